@@ -1,10 +1,13 @@
 #include "ParameterUnits.h"
 
+#include "RessourceStringUnit.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -136,6 +139,36 @@ double ImpactEnergyFak(int iEnergy)
 {
     // The energy table converts from nJ; the impact energy is held in mJ (1 mJ = 1e6 nJ).
     return 1e6 * UnitFactor(utEnergy, iEnergy);
+}
+
+void SetStressNameAndSybol(TKoordinateType myKoordinateType)
+{
+    namespace R = RessourceStringUnit;
+    const std::array<const QString*, 26> names{nullptr,    &R::AllResults_XX,  &R::AllResults_YY,  &R::AllResults_ZZ,
+                                               &R::AllResults_XY,  &R::AllResults_XZ,  &R::AllResults_YZ,
+                                               &R::AllResults_UU,  &R::AllResults_VV,  &R::AllResults_WW,
+                                               &R::AllResults_S1,  &R::AllResults_S2,  &R::AllResults_S3,
+                                               &R::AllResults_vM,  &R::AllResults_Hyd, &R::AllResults_tmax,
+                                               &R::AllResults_wmax, &R::AllResults_Tre, &R::AllResults_ex,
+                                               &R::AllResults_ey,  &R::AllResults_ez,  &R::AllResults_exy,
+                                               &R::AllResults_exz, &R::AllResults_eyz, &R::AllResults_eabs,
+                                               &R::AllResults_Edens};
+    static const std::array<const char*, 26> kart{"",   "XX", "YY", "ZZ",  "XY",   "XZ",  "YZ",   "U",   "V",
+                                                  "W",  "S1", "S2", "S3",  "S_vM", "S_H", "Tmax", "e_abs", "S_Tr",
+                                                  "ex", "ey", "ez", "exy", "exz",  "eyz", "e_abs", "ED"};
+    // Cylindrical symbols of the components that change; the others stay as they are.
+    static const std::array<std::pair<int, const char*>, 10> zyl{{{1, "RR"}, {2, "FF"}, {4, "RF"}, {5, "RZ"},
+                                                                  {6, "FZ"}, {18, "er"}, {19, "ef"},
+                                                                  {21, "erf"}, {22, "erz"}, {23, "efz"}}};
+    for (int s = 1; s <= 25; ++s) {
+        // 8-bit text of at most 20 characters: characters outside Latin-1 become '?'.
+        StressName[s] = QString::fromLatin1(names[s]->left(20).toLatin1());
+    }
+    if (myKoordinateType == koKart) {
+        for (int s = 1; s <= 25; ++s) StressSymbol[s] = QString::fromLatin1(kart[s]);
+    } else {
+        for (const auto& [s, sym] : zyl) StressSymbol[s] = QString::fromLatin1(sym);
+    }
 }
 
 namespace {
