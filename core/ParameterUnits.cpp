@@ -214,6 +214,19 @@ void SetProgramVersion()
     IntVersion = GetFileVersion(true, false).toInt();
 }
 
+void SetFormatSettings()
+{
+    const QLocale loc = QLocale::system();
+    const QString dec = loc.decimalPoint(), group = loc.groupSeparator();
+    LocalFormat.DecimalSeparator = dec.isEmpty() ? QChar(u'.') : dec.at(0);
+    LocalFormat.ThousandSeparator = group.isEmpty() ? QChar(u' ') : group.at(0);
+    LocalFormat.ShortDateFormat = loc.dateFormat(QLocale::ShortFormat);
+    LocalFormat.LongTimeFormat = loc.timeFormat(QLocale::LongFormat);
+    LocalFormat.ShortTimeFormat = loc.timeFormat(QLocale::ShortFormat);
+    DefaultFormat = TFormatSettings{u'.', u',', QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss"),
+                                    QStringLiteral("HH:mm")};
+}
+
 QString GetOSLanguageIDStr()
 {
     // The three-letter ISO 639-2 code of the user's language, upper case: "DEU" for German.

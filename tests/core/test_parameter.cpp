@@ -168,3 +168,13 @@ TEST(Parameter, FileVersionOfAFileWithoutVersionIsEmpty)
     EXPECT_TRUE(GetFileVersion(dir.filePath(QStringLiteral("missing.exe")), true, true).isEmpty());
     EXPECT_EQ(GetFileVersion(QStringLiteral("/proc/self/exe"), false, false), GetFileVersion());
 }
+
+TEST(Parameter, FileNumberFormatIsFixed)
+{
+    SetFormatSettings();
+    EXPECT_EQ(DefaultFormat.DecimalSeparator, u'.');
+    EXPECT_EQ(DefaultFormat.ThousandSeparator, u',');
+    EXPECT_EQ(DefaultFormat.ShortDateFormat, QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(DefaultFormat.LongTimeFormat, QStringLiteral("HH:mm:ss"));
+    EXPECT_FALSE(LocalFormat.DecimalSeparator.isNull());
+}
