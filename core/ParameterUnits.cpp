@@ -144,7 +144,7 @@ double ImpactEnergyFak(int iEnergy)
 void SetStressNameAndSybol(TKoordinateType myKoordinateType)
 {
     namespace R = RessourceStringUnit;
-    const std::array<const QString*, 26> names{nullptr,    &R::AllResults_XX,  &R::AllResults_YY,  &R::AllResults_ZZ,
+    static const std::array<const QString*, 26> names{nullptr,    &R::AllResults_XX,  &R::AllResults_YY,  &R::AllResults_ZZ,
                                                &R::AllResults_XY,  &R::AllResults_XZ,  &R::AllResults_YZ,
                                                &R::AllResults_UU,  &R::AllResults_VV,  &R::AllResults_WW,
                                                &R::AllResults_S1,  &R::AllResults_S2,  &R::AllResults_S3,
