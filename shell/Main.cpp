@@ -1,13 +1,18 @@
 #include "Main.h"
 
 #include "Parameter.h"
+#include "RessourceStringUnit.h"
 
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
-    Parameter::ProgramVersion = QStringLiteral("Version ") + Parameter::GetFileVersion();
+    // Start-up order: version and caption, number formats, model defaults, English texts.
+    Parameter::SetProgramVersion();
     SetMainFormCaption();
+    Parameter::SetFormatSettings();
+    Parameter::Init_Parameter();
+    RessourceStringUnit::SetDefaultResourceStrings(true);
     resize(1200, 800);
 }
 
