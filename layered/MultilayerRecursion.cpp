@@ -51,6 +51,20 @@ struct Series {
     std::size_t* calls = nullptr;
 };
 
+/// The coefficient functions of one kind of interface, per outgoing term (x up, y up, x down,
+/// y down) and incoming case (x only, y only, both).
+struct InterfaceFns {
+    double (*x[4])(double, int, int);
+    double (*y[4])(double, int, int);
+    double (*both[4])(double, double, int, int);
+};
+constexpr InterfaceFns kFromAbove = {{c1mxforx, c1myforx, c2pxforx, c2pyforx},
+                                     {c1mxfory, c1myfory, c2pxfory, c2pyfory},
+                                     {c1mxboth, c1myboth, c2pxboth, c2pyboth}};
+constexpr InterfaceFns kFromBelow = {{c1mxforxb, c1myforxb, c2pxforxb, c2pyforxb},
+                                     {c1mxforyb, c1myforyb, c2pxforyb, c2pyforyb},
+                                     {c1mxbackboth, c1mybackboth, c2pxbackboth, c2pybackboth}};
+
 Series gNormal;
 Series gTangential;
 
@@ -99,60 +113,23 @@ void Step(Series& s, int n, const int l[3])
                 const double b = kn < ln ? (bottom ? s.p2 : s.m2).val[Cell(n, k, ls)] : 0.0;
                 const bool xOnly = kn == ln;
                 const bool yOnly = kn == 0;
-                if (bottom) {
-                    const int i = n - 1, j = n;
-                    const std::size_t up = Cell(n, k, l), down = Cell(n + 1, k, l);
-                    if (xOnly) {
-                        s.m1.Add(up, c1mxforx(a, i, j));
-                        s.m2.Add(up, c1myforx(a, i, j));
-                        s.p1.Add(down, c2pxforx(a, i, j));
-                        s.p2.Add(down, c2pyforx(a, i, j));
-                    } else if (yOnly) {
-                        s.m1.Add(up, c1mxfory(b, i, j));
-                        s.m2.Add(up, c1myfory(b, i, j));
-                        s.p1.Add(down, c2pxfory(b, i, j));
-                        s.p2.Add(down, c2pyfory(b, i, j));
-                    } else {
-                        s.m1.Add(up, c1mxboth(a, b, i, j));
-                        s.m2.Add(up, c1myboth(a, b, i, j));
-                        s.p1.Add(down, c2pxboth(a, b, i, j));
-                        s.p2.Add(down, c2pyboth(a, b, i, j));
-                    }
-                    calls += 4;
-                } else if (surface) {
+                if (surface) {
                     const std::size_t down = Cell(1, k, l);
-                    if (xOnly) {
-                        s.p1.Add(down, c1pxforx(a, 0));
-                        s.p2.Add(down, c1pyforx(a, 0));
-                    } else if (yOnly) {
-                        s.p1.Add(down, c1pxfory(b, 0));
-                        s.p2.Add(down, c1pyfory(b, 0));
-                    } else {
-                        s.p1.Add(down, c1pxBCboth(a, b, 0));
-                        s.p2.Add(down, c1pyBCboth(a, b, 0));
-                    }
+                    s.p1.Add(down, xOnly ? c1pxforx(a, 0) : yOnly ? c1pxfory(b, 0) : c1pxBCboth(a, b, 0));
+                    s.p2.Add(down, xOnly ? c1pyforx(a, 0) : yOnly ? c1pyfory(b, 0) : c1pyBCboth(a, b, 0));
                     calls += 2;
-                } else {  // top of coating n, reached from below
-                    const int i = n - 1, j = n - 2;
-                    const std::size_t up = Cell(n - 1, k, l), down = Cell(n, k, l);
-                    if (xOnly) {
-                        s.m1.Add(up, c1mxforxb(a, i, j));
-                        s.m2.Add(up, c1myforxb(a, i, j));
-                        s.p1.Add(down, c2pxforxb(a, i, j));
-                        s.p2.Add(down, c2pyforxb(a, i, j));
-                    } else if (yOnly) {
-                        s.m1.Add(up, c1mxforyb(b, i, j));
-                        s.m2.Add(up, c1myforyb(b, i, j));
-                        s.p1.Add(down, c2pxforyb(b, i, j));
-                        s.p2.Add(down, c2pyforyb(b, i, j));
-                    } else {
-                        s.m1.Add(up, c1mxbackboth(a, b, i, j));
-                        s.m2.Add(up, c1mybackboth(a, b, i, j));
-                        s.p1.Add(down, c2pxbackboth(a, b, i, j));
-                        s.p2.Add(down, c2pybackboth(a, b, i, j));
-                    }
-                    calls += 4;
+                    continue;
                 }
+                // Bottom of coating n (material indices n - 1, n) or its top reached from below (n - 1, n - 2):
+                // x and y up in rows n or n - 1, x and y down in rows n + 1 or n.
+                const InterfaceFns& f = bottom ? kFromAbove : kFromBelow;
+                const int i = n - 1, j = bottom ? n : n - 2;
+                const std::size_t up = Cell(bottom ? n : n - 1, k, l), down = Cell(bottom ? n + 1 : n, k, l);
+                Accumulator* out[4] = {&s.m1, &s.m2, &s.p1, &s.p2};
+                const std::size_t cell[4] = {up, up, down, down};
+                for (int o = 0; o < 4; ++o)
+                    out[o]->Add(cell[o], xOnly ? f.x[o](a, i, j) : yOnly ? f.y[o](b, i, j) : f.both[o](a, b, i, j));
+                calls += 4;
             }
 
     if (!s.torsion) return;
