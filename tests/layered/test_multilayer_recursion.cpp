@@ -68,10 +68,10 @@ void DenseRecursion(DenseSet& s, bool tangential)
     const int caps[3] = {ML::l1max, ML::l2max, ML::l3max};
     for (Dense* d : {&s.p1, &s.p2, &s.m1, &s.m2, &s.p3, &s.m3}) d->Init(ML::lay + 2, caps);
     const int z[3] = {0, 0, 0};
-    const double f = tangential ? 1 : 0;
-    s.p1.at(1, z, z) = ML::Ha[0] * ML::G1[0] / (ML::m1[0] - 1) * (tangential ? ML::G2[0] / 2 : 1);
-    s.p2.at(1, z, z) = ML::Ha[0] * ML::G2[0] / (ML::m2[0] - 1) * (tangential ? ML::G1[0] / 2 : 1);
-    s.p3.at(1, z, z) = f / (4 * std::numbers::pi * ML::A44[0]);
+    const double Ha = ML::Ha[0], G1 = ML::G1[0], G2 = ML::G2[0];
+    s.p1.at(1, z, z) = tangential ? Ha * G1 * G2 / 2 / (ML::m1[0] - 1) : Ha * G1 / (ML::m1[0] - 1);
+    s.p2.at(1, z, z) = tangential ? Ha * G2 * G1 / 2 / (ML::m2[0] - 1) : Ha * G2 / (ML::m2[0] - 1);
+    s.p3.at(1, z, z) = tangential ? (1 / ML::A44[0]) * ML::G3[0] / 12.566370614359172 : 0;  // 4π
     for (int t = 1; t <= caps[0] + caps[1] + caps[2]; ++t)
         for (int n = ML::lay; n >= 1; --n) {
             int l[3];
