@@ -16,7 +16,10 @@ constexpr double E = 210.0, nu = 0.3, a = 10.0, p0 = 2.0;  // GPa, -, µm, GPa
 
 }  // namespace
 
-// Hertz pressure on a homogeneous half-space, on the axis (Johnson, Contact Mechanics, eq. 3.45):
+// References: Johnson, Contact Mechanics, ch. 3 (pressure on a circular region of a half-space);
+// Huber (1904) for the subsurface Hertz field, as reproduced there.
+
+// Hertz pressure on a homogeneous half-space, on the axis (Johnson ch. 3):
 //   szz = -p0 a²/(a²+z²),  srr = stt = -p0[(1+ν)(1 - (z/a) atan(a/z)) - a²/(2(a²+z²))].
 // Tolerance 1e-6 p0 (target of the reference 1e-4 p0).
 TEST(LayeredReference, HertzHalfSpaceOnAxis)
@@ -35,7 +38,37 @@ TEST(LayeredReference, HertzHalfSpaceOnAxis)
     }
 }
 
-// Hertz surface field (Johnson eq. 3.41, 3.42): inside uz = (1-ν²)π p0 (2a²-r²)/(4aE),
+// Hertz pressure, full subsurface field (Huber, via Johnson ch. 3), with
+// u = ½[(r²+z²-a²) + sqrt((r²+z²-a²)² + 4a²z²)]:
+//   srr/p0 = (1-2ν)/3 (a²/r²)(1-(z/√u)³) + (z/√u)³ a²u/(u²+a²z²)
+//            + (z/√u)[u(1-ν)/(a²+u) + (1+ν)(√u/a) atan(a/√u) - 2]
+//   stt/p0 = -(1-2ν)/3 (a²/r²)(1-(z/√u)³) - (z/√u)[2ν + u(1-ν)/(a²+u) - (1+ν)(√u/a) atan(a/√u)]
+//   szz/p0 = -(z/√u)³ a²u/(u²+a²z²),  srz/p0 = -(r z²/(u²+a²z²)) a²√u/(a²+u).
+// Points off the axis exercise the Bessel functions at large arguments. Tolerance 1e-6 p0.
+TEST(LayeredReference, HertzHalfSpaceOffAxis)
+{
+    const Solution s({{E, nu, 0.0}}, Load::Hertz, a, p0);
+    for (double rr : {0.3, 0.99, 1.0, 1.5, 3.0})
+        for (double zr : {0.01, 0.05, 0.3, 1.0}) {
+            SCOPED_TRACE(testing::Message() << rr << ", " << zr);
+            const double r = rr * a, z = zr * a;
+            const double A = r * r + z * z - a * a, u = 0.5 * (A + std::sqrt(A * A + 4 * a * a * z * z));
+            const double su = std::sqrt(u), q = z / su, q3 = q * q * q, D = u * u + a * a * z * z;
+            const double at = (1 + nu) * su / a * std::atan(a / su);
+            const Field f = s.at(r, z);
+            EXPECT_NEAR(f.srr / p0,
+                        (1 - 2 * nu) / 3 * a * a / (r * r) * (1 - q3) + q3 * a * a * u / D +
+                            q * (u * (1 - nu) / (a * a + u) + at - 2),
+                        1e-6);
+            EXPECT_NEAR(f.stt / p0,
+                        -(1 - 2 * nu) / 3 * a * a / (r * r) * (1 - q3) - q * (2 * nu + u * (1 - nu) / (a * a + u) - at),
+                        1e-6);
+            EXPECT_NEAR(f.szz / p0, -q3 * a * a * u / D, 1e-6);
+            EXPECT_NEAR(f.srz / p0, -(r * z * z / D) * (a * a * su / (a * a + u)), 1e-6);
+        }
+}
+
+// Hertz surface field (Johnson ch. 3): inside uz = (1-ν²)π p0 (2a²-r²)/(4aE),
 // ur = -(1-2ν)(1+ν)a² p0 (1-(1-r²/a²)^1.5)/(3E r); outside ur = -(1-2ν)(1+ν)a² p0/(3E r);
 // srr = (1-2ν)p0 a²/(3r²)(1-(1-r²/a²)^1.5) - p0 sqrt(1-r²/a²) (so (1-2ν)p0/3 at the edge);
 // stt = -(1-2ν)p0 a²/(3r²)(...) - 2ν p0 sqrt(1-r²/a²). Displacements to 2e-5 relative
@@ -62,10 +95,10 @@ TEST(LayeredReference, HertzHalfSpaceSurface)
     }
 }
 
-// Uniform pressure p0 on r < a over a half-space (Johnson eq. 3.39, 3.40, 3.43):
+// Uniform pressure p0 on r < a over a half-space (Johnson ch. 3):
 // axis szz = -p0(1 - z³/(a²+z²)^1.5), srr = -p0/2((1+2ν) - 2(1+ν)z/sqrt(a²+z²) + z³/(a²+z²)^1.5);
 // surface uz(0) = 2(1-ν²)p0 a/E, uz(a) = 4(1-ν²)p0 a/(πE).
-// Flat punch of force F (Johnson eq. 3.36, 3.38): uz = F(1-ν²)/(2aE) under the punch,
+// Flat punch of force F (Johnson ch. 3; Sneddon): uz = F(1-ν²)/(2aE) under the punch,
 // uz = F(1-ν²)/(πaE)·asin(a/r) outside. Tolerances: stresses 1e-6 p0, displacements 1e-4 relative.
 TEST(LayeredReference, DiscAndPunchHalfSpace)
 {

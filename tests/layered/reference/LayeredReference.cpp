@@ -86,6 +86,37 @@ void modes(double nu, double zb, double zt, bool growing, Mode m[4])
             -2.0 * nu * e};
 }
 
+// J0(x) and J1(x): std::cyl_bessel_j below AsymptoticFrom (its continued fraction costs O(x)),
+// Hankel's asymptotic expansion above, summed until the terms fall below 1e-17.
+constexpr double AsymptoticFrom = 25.0;
+
+void besselJ01(double x, double& j0, double& j1)
+{
+    if (x < AsymptoticFrom) {
+        j0 = std::cyl_bessel_j(0.0, x);
+        j1 = std::cyl_bessel_j(1.0, x);
+        return;
+    }
+    double P[2] = {1.0, 1.0}, Q[2] = {0.0, 0.0};
+    for (int nu = 0; nu < 2; ++nu) {
+        const double mu = 4.0 * nu * nu;
+        double t = 1.0;
+        for (int k = 1; k < 60; ++k) {
+            const double next = t * (mu - (2.0 * k - 1.0) * (2.0 * k - 1.0)) / (8.0 * k * x);
+            if (std::abs(next) > std::abs(t)) break;  // the series starts to diverge
+            t = next;
+            const double sign = (k / 2) % 2 == 0 ? 1.0 : -1.0;
+            (k % 2 == 0 ? P[nu] : Q[nu]) += sign * t;
+            if (std::abs(t) < 1e-17) break;
+        }
+    }
+    const double c = std::cos(x), s = std::sin(x);
+    const double amp = std::sqrt(2.0 / (std::numbers::pi * x)) * std::numbers::sqrt2 / 2.0;
+    // omega = x - π/4 for J0 and x - 3π/4 for J1.
+    j0 = amp * (P[0] * (c + s) - Q[0] * (s - c));
+    j1 = amp * (P[1] * (s - c) - Q[1] * (-s - c));
+}
+
 // J1(x)/x, finite at x = 0.
 double j1Over(double x)
 {
@@ -239,7 +270,7 @@ void Solution::solveTransfer(double k, double* coeff) const
     const int N = 4 * n - 2;
     auto var = [n](int layer, int mode) { return layer < n - 1 ? 4 * layer + mode : 4 * (n - 1) + mode - 2; };
 
-    std::array<std::array<double, MaxUnknowns + 1>, MaxUnknowns> M{};
+    std::array<std::array<double, MaxUnknowns + 1>, MaxUnknowns> M;
     for (int i = 0; i < N; ++i) M[i].fill(0.0);
 
     Mode m[4];
@@ -275,24 +306,39 @@ void Solution::solveTransfer(double k, double* coeff) const
             M[row + 3][c] = -ratio * m[q].Vd;
         }
     }
-    // Gaussian elimination with partial pivoting.
+    // Gaussian elimination with partial pivoting on row pointers. The system is banded (each
+    // row couples at most two neighbouring layers), so row operations stop at the pivot row's
+    // last non-zero column.
+    std::array<double*, MaxUnknowns> row{};
+    std::array<int, MaxUnknowns> end{};
+    for (int i = 0; i < N; ++i) {
+        row[i] = M[i].data();
+        end[i] = 0;
+        for (int q = 0; q < N; ++q)
+            if (M[i][q] != 0.0) end[i] = q + 1;
+    }
     for (int c = 0; c < N; ++c) {
         int p = c;
         for (int i = c + 1; i < N; ++i)
-            if (std::abs(M[i][c]) > std::abs(M[p][c])) p = i;
-        if (p != c) std::swap(M[p], M[c]);
-        const double piv = M[c][c];
+            if (std::abs(row[i][c]) > std::abs(row[p][c])) p = i;
+        std::swap(row[p], row[c]);
+        std::swap(end[p], end[c]);
+        const double* pr = row[c];
+        const double piv = pr[c];
         for (int i = c + 1; i < N; ++i) {
-            const double f = M[i][c] / piv;
-            if (f == 0.0) continue;
-            for (int q = c; q <= N; ++q) M[i][q] -= f * M[c][q];
+            double* ri = row[i];
+            if (ri[c] == 0.0) continue;
+            const double f = ri[c] / piv;
+            for (int q = c; q < end[c]; ++q) ri[q] -= f * pr[q];
+            ri[N] -= f * pr[N];
+            end[i] = std::max(end[i], end[c]);
         }
     }
     std::array<double, MaxUnknowns> x{};
     for (int i = N - 1; i >= 0; --i) {
-        double s = M[i][N];
-        for (int q = i + 1; q < N; ++q) s -= M[i][q] * x[q];
-        x[i] = s / M[i][i];
+        double s = row[i][N];
+        for (int q = i + 1; q < end[i]; ++q) s -= row[i][q] * x[q];
+        x[i] = s / row[i][i];
     }
     for (int j = 0; j < n; ++j)
         for (int q = 0; q < 4; ++q)
@@ -364,8 +410,8 @@ Field Solution::atInLayer(double r, double z, int j) const
                 L += c * m[q].L;
             }
             const double x = k * r;
-            const double J0 = r > 0.0 ? std::cyl_bessel_j(0.0, x) : 1.0;
-            const double J1 = r > 0.0 ? std::cyl_bessel_j(1.0, x) : 0.0;
+            double J0 = 1.0, J1 = 0.0;
+            if (r > 0.0) besselJ01(x, J0, J1);
             const double J1x = r > 0.0 && x >= 1e-6 ? J1 / x : 0.5 - x * x / 16.0;
             const double Lr = L - Linf, Vr = Vd - Winf;
             Izz += wt * S * J0 * k;
