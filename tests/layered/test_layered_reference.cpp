@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 using namespace LayeredReference;
 
@@ -175,25 +177,64 @@ TEST(LayeredReference, InterfaceContinuity)
 }
 
 // Local equilibrium (central differences) and Hooke's law between the displacement and stress
-// integrals, at points in the coating and in the substrate. Tolerance 2e-5 p0/a, 2e-5 p0/E.
+// integrals, at points in every layer of a table of stacks (moderate and 1000:1 contrasts, three
+// coatings). Tolerance 2e-5 of the local stress level (per a resp. per E).
 TEST(LayeredReference, EquilibriumAndHookeInsideLayers)
 {
-    const Solution s(twoLayers, Load::Hertz, a, p0);
+    const std::vector<std::vector<Layer>> stacks{
+        twoLayers,
+        {{1000.0, 0.2, 5.0}, {1.0, 0.45, 0.0}},
+        {{5.0, 0.3, 2.0}, {500.0, 0.2, 3.0}, {50.0, 0.4, 4.0}, {200.0, 0.3, 0.0}},
+    };
     const double d = 2e-4 * a;
-    for (double r : {2.0, 7.0, 15.0})
-        for (double z : {1.0, 3.0, 6.0, 12.0}) {
-            SCOPED_TRACE(testing::Message() << r << ", " << z);
-            const Layer& m = twoLayers[s.layerAt(z)];
-            const Field c = s.at(r, z), rp = s.at(r + d, z), rm = s.at(r - d, z), zp = s.at(r, z + d),
-                        zm = s.at(r, z - d);
-            const double dr = 2 * d, tolEq = 2e-5 * p0 / a, tolH = 2e-5 * p0 / m.E;
-            EXPECT_NEAR((rp.srr - rm.srr) / dr + (zp.srz - zm.srz) / dr + (c.srr - c.stt) / r, 0.0, tolEq);
-            EXPECT_NEAR((rp.srz - rm.srz) / dr + c.srz / r + (zp.szz - zm.szz) / dr, 0.0, tolEq);
-            EXPECT_NEAR((rp.ur - rm.ur) / dr, (c.srr - m.nu * (c.stt + c.szz)) / m.E, tolH);
-            EXPECT_NEAR(c.ur / r, (c.stt - m.nu * (c.srr + c.szz)) / m.E, tolH);
-            EXPECT_NEAR((zp.uz - zm.uz) / dr, (c.szz - m.nu * (c.srr + c.stt)) / m.E, tolH);
-            EXPECT_NEAR(0.5 * ((zp.ur - zm.ur) / dr + (rp.uz - rm.uz) / dr), (1 + m.nu) * c.srz / m.E, tolH);
+    for (std::size_t k = 0; k < stacks.size(); ++k) {
+        const auto& layers = stacks[k];
+        const Solution s(layers, Load::Hertz, a, p0);
+        std::vector<double> depths;  // mid-layer depths and one in the substrate
+        double top = 0.0;
+        for (std::size_t j = 0; j + 1 < layers.size(); ++j) {
+            depths.push_back(top + 0.5 * layers[j].thickness);
+            top += layers[j].thickness;
         }
+        depths.push_back(top + 0.6 * a);
+        for (double r : {2.0, 7.0, 15.0})
+            for (double z : depths) {
+                SCOPED_TRACE(testing::Message() << "stack " << k << ", r " << r << ", z " << z);
+                const Layer& m = layers[s.layerAt(z)];
+                const Field c = s.at(r, z), rp = s.at(r + d, z), rm = s.at(r - d, z), zp = s.at(r, z + d),
+                            zm = s.at(r, z - d);
+                const double level = std::max({std::abs(c.srr), std::abs(c.stt), std::abs(c.szz), 0.1 * p0});
+                const double dr = 2 * d, tolEq = 2e-5 * level / a, tolH = 2e-5 * level / m.E;
+                EXPECT_NEAR((rp.srr - rm.srr) / dr + (zp.srz - zm.srz) / dr + (c.srr - c.stt) / r, 0.0, tolEq);
+                EXPECT_NEAR((rp.srz - rm.srz) / dr + c.srz / r + (zp.szz - zm.szz) / dr, 0.0, tolEq);
+                EXPECT_NEAR((rp.ur - rm.ur) / dr, (c.srr - m.nu * (c.stt + c.szz)) / m.E, tolH);
+                EXPECT_NEAR(c.ur / r, (c.stt - m.nu * (c.srr + c.szz)) / m.E, tolH);
+                EXPECT_NEAR((zp.uz - zm.uz) / dr, (c.szz - m.nu * (c.srr + c.stt)) / m.E, tolH);
+                EXPECT_NEAR(0.5 * ((zp.ur - zm.ur) / dr + (rp.uz - rm.uz) / dr), (1 + m.nu) * c.srz / m.E, tolH);
+            }
+    }
+}
+
+// The surface values (load closed parts plus the decaying rest) continue those just below,
+// which come from the plain integrals: cubic extrapolation from z = 0.2, 0.4, 0.6 µm.
+// Tolerance 1e-3 p0 for stresses, 3e-4 of uz for displacements (extrapolation error ~3e-4).
+TEST(LayeredReference, SurfaceMatchesFieldJustBelow)
+{
+    for (const auto& layers : {twoLayers, std::vector<Layer>{{70.0, 0.35, 2.0}, {400.0, 0.2, 0.0}}}) {
+        const Solution s(layers, Load::Hertz, a, p0);
+        for (double r : {5.0, 15.0}) {
+            SCOPED_TRACE(testing::Message() << layers[0].E << ", r " << r);
+            const double e = 0.02 * a;
+            const Field f0 = s.at(r, 0.0), f1 = s.at(r, e), f2 = s.at(r, 2 * e), f3 = s.at(r, 3 * e);
+            auto below = [&](double Field::*m) { return 3 * (f1.*m) - 3 * (f2.*m) + f3.*m; };
+            EXPECT_NEAR(f0.srr, below(&Field::srr), 1e-3 * p0);
+            EXPECT_NEAR(f0.stt, below(&Field::stt), 1e-3 * p0);
+            EXPECT_NEAR(f0.szz, below(&Field::szz), 1e-3 * p0);
+            EXPECT_NEAR(f0.srz, below(&Field::srz), 1e-3 * p0);
+            EXPECT_NEAR(f0.ur, below(&Field::ur), 3e-4 * f0.uz);
+            EXPECT_NEAR(f0.uz, below(&Field::uz), 3e-4 * f0.uz);
+        }
+    }
 }
 
 // Limits and ordering: a very thin coating leaves the substrate's Hertz field, a very thick one
