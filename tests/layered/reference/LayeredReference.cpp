@@ -31,7 +31,7 @@ constexpr int GaussPoints = 8;           // nodes per panel of half a period of 
 constexpr double DecayCut = 40.0;        // stop where e^-(k·z) or e^-(2k·h) is below ~1e-17
 constexpr long MaxPanels = 200000;
 constexpr int PotentialLevels = 40;      // graded intervals towards the log singularity
-constexpr int GradingLevels = 16;         // sub-panels of the first panel, halving towards k = 0
+constexpr int GradingLevels = 16;        // sub-panels of the first panel, halving towards k = 0
 
 struct Gauss {
     std::array<double, GaussPoints> x{}, w{};
