@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <initializer_list>
+#include <limits>
 
 #include "CrackKernels.h"
 
@@ -27,6 +28,7 @@ struct Side {
 
 // Solver state, written only by the set-up.
 struct State {
+    bool valid = false;  // constants accepted by the last set-up
     double p = 0, pt = 0, Ei = 0, ni = 0, ak = 0;
     double vorf = 0, vorft = 0;  // field factors of the normal and the shear load
     Side side[2];                 // 0 film (z < 0), 1 substrate (z ≥ 0)
@@ -199,21 +201,27 @@ void ShearField(const Side& s, double sg, double Z, const Kernels::Values& k, co
 
 }  // namespace
 
-void SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns,
+bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns,
                         double cni, double cradius)
 {
+    auto ratioOk = [](double n) { return n > -1 && n < 0.5; };
+    st.valid = cEf > 0 && cEs > 0 && ratioOk(cnf) && ratioOk(cns) && cradius > 0 && std::isfinite(cEf) &&
+               std::isfinite(cEs) && std::isfinite(cradius);
     st.p = cp;
     st.pt = cpt;
     st.Ei = cEi / 1000;
     st.ni = cni;
     st.ak = cradius;
     const double E1 = cEf / 1000, E2 = cEs / 1000;
+    // Positive p is a remote tension that opens the crack; the crack's own field then carries
+    // σzz = −p on the faces, which the remote σzz = +p cancels. Likewise the remote τxz = +pt.
     st.vorf = -cp / kPi2;
     st.vorft = cpt / kPi2;
     const ShearCoef film = ShearCoefficients(E1, cnf, E2, cns, E1, E2);
     const ShearCoef subs = ShearCoefficients(E2, cns, E1, cnf, E1, E2);
     SetSide(st.side[0], E1, cnf, E2, cns, film, subs);
     SetSide(st.side[1], E2, cns, E1, cnf, subs, film);
+    return st.valid;
 }
 
 Field LoadField(Load load, double r, double z, double f)
@@ -234,10 +242,6 @@ Field LoadField(Load load, double r, double z, double f)
         ShearField(st.side[k], sg, Z, kv, mv, st.vorft, out);
     return out;
 }
-
-}  // namespace Crack
-
-namespace Crack {
 
 namespace {
 
@@ -284,6 +288,10 @@ Field TotalField(double cr, double cz, double cf)
 void GetValuePCrack(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value)
 {
     if (stress < 1 || stress > 25) return;
+    if (!st.valid) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     const Field fl = TotalField(cr, cz, cf);
     const StressTensor::Tensor& t = fl.s;
     const Side& sd = st.side[EvalZ(cz) < 0 ? 0 : 1];
