@@ -112,6 +112,17 @@ Kernels::Values Mirror(const Kernels::Values& k)
     return m;
 }
 
+// Stores the stress tensor from σxx + σyy, σxx − σyy + 2i·τxy, σzz and τxz + i·τyz.
+void StoreStresses(double sig1, cplx sig2, double zz, cplx tau, Field& out)
+{
+    out.s.xx = (sig1 + sig2.real()) / 2;
+    out.s.yy = (sig1 - sig2.real()) / 2;
+    out.s.xy = sig2.imag() / 2;
+    out.s.zz = zz;
+    out.s.xz = tau.real();
+    out.s.yz = tau.imag();
+}
+
 // Crack field of the normal load on one side; sg = −1 on the film side, +1 on the substrate side.
 // k holds the kernels of Ψ at height Z = |z|, m those of its mirror image (the terms that carry
 // the mismatch of the two materials).
@@ -143,12 +154,7 @@ void NormalField(const Side& s, double sg, double Z, const Kernels::Values& k, c
     const cplx sig2 = 2 * vorf * s.A * s.Ha *
                       (g * ((s.up1 + 1) * k.Phidzdl2 + s.um1 * m.Phidzdl2) +
                        Z * h * ((s.up2 + 1) * k.Phidz2dl2 + s.um2 * m.Phidz2dl2));
-    out.s.xx = (sig1 + sig2.real()) / 2;
-    out.s.yy = (sig1 - sig2.real()) / 2;
-    out.s.xy = sig2.imag() / 2;
-    out.s.zz = zz;
-    out.s.xz = tau.real();
-    out.s.yz = tau.imag();
+    StoreStresses(sig1, sig2, zz, tau, out);
 }
 
 // Crack field of the shear load on one side; ux, uy and the stresses σxx, σyy, σzz, τxy are odd
@@ -191,12 +197,7 @@ void ShearField(const Side& s, double sg, double Z, const Kernels::Values& k, co
     const cplx sig2 = sg * F * 2 * s.A *
                       (s.su1 * Ludzdl(k) + s.sm1 * Ludzdl(m) - s.su3 * Ludzdl3(k) - s.sm3 * Ludzdl3(m) +
                        Z * (s.su2 * Ludz2dl(k) + s.sm2 * Ludz2dl(m)));
-    out.s.xx = (sig1 + sig2.real()) / 2;
-    out.s.yy = (sig1 - sig2.real()) / 2;
-    out.s.xy = sig2.imag() / 2;
-    out.s.zz = zz;
-    out.s.xz = tau.real();
-    out.s.yz = tau.imag();
+    StoreStresses(sig1, sig2, zz, tau, out);
 }
 
 }  // namespace
@@ -260,6 +261,13 @@ void Clamp(Field& fl, double ak)
         if (std::abs(*s) < 1e-6) *s = 0;
 }
 
+// Tensor component in selector order: xx, yy, zz, xy, xz, yz.
+double Component(const StressTensor::Tensor& t, int i)
+{
+    const double c[6] = {t.xx, t.yy, t.zz, t.xy, t.xz, t.yz};
+    return c[i];
+}
+
 }  // namespace
 
 Field TotalField(double cr, double cz, double cf)
@@ -297,38 +305,25 @@ void GetValuePCrack(std::uint8_t stress, double cr, double cz, double cf, bool s
     const Side& sd = st.side[EvalZ(cz) < 0 ? 0 : 1];
     const double Egpa = sd.E * 1000;
     double ps[3];
-    switch (stress) {
-    case 1: value = t.xx; break;
-    case 2: value = t.yy; break;
-    case 3: value = t.zz; break;
-    case 4: value = t.xy; break;
-    case 5: value = t.xz; break;
-    case 6: value = t.yz; break;
-    case 7: value = fl.ux; break;
-    case 8: value = fl.uy; break;
-    case 9: value = fl.uz; break;
-    case 10: case 11: case 12:
+    if (stress <= 6) {
+        value = Component(t, stress - 1);
+    } else if (stress <= 9) {
+        value = stress == 7 ? fl.ux : stress == 8 ? fl.uy : fl.uz;
+    } else if (stress <= 12) {
         StressTensor::Principal(t, ps);
         value = ps[stress - 10];
-        break;
-    case 13: value = StressTensor::VonMises(t); break;
-    case 14: value = StressTensor::Hydrostatic(t); break;
-    case 15: value = StressTensor::MaxShear(t); break;
-    case 16: value = std::sqrt(fl.ux * fl.ux + fl.uy * fl.uy + fl.uz * fl.uz); break;
-    case 17: value = StressTensor::Tresca(t); break;
-    default: {
+    } else if (stress >= 18 && stress <= 24) {
         const StressTensor::Tensor e = StressTensor::Strain(t, Egpa, sd.n);
+        value = stress == 24 ? StressTensor::AbsStrain(e) : Component(e, stress - 18);
+    } else {
         switch (stress) {
-        case 18: value = e.xx; break;
-        case 19: value = e.yy; break;
-        case 20: value = e.zz; break;
-        case 21: value = e.xy; break;
-        case 22: value = e.xz; break;
-        case 23: value = e.yz; break;
-        case 24: value = StressTensor::AbsStrain(e); break;
+        case 13: value = StressTensor::VonMises(t); break;
+        case 14: value = StressTensor::Hydrostatic(t); break;
+        case 15: value = StressTensor::MaxShear(t); break;
+        case 16: value = std::sqrt(fl.ux * fl.ux + fl.uy * fl.uy + fl.uz * fl.uz); break;
+        case 17: value = StressTensor::Tresca(t); break;
         default: value = StressTensor::EnergyDensity(t, Egpa, sd.n); break;
         }
-    }
     }
     // Deviatoric option: normal and principal stresses only; shear components are unchanged.
     if (subtract && (stress <= 3 || (stress >= 10 && stress <= 12))) value -= StressTensor::Hydrostatic(t);
