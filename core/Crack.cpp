@@ -124,8 +124,9 @@ void StoreStresses(double sig1, cplx sig2, double zz, cplx tau, Field& out)
 }
 
 // Crack field of the normal load on one side; sg = −1 on the film side, +1 on the substrate side.
-// k holds the kernels of Ψ at height Z = |z|, m those of its mirror image (the terms that carry
-// the mismatch of the two materials).
+// k holds the kernels of Ψ at height Z = |z|, m those of its mirror image Ψ(r, −z). With two
+// materials the mirror terms make each side's field the one-material field of its own constants:
+// elastic, with traction-free faces, but the displacements slip across the bonded interface.
 void NormalField(const Side& s, double sg, double Z, const Kernels::Values& k, const Kernels::Values& m,
                  double vorf, Field& out)
 {
@@ -225,23 +226,45 @@ bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cE
     return st.valid;
 }
 
-Field LoadField(Load load, double r, double z, double f)
+namespace {
+
+// Kernels of one point and the side it lies on.
+struct PointKernels {
+    Kernels::Values k, m;
+    const Side* side = nullptr;
+    double sg = 1, Z = 0;
+};
+
+void Prepare(double r, double z, double f, PointKernels& pk)
 {
-    if (r < 0) {
+    if (r < 0) {  // (−r, φ) is the point (r, φ + π)
         r = -r;
         f += 3.141592653589793;
     }
-    const int k = z < 0 ? 0 : 1;
-    const double sg = z < 0 ? -1.0 : 1.0, Z = std::abs(z);
-    Kernels::Values kv;
-    Kernels::Evaluate(st.ak, r, Z, f, kv);
-    const Kernels::Values mv = Mirror(kv);
+    pk.side = &st.side[z < 0 ? 0 : 1];
+    pk.sg = z < 0 ? -1.0 : 1.0;
+    pk.Z = std::abs(z);
+    Kernels::Evaluate(st.ak, r, pk.Z, f, pk.k);
+    pk.m = Mirror(pk.k);
+}
+
+Field FieldOf(Load load, const PointKernels& pk)
+{
     Field out;
     if (load == Load::Normal)
-        NormalField(st.side[k], sg, Z, kv, mv, st.vorf, out);
+        NormalField(*pk.side, pk.sg, pk.Z, pk.k, pk.m, st.vorf, out);
     else
-        ShearField(st.side[k], sg, Z, kv, mv, st.vorft, out);
+        ShearField(*pk.side, pk.sg, pk.Z, pk.k, pk.m, st.vorft, out);
     return out;
+}
+
+}  // namespace
+
+Field LoadField(Load load, double r, double z, double f)
+{
+    PointKernels pk;
+    Prepare(r, z, f, pk);
+    return FieldOf(load, pk);
 }
 
 namespace {
@@ -272,12 +295,13 @@ double Component(const StressTensor::Tensor& t, int i)
 
 Field TotalField(double cr, double cz, double cf)
 {
-    const double z = EvalZ(cz);
-    Field total = LoadField(Load::Normal, cr, z, cf);
+    PointKernels pk;
+    Prepare(cr, EvalZ(cz), cf, pk);
+    Field total = FieldOf(Load::Normal, pk);
     total.s.zz += st.p;
     Clamp(total, st.ak);
     if (std::abs(st.pt) >= kShearThreshold) {
-        Field sh = LoadField(Load::Shear, cr, z, cf);
+        Field sh = FieldOf(Load::Shear, pk);
         sh.s.xz += st.pt;
         Clamp(sh, st.ak);
         total.ux += sh.ux;
