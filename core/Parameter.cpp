@@ -2,15 +2,23 @@
 
 namespace Parameter {
 
+// Every variable starts zero, false or empty; Init_Parameter then sets the start values.
+
 Paramtyp Par;
 Materialtyp3 Ind;
 std::uint8_t schichten = 0;
 MatArray Mat;
 DickenArray Dicken;
 DickenArray hh;
+MatArray LastMat;
+DickenArray Lastdi;
+MatArray DemoMat;
+DickenArray DemoThickness;
+Materialtyp3 DBMaterial;
 TIntStressArray IntStress;
 bool InternalStressesDefined = false;
 double MaxIntStressDepth = 0;
+
 TGeometrie geo = geSphere;
 std::uint8_t spitze = 0;
 TContactmode ContactMode = cmPressure;
@@ -18,13 +26,151 @@ TKoordinateType KoordinateType = koKart;
 std::uint8_t stress = 0;
 std::uint8_t accuracy = 0;
 bool SubtractHyd = false;
+bool Normalized = false;
+bool PromptCalc = false;
+std::uint8_t AppNo = 0;
+QString Arrangement;
+
 double wwi0 = 0, ww0 = 0, wwa = 0, uu0 = 0, wmax = 0;
 
-QString ProgramVersion;
+std::uint8_t GraphMode = 0;
+Tschnitt schnitt = XZ;
+TPosition Pmin, Pmax;
+TPosition Delta;
+TPoints Points;
+std::int32_t LinePoints = 0;
+TPosition aPos;
+bool AutoRange = false;
+double TimesContact = 0;
+std::int32_t AnzLevels = 0;
+std::vector<double> myLevels;
+bool AutoLevels = false;
+double UnitFak = 0;
+QString UnitString;
 
-QString GetFileVersion()
+TResultHeaderArray ResultHeader;
+std::int32_t MaxResultNo = 0;
+TResultArray ResultArray;
+std::int32_t ResLines = 0;
+TResultStatistics ResultStatistics;
+std::vector<TWideStringFileName> AppResultsFile;
+std::uint8_t ResultsLanguage = 0;
+bool LanguageConflictShown = false;
+
+double Rmin = 0, Rmax = 0;
+std::int32_t Rsteps = 0;
+double myCrit = 0;
+double CantBreite = 0, CantLaenge = 0, CantDicke = 0;
+TDPoint Ns[8];
+double Fres[8][3] = {};
+
+QString ProgramVersion;
+std::int32_t IntVersion = 0;
+std::array<char16_t, 256> ProgramOwner = {};
+std::uint8_t ProgramLanguage = 0;
+std::uint8_t StartParamType = 0;
+bool MaterialsDatabase_Available = false;
+QString ProgramPath, DataPath, DatabasePath, oldDataPath, LastFileRead;
+std::int32_t oldCompareFilterIndex = 0;
+TFormatSettings LocalFormat, DefaultFormat;
+charset zsatz;
+TMatrixCol MatrixCol;
+TIndexType ID;
+
+TUnitsRecord BasicUnits;
+TStressName StressName;
+TStressSymbol StressSymbol;
+
+void Init_Parameter()
 {
-    return QStringLiteral("%1.%2.%3").arg(TENSORIA_VERSION_MAJOR).arg(TENSORIA_VERSION_MINOR).arg(TENSORIA_VERSION_PATCH);
+    AppNo = 0;
+    SetWideChars(ProgramOwner, QStringLiteral("undefined"));
+    ProgramLanguage = 0;
+    ResultsLanguage = 0;
+    AppResultsFile.assign(2, TWideStringFileName{});
+    for (auto& f : AppResultsFile) SetWideChars(f, QStringLiteral("Default"));
+    LanguageConflictShown = false;
+    oldCompareFilterIndex = 0;
+    PromptCalc = false;
+    Rmin = 1;
+    Rmax = 30;
+    Rsteps = 30;
+    myCrit = 0;
+}
+
+std::uint8_t SpitzeOf(TGeometrie g)
+{
+    switch (g) {
+    case geSphere: return 1;
+    case gePunch: return 2;
+    case geCone: return 3;
+    case gePoint: return 4;
+    case gePCrack: return 1;
+    case geCantilever: return 0;
+    }
+    return 0;
+}
+
+void SetGeometry(TGeometrie g)
+{
+    geo = g;
+    if (g != geCantilever) spitze = SpitzeOf(g);
+}
+
+void ResizeLayerArrays(int n)
+{
+    const std::size_t count = std::size_t(std::max(n, 0)) + 1;
+    Mat.resize(count);
+    Dicken.resize(count);
+    IntStress.resize(count);
+    hh.resize(count + 1);
+    if (LastMat.size() < count) LastMat.resize(count);
+    if (Lastdi.size() < count) Lastdi.resize(count);
+}
+
+void CalcInterfaceDepths()
+{
+    const std::size_t n = schichten;
+    hh.assign(n + 2, 0.0);
+    hh[0] = geo == geCantilever ? CantDicke : HalfSpaceDepth;
+    // Summed from the top coating downwards.
+    double depth = 0;
+    for (std::size_t k = n; k >= 1; --k) {
+        depth += k < Dicken.size() ? Dicken[k] : 0.0;
+        hh[k] = depth;
+    }
+}
+
+void RememberLayers()
+{
+    const std::size_t count = std::size_t(schichten) + 1;
+    if (LastMat.size() < count) LastMat.resize(count);
+    if (Lastdi.size() < count) Lastdi.resize(count);
+    for (std::size_t i = 0; i < count && i < Mat.size() && i < Dicken.size(); ++i) {
+        LastMat[i] = Mat[i];
+        Lastdi[i] = Dicken[i];
+    }
+}
+
+bool RestoreLayer(int k)
+{
+    if (k < 0 || std::size_t(k) >= LastMat.size() || std::size_t(k) >= Lastdi.size() ||
+        std::size_t(k) >= Mat.size() || std::size_t(k) >= Dicken.size() || LastMat[k].E == 0)
+        return false;
+    Mat[k] = LastMat[k];
+    Dicken[k] = Lastdi[k];
+    return true;
+}
+
+double ImpactEnergy(double m, double v) { return 0.5 * m * v * v; }
+
+void UpdateImpactEnergy(Paramtyp& p) { p.Ui = ImpactEnergy(p.m, p.v); }
+
+QString WideCharsToString(const char16_t* src, std::size_t n)
+{
+    std::size_t len = 0;
+    while (len < n && src[len] != 0) ++len;
+    return QString::fromUtf16(src, qsizetype(len));
 }
 
 }  // namespace Parameter

@@ -1,0 +1,29 @@
+// The English defaults of the message strings.
+
+#include "RessourceStringUnit.h"
+
+#include "Parameter.h"
+
+#include <array>
+
+namespace RessourceStringUnit {
+
+namespace {
+#define TENSORIA_RESSTRING_ENTRY(name, text) ResStringEntry{#name, &name, text},
+#define TENSORIA_RESSTRING_ENTRY_KEY(name) ResStringEntry{#name, &name, u## #name},
+const std::array<ResStringEntry, ResStringVariablesNumber> Table{
+    {TENSORIA_RESSTRINGS(TENSORIA_RESSTRING_ENTRY, TENSORIA_RESSTRING_ENTRY_KEY)}};
+#undef TENSORIA_RESSTRING_ENTRY
+#undef TENSORIA_RESSTRING_ENTRY_KEY
+}  // namespace
+
+std::span<const ResStringEntry> ResStringTable() { return Table; }
+
+void SetDefaultResourceStrings(bool aSetDefaultLanguage)
+{
+    if (aSetDefaultLanguage) Parameter::ProgramLanguage = 0;
+    // Each variable gets its own copy, so a translation may change one of several equal texts.
+    for (const ResStringEntry& e : Table) *e.variable = QString::fromUtf16(e.defaultText);
+}
+
+}  // namespace RessourceStringUnit
