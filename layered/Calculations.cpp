@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
+
+#include "Parameter.h"
 
 namespace Calculations {
 
@@ -82,6 +85,29 @@ bool ResonanceFrequencies(std::span<const double> E, std::span<const double> rho
         out.f[n][1] = c * std::sqrt(EIy / mass);
     }
     return true;
+}
+
+bool CalcResonanceFrequencies()
+{
+    using namespace Parameter;
+    const std::size_t n = std::size_t(schichten) + 1;
+    std::vector<double> E(n, 0.0), rho(n, 0.0), thick(n, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k < Mat.size()) {
+            E[k] = Mat[k].E;
+            rho[k] = Mat[k].rho;
+        }
+        if (k < Dicken.size()) thick[k] = Dicken[k];
+    }
+    CantileverModes m;
+    const bool ok = ResonanceFrequencies(E, rho, thick, CantDicke, CantBreite, CantLaenge, m);
+    for (int i = 0; i < 7; ++i) {
+        Ns[i + 1].X = m.beta[i];
+        Ns[i + 1].Y = m.residual[i];
+        Fres[i + 1][1] = m.f[i][0];
+        Fres[i + 1][2] = m.f[i][1];
+    }
+    return ok;
 }
 
 }  // namespace Calculations

@@ -21,6 +21,10 @@ struct CantileverModes {
 bool ResonanceFrequencies(std::span<const double> E, std::span<const double> rho, std::span<const double> thick,
                           double stiffThick, double width, double length, CantileverModes& out);
 
+/// From the model's schichten, Mat, Dicken, CantDicke, CantBreite, CantLaenge: writes Ns[1..7] and
+/// Fres[1..7][1..2] (Hz). False (frequencies 0) for a degenerate strip.
+bool CalcResonanceFrequencies();
+
 /// The n-th positive root (n = 1 .. 7) of cos x·cosh x + 1 by stepping and halving, to 2e-12.
 void CantileverRoots(double x[7], double residual[7]);
 

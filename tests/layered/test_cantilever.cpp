@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "Calculations.h"
+#include "Parameter.h"
 
 using namespace Calculations;
 
@@ -109,4 +111,30 @@ TEST(Cantilever, RejectsDegenerateStrip)
                                           c.L, m));
         for (int n = 0; n < 7; ++n) EXPECT_EQ(m.f[n][0] + m.f[n][1], 0.0);
     }
+}
+
+TEST(Cantilever, ModelStateInAndOut)
+{
+    using namespace Parameter;
+    const auto saved = std::tuple{schichten, Mat, Dicken, CantDicke, CantBreite, CantLaenge};
+    schichten = 1;
+    Mat.assign(2, Materialtyp3{});
+    Mat[0].E = 200;
+    Mat[0].rho = 7.8;
+    Mat[1].E = 200;
+    Mat[1].rho = 7.8;
+    Dicken = {40, 10};
+    CantDicke = 40;
+    CantBreite = 300;
+    CantLaenge = 1000;
+    ASSERT_TRUE(CalcResonanceFrequencies());
+    // A coating of the strip's own material: the bare 50 µm strip, 40.90 kHz and 256.3 kHz.
+    EXPECT_NEAR(Fres[1][1], 40.90e3, 5);
+    EXPECT_NEAR(Fres[2][1], 256.3e3, 50);
+    EXPECT_NEAR(Fres[1][2] / Fres[1][1], 300.0 / 50, 1e-9);
+    EXPECT_NEAR(Ns[1].X, 1.875104068711961 / 1000, 1e-14);
+    CantLaenge = 0;
+    EXPECT_FALSE(CalcResonanceFrequencies());
+    EXPECT_EQ(Fres[1][1], 0);
+    std::tie(schichten, Mat, Dicken, CantDicke, CantBreite, CantLaenge) = saved;
 }

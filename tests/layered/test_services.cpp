@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
+
+#include "Parameter.h"
 
 #include "SolverServices.h"
 
@@ -50,4 +53,95 @@ TEST(Services, SoundSpeedIsShearWaveSpeed)
     EXPECT_EQ(SoundSpeed(210, -1.0, 7.85), 0.0);
     EXPECT_EQ(SoundSpeed(-210, 0.3, 7.85), 0.0);
     EXPECT_EQ(SoundSpeed(210, 0.3, std::nan("")), 0.0);
+}
+
+namespace {
+
+// Model state touched by the range, saved and restored around each test.
+class AutoRangeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using namespace Parameter;
+        saved = {Par, KoordinateType, geo, schichten, Dicken, Pmin, Pmax, Delta, Points, TimesContact};
+        Par.ak = 10;
+        TimesContact = 2.5;
+        KoordinateType = koKart;
+        geo = geSphere;
+        schichten = 0;
+        Dicken = {1e12};
+        Points = {100, 100, 100, 50, 37};
+        Pmin = Pmax = Delta = {};
+        Delta.Z = 0.123;
+    }
+    void TearDown() override
+    {
+        using namespace Parameter;
+        std::tie(Par, KoordinateType, geo, schichten, Dicken, Pmin, Pmax, Delta, Points, TimesContact) = saved;
+    }
+    std::tuple<Parameter::Paramtyp, Parameter::TKoordinateType, Parameter::TGeometrie, std::uint8_t,
+               Parameter::DickenArray, Parameter::TPosition, Parameter::TPosition, Parameter::TPosition,
+               Parameter::TPoints, double>
+        saved;
+};
+
+}  // namespace
+
+TEST_F(AutoRangeTest, CartesianCylindricalCrackAndCoatingDepth)
+{
+    using namespace Parameter;
+    SetAutoRange();
+    EXPECT_EQ(Pmin.X, -25);
+    EXPECT_EQ(Pmax.X, 25);
+    EXPECT_EQ(Pmin.Y, -25);
+    EXPECT_EQ(Pmax.Y, 25);
+    EXPECT_DOUBLE_EQ(Delta.X, 50.0 / 99);
+    EXPECT_DOUBLE_EQ(Delta.Y, 50.0 / 99);
+    EXPECT_EQ(Pmin.Z, 0);
+    EXPECT_EQ(Pmax.Z, 25);
+    EXPECT_EQ(Delta.Z, 0.123);  // the depth step is the callers' business
+    EXPECT_EQ(Pmax.R, 0);       // cylindrical bounds untouched
+
+    // Coated: the depth reaches 1.2 × the top coating when that is deeper.
+    struct Case { double top; double zmax; } cases[] = {{30, 36}, {20, 25}, {25.0 / 1.2, 25}};
+    for (const auto& c : cases) {
+        schichten = 2;
+        Dicken = {1e12, 100, c.top};  // only the top coating counts
+        SetAutoRange();
+        EXPECT_DOUBLE_EQ(Pmax.Z, c.zmax) << c.top;
+    }
+
+    // Cylindrical: R 0 .. A, F ±π/2; X and Y keep their values.
+    KoordinateType = koZyl;
+    Pmin.X = 7;
+    SetAutoRange();
+    EXPECT_EQ(Pmin.R, 0);
+    EXPECT_EQ(Pmax.R, 25);
+    EXPECT_EQ(Pmax.F, std::numbers::pi / 2);
+    EXPECT_EQ(Pmin.F, -std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(Delta.R, 25.0 / 49);
+    EXPECT_DOUBLE_EQ(Delta.F, std::numbers::pi / 36);
+    EXPECT_EQ(Pmin.X, 7);
+
+    // Penny-shaped crack: −A .. A whatever the coating.
+    geo = gePCrack;
+    SetAutoRange();
+    EXPECT_EQ(Pmin.Z, -25);
+    EXPECT_EQ(Pmax.Z, 25);
+}
+
+TEST_F(AutoRangeTest, FewerThanTwoPointsGiveFiniteSteps)
+{
+    using namespace Parameter;
+    for (std::int32_t n : {1, 0, -4}) {
+        Points = {n, n, n, n, n};
+        KoordinateType = koKart;
+        SetAutoRange();
+        EXPECT_EQ(Delta.X, 50) << n;  // the two bounds
+        EXPECT_EQ(Delta.Y, 50) << n;
+        KoordinateType = koZyl;
+        SetAutoRange();
+        EXPECT_EQ(Delta.R, 25) << n;
+        EXPECT_DOUBLE_EQ(Delta.F, std::numbers::pi) << n;
+    }
 }
