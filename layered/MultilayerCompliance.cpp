@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "MultilayerContact.h"
+#include "MultilayerSetup.h"
 
 namespace Multilayer {
 
@@ -26,6 +27,42 @@ void Lcalc(double z, double a, double r, double& l1, double& l2)
     if (std::fabs(l1) < 1e-16) l1 = 1e-16;
     if (std::fabs(l2) < 1e-16) l2 = 1e-16;
 }
+
+// Visits every image term of a point on the surface (layer 1, depth 0) with its signed weight
+// ±(mn/Gn)·c and its effective depth in µm; `direct` marks the terms that cross no interface.
+template <class Visit>
+void ForEachSurfaceTerm(Visit&& visit)
+{
+    if (lay < 1 || lay > 3 || G1.size() < std::size_t(lay) + 1 || h.size() < std::size_t(lay) + 2) return;
+    double th[3] = {};
+    for (int n = 0; n < lay; ++n) th[n] = (h[n + 1] - h[n]) * ifak;
+    const auto run = [&](const ImageArray& arr, bool up, bool pot1) {
+        if (arr.size() < 2) return;
+        const double G = pot1 ? G1[0] : G2[0];
+        const double w = (up ? -1.0 : 1.0) * (pot1 ? m1[0] : m2[0]) / G;
+        const double z0 = up ? th[0] / G : 0.0;
+        for (const ImageTerm& t : arr[1]) {
+            if (!(std::fabs(t.value) > 1e-14)) continue;
+            if (lay == 1 && (up ? (t.l1 % 2 != 1 || t.l1 >= l1max) : (t.l1 % 2 != 0 || t.l1 + 1 >= l1max)))
+                continue;
+            double S = th[0] * (t.k1 / G1[0] + (t.l1 - t.k1) / G2[0]);
+            if (lay >= 2) S += th[1] * (t.k2 / G1[1] + (t.l2 - t.k2) / G2[1]);
+            if (lay == 3) S += th[2] * (t.k3 / G1[2] + (t.l3 - t.k3) / G2[2]);
+            visit(w * t.value, z0 + S, !up && t.l1 == 0 && t.l2 == 0 && t.l3 == 0);
+        }
+    };
+    run(cp1, false, true);
+    run(cp2, false, false);
+    run(cm1, true, true);
+    run(cm2, true, false);
+}
+
+// Flushes a sum to 0 when it is below 1e-6 of its direct terms: rounding residue of a
+// cancelling series, whatever the size of the contact.
+double Flush(double sum, double direct) { return std::fabs(sum) < 1e-6 * std::fabs(direct) ? 0.0 : sum; }
+
+// Indenter compliance (1 − ν²)/E, µm²/N.
+double IndenterCompliance() { return (1 - ni * ni) / Ei; }
 
 }  // namespace
 
@@ -62,6 +99,71 @@ double wgadahelp(double z, double a)
     const double B = 2 * a * (a2 + 2 * z2) * qm - 3 * s * (a2 + 3 * z2) * qp + z * (29 * a2 + 9 * z2) * qp;
     return (3 * std::sqrt(2.0) * B - 12 * a * s * (a2 + 6 * z2) * std::asin(2 * a / (z + s))) /
            (16 * a2 * a2 * a * s);
+}
+
+double w0L(double a, double r)
+{
+    double uf = 0, direct = 0;
+    ForEachSurfaceTerm([&](double w, double zw, bool d) {
+        const double term = w * phidzhelp0(zw, a, r);
+        uf += term;
+        if (d) direct += term;
+    });
+    return Flush(uf, direct);
+}
+
+double w0daL(double a)
+{
+    double uf = 0, direct = 0;
+    ForEachSurfaceTerm([&](double w, double zw, bool d) {
+        const double term = w * wg0dahelp(zw, a);
+        uf += term;
+        if (d) direct += term;
+    });
+    return Flush(uf, direct);
+}
+
+double wadaL(double a)
+{
+    double uf = 0, direct = 0;
+    ForEachSurfaceTerm([&](double w, double zw, bool d) {
+        const double term = w * wgadahelp(zw, a);
+        uf += term;
+        if (d) direct += term;
+    });
+    return Flush(uf, direct);
+}
+
+double wg0(double a) { return w0L(a, 0) + 0.75 / a * IndenterCompliance(); }
+double wga(double a) { return w0L(a, a - 1e-6) + 0.375 / a * IndenterCompliance(); }
+double wg0da(double a) { return w0daL(a) - 0.75 / (a * a) * IndenterCompliance(); }
+double wgada(double a) { return wadaL(a) - 0.375 / (a * a) * IndenterCompliance(); }
+
+SurfaceCompliance Compliances(double a)
+{
+    double s[4] = {}, d[4] = {};
+    const double re = a - 1e-6;
+    ForEachSurfaceTerm([&](double w, double zw, bool direct) {
+        const double t[4] = {w * phidzhelp0(zw, a, 0), w * phidzhelp0(zw, a, re), w * wg0dahelp(zw, a),
+                             w * wgadahelp(zw, a)};
+        for (int k = 0; k < 4; ++k) {
+            s[k] += t[k];
+            if (direct) d[k] += t[k];
+        }
+    });
+    const double ci = IndenterCompliance();
+    return {Flush(s[0], d[0]) + 0.75 / a * ci, Flush(s[1], d[1]) + 0.375 / a * ci, Flush(s[2], d[2]) - 0.75 / (a * a) * ci,
+            Flush(s[3], d[3]) - 0.375 / (a * a) * ci};
+}
+
+double Fktn(double x)
+{
+    const double zR = 0.25 / (radius * radius);
+    const SurfaceCompliance c = Compliances(x);
+    double fu = c.wg0 - c.wga;
+    if (std::fabs(fu) < 1e-14) fu = 1e-14;
+    return x * x * x * x * zR * c.wg0da / (fu * fu) -
+           x * x * x * zR * c.wg0 * (2 * c.wga - 2 * c.wg0 + x * (c.wg0da - c.wgada)) / (fu * fu * fu);
 }
 
 }  // namespace Multilayer

@@ -41,6 +41,14 @@ double wga(double a);
 double wg0da(double a);
 double wgada(double a);
 
+/// The four compliances of one contact radius from a single pass over the image series.
+struct SurfaceCompliance {
+    double wg0, wga, wg0da, wgada;
+};
+SurfaceCompliance Compliances(double a);
+/// Integrand of the impact work at contact radius x (µm): force times growth of the approach, N.
+double Fktn(double x);
+
 // ---- Contact radius, depths, impact ----
 
 /// Contact radius (µm) of the sphere for force cFn (mN) and indenter radius cradius (µm), searched
