@@ -1,0 +1,157 @@
+#include "MultilayerSetup.h"
+
+#include "MultilayerRecursion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Multilayer {
+
+int lay = 0;
+double Fn = 0, Ft = 0, my = 0, radius = 0;
+double ifak = 1, ifak2 = 1;
+double ak0 = 0, ak2 = 0, ak3 = 0, vorf = 0;
+double Ei = 0, ni = 0;
+std::vector<double> h, di, E, ny, A11, A13, A44, A66, m1, m2, G1, G2, G3, Ha;
+bool BadRatio = false;
+std::vector<Parameter::TIntStresses> mIntStress;
+int l1max = 0, l2max = 0, l3max = 0;
+int l1dim = 1, l2dim = 1, l3dim = 1;
+ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
+RecursionCounters Counters;
+
+__attribute__((weak)) void PrepareField() {}
+
+namespace {
+
+// Lowest series order that gives a field in every layer: with one coating the sums stop
+// below l1max - 1 in the coating, so an order below 2 would leave the field zero.
+constexpr int kMinOrder = 2;
+// Pass counts are stored in one byte per term.
+constexpr int kMaxOrder = 255;
+
+/// The material constants of material index i from E[i] and ny[i].
+void SetMaterial(std::size_t i)
+{
+    const double e = E[i];
+    const double v = ny[i];
+    const double d = (1 + v) * (1 - 2 * v);
+    A11[i] = e * (1 - v) / d;
+    A13[i] = e * v / d;
+    A44[i] = e / (2 * (1 + v));
+    A66[i] = A44[i];
+    const double S = std::sqrt(0.025) * std::sqrt((v - 1) * (0.025 * (v - 1) - 2 + 4 * v));
+    m1[i] = (0.025 * (v - 1) - 1 + 2 * v - S) / (2 * v - 1);
+    m2[i] = (0.025 * (v - 1) - 1 + 2 * v + S) / (2 * v - 1);
+    G1[i] = std::sqrt((S - (2.025 - 4 * v) * (v - 1)) / (2.025 - 6.05 * v + 4 * v * v));
+    G2[i] = std::sqrt((S + (2.025 - 4 * v) * (v - 1)) / ((2.025 - 2 * v) * (2 * v - 1)));
+    G3[i] = std::sqrt(A44[i] / A66[i]);
+    Ha[i] = (1 - v * v) / (std::numbers::pi * e);
+}
+
+/// Flat-punch amplitude of the profile vorf / sqrt(ak0² - r²) in solver units: the force
+/// over the length scale squared, so that the pressure is right for every ifak.
+double PunchAmplitude() { return Fn / (2 * std::numbers::pi * ifak2 * ak0); }
+
+}  // namespace
+
+void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Parameter::MatArray& cMat,
+                       const Parameter::Materialtyp3& cInd, const Parameter::DickenArray& cdi,
+                       const Parameter::TIntStressArray& cIntStress, int accur)
+{
+    using Parameter::ContactMode;
+    const bool pressureMode = ContactMode == Parameter::cmPressure;
+
+    lay = clay;
+    Fn = cPar.Fn / 1000;
+    Ft = cPar.Ft / 1000;
+    my = cPar.my;
+    radius = cPar.radius;
+    const std::size_t nMat = static_cast<std::size_t>(std::max(lay, 0)) + 1;
+    mIntStress.assign(cIntStress.begin(), cIntStress.begin() + std::min(nMat, cIntStress.size()));
+    mIntStress.resize(nMat);
+    ak0 = cPar.ak > 1e-5 ? cPar.ak : 1;
+
+    // Series order.
+    int p = std::clamp(accur, kMinOrder, kMaxOrder);
+    if (lay >= 2 && p > 9) p = 9;
+    if (lay >= 3 && p > 7) p = 7;
+    l1max = p;
+    l1dim = p + 1;
+    l2max = lay >= 2 ? p : 0;
+    l2dim = l2max + 1;
+    l3max = lay >= 3 ? p : 0;
+    l3dim = l3max + 1;
+
+    // Length scale.
+    ifak = 1;
+    if (ContactMode != Parameter::cmImpact) {
+        if (radius < 0.1) ifak = 0.001;
+        if (radius >= 1000) ifak = 1000;
+        if (radius >= 1e6) ifak = 1e6;
+        if (radius >= 1e9) ifak = 1e9;
+        if (radius >= 1e12) ifak = 1e12;
+        if (radius >= 1e15) ifak = 1e15;
+    }
+    ifak2 = ifak * ifak;
+    ak0 = ak0 / ifak;
+
+    if (pressureMode) {
+        if (Parameter::spitze == 1)
+            vorf = 1.5 * Fn / (ifak2 * std::numbers::pi * ak0 * ak0 * ak0);
+        else if (Parameter::spitze == 2)
+            vorf = PunchAmplitude();
+        if (ak0 < 0.9) {  // small contact: a length unit a thousand times finer
+            ifak = ifak / 1000;
+            ifak2 = ifak * ifak;
+            ak0 = ak0 * 1000;
+            vorf = vorf / 1000;
+            if (Parameter::spitze == 2) vorf = PunchAmplitude();
+        }
+    }
+    ak2 = ak0 * ak0;
+    ak3 = ak0 * ak0 * ak0;
+
+    E.assign(nMat, 0);
+    ny.assign(nMat, 0);
+    di.assign(nMat, 0);
+    A11.assign(nMat, 0);
+    A13.assign(nMat, 0);
+    A44.assign(nMat, 0);
+    A66.assign(nMat, 0);
+    m1.assign(nMat, 0);
+    m2.assign(nMat, 0);
+    G1.assign(nMat, 0);
+    G2.assign(nMat, 0);
+    G3.assign(nMat, 0);
+    Ha.assign(nMat, 0);
+    for (std::size_t i = 0; i < nMat; ++i) {
+        E[i] = cMat[nMat - 1 - i].E / 1000;
+        ny[i] = cMat[nMat - 1 - i].n;
+        di[i] = cdi[i] / ifak;
+    }
+
+    BadRatio = false;
+    const double allowed = lay == 1 ? 5 : 3;
+    for (std::size_t i = 0; i + 1 < nMat; ++i)
+        if (E[i + 1] / E[i] > allowed || E[i] / E[i + 1] > allowed) BadRatio = true;
+
+    h.assign(nMat + 1, 0);
+    double depth = 0;
+    for (std::size_t n = 1; n < nMat; ++n) {
+        depth += cdi[nMat - n];
+        h[n] = depth / ifak;
+    }
+    h[nMat] = 1e12;
+
+    Ei = cInd.E / 1000;
+    ni = cInd.n;
+
+    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i);
+
+    BuildImageSeries();
+    PrepareField();
+}
+
+}  // namespace Multilayer

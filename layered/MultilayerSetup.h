@@ -1,0 +1,92 @@
+#pragma once
+
+// Layered solver (substrate with one to three coatings): the solver state and its set-up.
+// Solver units: force N, modulus and stress TPa (N/µm²), length µm / ifak.
+// Per-material arrays run from the top coating (index 0) down to the substrate (index lay);
+// di and mIntStress keep the model order (0 = substrate). The state is written only by the
+// set-up (and the contact-radius search); afterwards it is read-only and may be read from
+// several threads at once.
+
+#include "Parameter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Multilayer {
+
+/// One non-zero cell of an image-series array: pass counts l1..l3 through coatings 1..3
+/// (top first), kj of them as potential x (always 0 for the torsion arrays sp3, sm3), and the amplitude.
+struct ImageTerm {
+    std::uint8_t k1, l1, k2, l2, k3, l3;
+    double value;
+};
+
+/// Sort key of a term in summation order: l3, k3, l2, k2, l1, k1 ascending, outermost first.
+constexpr std::uint64_t ImageKey(const ImageTerm& t)
+{
+    return (std::uint64_t(t.l3) << 40) | (std::uint64_t(t.k3) << 32) | (std::uint64_t(t.l2) << 24) |
+           (std::uint64_t(t.k2) << 16) | (std::uint64_t(t.l1) << 8) | std::uint64_t(t.k1);
+}
+
+/// Sparse image array: row i (layer number, 1 = top coating .. lay + 1 = substrate, row 0 unused)
+/// lists its non-zero cells in ascending ImageKey order, i.e. the order of the loop nest
+/// l3 { k3 { l2 { k2 { l1 { k1 }}}}} (outermost first). Cells not listed are zero.
+using ImageTerms = std::vector<ImageTerm>;
+using ImageArray = std::vector<ImageTerms>;
+
+// ---- Load and length scale ----
+extern int lay;          ///< number of coatings, 1 .. 3
+extern double Fn;        ///< normal force, N
+extern double Ft;        ///< tangential force, N (|Ft| < 1e-8 counts as none)
+extern double my;        ///< friction coefficient
+extern double radius;    ///< indenter radius, µm, not scaled
+extern double ifak;      ///< length scale: solver length = µm / ifak
+extern double ifak2;     ///< ifak²
+extern double ak0;       ///< contact radius, solver length
+extern double ak2, ak3;  ///< ak0², ak0³
+extern double vorf;      ///< amplitude of the contact-pressure profile, solver units
+extern double Ei, ni;    ///< indenter modulus (TPa) and Poisson ratio
+
+// ---- Layer stack and materials ----
+extern std::vector<double> h;   ///< interface depths: h[0] = 0, h[n] bottom of coating n, h[lay+1] = 1e12
+extern std::vector<double> di;  ///< thicknesses, solver length, model order (0 = substrate)
+extern std::vector<double> E, ny;                ///< modulus (TPa) and Poisson ratio, 0 = top coating
+extern std::vector<double> A11, A13, A44, A66;   ///< elastic constants, TPa
+extern std::vector<double> m1, m2, G1, G2, G3;   ///< constants of potentials x, y and the torsion potential
+extern std::vector<double> Ha;                   ///< (1 - ν²) / (π E), 1/TPa
+extern bool BadRatio;                            ///< adjacent moduli differ by more than the allowed factor
+extern std::vector<Parameter::TIntStresses> mIntStress;  ///< copy of the intrinsic stresses, model order
+
+// ---- Series orders ----
+extern int l1max, l2max, l3max;  ///< highest pass count through coating 1, 2, 3 (0 when absent)
+extern int l1dim, l2dim, l3dim;  ///< l1max + 1, l2max + 1, l3max + 1
+
+// ---- Image-series amplitudes (sparse, see ImageArray) ----
+extern ImageArray cp1, cp2;  ///< normal load, potential x / y travelling down; rows 0 .. lay + 1
+extern ImageArray cm1, cm2;  ///< normal load, potential x / y travelling up; rows 0 .. lay
+extern ImageArray sp1, sp2;  ///< tangential load, down; rows 0 .. lay + 1 (one empty row when |Ft| < 1e-8)
+extern ImageArray sm1, sm2;  ///< tangential load, up; rows 0 .. lay (one empty row when |Ft| < 1e-8)
+extern ImageArray sp3, sm3;  ///< tangential load, torsion potential down / up; rows 0 .. lay + 1
+
+/// What the last image recursion did (for checks and benchmarks).
+struct RecursionCounters {
+    std::size_t steps = 0;            ///< image steps applied (each with its torsion part when tangential)
+    std::size_t normalCalls = 0;      ///< coefficient-function calls of the normal-load recursion
+    std::size_t tangentialCalls = 0;  ///< coefficient-function calls of the tangential recursion, torsion included
+    std::size_t normalCells = 0;      ///< distinct cells written in cp1, cp2, cm1, cm2
+    std::size_t tangentialCells = 0;  ///< distinct cells written in sp1 .. sm3
+};
+extern RecursionCounters Counters;
+
+/// Sets the solver up from the model state (Par, schichten, Mat, Ind, Dicken, IntStress, accuracy);
+/// also reads Parameter::ContactMode and Parameter::spitze. Ends by filling the image arrays and calling PrepareField().
+void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Parameter::MatArray& cMat,
+                       const Parameter::Materialtyp3& cInd, const Parameter::DickenArray& cdi,
+                       const Parameter::TIntStressArray& cIntStress, int accur);
+
+/// Hook run at the end of every set-up; weak no-op here, the field half defines the real one
+/// to precompute per-term factors.
+void PrepareField();
+
+}  // namespace Multilayer
