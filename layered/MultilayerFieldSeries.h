@@ -1,0 +1,47 @@
+#pragma once
+
+// Prepared image terms of the layered field: per layer of the point, the non-zero terms of each
+// image class with everything that depends only on the term. Written by PrepareField at the
+// set-up, read-only during evaluation. Internal to the layered field.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Multilayer::series {
+
+/// Image classes: potential 1 / 2 travelling down, potential 1 / 2 travelling up, torsion down / up.
+enum Class : int { Down1 = 0, Down2 = 1, Up1 = 2, Up2 = 3, TorDown = 4, TorUp = 5, NClasses = 6 };
+
+/// The terms of one class for one layer of the point, structure of arrays. The effective depth of
+/// term j is dz·z + q0[j]·d1 + q1[j]·d2 + q2[j]·d3 (dn the current coating thicknesses).
+struct TermClass {
+    double dz = 0;                          ///< ±1/G of the point's layer
+    std::vector<double> c, q0, q1, q2;      ///< amplitude and thickness weights
+    std::size_t size() const { return c.size(); }
+};
+
+/// All classes for one layer of the point.
+struct Row {
+    TermClass cls[NClasses];
+};
+
+/// The prepared field set-up.
+struct FieldSetup {
+    int lay = 0;
+    bool normalOn = false;      ///< the normal-load series has a kernel (sphere, or punch with one coating)
+    bool punch = false;         ///< one coating under a flat punch: the punch kernels
+    bool tangOn = false;        ///< tangential series present (sphere and |Ft| ≥ 1e-8)
+    std::uint8_t spitze = 1;    ///< indenter code taken in at the set-up
+    double maxIntStressDepth = 0;  ///< µm
+    std::vector<Row> normal;    ///< rows 0 .. lay + 1 (row 0 unused)
+    std::vector<Row> tang;      ///< rows 0 .. lay + 1 (empty without tangential series)
+};
+
+/// The field set-up written by PrepareField.
+extern FieldSetup Field;
+
+/// Number of prepared terms for the point's layer (normal or tangential), for checks and benchmarks.
+std::size_t TermCount(int layer, bool tangential);
+
+}  // namespace Multilayer::series

@@ -1,0 +1,351 @@
+// Coated half-space under axisymmetric normal pressure by Hankel transform.
+//
+// Per wavenumber k every layer carries the four Love-type solutions of the Navier equations
+// (with zeta = k·(z - z0), kappa = 3 - 4ν, amplitudes scaled by 2μk):
+//   A: e^zeta            B: (zeta - kappa) e^zeta   (growing, zeta measured from the layer bottom)
+//   C: e^-zeta           D: (zeta + kappa) e^-zeta  (decaying, zeta measured from the layer top)
+// so that no exponential exceeds one. With uz = ∫ U J0(kr) k dk, ur = ∫ V J1(kr) k dk,
+// szz = ∫ S J0 k dk, srz = ∫ T J1 k dk the modes give (per unit amplitude, e = exponential):
+//   A: S = e, T = -e, 2μkU = e, 2μkV = -e, λ·div = 0
+//   B: S = (zeta - 2(1-ν))e, T = -(zeta - (1-2ν))e, 2μkU = (zeta - kappa)e, 2μkV = -zeta e, λ·div = -2ν e
+//   C: S = -e, T = -e, 2μkU = e, 2μkV = e, λ·div = 0
+//   D: S = -(zeta + 2(1-ν))e, T = -(zeta + 1-2ν)e, 2μkU = (zeta + kappa)e, 2μkV = zeta e, λ·div = -2ν e
+// (λ·div scaled by 2μk as well). The hoop and radial stresses follow from
+//   srr = λ·div J0 + 2μkV (J0 - J1(kr)/(kr)),  stt = λ·div J0 + 2μkV J1(kr)/(kr).
+// The substrate keeps only C and D. Boundary conditions: S = -1, T = 0 at the surface (unit load
+// transform), continuity of S, T, U, V at every interface; the result is scaled by the load transform.
+#include "layered/reference/LayeredReference.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace LayeredReference {
+
+namespace {
+
+constexpr int MaxUnknowns = 4 * Solution::MaxLayers - 2;
+constexpr int GaussPoints = 8;           // nodes per panel of half a period of the fastest oscillation
+constexpr double DecayCut = 40.0;        // stop where e^-(k·z) or e^-(2k·h) is below ~1e-17
+constexpr double SurfaceCut = 600.0;     // k·a reached for surface displacements (tail ~ (k·a)^-2)
+constexpr long MaxPanels = 200000;
+
+struct Gauss {
+    std::array<double, GaussPoints> x{}, w{};
+    Gauss()
+    {
+        // Legendre roots by Newton iteration from Chebyshev guesses.
+        const int n = GaussPoints;
+        for (int i = 0; i < n; ++i) {
+            double t = std::cos(std::numbers::pi * (i + 0.75) / (n + 0.5));
+            double dp = 1.0;
+            for (int it = 0; it < 100; ++it) {
+                double p0 = 1.0, p1 = t;
+                for (int m = 2; m <= n; ++m) {
+                    const double p2 = ((2.0 * m - 1.0) * t * p1 - (m - 1.0) * p0) / m;
+                    p0 = p1;
+                    p1 = p2;
+                }
+                dp = n * (t * p1 - p0) / (t * t - 1.0);
+                const double dt = p1 / dp;
+                t -= dt;
+                if (std::abs(dt) < 1e-16) break;
+            }
+            x[i] = t;
+            w[i] = 2.0 / ((1.0 - t * t) * dp * dp);
+        }
+    }
+};
+
+const Gauss& gauss()
+{
+    static const Gauss g;
+    return g;
+}
+
+struct Mode { double S, T, Ud, Vd, L; };
+
+// Mode values of one layer: zb <= 0 measured from its bottom, zt >= 0 from its top.
+void modes(double nu, double zb, double zt, bool growing, Mode m[4])
+{
+    const double kappa = 3.0 - 4.0 * nu;
+    if (growing) {
+        const double e = std::exp(zb);
+        m[0] = {e, -e, e, -e, 0.0};
+        m[1] = {(zb - 2.0 * (1.0 - nu)) * e, -(zb - (1.0 - 2.0 * nu)) * e, (zb - kappa) * e, -zb * e,
+                -2.0 * nu * e};
+    } else {
+        m[0] = m[1] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    }
+    const double e = std::exp(-zt);
+    m[2] = {-e, -e, e, e, 0.0};
+    m[3] = {-(zt + 2.0 * (1.0 - nu)) * e, -(zt + 1.0 - 2.0 * nu) * e, (zt + kappa) * e, zt * e,
+            -2.0 * nu * e};
+}
+
+// J1(x)/x, finite at x = 0.
+double j1Over(double x)
+{
+    if (x < 1e-6) return 0.5 - x * x / 16.0;
+    return std::cyl_bessel_j(1.0, x) / x;
+}
+
+}  // namespace
+
+CartesianField toCartesian(const Field& f, double phi)
+{
+    const double c = std::cos(phi), s = std::sin(phi);
+    return {f.srr * c * c + f.stt * s * s,
+            f.srr * s * s + f.stt * c * c,
+            f.szz,
+            (f.srr - f.stt) * s * c,
+            f.srz * c,
+            f.srz * s,
+            f.ur * c,
+            f.ur * s,
+            f.uz};
+}
+
+Solution::Solution(std::vector<Layer> topDown, Load load, double a, double amplitude)
+    : layers_(std::move(topDown)), load_(load), a_(a), amp_(amplitude), coatTotal_(0.0)
+{
+    const int n = static_cast<int>(layers_.size());
+    if (n < 1 || n > MaxLayers) throw std::invalid_argument("layer count out of range");
+    if (!(a > 0.0) || !std::isfinite(a) || !std::isfinite(amplitude))
+        throw std::invalid_argument("contact radius must be positive");
+    double depth = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const Layer& l = layers_[j];
+        if (!(l.E > 0.0) || !(l.nu > -1.0 && l.nu < 0.5))
+            throw std::invalid_argument("elastic constants out of range");
+        if (j < n - 1 && !(l.thickness > 0.0 && std::isfinite(l.thickness)))
+            throw std::invalid_argument("coating thickness must be positive");
+        top_.push_back(depth);
+        mu_.push_back(l.E / (2.0 * (1.0 + l.nu)));
+        if (j < n - 1) depth += l.thickness;
+    }
+    coatTotal_ = depth;
+}
+
+double Solution::pressure(double r) const
+{
+    const double x = r / a_;
+    switch (load_) {
+    case Load::Hertz:
+        return x < 1.0 ? amp_ * std::sqrt(1.0 - x * x) : 0.0;
+    case Load::UniformDisc:
+        return x < 1.0 ? amp_ : (x == 1.0 ? 0.5 * amp_ : 0.0);
+    case Load::FlatPunch:
+        if (x >= 1.0) return x == 1.0 ? HUGE_VAL : 0.0;
+        return amp_ / (2.0 * std::numbers::pi * a_ * std::sqrt(a_ * a_ - r * r));
+    }
+    return 0.0;
+}
+
+double Solution::meanInside(double r) const
+{
+    const double x = r / a_;
+    const double pi = std::numbers::pi;
+    switch (load_) {
+    case Load::Hertz:
+        if (x >= 1.0) return amp_ / (3.0 * x * x);
+        if (x < 1e-4) return amp_ * (0.5 - x * x / 8.0);
+        // (a²/3r²)·(1 - (1 - r²/a²)^1.5), written without cancellation
+        return -amp_ * std::expm1(1.5 * std::log1p(-x * x)) / (3.0 * x * x);
+    case Load::UniformDisc:
+        return x <= 1.0 ? 0.5 * amp_ : 0.5 * amp_ / (x * x);
+    case Load::FlatPunch:
+        if (x >= 1.0) return amp_ / (2.0 * pi * r * r);
+        // (F/2πa r²)·(a - sqrt(a² - r²))
+        return amp_ / (2.0 * pi * a_ * (a_ + std::sqrt(a_ * a_ - r * r)));
+    }
+    return 0.0;
+}
+
+double Solution::loadTransform(double k) const
+{
+    const double s = k * a_;
+    switch (load_) {
+    case Load::Hertz: {
+        // ∫0^a p0 sqrt(1 - r²/a²) J0(kr) r dr = p0 a² (sin s - s cos s)/s³
+        const double s2 = s * s;
+        const double f = s < 1e-2 ? 1.0 / 3.0 - s2 / 30.0 + s2 * s2 / 840.0
+                                  : (std::sin(s) - s * std::cos(s)) / (s2 * s);
+        return amp_ * a_ * a_ * f;
+    }
+    case Load::UniformDisc:  // p0 a J1(ka)/k
+        return amp_ * a_ * a_ * j1Over(s);
+    case Load::FlatPunch: {  // F sin(ka)/(2π a k)
+        const double f = s < 1e-4 ? 1.0 - s * s / 6.0 : std::sin(s) / s;
+        return amp_ * f / (2.0 * std::numbers::pi);
+    }
+    }
+    return 0.0;
+}
+
+int Solution::layerAt(double z) const
+{
+    const int n = static_cast<int>(layers_.size());
+    for (int j = 0; j < n - 1; ++j)
+        if (z <= top_[j + 1]) return j;
+    return n - 1;
+}
+
+void Solution::solveTransfer(double k, double* coeff) const
+{
+    const int n = static_cast<int>(layers_.size());
+    const int N = 4 * n - 2;
+    auto var = [n](int layer, int mode) { return layer < n - 1 ? 4 * layer + mode : 4 * (n - 1) + mode - 2; };
+
+    std::array<std::array<double, MaxUnknowns + 1>, MaxUnknowns> M{};
+    for (int i = 0; i < N; ++i) M[i].fill(0.0);
+
+    Mode m[4];
+    // Free surface: S = -1, T = 0.
+    {
+        const bool finite = n > 1;
+        modes(layers_[0].nu, finite ? -k * layers_[0].thickness : 0.0, 0.0, finite, m);
+        for (int q = finite ? 0 : 2; q < 4; ++q) {
+            M[0][var(0, q)] = m[q].S;
+            M[1][var(0, q)] = m[q].T;
+        }
+        M[0][N] = -1.0;
+    }
+    // Interfaces: S, T, μ-scaled U and V continuous.
+    for (int j = 0; j < n - 1; ++j) {
+        const int row = 2 + 4 * j;
+        modes(layers_[j].nu, 0.0, k * layers_[j].thickness, true, m);
+        for (int q = 0; q < 4; ++q) {
+            const int c = var(j, q);
+            M[row][c] = m[q].S;
+            M[row + 1][c] = m[q].T;
+            M[row + 2][c] = m[q].Ud;
+            M[row + 3][c] = m[q].Vd;
+        }
+        const bool finite = j + 1 < n - 1;
+        const double ratio = mu_[j] / mu_[j + 1];
+        modes(layers_[j + 1].nu, finite ? -k * layers_[j + 1].thickness : 0.0, 0.0, finite, m);
+        for (int q = finite ? 0 : 2; q < 4; ++q) {
+            const int c = var(j + 1, q);
+            M[row][c] = -m[q].S;
+            M[row + 1][c] = -m[q].T;
+            M[row + 2][c] = -ratio * m[q].Ud;
+            M[row + 3][c] = -ratio * m[q].Vd;
+        }
+    }
+    // Gaussian elimination with partial pivoting.
+    for (int c = 0; c < N; ++c) {
+        int p = c;
+        for (int i = c + 1; i < N; ++i)
+            if (std::abs(M[i][c]) > std::abs(M[p][c])) p = i;
+        if (p != c) std::swap(M[p], M[c]);
+        const double piv = M[c][c];
+        for (int i = c + 1; i < N; ++i) {
+            const double f = M[i][c] / piv;
+            if (f == 0.0) continue;
+            for (int q = c; q <= N; ++q) M[i][q] -= f * M[c][q];
+        }
+    }
+    std::array<double, MaxUnknowns> x{};
+    for (int i = N - 1; i >= 0; --i) {
+        double s = M[i][N];
+        for (int q = i + 1; q < N; ++q) s -= M[i][q] * x[q];
+        x[i] = s / M[i][i];
+    }
+    for (int j = 0; j < n; ++j)
+        for (int q = 0; q < 4; ++q)
+            coeff[4 * j + q] = (j == n - 1 && q < 2) ? 0.0 : x[var(j, q)];
+}
+
+Field Solution::at(double r, double z) const { return atInLayer(r, z, layerAt(z)); }
+
+Field Solution::atInLayer(double r, double z, int j) const
+{
+    const int n = static_cast<int>(layers_.size());
+    if (!(r >= 0.0) || !(z >= 0.0) || !std::isfinite(r) || !std::isfinite(z))
+        throw std::domain_error("point outside the body");
+    if (j < 0 || j >= n) throw std::domain_error("layer index out of range");
+
+    const Layer& lay = layers_[j];
+    const bool finite = j < n - 1;
+    const double nu = lay.nu;
+    const bool surface = (z == 0.0 && j == 0);
+
+    // Surface: the stress kernels tend to constants for k -> ∞ (those of a half-space of the top
+    // material); their transforms are known from the load, the rest decays like e^-(2k·h).
+    const double Linf = surface ? -2.0 * nu : 0.0;
+    const double Winf = surface ? -(1.0 - 2.0 * nu) : 0.0;
+
+    const double scale = std::max({r + a_, z, 2.0 * coatTotal_});
+    const double width = std::numbers::pi / scale;
+    double kmax;
+    if (!surface)
+        kmax = DecayCut / z;
+    else
+        kmax = std::max(SurfaceCut / a_, n > 1 ? DecayCut / (2.0 * layers_[0].thickness) : 0.0);
+    const double panelsD = std::ceil(kmax / width);
+    if (panelsD > MaxPanels) throw std::domain_error("point too close to the surface");
+    const long panels = static_cast<long>(panelsD);
+
+    const Gauss& g = gauss();
+    double coeff[4 * MaxLayers];
+    Mode m[4];
+    double Izz = 0, Irz = 0, Irr = 0, Itt = 0, Iuz = 0, Iur = 0;
+    double prev[6] = {0, 0, 0, 0, 0, 0};
+    for (long p = 0; p < panels; ++p) {
+        prev[0] = Izz, prev[1] = Irz, prev[2] = Irr, prev[3] = Itt, prev[4] = Iuz, prev[5] = Iur;
+        const double k0 = p * width;
+        for (int i = 0; i < GaussPoints; ++i) {
+            const double k = k0 + 0.5 * width * (1.0 + g.x[i]);
+            const double wt = 0.5 * width * g.w[i] * loadTransform(k);
+            solveTransfer(k, coeff);
+            modes(nu, finite ? k * (z - top_[j + 1]) : 0.0, k * (z - top_[j]), finite, m);
+            double S = 0, T = 0, Ud = 0, Vd = 0, L = 0;
+            for (int q = 0; q < 4; ++q) {
+                const double c = coeff[4 * j + q];
+                S += c * m[q].S;
+                T += c * m[q].T;
+                Ud += c * m[q].Ud;
+                Vd += c * m[q].Vd;
+                L += c * m[q].L;
+            }
+            const double x = k * r;
+            const double J0 = r > 0.0 ? std::cyl_bessel_j(0.0, x) : 1.0;
+            const double J1 = r > 0.0 ? std::cyl_bessel_j(1.0, x) : 0.0;
+            const double J1x = r > 0.0 && x >= 1e-6 ? J1 / x : 0.5 - x * x / 16.0;
+            const double Lr = L - Linf, Vr = Vd - Winf;
+            Izz += wt * S * J0 * k;
+            Irz += wt * T * J1 * k;
+            Irr += wt * ((Lr + Vr) * J0 - Vr * J1x) * k;
+            Itt += wt * (Lr * J0 + Vr * J1x) * k;
+            Iuz += wt * Ud * J0;
+            Iur += wt * Vd * J1;
+        }
+    }
+    Field f{};
+    if (surface) {
+        // Average of the last two partial sums damps the oscillating tail of the slow integrals.
+        const double cur[6] = {Izz, Irz, Irr, Itt, Iuz, Iur};
+        double avg[6];
+        for (int i = 0; i < 6; ++i) avg[i] = 0.5 * (cur[i] + prev[i]);
+        const double p = pressure(r), Q = meanInside(r);
+        f.szz = -p;
+        f.srz = 0.0;
+        f.srr = -p + (1.0 - 2.0 * nu) * Q + avg[2];
+        f.stt = -2.0 * nu * p - (1.0 - 2.0 * nu) * Q + avg[3];
+        f.uz = avg[4] / (2.0 * mu_[j]);
+        f.ur = avg[5] / (2.0 * mu_[j]);
+    } else {
+        f.szz = Izz;
+        f.srz = Irz;
+        f.srr = Irr;
+        f.stt = Itt;
+        f.uz = Iuz / (2.0 * mu_[j]);
+        f.ur = Iur / (2.0 * mu_[j]);
+    }
+    return f;
+}
+
+}  // namespace LayeredReference
