@@ -18,7 +18,7 @@ TEST(ContactCompliance, IdenticalCoatingGivesHertzCompliance)
     for (int coatings : {1, 2, 3}) {
         std::vector<Layer> stack(coatings, Layer{210, 0.3, 4.0});
         stack.push_back({210, 0.3, 0});
-        SetUpLayers(stack, 100, coatings == 1 ? 8 : (coatings == 2 ? 6 : 4));
+        SetUpLayers(stack, 100, DefaultOrder(coatings));
         for (double a : {0.5, 3.0, 20.0}) {
             const double c = InvEstar(210, 0.3);
             const Multilayer::SurfaceCompliance s = Multilayer::Compliances(a);
