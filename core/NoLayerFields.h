@@ -50,6 +50,26 @@ struct Ctx {
     Parameter::TIntStress is;               ///< intrinsic stress at the point's depth
 };
 
+/// Recomputes r² and z² from the point.
+inline void Recompute(Ctx& c)
+{
+    c.r2 = c.r * c.r;
+    c.z2 = c.z * c.z;
+}
+/// r := max(r, m), with r².
+inline void MinR(Ctx& c, double m)
+{
+    if (c.r < m) {
+        c.r = m;
+        c.r2 = m * m;
+    }
+}
+/// l1 may exceed r by rounding; l1² keeps its value.
+inline void CapL1(Ctx& c)
+{
+    if (c.l1 / c.r > 1.0) c.l1 = c.r;
+}
+
 /// The shared solver constants (read-only after the set-up).
 const State& Constants();
 

@@ -13,26 +13,6 @@ constexpr double kCut = 1e-15;     // cut-off of stresses and vertical displacem
 constexpr double kCutU = 1e-9;     // cut-off of horizontal displacements
 constexpr double kSurf = 1e-6;     // surface threshold of most routines
 
-void Recompute(Ctx& c)
-{
-    c.r2 = c.r * c.r;
-    c.z2 = c.z * c.z;
-}
-
-void MinR(Ctx& c, double m)
-{
-    if (c.r < m) {
-        c.r = m;
-        c.r2 = m * m;
-    }
-}
-
-/// l1 may exceed r by rounding; l1² keeps its value.
-void CapL1(Ctx& c)
-{
-    if (c.l1 / c.r > 1.0) c.l1 = c.r;
-}
-
 double Rho(const Ctx& c) { return std::sqrt(c.r2 + c.z2); }
 double BigL(const Ctx& c) { return c.l22 - c.r2 < 1e-8 ? 0.0 : std::sqrt(c.l22 - c.r2); }
 

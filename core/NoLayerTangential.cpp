@@ -10,31 +10,12 @@ namespace {
 constexpr double kCut = 1e-15;
 constexpr double kCutU = 1e-9;
 
-void Recompute(Ctx& c)
-{
-    c.r2 = c.r * c.r;
-    c.z2 = c.z * c.z;
-}
-
-void MinR(Ctx& c, double m)
-{
-    if (c.r < m) {
-        c.r = m;
-        c.r2 = m * m;
-    }
-}
-
 void MinZ(Ctx& c, double m)
 {
     if (c.z < m) {
         c.z = m;
         c.z2 = m * m;
     }
-}
-
-void CapL1(Ctx& c)
-{
-    if (c.l1 / c.r > 1.0) c.l1 = c.r;
 }
 
 /// Interior minimum radius of Σ1t and Re Σ2t: a/2000, at least 1e-4 µm after a move.
