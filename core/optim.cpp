@@ -89,8 +89,10 @@ int GoldSearch(const fmath::TFunc& Func, double A, double B, int MaxIter, double
         X1 = B - CGOLD * (B - A);
         F1 = Func(X1);
     }
+    // The absolute floor lets a minimum at (or very near) 0 converge as well.
+    const double floor = 1e-10 * (C - A);
     int Iter = 0;
-    while (Iter <= MaxIter && std::fabs(X3 - X0) > Tol * (std::fabs(X1) + std::fabs(X2))) {
+    while (Iter <= MaxIter && std::fabs(X3 - X0) > Tol * (std::fabs(X1) + std::fabs(X2)) + floor) {
         if (F2 < F1) {
             X0 = X1;
             X1 = X2;

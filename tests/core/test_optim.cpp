@@ -72,6 +72,9 @@ TEST(Optim, BracketAndGoldenSection)
     // Starting on the far side (downhill from B to A) works the same.
     EXPECT_EQ(GoldSearch(q, 5, 4, 1000, 1e-8, x, y), OptOk);
     EXPECT_NEAR(x, 2, 1e-7);
+    // A minimum exactly at 0 converges too (a purely relative width test never would).
+    EXPECT_EQ(GoldSearch([](double t) { return t * t; }, -1, 2, 1000, 1e-6, x, y), OptOk);
+    EXPECT_NEAR(x, 0, 1e-8);
     // Iteration budget used up.
     EXPECT_EQ(GoldSearch(q, 0, 1, 3, 1e-10, x, y), OptNonConv);
     EXPECT_EQ(y, q(x));
@@ -235,6 +238,16 @@ TEST(Optim, BFGS)
     EXPECT_NEAR(X[1], -2, 1e-5);
     EXPECT_NEAR(fmin, 0, 1e-9);
 
+    // Lowered far below zero the bowl still converges (not a failed last line search).
+    for (double tol : {1e-5, 1e-6, 1e-8}) {
+        X = {4, 3};
+        EXPECT_EQ(BFGS([](const TDMathVector& v) { return Bowl(v) - 1e6; }, NumGradient, X, 0, 1, 1000, tol, fmin, Hinv),
+                  OptOk)
+            << tol;
+        EXPECT_NEAR(X[0], 1, 1e-5);
+        EXPECT_NEAR(X[1], -2, 1e-5);
+    }
+
     // Rosenbrock with the analytic gradient.
     X = {-1.2, 1};
     EXPECT_EQ(BFGS(Rosen, RosenGrad, X, 0, 1, 1000, 1e-8, fmin, Hinv), OptOk);
@@ -283,14 +296,19 @@ TEST(Optim, Marquardt)
     EXPECT_NEAR(Hinv[1][1], 0.05, 1e-8);
     EXPECT_NEAR(Hinv[0][1], 0, 1e-8);
 
-    // The same bowl lowered below zero converges the same way (the step test uses |F|).
-    X = {4, 3};
-    EXPECT_EQ(Marquardt([](const TDMathVector& v) { return Bowl(v) - 5; }, NumHessGrad, X, 0, 1, 1000, 1e-5, fmin,
-                        Hinv),
-              OptOk);
-    EXPECT_NEAR(X[0], 1, 1e-9);
-    EXPECT_NEAR(X[1], -2, 1e-9);
-    EXPECT_NEAR(fmin, -5, 1e-9);
+    // The same bowl lowered far below zero (as a negated quantity is) converges the same way:
+    // a step is accepted on |F|, and the last line searches, whose minima sit at R ~ 0 in the
+    // rounding noise of F, still converge.
+    for (double tol : {1e-5, 1e-6, 1e-8}) {
+        X = {4, 3};
+        EXPECT_EQ(Marquardt([](const TDMathVector& v) { return Bowl(v) - 1e6; }, NumHessGrad, X, 0, 1, 1000, tol, fmin,
+                            Hinv),
+                  OptOk)
+            << tol;
+        EXPECT_NEAR(X[0], 1, 1e-5);
+        EXPECT_NEAR(X[1], -2, 1e-5);
+        EXPECT_NEAR(fmin, -1e6, 1e-9);
+    }
 
     // Rosenbrock with the analytic Hessian.
     X = {-1.2, 1};
