@@ -115,8 +115,14 @@ struct Sums {
     double v[NSlots][NClasses] = {};
 };
 
+// With one coating the image amplitudes grow by about two decades per pass pair and cancel
+// (at order 14 terms of 1e14 sum to order 1), while deep images carry kernels that lose digits as
+// (depth/a)²: those few terms are evaluated and summed in extended precision. Two and three
+// coatings (orders up to 9 and 7) stay in double.
+using Wide = long double;
+
 /// The generic image-series driver.
-template <unsigned Need, bool Punch>
+template <unsigned Need, bool Punch, class Real>
 void SumRow(const FieldContext& c, const Row& row, int firstCls, int lastCls, Sums& s)
 {
     const kernel::Geo g(c);
@@ -129,13 +135,13 @@ void SumRow(const FieldContext& c, const Row& row, int firstCls, int lastCls, Su
         const double* q0 = tc.q0.data();
         const double* q1 = tc.q1.data();
         const double* q2 = tc.q2.data();
-        long double acc[NSlots] = {};
+        Real acc[NSlots] = {};
         for (std::size_t j = 0; j < n; ++j) {
             const double zw = az + q0[j] * c.d[0] + q1[j] * c.d[1] + q2[j] * c.d[2];
-            double K[NSlots];
-            kernel::Radial<Need, Punch>(g, zw, K);
+            Real K[NSlots];
+            kernel::Radial<Need, Punch, Real>(g, zw, K);
             for (unsigned sl = 0; sl < NSlots; ++sl)
-                if (Need & (1u << sl)) acc[sl] += (long double)cc[j] * K[sl];
+                if (Need & (1u << sl)) acc[sl] += Real(cc[j]) * K[sl];
         }
         for (unsigned sl = 0; sl < NSlots; ++sl) s.v[sl][k] = double(acc[sl]);
     }
@@ -149,9 +155,11 @@ Sums NormalSums(const FieldContext& c)
     const Row& row = Field.normal[c.layer];
     const int last = c.subst ? Up2 : Down2;
     if (Field.punch)
-        SumRow<Need, true>(c, row, Down1, last, s);
+        SumRow<Need, true, Wide>(c, row, Down1, last, s);
+    else if (Field.lay == 1)
+        SumRow<Need, false, Wide>(c, row, Down1, last, s);
     else
-        SumRow<Need, false>(c, row, Down1, last, s);
+        SumRow<Need, false, double>(c, row, Down1, last, s);
     return s;
 }
 
@@ -161,8 +169,13 @@ Sums TangSums(const FieldContext& c, bool torsion)
     Sums s;
     if (!c.tangential || c.layer < 1 || c.layer >= int(Field.tang.size())) return s;
     const Row& row = Field.tang[c.layer];
-    SumRow<Need, false>(c, row, Down1, c.subst ? Up2 : Down2, s);
-    if (torsion) SumRow<Need, false>(c, row, TorDown, c.subst ? TorUp : TorDown, s);
+    if (Field.lay == 1) {
+        SumRow<Need, false, Wide>(c, row, Down1, c.subst ? Up2 : Down2, s);
+        if (torsion) SumRow<Need, false, Wide>(c, row, TorDown, c.subst ? TorUp : TorDown, s);
+    } else {
+        SumRow<Need, false, double>(c, row, Down1, c.subst ? Up2 : Down2, s);
+        if (torsion) SumRow<Need, false, double>(c, row, TorDown, c.subst ? TorUp : TorDown, s);
+    }
     return s;
 }
 
