@@ -56,19 +56,6 @@ void GetIntStressValue(FieldContext& c, double cz)
     c.aIntStress.YZ = IntComponent(s.YZ, substrate, cz, Htop, Hbot, md);
 }
 
-void TotalStress(FieldContext& c, double& sxx, double& syy, double& szz, double& txy, double& txz, double& tyz)
-{
-    GetAllStresses(c);
-    GetAllStresses_t(c);
-    const Parameter::TIntStress& a = c.aIntStress;
-    sxx = (c.ss1r + c.ss1rt + c.ss2r + c.ss2rt) / 2.0 + a.XX;
-    syy = (c.ss1r + c.ss1rt - c.ss2r - c.ss2rt) / 2.0 + a.YY;
-    szz = c.ssz + c.sszt + a.ZZ;
-    txy = c.hxy + c.hxyt + a.XY;
-    txz = c.hxz + c.hxzt + a.XZ;
-    tyz = c.hyz + c.hyzt + a.YZ;
-}
-
 double xx(const FieldContext& c)
 {
     return (Sigma1(c) + Sigma2(c, 1)) / 2.0 + (Sigma1t(c) + Sigma2t(c, 1)) / 2.0 + c.aIntStress.XX;

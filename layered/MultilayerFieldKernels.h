@@ -28,94 +28,94 @@ constexpr unsigned Bit(Slot s) { return 1u << s; }
 
 /// Point and contact values the kernels share, fixed per point.
 struct Geo {
-    double r, r2, a, a2, a3, rpa2, rma2, invr2, invr3;
+    double r, r2, a, a2, a3, rpa2, rma2;
     explicit Geo(const FieldContext& c)
         : r(c.r), r2(c.r2), a(c.ak0), a2(c.ak2), a3(c.ak3), rpa2((c.r + c.ak0) * (c.r + c.ak0)),
-          rma2((c.r - c.ak0) * (c.r - c.ak0)), invr2(1.0 / c.r2), invr3(1.0 / (c.r2 * c.r))
+          rma2((c.r - c.ak0) * (c.r - c.ak0))
     {
     }
 };
 
 /// Contact-geometry lengths l1 ≤ a ≤ l2 at depth z (the larger from the two focal distances, the
 /// smaller as a·r/l2, which keeps its digits at depth), each at least 1e-16.
-inline void Lengths(const Geo& g, double z, double& l1, double& l2)
+template <class Real>
+inline void Lengths(const Geo& g, Real z, Real& l1, Real& l2)
 {
-    if (z < 1.1e-5) {
+    using std::sqrt;
+    if (z < Real(1.1e-5)) {
         l2 = g.r > g.a ? g.r : g.a;
     } else {
-        l2 = 0.5 * (std::sqrt(g.rpa2 + z * z) + std::sqrt(g.rma2 + z * z));
+        l2 = Real(0.5) * (sqrt(Real(g.rpa2) + z * z) + sqrt(Real(g.rma2) + z * z));
     }
-    l1 = g.a * g.r / l2;
-    if (std::fabs(l1) < 1e-16) l1 = 1e-16;
-    if (std::fabs(l2) < 1e-16) l2 = 1e-16;
+    l1 = Real(g.a) * Real(g.r) / l2;
+    if (l1 < Real(1e-16)) l1 = Real(1e-16);
+    if (l2 < Real(1e-16)) l2 = Real(1e-16);
 }
 
-/// Radial kernel values at effective depth z for the slots in Need (sphere or flat punch).
-template <unsigned Need, bool Punch>
-inline void Radial(const Geo& g, double z, double* out)
+/// Radial kernel values at effective depth z for the slots in Need (sphere or flat punch),
+/// evaluated in Real. The forms avoid the cancellations of the textbook expressions near the
+/// load axis: 2a³ − (2a² + l1²)·√(a² − l1²) = l1⁴(3a² + l1²)/(2a³ + (2a² + l1²)·√(a² − l1²)) and
+/// √(r² − l1²) = r·√(l2² − a²)/l2.
+template <unsigned Need, bool Punch, class Real = double>
+inline void Radial(const Geo& g, double zd, Real* out)
 {
-    double l1, l2;
-    Lengths(g, z, l1, l2);
-    const double l12 = l1 * l1, l22 = l2 * l2;
-    const double x = g.a / l2;
-    const double A = std::asin(x < 1.0 ? x : 1.0);
-    const double da = g.a2 - l12;
-    const double S1 = da > 1e-14 ? std::sqrt(da) : 0.0;
-    constexpr unsigned NeedS3 = Bit(U2) | Bit(K3) | (Punch ? Bit(ZL) : 0u);
-    double S3 = 0.0;
-    if constexpr ((Need & NeedS3) != 0) {
-        const double dr = g.r2 - l12;
-        S3 = dr > 1e-14 ? std::sqrt(dr) : 0.0;
-    }
+    using std::asin;
+    using std::sqrt;
+    const Real z = zd, a = g.a, a2 = g.a2, a3 = g.a3, r = g.r, r2 = g.r2;
+    const Real pi = Real(3.141592653589793238462643383279502884L);
+    Real l1, l2;
+    Lengths<Real>(g, z, l1, l2);
+    const Real l12 = l1 * l1, l22 = l2 * l2;
+    const Real x = a / l2;
+    const Real A = asin(x < Real(1) ? x : Real(1));
+    const Real da = a2 - l12;
+    const Real S1 = da > Real(1e-14) ? sqrt(da) : Real(0);
+    const Real d2 = l22 - a2;
+    const Real S2 = d2 > Real(1e-14) ? sqrt(d2) : Real(0);
+    // √(r² − l1²), 0 when r² − l1² is not above 1e-14.
+    const Real S3 = (r2 - l12 > Real(1e-14)) ? r * S2 / l2 : Real(0);
     if constexpr (Punch) {
-        const double dl = l22 - l12;
-        const double inv = dl > 0 ? 1.0 / dl : 0.0;
-        if constexpr ((Need & Bit(Z0)) != 0) out[Z0] = 2.0 * Pi * A;
-        if constexpr ((Need & Bit(L1)) != 0) out[L1] = (2.0 * Pi * g.a / g.r) * (1.0 - S1 / g.a);
-        if constexpr ((Need & Bit(ZZ)) != 0) out[ZZ] = -2.0 * Pi * S1 * inv;
+        const Real dl = l22 - l12;
+        const Real inv = dl > Real(0) ? Real(1) / dl : Real(0);
+        if constexpr ((Need & Bit(Z0)) != 0) out[Z0] = 2 * pi * A;
+        if constexpr ((Need & Bit(L1)) != 0) out[L1] = (2 * pi * a / r) * (Real(1) - S1 / a);
+        if constexpr ((Need & Bit(ZZ)) != 0) out[ZZ] = -2 * pi * S1 * inv;
         if constexpr ((Need & Bit(L2)) != 0) {
-            const double S1o = da > 1e-6 ? S1 : 0.0;
-            out[L2] = 2.0 * Pi * (S1o * inv - (2.0 * g.a * g.invr2) * (1.0 - S1o / g.a));
+            const Real S1o = da > Real(1e-6) ? S1 : Real(0);
+            out[L2] = 2 * pi * (S1o * inv - (2 * a / r2) * (Real(1) - S1o / a));
         }
-        if constexpr ((Need & Bit(ZL)) != 0) out[ZL] = -2.0 * Pi * l1 * S3 * inv / g.r;
+        if constexpr ((Need & Bit(ZL)) != 0) out[ZL] = -2 * pi * l1 * S3 * inv / r;
     } else {
-        const double zp = z < 0.0005 ? 0.0 : z;
-        double S2 = 0.0;
-        if constexpr ((Need & (Bit(Z0) | Bit(ZL))) != 0) {
-            const double d2 = l22 - g.a2;
-            S2 = d2 > 1e-14 ? std::sqrt(d2) : 0.0;
-        }
+        const Real zp = z < Real(0.0005) ? Real(0) : z;
+        // Q = 2a³ − (2a² + l1²)·S1 without cancellation.
+        const Real Q = S1 > Real(0) ? l12 * l12 * (3 * a2 + l12) / (2 * a3 + (2 * a2 + l12) * S1) : 2 * a3;
         if constexpr ((Need & Bit(Z0)) != 0) {
-            const double S2e = (z < 0.0005 && std::fabs(g.a - g.r) < 0.0001) ? 0.0 : S2;
-            out[Z0] = (Pi / 2) * ((2.0 * g.a2 + 2.0 * z * z - g.r2) * A - ((2.0 * g.a2 - 3.0 * l12) / g.a) * S2e);
+            const Real S2e = (z < Real(0.0005) && std::fabs(g.a - g.r) < 0.0001) ? Real(0) : S2;
+            out[Z0] = (pi / 2) * ((2 * a2 + 2 * z * z - r2) * A - ((2 * a2 - 3 * l12) / a) * S2e);
         }
-        if constexpr ((Need & Bit(L1)) != 0)
-            out[L1] = Pi * g.r *
-                      (-zp * A + S1 * (1.0 - (2.0 * g.a2 + l12) * g.invr2 / 3.0) + 2.0 * g.a3 * g.invr2 / 3.0);
-        if constexpr ((Need & Bit(ZZ)) != 0) out[ZZ] = 2.0 * Pi * (zp * A - S1);
-        double L2r = 0.0;
-        if constexpr ((Need & (Bit(L2) | Bit(U2))) != 0) {
-            double Q = 2.0 * g.a3 - (2.0 * g.a2 + l12) * S1;
-            if (std::fabs(Q) < 1e-14) Q = 0.0;
-            L2r = -2.0 * Pi * Q * g.invr2 / 3.0;
-            if constexpr ((Need & Bit(L2)) != 0) out[L2] = L2r;
-        }
-        if constexpr ((Need & Bit(ZL)) != 0) out[ZL] = Pi * g.r * (-A + (g.a / l22) * S2);
+        if constexpr ((Need & Bit(L1)) != 0) out[L1] = pi * r * (-zp * A + S1 + Q / (3 * r2));
+        if constexpr ((Need & Bit(ZZ)) != 0) out[ZZ] = 2 * pi * (zp * A - S1);
+        const Real L2r = -2 * pi * Q / (3 * r2);
+        if constexpr ((Need & Bit(L2)) != 0) out[L2] = L2r;
+        if constexpr ((Need & Bit(ZL)) != 0) out[ZL] = pi * r * (-A + (a / l22) * S2);
         if constexpr ((Need & Bit(U2)) != 0) {
-            const double P2 = -(Pi * g.invr2 / 2.0) * (0.5 * g.r2 * g.r2 * A + l1 * (l12 - g.r2 / 2.0) * S3);
+            // Psidl2 / t2 = −(π/(2r²))·(r⁴A/2 + l1(l1² − r²/2)·S3), with l1 = a·r/l2 and S3 = r·S2/l2.
+            const Real P2 = (r2 - l12 > Real(1e-14))
+                                ? -(pi * r2 / 2) * (A / 2 + x * (x * x - Real(0.5)) * S2 / l2)
+                                : -(pi * r2 / 2) * (A / 2);
             out[U2] = z * L2r - P2;
         }
         if constexpr ((Need & Bit(K3)) != 0) {
-            const double S1s = da > 0.0005 ? S1 : 0.0;
-            double Q = (l12 + 2.0 * g.a2) * S1s - 2.0 * g.a3;
-            if (std::fabs(Q) < 1e-14) Q = 0.0;
-            const double dl = l22 - l12;
-            const bool sep = std::fabs(dl) >= 1e-14;
-            const double B = sep ? g.a * l1 * S1s / (l22 * dl) : 0.0;
-            const double L3 = -2.0 * Pi * (4.0 * Q * g.invr3 / 3.0 + B);
-            const double dr = g.r2 - l12;
-            const double D = sep ? (dr > 1e-14 ? dr : 0.0) * S3 / dl : 0.0;
-            const double P3 = 2.0 * Pi * g.invr3 * l12 * l1 * D;
+            const bool s1s = da > Real(0.0005);
+            const Real S1s = s1s ? S1 : Real(0);
+            const Real Q3 = s1s ? -Q : -2 * a3;  // (l1² + 2a²)·S1* − 2a³
+            const Real dl = l22 - l12;
+            const bool sep = std::fabs(double(dl)) >= 1e-14;
+            const Real B = sep ? a * l1 * S1s / (l22 * dl) : Real(0);
+            const Real L3 = -2 * pi * (4 * Q3 / (3 * r2 * r) + B);
+            // Psidl3 / t3 = (2π/r³)·l1³·(r² − l1²)·S3/(l2² − l1²) = 2π·r³·x³·(S2/l2)³/(l2² − l1²), x = a/l2.
+            const Real s = S2 / l2;
+            const Real P3 = sep && S3 > Real(0) ? 2 * pi * r2 * r * x * x * x * s * s * s / dl : Real(0);
             out[K3] = z * L3 - P3;
         }
     }

@@ -17,10 +17,10 @@ FieldSetup Field;
 
 std::size_t TermCount(int layer, bool tangential)
 {
-    const auto& rows = tangential ? Field.tang : Field.normal;
-    if (layer < 1 || layer >= int(rows.size())) return 0;
+    if (layer < 1 || layer >= int(Field.rows.size())) return 0;
     std::size_t n = 0;
-    for (const auto& c : rows[layer].cls) n += c.size();
+    for (const auto& c : Field.rows[layer].cls)
+        for (double v : tangential ? c.ct : c.cn) n += v != 0.0;
     return n;
 }
 
@@ -34,56 +34,60 @@ bool OneCoatingPass(int i, bool up, int l1)
     return (l1 % 2 == 1) && l1 < l1max;
 }
 
-// Adds the non-zero terms of one array row to a class, with their thickness weights.
-void AddTerms(TermClass& out, const ImageTerms& src, int i, bool up, int pot)
+// Whether a stored cell takes part in the sums for layer i: above the skip threshold, inside the
+// series orders and, with one coating, of the pass parity of its direction.
+bool Accepted(const ImageTerm& t, int i, bool up)
 {
-    // pot: 1, 2 for the two potentials, 3 for the torsion potential.
+    if (!(std::fabs(t.value) > 1e-14)) return false;
+    if (lay == 1 && !OneCoatingPass(i, up, t.l1)) return false;
+    const int l[3] = {t.l1, t.l2, t.l3};
+    for (int n = 0; n < 3; ++n)
+        if (l[n] > (n < lay ? l1max : 0)) return false;
+    return true;
+}
+
+// Appends one term to a class with its thickness weights.
+void Append(TermClass& out, const ImageTerm& t, double cn, double ct, int i, bool up, int pot, double g)
+{
+    const int k[3] = {t.k1, t.k2, t.k3}, l[3] = {t.l1, t.l2, t.l3};
+    double q[3] = {0, 0, 0};
+    for (int n = 0; n < lay; ++n) {
+        q[n] = pot == 3 ? l[n] / G3[n] : k[n] / G1[n] + (l[n] - k[n]) / G2[n];
+        // Offset of the point's depth from the top (down) or bottom (up) of its layer.
+        if (!up && n + 1 <= i - 1) q[n] -= 1.0 / g;
+        if (up && n + 1 <= i) q[n] += 1.0 / g;
+    }
+    out.cn.push_back(cn);
+    out.ct.push_back(ct);
+    out.q0.push_back(q[0]);
+    out.q1.push_back(q[1]);
+    out.q2.push_back(q[2]);
+}
+
+// Builds one class from the normal row `nrm` and the tangential row `tan` (either may be null),
+// merging the two by their pass indices; both are in ascending key order.
+void BuildClass(TermClass& out, const ImageTerms* nrm, const ImageTerms* tan, int i, bool up, int pot)
+{
     const auto& Gp = pot == 1 ? G1 : (pot == 2 ? G2 : G3);
     const double g = Gp[i - 1];
     out.dz = up ? -1.0 / g : 1.0 / g;
-    for (const ImageTerm& t : src) {
-        if (!(std::fabs(t.value) > 1e-14)) continue;
-        const int k[3] = {t.k1, t.k2, t.k3}, l[3] = {t.l1, t.l2, t.l3};
-        if (lay == 1 && !OneCoatingPass(i, up, l[0])) continue;
-        bool inside = true;
-        for (int n = 0; n < 3; ++n) inside = inside && l[n] <= (n < lay ? l1max : 0);
-        if (!inside) continue;
-        double q[3] = {0, 0, 0};
-        for (int n = 0; n < lay; ++n) {
-            q[n] = pot == 3 ? l[n] / G3[n] : k[n] / G1[n] + (l[n] - k[n]) / G2[n];
-            // Offset of the point's depth from the top (down) or bottom (up) of its layer.
-            if (!up && n + 1 <= i - 1) q[n] -= 1.0 / g;
-            if (up && n + 1 <= i) q[n] += 1.0 / g;
-        }
-        out.c.push_back(t.value);
-        out.q0.push_back(q[0]);
-        out.q1.push_back(q[1]);
-        out.q2.push_back(q[2]);
+    static const ImageTerms none;
+    const ImageTerms& A = nrm ? *nrm : none;
+    const ImageTerms& B = tan ? *tan : none;
+    std::size_t ia = 0, ib = 0;
+    while (ia < A.size() || ib < B.size()) {
+        const bool takeA = ib >= B.size() || (ia < A.size() && ImageKey(A[ia]) <= ImageKey(B[ib]));
+        const bool takeB = ia >= A.size() || (ib < B.size() && ImageKey(B[ib]) <= ImageKey(A[ia]));
+        const ImageTerm& t = takeA ? A[ia] : B[ib];
+        const double cn = takeA && Accepted(A[ia], i, up) ? A[ia].value : 0.0;
+        const double ct = takeB && Accepted(B[ib], i, up) ? B[ib].value : 0.0;
+        if (cn != 0.0 || ct != 0.0) Append(out, t, cn, ct, i, up, pot, g);
+        ia += takeA;
+        ib += takeB;
     }
 }
 
-const ImageTerms* RowOf(const ImageArray& a, int i) { return i < int(a.size()) ? &a[i] : nullptr; }
-
-void BuildRows(std::vector<Row>& rows, const ImageArray& d1, const ImageArray& d2, const ImageArray& u1,
-               const ImageArray& u2, const ImageArray* t3d, const ImageArray* t3u)
-{
-    rows.assign(lay + 2, Row{});
-    for (int i = 1; i <= lay + 1; ++i) {
-        Row& row = rows[i];
-        const bool coating = i <= lay;
-        if (auto s = RowOf(d1, i)) AddTerms(row.cls[Down1], *s, i, false, 1);
-        if (auto s = RowOf(d2, i)) AddTerms(row.cls[Down2], *s, i, false, 2);
-        if (coating) {
-            if (auto s = RowOf(u1, i)) AddTerms(row.cls[Up1], *s, i, true, 1);
-            if (auto s = RowOf(u2, i)) AddTerms(row.cls[Up2], *s, i, true, 2);
-        }
-        if (t3d) {
-            if (auto s = RowOf(*t3d, i)) AddTerms(row.cls[TorDown], *s, i, false, 3);
-            if (coating)
-                if (auto s = RowOf(*t3u, i)) AddTerms(row.cls[TorUp], *s, i, true, 3);
-        }
-    }
-}
+const ImageTerms* RowOf(const ImageArray& a, int i, bool use) { return use && i < int(a.size()) ? &a[i] : nullptr; }
 
 }  // namespace
 }  // namespace series
@@ -101,8 +105,18 @@ void PrepareField()
     Field.normalOn = lay > 1 || Field.spitze == 1 || Field.spitze == 2;
     // Tangential traction follows the Hertz distribution: it exists only under a sphere.
     Field.tangOn = std::fabs(Ft) >= 1e-8 && Field.spitze == 1;
-    if (Field.normalOn) BuildRows(Field.normal, cp1, cp2, cm1, cm2, nullptr, nullptr);
-    if (Field.tangOn) BuildRows(Field.tang, sp1, sp2, sm1, sm2, &sp3, &sm3);
+    const bool N = Field.normalOn, T = Field.tangOn;
+    Field.rows.assign(lay + 2, Row{});
+    for (int i = 1; i <= lay + 1; ++i) {
+        Row& row = Field.rows[i];
+        const bool coating = i <= lay;
+        BuildClass(row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
+        BuildClass(row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
+        BuildClass(row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
+        BuildClass(row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
+        BuildClass(row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
+        BuildClass(row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
+    }
 }
 
 namespace series {
@@ -115,55 +129,93 @@ struct Sums {
     double v[NSlots][NClasses] = {};
 };
 
-/// The generic image-series driver.
-template <unsigned Need, bool Punch>
-void SumRow(const FieldContext& c, const Row& row, int firstCls, int lastCls, Sums& s)
+// With one coating the image amplitudes grow by about two decades per pass pair and cancel
+// (at order 14 terms of 1e14 sum to order 1), while deep images carry kernels that lose digits as
+// (depth/a)²: those few terms are evaluated and summed in extended precision. Two and three
+// coatings (orders up to 9 and 7) stay in double.
+using Wide = long double;
+
+/// The generic image-series driver: for the classes first..last of the point's row, the sums of
+/// normal amplitude × kernel for the slots NeedN into sn and of tangential amplitude × kernel for
+/// the slots NeedT into st, one kernel evaluation per term.
+template <unsigned NeedN, unsigned NeedT, bool Punch, class Real>
+void SumRow(const FieldContext& c, const Row& row, int first, int last, Sums& sn, Sums& st)
 {
+    constexpr unsigned Need = NeedN | NeedT;
     const kernel::Geo g(c);
-    for (int k = firstCls; k <= lastCls; ++k) {
+    for (int k = first; k <= last; ++k) {
         const TermClass& tc = row.cls[k];
         const std::size_t n = tc.size();
-        if (n == 0) continue;
         const double az = tc.dz * c.z;
-        const double* cc = tc.c.data();
+        const double* cn = tc.cn.data();
+        const double* ct = tc.ct.data();
         const double* q0 = tc.q0.data();
         const double* q1 = tc.q1.data();
         const double* q2 = tc.q2.data();
-        long double acc[NSlots] = {};
+        Real an[NSlots] = {}, at[NSlots] = {};
         for (std::size_t j = 0; j < n; ++j) {
+            const double wn = NeedN ? cn[j] : 0.0, wt = NeedT ? ct[j] : 0.0;
+            if (wn == 0.0 && wt == 0.0) continue;
             const double zw = az + q0[j] * c.d[0] + q1[j] * c.d[1] + q2[j] * c.d[2];
-            double K[NSlots];
-            kernel::Radial<Need, Punch>(g, zw, K);
-            for (unsigned sl = 0; sl < NSlots; ++sl)
-                if (Need & (1u << sl)) acc[sl] += (long double)cc[j] * K[sl];
+            Real K[NSlots];
+            kernel::Radial<Need, Punch, Real>(g, zw, K);
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                if (NeedN & (1u << sl)) an[sl] += Real(wn) * K[sl];
+                if (NeedT & (1u << sl)) at[sl] += Real(wt) * K[sl];
+            }
         }
-        for (unsigned sl = 0; sl < NSlots; ++sl) s.v[sl][k] = double(acc[sl]);
+        for (unsigned sl = 0; sl < NSlots; ++sl) {
+            sn.v[sl][k] = double(an[sl]);
+            st.v[sl][k] = double(at[sl]);
+        }
     }
+}
+
+/// Sums of the point's row: normal-load slots NeedN over the potential classes, tangential-load
+/// slots NeedT over the potential classes and, with `torsion`, the torsion classes.
+template <unsigned NeedN, unsigned NeedT>
+void RowSums(const FieldContext& c, bool torsion, Sums& sn, Sums& st)
+{
+    constexpr unsigned N = NeedN, T = NeedT;
+    if (c.layer < 1 || c.layer >= int(Field.rows.size())) return;
+    const bool useN = N != 0 && Field.normalOn, useT = T != 0 && c.tangential;
+    if (!useN && !useT) return;
+    const Row& row = Field.rows[c.layer];
+    const int last = c.subst ? Up2 : Down2;
+    if (Field.punch) {
+        if constexpr (N != 0) SumRow<N, 0, true, Wide>(c, row, Down1, last, sn, st);
+        return;
+    }
+    auto run = [&](auto real) {
+        using Real = decltype(real);
+        if (useN && useT)
+            SumRow<N, T, false, Real>(c, row, Down1, last, sn, st);
+        else if (useN)
+            SumRow<N, 0, false, Real>(c, row, Down1, last, sn, st);
+        else
+            SumRow<0, T, false, Real>(c, row, Down1, last, sn, st);
+        if (useT && torsion) SumRow<0, T, false, Real>(c, row, TorDown, c.subst ? TorUp : TorDown, sn, st);
+    };
+    if (Field.lay == 1)
+        run(Wide{});
+    else
+        run(double{});
 }
 
 template <unsigned Need>
 Sums NormalSums(const FieldContext& c)
 {
-    Sums s;
-    if (!Field.normalOn || c.layer < 1 || c.layer >= int(Field.normal.size())) return s;
-    const Row& row = Field.normal[c.layer];
-    const int last = c.subst ? Up2 : Down2;
-    if (Field.punch)
-        SumRow<Need, true>(c, row, Down1, last, s);
-    else
-        SumRow<Need, false>(c, row, Down1, last, s);
-    return s;
+    Sums sn, st;
+    RowSums<Need, 0>(c, false, sn, st);
+    return sn;
 }
 
 template <unsigned Need>
 Sums TangSums(const FieldContext& c, bool torsion)
 {
-    Sums s;
-    if (!c.tangential || c.layer < 1 || c.layer >= int(Field.tang.size())) return s;
-    const Row& row = Field.tang[c.layer];
-    SumRow<Need, false>(c, row, Down1, c.subst ? Up2 : Down2, s);
-    if (torsion) SumRow<Need, false>(c, row, TorDown, c.subst ? TorUp : TorDown, s);
-    return s;
+    Sums sn, st;
+    RowSums<0, Need>(c, torsion, sn, st);
+    return st;
 }
 
 /// Material constants of the point's layer and the in-plane weights of the two potentials.
@@ -291,11 +343,15 @@ double Sigma1(const FieldContext& c)
     return ZeroRel(InPlaneSum(s, M, K::ZZ) * c.vorf * 1000.0, c.ak0);
 }
 
-void GetAllStresses(FieldContext& c)
+namespace {
+constexpr unsigned FusedN = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL);
+constexpr unsigned FusedT = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL) | Bit(K::K3);
+
+// The six normal-load components from the class sums of the fused slots.
+void FusedNormal(FieldContext& c, const Sums& s)
 {
     c.ss1r = c.ss2r = c.ssz = c.hxz = c.hyz = c.hxy = 0.0;
     if (!Field.normalOn) return;
-    const Sums s = NormalSums<Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL)>(c);
     const LayerMat M(c);
     const double wz[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
     const double wt[2] = {(M.m[0] + 1.0) / M.G[0], (M.m[1] + 1.0) / M.G[1]};
@@ -309,6 +365,11 @@ void GetAllStresses(FieldContext& c)
     c.hxz = ZeroRel(zl * c.tc[1], c.ak0);
     c.hyz = ZeroRel(zl * c.ts[1], c.ak0);
 }
+
+void FusedTang(FieldContext& c, const Sums& s);
+}  // namespace
+
+void GetAllStresses(FieldContext& c) { FusedNormal(c, NormalSums<FusedN>(c)); }
 
 // ---- Tangential load (sphere only; see PrepareField) ----
 
@@ -387,11 +448,11 @@ double Sigma1t(const FieldContext& c)
     return ZeroRel(Sigma1tRaw(c, s, LayerMat(c)), c.ak0);
 }
 
-void GetAllStresses_t(FieldContext& c)
+namespace {
+void FusedTang(FieldContext& c, const Sums& s)
 {
     c.ss1rt = c.ss2rt = c.sszt = c.hxzt = c.hyzt = c.hxyt = 0.0;
     if (!c.tangential) return;
-    const Sums s = TangSums<Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL) | Bit(K::K3)>(c, true);
     const LayerMat M(c);
     const double w[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
     // Torsion terms add nothing to σxx + σyy and σzz: their class sums are left out there.
@@ -401,6 +462,25 @@ void GetAllStresses_t(FieldContext& c)
     c.hxyt = ZeroAbs(Sigma2tRaw(c, s, M, 2) / 2.0);
     c.hxzt = ZeroAbs(TautRaw(c, s, M, 1));
     c.hyzt = ZeroAbs(TautRaw(c, s, M, 2));
+}
+}  // namespace
+
+void GetAllStresses_t(FieldContext& c) { FusedTang(c, TangSums<FusedT>(c, true)); }
+
+void TotalStress(FieldContext& c, double& sxx, double& syy, double& szz, double& txy, double& txz, double& tyz)
+{
+    // One pass over the merged terms serves both load parts.
+    Sums sn, st;
+    RowSums<FusedN, FusedT>(c, true, sn, st);
+    FusedNormal(c, sn);
+    FusedTang(c, st);
+    const Parameter::TIntStress& a = c.aIntStress;
+    sxx = (c.ss1r + c.ss1rt + c.ss2r + c.ss2rt) / 2.0 + a.XX;
+    syy = (c.ss1r + c.ss1rt - c.ss2r - c.ss2rt) / 2.0 + a.YY;
+    szz = c.ssz + c.sszt + a.ZZ;
+    txy = c.hxy + c.hxyt + a.XY;
+    txz = c.hxz + c.hxzt + a.XZ;
+    tyz = c.hyz + c.hyzt + a.YZ;
 }
 
 }  // namespace Multilayer
