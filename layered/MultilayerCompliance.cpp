@@ -101,38 +101,22 @@ double wgadahelp(double z, double a)
            (16 * a2 * a2 * a * s);
 }
 
-double w0L(double a, double r)
+// The image series of one surface kernel K(zw), per unit force.
+template <class Kernel>
+double SurfaceSeries(Kernel&& kernel)
 {
     double uf = 0, direct = 0;
     ForEachSurfaceTerm([&](double w, double zw, bool d) {
-        const double term = w * phidzhelp0(zw, a, r);
+        const double term = w * kernel(zw);
         uf += term;
         if (d) direct += term;
     });
     return Flush(uf, direct);
 }
 
-double w0daL(double a)
-{
-    double uf = 0, direct = 0;
-    ForEachSurfaceTerm([&](double w, double zw, bool d) {
-        const double term = w * wg0dahelp(zw, a);
-        uf += term;
-        if (d) direct += term;
-    });
-    return Flush(uf, direct);
-}
-
-double wadaL(double a)
-{
-    double uf = 0, direct = 0;
-    ForEachSurfaceTerm([&](double w, double zw, bool d) {
-        const double term = w * wgadahelp(zw, a);
-        uf += term;
-        if (d) direct += term;
-    });
-    return Flush(uf, direct);
-}
+double w0L(double a, double r) { return SurfaceSeries([a, r](double zw) { return phidzhelp0(zw, a, r); }); }
+double w0daL(double a) { return SurfaceSeries([a](double zw) { return wg0dahelp(zw, a); }); }
+double wadaL(double a) { return SurfaceSeries([a](double zw) { return wgadahelp(zw, a); }); }
 
 double wg0(double a) { return w0L(a, 0) + 0.75 / a * IndenterCompliance(); }
 double wga(double a) { return w0L(a, a - 1e-6) + 0.375 / a * IndenterCompliance(); }
