@@ -1,5 +1,7 @@
 #include "Parameter.h"
 
+#include <algorithm>
+
 namespace Parameter {
 
 // Every variable starts zero, false or empty; Init_Parameter then sets the start values.
@@ -165,6 +167,12 @@ bool RestoreLayer(int k)
 double ImpactEnergy(double m, double v) { return 0.5 * m * v * v; }
 
 void UpdateImpactEnergy(Paramtyp& p) { p.Ui = ImpactEnergy(p.m, p.v); }
+
+void SetWideChars(char16_t* dst, std::size_t n, const QString& s)
+{
+    const std::size_t len = std::min(std::size_t(s.size()), n - 1);
+    for (std::size_t i = 0; i < n; ++i) dst[i] = i < len ? char16_t(s.at(qsizetype(i)).unicode()) : u'\0';
+}
 
 QString WideCharsToString(const char16_t* src, std::size_t n)
 {

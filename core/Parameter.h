@@ -19,7 +19,6 @@
 #include <QChar>
 #include <QString>
 
-#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -308,19 +307,12 @@ double ImpactEnergy(double m, double v);
 /// Recomputes Par.Ui from Par.m and Par.v.
 void UpdateImpactEnergy(Paramtyp& p);
 
-/// Sets a fixed UTF-16 array from a text: cut to N−1 code units, the rest zero.
+/// Sets a fixed UTF-16 array of n code units from a text: cut to n−1, the rest zero.
+void SetWideChars(char16_t* dst, std::size_t n, const QString& s);
 template <std::size_t N>
-void SetWideChars(char16_t (&dst)[N], const QString& s)
-{
-    const qsizetype n = std::min<qsizetype>(s.size(), qsizetype(N - 1));
-    for (qsizetype i = 0; i < qsizetype(N); ++i) dst[i] = i < n ? char16_t(s.at(i).unicode()) : u'\0';
-}
+void SetWideChars(char16_t (&dst)[N], const QString& s) { SetWideChars(dst, N, s); }
 template <std::size_t N>
-void SetWideChars(std::array<char16_t, N>& dst, const QString& s)
-{
-    const qsizetype n = std::min<qsizetype>(s.size(), qsizetype(N - 1));
-    for (qsizetype i = 0; i < qsizetype(N); ++i) dst[i] = i < n ? char16_t(s.at(i).unicode()) : u'\0';
-}
+void SetWideChars(std::array<char16_t, N>& dst, const QString& s) { SetWideChars(dst.data(), N, s); }
 /// The zero-terminated text of a fixed UTF-16 array.
 QString WideCharsToString(const char16_t* src, std::size_t n);
 template <std::size_t N>

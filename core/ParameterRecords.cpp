@@ -297,18 +297,7 @@ template <class T> bool Read(RecordReader& rd, T& r)
 #define TENSORIA_RECORD_IO(T)                                               \
     void WriteRecord(RecordWriter& w, const T& r) { Write(w, r); }          \
     bool ReadRecord(RecordReader& rd, T& r) { return Read(rd, r); }
-TENSORIA_RECORD_IO(Paramtyp)
-TENSORIA_RECORD_IO(Materialtyp3)
-TENSORIA_RECORD_IO(TIntStresses)
-TENSORIA_RECORD_IO(TIntStress)
-TENSORIA_RECORD_IO(TPosition)
-TENSORIA_RECORD_IO(TPoints)
-TENSORIA_RECORD_IO(TDPoint)
-TENSORIA_RECORD_IO(TUnitsRecord)
-TENSORIA_RECORD_IO(TResultHeader)
-TENSORIA_RECORD_IO(TMatrixCol)
-TENSORIA_RECORD_IO(TIndexType)
-TENSORIA_RECORD_IO(TWideStringFileName)
+TENSORIA_RECORD_TYPES(TENSORIA_RECORD_IO)
 #undef TENSORIA_RECORD_IO
 
 }  // namespace Parameter

@@ -72,21 +72,13 @@ inline constexpr int TWideStringFileNameSize = 502;
 
 // Writers append the record's image; readers fill the record only when the whole image was
 // available and return false (record unchanged) otherwise.
+#define TENSORIA_RECORD_TYPES(X)                                                                  \
+    X(Paramtyp) X(Materialtyp3) X(TIntStresses) X(TIntStress) X(TPosition) X(TPoints) X(TDPoint) \
+    X(TUnitsRecord) X(TResultHeader) X(TMatrixCol) X(TIndexType) X(TWideStringFileName)
 #define TENSORIA_RECORD_IO(T)                        \
     void WriteRecord(RecordWriter& w, const T& r);   \
     bool ReadRecord(RecordReader& rd, T& r);
-TENSORIA_RECORD_IO(Paramtyp)
-TENSORIA_RECORD_IO(Materialtyp3)
-TENSORIA_RECORD_IO(TIntStresses)
-TENSORIA_RECORD_IO(TIntStress)
-TENSORIA_RECORD_IO(TPosition)
-TENSORIA_RECORD_IO(TPoints)
-TENSORIA_RECORD_IO(TDPoint)
-TENSORIA_RECORD_IO(TUnitsRecord)
-TENSORIA_RECORD_IO(TResultHeader)
-TENSORIA_RECORD_IO(TMatrixCol)
-TENSORIA_RECORD_IO(TIndexType)
-TENSORIA_RECORD_IO(TWideStringFileName)
+TENSORIA_RECORD_TYPES(TENSORIA_RECORD_IO)
 #undef TENSORIA_RECORD_IO
 
 /// The byte image of one record.

@@ -144,7 +144,7 @@ double ImpactEnergyFak(int iEnergy)
 void SetStressNameAndSybol(TKoordinateType myKoordinateType)
 {
     namespace R = RessourceStringUnit;
-    const std::array<const QString*, 26> names{nullptr,    &R::AllResults_XX,  &R::AllResults_YY,  &R::AllResults_ZZ,
+    static const std::array<const QString*, 26> names{nullptr,    &R::AllResults_XX,  &R::AllResults_YY,  &R::AllResults_ZZ,
                                                &R::AllResults_XY,  &R::AllResults_XZ,  &R::AllResults_YZ,
                                                &R::AllResults_UU,  &R::AllResults_VV,  &R::AllResults_WW,
                                                &R::AllResults_S1,  &R::AllResults_S2,  &R::AllResults_S3,
@@ -212,6 +212,19 @@ void SetProgramVersion()
 {
     ProgramVersion = QStringLiteral("Version ") + GetFileVersion(false, false);
     IntVersion = GetFileVersion(true, false).toInt();
+}
+
+void SetFormatSettings()
+{
+    const QLocale loc = QLocale::system();
+    const QString dec = loc.decimalPoint(), group = loc.groupSeparator();
+    LocalFormat.DecimalSeparator = dec.isEmpty() ? QChar(u'.') : dec.at(0);
+    LocalFormat.ThousandSeparator = group.isEmpty() ? QChar(u' ') : group.at(0);
+    LocalFormat.ShortDateFormat = loc.dateFormat(QLocale::ShortFormat);
+    LocalFormat.LongTimeFormat = loc.timeFormat(QLocale::LongFormat);
+    LocalFormat.ShortTimeFormat = loc.timeFormat(QLocale::ShortFormat);
+    DefaultFormat = TFormatSettings{u'.', u',', QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss"),
+                                    QStringLiteral("HH:mm")};
 }
 
 QString GetOSLanguageIDStr()

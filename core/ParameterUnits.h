@@ -99,6 +99,10 @@ QString FormatFileVersion(int major, int minor, int revision, int build, bool aO
 /// Sets ProgramVersion ("Version 5.0.2") and IntVersion (5002) from the program's version.
 void SetProgramVersion();
 
+/// LocalFormat from the user's locale and DefaultFormat as the fixed file format
+/// ('.' decimal, ',' thousands, "dd.MM.yyyy", "HH:mm:ss", "HH:mm").
+void SetFormatSettings();
+
 /// The user locale's abbreviated language name, upper case (German "DEU", English "ENG").
 QString GetOSLanguageIDStr();
 

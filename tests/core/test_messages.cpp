@@ -1,0 +1,89 @@
+// Message strings: table, English defaults, lookup by name for translations.
+
+#include "Parameter.h"
+#include "RessourceStringUnit.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace R = RessourceStringUnit;
+
+TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
+{
+    const auto table = R::ResStringTable();
+    ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
+    EXPECT_EQ(R::ResStringVariablesNumber, 396);  // the names of the language database
+
+    QSet<QString> names;
+    QSet<const QString*> variables;
+    for (const auto& e : table) {
+        names.insert(QString::fromLatin1(e.name));
+        variables.insert(e.variable);
+        EXPECT_NE(e.defaultText[0], u'\0') << e.name;  // no default is empty
+    }
+    EXPECT_EQ(names.size(), R::ResStringVariablesNumber);
+    EXPECT_EQ(variables.size(), R::ResStringVariablesNumber);
+
+    // Declaration order: first, last and a few group boundaries.
+    EXPECT_STREQ(table.front().name, "AllResults_Type");
+    EXPECT_STREQ(table[1].name, "AllResults_X");
+    EXPECT_STREQ(table.back().name, "ArrangementPoint");
+    EXPECT_EQ(table.front().variable, &R::AllResults_Type);
+    EXPECT_EQ(table.back().variable, &R::ArrangementPoint);
+    for (const char* spelled : {"MaxtrixCol_FileContains", "MaxtrixCol_Graphs", "Summay_XYNoAgree",
+                                "Summry_DifferentStyle", "ApplicationMode2", "Arrangement1ps"})
+        EXPECT_NE(R::FindResString(QString::fromLatin1(spelled)), nullptr) << spelled;
+}
+
+TEST(Messages, EnglishDefaultsAreKeptExactly)
+{
+    R::SetDefaultResourceStrings(false);
+    EXPECT_EQ(R::General_ErrorReading, QStringLiteral("Error reading "));
+    EXPECT_EQ(R::GraphWindow_normalized, QStringLiteral("  (normalized)"));
+    EXPECT_EQ(R::General_OverwriteFile, QStringLiteral("Overwrite  %s"));
+    EXPECT_EQ(R::Profile_Fnor, QStringLiteral("Normal force:  "));
+    EXPECT_EQ(R::AllResults_Es_D, QString::fromUtf16(u"Young\u00B4s modulus"));
+    EXPECT_EQ(R::AllResults_nys, QString::fromUtf16(u"Poisson\u00B4s ratio"));
+    EXPECT_EQ(R::General_Error, QStringLiteral("Error"));
+    EXPECT_EQ(R::Main_MainDB, QStringLiteral("Materials database not available!"));
+    EXPECT_EQ(R::Arrangement3p, R::General_undefined);
+    EXPECT_EQ(R::General_Force, R::AllResults_F);
+    // A key read by no code has its own name as text.
+    EXPECT_EQ(R::General_PleaseWait, QStringLiteral("General_PleaseWait"));
+    EXPECT_EQ(R::PreviewPrint_Produced, QStringLiteral("PreviewPrint_Produced"));
+    for (const auto& e : R::ResStringTable()) EXPECT_FALSE(e.variable->contains(u'\n')) << e.name;
+}
+
+TEST(Messages, SetDefaultResetsTheLanguageOnlyWhenAsked)
+{
+    Parameter::ProgramLanguage = 2;
+    R::General_Error = QStringLiteral("Fehler");
+    R::SetDefaultResourceStrings(false);
+    EXPECT_EQ(Parameter::ProgramLanguage, 2);
+    EXPECT_EQ(R::General_Error, QStringLiteral("Error"));
+
+    R::General_Error = QStringLiteral("Fehler");
+    R::SetDefaultResourceStrings(true);
+    EXPECT_EQ(Parameter::ProgramLanguage, 0);
+    for (const auto& e : R::ResStringTable()) EXPECT_EQ(*e.variable, QString::fromUtf16(e.defaultText)) << e.name;
+}
+
+TEST(Messages, LookupByExactNameReplacesExactlyOneVariable)
+{
+    R::SetDefaultResourceStrings(false);
+    ASSERT_TRUE(R::SetResString(u"General_Force", QStringLiteral("Kraft")));
+    int changed = 0;
+    for (const auto& e : R::ResStringTable()) changed += *e.variable != QString::fromUtf16(e.defaultText);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(R::General_Force, QStringLiteral("Kraft"));
+    EXPECT_EQ(R::AllResults_F, QStringLiteral("Force"));  // same English text, own variable
+
+    // Names are compared case-sensitively; unknown names change nothing.
+    EXPECT_FALSE(R::SetResString(u"general_force", QStringLiteral("x")));
+    EXPECT_FALSE(R::SetResString(u"General_Force ", QStringLiteral("x")));
+    EXPECT_FALSE(R::SetResString(u"", QStringLiteral("x")));
+    EXPECT_EQ(R::FindResString(u"NoSuch_Name"), nullptr);
+    EXPECT_EQ(R::FindResString(u"Main_Warning1"), &R::Main_Warning1);
+    R::SetDefaultResourceStrings(false);
+}
