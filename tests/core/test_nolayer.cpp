@@ -219,7 +219,8 @@ TEST(NoLayerHertz, HamiltonSlidingSphereSurfaceStress)
 }
 
 // Principal stresses (10 largest, 11 middle, 12 smallest) are the eigenvalues of the tensor of
-// selectors 1–6, also for repeated roots on the axis; Tresca and maximum shear follow them.
+// selectors 1–6, also for repeated roots on the axis; Tresca and maximum shear follow them, and
+// strains, energy density and displacement magnitude see the same field (one friction switch).
 TEST(NoLayerDerived, PrincipalStressesAreEigenvaluesOfTheStressTensor)
 {
     NoIntrinsicStress();
@@ -243,10 +244,18 @@ TEST(NoLayerDerived, PrincipalStressesAreEigenvaluesOfTheStressTensor)
                             << "tip " << int(c.tip) << " root " << k << " r=" << r << " z=" << z << " f=" << f;
                     EXPECT_NEAR(Value(c.tip, 17, r, z, f), s[0] - s[2], 1e-8 * scale);
                     EXPECT_NEAR(Value(c.tip, 15, r, z, f), (s[0] - s[2]) / 2, 1e-8 * scale);
-                    // Strains and energy density see the same tensor (one switch for friction).
-                    const double E = std::clamp(kEs, 0.0, 1e9);
+                    const double E = kEs;
                     EXPECT_NEAR(Value(c.tip, 18, r, z, f), (t.xx - kNs * (t.yy + t.zz)) / E, 1e-9 * scale / E);
                     EXPECT_NEAR(Value(c.tip, 22, r, z, f), (1 + kNs) * t.xz / E, 1e-9 * scale / E);
+                    // W = ½·σij·εij with the tensor shear strains counted twice.
+                    const double W = 0.5 * (t.xx * Value(c.tip, 18, r, z, f) + t.yy * Value(c.tip, 19, r, z, f) +
+                                            t.zz * Value(c.tip, 20, r, z, f)) +
+                                     t.xy * Value(c.tip, 21, r, z, f) + t.xz * Value(c.tip, 22, r, z, f) +
+                                     t.yz * Value(c.tip, 23, r, z, f);
+                    EXPECT_NEAR(Value(c.tip, 25, r, z, f), W, 1e-9 * scale * scale / E);
+                    const double ux = Value(c.tip, 7, r, z, f), uy = Value(c.tip, 8, r, z, f),
+                                 uz = Value(c.tip, 9, r, z, f);
+                    EXPECT_NEAR(Value(c.tip, 16, r, z, f), std::sqrt(ux * ux + uy * uy + uz * uz), 1e-12);
                 }
     }
 }
