@@ -22,35 +22,6 @@ Parameter::TIntStress IntStressAt(const State& s, double cz)
     return {t.XX * k, t.YY * k, t.ZZ * k, t.XY * k, t.XZ * k, t.YZ * k};
 }
 
-/// One field component 1..9: normal load plus the tangential part when switched on.
-double Component(const State& s, Ctx& c, int selector)
-{
-    if (s.Unloaded(c.spitze)) return 0.0;
-    const bool tan = s.Tangential();
-    switch (selector) {
-    case 1:
-        return xxn(s, c) + (tan ? xxt(s, c) : 0.0);
-    case 2:
-        return yyn(s, c) + (tan ? yyt(s, c) : 0.0);
-    case 3:
-        return zzn(s, c) + (tan ? zzt(s, c) : 0.0);
-    case 4:
-        return tau_xyn(s, c) + (tan ? tau_xyt(s, c) : 0.0);
-    case 5:
-        return taun_r(s, c) + (tan ? taut_r(s, c) : 0.0);
-    case 6:
-        return taun_i(s, c) + (tan ? taut_i(s, c) : 0.0);
-    case 7:
-        return uun_r(s, c) + (tan ? uut_r(s, c) : 0.0);
-    case 8:
-        return uun_i(s, c) + (tan ? uut_i(s, c) : 0.0);
-    case 9:
-        return wwn(s, c) + (tan ? wwt(s, c) : 0.0);
-    default:
-        return 0.0;
-    }
-}
-
 /// Surface displacement uz at (r, z) along azimuth 0, normal plus tangential load.
 double SurfaceUz(const State& s, std::uint8_t tip, double r, double z, bool tan)
 {
@@ -228,7 +199,8 @@ double GetValueNL(std::uint8_t Indenter, std::uint8_t stress, double cr, double 
     c.z = cz;
     c.f = cf;
     c.is = IntStressAt(s, cz);
-    const bool displacement = stress >= 7 && stress <= 9;
+    // Displacements (and their magnitude) are finite at the punch edge and the cone tip.
+    const bool displacement = (stress >= 7 && stress <= 9) || stress == 16;
     if (Indenter == 2 && !displacement && std::fabs(c.r - a) < 0.01) {
         c.r = a > c.r ? a - 0.01 : a + 0.01;
         if (c.r < 0) c.r = 0;  // a punch narrower than the edge guard
@@ -244,7 +216,7 @@ double GetValueNL(std::uint8_t Indenter, std::uint8_t stress, double cr, double 
     double v = 0.0;
     if (deviatoric) {
         // Deviatoric normal or principal stress: the hydrostatic part of the same tensor removed.
-        const StressTensor::Tensor t = FullTensor(s, c, false);
+        const StressTensor::Tensor t = FullTensor(s, c);
         const double h = StressTensor::Hydrostatic(t);
         if (stress <= 3) {
             v = (stress == 1 ? t.xx : stress == 2 ? t.yy : t.zz) - h;

@@ -1,42 +1,74 @@
 // Quantities derived from the half-space field: principal and equivalent stresses, strains,
 // strain energy density and displacement magnitude. Normal load, tangential load (one switch
-// for every quantity) and the intrinsic stress at the point's depth are summed.
+// for every quantity) and the intrinsic stress at the point's depth are summed; every component
+// is taken at the point exactly as its own selector takes it.
 
 #include "NoLayerFields.h"
 
 namespace NoLayer {
 
-StressTensor::Tensor FullTensor(const State& s, Ctx& c, bool xyFirst)
+namespace {
+
+/// Normal-load routine plus its tangential partner, each on its own copy of the point, so that
+/// a guard moving the point in one component leaves the others as the single selectors see them.
+double Pair(const State& s, const Ctx& c, bool tan, double (*normal)(const State&, Ctx&),
+            double (*tangential)(const State&, Ctx&))
 {
-    StressTensor::Tensor t{c.is.XX, c.is.YY, c.is.ZZ, c.is.XY, c.is.XZ, c.is.YZ};
-    if (s.Unloaded(c.spitze)) return t;
-    const bool tan = s.Tangential();
-    t.xx += xxn(s, c) + (tan ? xxt(s, c) : 0.0);
-    t.yy += yyn(s, c) + (tan ? yyt(s, c) : 0.0);
-    t.zz += zzn(s, c) + (tan ? zzt(s, c) : 0.0);
-    if (xyFirst) t.xy += tau_xyn(s, c) + (tan ? tau_xyt(s, c) : 0.0);
-    t.xz += taun_r(s, c) + (tan ? taut_r(s, c) : 0.0);
-    t.yz += taun_i(s, c) + (tan ? taut_i(s, c) : 0.0);
-    if (!xyFirst) t.xy += tau_xyn(s, c) + (tan ? tau_xyt(s, c) : 0.0);
-    return t;
+    Ctx cn = c;
+    const double v = normal(s, cn);
+    if (!tan) return v;
+    Ctx ct = c;
+    return v + tangential(s, ct);
 }
 
-double AbsDef(const State& s, Ctx& c)
+}  // namespace
+
+double Component(const State& s, const Ctx& c, int selector)
 {
     if (s.Unloaded(c.spitze)) return 0.0;
     const bool tan = s.Tangential();
-    const double ux = uun_r(s, c) + (tan ? uut_r(s, c) : 0.0);
-    const double uy = uun_i(s, c) + (tan ? uut_i(s, c) : 0.0);
-    const double uz = wwn(s, c) + (tan ? wwt(s, c) : 0.0);
+    switch (selector) {
+    case 1:
+        return Pair(s, c, tan, xxn, xxt);
+    case 2:
+        return Pair(s, c, tan, yyn, yyt);
+    case 3:
+        return Pair(s, c, tan, zzn, zzt);
+    case 4:
+        return Pair(s, c, tan, tau_xyn, tau_xyt);
+    case 5:
+        return Pair(s, c, tan, taun_r, taut_r);
+    case 6:
+        return Pair(s, c, tan, taun_i, taut_i);
+    case 7:
+        return Pair(s, c, tan, uun_r, uut_r);
+    case 8:
+        return Pair(s, c, tan, uun_i, uut_i);
+    case 9:
+        return Pair(s, c, tan, wwn, wwt);
+    default:
+        return 0.0;
+    }
+}
+
+StressTensor::Tensor FullTensor(const State& s, const Ctx& c)
+{
+    return {c.is.XX + Component(s, c, 1), c.is.YY + Component(s, c, 2), c.is.ZZ + Component(s, c, 3),
+            c.is.XY + Component(s, c, 4), c.is.XZ + Component(s, c, 5), c.is.YZ + Component(s, c, 6)};
+}
+
+double AbsDef(const State& s, const Ctx& c)
+{
+    const double ux = Component(s, c, 7), uy = Component(s, c, 8), uz = Component(s, c, 9);
     return std::sqrt(ux * ux + uy * uy + uz * uz);
 }
 
-double Derived(const State& s, Ctx& c, int selector)
+double Derived(const State& s, const Ctx& c, int selector)
 {
     using namespace StressTensor;
     if (selector == 16) return AbsDef(s, c);
     if (selector >= 10 && selector <= 17) {
-        const Tensor t = FullTensor(s, c, false);
+        const Tensor t = FullTensor(s, c);
         switch (selector) {
         case 13:
             return VonMises(t);
@@ -61,7 +93,7 @@ double Derived(const State& s, Ctx& c, int selector)
         }
     }
     if (selector >= 18 && selector <= 25) {
-        const Tensor t = FullTensor(s, c, true);
+        const Tensor t = FullTensor(s, c);
         const double E = s.Es * 1000.0;  // GPa
         if (selector == 25) return EnergyDensity(t, E, s.ns);
         const Tensor e = Strain(t, E, s.ns);

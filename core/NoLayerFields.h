@@ -105,12 +105,16 @@ double xxt(const State& s, Ctx& c);
 double yyt(const State& s, Ctx& c);
 double tau_xyt(const State& s, Ctx& c);
 
+/// Field component 1..9 (σxx σyy σzz τxy τxz τyz ux uy uz): normal load plus the tangential
+/// part when switched on, without intrinsic stress; 0 without load.
+double Component(const State& s, const Ctx& c, int selector);
+
 // Derived quantities: stress tensor of normal + tangential load + intrinsic stress.
-/// Shear order: xz, yz, xy (principal stresses, von Mises) or xy, xz, yz (strains, energy).
-StressTensor::Tensor FullTensor(const State& s, Ctx& c, bool xyFirst);
+/// The six stress components at the point, GPa (each as its own selector gives it).
+StressTensor::Tensor FullTensor(const State& s, const Ctx& c);
 /// Displacement magnitude, µm.
-double AbsDef(const State& s, Ctx& c);
+double AbsDef(const State& s, const Ctx& c);
 /// Value of a derived selector 10..25 (principal, equivalent stresses, strains, energy).
-double Derived(const State& s, Ctx& c, int selector);
+double Derived(const State& s, const Ctx& c, int selector);
 
 }  // namespace NoLayer

@@ -219,7 +219,8 @@ TEST(NoLayerHertz, HamiltonSlidingSphereSurfaceStress)
 }
 
 // Principal stresses (10 largest, 11 middle, 12 smallest) are the eigenvalues of the tensor of
-// selectors 1–6, also for repeated roots on the axis; Tresca and maximum shear follow them.
+// selectors 1–6, also for repeated roots on the axis; Tresca and maximum shear follow them, and
+// strains, energy density and displacement magnitude see the same field (one friction switch).
 TEST(NoLayerDerived, PrincipalStressesAreEigenvaluesOfTheStressTensor)
 {
     NoIntrinsicStress();
@@ -243,10 +244,18 @@ TEST(NoLayerDerived, PrincipalStressesAreEigenvaluesOfTheStressTensor)
                             << "tip " << int(c.tip) << " root " << k << " r=" << r << " z=" << z << " f=" << f;
                     EXPECT_NEAR(Value(c.tip, 17, r, z, f), s[0] - s[2], 1e-8 * scale);
                     EXPECT_NEAR(Value(c.tip, 15, r, z, f), (s[0] - s[2]) / 2, 1e-8 * scale);
-                    // Strains and energy density see the same tensor (one switch for friction).
-                    const double E = std::clamp(kEs, 0.0, 1e9);
+                    const double E = kEs;
                     EXPECT_NEAR(Value(c.tip, 18, r, z, f), (t.xx - kNs * (t.yy + t.zz)) / E, 1e-9 * scale / E);
                     EXPECT_NEAR(Value(c.tip, 22, r, z, f), (1 + kNs) * t.xz / E, 1e-9 * scale / E);
+                    // W = ½·σij·εij with the tensor shear strains counted twice.
+                    const double W = 0.5 * (t.xx * Value(c.tip, 18, r, z, f) + t.yy * Value(c.tip, 19, r, z, f) +
+                                            t.zz * Value(c.tip, 20, r, z, f)) +
+                                     t.xy * Value(c.tip, 21, r, z, f) + t.xz * Value(c.tip, 22, r, z, f) +
+                                     t.yz * Value(c.tip, 23, r, z, f);
+                    EXPECT_NEAR(Value(c.tip, 25, r, z, f), W, 1e-9 * scale * scale / E);
+                    const double ux = Value(c.tip, 7, r, z, f), uy = Value(c.tip, 8, r, z, f),
+                                 uz = Value(c.tip, 9, r, z, f);
+                    EXPECT_NEAR(Value(c.tip, 16, r, z, f), std::sqrt(ux * ux + uy * uy + uz * uz), 1e-12);
                 }
     }
 }
@@ -404,4 +413,62 @@ TEST(NoLayerConcurrency, ThreadedGridEqualsSerialPass)
         });
     for (auto& th : threads) th.join();
     EXPECT_EQ(std::memcmp(serial.data(), parallel.data(), count * sizeof(double)), 0);
+}
+
+// Surface branches: on the surface σzz = −p and τxz = −μp with the tips' pressures (Hertz,
+// rigid punch, Sneddon cone; Johnson §4.2, §5.2, §5.6), and outside the contact every
+// axisymmetric load gives σrr = −σθθ = (1−2ν)F/(2πr²) (Johnson §3.4).
+TEST(NoLayerSurface, TractionsAndRadialStressOutsideTheContact)
+{
+    NoIntrinsicStress();
+    const double F = 100, a = 2, mu = 0.25, K = kEs / (2 * (1 - kNs * kNs)) * std::tan(20 * kPi / 180);
+    auto pressure = [&](int tip, double r) {
+        const double q = r / a;
+        switch (tip) {
+        case 1:
+            return 3 * F / (2 * kPi * a * a) * std::sqrt(1 - q * q);
+        case 2:
+            return F / (2 * kPi * a * std::sqrt(a * a - r * r));
+        default:
+            return K * std::acosh(1 / q);
+        }
+    };
+    for (std::uint8_t tip = 1; tip <= 3; ++tip) {
+        const double Ft = tip == 1 ? mu * F : 0;
+        NoLayer::SetConstantsNL(Load(F, 10, a, Ft, Ft / F, 70), kEs, kEi, kNs, kNi);  // pressure mode
+        const double load = tip == 3 ? kPi * a * a * K : F;  // the cone's pressure integrates to πa²K
+        for (double q : {0.2, 0.5, 0.8}) {
+            const double p = pressure(tip, q * a);
+            EXPECT_NEAR(Value(tip, 3, q * a, 0, 0.4), -p, 1e-9 * p) << int(tip) << " " << q;
+            if (tip == 1) {
+                EXPECT_NEAR(Value(tip, 5, q * a, 0, 0.4), -mu * p, 1e-9 * p);
+            }
+        }
+        NoLayer::SetConstantsNL(Load(F, 10, a, 0, 0, 70), kEs, kEi, kNs, kNi);
+        for (double q : {1.2, 2.0, 5.0}) {
+            const double r = q * a, s = (1 - 2 * kNs) * load / (2 * kPi * r * r);
+            EXPECT_NEAR(Value(tip, 1, r, 0, 0), s, 1e-9 * s) << int(tip) << " " << q;
+            EXPECT_NEAR(Value(tip, 2, r, 0, 0), -s, 1e-9 * s) << int(tip) << " " << q;
+        }
+    }
+}
+
+// The surface formulas continue the interior field: every component just below the surface
+// (z = 1e-5·a) is within 1e-3 of its surface value, with and without friction.
+TEST(NoLayerSurface, SurfaceBranchesContinueTheInteriorField)
+{
+    NoIntrinsicStress();
+    const double F = 100, a = 2;
+    for (std::uint8_t tip = 1; tip <= 4; ++tip)
+        for (double Ft : {0.0, 30.0}) {
+            NoLayer::SetConstantsNL(Load(F, 10, a, Ft, Ft / F, 70), kEs, kEi, kNs, kNi);
+            const double stress = F / (a * a), disp = F / (kEs * a);
+            for (double q : {0.3, 0.7, 1.5})
+                for (double f : {0.0, 0.6, 2.0})
+                    for (int sel = 1; sel <= 9; ++sel) {
+                        const double scale = sel <= 6 ? stress : disp;
+                        EXPECT_NEAR(Value(tip, sel, q * a, 0, f), Value(tip, sel, q * a, 1e-5 * a, f), 1e-3 * scale)
+                            << "tip " << int(tip) << " Ft " << Ft << " sel " << sel << " r/a " << q << " f " << f;
+                    }
+        }
 }
