@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <initializer_list>
+#include <limits>
 
 #include "CrackKernels.h"
 
@@ -27,6 +28,7 @@ struct Side {
 
 // Solver state, written only by the set-up.
 struct State {
+    bool valid = false;  // constants accepted by the last set-up
     double p = 0, pt = 0, Ei = 0, ni = 0, ak = 0;
     double vorf = 0, vorft = 0;  // field factors of the normal and the shear load
     Side side[2];                 // 0 film (z < 0), 1 substrate (z ≥ 0)
@@ -110,9 +112,21 @@ Kernels::Values Mirror(const Kernels::Values& k)
     return m;
 }
 
+// Stores the stress tensor from σxx + σyy, σxx − σyy + 2i·τxy, σzz and τxz + i·τyz.
+void StoreStresses(double sig1, cplx sig2, double zz, cplx tau, Field& out)
+{
+    out.s.xx = (sig1 + sig2.real()) / 2;
+    out.s.yy = (sig1 - sig2.real()) / 2;
+    out.s.xy = sig2.imag() / 2;
+    out.s.zz = zz;
+    out.s.xz = tau.real();
+    out.s.yz = tau.imag();
+}
+
 // Crack field of the normal load on one side; sg = −1 on the film side, +1 on the substrate side.
-// k holds the kernels of Ψ at height Z = |z|, m those of its mirror image (the terms that carry
-// the mismatch of the two materials).
+// k holds the kernels of Ψ at height Z = |z|, m those of its mirror image Ψ(r, −z). With two
+// materials the mirror terms make each side's field the one-material field of its own constants:
+// elastic, with traction-free faces, but the displacements slip across the bonded interface.
 void NormalField(const Side& s, double sg, double Z, const Kernels::Values& k, const Kernels::Values& m,
                  double vorf, Field& out)
 {
@@ -141,12 +155,7 @@ void NormalField(const Side& s, double sg, double Z, const Kernels::Values& k, c
     const cplx sig2 = 2 * vorf * s.A * s.Ha *
                       (g * ((s.up1 + 1) * k.Phidzdl2 + s.um1 * m.Phidzdl2) +
                        Z * h * ((s.up2 + 1) * k.Phidz2dl2 + s.um2 * m.Phidz2dl2));
-    out.s.xx = (sig1 + sig2.real()) / 2;
-    out.s.yy = (sig1 - sig2.real()) / 2;
-    out.s.xy = sig2.imag() / 2;
-    out.s.zz = zz;
-    out.s.xz = tau.real();
-    out.s.yz = tau.imag();
+    StoreStresses(sig1, sig2, zz, tau, out);
 }
 
 // Crack field of the shear load on one side; ux, uy and the stresses σxx, σyy, σzz, τxy are odd
@@ -189,55 +198,74 @@ void ShearField(const Side& s, double sg, double Z, const Kernels::Values& k, co
     const cplx sig2 = sg * F * 2 * s.A *
                       (s.su1 * Ludzdl(k) + s.sm1 * Ludzdl(m) - s.su3 * Ludzdl3(k) - s.sm3 * Ludzdl3(m) +
                        Z * (s.su2 * Ludz2dl(k) + s.sm2 * Ludz2dl(m)));
-    out.s.xx = (sig1 + sig2.real()) / 2;
-    out.s.yy = (sig1 - sig2.real()) / 2;
-    out.s.xy = sig2.imag() / 2;
-    out.s.zz = zz;
-    out.s.xz = tau.real();
-    out.s.yz = tau.imag();
+    StoreStresses(sig1, sig2, zz, tau, out);
 }
 
 }  // namespace
 
-void SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns,
+bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns,
                         double cni, double cradius)
 {
+    auto ratioOk = [](double n) { return n > -1 && n < 0.5; };
+    st.valid = cEf > 0 && cEs > 0 && ratioOk(cnf) && ratioOk(cns) && cradius > 0 && std::isfinite(cEf) &&
+               std::isfinite(cEs) && std::isfinite(cradius);
     st.p = cp;
     st.pt = cpt;
     st.Ei = cEi / 1000;
     st.ni = cni;
     st.ak = cradius;
     const double E1 = cEf / 1000, E2 = cEs / 1000;
+    // Positive p is a remote tension that opens the crack; the crack's own field then carries
+    // σzz = −p on the faces, which the remote σzz = +p cancels. Likewise the remote τxz = +pt.
     st.vorf = -cp / kPi2;
     st.vorft = cpt / kPi2;
     const ShearCoef film = ShearCoefficients(E1, cnf, E2, cns, E1, E2);
     const ShearCoef subs = ShearCoefficients(E2, cns, E1, cnf, E1, E2);
     SetSide(st.side[0], E1, cnf, E2, cns, film, subs);
     SetSide(st.side[1], E2, cns, E1, cnf, subs, film);
+    return st.valid;
 }
 
-Field LoadField(Load load, double r, double z, double f)
+namespace {
+
+// Kernels of one point and the side it lies on.
+struct PointKernels {
+    Kernels::Values k, m;
+    const Side* side = nullptr;
+    double sg = 1, Z = 0;
+};
+
+void Prepare(double r, double z, double f, PointKernels& pk)
 {
-    if (r < 0) {
+    if (r < 0) {  // (−r, φ) is the point (r, φ + π)
         r = -r;
         f += 3.141592653589793;
     }
-    const int k = z < 0 ? 0 : 1;
-    const double sg = z < 0 ? -1.0 : 1.0, Z = std::abs(z);
-    Kernels::Values kv;
-    Kernels::Evaluate(st.ak, r, Z, f, kv);
-    const Kernels::Values mv = Mirror(kv);
+    pk.side = &st.side[z < 0 ? 0 : 1];
+    pk.sg = z < 0 ? -1.0 : 1.0;
+    pk.Z = std::abs(z);
+    Kernels::Evaluate(st.ak, r, pk.Z, f, pk.k);
+    pk.m = Mirror(pk.k);
+}
+
+Field FieldOf(Load load, const PointKernels& pk)
+{
     Field out;
     if (load == Load::Normal)
-        NormalField(st.side[k], sg, Z, kv, mv, st.vorf, out);
+        NormalField(*pk.side, pk.sg, pk.Z, pk.k, pk.m, st.vorf, out);
     else
-        ShearField(st.side[k], sg, Z, kv, mv, st.vorft, out);
+        ShearField(*pk.side, pk.sg, pk.Z, pk.k, pk.m, st.vorft, out);
     return out;
 }
 
-}  // namespace Crack
+}  // namespace
 
-namespace Crack {
+Field LoadField(Load load, double r, double z, double f)
+{
+    PointKernels pk;
+    Prepare(r, z, f, pk);
+    return FieldOf(load, pk);
+}
 
 namespace {
 
@@ -256,16 +284,24 @@ void Clamp(Field& fl, double ak)
         if (std::abs(*s) < 1e-6) *s = 0;
 }
 
+// Tensor component in selector order: xx, yy, zz, xy, xz, yz.
+double Component(const StressTensor::Tensor& t, int i)
+{
+    const double c[6] = {t.xx, t.yy, t.zz, t.xy, t.xz, t.yz};
+    return c[i];
+}
+
 }  // namespace
 
 Field TotalField(double cr, double cz, double cf)
 {
-    const double z = EvalZ(cz);
-    Field total = LoadField(Load::Normal, cr, z, cf);
+    PointKernels pk;
+    Prepare(cr, EvalZ(cz), cf, pk);
+    Field total = FieldOf(Load::Normal, pk);
     total.s.zz += st.p;
     Clamp(total, st.ak);
     if (std::abs(st.pt) >= kShearThreshold) {
-        Field sh = LoadField(Load::Shear, cr, z, cf);
+        Field sh = FieldOf(Load::Shear, pk);
         sh.s.xz += st.pt;
         Clamp(sh, st.ak);
         total.ux += sh.ux;
@@ -284,43 +320,34 @@ Field TotalField(double cr, double cz, double cf)
 void GetValuePCrack(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value)
 {
     if (stress < 1 || stress > 25) return;
+    if (!st.valid) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     const Field fl = TotalField(cr, cz, cf);
     const StressTensor::Tensor& t = fl.s;
     const Side& sd = st.side[EvalZ(cz) < 0 ? 0 : 1];
     const double Egpa = sd.E * 1000;
     double ps[3];
-    switch (stress) {
-    case 1: value = t.xx; break;
-    case 2: value = t.yy; break;
-    case 3: value = t.zz; break;
-    case 4: value = t.xy; break;
-    case 5: value = t.xz; break;
-    case 6: value = t.yz; break;
-    case 7: value = fl.ux; break;
-    case 8: value = fl.uy; break;
-    case 9: value = fl.uz; break;
-    case 10: case 11: case 12:
+    if (stress <= 6) {
+        value = Component(t, stress - 1);
+    } else if (stress <= 9) {
+        value = stress == 7 ? fl.ux : stress == 8 ? fl.uy : fl.uz;
+    } else if (stress <= 12) {
         StressTensor::Principal(t, ps);
         value = ps[stress - 10];
-        break;
-    case 13: value = StressTensor::VonMises(t); break;
-    case 14: value = StressTensor::Hydrostatic(t); break;
-    case 15: value = StressTensor::MaxShear(t); break;
-    case 16: value = std::sqrt(fl.ux * fl.ux + fl.uy * fl.uy + fl.uz * fl.uz); break;
-    case 17: value = StressTensor::Tresca(t); break;
-    default: {
+    } else if (stress >= 18 && stress <= 24) {
         const StressTensor::Tensor e = StressTensor::Strain(t, Egpa, sd.n);
+        value = stress == 24 ? StressTensor::AbsStrain(e) : Component(e, stress - 18);
+    } else {
         switch (stress) {
-        case 18: value = e.xx; break;
-        case 19: value = e.yy; break;
-        case 20: value = e.zz; break;
-        case 21: value = e.xy; break;
-        case 22: value = e.xz; break;
-        case 23: value = e.yz; break;
-        case 24: value = StressTensor::AbsStrain(e); break;
+        case 13: value = StressTensor::VonMises(t); break;
+        case 14: value = StressTensor::Hydrostatic(t); break;
+        case 15: value = StressTensor::MaxShear(t); break;
+        case 16: value = std::sqrt(fl.ux * fl.ux + fl.uy * fl.uy + fl.uz * fl.uz); break;
+        case 17: value = StressTensor::Tresca(t); break;
         default: value = StressTensor::EnergyDensity(t, Egpa, sd.n); break;
         }
-    }
     }
     // Deviatoric option: normal and principal stresses only; shear components are unchanged.
     if (subtract && (stress <= 3 || (stress >= 10 && stress <= 12))) value -= StressTensor::Hydrostatic(t);

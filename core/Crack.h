@@ -21,12 +21,13 @@ enum class Load { Normal, Shear };
 
 /// Loads the remote normal and shear stress (GPa), the moduli of film, substrate and indenter
 /// (GPa), their Poisson ratios and the crack radius (µm). The indenter's constants are not used.
-void SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf,
+/// Returns false (and every later value is NaN) unless E > 0, −1 < ν < 0.5 and a > 0.
+bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf,
                         double cns, double cni, double cradius);
 
 /// Writes result selector 1..25 at (r, z, φ) to value; any other selector leaves value unchanged.
 /// A point with |z| < 1e-4 is evaluated at z = 1e-4. subtract removes the hydrostatic stress
-/// from selectors 1..6 and 10..12.
+/// from the normal and principal stresses (1..3, 10..12); shear components stay as they are.
 void GetValuePCrack(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value);
 
 /// Complete field at a point (remote stress included, tiny values cleared), as the selectors see it.

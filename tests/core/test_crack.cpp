@@ -289,3 +289,20 @@ TEST(Crack, ConcurrentEvaluationMatchesSerial)
     for (auto& th : pool) th.join();
     for (int i = 0; i < n; ++i) EXPECT_EQ(serial[i], parallel[i]) << i;
 }
+
+// Constants for which the field is undefined are refused; values are then NaN, not numbers.
+TEST(Crack, InvalidConstantsAreRefused)
+{
+    const struct {
+        double Ef, Es, nf, ns, a;
+    } bad[] = {{0, 200, 0.3, 0.3, 10}, {200, 200, 0.5, 0.3, 10}, {200, 200, 0.3, -1, 10}, {200, 200, 0.3, 0.3, 0}};
+    for (const auto& b : bad) {
+        EXPECT_FALSE(Crack::SetConstantsPCrack(1, 1, b.Ef, b.Es, 1141, b.nf, b.ns, 0.07, b.a));
+        EXPECT_TRUE(std::isnan(Value(3, 5, 1, 0)));
+        double v = 7;
+        Crack::GetValuePCrack(30, 5, 1, 0, false, v);
+        EXPECT_EQ(v, 7);
+    }
+    EXPECT_TRUE(Crack::SetConstantsPCrack(1, 1, 200, 200, 1141, 0.3, 0.3, 0.07, 10));
+    EXPECT_FALSE(std::isnan(Value(3, 5, 1, 0)));
+}
