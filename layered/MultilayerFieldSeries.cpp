@@ -5,6 +5,7 @@
 
 #include "MultilayerField.h"
 #include "MultilayerFieldKernels.h"
+#include "MultilayerFieldKernelsAvx.h"
 #include "MultilayerSetup.h"
 
 #include <cmath>
@@ -99,6 +100,7 @@ void PrepareField()
     Field = FieldSetup{};
     Field.lay = lay;
     Field.spitze = Parameter::spitze;
+    Field.avx2 = __builtin_cpu_supports("avx2");
     Field.maxIntStressDepth = Parameter::MaxIntStressDepth;
     if (lay < 1 || lay > 3) return;
     Field.punch = lay == 1 && Field.spitze == 2;
@@ -171,6 +173,57 @@ void SumRow(const FieldContext& c, const Row& row, int first, int last, Sums& sn
     }
 }
 
+/// Four terms of SumRowAvx: kernels at their effective depths, added to the accumulators.
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, kernel::avx::V az, const kernel::avx::V d[3], const double* cn,
+                                 const double* ct, const double* q0, const double* q1, const double* q2,
+                                 kernel::avx::V* an, kernel::avx::V* at)
+{
+    using namespace kernel::avx;
+    const V zw = az + _mm256_loadu_pd(q0) * d[0] + _mm256_loadu_pd(q1) * d[1] + _mm256_loadu_pd(q2) * d[2];
+    V K[NSlots];
+    Radial<NeedN | NeedT>(g, zw, K);
+    const V wn = _mm256_loadu_pd(cn), wt = _mm256_loadu_pd(ct);
+    for (unsigned sl = 0; sl < NSlots; ++sl) {
+        if (NeedN & (1u << sl)) an[sl] += wn * K[sl];
+        if (NeedT & (1u << sl)) at[sl] += wt * K[sl];
+    }
+}
+
+/// The driver of SumRow, four terms at a time with AVX2 (sphere kernels, double precision).
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, int last, Sums& sn, Sums& st)
+{
+    using namespace kernel::avx;
+    const kernel::Geo g(c);
+    const V d[3] = {Set(c.d[0]), Set(c.d[1]), Set(c.d[2])};
+    for (int k = first; k <= last; ++k) {
+        const TermClass& tc = row.cls[k];
+        const std::size_t n = tc.size();
+        const V az = Set(tc.dz * c.z);
+        V an[NSlots], at[NSlots];
+        for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = at[sl] = Set(0.0);
+        std::size_t j = 0;
+        for (; j + 4 <= n; j += 4)
+            Block4<NeedN, NeedT>(g, az, d, &tc.cn[j], &tc.ct[j], &tc.q0[j], &tc.q1[j], &tc.q2[j], an, at);
+        if (j < n) {  // the last terms, padded with zero amplitudes
+            double pn[4] = {}, pt[4] = {}, p0[4] = {}, p1[4] = {}, p2[4] = {};
+            for (std::size_t m = 0; j + m < n; ++m) {
+                pn[m] = tc.cn[j + m], pt[m] = tc.ct[j + m];
+                p0[m] = tc.q0[j + m], p1[m] = tc.q1[j + m], p2[m] = tc.q2[j + m];
+            }
+            Block4<NeedN, NeedT>(g, az, d, pn, pt, p0, p1, p2, an, at);
+        }
+        for (unsigned sl = 0; sl < NSlots; ++sl) {
+            double vn[4], vt[4];
+            _mm256_storeu_pd(vn, an[sl]);
+            _mm256_storeu_pd(vt, at[sl]);
+            sn.v[sl][k] = (vn[0] + vn[1]) + (vn[2] + vn[3]);
+            st.v[sl][k] = (vt[0] + vt[1]) + (vt[2] + vt[3]);
+        }
+    }
+}
+
 /// Sums of the point's row: normal-load slots NeedN over the potential classes, tangential-load
 /// slots NeedT over the potential classes and, with `torsion`, the torsion classes.
 template <unsigned NeedN, unsigned NeedT>
@@ -196,10 +249,19 @@ void RowSums(const FieldContext& c, bool torsion, Sums& sn, Sums& st)
             SumRow<0, T, false, Real>(c, row, Down1, last, sn, st);
         if (useT && torsion) SumRow<0, T, false, Real>(c, row, TorDown, c.subst ? TorUp : TorDown, sn, st);
     };
-    if (Field.lay == 1)
+    if (Field.lay == 1) {
         run(Wide{});
-    else
+    } else if (Field.avx2) {
+        if (useN && useT)
+            SumRowAvx<N, T>(c, row, Down1, last, sn, st);
+        else if (useN)
+            SumRowAvx<N, 0>(c, row, Down1, last, sn, st);
+        else
+            SumRowAvx<0, T>(c, row, Down1, last, sn, st);
+        if (useT && torsion) SumRowAvx<0, T>(c, row, TorDown, c.subst ? TorUp : TorDown, sn, st);
+    } else {
         run(double{});
+    }
 }
 
 template <unsigned Need>

@@ -36,6 +36,7 @@ struct FieldSetup {
     bool normalOn = false;      ///< the normal-load series has a kernel (sphere, or punch with one coating)
     bool punch = false;         ///< one coating under a flat punch: the punch kernels
     bool tangOn = false;        ///< tangential series present (sphere and |Ft| ≥ 1e-8)
+    bool avx2 = false;          ///< four-wide kernels (two and three coatings) on this processor
     std::uint8_t spitze = 1;    ///< indenter code taken in at the set-up
     double maxIntStressDepth = 0;  ///< µm
     std::vector<Row> rows;      ///< rows 0 .. lay + 1 (row 0 unused)
