@@ -1,7 +1,11 @@
 // Surface compliance of the layer system under a Hertz pressure of unit force.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
+
+#include "GaussLegendre.h"
 
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
@@ -123,31 +127,67 @@ double wga(double a) { return w0L(a, a - 1e-6) + 0.375 / a * IndenterCompliance(
 double wg0da(double a) { return w0daL(a) - 0.75 / (a * a) * IndenterCompliance(); }
 double wgada(double a) { return wadaL(a) - 0.375 / (a * a) * IndenterCompliance(); }
 
-SurfaceCompliance Compliances(double a)
+SurfaceTerms PrepareSurfaceTerms()
+{
+    struct T { double zw, w; bool direct; };
+    std::vector<T> all;
+    ForEachSurfaceTerm([&all](double w, double zw, bool d) { all.push_back({zw, w, d}); });
+    // Terms at one depth share their kernel values: add their weights (down-travelling images of the
+    // two potentials with the same passes meet at the same depth).
+    std::stable_sort(all.begin(), all.end(), [](const T& x, const T& y) {
+        return x.direct != y.direct ? x.direct : x.zw < y.zw;
+    });
+    SurfaceTerms out;
+    for (const T& t : all) {
+        if (!out.zw.empty() && out.zw.back() == t.zw && bool(out.direct.back()) == t.direct) {
+            out.w.back() += t.w;
+            continue;
+        }
+        out.zw.push_back(t.zw);
+        out.w.push_back(t.w);
+        out.direct.push_back(t.direct);
+    }
+    return out;
+}
+
+SurfaceCompliance Compliances(double a, const SurfaceTerms& terms)
 {
     double s[4] = {}, d[4] = {};
     const double re = a - 1e-6;
-    ForEachSurfaceTerm([&](double w, double zw, bool direct) {
+    for (std::size_t j = 0; j < terms.w.size(); ++j) {
+        const double w = terms.w[j], zw = terms.zw[j];
         const double t[4] = {w * phidzhelp0(zw, a, 0), w * phidzhelp0(zw, a, re), w * wg0dahelp(zw, a),
                              w * wgadahelp(zw, a)};
         for (int k = 0; k < 4; ++k) {
             s[k] += t[k];
-            if (direct) d[k] += t[k];
+            if (terms.direct[j]) d[k] += t[k];
         }
-    });
+    }
     const double ci = IndenterCompliance();
-    return {Flush(s[0], d[0]) + 0.75 / a * ci, Flush(s[1], d[1]) + 0.375 / a * ci, Flush(s[2], d[2]) - 0.75 / (a * a) * ci,
-            Flush(s[3], d[3]) - 0.375 / (a * a) * ci};
+    double f[4];
+    for (int k = 0; k < 4; ++k) f[k] = Flush(s[k], d[k]);
+    return {f[0] + 0.75 / a * ci, f[1] + 0.375 / a * ci, f[2] - 0.75 / (a * a) * ci, f[3] - 0.375 / (a * a) * ci};
 }
 
-double Fktn(double x)
+SurfaceCompliance Compliances(double a) { return Compliances(a, PrepareSurfaceTerms()); }
+
+double Fktn(double x, const SurfaceTerms& terms)
 {
     const double zR = 0.25 / (radius * radius);
-    const SurfaceCompliance c = Compliances(x);
+    const SurfaceCompliance c = Compliances(x, terms);
     double fu = c.wg0 - c.wga;
     if (std::fabs(fu) < 1e-14) fu = 1e-14;
     return x * x * x * x * zR * c.wg0da / (fu * fu) -
            x * x * x * zR * c.wg0 * (2 * c.wga - 2 * c.wg0 + x * (c.wg0da - c.wgada)) / (fu * fu * fu);
 }
+
+double Fktn(double x) { return Fktn(x, PrepareSurfaceTerms()); }
+
+double ImpactWork(double a, const SurfaceTerms& terms)
+{
+    return GaussLegendre::GaussLegendreQuadrature(a / 100, a, 15, [&terms](double x) { return Fktn(x, terms); });
+}
+
+double ImpactWork(double a) { return ImpactWork(a, PrepareSurfaceTerms()); }
 
 }  // namespace Multilayer

@@ -6,7 +6,6 @@
 #include <limits>
 #include <numbers>
 
-#include "GaussLegendre.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
 
@@ -184,8 +183,6 @@ void GetDepthMulti(double& wwi0, double& ww0, double& wwa)
     if (tip == 2) wwi0 = Fn / (2 * ak0 * ifak) * (1 - ni * ni) / Ei;
 }
 
-double ImpactWork(double a) { return GaussLegendre::GaussLegendreQuadrature(a / 100, a, 15, Fktn); }
-
 int GetAkImpact(Parameter::Paramtyp& cPar, const ContactProgress& progress)
 {
     if (!SetUp() || !Positive(cPar.Ui) || !Positive(radius)) return csBadInput;
@@ -198,10 +195,11 @@ int GetAkImpact(Parameter::Paramtyp& cPar, const ContactProgress& progress)
     if (!Positive(a0)) return csBadInput;
     double dak = a0 / 10, aa = a0;
     int trials = 0;
+    const SurfaceTerms terms = PrepareSurfaceTerms();
     const auto D = [&](double a) {
         ++trials;
         if (progress && !progress(trials)) throw csCancelled;
-        return U - ImpactWork(a);
+        return U - ImpactWork(a, terms);
     };
     try {
         double diffa = D(aa);
@@ -226,7 +224,8 @@ int GetAkImpact(Parameter::Paramtyp& cPar, const ContactProgress& progress)
     } catch (ContactStatus s) {
         return s;
     }
-    const double p = aa * aa * (0.5 / radius) / (wg0(aa) - wga(aa));  // N
+    const SurfaceCompliance c = Compliances(aa, terms);
+    const double p = aa * aa * (0.5 / radius) / (c.wg0 - c.wga);  // N
     if (!Positive(aa) || !Positive(p)) return csNoConvergence;
     cPar.ak = aa;
     cPar.Fn = 1000 * p;

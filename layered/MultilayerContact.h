@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "Parameter.h"
 
@@ -45,8 +46,17 @@ double wgada(double a);
 struct SurfaceCompliance {
     double wg0, wga, wg0da, wgada;
 };
+/// The surface image terms of the current set-up: weight, effective depth (µm), direct term;
+/// terms at equal depths merged. Prepared once for a search that evaluates many radii.
+struct SurfaceTerms {
+    std::vector<double> w, zw;
+    std::vector<std::uint8_t> direct;
+};
+SurfaceTerms PrepareSurfaceTerms();
+SurfaceCompliance Compliances(double a, const SurfaceTerms& terms);
 SurfaceCompliance Compliances(double a);
 /// Integrand of the impact work at contact radius x (µm): force times growth of the approach, N.
+double Fktn(double x, const SurfaceTerms& terms);
 double Fktn(double x);
 
 // ---- Contact radius, depths, impact ----
@@ -58,6 +68,7 @@ double GetAkMulti(double cFn, double cradius, double start, int* status = nullpt
 /// Indenter flattening at the centre, largest surface displacement and edge displacement, µm.
 void GetDepthMulti(double& wwi0, double& ww0, double& wwa);
 /// Work done while the contact grows (µJ) up to contact radius a (µm): integral of Fktn from a/100.
+double ImpactWork(double a, const SurfaceTerms& terms);
 double ImpactWork(double a);
 /// Impact of the sphere with energy cPar.Ui (mJ): writes ak, Fn, pm, pmax and the contact state.
 /// Returns a ContactStatus; on failure cPar and the contact state are unchanged.

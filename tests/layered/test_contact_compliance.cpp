@@ -26,11 +26,11 @@ TEST(ContactCompliance, IdenticalCoatingGivesHertzCompliance)
             EXPECT_NEAR(s.wga, 0.375 / a * c, 0.01 * 0.375 / a * c) << coatings << ' ' << a;
             EXPECT_NEAR(s.wg0da, -0.75 / (a * a) * c, 0.01 * 0.75 / (a * a) * c) << coatings << ' ' << a;
             EXPECT_NEAR(s.wgada, -0.375 / (a * a) * c, 0.01 * 0.375 / (a * a) * c) << coatings << ' ' << a;
-            // The one-pass compliances equal the single series.
-            EXPECT_DOUBLE_EQ(s.wg0, Multilayer::wg0(a));
-            EXPECT_DOUBLE_EQ(s.wga, Multilayer::wga(a));
-            EXPECT_DOUBLE_EQ(s.wg0da, Multilayer::wg0da(a));
-            EXPECT_DOUBLE_EQ(s.wgada, Multilayer::wgada(a));
+            // The one-pass compliances over merged terms equal the single series, to rounding.
+            EXPECT_NEAR(s.wg0, Multilayer::wg0(a), 1e-12 * s.wg0);
+            EXPECT_NEAR(s.wga, Multilayer::wga(a), 1e-12 * s.wga);
+            EXPECT_NEAR(s.wg0da, Multilayer::wg0da(a), -1e-12 * s.wg0da);
+            EXPECT_NEAR(s.wgada, Multilayer::wgada(a), -1e-12 * s.wgada);
         }
     }
 }
@@ -61,6 +61,13 @@ TEST(ContactCompliance, DerivativesAreFiniteDifferencesOfSeries)
             const double da = (Multilayer::w0L(a + h, a + h) - Multilayer::w0L(a - h, a - h)) / (2 * h);
             EXPECT_NEAR(Multilayer::w0daL(a), d0, 2e-3 * std::fabs(d0)) << k << ' ' << a;
             EXPECT_NEAR(Multilayer::wadaL(a), da, 2e-3 * std::fabs(da)) << k << ' ' << a;
+            // Merging terms of equal depth changes only the rounding: single image terms reach
+            // 1e4 .. 1e5 times the sum here, so the sum carries ~1e-10 of rounding in any order.
+            const Multilayer::SurfaceCompliance c = Multilayer::Compliances(a);
+            EXPECT_NEAR(c.wg0, Multilayer::wg0(a), 1e-8 * std::fabs(c.wg0));
+            EXPECT_NEAR(c.wga, Multilayer::wga(a), 1e-8 * std::fabs(c.wga));
+            EXPECT_NEAR(c.wg0da, Multilayer::wg0da(a), 1e-8 * std::fabs(c.wg0da));
+            EXPECT_NEAR(c.wgada, Multilayer::wgada(a), 1e-8 * std::fabs(c.wgada));
         }
     }
 }
