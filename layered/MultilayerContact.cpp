@@ -120,6 +120,7 @@ double GetAkMulti(double cFn, double cradius, double start, int* status)
     const std::uint8_t tip = Parameter::spitze;
     if (!SetUp() || ((tip == 1 || tip == 2) && (!Positive(cFn) || !Positive(cradius)))) return done(csBadInput, NaN);
     if (!std::isfinite(start)) start = 0;
+    const double saved[6] = {ak0, ak2, ak3, vorf, Fn, radius};
     Fn = cFn / 1000;
     radius = cradius;
     if (tip == 1) {
@@ -128,13 +129,12 @@ double GetAkMulti(double cFn, double cradius, double start, int* status)
         const double Er = 1 / ((1 - ny1 * ny1) / E1 + (1 - ni * ni) / Ei);
         const double hertz = std::cbrt(0.75 * (Fn / ifak2) * (radius / ifak) / Er);
         const double vz = E1 > E[lay] && start < 1e-8 ? -1.0 : 1.0;
-        const double saved[4] = {ak0, ak2, ak3, vorf};
         bool ok = Positive(hertz);
         if (ok) ok = SearchSphere(start < 1e-6 ? hertz : start / ifak, vz);
         // A start radius far from the answer exhausts the steps of a tenth of it: once more from Hertz.
         if (!ok && start >= 1e-6 && Positive(hertz)) ok = SearchSphere(hertz, E1 > E[lay] ? -1.0 : 1.0);
         if (!ok || !Positive(ak0)) {
-            ak0 = saved[0], ak2 = saved[1], ak3 = saved[2], vorf = saved[3];
+            ak0 = saved[0], ak2 = saved[1], ak3 = saved[2], vorf = saved[3], Fn = saved[4], radius = saved[5];
             return done(csNoConvergence, NaN);
         }
     } else if (tip == 2) {

@@ -16,14 +16,14 @@ namespace Multilayer {
 enum ContactStatus : int {
     csOk = 0,
     csBadInput = 1,       ///< non-positive or non-finite force, radius or energy: nothing changed, NaN returned
-    csNoConvergence = 2,  ///< iteration cap reached: the last trial is kept, NaN returned
-    csCancelled = 3,      ///< stopped by the progress callback: contact state unchanged
+    csNoConvergence = 2,  ///< iteration cap reached or no finite residual: nothing changed, NaN returned
+    csCancelled = 3,      ///< stopped by the progress callback: nothing changed
 };
 
 /// Called with the trial count of a long search; returning false cancels it.
 using ContactProgress = std::function<bool(int trials)>;
 
-// ---- Surface compliance of the layer system (contact radius a in µm, scale ifak = 1) ----
+// ---- Surface compliance of the layer system (contact radius a and depths in µm) ----
 
 /// Newtonian potential of a Hertz pressure of unit force and radius a at radius r, depth z.
 double phidzhelp0(double z, double a, double r);
