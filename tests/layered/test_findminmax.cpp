@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -7,6 +8,9 @@
 #include <vector>
 
 #include "FindMinMax.h"
+#include "MultilayerContact.h"
+#include "MultilayerField.h"
+#include "MultilayerSetup.h"
 #include "NoLayer.h"
 #include "Parameter.h"
 
@@ -172,8 +176,10 @@ namespace {
 struct ModelGuard {
     std::uint8_t schichten = Parameter::schichten, spitze = Parameter::spitze;
     Parameter::TGeometrie geo = Parameter::geo;
+    Parameter::TContactmode mode = Parameter::ContactMode;
     ~ModelGuard()
     {
+        Parameter::ContactMode = mode;
         Parameter::schichten = schichten;
         Parameter::spitze = spitze;
         Parameter::geo = geo;
@@ -242,4 +248,54 @@ TEST(FindMinMax, SlidingSphereTensionAtTrailingEdge)
     double lead = 0;
     NoLayer::GetValueNL(1, 1, -x, 1e-5, x < 0 ? 0 : std::numbers::pi, false, lead);
     EXPECT_LT(lead, value);
+}
+
+TEST(FindMinMax, LayeredFieldMaximumBeatsGrid)
+{
+    // Three coatings under a sphere: the search from the best point of a coarse grid ends at least as
+    // high as every grid point, and close to the best of a fine grid around it.
+    ModelGuard guard;
+    using namespace Parameter;
+    schichten = 3;
+    geo = geSphere;
+    spitze = 1;
+    ContactMode = cmContact;
+    MatArray mat(4);
+    const double Es[4] = {200, 300, 150, 400}, ns[4] = {0.3, 0.22, 0.3, 0.25};
+    for (int k = 0; k < 4; ++k) mat[k].E = Es[k], mat[k].n = ns[k];
+    Materialtyp3 ind;
+    ind.E = 1141, ind.n = 0.07;
+    Paramtyp p;
+    p.radius = 100;
+    p.Fn = 500;
+    Multilayer::SetConstantsMulti(p, 3, mat, ind, DickenArray{1e12, 1, 1, 1}, TIntStressArray(4), 4);
+    const double a = Multilayer::GetAkMulti(500, 100, 0);
+    const PointEvaluator mises = ModelEvaluator(13);
+    double gx = 0, gz = 0, gmax = -1;
+    for (int i = 0; i <= 40; ++i)
+        for (int j = 0; j <= 40; ++j) {
+            const double x = 2 * a * i / 40, z = 2 * a * j / 40;
+            const double v = mises(std::max(x, 1e-5), std::max(z, 1e-5), 0);
+            if (v > gmax) gmax = v, gx = x, gz = z;
+        }
+    double x = std::max(gx, 0.01 * a), z = std::max(gz, 0.01 * a), value = 0;
+    int evaluations = 0;
+    FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
+    EXPECT_GE(value, gmax - 1e-9);
+    double fine = 0;
+    for (int i = -20; i <= 20; ++i)
+        for (int j = -20; j <= 20; ++j) {
+            const double xi = std::clamp(x + a * i / 400, 1e-5, 2 * a), zj = std::clamp(z + a * j / 400, 1e-5, 2 * a);
+            fine = std::max(fine, mises(xi, zj, 0));
+        }
+    EXPECT_NEAR(value, fine, 1e-3 * fine);
+    double direct = 0;
+    Multilayer::GetValueMulti(13, std::max(x, 1e-5), std::max(z, 1e-5), 0, false, direct);
+    EXPECT_NEAR(value, direct, 1e-3 * value);
+
+    // A coated model under a cone is served by no solver: every value is 0.
+    geo = geCone;
+    x = a, z = a;
+    FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
+    EXPECT_EQ(value, 0);
 }
