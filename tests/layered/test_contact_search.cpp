@@ -108,6 +108,24 @@ TEST(ContactSearch, ScaleInvariantAcrossLengthScales)
     }
 }
 
+TEST(ContactSearch, SmallContactRefinesLengthUnit)
+{
+    // Two coatings (top 0.02 µm, then 0.05 µm) under a 0.5 µm sphere: the contact is below 0.9 µm, so
+    // the search ends in nm; interface depths follow in the finer unit, the radius in µm is unchanged.
+    SetUpModel({{400, 0.25, 0.02}, {150, 0.3, 0.05}, {200, 0.3, 0}}, Load(0.5, 0.4), 6, Parameter::cmContact);
+    ASSERT_EQ(Multilayer::ifak, 1);
+    const double a = Multilayer::GetAkMulti(0.4, 0.5, 0);
+    EXPECT_EQ(Multilayer::ifak, 1e-3);
+    EXPECT_NEAR(Multilayer::h[1], 20, 1e-9);
+    EXPECT_NEAR(Multilayer::h[2], 70, 1e-9);
+    EXPECT_EQ(Multilayer::h[3], 1e12);
+    EXPECT_NEAR(Multilayer::ak0, a * 1000, 1e-9 * a);
+    EXPECT_DOUBLE_EQ(Multilayer::vorf, 1.5 * 0.4e-3 / (pi * Multilayer::ak3 * Multilayer::ifak2));
+    // A second search in the finer unit finds the same contact.
+    EXPECT_NEAR(Multilayer::GetAkMulti(0.4, 0.5, 0), a, 2e-4 * a);
+    EXPECT_EQ(Multilayer::ifak, 1e-3);
+}
+
 TEST(ContactSearch, FlatPunchTakesItsRadius)
 {
     SetUpModel({{400, 0.25, 2}, {200, 0.3, 0}}, Load(20, 300), 8, Parameter::cmContact, 2);
