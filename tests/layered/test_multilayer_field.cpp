@@ -40,9 +40,9 @@ int LayerOf(const Model& m, double z)
 // Largest errors of all nine Cartesian components over a grid spread through coatings and substrate
 // (r and z in units of a, azimuth 0.4 rad). The axis point is compared where the field evaluates it,
 // at a/1000.
-Errors GridErrors(const Model& m, const std::vector<double>& depths)
+Errors GridErrors(const Model& m, const std::vector<double>& depths, const LayeredReference::Solution& ref,
+                  double pscale)
 {
-    const auto ref = m.reference();
     Errors worst;
     double umax = 0;
     for (double rr : {0.001, 0.2, 0.7, 1.3, 2.0})
@@ -52,12 +52,18 @@ Errors GridErrors(const Model& m, const std::vector<double>& depths)
             const double s[6] = {f.sxx, f.syy, f.szz, f.sxy, f.sxz, f.syz};
             const double u[3] = {f.ux, f.uy, f.uz};
             for (int k = 0; k < 6; ++k)
-                worst.stress = std::max(worst.stress, std::fabs(Value(k + 1, r, z, phi) - s[k]) / m.p0());
+                worst.stress = std::max(worst.stress, std::fabs(Value(k + 1, r, z, phi) - s[k]) / pscale);
             for (int k = 0; k < 3; ++k) worst.disp = std::max(worst.disp, std::fabs(Value(k + 7, r, z, phi) - u[k]));
             umax = std::max(umax, std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]));
         }
     worst.disp /= umax;
     return worst;
+}
+
+// The same for a sphere: stresses relative to the Hertz peak pressure.
+Errors GridErrors(const Model& m, const std::vector<double>& depths)
+{
+    return GridErrors(m, depths, m.reference(), m.p0());
 }
 
 Model OneCoating(int order)
@@ -102,6 +108,19 @@ TEST(MultilayerField, OneCoatingMatchesTransformSolution)
     EXPECT_LT(near.disp, 0.01);
 }
 
+// A flat punch on one coating (the punch kernels) against the rigid-punch pressure
+// F/(2πa·√(a² − r²)): stresses within 0.5% of the mean pressure, displacements within 1%.
+TEST(MultilayerField, FlatPunchOnOneCoatingMatchesTransformSolution)
+{
+    Model m = OneCoating(8);
+    m.spitze = 2;
+    m.setUp();
+    const LayeredReference::Solution ref({{400, 0.25, 10}, {200, 0.3, 0}}, LayeredReference::Load::FlatPunch, m.a, m.Fn);
+    const Errors e = GridErrors(m, kBelow, ref, m.Fn / (std::numbers::pi * m.a * m.a));
+    EXPECT_LT(e.stress, 0.005);
+    EXPECT_LT(e.disp, 0.01);
+}
+
 // Two and three coatings of mild contrast at the series caps (9 and 7).
 TEST(MultilayerField, TwoAndThreeCoatingsMatchTransformSolution)
 {
@@ -133,7 +152,9 @@ TEST(MultilayerField, HighSeriesOrdersStayAccurate)
         const Errors e = GridErrors(m, kBelow);
         std::printf("order %2d: stress error %.4f%% p0, displacement %.4f%%\n", order, 100 * e.stress, 100 * e.disp);
         if (order == 10) err10 = e.stress + e.disp;
-        if (order > 10) EXPECT_LE(e.stress + e.disp, err10 + 2e-4) << order;
+        if (order > 10) {
+            EXPECT_LE(e.stress + e.disp, err10 + 2e-4) << order;
+        }
     }
 }
 
