@@ -53,6 +53,9 @@ inline void Lengths(const Geo& g, Real z, Real& l1, Real& l2)
 }
 
 /// Radial kernel values at effective depth z for the slots in Need (sphere or flat punch),
+/// each kernel of order n + 1 being (∂/∂r − n/r) of its order-n sibling (Phidl2 from Phidl, Phidl3
+/// from Phidl2, Psidl3 from Psidl2; Phidzdl is ∂Phidz0/∂r). Phidl3 takes the term
+/// a·l1·√(a² − l1²)/(l2·(l2² − l1²)), the form that keeps it the derivative of Phidl2.
 /// evaluated in Real. The forms avoid the cancellations of the textbook expressions near the
 /// load axis: 2a³ − (2a² + l1²)·√(a² − l1²) = l1⁴(3a² + l1²)/(2a³ + (2a² + l1²)·√(a² − l1²)) and
 /// √(r² − l1²) = r·√(l2² − a²)/l2.
@@ -111,7 +114,7 @@ inline void Radial(const Geo& g, double zd, Real* out)
             const Real Q3 = s1s ? -Q : -2 * a3;  // (l1² + 2a²)·S1* − 2a³
             const Real dl = l22 - l12;
             const bool sep = std::fabs(double(dl)) >= 1e-14;
-            const Real B = sep ? a * l1 * S1s / (l22 * dl) : Real(0);
+            const Real B = sep ? a * l1 * S1s / (l2 * dl) : Real(0);
             const Real L3 = -2 * pi * (4 * Q3 / (3 * r2 * r) + B);
             // Psidl3 / t3 = (2π/r³)·l1³·(r² − l1²)·S3/(l2² − l1²) = 2π·r³·x³·(S2/l2)³/(l2² − l1²), x = a/l2.
             const Real s = S2 / l2;

@@ -82,7 +82,7 @@ TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* out)
         const V Q3 = Sel(s1s, zero - Q, Set(-2.0) * a3);
         const V dl = l22 - l12;
         const M sep = Max(dl, zero - dl) >= Set(1e-14);
-        const V B = Sel(sep, a * l1 * S1s / (l22 * dl), zero);
+        const V B = Sel(sep, a * l1 * S1s / (l2 * dl), zero);
         const V L3 = Set(-2.0) * pi * (Set(4.0) * Q3 / (Set(3.0) * r2 * r) + B);
         const V P3 = Sel(sep & hasS3, Set(2.0 * Pi * g.r2 * g.r) * x * x * x * s * s * s / dl, zero);
         out[K3] = z * L3 - P3;

@@ -1,6 +1,7 @@
 // The layered field under normal load against the independent transform solution
 // (tests/layered/reference: Love-function layers, full continuity, Hankel transform of the Hertz
 // pressure), and the physics the field must satisfy at interfaces and at the surface.
+#include "NoLayer.h"
 #include "test_multilayer_field_fixture.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,9 @@ int LayerOf(const Model& m, double z)
 // Largest errors of all nine Cartesian components over a grid spread through coatings and substrate
 // (r and z in units of a, azimuth 0.4 rad). The axis point is compared where the field evaluates it,
 // at a/1000.
-Errors GridErrors(const Model& m, const std::vector<double>& depths)
+Errors GridErrors(const Model& m, const std::vector<double>& depths, const LayeredReference::Solution& ref,
+                  double pscale)
 {
-    const auto ref = m.reference();
     Errors worst;
     double umax = 0;
     for (double rr : {0.001, 0.2, 0.7, 1.3, 2.0})
@@ -52,12 +53,18 @@ Errors GridErrors(const Model& m, const std::vector<double>& depths)
             const double s[6] = {f.sxx, f.syy, f.szz, f.sxy, f.sxz, f.syz};
             const double u[3] = {f.ux, f.uy, f.uz};
             for (int k = 0; k < 6; ++k)
-                worst.stress = std::max(worst.stress, std::fabs(Value(k + 1, r, z, phi) - s[k]) / m.p0());
+                worst.stress = std::max(worst.stress, std::fabs(Value(k + 1, r, z, phi) - s[k]) / pscale);
             for (int k = 0; k < 3; ++k) worst.disp = std::max(worst.disp, std::fabs(Value(k + 7, r, z, phi) - u[k]));
             umax = std::max(umax, std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]));
         }
     worst.disp /= umax;
     return worst;
+}
+
+// The same for a sphere: stresses relative to the Hertz peak pressure.
+Errors GridErrors(const Model& m, const std::vector<double>& depths)
+{
+    return GridErrors(m, depths, m.reference(), m.p0());
 }
 
 Model OneCoating(int order)
@@ -102,6 +109,68 @@ TEST(MultilayerField, OneCoatingMatchesTransformSolution)
     EXPECT_LT(near.disp, 0.01);
 }
 
+// A flat punch on one coating (the punch kernels) against the rigid-punch pressure
+// F/(2πa·√(a² − r²)): stresses within 0.5% of the mean pressure, displacements within 1%.
+TEST(MultilayerField, FlatPunchOnOneCoatingMatchesTransformSolution)
+{
+    Model m = OneCoating(8);
+    m.spitze = 2;
+    m.setUp();
+    const LayeredReference::Solution ref({{400, 0.25, 10}, {200, 0.3, 0}}, LayeredReference::Load::FlatPunch, m.a, m.Fn);
+    const Errors e = GridErrors(m, kBelow, ref, m.Fn / (std::numbers::pi * m.a * m.a));
+    EXPECT_LT(e.stress, 0.005);
+    EXPECT_LT(e.disp, 0.01);
+}
+
+// Tangential load, identical materials: the tangential part (with minus without Ft) of every
+// component equals the homogeneous solver's sliding-sphere field (Hamilton's solution) within
+// 1.5% of μ·p0 near the surface (the built-in bias again) and 0.5% from 0.3a down; displacements
+// within 1% of the largest tangential displacement.
+TEST(MultilayerField, TangentialPartMatchesHalfSpaceSlidingSphere)
+{
+    Model m;
+    m.layers = {{210, 0.3, 10}, {210, 0.3, 0}};
+    Parameter::Paramtyp par;
+    par.radius = m.radius, par.Fn = m.Fn, par.ak = m.a, par.my = 0.3;
+    auto part = [&](int sel, double r, double z, bool layered) {
+        double v[2];
+        for (int k = 0; k < 2; ++k) {
+            const double Ft = k == 0 ? 300.0 : 0.0;
+            if (layered) {
+                m.Ft = Ft;
+                m.setUp();
+                v[k] = Value(sel, r, z, 0.4);
+            } else {
+                par.Ft = Ft;
+                NoLayer::SetConstantsNL(par, 210, 1e6, 0.3, 0.2);
+                v[k] = NoLayer::GetValueNL(1, sel, r, z, 0.4, false);
+            }
+        }
+        return v[0] - v[1];
+    };
+    const double q0 = 0.3 * m.p0();
+    double near = 0, below = 0, du = 0, umax = 0;
+    for (double rr : {0.2, 0.7, 1.3, 2.0})
+        for (double zr : kNearSurface) {
+            const double r = rr * m.a, z = zr * m.a;
+            for (int sel = 1; sel <= 6; ++sel) {
+                const double e = std::fabs(part(sel, r, z, true) - part(sel, r, z, false)) / q0;
+                near = std::max(near, e);
+                if (zr >= 0.3) below = std::max(below, e);
+            }
+            for (int sel = 7; sel <= 9; ++sel) {
+                const double ref = part(sel, r, z, false);
+                du = std::max(du, std::fabs(part(sel, r, z, true) - ref));
+                umax = std::max(umax, std::fabs(ref));
+            }
+        }
+    std::printf("tangential part vs half-space: %.3f%% q0 (z >= 0.3a: %.3f%%), displacement %.3f%%\n", 100 * near,
+                100 * below, 100 * du / umax);
+    EXPECT_LT(near, 0.015);
+    EXPECT_LT(below, 0.005);
+    EXPECT_LT(du / umax, 0.01);
+}
+
 // Two and three coatings of mild contrast at the series caps (9 and 7).
 TEST(MultilayerField, TwoAndThreeCoatingsMatchTransformSolution)
 {
@@ -133,7 +202,9 @@ TEST(MultilayerField, HighSeriesOrdersStayAccurate)
         const Errors e = GridErrors(m, kBelow);
         std::printf("order %2d: stress error %.4f%% p0, displacement %.4f%%\n", order, 100 * e.stress, 100 * e.disp);
         if (order == 10) err10 = e.stress + e.disp;
-        if (order > 10) EXPECT_LE(e.stress + e.disp, err10 + 2e-4) << order;
+        if (order > 10) {
+            EXPECT_LE(e.stress + e.disp, err10 + 2e-4) << order;
+        }
     }
 }
 
