@@ -12,7 +12,7 @@
 namespace {
 
 // Stack of `coatings` coatings (400, 150, 300 GPa from the top, 1 µm each) on 200 GPa, default order.
-void SetUp(int coatings, Parameter::TContactmode mode)
+void SetUp(int coatings, Parameter::TContactmode mode, int order = 0)
 {
     using namespace Parameter;
     ContactMode = mode;
@@ -36,7 +36,7 @@ void SetUp(int coatings, Parameter::TContactmode mode)
     Dicken = d;
     Ind = ind;
     IntStress.assign(coatings + 1, TIntStresses{});
-    accuracy = coatings == 1 ? 8 : (coatings == 2 ? 6 : 4);
+    accuracy = order > 0 ? order : (coatings == 1 ? 8 : (coatings == 2 ? 6 : 4));
     Multilayer::SetConstantsMulti(Par, coatings, mat, ind, d, IntStress, accuracy);
 }
 
@@ -56,6 +56,17 @@ void BM_GetAkImpact(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GetAkImpact)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+// Three coatings at the largest order (7).
+void BM_GetAkImpactCap3(benchmark::State& state)
+{
+    SetUp(3, Parameter::cmImpact, 7);
+    for (auto _ : state) {
+        Parameter::Paramtyp p = Parameter::Par;
+        benchmark::DoNotOptimize(Multilayer::GetAkImpact(p));
+    }
+}
+BENCHMARK(BM_GetAkImpactCap3)->Unit(benchmark::kMillisecond);
 
 void BM_FindMinimumVonMises3(benchmark::State& state)
 {
