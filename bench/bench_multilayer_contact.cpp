@@ -1,0 +1,88 @@
+// Contact radius search, impact and extremum search of the layered solver.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "FindMinMax.h"
+#include "MultilayerContact.h"
+#include "MultilayerSetup.h"
+#include "Parameter.h"
+
+namespace {
+
+// Stack of `coatings` coatings (400, 150, 300 GPa from the top, 1 µm each) on 200 GPa, default order.
+void SetUp(int coatings, Parameter::TContactmode mode, int order = 0)
+{
+    using namespace Parameter;
+    ContactMode = mode;
+    spitze = 1;
+    geo = geSphere;
+    schichten = std::uint8_t(coatings);
+    const double Ecoat[3] = {400, 150, 300}, ncoat[3] = {0.25, 0.3, 0.22};
+    MatArray mat(coatings + 1);
+    DickenArray d(coatings + 1, 1.0);
+    mat[0].E = 200, mat[0].n = 0.3;
+    d[0] = 1e12;
+    for (int k = 1; k <= coatings; ++k) mat[k].E = Ecoat[coatings - k], mat[k].n = ncoat[coatings - k];
+    Materialtyp3 ind;
+    ind.E = 1141, ind.n = 0.07;
+    Par = {};
+    Par.radius = 100;
+    Par.Fn = 500;
+    Par.Ui = 1e-3;
+    Par.ak = 1;
+    Mat = mat;
+    Dicken = d;
+    Ind = ind;
+    IntStress.assign(coatings + 1, TIntStresses{});
+    accuracy = order > 0 ? order : (coatings == 1 ? 8 : (coatings == 2 ? 6 : 4));
+    Multilayer::SetConstantsMulti(Par, coatings, mat, ind, d, IntStress, accuracy);
+}
+
+void BM_GetAkMulti(benchmark::State& state)
+{
+    SetUp(int(state.range(0)), Parameter::cmContact);
+    for (auto _ : state) benchmark::DoNotOptimize(Multilayer::GetAkMulti(500, 100, 0));
+}
+BENCHMARK(BM_GetAkMulti)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+void BM_GetAkImpact(benchmark::State& state)
+{
+    SetUp(int(state.range(0)), Parameter::cmImpact);
+    for (auto _ : state) {
+        Parameter::Paramtyp p = Parameter::Par;
+        benchmark::DoNotOptimize(Multilayer::GetAkImpact(p));
+    }
+}
+BENCHMARK(BM_GetAkImpact)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+// Three coatings at the largest order (7).
+void BM_GetAkImpactCap3(benchmark::State& state)
+{
+    SetUp(3, Parameter::cmImpact, 7);
+    for (auto _ : state) {
+        Parameter::Paramtyp p = Parameter::Par;
+        benchmark::DoNotOptimize(Multilayer::GetAkImpact(p));
+    }
+}
+BENCHMARK(BM_GetAkImpactCap3)->Unit(benchmark::kMillisecond);
+
+void BM_FindMinimumVonMises3(benchmark::State& state)
+{
+    SetUp(3, Parameter::cmContact);
+    const double a = Multilayer::GetAkMulti(500, 100, 0);
+    int evaluations = 0;
+    for (auto _ : state) {
+        double x = 0.3 * a, z = 0.6 * a, value = 0;
+        FindMinMax::FindMinimum(13, Parameter::XZ, FindMinMax::TSearchRect{-2 * a, 0, 2 * a, 2 * a}, true, 0.0, x, z,
+                                value, evaluations);
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["evaluations"] = evaluations;
+}
+BENCHMARK(BM_FindMinimumVonMises3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

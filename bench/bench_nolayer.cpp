@@ -1,0 +1,105 @@
+// Homogeneous half-space solver: time per point and a von Mises map, serial and on all cores.
+
+#include <benchmark/benchmark.h>
+
+#include "NoLayer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+/// Sphere R = 10 µm (punch radius 2 µm, cone 70°), 100 mN on steel with a diamond indenter.
+double SetUpLoad(int tip, bool friction)
+{
+    Parameter::IntStress.clear();
+    Parameter::MaxIntStressDepth = 0;
+    Parameter::Paramtyp p;
+    p.radius = tip == 2 ? 2.0 : 10.0;
+    p.winkel = 70;
+    p.Fn = 100;
+    p.my = friction ? 0.3 : 0.0;
+    p.Ft = p.my * p.Fn;
+    NoLayer::SetConstantsNL(p, 210, 1141, 0.3, 0.07);
+    const double a = NoLayer::GetAkNL(static_cast<std::uint8_t>(tip), p.Fn, p.radius);
+    return std::max(a, 1.0);
+}
+
+/// Args: tip (1 sphere, 2 punch, 3 cone, 4 point force), selector, friction (0/1).
+void BM_PointValue(benchmark::State& state)
+{
+    const int tip = static_cast<int>(state.range(0)), sel = static_cast<int>(state.range(1));
+    const double a = SetUpLoad(tip, state.range(2) != 0);
+    double r[64], z[64], f[64];
+    for (int i = 0; i < 64; ++i) {
+        r[i] = a * (0.05 + 2.0 * (i % 8) / 8);
+        z[i] = a * (0.02 + 1.5 * (i / 8) / 8);
+        f[i] = 0.1 * i;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NoLayer::GetValueNL(static_cast<std::uint8_t>(tip), static_cast<std::uint8_t>(sel),
+                                                     r[i], z[i], f[i], false));
+        i = (i + 1) & 63;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PointValue)
+    ->ArgNames({"tip", "sel", "friction"})
+    ->ArgsProduct({{1, 2, 3, 4}, {3, 13, 17}, {0, 1}});
+
+constexpr int kMap = 200;
+
+/// One row of the XZ map (x from −2a to 2a, z from 0 to 2a) of the von Mises stress.
+void MapRow(int row, double a, std::vector<double>& out)
+{
+    const double z = 2 * a * row / (kMap - 1);
+    for (int col = 0; col < kMap; ++col) {
+        const double x = -2 * a + 4 * a * col / (kMap - 1);
+        out[row * kMap + col] = NoLayer::GetValueNL(1, 13, std::fabs(x), z, x < 0 ? kPi : 0.0, false);
+    }
+}
+
+void BM_VonMisesMapSerial(benchmark::State& state)
+{
+    const double a = SetUpLoad(1, true);
+    std::vector<double> map(kMap * kMap);
+    for (auto _ : state) {
+        for (int row = 0; row < kMap; ++row) MapRow(row, a, map);
+        benchmark::DoNotOptimize(map.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kMap * kMap);
+}
+BENCHMARK(BM_VonMisesMapSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Arg: number of threads, 0 for all cores.
+void BM_VonMisesMapThreads(benchmark::State& state)
+{
+    const double a = SetUpLoad(1, true);
+    const int cores = state.range(0) > 0 ? static_cast<int>(state.range(0))
+                                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<double> map(kMap * kMap);
+    for (auto _ : state) {
+        // Rows are handed out one at a time, so a thread slowed by other load holds up no one.
+        std::atomic<int> next{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < cores; ++t)
+            threads.emplace_back([&] {
+                for (int row = next++; row < kMap; row = next++) MapRow(row, a, map);
+            });
+        for (auto& th : threads) th.join();
+        benchmark::DoNotOptimize(map.data());
+    }
+    state.counters["threads"] = cores;
+    state.SetItemsProcessed(state.iterations() * kMap * kMap);
+}
+BENCHMARK(BM_VonMisesMapThreads)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,125 @@
+// Quantities derived from the half-space field: principal and equivalent stresses, strains,
+// strain energy density and displacement magnitude. Normal load, tangential load (one switch
+// for every quantity) and the intrinsic stress at the point's depth are summed; every component
+// is taken at the point exactly as its own selector takes it.
+
+#include "NoLayerFields.h"
+
+namespace NoLayer {
+
+namespace {
+
+/// Normal-load routine plus its tangential partner, each from the same point: a guard that
+/// moves the point in one routine leaves the others as the single selectors see them.
+double Pair(const State& s, Ctx& c, bool tan, double (*normal)(const State&, Ctx&),
+            double (*tangential)(const State&, Ctx&))
+{
+    const double r = c.r, z = c.z;  // every routine recomputes r², z² and l1, l2 from these
+    double v = normal(s, c);
+    c.r = r;
+    c.z = z;
+    if (tan) {
+        v += tangential(s, c);
+        c.r = r;
+        c.z = z;
+    }
+    return v;
+}
+
+}  // namespace
+
+double Component(const State& s, Ctx& c, int selector)
+{
+    if (s.Unloaded(c.spitze)) return 0.0;
+    const bool tan = s.Tangential();
+    switch (selector) {
+    case 1:
+        return Pair(s, c, tan, xxn, xxt);
+    case 2:
+        return Pair(s, c, tan, yyn, yyt);
+    case 3:
+        return Pair(s, c, tan, zzn, zzt);
+    case 4:
+        return Pair(s, c, tan, tau_xyn, tau_xyt);
+    case 5:
+        return Pair(s, c, tan, taun_r, taut_r);
+    case 6:
+        return Pair(s, c, tan, taun_i, taut_i);
+    case 7:
+        return Pair(s, c, tan, uun_r, uut_r);
+    case 8:
+        return Pair(s, c, tan, uun_i, uut_i);
+    case 9:
+        return Pair(s, c, tan, wwn, wwt);
+    default:
+        return 0.0;
+    }
+}
+
+StressTensor::Tensor FullTensor(const State& s, Ctx& c)
+{
+    return {c.is.XX + Component(s, c, 1), c.is.YY + Component(s, c, 2), c.is.ZZ + Component(s, c, 3),
+            c.is.XY + Component(s, c, 4), c.is.XZ + Component(s, c, 5), c.is.YZ + Component(s, c, 6)};
+}
+
+double AbsDef(const State& s, Ctx& c)
+{
+    const double ux = Component(s, c, 7), uy = Component(s, c, 8), uz = Component(s, c, 9);
+    return std::sqrt(ux * ux + uy * uy + uz * uz);
+}
+
+double Derived(const State& s, Ctx& c, int selector)
+{
+    using namespace StressTensor;
+    if (selector == 16) return AbsDef(s, c);
+    if (selector >= 10 && selector <= 17) {
+        const Tensor t = FullTensor(s, c);
+        switch (selector) {
+        case 13:
+            return VonMises(t);
+        case 14:
+            return Hydrostatic(t);
+        default:
+            break;
+        }
+        double p[3];
+        Principal(t, p);
+        switch (selector) {
+        case 10:
+            return p[0];
+        case 11:
+            return p[1];
+        case 12:
+            return p[2];
+        case 15:
+            return 0.5 * (p[0] - p[2]);
+        default:  // 17
+            return p[0] - p[2];
+        }
+    }
+    if (selector >= 18 && selector <= 25) {
+        const Tensor t = FullTensor(s, c);
+        const double E = s.Es * 1000.0;  // GPa
+        if (selector == 25) return EnergyDensity(t, E, s.ns);
+        const Tensor e = Strain(t, E, s.ns);
+        switch (selector) {
+        case 18:
+            return e.xx;
+        case 19:
+            return e.yy;
+        case 20:
+            return e.zz;
+        case 21:
+            return e.xy;
+        case 22:
+            return e.xz;
+        case 23:
+            return e.yz;
+        default:  // 24
+            return StressTensor::AbsStrain(e);
+        }
+    }
+    return 0.0;
+}
+
+}  // namespace NoLayer

@@ -1,0 +1,121 @@
+#pragma once
+
+// Internal state and field routines of the homogeneous half-space solver.
+// Solver units: forces in N, moduli in TPa, lengths in µm; displacements come out in µm,
+// the Σ routines in TPa, the Cartesian stress routines in GPa.
+// The constants (`State`) are written by the set-up only; the evaluation point and its
+// contact-geometry lengths live in a per-call `Ctx`, which the routines may move.
+
+#include "Parameter.h"
+#include "StressTensor.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace NoLayer {
+
+constexpr double kPi = 3.14159265358979323846;
+
+/// Square root that takes a difference rounded slightly below zero as 0.
+inline double Sqrt0(double x) { return x > 0.0 ? std::sqrt(x) : 0.0; }
+/// Arc sine of a ratio that rounding may push just past ±1.
+inline double Asin1(double x) { return std::asin(x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x)); }
+/// A result below the routine's cut-off in magnitude is exactly 0.
+inline double Cut(double v, double eps) { return std::fabs(v) < eps ? 0.0 : v; }
+/// num/den for a term whose limit is 0 where its denominator vanishes.
+inline double Div0(double num, double den) { return den == 0.0 ? 0.0 : num / den; }
+
+/// Solver constants, written by SetConstantsNL, GetAkNL and GetAkImpactNL only.
+struct State {
+    double Fn = 0, Ft = 0;           ///< normal and tangential force, N
+    double my = 0;                   ///< friction coefficient
+    double radius = 0;               ///< sphere or punch radius, µm
+    double al0 = 0, al = 0;          ///< cone flank angle from the load case and effective angle, rad
+    double Es = 0.2, Ei = 1.0;       ///< moduli of half-space and indenter, TPa
+    double ns = 0.3, ni = 0.3;       ///< Poisson ratios
+    double ak = 0, ak2 = 0, ak3 = 0; ///< contact radius a, a², a³, µm
+    Parameter::TIntStress intTop;    ///< intrinsic stress at the surface (substrate record), GPa
+    double intDepth = 0;             ///< depth at which the intrinsic stress has fallen to zero, µm
+    /// The tangential field is switched on for every quantity alike.
+    bool Tangential() const;
+    /// The load produces no field (force not positive, or no contact radius for a tip).
+    bool Unloaded(std::uint8_t spitze) const;
+};
+
+/// Evaluation point and per-point values of one call.
+struct Ctx {
+    std::uint8_t spitze = 0;                ///< indenter code 1..4
+    double r = 0, z = 0, f = 0, r2 = 0, z2 = 0;
+    double l1 = 0, l2 = 0, l12 = 0, l22 = 0;
+    double lr = -1, lz = -1, ll1 = 0, ll2 = 0;  ///< LWerte's last point and lengths (per-point cache)
+    Parameter::TIntStress is;               ///< intrinsic stress at the point's depth
+};
+
+/// Recomputes r² and z² from the point.
+inline void Recompute(Ctx& c)
+{
+    c.r2 = c.r * c.r;
+    c.z2 = c.z * c.z;
+}
+/// r := max(r, m), with r².
+inline void MinR(Ctx& c, double m)
+{
+    if (c.r < m) {
+        c.r = m;
+        c.r2 = m * m;
+    }
+}
+/// l1 may exceed r by rounding; l1² keeps its value.
+inline void CapL1(Ctx& c)
+{
+    if (c.l1 / c.r > 1.0) c.l1 = c.r;
+}
+
+/// The shared solver constants (read-only after the set-up).
+const State& Constants();
+
+void LWerte(const State& s, Ctx& c);
+
+// Normal load (moves of the point stay in c).
+double wwn(const State& s, Ctx& c);
+double uun_r(const State& s, Ctx& c);
+double uun_i(const State& s, Ctx& c);
+double sig1n(const State& s, Ctx& c);
+double sig2n_r(const State& s, Ctx& c);
+double sig2n_i(const State& s, Ctx& c);
+double zzn(const State& s, Ctx& c);
+double taun_r(const State& s, Ctx& c);
+double taun_i(const State& s, Ctx& c);
+double sigma_r(const State& s, Ctx& c);
+double sigma_f(const State& s, Ctx& c);
+double xxn(const State& s, Ctx& c);
+double yyn(const State& s, Ctx& c);
+double tau_xyn(const State& s, Ctx& c);
+
+// Tangential load of the sliding sphere (0 for the other tips).
+double uut_r(const State& s, Ctx& c);
+double uut_i(const State& s, Ctx& c);
+double wwt(const State& s, Ctx& c);
+double sig1t(const State& s, Ctx& c);
+double sig2t_r(const State& s, Ctx& c);
+double sig2t_i(const State& s, Ctx& c);
+double taut_r(const State& s, Ctx& c);
+double taut_i(const State& s, Ctx& c);
+double zzt(const State& s, Ctx& c);
+double xxt(const State& s, Ctx& c);
+double yyt(const State& s, Ctx& c);
+double tau_xyt(const State& s, Ctx& c);
+
+/// Field component 1..9 (σxx σyy σzz τxy τxz τyz ux uy uz): normal load plus the tangential
+/// part when switched on, without intrinsic stress; 0 without load. Leaves the point as it was.
+double Component(const State& s, Ctx& c, int selector);
+
+// Derived quantities: stress tensor of normal + tangential load + intrinsic stress.
+/// The six stress components at the point, GPa (each as its own selector gives it).
+StressTensor::Tensor FullTensor(const State& s, Ctx& c);
+/// Displacement magnitude, µm.
+double AbsDef(const State& s, Ctx& c);
+/// Value of a derived selector 10..25 (principal, equivalent stresses, strains, energy).
+double Derived(const State& s, Ctx& c, int selector);
+
+}  // namespace NoLayer

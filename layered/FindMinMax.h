@@ -1,0 +1,57 @@
+#pragma once
+
+// Extremum of one result quantity in a rectangle of a section plane: simplex, then BFGS,
+// then Marquardt, then golden-section searches along the edges the point lies on.
+
+#include <cstdint>
+#include <functional>
+
+#include "Parameter.h"
+
+namespace FindMinMax {
+
+/// Search rectangle in the two plane coordinates: [l, r] × [t, b] (µm, or rad for angles).
+struct TSearchRect {
+    double l = 0, t = 0, r = 0, b = 0;
+};
+
+/// The quantity at a solver point: radial distance r (µm), depth z (µm), azimuth f (rad).
+using PointEvaluator = std::function<double(double r, double z, double f)>;
+/// Called after every evaluation with the count so far; returning false cancels the search.
+using ProgressFn = std::function<bool(int evaluations)>;
+
+/// Outcome of a search.
+enum SearchStatus : int {
+    srConverged = 0,     ///< a minimiser converged; edge searches may have improved on it
+    srNotConverged = 1,  ///< no minimiser converged: the best point evaluated is reported
+    srCancelled = 2,     ///< stopped by the progress callback or the evaluation budget: best point so far
+};
+
+/// Limits of one search (iteration caps of the three minimisers and an evaluation budget).
+struct SearchControl {
+    int simplexIter = 5000, bfgsIter = 1000, marquardtIter = 1000, edgeIter = 1000;
+    int maxEvaluations = 2000000;  ///< hard budget of point evaluations
+    ProgressFn progress;           ///< optional progress and cancel
+};
+
+/// The model's own point evaluation for selector aStress: homogeneous, crack or layered solver
+/// chosen from schichten and geo (0 for models none of them serves); hydrostatic part kept.
+PointEvaluator ModelEvaluator(std::uint8_t aStress);
+
+/// Searches the minimum (max = false) or maximum of eval in Rect of plane cschnitt at the fixed
+/// third coordinate bpos, starting from (xpos, zpos). Returns a SearchStatus; xpos, zpos, value
+/// and evaluations receive the extremum, its position and the number of evaluations.
+int FindMinimum(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const TSearchRect& Rect, bool max,
+                double bpos, double& xpos, double& zpos, double& value, int& evaluations,
+                const SearchControl& control = {});
+
+/// The same for the model's quantity aStress (ModelEvaluator).
+int FindMinimum(std::uint8_t aStress, Parameter::Tschnitt cschnitt, const TSearchRect& Rect, bool max, double bpos,
+                double& xpos, double& zpos, double& value, int& evaluations, const SearchControl& control = {});
+
+/// The objective the minimisers see at plane point (x1, x2): clamped onto the rectangle,
+/// negated for a maximum, penalised outside the rectangle.
+double ObjectiveValue(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const TSearchRect& Rect, bool max,
+                      double bpos, double x1, double x2);
+
+}  // namespace FindMinMax

@@ -1,0 +1,78 @@
+#pragma once
+
+// Field half of the layered solver: every quantity of the result selector at a point of a
+// substrate carrying one to three coatings, as image series of closed-form half-space kernels.
+// All routines read the set-up state (MultilayerSetup.h) and keep the point and the partial
+// results in a FieldContext, so that after the set-up points may be evaluated on many threads.
+
+#include "Parameter.h"
+
+#include <cstdint>
+
+namespace Multilayer {
+
+/// Evaluation state of one point (lengths in solver units). One per thread or per call.
+struct FieldContext {
+    double r = 0, z = 0, f = 0, r2 = 0;  ///< point: radius, depth, azimuth (rad), r²
+    int layer = 1;                       ///< layer holding the point: 1 top coating .. lay + 1 substrate
+    bool subst = true;                   ///< the point lies in a coating (up-travelling images present)
+    double tc[4] = {}, ts[4] = {};       ///< cos(n f), sin(n f), n = 1..3 (0 below 1e-5 in magnitude)
+    double ak0 = 1, ak2 = 1, ak3 = 1;    ///< contact radius and its powers
+    double vorf = 0;                     ///< normal pressure amplitude
+    double vorft = 0;                    ///< tangential traction amplitude (vorf·Ft/Fn, or from Ft when Fn = 0)
+    bool tangential = false;             ///< a tangential part is added
+    double d[3] = {};                    ///< thicknesses of coatings 1..3 from the top (0 when absent)
+    // Normal-load stress components of the last fused evaluation (GPa, without intrinsic stress).
+    double ss1r = 0, ss2r = 0, ssz = 0, hxz = 0, hyz = 0, hxy = 0;
+    // The same for the tangential load.
+    double ss1rt = 0, ss2rt = 0, sszt = 0, hxzt = 0, hyzt = 0, hxyt = 0;
+    Parameter::TIntStress aIntStress;  ///< intrinsic stress at the point's depth
+    double shyd = 0;                   ///< hydrostatic stress subtracted from the last result
+};
+
+/// Quantity `stress` (1..25) at radius cr, depth cz (µm) and azimuth cf (rad); `subtract` removes
+/// the hydrostatic stress from the normal and principal stresses. Re-entrant with its own context.
+void GetValueMulti(FieldContext& ctx, std::uint8_t stress, double cr, double cz, double cf, bool subtract,
+                   double& value);
+/// The same with a context private to the calling thread.
+void GetValueMulti(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value);
+
+/// Sets the point (solver length units, no guards except r, z ≥ 1e-5) and takes in the current
+/// contact state (ak0, vorf, interface depths). Call again after the contact radius changes.
+void SetPoint(FieldContext& ctx, double r, double z, double f);
+
+// Image-series sums at the point of ctx (displacements in solver length units, stresses in GPa).
+double ww(const FieldContext& ctx);                   ///< vertical displacement, normal load
+double uu(const FieldContext& ctx, std::int16_t w);   ///< ux (w = 1) or uy (w = 2), normal load
+double zz(const FieldContext& ctx);                   ///< σzz, normal load
+double tau(const FieldContext& ctx, std::int16_t w);  ///< τxz (1) or τyz (2), normal load
+double Sigma1(const FieldContext& ctx);               ///< σxx + σyy, normal load
+double Sigma2(const FieldContext& ctx, std::int16_t w);  ///< σxx − σyy (1) or 2τxy (2), normal load
+double wwt(const FieldContext& ctx);                  ///< vertical displacement, tangential load
+double uut(const FieldContext& ctx, std::int16_t w);  ///< ux / uy, tangential load
+double zzt(const FieldContext& ctx);                  ///< σzz, tangential load
+double taut(const FieldContext& ctx, std::int16_t w);    ///< τxz / τyz, tangential load
+double Sigma1t(const FieldContext& ctx);                 ///< σxx + σyy, tangential load
+double Sigma2t(const FieldContext& ctx, std::int16_t w); ///< σxx − σyy / 2τxy, tangential load
+
+/// All six normal-load components in one pass into ctx.ss1r .. ctx.hxy.
+void GetAllStresses(FieldContext& ctx);
+/// All six tangential-load components in one pass into ctx.ss1rt .. ctx.hxyt (zeros without tangential load).
+void GetAllStresses_t(FieldContext& ctx);
+
+/// Total stress tensor at the point: fused normal and tangential parts plus intrinsic stress.
+void TotalStress(FieldContext& ctx, double& sxx, double& syy, double& szz, double& txy, double& txz,
+                 double& tyz);
+
+double xx(const FieldContext& ctx);      ///< σxx with tangential part and intrinsic stress
+double yy(const FieldContext& ctx);      ///< σyy likewise
+double tau_xy(const FieldContext& ctx);  ///< τxy likewise
+double hyd(const FieldContext& ctx);     ///< hydrostatic stress likewise
+double AbsDef(const FieldContext& ctx);  ///< magnitude of the displacement, solver length units
+double Emod(const FieldContext& ctx);    ///< Young's modulus of the layer holding the point, TPa
+double nmod(const FieldContext& ctx);    ///< Poisson's ratio of that layer
+
+/// Intrinsic stress at depth cz (µm) in the layer ctx.layer (the layer the field uses), into ctx.aIntStress.
+void GetIntStressValue(FieldContext& ctx, double cz);
+
+}  // namespace Multilayer

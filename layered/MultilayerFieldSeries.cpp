@@ -1,0 +1,548 @@
+// Image-series sums of the layered field: one generic driver over the prepared terms,
+// parameterised by the radial kernels a sum needs and by the kernel family (sphere or punch).
+
+#include "MultilayerFieldSeries.h"
+
+#include "MultilayerField.h"
+#include "MultilayerFieldKernels.h"
+#include "MultilayerFieldKernelsAvx.h"
+#include "MultilayerSetup.h"
+
+#include <cmath>
+
+namespace Multilayer {
+
+namespace series {
+
+FieldSetup Field;
+
+std::size_t TermCount(int layer, bool tangential)
+{
+    if (layer < 1 || layer >= int(Field.rows.size())) return 0;
+    std::size_t n = 0;
+    for (const auto& c : Field.rows[layer].cls)
+        for (double v : tangential ? c.ct : c.cn) n += v != 0.0;
+    return n;
+}
+
+namespace {
+
+// Whether a one-coating term of pass count l1 belongs to the series of layer i.
+bool OneCoatingPass(int i, bool up, int l1)
+{
+    if (up) return (l1 % 2 == 1) && l1 < l1max;
+    if (i == 1) return (l1 % 2 == 0) && l1 < l1max - 1;
+    return (l1 % 2 == 1) && l1 < l1max;
+}
+
+// Whether a stored cell takes part in the sums for layer i: above the skip threshold, inside the
+// series orders and, with one coating, of the pass parity of its direction.
+bool Accepted(const ImageTerm& t, int i, bool up)
+{
+    if (!(std::fabs(t.value) > 1e-14)) return false;
+    if (lay == 1 && !OneCoatingPass(i, up, t.l1)) return false;
+    const int l[3] = {t.l1, t.l2, t.l3};
+    for (int n = 0; n < 3; ++n)
+        if (l[n] > (n < lay ? l1max : 0)) return false;
+    return true;
+}
+
+// Appends one term to a class with its thickness weights.
+void Append(TermClass& out, const ImageTerm& t, double cn, double ct, int i, bool up, int pot, double g)
+{
+    const int k[3] = {t.k1, t.k2, t.k3}, l[3] = {t.l1, t.l2, t.l3};
+    double q[3] = {0, 0, 0};
+    for (int n = 0; n < lay; ++n) {
+        q[n] = pot == 3 ? l[n] / G3[n] : k[n] / G1[n] + (l[n] - k[n]) / G2[n];
+        // Offset of the point's depth from the top (down) or bottom (up) of its layer.
+        if (!up && n + 1 <= i - 1) q[n] -= 1.0 / g;
+        if (up && n + 1 <= i) q[n] += 1.0 / g;
+    }
+    out.cn.push_back(cn);
+    out.ct.push_back(ct);
+    out.q0.push_back(q[0]);
+    out.q1.push_back(q[1]);
+    out.q2.push_back(q[2]);
+}
+
+// Builds one class from the normal row `nrm` and the tangential row `tan` (either may be null),
+// merging the two by their pass indices; both are in ascending key order.
+void BuildClass(TermClass& out, const ImageTerms* nrm, const ImageTerms* tan, int i, bool up, int pot)
+{
+    const auto& Gp = pot == 1 ? G1 : (pot == 2 ? G2 : G3);
+    const double g = Gp[i - 1];
+    out.dz = up ? -1.0 / g : 1.0 / g;
+    static const ImageTerms none;
+    const ImageTerms& A = nrm ? *nrm : none;
+    const ImageTerms& B = tan ? *tan : none;
+    std::size_t ia = 0, ib = 0;
+    while (ia < A.size() || ib < B.size()) {
+        const bool takeA = ib >= B.size() || (ia < A.size() && ImageKey(A[ia]) <= ImageKey(B[ib]));
+        const bool takeB = ia >= A.size() || (ib < B.size() && ImageKey(B[ib]) <= ImageKey(A[ia]));
+        const ImageTerm& t = takeA ? A[ia] : B[ib];
+        const double cn = takeA && Accepted(A[ia], i, up) ? A[ia].value : 0.0;
+        const double ct = takeB && Accepted(B[ib], i, up) ? B[ib].value : 0.0;
+        if (cn != 0.0 || ct != 0.0) Append(out, t, cn, ct, i, up, pot, g);
+        ia += takeA;
+        ib += takeB;
+    }
+}
+
+const ImageTerms* RowOf(const ImageArray& a, int i, bool use) { return use && i < int(a.size()) ? &a[i] : nullptr; }
+
+}  // namespace
+}  // namespace series
+
+// Precomputes the per-term data of the field from the state the set-up has just filled.
+void PrepareField()
+{
+    using namespace series;
+    Field = FieldSetup{};
+    Field.lay = lay;
+    Field.spitze = Parameter::spitze;
+    Field.avx2 = __builtin_cpu_supports("avx2");
+    Field.maxIntStressDepth = Parameter::MaxIntStressDepth;
+    if (lay < 1 || lay > 3) return;
+    Field.punch = lay == 1 && Field.spitze == 2;
+    Field.normalOn = lay > 1 || Field.spitze == 1 || Field.spitze == 2;
+    // Tangential traction follows the Hertz distribution: it exists only under a sphere.
+    Field.tangOn = std::fabs(Ft) >= 1e-8 && Field.spitze == 1;
+    const bool N = Field.normalOn, T = Field.tangOn;
+    Field.rows.assign(lay + 2, Row{});
+    for (int i = 1; i <= lay + 1; ++i) {
+        Row& row = Field.rows[i];
+        const bool coating = i <= lay;
+        BuildClass(row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
+        BuildClass(row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
+        BuildClass(row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
+        BuildClass(row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
+        BuildClass(row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
+        BuildClass(row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
+    }
+}
+
+namespace series {
+namespace {
+
+using kernel::NSlots;
+
+/// Per class and kernel slot, the sums Σ c·K(zw) over the point's row.
+struct Sums {
+    double v[NSlots][NClasses] = {};
+};
+
+// With one coating the image amplitudes grow by about two decades per pass pair and cancel
+// (at order 14 terms of 1e14 sum to order 1), while deep images carry kernels that lose digits as
+// (depth/a)²: those few terms are evaluated and summed in extended precision. Two and three
+// coatings (orders up to 9 and 7) stay in double.
+using Wide = long double;
+
+/// The generic image-series driver: for the classes first..last of the point's row, the sums of
+/// normal amplitude × kernel for the slots NeedN into sn and of tangential amplitude × kernel for
+/// the slots NeedT into st, one kernel evaluation per term.
+template <unsigned NeedN, unsigned NeedT, bool Punch, class Real>
+void SumRow(const FieldContext& c, const Row& row, int first, int last, Sums& sn, Sums& st)
+{
+    constexpr unsigned Need = NeedN | NeedT;
+    const kernel::Geo g(c);
+    for (int k = first; k <= last; ++k) {
+        const TermClass& tc = row.cls[k];
+        const std::size_t n = tc.size();
+        const double az = tc.dz * c.z;
+        const double* cn = tc.cn.data();
+        const double* ct = tc.ct.data();
+        const double* q0 = tc.q0.data();
+        const double* q1 = tc.q1.data();
+        const double* q2 = tc.q2.data();
+        Real an[NSlots] = {}, at[NSlots] = {};
+        for (std::size_t j = 0; j < n; ++j) {
+            const double wn = NeedN ? cn[j] : 0.0, wt = NeedT ? ct[j] : 0.0;
+            if (wn == 0.0 && wt == 0.0) continue;
+            const double zw = az + q0[j] * c.d[0] + q1[j] * c.d[1] + q2[j] * c.d[2];
+            Real K[NSlots];
+            kernel::Radial<Need, Punch, Real>(g, zw, K);
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                if (NeedN & (1u << sl)) an[sl] += Real(wn) * K[sl];
+                if (NeedT & (1u << sl)) at[sl] += Real(wt) * K[sl];
+            }
+        }
+        for (unsigned sl = 0; sl < NSlots; ++sl) {
+            sn.v[sl][k] = double(an[sl]);
+            st.v[sl][k] = double(at[sl]);
+        }
+    }
+}
+
+/// Four terms of SumRowAvx: kernels at their effective depths, added to the accumulators.
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, kernel::avx::V az, const kernel::avx::V d[3], const double* cn,
+                                 const double* ct, const double* q0, const double* q1, const double* q2,
+                                 kernel::avx::V* an, kernel::avx::V* at)
+{
+    using namespace kernel::avx;
+    const V zw = az + _mm256_loadu_pd(q0) * d[0] + _mm256_loadu_pd(q1) * d[1] + _mm256_loadu_pd(q2) * d[2];
+    V K[NSlots];
+    Radial<NeedN | NeedT>(g, zw, K);
+    const V wn = _mm256_loadu_pd(cn), wt = _mm256_loadu_pd(ct);
+    for (unsigned sl = 0; sl < NSlots; ++sl) {
+        if (NeedN & (1u << sl)) an[sl] += wn * K[sl];
+        if (NeedT & (1u << sl)) at[sl] += wt * K[sl];
+    }
+}
+
+/// The driver of SumRow, four terms at a time with AVX2 (sphere kernels, double precision).
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, int last, Sums& sn, Sums& st)
+{
+    using namespace kernel::avx;
+    const kernel::Geo g(c);
+    const V d[3] = {Set(c.d[0]), Set(c.d[1]), Set(c.d[2])};
+    for (int k = first; k <= last; ++k) {
+        const TermClass& tc = row.cls[k];
+        const std::size_t n = tc.size();
+        const V az = Set(tc.dz * c.z);
+        V an[NSlots], at[NSlots];
+        for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = at[sl] = Set(0.0);
+        std::size_t j = 0;
+        for (; j + 4 <= n; j += 4)
+            Block4<NeedN, NeedT>(g, az, d, &tc.cn[j], &tc.ct[j], &tc.q0[j], &tc.q1[j], &tc.q2[j], an, at);
+        if (j < n) {  // the last terms, padded with zero amplitudes
+            double pn[4] = {}, pt[4] = {}, p0[4] = {}, p1[4] = {}, p2[4] = {};
+            for (std::size_t m = 0; j + m < n; ++m) {
+                pn[m] = tc.cn[j + m], pt[m] = tc.ct[j + m];
+                p0[m] = tc.q0[j + m], p1[m] = tc.q1[j + m], p2[m] = tc.q2[j + m];
+            }
+            Block4<NeedN, NeedT>(g, az, d, pn, pt, p0, p1, p2, an, at);
+        }
+        for (unsigned sl = 0; sl < NSlots; ++sl) {
+            double vn[4], vt[4];
+            _mm256_storeu_pd(vn, an[sl]);
+            _mm256_storeu_pd(vt, at[sl]);
+            sn.v[sl][k] = (vn[0] + vn[1]) + (vn[2] + vn[3]);
+            st.v[sl][k] = (vt[0] + vt[1]) + (vt[2] + vt[3]);
+        }
+    }
+}
+
+/// Sums of the point's row: normal-load slots NeedN over the potential classes, tangential-load
+/// slots NeedT over the potential classes and, with `torsion`, the torsion classes.
+template <unsigned NeedN, unsigned NeedT>
+void RowSums(const FieldContext& c, bool torsion, Sums& sn, Sums& st)
+{
+    constexpr unsigned N = NeedN, T = NeedT;
+    if (c.layer < 1 || c.layer >= int(Field.rows.size())) return;
+    const bool useN = N != 0 && Field.normalOn, useT = T != 0 && c.tangential;
+    if (!useN && !useT) return;
+    const Row& row = Field.rows[c.layer];
+    const int last = c.subst ? Up2 : Down2;
+    if (Field.punch) {
+        if constexpr (N != 0) SumRow<N, 0, true, Wide>(c, row, Down1, last, sn, st);
+        return;
+    }
+    auto run = [&](auto real) {
+        using Real = decltype(real);
+        if (useN && useT)
+            SumRow<N, T, false, Real>(c, row, Down1, last, sn, st);
+        else if (useN)
+            SumRow<N, 0, false, Real>(c, row, Down1, last, sn, st);
+        else
+            SumRow<0, T, false, Real>(c, row, Down1, last, sn, st);
+        if (useT && torsion) SumRow<0, T, false, Real>(c, row, TorDown, c.subst ? TorUp : TorDown, sn, st);
+    };
+    if (Field.lay == 1) {
+        run(Wide{});
+    } else if (Field.avx2) {
+        if (useN && useT)
+            SumRowAvx<N, T>(c, row, Down1, last, sn, st);
+        else if (useN)
+            SumRowAvx<N, 0>(c, row, Down1, last, sn, st);
+        else
+            SumRowAvx<0, T>(c, row, Down1, last, sn, st);
+        if (useT && torsion) SumRowAvx<0, T>(c, row, TorDown, c.subst ? TorUp : TorDown, sn, st);
+    } else {
+        run(double{});
+    }
+}
+
+template <unsigned Need>
+Sums NormalSums(const FieldContext& c)
+{
+    Sums sn, st;
+    RowSums<Need, 0>(c, false, sn, st);
+    return sn;
+}
+
+template <unsigned Need>
+Sums TangSums(const FieldContext& c, bool torsion)
+{
+    Sums sn, st;
+    RowSums<0, Need>(c, torsion, sn, st);
+    return st;
+}
+
+/// Material constants of the point's layer and the in-plane weights of the two potentials.
+struct LayerMat {
+    double m[2], G[2], G3, A11, A13, A44, A66, vf[2], vs[2];
+    explicit LayerMat(const FieldContext& c)
+    {
+        const int i = c.layer - 1;
+        m[0] = m1[i], m[1] = m2[i], G[0] = G1[i], G[1] = G2[i], G3 = Multilayer::G3[i];
+        A11 = Multilayer::A11[i], A13 = Multilayer::A13[i], A44 = Multilayer::A44[i], A66 = Multilayer::A66[i];
+        for (int n = 0; n < 2; ++n) {
+            vf[n] = A66 * 2.0 * (1.0 - ((m[n] + 1.0) * A44 / A66) / (G[n] * G[n]));
+            vs[n] = ((A66 - A11) + m[n] * A13 / (G[n] * G[n])) * 2.0;
+        }
+    }
+};
+
+double ZeroRel(double x, double ak0) { return std::fabs(x) / ak0 < 1e-6 ? 0.0 : x; }
+double ZeroAbs(double x) { return std::fabs(x) < 1e-6 ? 0.0 : x; }
+
+using kernel::Bit;
+namespace K = kernel;
+
+// Weighted combinations of the class sums of one slot.
+double SumPot(const Sums& s, int sl) { return s.v[sl][Down1] + s.v[sl][Down2] + s.v[sl][Up1] + s.v[sl][Up2]; }
+double SumTor(const Sums& s, int sl) { return s.v[sl][TorDown] + s.v[sl][TorUp]; }
+// Σ w_n·(down_n ∓ up_n) over the two potentials.
+double Pot(const Sums& s, int sl, const double w[2], double upSign)
+{
+    return w[0] * (s.v[sl][Down1] + upSign * s.v[sl][Up1]) + w[1] * (s.v[sl][Down2] + upSign * s.v[sl][Up2]);
+}
+
+}  // namespace
+}  // namespace series
+
+using namespace series;
+
+void SetPoint(FieldContext& c, double r, double z, double f)
+{
+    c.r = r < 1e-5 ? 1e-5 : r;
+    c.z = z < 1e-5 ? 1e-5 : z;
+    c.f = f;
+    c.r2 = c.r * c.r;
+    c.layer = 1;
+    for (int k = 1; k <= lay && k < int(h.size()); ++k)
+        if (h[k] <= c.z) ++c.layer;
+    c.subst = lay >= 1 && lay < int(h.size()) && c.z < h[lay];
+    for (int n = 1; n <= 3; ++n) {
+        const double co = std::cos(n * f), si = std::sin(n * f);
+        c.tc[n] = std::fabs(co) < 1e-5 ? 0.0 : co;
+        c.ts[n] = std::fabs(si) < 1e-5 ? 0.0 : si;
+    }
+    c.ak0 = ak0, c.ak2 = ak2, c.ak3 = ak3, c.vorf = vorf;
+    for (int n = 0; n < 3; ++n) c.d[n] = n < lay && n + 1 < int(h.size()) ? h[n + 1] - h[n] : 0.0;
+    c.tangential = Field.tangOn && std::fabs(Ft) >= 1e-8;
+    // Tangential traction amplitude: the pressure amplitude scaled by Ft/Fn, or, without a
+    // normal force, the Hertz amplitude of Ft itself.
+    if (!c.tangential)
+        c.vorft = 0.0;
+    else if (Fn != 0.0)
+        c.vorft = vorf * (Ft / Fn);
+    else
+        c.vorft = 1.5 * Ft / (kernel::Pi * ak3) / ifak2;
+}
+
+// ---- Normal load ----
+
+double ww(const FieldContext& c)
+{
+    const Sums s = NormalSums<Bit(K::Z0)>(c);
+    if (!Field.normalOn) return 0.0;
+    const LayerMat M(c);
+    const double w[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
+    return ZeroRel(Pot(s, K::Z0, w, -1.0) * c.vorf, c.ak0);
+}
+
+double uu(const FieldContext& c, std::int16_t w)
+{
+    const double t = K::Angular(c, 1, w);
+    if (t == 0.0) return 0.0;
+    const Sums s = NormalSums<Bit(K::L1)>(c);
+    return ZeroRel(SumPot(s, K::L1) * t * c.vorf, c.ak0);
+}
+
+double zz(const FieldContext& c)
+{
+    const Sums s = NormalSums<Bit(K::ZZ)>(c);
+    if (!Field.normalOn) return 0.0;
+    const LayerMat M(c);
+    const double w[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
+    return ZeroRel(Pot(s, K::ZZ, w, 1.0) * M.A44 * c.vorf * 1000.0, c.ak0);
+}
+
+double tau(const FieldContext& c, std::int16_t w)
+{
+    const double t = K::Angular(c, 1, w);
+    if (t == 0.0) return 0.0;
+    const Sums s = NormalSums<Bit(K::ZL)>(c);
+    const LayerMat M(c);
+    const double wt[2] = {(M.m[0] + 1.0) / M.G[0], (M.m[1] + 1.0) / M.G[1]};
+    return ZeroRel(Pot(s, K::ZL, wt, -1.0) * t * M.A44 * c.vorf * 1000.0, c.ak0);
+}
+
+double Sigma2(const FieldContext& c, std::int16_t w)
+{
+    const double t = K::Angular(c, 2, w);
+    if (t == 0.0) return 0.0;
+    const Sums s = NormalSums<Bit(K::L2)>(c);
+    const LayerMat M(c);
+    return ZeroRel(SumPot(s, K::L2) * t * 2.0 * M.A66 * c.vorf * 1000.0, c.ak0);
+}
+
+namespace {
+double InPlaneSum(const Sums& s, const LayerMat& M, int sl)
+{
+    return M.vf[0] * s.v[sl][Down1] + M.vf[1] * s.v[sl][Down2] + M.vs[0] * s.v[sl][Up1] + M.vs[1] * s.v[sl][Up2];
+}
+}  // namespace
+
+double Sigma1(const FieldContext& c)
+{
+    const Sums s = NormalSums<Bit(K::ZZ)>(c);
+    if (!Field.normalOn) return 0.0;
+    const LayerMat M(c);
+    return ZeroRel(InPlaneSum(s, M, K::ZZ) * c.vorf * 1000.0, c.ak0);
+}
+
+namespace {
+constexpr unsigned FusedN = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL);
+constexpr unsigned FusedT = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL) | Bit(K::K3);
+
+// The six normal-load components from the class sums of the fused slots.
+void FusedNormal(FieldContext& c, const Sums& s)
+{
+    c.ss1r = c.ss2r = c.ssz = c.hxz = c.hyz = c.hxy = 0.0;
+    if (!Field.normalOn) return;
+    const LayerMat M(c);
+    const double wz[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
+    const double wt[2] = {(M.m[0] + 1.0) / M.G[0], (M.m[1] + 1.0) / M.G[1]};
+    const double f = c.vorf * 1000.0;
+    const double l2 = SumPot(s, K::L2) * 2.0 * M.A66 * f;
+    const double zl = Pot(s, K::ZL, wt, -1.0) * M.A44 * f;
+    c.ss1r = ZeroRel(InPlaneSum(s, M, K::ZZ) * f, c.ak0);
+    c.ss2r = ZeroRel(l2 * c.tc[2], c.ak0);
+    c.ssz = ZeroRel(Pot(s, K::ZZ, wz, 1.0) * M.A44 * f, c.ak0);
+    c.hxy = ZeroRel(l2 * c.ts[2] / 2.0, c.ak0);
+    c.hxz = ZeroRel(zl * c.tc[1], c.ak0);
+    c.hyz = ZeroRel(zl * c.ts[1], c.ak0);
+}
+
+void FusedTang(FieldContext& c, const Sums& s);
+}  // namespace
+
+void GetAllStresses(FieldContext& c) { FusedNormal(c, NormalSums<FusedN>(c)); }
+
+// ---- Tangential load (sphere only; see PrepareField) ----
+
+double wwt(const FieldContext& c)
+{
+    if (!c.tangential) return 0.0;
+    const Sums s = TangSums<Bit(K::L1)>(c, false);
+    const LayerMat M(c);
+    const double w[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
+    return ZeroRel(Pot(s, K::L1, w, -1.0) * 2.0 * c.tc[1] * c.vorft, c.ak0);
+}
+
+double uut(const FieldContext& c, std::int16_t w)
+{
+    if (!c.tangential || (w != 1 && w != 2)) return 0.0;
+    const Sums s = TangSums<Bit(K::Z0) | Bit(K::U2)>(c, true);
+    // Potentials: lambdau = −Z0 + t2·U2 (x) or t2·U2 (y); torsion subtracts lambdau3 = −Z0 − t2·U2.
+    const double ang = SumPot(s, K::U2) + SumTor(s, K::U2);
+    double v = K::Angular(c, 2, w) * ang;
+    if (w == 1) v += SumTor(s, K::Z0) - SumPot(s, K::Z0);
+    return ZeroRel(v * c.vorft, c.ak0);
+}
+
+double zzt(const FieldContext& c)
+{
+    if (!c.tangential) return 0.0;
+    const Sums s = TangSums<Bit(K::ZL)>(c, false);
+    const LayerMat M(c);
+    const double w[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
+    return ZeroRel(Pot(s, K::ZL, w, 1.0) * 2.0 * c.tc[1] * M.A44 * c.vorft * 1000.0, c.ak0);
+}
+
+namespace {
+// taut / Sigma2t / Sigma1t in raw form (before zeroing), from tangential sums that hold the slots.
+double TautRaw(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+{
+    const double wt[2] = {(M.m[0] + 1.0) / M.G[0], (M.m[1] + 1.0) / M.G[1]};
+    // Potentials: ±((m+1)/G)·c·lambdatau; torsion: ∓(c/G3)·lambdatau3.
+    const double potL2 = Pot(s, K::L2, wt, -1.0);
+    const double torL2 = (s.v[K::L2][TorUp] - s.v[K::L2][TorDown]) / M.G3;
+    double v = K::Angular(c, 2, w) * (potL2 - torL2);
+    if (w == 1) v -= Pot(s, K::ZZ, wt, -1.0) + (s.v[K::ZZ][TorUp] - s.v[K::ZZ][TorDown]) / M.G3;
+    return v * M.A44 * c.vorft * 1000.0;
+}
+double Sigma2tRaw(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+{
+    // lambdaudl = −t1·ZL + t3·K3 (potentials, added); lambdaudl3 = −t1·ZL − t3·K3 (torsion, subtracted).
+    const double v = K::Angular(c, 1, w) * (SumTor(s, K::ZL) - SumPot(s, K::ZL)) +
+                     K::Angular(c, 3, w) * (SumPot(s, K::K3) + SumTor(s, K::K3));
+    return v * 2.0 * M.A66 * c.vorft * 1000.0;
+}
+double Sigma1tRaw(const FieldContext& c, const Sums& s, const LayerMat& M)
+{
+    return InPlaneSum(s, M, K::ZL) * 2.0 * c.tc[1] * c.vorft * 1000.0;
+}
+}  // namespace
+
+double taut(const FieldContext& c, std::int16_t w)
+{
+    if (!c.tangential || (w != 1 && w != 2)) return 0.0;
+    const Sums s = TangSums<Bit(K::ZZ) | Bit(K::L2)>(c, true);
+    return ZeroRel(TautRaw(c, s, LayerMat(c), w), c.ak0);
+}
+
+double Sigma2t(const FieldContext& c, std::int16_t w)
+{
+    if (!c.tangential || (w != 1 && w != 2)) return 0.0;
+    const Sums s = TangSums<Bit(K::ZL) | Bit(K::K3)>(c, true);
+    return ZeroRel(Sigma2tRaw(c, s, LayerMat(c), w), c.ak0);
+}
+
+double Sigma1t(const FieldContext& c)
+{
+    if (!c.tangential) return 0.0;
+    const Sums s = TangSums<Bit(K::ZL)>(c, false);
+    return ZeroRel(Sigma1tRaw(c, s, LayerMat(c)), c.ak0);
+}
+
+namespace {
+void FusedTang(FieldContext& c, const Sums& s)
+{
+    c.ss1rt = c.ss2rt = c.sszt = c.hxzt = c.hyzt = c.hxyt = 0.0;
+    if (!c.tangential) return;
+    const LayerMat M(c);
+    const double w[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
+    // Torsion terms add nothing to σxx + σyy and σzz: their class sums are left out there.
+    c.ss1rt = ZeroAbs(Sigma1tRaw(c, s, M));
+    c.ss2rt = ZeroAbs(Sigma2tRaw(c, s, M, 1));
+    c.sszt = ZeroAbs(Pot(s, K::ZL, w, 1.0) * 2.0 * c.tc[1] * M.A44 * c.vorft * 1000.0);
+    c.hxyt = ZeroAbs(Sigma2tRaw(c, s, M, 2) / 2.0);
+    c.hxzt = ZeroAbs(TautRaw(c, s, M, 1));
+    c.hyzt = ZeroAbs(TautRaw(c, s, M, 2));
+}
+}  // namespace
+
+void GetAllStresses_t(FieldContext& c) { FusedTang(c, TangSums<FusedT>(c, true)); }
+
+void TotalStress(FieldContext& c, double& sxx, double& syy, double& szz, double& txy, double& txz, double& tyz)
+{
+    // One pass over the merged terms serves both load parts.
+    Sums sn, st;
+    RowSums<FusedN, FusedT>(c, true, sn, st);
+    FusedNormal(c, sn);
+    FusedTang(c, st);
+    const Parameter::TIntStress& a = c.aIntStress;
+    sxx = (c.ss1r + c.ss1rt + c.ss2r + c.ss2rt) / 2.0 + a.XX;
+    syy = (c.ss1r + c.ss1rt - c.ss2r - c.ss2rt) / 2.0 + a.YY;
+    szz = c.ssz + c.sszt + a.ZZ;
+    txy = c.hxy + c.hxyt + a.XY;
+    txz = c.hxz + c.hxzt + a.XZ;
+    tyz = c.hyz + c.hyzt + a.YZ;
+}
+
+}  // namespace Multilayer

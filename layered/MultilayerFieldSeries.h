@@ -1,0 +1,51 @@
+#pragma once
+
+// Prepared image terms of the layered field: per layer of the point, the non-zero terms of each
+// image class with everything that depends only on the term. Written by PrepareField at the
+// set-up, read-only during evaluation. Internal to the layered field.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Multilayer::series {
+
+/// Image classes: potential 1 / 2 travelling down, potential 1 / 2 travelling up, torsion down / up.
+enum Class : int { Down1 = 0, Down2 = 1, Up1 = 2, Up2 = 3, TorDown = 4, TorUp = 5, NClasses = 6 };
+
+/// The terms of one class for one layer of the point, structure of arrays. The normal-load and
+/// tangential-load images of the same pass indices share the effective depth, so they share the
+/// kernel evaluation: cn and ct hold both amplitudes (0 where a series has no such term).
+/// The effective depth of term j is dz·z + q0[j]·d1 + q1[j]·d2 + q2[j]·d3 (dn the current
+/// coating thicknesses).
+struct TermClass {
+    double dz = 0;                          ///< ±1/G of the point's layer
+    std::vector<double> cn, ct;             ///< normal and tangential amplitudes
+    std::vector<double> q0, q1, q2;         ///< thickness weights of the effective depth
+    std::size_t size() const { return cn.size(); }
+};
+
+/// All classes for one layer of the point.
+struct Row {
+    TermClass cls[NClasses];
+};
+
+/// The prepared field set-up.
+struct FieldSetup {
+    int lay = 0;
+    bool normalOn = false;      ///< the normal-load series has a kernel (sphere, or punch with one coating)
+    bool punch = false;         ///< one coating under a flat punch: the punch kernels
+    bool tangOn = false;        ///< tangential series present (sphere and |Ft| ≥ 1e-8)
+    bool avx2 = false;          ///< four-wide kernels (two and three coatings) on this processor
+    std::uint8_t spitze = 1;    ///< indenter code taken in at the set-up
+    double maxIntStressDepth = 0;  ///< µm
+    std::vector<Row> rows;      ///< rows 0 .. lay + 1 (row 0 unused)
+};
+
+/// The field set-up written by PrepareField.
+extern FieldSetup Field;
+
+/// Number of prepared non-zero terms of the normal or tangential series for a layer of the point.
+std::size_t TermCount(int layer, bool tangential);
+
+}  // namespace Multilayer::series

@@ -1,0 +1,520 @@
+// Homogeneous half-space solver: contact radius, depths, impact, closed-form Hertz and
+// Hamilton values, derived quantities, guards and concurrent evaluation.
+
+#include "NoLayer.h"
+#include "StressTensor.h"
+#include "core/support/HalfSpaceReference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kEs = 210.0, kNs = 0.3, kEi = 1141.0, kNi = 0.07;  // steel on diamond, GPa
+
+/// E* = 1/((1−ν1²)/E1 + (1−ν2²)/E2), Johnson (4.22).
+double Estar(double E1, double n1, double E2, double n2) { return 1 / ((1 - n1 * n1) / E1 + (1 - n2 * n2) / E2); }
+
+Parameter::Paramtyp Load(double Fn, double radius, double ak = 0, double Ft = 0, double my = 0, double winkel = 70)
+{
+    Parameter::Paramtyp p;
+    p.Fn = Fn;
+    p.radius = radius;
+    p.ak = ak;
+    p.Ft = Ft;
+    p.my = my;
+    p.winkel = winkel;
+    return p;
+}
+
+void NoIntrinsicStress()
+{
+    Parameter::IntStress.clear();
+    Parameter::MaxIntStressDepth = 0;
+}
+
+/// Sets up a load case and finds the contact radius for the tip.
+double Contact(std::uint8_t tip, const Parameter::Paramtyp& p, double Es = kEs, double Ei = kEi)
+{
+    NoLayer::SetConstantsNL(p, Es, Ei, kNs, kNi);
+    return NoLayer::GetAkNL(tip, p.Fn, p.radius);
+}
+
+double Value(std::uint8_t tip, int sel, double r, double z, double f = 0, bool subtract = false)
+{
+    return NoLayer::GetValueNL(tip, static_cast<std::uint8_t>(sel), r, z, f, subtract);
+}
+
+StressTensor::Tensor Components(std::uint8_t tip, double r, double z, double f)
+{
+    return {Value(tip, 1, r, z, f), Value(tip, 2, r, z, f), Value(tip, 3, r, z, f),
+            Value(tip, 4, r, z, f), Value(tip, 5, r, z, f), Value(tip, 6, r, z, f)};
+}
+
+/// Eigenvalues of a symmetric 3×3 matrix by the trigonometric solution of the characteristic
+/// cubic (O. K. Smith, 1961) in extended precision, largest first.
+void ReferencePrincipal(const StressTensor::Tensor& t, double s[3])
+{
+    using LD = long double;
+    const LD q = (LD(t.xx) + t.yy + t.zz) / 3;
+    const LD p1 = LD(t.xy) * t.xy + LD(t.xz) * t.xz + LD(t.yz) * t.yz;
+    const LD dx = t.xx - q, dy = t.yy - q, dz = t.zz - q;
+    const LD p2 = dx * dx + dy * dy + dz * dz + 2 * p1;
+    if (p2 == 0) {
+        s[0] = s[1] = s[2] = double(q);
+        return;
+    }
+    const LD p = std::sqrt(p2 / 6);
+    const LD bxx = dx / p, byy = dy / p, bzz = dz / p, bxy = t.xy / p, bxz = t.xz / p, byz = t.yz / p;
+    LD r = (bxx * (byy * bzz - byz * byz) - bxy * (bxy * bzz - byz * bxz) + bxz * (bxy * byz - byy * bxz)) / 2;
+    r = std::clamp(r, LD(-1), LD(1));
+    const LD phi = std::acos(r) / 3;
+    const LD e1 = q + 2 * p * std::cos(phi), e3 = q + 2 * p * std::cos(phi + 2 * LD(kPi) / 3);
+    s[0] = double(e1);
+    s[2] = double(e3);
+    s[1] = double(3 * q - e1 - e3);
+}
+
+}  // namespace
+
+TEST(NoLayerSetUp, OutOfRangeElasticConstantsTakeDefaults)
+{
+    NoIntrinsicStress();
+    struct Case {
+        double Es, Ei, ns, ni;       // given
+        double EsU, EiU, nsU, niU;   // used
+    } cases[] = {
+        {0, 1141, 0.3, 0.07, 200, 1141, 0.3, 0.07},       // zero half-space modulus
+        {2e9, 1141, 0.3, 0.07, 200, 1141, 0.3, 0.07},     // above 1e9 GPa
+        {210, 0, 0.3, 0.07, 210, 1000, 0.3, 0.07},        // zero indenter modulus
+        {210, 1141, 0.5, 0.0, 210, 1141, 0.3, 0.3},       // ν = 0.5 and ν = 0
+        {210, 1141, 0.4999999, 1e-7, 210, 1141, 0.4999999, 1e-7},  // limits stay
+    };
+    for (const Case& c : cases) {
+        NoLayer::SetConstantsNL(Load(10, 10), c.Es, c.Ei, c.ns, c.ni);
+        EXPECT_NEAR(NoLayer::EffectiveModulusNL(), Estar(c.EsU, c.nsU, c.EiU, c.niU), 1e-9) << c.Es << " " << c.Ei;
+    }
+}
+
+// Contact radius and indentation depth: Hertz a = (3FR/4E*)^(1/3), δ = a²/R; rigid-punch
+// δ = F/(2aE*); cone a = √(2F/(πE*·tanβ)), δ = (π/2)·a·tanβ (Johnson §4.2, §5.2, §5.6).
+TEST(NoLayerContact, ContactRadiusAndDepthFollowTheClassicalSolutions)
+{
+    NoIntrinsicStress();
+    const double F = 50, R = 5, Es = Estar(kEs, kNs, kEi, kNi);
+    double wwi0, ww0, wwa;
+
+    const double aS = Contact(1, Load(F, R));
+    EXPECT_NEAR(aS, std::cbrt(3 * F * R / (4 * Es)), 1e-12);
+    NoLayer::GetDepthNL(1, wwi0, ww0, wwa);
+    EXPECT_NEAR(ww0 + wwi0, aS * aS / R, 1e-12);
+    // Hertz edge displacement of the half-space: uz(a) = πp0a(1−ν²)/(2E)·½ ... = ww0/2.
+    EXPECT_NEAR(wwa, ww0 / 2, 1e-12);
+
+    const double aP = Contact(2, Load(F, R));
+    EXPECT_DOUBLE_EQ(aP, R);
+    NoLayer::GetDepthNL(2, wwi0, ww0, wwa);
+    EXPECT_NEAR(ww0 + wwi0, F / (2 * aP * Es), 1e-12);
+
+    const double beta = (90 - 70.3) * kPi / 180;
+    const double aC = Contact(3, Load(10, R, 0, 0, 0, 70.3), 100, kEi);
+    const double EsC = Estar(100, kNs, kEi, kNi);
+    EXPECT_NEAR(aC, std::sqrt(2 * 10 / (kPi * EsC * std::tan(beta))), 1e-12);
+    NoLayer::GetDepthNL(3, wwi0, ww0, wwa);
+    EXPECT_NEAR((ww0 + wwi0) / (kPi / 2 * aC * std::tan(beta)), 1.0, 5e-3);  // angle steps of 1e-3 rad
+    // The cone's contact pressure carries the force (0.5 %: the effective-angle steps).
+    std::vector<double> gx, gw;
+    HalfSpaceReference::GaussLegendre(64, gx, gw);
+    double force = 0;
+    for (size_t i = 0; i < gx.size(); ++i) {
+        const double t = kPi / 4 * (gx[i] + 1), r = aC * std::sin(t);
+        force += gw[i] * kPi / 4 * (-Value(3, 3, r, 0)) * 2 * kPi * r * aC * std::cos(t);
+    }
+    EXPECT_NEAR(force, 10.0, 0.05);
+
+    EXPECT_DOUBLE_EQ(Contact(4, Load(F, R)), 0.01);
+    EXPECT_EQ(Contact(1, Load(0, R)), 0.0);
+    EXPECT_EQ(Contact(1, Load(-5, R)), 0.0);
+    EXPECT_EQ(Contact(3, Load(-5, R)), 0.0);
+}
+
+// Hertz impact (Johnson §11.4): δ* = (15mv²/(16E*√R))^(2/5), a* = √(Rδ*), P* = (4/3)E*√R·δ*^(3/2).
+TEST(NoLayerContact, ImpactOfASphere)
+{
+    NoIntrinsicStress();
+    Parameter::Paramtyp p = Load(0, 10, 0, 30, 0.5);
+    p.m = 1;
+    p.v = 1;
+    NoLayer::SetConstantsNL(p, kEs, kEi, kNs, kNi);
+    NoLayer::GetAkImpactNL(p);
+    const double E = Estar(kEs, kNs, kEi, kNi) * 1e9, R = 10e-6, m = 1e-3, v = 1;  // SI
+    const double delta = std::pow(15 * m * v * v / (16 * E * std::sqrt(R)), 0.4);
+    EXPECT_DOUBLE_EQ(p.Ui, 0.5);
+    EXPECT_NEAR(p.ak, std::sqrt(R * delta) * 1e6, 1e-9);
+    EXPECT_NEAR(p.Fn, 4.0 / 3 * E * std::sqrt(R) * std::pow(delta, 1.5) * 1e3, 1e-6);
+    EXPECT_NEAR(p.ak, 13.73, 0.005);
+    EXPECT_NEAR(p.Fn, 66304, 1);
+    EXPECT_EQ(p.Ft, 30);  // the load case keeps its tangential force
+
+    // The impact is normal: every quantity sees the frictionless field (one switch for all).
+    const double r = 0.3 * p.ak, z = 0.4 * p.ak, f = 0.5;
+    const StressTensor::Tensor t = Components(1, r, z, f);
+    const double vm = Value(1, 13, r, z, f);
+    EXPECT_NEAR(vm, StressTensor::VonMises(t), 1e-12 * vm);
+    Parameter::Paramtyp q = Load(p.Fn, 10, p.ak);
+    NoLayer::SetConstantsNL(q, kEs, kEi, kNs, kNi);
+    EXPECT_NEAR(Value(1, 13, r, z, f), vm, 1e-12 * vm);
+}
+
+// Hertz field, Johnson (4.45): on the axis σz = −p0·a²/(a²+z²),
+// σr = p0·[−(1+ν)(1 − (z/a)·atan(a/z)) + ½·a²/(a²+z²)]; largest τ1 ≈ 0.31p0 at z ≈ 0.48a and
+// von Mises ≈ 0.62p0 for ν = 0.3; at the contact edge on the surface σr = (1−2ν)p0/3.
+TEST(NoLayerHertz, ClassicalStressValues)
+{
+    NoIntrinsicStress();
+    const double F = 100, a = Contact(1, Load(F, 10)), p0 = 3 * F / (2 * kPi * a * a);
+    for (double za : {0.1, 0.5, 1.0, 3.0}) {
+        const double z = za * a, k = 1 / (1 + za * za);
+        EXPECT_NEAR(Value(1, 3, 0, z), -p0 * k, 1e-6 * p0);  // the axis is evaluated at r = a/2000
+        const double sr = p0 * (-(1 + kNs) * (1 - za * std::atan(1 / za)) + 0.5 * k);
+        EXPECT_NEAR(Value(1, 1, 0, z), sr, 1e-6 * p0);
+        EXPECT_NEAR(Value(1, 2, 0, z), sr, 1e-6 * p0);
+    }
+    double best = 0, zBest = 0, vmBest = 0;
+    for (int i = 1; i <= 400; ++i) {
+        const double z = i * a / 200;
+        const double t = Value(1, 15, 0, z);
+        if (t > best) best = t, zBest = z;
+        vmBest = std::max(vmBest, Value(1, 13, 0, z));
+    }
+    EXPECT_NEAR(best / p0, 0.31, 0.005);
+    EXPECT_NEAR(zBest / a, 0.48, 0.01);
+    EXPECT_NEAR(vmBest / p0, 0.62, 0.005);
+    EXPECT_NEAR(Value(1, 1, a, 0), (1 - 2 * kNs) * p0 / 3, 1e-9 * p0);
+}
+
+// Sliding sphere, Hamilton (1983): on the surface inside the contact the friction adds
+// σx = −πμp0(4+ν)x/(8a); at the trailing edge σx = p0[(1−2ν)/3 + (4+ν)πμ/8].
+TEST(NoLayerHertz, HamiltonSlidingSphereSurfaceStress)
+{
+    NoIntrinsicStress();
+    const double F = 100, mu = 0.3, R = 10;
+    const double a = Contact(1, Load(F, R, 0, mu * F, mu)), p0 = 3 * F / (2 * kPi * a * a);
+    std::vector<double> sliding;
+    for (double xa : {-0.9, -0.5, -0.1, 0.2, 0.6, 0.95}) sliding.push_back(Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? kPi : 0));
+    const double edge = Value(1, 1, a, 0, kPi);
+    Contact(1, Load(F, R));
+    int i = 0;
+    for (double xa : {-0.9, -0.5, -0.1, 0.2, 0.6, 0.95}) {
+        const double normal = Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? kPi : 0);
+        EXPECT_NEAR(sliding[i++] - normal, -kPi * mu * p0 * (4 + kNs) * xa / 8, 1e-9 * p0) << xa;
+    }
+    EXPECT_NEAR(edge, p0 * ((1 - 2 * kNs) / 3 + (4 + kNs) * kPi * mu / 8), 1e-9 * p0);
+}
+
+// Principal stresses (10 largest, 11 middle, 12 smallest) are the eigenvalues of the tensor of
+// selectors 1–6, also for repeated roots on the axis; Tresca and maximum shear follow them, and
+// strains, energy density and displacement magnitude see the same field (one friction switch).
+TEST(NoLayerDerived, PrincipalStressesAreEigenvaluesOfTheStressTensor)
+{
+    NoIntrinsicStress();
+    struct Case {
+        std::uint8_t tip;
+        double Ft, my;
+    } cases[] = {{1, 0, 0}, {1, 30, 0.3}, {1, 1e-3, 1e-6}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    for (const Case& c : cases) {
+        const double a = Contact(c.tip, Load(100, 5, 0, c.Ft, c.my));
+        const double span = std::max(a, 1.0);
+        for (double ra : {0.0, 0.3, 0.9, 1.7})
+            for (double za : {0.05, 0.5, 1.5})
+                for (double f : {0.0, 1.0, 2.5}) {
+                    const double r = ra * span, z = za * span;
+                    const StressTensor::Tensor t = Components(c.tip, r, z, f);
+                    double s[3];
+                    ReferencePrincipal(t, s);
+                    const double scale = std::fabs(s[0]) + std::fabs(s[2]) + 1e-12;
+                    for (int k = 0; k < 3; ++k)
+                        EXPECT_NEAR(Value(c.tip, 10 + k, r, z, f), s[k], 1e-8 * scale)
+                            << "tip " << int(c.tip) << " root " << k << " r=" << r << " z=" << z << " f=" << f;
+                    EXPECT_NEAR(Value(c.tip, 17, r, z, f), s[0] - s[2], 1e-8 * scale);
+                    EXPECT_NEAR(Value(c.tip, 15, r, z, f), (s[0] - s[2]) / 2, 1e-8 * scale);
+                    const double E = kEs;
+                    EXPECT_NEAR(Value(c.tip, 18, r, z, f), (t.xx - kNs * (t.yy + t.zz)) / E, 1e-9 * scale / E);
+                    EXPECT_NEAR(Value(c.tip, 22, r, z, f), (1 + kNs) * t.xz / E, 1e-9 * scale / E);
+                    // W = ½·σij·εij with the tensor shear strains counted twice.
+                    const double W = 0.5 * (t.xx * Value(c.tip, 18, r, z, f) + t.yy * Value(c.tip, 19, r, z, f) +
+                                            t.zz * Value(c.tip, 20, r, z, f)) +
+                                     t.xy * Value(c.tip, 21, r, z, f) + t.xz * Value(c.tip, 22, r, z, f) +
+                                     t.yz * Value(c.tip, 23, r, z, f);
+                    EXPECT_NEAR(Value(c.tip, 25, r, z, f), W, 1e-9 * scale * scale / E);
+                    const double ux = Value(c.tip, 7, r, z, f), uy = Value(c.tip, 8, r, z, f),
+                                 uz = Value(c.tip, 9, r, z, f);
+                    EXPECT_NEAR(Value(c.tip, 16, r, z, f), std::sqrt(ux * ux + uy * uy + uz * uz), 1e-12);
+                }
+    }
+}
+
+// A stress-free field has exactly zero principal, Tresca and shear stresses; an intrinsic stress
+// alone (σxx = −1 GPa, E = 200 GPa, ν = 0.3) gives εxx = −0.005, εyy = εzz = 0.0015.
+TEST(NoLayerDerived, UnloadedAndIntrinsicOnlyFields)
+{
+    NoIntrinsicStress();
+    Contact(1, Load(0, 10));
+    for (int sel = 1; sel <= 25; ++sel) EXPECT_EQ(Value(1, sel, 0.5, 0.5, 0.3, sel % 2 == 0), 0.0) << sel;
+
+    Parameter::IntStress.assign(1, Parameter::TIntStresses{});
+    Parameter::IntStress[0].XX[0] = -1;
+    Parameter::MaxIntStressDepth = 1e6;
+    NoLayer::SetConstantsNL(Load(0, 10), 200, kEi, 0.3, kNi);
+    EXPECT_NEAR(Value(1, 18, 0.5, 0), -0.005, 1e-12);
+    EXPECT_NEAR(Value(1, 19, 0.5, 0), 0.0015, 1e-12);
+    EXPECT_NEAR(Value(1, 20, 0.5, 0), 0.0015, 1e-12);
+    EXPECT_NEAR(Value(1, 17, 0.5, 0), 1.0, 1e-9);
+    EXPECT_NEAR(Value(1, 12, 0.5, 0), -1.0, 1e-9);
+    EXPECT_EQ(Value(1, 16, 0.5, 0), 0.0);  // no displacement from the intrinsic stress
+    NoIntrinsicStress();
+}
+
+// Random tensors (through the intrinsic stress of an unloaded half-space): principal stresses
+// against the extended-precision trigonometric solution, and for tensors built as Q·diag(λ)·Qᵀ
+// with repeated and nearly repeated λ against the λ themselves.
+TEST(NoLayerDerived, PrincipalStressesOfRandomAndNearlyRepeatedTensors)
+{
+    std::mt19937 gen(1802);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    auto evaluate = [](const StressTensor::Tensor& t, double out[3]) {
+        Parameter::IntStress.assign(1, Parameter::TIntStresses{});
+        Parameter::TIntStresses& is = Parameter::IntStress[0];
+        is.XX[0] = t.xx, is.YY[0] = t.yy, is.ZZ[0] = t.zz, is.XY[0] = t.xy, is.XZ[0] = t.xz, is.YZ[0] = t.yz;
+        Parameter::MaxIntStressDepth = 10;
+        NoLayer::SetConstantsNL(Load(0, 10), kEs, kEi, kNs, kNi);
+        for (int k = 0; k < 3; ++k) out[k] = Value(1, 10 + k, 0.5, 0);
+    };
+    for (int i = 0; i < 200; ++i) {
+        const StressTensor::Tensor t{u(gen), u(gen), u(gen), u(gen), u(gen), u(gen)};
+        double got[3], ref[3];
+        evaluate(t, got);
+        ReferencePrincipal(t, ref);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], ref[k], 1e-9) << i;
+    }
+    for (double delta : {0.0, 1e-12, 1e-8, 1e-4}) {
+        for (int i = 0; i < 50; ++i) {
+            // Random rotation from a normalised quaternion.
+            double q[4] = {u(gen), u(gen), u(gen), u(gen)};
+            const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+            for (double& x : q) x /= n;
+            const double w = q[0], x = q[1], y = q[2], z = q[3];
+            const double Q[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
+                                    {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
+                                    {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}};
+            const double lam[3] = {0.7 + delta, 0.7, -1.3};  // largest first
+            double A[3][3] = {};
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    for (int k = 0; k < 3; ++k) A[r][c] += Q[r][k] * lam[k] * Q[c][k];
+            double got[3];
+            evaluate({A[0][0], A[1][1], A[2][2], A[0][1], A[0][2], A[1][2]}, got);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], lam[k], 1e-13) << delta << " " << i;
+        }
+    }
+    NoIntrinsicStress();
+}
+
+// Intrinsic stress falls linearly from its surface value to 0 at MaxIntStressDepth.
+TEST(NoLayerDerived, IntrinsicStressProfile)
+{
+    Parameter::IntStress.assign(1, Parameter::TIntStresses{});
+    Parameter::IntStress[0].XX[0] = -1;
+    struct Case {
+        double D, z, added;
+    } cases[] = {{10, 5, -0.5}, {10, 0, -1}, {10, 10, 0}, {10, 12, 0}, {0, 5, 0}};
+    for (const Case& c : cases) {
+        Parameter::MaxIntStressDepth = c.D;
+        Contact(1, Load(100, 10));
+        const double with = Value(1, 1, 0.7, c.z, 0.2);
+        NoIntrinsicStress();
+        Contact(1, Load(100, 10));
+        const double without = Value(1, 1, 0.7, c.z, 0.2);
+        EXPECT_NEAR(with - without, c.added, 1e-12) << c.D << " " << c.z;
+        Parameter::IntStress.assign(1, Parameter::TIntStresses{});
+        Parameter::IntStress[0].XX[0] = -1;
+    }
+    NoIntrinsicStress();
+}
+
+// Deviatoric option: the hydrostatic stress leaves the normal and principal stresses only;
+// shear stresses, invariants and displacements are unchanged; unknown selectors give 0.
+TEST(NoLayerDerived, DeviatoricOptionTouchesNormalAndPrincipalStressesOnly)
+{
+    NoIntrinsicStress();
+    Contact(1, Load(100, 10, 0, 20, 0.2));
+    const double r = 0.8, z = 0.6, f = 0.9;
+    const StressTensor::Tensor t = Components(1, r, z, f);
+    const double h = StressTensor::Hydrostatic(t);
+    const double devSum = Value(1, 1, r, z, f, true) + Value(1, 2, r, z, f, true) + Value(1, 3, r, z, f, true);
+    EXPECT_NEAR(devSum, 0.0, 1e-12);
+    EXPECT_NEAR(Value(1, 1, r, z, f, true), t.xx - h, 1e-12);
+    for (int sel : {4, 5, 6, 7, 9, 13, 14, 15, 17, 18, 25})
+        EXPECT_EQ(Value(1, sel, r, z, f, true), Value(1, sel, r, z, f, false)) << sel;
+    for (int sel : {10, 11, 12})
+        EXPECT_NEAR(Value(1, sel, r, z, f, true), Value(1, sel, r, z, f, false) - h, 1e-12) << sel;
+    for (bool sub : {false, true}) {
+        EXPECT_EQ(Value(1, 0, r, z, f, sub), 0.0);
+        EXPECT_EQ(Value(1, 26, r, z, f, sub), 0.0);
+    }
+}
+
+// Every tip and selector gives a finite value everywhere, including the axis, the surface, the
+// contact edge and the thin layer below the surface (1e-6 < z < 1e-4); no load gives zero.
+TEST(NoLayerGuards, FieldsAreFiniteEverywhere)
+{
+    NoIntrinsicStress();
+    const double rs[] = {0, 1e-7, 5e-6, 1e-3, 0.5, 1 - 1e-9, 1, 1 + 1e-9, 1.25, 3};
+    const double zs[] = {0, 1e-8, 5e-7, 1e-6, 2e-6, 1e-5, 5e-5, 1e-4, 0.3, 2};
+    for (std::uint8_t tip = 1; tip <= 4; ++tip) {
+        for (double Ft : {0.0, 20.0}) {
+            Parameter::Paramtyp p = Load(100, 1, 1, Ft, Ft / 100, 70);
+            NoLayer::SetConstantsNL(p, kEs, kEi, kNs, kNi);  // pressure mode: a = 1 µm
+            for (double r : rs)
+                for (double z : zs)
+                    for (double f : {0.0, 0.4, kPi / 2})
+                        for (int sel = 1; sel <= 25; ++sel) {
+                            const double v = Value(tip, sel, r, z, f, sel <= 12);
+                            ASSERT_TRUE(std::isfinite(v))
+                                << "tip " << int(tip) << " sel " << sel << " r=" << r << " z=" << z << " f=" << f;
+                        }
+            // Just below the surface outside the contact the cone's σzz is (nearly) traction-free.
+            if (tip == 3) {
+                EXPECT_NEAR(Value(3, 3, 1.25, 1e-5), 0.0, 1e-3);
+            }
+        }
+        for (const Parameter::Paramtyp& p : {Load(0, 1, 1), Load(-10, 1, 1), Load(100, 1, 0)}) {
+            NoLayer::SetConstantsNL(p, kEs, kEi, kNs, kNi);
+            if (tip == 4 && p.Fn > 0) continue;  // the point force needs no contact radius
+            for (int sel = 1; sel <= 25; ++sel) EXPECT_EQ(Value(tip, sel, 0.5, 0.5, 0.3), 0.0);
+            double wwi0 = 1, ww0 = 1, wwa = 1;
+            NoLayer::GetDepthNL(tip, wwi0, ww0, wwa);
+            EXPECT_EQ(wwi0 + ww0 + wwa, 0.0);
+        }
+    }
+}
+
+// Point force: the surface displacement F(1−ν²)/(πE·r) (Boussinesq) at the smallest radius the
+// values use, 0.01 µm, instead of the singular centre; no indenter deflection.
+TEST(NoLayerContact, PointForceDepthIsFinite)
+{
+    NoIntrinsicStress();
+    const double F = 10;
+    Contact(4, Load(F, 5));
+    double wwi0 = 7, ww0, wwa;
+    NoLayer::GetDepthNL(4, wwi0, ww0, wwa);
+    const double E = kEs;
+    EXPECT_NEAR(ww0, F * (1 - kNs * kNs) / (kPi * E * 0.01), 1e-9);
+    EXPECT_EQ(wwi0, 0.0);
+}
+
+// Under friction the deepest surface point lies along the force direction whatever the
+// azimuth of earlier evaluations; it matches a fine scan of uz along +x.
+TEST(NoLayerContact, DeepestPointUnderFrictionLiesAlongTheForce)
+{
+    NoIntrinsicStress();
+    const double F = 100, mu = 0.5;
+    const double a = Contact(1, Load(F, 10, 0, mu * F, mu));
+    double wwi0[2], ww0[2], wwa[2];
+    Value(1, 13, 0.5, 0.5, kPi / 2);
+    NoLayer::GetDepthNL(1, wwi0[0], ww0[0], wwa[0]);
+    Value(1, 13, 0.5, 0.5, 0.0);
+    NoLayer::GetDepthNL(1, wwi0[1], ww0[1], wwa[1]);
+    EXPECT_EQ(ww0[0], ww0[1]);
+    double scan = 0;
+    for (int i = 0; i <= 2000; ++i) scan = std::max(scan, Value(1, 9, i * a / 2000, 1e-4, 0));
+    EXPECT_NEAR(ww0[0], scan, 1e-6 * scan);
+    EXPECT_GT(ww0[0], Value(1, 9, 0, 1e-4, 0));
+}
+
+// After the set-up, points evaluated on several threads equal a serial pass bit for bit.
+TEST(NoLayerConcurrency, ThreadedGridEqualsSerialPass)
+{
+    NoIntrinsicStress();
+    Contact(1, Load(100, 10, 0, 30, 0.3));
+    const int n = 60, sels[] = {1, 5, 9, 10, 13, 17, 24, 25};
+    const int count = n * n * 8;
+    auto point = [&](int k, std::vector<double>& out) {
+        const int i = k / (n * 8), j = (k / 8) % n, s = sels[k % 8];
+        out[k] = Value(1, s, i * 0.05, j * 0.05, 0.1 * (i + j), s < 12);
+    };
+    std::vector<double> serial(count), parallel(count);
+    for (int k = 0; k < count; ++k) point(k, serial);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = t; k < count; k += 4) point(k, parallel);
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(std::memcmp(serial.data(), parallel.data(), count * sizeof(double)), 0);
+}
+
+// Surface branches: on the surface σzz = −p and τxz = −μp with the tips' pressures (Hertz,
+// rigid punch, Sneddon cone; Johnson §4.2, §5.2, §5.6), and outside the contact every
+// axisymmetric load gives σrr = −σθθ = (1−2ν)F/(2πr²) (Johnson §3.4).
+TEST(NoLayerSurface, TractionsAndRadialStressOutsideTheContact)
+{
+    NoIntrinsicStress();
+    const double F = 100, a = 2, mu = 0.25, K = kEs / (2 * (1 - kNs * kNs)) * std::tan(20 * kPi / 180);
+    auto pressure = [&](int tip, double r) {
+        const double q = r / a;
+        switch (tip) {
+        case 1:
+            return 3 * F / (2 * kPi * a * a) * std::sqrt(1 - q * q);
+        case 2:
+            return F / (2 * kPi * a * std::sqrt(a * a - r * r));
+        default:
+            return K * std::acosh(1 / q);
+        }
+    };
+    for (std::uint8_t tip = 1; tip <= 3; ++tip) {
+        const double Ft = tip == 1 ? mu * F : 0;
+        NoLayer::SetConstantsNL(Load(F, 10, a, Ft, Ft / F, 70), kEs, kEi, kNs, kNi);  // pressure mode
+        const double load = tip == 3 ? kPi * a * a * K : F;  // the cone's pressure integrates to πa²K
+        for (double q : {0.2, 0.5, 0.8}) {
+            const double p = pressure(tip, q * a);
+            EXPECT_NEAR(Value(tip, 3, q * a, 0, 0.4), -p, 1e-9 * p) << int(tip) << " " << q;
+            if (tip == 1) {
+                EXPECT_NEAR(Value(tip, 5, q * a, 0, 0.4), -mu * p, 1e-9 * p);
+            }
+        }
+        NoLayer::SetConstantsNL(Load(F, 10, a, 0, 0, 70), kEs, kEi, kNs, kNi);
+        for (double q : {1.2, 2.0, 5.0}) {
+            const double r = q * a, s = (1 - 2 * kNs) * load / (2 * kPi * r * r);
+            EXPECT_NEAR(Value(tip, 1, r, 0, 0), s, 1e-9 * s) << int(tip) << " " << q;
+            EXPECT_NEAR(Value(tip, 2, r, 0, 0), -s, 1e-9 * s) << int(tip) << " " << q;
+        }
+    }
+}
+
+// The surface formulas continue the interior field: every component just below the surface
+// (z = 1e-5·a) is within 1e-3 of its surface value, with and without friction.
+TEST(NoLayerSurface, SurfaceBranchesContinueTheInteriorField)
+{
+    NoIntrinsicStress();
+    const double F = 100, a = 2;
+    for (std::uint8_t tip = 1; tip <= 4; ++tip)
+        for (double Ft : {0.0, 30.0}) {
+            NoLayer::SetConstantsNL(Load(F, 10, a, Ft, Ft / F, 70), kEs, kEi, kNs, kNi);
+            const double stress = F / (a * a), disp = F / (kEs * a);
+            for (double q : {0.3, 0.7, 1.5})
+                for (double f : {0.0, 0.6, 2.0})
+                    for (int sel = 1; sel <= 9; ++sel) {
+                        const double scale = sel <= 6 ? stress : disp;
+                        EXPECT_NEAR(Value(tip, sel, q * a, 0, f), Value(tip, sel, q * a, 1e-5 * a, f), 1e-3 * scale)
+                            << "tip " << int(tip) << " Ft " << Ft << " sel " << sel << " r/a " << q << " f " << f;
+                    }
+        }
+}

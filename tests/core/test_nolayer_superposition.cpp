@@ -1,0 +1,167 @@
+// The closed-form half-space fields against superposition of the point-force solutions of
+// Boussinesq and Cerruti (Johnson, Contact Mechanics §3.2) over each tip's contact traction.
+
+#include "NoLayer.h"
+#include "core/support/HalfSpaceReference.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using HalfSpaceReference::Field;
+using HalfSpaceReference::kPi;
+
+constexpr double kE = 210.0, kNu = 0.3;      // half-space, GPa
+constexpr double kF = 100.0, kA = 2.0;       // mN, µm (pressure mode: contact radius given)
+constexpr double kWinkel = 70.0;             // cone half-angle, degrees
+
+void LoadCase(double Ft, double my)
+{
+    Parameter::IntStress.clear();
+    Parameter::MaxIntStressDepth = 0;
+    Parameter::Paramtyp p;
+    p.radius = 10.0;
+    p.winkel = kWinkel;
+    p.Fn = kF;
+    p.Ft = Ft;
+    p.my = my;
+    p.ak = kA;
+    NoLayer::SetConstantsNL(p, kE, 1e9, kNu, 0.07);
+}
+
+struct Point {
+    double r, z, f;
+};
+const Point kPoints[] = {{0.25 * kA, 0.3 * kA, 0.7}, {0.8 * kA, 0.3 * kA, 2.4}, {1.5 * kA, 0.3 * kA, 4.0},
+                         {0.25 * kA, 1.2 * kA, 5.5}, {0.8 * kA, 1.2 * kA, 1.1}, {1.5 * kA, 1.2 * kA, 3.3}};
+
+/// Compares selectors 1..9 at every point; stresses to 1e-5 relative plus 1e-8·stressScale,
+/// displacements to 1e-5 relative plus 1e-8·dispScale (five significant digits at least).
+void ExpectField(std::uint8_t tip, const std::function<Field(double, double, double)>& reference,
+                 double stressScale, double dispScale)
+{
+    for (const Point& p : kPoints) {
+        const Field ref = reference(p.r * std::cos(p.f), p.r * std::sin(p.f), p.z);
+        for (int sel = 1; sel <= 9; ++sel) {
+            const double v = NoLayer::GetValueNL(tip, static_cast<std::uint8_t>(sel), p.r, p.z, p.f, false);
+            const double scale = sel <= 6 ? stressScale : dispScale;
+            EXPECT_NEAR(v, ref[sel], 1e-5 * std::fabs(ref[sel]) + 1e-8 * scale)
+                << "tip " << int(tip) << " selector " << sel << " at r=" << p.r << " z=" << p.z << " f=" << p.f;
+        }
+    }
+}
+
+Field BoussinesqKernel(double x, double y, double z) { return HalfSpaceReference::Boussinesq(x, y, z, kE, kNu); }
+Field CerrutiKernel(double x, double y, double z) { return HalfSpaceReference::Cerruti(x, y, z, kE, kNu); }
+
+}  // namespace
+
+// The reference itself: stresses equal Hooke's law applied to central differences of the
+// displacements, and the divergence of the stress vanishes (both to 1e-6 relative).
+TEST(NoLayerReference, PointForceSolutionsAreConsistent)
+{
+    const double G = kE / (2 * (1 + kNu)), lambda = 2 * G * kNu / (1 - 2 * kNu), h = 1e-4;
+    for (auto kernel : {&BoussinesqKernel, &CerrutiKernel}) {
+        const double points[2][3] = {{0.3, -0.7, 0.5}, {-1.1, 0.4, 1.3}};
+        for (const auto& q : points) {
+            const double x = q[0], y = q[1], z = q[2];
+            double g[3][3];  // g[i][j] = d u_i / d x_j
+            Field fp[3], fm[3];
+            for (int j = 0; j < 3; ++j) {
+                const double d[3] = {j == 0 ? h : 0, j == 1 ? h : 0, j == 2 ? h : 0};
+                fp[j] = kernel(x + d[0], y + d[1], z + d[2]);
+                fm[j] = kernel(x - d[0], y - d[1], z - d[2]);
+                g[0][j] = (fp[j].ux - fm[j].ux) / (2 * h);
+                g[1][j] = (fp[j].uy - fm[j].uy) / (2 * h);
+                g[2][j] = (fp[j].uz - fm[j].uz) / (2 * h);
+            }
+            const Field f = kernel(x, y, z);
+            const double tr = g[0][0] + g[1][1] + g[2][2];
+            const double scale = std::fabs(f.sxx) + std::fabs(f.syy) + std::fabs(f.szz) + std::fabs(f.sxz);
+            EXPECT_NEAR(f.sxx, lambda * tr + 2 * G * g[0][0], 1e-6 * scale);
+            EXPECT_NEAR(f.syy, lambda * tr + 2 * G * g[1][1], 1e-6 * scale);
+            EXPECT_NEAR(f.szz, lambda * tr + 2 * G * g[2][2], 1e-6 * scale);
+            EXPECT_NEAR(f.sxy, G * (g[0][1] + g[1][0]), 1e-6 * scale);
+            EXPECT_NEAR(f.sxz, G * (g[0][2] + g[2][0]), 1e-6 * scale);
+            EXPECT_NEAR(f.syz, G * (g[1][2] + g[2][1]), 1e-6 * scale);
+            const double div[3] = {
+                (fp[0].sxx - fm[0].sxx + fp[1].sxy - fm[1].sxy + fp[2].sxz - fm[2].sxz) / (2 * h),
+                (fp[0].sxy - fm[0].sxy + fp[1].syy - fm[1].syy + fp[2].syz - fm[2].syz) / (2 * h),
+                (fp[0].sxz - fm[0].sxz + fp[1].syz - fm[1].syz + fp[2].szz - fm[2].szz) / (2 * h)};
+            for (double d : div) EXPECT_NEAR(d, 0.0, 1e-6 * scale);
+        }
+    }
+}
+
+TEST(NoLayerSuperposition, HertzSphere)
+{
+    LoadCase(0, 0);
+    const double p0 = 3 * kF / (2 * kPi * kA * kA);  // Hertz: p = p0·√(1 − ρ²/a²)
+    auto ref = [&](double x, double y, double z) {
+        return HalfSpaceReference::Superpose(
+            x, y, z, [](double t) { return kA * std::sin(t); },
+            [&](double t) { return p0 * kA * kA * std::sin(t) * std::cos(t) * std::cos(t); },
+            {0, kPi / 8, kPi / 4, 3 * kPi / 8, kPi / 2}, BoussinesqKernel);
+    };
+    ExpectField(1, ref, p0, kF / (kE * kA));
+}
+
+TEST(NoLayerSuperposition, RigidFlatPunch)
+{
+    LoadCase(0, 0);
+    // Sneddon / Johnson (3.34): p = F/(2πa·√(a² − ρ²)); with ρ = a·sin t, p·ρ·dρ = F/(2π)·sin t·dt.
+    auto ref = [&](double x, double y, double z) {
+        return HalfSpaceReference::Superpose(
+            x, y, z, [](double t) { return kA * std::sin(t); }, [](double t) { return kF / (2 * kPi) * std::sin(t); },
+            {0, kPi / 8, kPi / 4, 3 * kPi / 8, kPi / 2}, BoussinesqKernel);
+    };
+    ExpectField(2, ref, kF / (kPi * kA * kA), kF / (kE * kA));
+}
+
+TEST(NoLayerSuperposition, SneddonCone)
+{
+    LoadCase(0, 0);
+    // Sneddon cone: p = E/(2(1−ν²))·tanβ·arcosh(a/ρ), β the flank angle against the surface;
+    // with ρ = a/cosh u, p·ρ·|dρ| = K·u·a²·sech²u·tanh u·du.
+    const double K = kE / (2 * (1 - kNu * kNu)) * std::tan((90 - kWinkel) * kPi / 180);
+    auto ref = [&](double x, double y, double z) {
+        return HalfSpaceReference::Superpose(
+            x, y, z, [](double u) { return kA / std::cosh(u); },
+            [&](double u) {
+                const double sech = 1 / std::cosh(u);
+                return K * u * kA * kA * sech * sech * std::tanh(u);
+            },
+            {0, 0.25, 0.5, 1, 2, 4, 8, 20}, BoussinesqKernel);
+    };
+    ExpectField(3, ref, K, K * kA / kE);
+}
+
+TEST(NoLayerSuperposition, PointForceIsBoussinesq)
+{
+    LoadCase(0, 0);
+    auto ref = [](double x, double y, double z) {
+        Field f;
+        f.Add(BoussinesqKernel(x, y, z), kF);
+        return f;
+    };
+    ExpectField(4, ref, kF / (kA * kA), kF / (kE * kA));
+}
+
+TEST(NoLayerSuperposition, SlidingSphereAddsCerrutiOfFrictionTraction)
+{
+    const double mu = 0.4;
+    LoadCase(mu * kF, mu);
+    const double p0 = 3 * kF / (2 * kPi * kA * kA);
+    auto ref = [&](double x, double y, double z) {
+        auto rho = [](double t) { return kA * std::sin(t); };
+        auto dF = [&](double t) { return p0 * kA * kA * std::sin(t) * std::cos(t) * std::cos(t); };
+        const std::vector<double> panels{0, kPi / 8, kPi / 4, 3 * kPi / 8, kPi / 2};
+        Field f = HalfSpaceReference::Superpose(x, y, z, rho, dF, panels, BoussinesqKernel);
+        f.Add(HalfSpaceReference::Superpose(x, y, z, rho, dF, panels, CerrutiKernel), mu);
+        return f;
+    };
+    ExpectField(1, ref, p0, kF / (kE * kA));
+}

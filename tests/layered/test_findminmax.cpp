@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "FindMinMax.h"
+#include "MultilayerContact.h"
+#include "MultilayerField.h"
+#include "MultilayerSetup.h"
+#include "NoLayer.h"
+#include "Parameter.h"
+
+using namespace FindMinMax;
+using Parameter::Tschnitt;
+
+namespace {
+
+// Synthetic fields in the RZ plane, where the plane point (x1, x2) is the solver's (r, z).
+using Field = std::function<double(double, double)>;
+
+PointEvaluator RZ(const Field& f)
+{
+    return [f](double r, double z, double) { return f(r, z); };
+}
+
+const TSearchRect kRect{1.0, 0.5, 5.0, 4.0};  // l, t, r, b
+
+struct Case {
+    const char* name;
+    Field field;
+    bool max;
+    double x1, x2, value;  // exact extremum (elementary calculus on the rectangle)
+    double x0 = 2, z0 = 1;   // start point, in the basin of that extremum (the search is local)
+};
+
+}  // namespace
+
+TEST(FindMinMax, SyntheticFieldsThroughInjectedEvaluator)
+{
+    const Case cases[] = {
+        {"paraboloid min", [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; }, false, 2.5, 2, 1},
+        {"paraboloid max in corner", [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; }, true, 5, 4, 11.25, 4, 3},
+        {"inverted paraboloid max", [](double x, double z) { return 3 - (x - 4) * (x - 4) - (z - 1) * (z - 1); }, true, 4, 1, 3},
+        {"left edge", [](double x, double z) { return x + (z - 2) * (z - 2); }, false, 1, 2, 1},
+        {"right edge", [](double x, double z) { return -x + (z - 2) * (z - 2); }, false, 5, 2, -5},
+        {"top edge", [](double x, double z) { return z + (x - 3) * (x - 3); }, false, 3, 0.5, 0.5},
+        {"bottom edge", [](double x, double z) { return -z + (x - 3) * (x - 3); }, false, 3, 4, -4},
+        {"right edge as max", [](double x, double z) { return x - (z - 3) * (z - 3); }, true, 5, 3, 5},
+        {"saddle min", [](double x, double z) { return (x - 3) * (x - 3) - (z - 2) * (z - 2); }, false, 3, 4, -4, 2, 3},
+        {"saddle local min", [](double x, double z) { return (x - 3) * (x - 3) - (z - 2) * (z - 2); }, false, 3, 0.5, -2.25},
+    };
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const Case& c : cases) {
+        double x = c.x0, z = c.z0, value = 0;
+        int evaluations = 0;
+        const int status = FindMinimum(RZ(c.field), Parameter::RZ, kRect, c.max, 0.0, x, z, value, evaluations);
+        EXPECT_EQ(status, srConverged) << c.name;
+        // Edge points come from a search run 5e-5 inside the edge.
+        EXPECT_NEAR(x, c.x1, 2e-3) << c.name;
+        EXPECT_NEAR(z, c.x2, 2e-3) << c.name;
+        EXPECT_NEAR(value, c.value, 2e-4) << c.name;
+        EXPECT_NEAR(value, c.field(x, z), 5e-4) << c.name;
+        EXPECT_GT(evaluations, 0) << c.name;
+    }
+    // Saddle maximum: 4 on either vertical edge at z = 2.
+    double x = 2, z = 1, value = 0;
+    int evaluations = 0;
+    FindMinimum(RZ([](double x, double z) { return (x - 3) * (x - 3) - (z - 2) * (z - 2); }), Parameter::RZ, kRect,
+                true, 0.0, x, z, value, evaluations);
+    EXPECT_NEAR(value, 4, 2e-4);
+    EXPECT_NEAR(std::fabs(x - 3), 2, 2e-3);
+    EXPECT_NEAR(z, 2, 2e-3);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+}
+
+TEST(FindMinMax, ObjectiveClampsPenalisesAndMapsPlanes)
+{
+    const PointEvaluator two = [](double, double, double) { return 2.0; };
+    const PointEvaluator minusTwo = [](double, double, double) { return -2.0; };
+    EXPECT_DOUBLE_EQ(ObjectiveValue(two, Parameter::RZ, kRect, false, 0, 0.5, 2), 20.00001);
+    EXPECT_DOUBLE_EQ(ObjectiveValue(minusTwo, Parameter::RZ, kRect, false, 0, 3, 9), -0.19999);
+    EXPECT_DOUBLE_EQ(ObjectiveValue(two, Parameter::RZ, kRect, false, 0, 1, 4), 2.0);  // on an edge: inside
+    EXPECT_DOUBLE_EQ(ObjectiveValue(two, Parameter::RZ, kRect, true, 0, 3, 2), -2.0);  // maximum: negated
+    EXPECT_DOUBLE_EQ(ObjectiveValue(two, Parameter::RZ, kRect, true, 0, 6, 2), -0.19999);
+
+    // Outside points are evaluated at the nearest rectangle point; tiny coordinates at +1e-5.
+    std::vector<double> seen;
+    const PointEvaluator record = [&seen](double r, double z, double f) {
+        seen = {r, z, f};
+        return 0.0;
+    };
+    const TSearchRect wide{-5, -1, 5, 4};
+    ObjectiveValue(record, Parameter::RZ, wide, false, 0.3, 7, -3);
+    EXPECT_EQ(seen, (std::vector{5.0, -1.0, 0.3}));
+    ObjectiveValue(record, Parameter::RZ, wide, false, 0.3, -5e-6, 2);
+    EXPECT_EQ(seen[0], 1e-5);
+
+    // Section planes: the solver point of the plane point (x1, x2) with third coordinate c.
+    const double pi = std::numbers::pi;
+    struct Plane { Tschnitt s; double c, x1, x2, r, z, f; } planes[] = {
+        {Parameter::XZ, 2, 3, 1.5, std::hypot(3, 2), 1.5, std::atan2(2, 3)},
+        {Parameter::YZ, 2, 3, 1.5, std::hypot(3, 2), 1.5, std::atan2(3, 2)},
+        {Parameter::XY, 1.5, -3, 2, std::hypot(3, 2), 1.5, std::atan2(2, -3)},
+        {Parameter::RZ, 0.7, 3, 1.5, 3, 1.5, 0.7},
+        {Parameter::FZ, 3, 0.7, 1.5, 3, 1.5, 0.7},
+        {Parameter::RF, 1.5, 3, -0.7, 3, 1.5, -0.7},
+    };
+    const TSearchRect any{-10, -10, 10, 10};
+    for (const Plane& p : planes) {
+        ObjectiveValue(record, p.s, any, false, p.c, p.x1, p.x2);
+        EXPECT_NEAR(seen[0], p.r, 1e-14) << int(p.s);
+        EXPECT_NEAR(seen[1], p.z, 1e-14) << int(p.s);
+        EXPECT_NEAR(seen[2], p.f, 1e-14) << int(p.s);
+    }
+    // XZ at y = 0: the fixed coordinate is raised to 1e-5, so f ≈ 0 ahead of the axis and ≈ π behind it.
+    ObjectiveValue(record, Parameter::XZ, any, false, 0, 2, 1);
+    EXPECT_NEAR(seen[2], 0, 1e-5);
+    ObjectiveValue(record, Parameter::XZ, any, false, 0, -2, 1);
+    EXPECT_NEAR(seen[2], pi, 1e-5);
+}
+
+TEST(FindMinMax, FailedMinimisersReportBestPointEvaluated)
+{
+    // Positive everywhere: a made-up 0 at the origin would beat every real value.
+    const Field bowl = [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; };
+    double best = 1e300;
+    const PointEvaluator eval = [&](double r, double z, double) {
+        const double v = bowl(r, z);
+        best = std::min(best, v);
+        return v;
+    };
+    SearchControl tight;
+    tight.simplexIter = 1;
+    tight.bfgsIter = 1;
+    tight.marquardtIter = 1;
+    tight.edgeIter = 1;
+    double x = 4, z = 3.5, value = 0;
+    int evaluations = 0;
+    const int status = FindMinimum(eval, Parameter::RZ, kRect, false, 0.0, x, z, value, evaluations, tight);
+    EXPECT_EQ(status, srNotConverged);
+    EXPECT_EQ(value, best);
+    EXPECT_NEAR(value, bowl(x, z), 1e-12);  // the position belongs to the value
+    EXPECT_GT(value, 1.0);
+    EXPECT_LT(value, bowl(4, 3.5));
+}
+
+TEST(FindMinMax, CancelAndBudgetStopWithBestSoFar)
+{
+    const Field bowl = [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; };
+    for (int mode = 0; mode < 2; ++mode) {
+        SearchControl c;
+        int calls = 0;
+        if (mode == 0)
+            c.progress = [&calls](int n) { calls = n; return n < 7; };
+        else
+            c.maxEvaluations = 7;
+        double x = 4, z = 3.5, value = 0;
+        int evaluations = 0;
+        EXPECT_EQ(FindMinimum(RZ(bowl), Parameter::RZ, kRect, true, 0.0, x, z, value, evaluations, c), srCancelled);
+        EXPECT_EQ(evaluations, 7);
+        if (mode == 0) {
+            EXPECT_EQ(calls, 7);
+        }
+        EXPECT_NEAR(value, bowl(x, z), 1e-12);  // maximum with its own sign, at its position
+        EXPECT_GE(value, bowl(4, 3.5));
+    }
+}
+
+namespace {
+
+// Model state touched by the Hertz searches, restored afterwards.
+struct ModelGuard {
+    std::uint8_t schichten = Parameter::schichten, spitze = Parameter::spitze;
+    Parameter::TGeometrie geo = Parameter::geo;
+    Parameter::TContactmode mode = Parameter::ContactMode;
+    ~ModelGuard()
+    {
+        Parameter::ContactMode = mode;
+        Parameter::schichten = schichten;
+        Parameter::spitze = spitze;
+        Parameter::geo = geo;
+    }
+};
+
+// Homogeneous half-space under a sphere: E 210 GPa, ν 0.3 against a rigid-ish indenter; returns a (µm).
+double HertzSphere(double F, double Ft, double my)
+{
+    Parameter::schichten = 0;
+    Parameter::geo = Parameter::geSphere;
+    Parameter::spitze = 1;
+    Parameter::Paramtyp p;
+    p.radius = 100;
+    p.Fn = F;
+    p.Ft = Ft;
+    p.my = my;
+    NoLayer::SetConstantsNL(p, 210, 1141, 0.3, 0.07);
+    return NoLayer::GetAkNL(1, F, 100);
+}
+
+}  // namespace
+
+TEST(FindMinMax, HertzVonMisesMaximumBelowSurface)
+{
+    ModelGuard guard;
+    const double F = 500, a = HertzSphere(F, 0, 0);
+    const double p0 = 1.5 * F / (std::numbers::pi * a * a);
+    // Independent reference: on the axis (Johnson, Contact Mechanics eq. 3.45) σz = −p0/(1 + ζ²),
+    // σr = p0[−(1 + ν)(1 − ζ·atan(1/ζ)) + 1/(2(1 + ζ²))], ζ = z/a; von Mises |σr − σz|, maximised on a fine grid.
+    double best = 0, zbest = 0;
+    for (int k = 1; k <= 200000; ++k) {
+        const double zeta = k * 1e-5;
+        const double sz = -1 / (1 + zeta * zeta);
+        const double sr = -(1.3) * (1 - zeta * std::atan(1 / zeta)) + 0.5 / (1 + zeta * zeta);
+        if (std::fabs(sr - sz) > best) best = std::fabs(sr - sz), zbest = zeta;
+    }
+    EXPECT_NEAR(best, 0.620, 1e-3);  // Johnson: 0.62 p0 at 0.48a
+    EXPECT_NEAR(zbest, 0.48, 0.01);
+
+    double x = 0.4 * a, z = 0.8 * a, value = 0;
+    int evaluations = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
+    EXPECT_EQ(status, srConverged);
+    EXPECT_NEAR(value / p0, best, 1e-3);
+    EXPECT_NEAR(z / a, zbest, 0.01);
+    EXPECT_LT(x / a, 0.01);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+}
+
+TEST(FindMinMax, SlidingSphereTensionAtTrailingEdge)
+{
+    ModelGuard guard;
+    // Hamilton (1983): σxx at the trailing edge = p0[(1 − 2ν)/3 + (4 + ν)πμ/8] = 0.5555·p0 for μ 0.25, ν 0.3.
+    const double F = 500, my = 0.25, a = HertzSphere(F, my * F, my);
+    const double p0 = 1.5 * F / (std::numbers::pi * a * a);
+    const double ref = 0.4 / 3 + 4.3 * std::numbers::pi * my / 8;
+    double x = -0.5 * a, z = 0.2 * a, value = 0;
+    int evaluations = 0;
+    FindMinimum(1, Parameter::XZ, TSearchRect{-1.5 * a, 0, 1.5 * a, a}, true, 0.0, x, z, value, evaluations);
+    EXPECT_NEAR(value / p0, ref, 0.01 * ref);
+    EXPECT_NEAR(x / a, -1, 0.01);  // behind the contact: the force acts along +x
+    EXPECT_LT(z / a, 0.01);
+    // At the leading edge the surface is in compression or far less tension.
+    double lead = 0;
+    NoLayer::GetValueNL(1, 1, -x, 1e-5, x < 0 ? 0 : std::numbers::pi, false, lead);
+    EXPECT_LT(lead, value);
+}
+
+TEST(FindMinMax, LayeredFieldMaximumBeatsGrid)
+{
+    // Three coatings under a sphere: the search from the best point of a coarse grid ends at least as
+    // high as every grid point, and close to the best of a fine grid around it.
+    ModelGuard guard;
+    using namespace Parameter;
+    schichten = 3;
+    geo = geSphere;
+    spitze = 1;
+    ContactMode = cmContact;
+    MatArray mat(4);
+    const double Es[4] = {200, 300, 150, 400}, ns[4] = {0.3, 0.22, 0.3, 0.25};
+    for (int k = 0; k < 4; ++k) mat[k].E = Es[k], mat[k].n = ns[k];
+    Materialtyp3 ind;
+    ind.E = 1141, ind.n = 0.07;
+    Paramtyp p;
+    p.radius = 100;
+    p.Fn = 500;
+    Multilayer::SetConstantsMulti(p, 3, mat, ind, DickenArray{1e12, 1, 1, 1}, TIntStressArray(4), 4);
+    const double a = Multilayer::GetAkMulti(500, 100, 0);
+    const PointEvaluator mises = ModelEvaluator(13);
+    double gx = 0, gz = 0, gmax = -1;
+    for (int i = 0; i <= 40; ++i)
+        for (int j = 0; j <= 40; ++j) {
+            const double x = 2 * a * i / 40, z = 2 * a * j / 40;
+            const double v = mises(std::max(x, 1e-5), std::max(z, 1e-5), 0);
+            if (v > gmax) gmax = v, gx = x, gz = z;
+        }
+    double x = std::max(gx, 0.01 * a), z = std::max(gz, 0.01 * a), value = 0;
+    int evaluations = 0;
+    FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
+    EXPECT_GE(value, gmax - 1e-9);
+    double fine = 0;
+    for (int i = -20; i <= 20; ++i)
+        for (int j = -20; j <= 20; ++j) {
+            const double xi = std::clamp(x + a * i / 400, 1e-5, 2 * a), zj = std::clamp(z + a * j / 400, 1e-5, 2 * a);
+            fine = std::max(fine, mises(xi, zj, 0));
+        }
+    EXPECT_NEAR(value, fine, 1e-3 * fine);
+    double direct = 0;
+    Multilayer::GetValueMulti(13, std::max(x, 1e-5), std::max(z, 1e-5), 0, false, direct);
+    EXPECT_NEAR(value, direct, 1e-3 * value);
+
+    // A coated model under a cone is served by no solver: every value is 0.
+    geo = geCone;
+    x = a, z = a;
+    FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
+    EXPECT_EQ(value, 0);
+}

@@ -1,0 +1,240 @@
+// Point evaluation of the layered field: re-entrancy, agreement of the fused and single sums and of
+// the two kernel drivers, the tangential load, the derived quantities and the intrinsic stress.
+#include "MultilayerFieldSeries.h"
+#include "StressTensor.h"
+#include "test_multilayer_field_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using namespace fieldtest;
+using namespace Multilayer;
+
+namespace {
+
+Model ThreeCoatings(int order, double Ft)
+{
+    Model m;
+    m.layers = {{300, 0.25, 4}, {260, 0.27, 3}, {230, 0.28, 4}, {200, 0.3, 0}};
+    m.order = order;
+    m.Ft = Ft;
+    return m;
+}
+
+Model OneCoating(double Ft, std::uint8_t tip = 1)
+{
+    Model m;
+    m.layers = {{400, 0.25, 10}, {200, 0.3, 0}};
+    m.Ft = Ft;
+    m.spitze = tip;
+    return m;
+}
+
+// Points inside every layer of the models above (µm): r, z, azimuth.
+const double kPoints[][3] = {{3, 1, 0.3}, {7, 5, 1.1}, {12, 9, -2.0}, {5, 14, 2.9}, {0.5, 30, 0.7}};
+
+}  // namespace
+
+// A map evaluated on four threads equals the serial map bit for bit (three coatings, friction).
+TEST(MultilayerFieldEval, ThreadedGridEqualsSerialBitForBit)
+{
+    ThreeCoatings(4, 300).setUp();
+    const int n = 24;
+    auto point = [&](int k, double& v) {
+        const int ix = k % n, iz = k / n;
+        GetValueMulti(13, 0.8 * ix, 0.6 * iz, 0.35, false, v);  // thread's own context
+    };
+    std::vector<double> serial(n * n), threaded(n * n);
+    for (int k = 0; k < n * n; ++k) point(k, serial[k]);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 4; ++t)
+        pool.emplace_back([&, t] {
+            for (int k = t; k < n * n; k += 4) point(k, threaded[k]);
+        });
+    for (auto& th : pool) th.join();
+    EXPECT_EQ(0, std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(double)));
+}
+
+// The fused six-component passes equal the single sums (same terms, weights gathered differently);
+// the four-wide driver agrees with the scalar one.
+TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
+{
+    for (const Model& m : {OneCoating(300), OneCoating(0, 2), ThreeCoatings(5, 300)}) {
+        m.setUp();
+        for (const auto& p : kPoints) {
+            SCOPED_TRACE(testing::Message() << m.coatings() << " tip " << int(m.spitze) << " z " << p[1]);
+            FieldContext c;
+            SetPoint(c, p[0], p[1], p[2]);
+            GetAllStresses(c);
+            GetAllStresses_t(c);
+            const double tol = 1e-9 * m.p0();
+            EXPECT_NEAR(c.ss1r, Sigma1(c), tol);
+            EXPECT_NEAR(c.ss2r, Sigma2(c, 1), tol);
+            EXPECT_NEAR(c.hxy, Sigma2(c, 2) / 2, tol);
+            EXPECT_NEAR(c.ssz, zz(c), tol);
+            EXPECT_NEAR(c.hxz, tau(c, 1), tol);
+            EXPECT_NEAR(c.hyz, tau(c, 2), tol);
+            EXPECT_NEAR(c.ss1rt, Sigma1t(c), tol);
+            EXPECT_NEAR(c.ss2rt, Sigma2t(c, 1), tol);
+            EXPECT_NEAR(c.hxyt, Sigma2t(c, 2) / 2, tol);
+            EXPECT_NEAR(c.sszt, zzt(c), tol);
+            EXPECT_NEAR(c.hxzt, taut(c, 1), tol);
+            EXPECT_NEAR(c.hyzt, taut(c, 2), tol);
+            EXPECT_EQ(0.0, uu(c, 3));
+            EXPECT_EQ(0.0, tau(c, 0));
+            EXPECT_EQ(0.0, Sigma2t(c, -1));
+            if (m.coatings() == 3) {
+                const bool wide = series::Field.avx2;
+                series::Field.avx2 = false;
+                double scalar[6];
+                TotalStress(c, scalar[0], scalar[1], scalar[2], scalar[3], scalar[4], scalar[5]);
+                series::Field.avx2 = wide;
+                double fast[6];
+                TotalStress(c, fast[0], fast[1], fast[2], fast[3], fast[4], fast[5]);
+                for (int k = 0; k < 6; ++k) EXPECT_NEAR(fast[k], scalar[k], 1e-9 * m.p0());
+            }
+        }
+    }
+}
+
+// Under a sliding sphere the surface carries the shear traction −(Ft/Fn)·p(r) along x and no
+// tangential normal stress (Hamilton 1983: the traction is μ times the Hertz pressure); tolerance
+// 0.3% p0 (truncated series).
+TEST(MultilayerFieldEval, SlidingSphereSurfaceTraction)
+{
+    const Model m = OneCoating(300);
+    m.setUp();
+    const auto ref = m.reference();
+    const double mu = m.Ft / m.Fn, p0 = m.p0();
+    for (double r : {0.0, 3.0, 6.0, 9.0, 12.0}) {
+        SCOPED_TRACE(r);
+        EXPECT_NEAR(Value(5, r, 0.0, 0.0), -mu * ref.pressure(r), 3e-3 * p0);
+        EXPECT_NEAR(Value(6, r, 0.0, 0.0), 0.0, 3e-3 * p0);
+        EXPECT_NEAR(Value(3, r, 0.0, 0.0), -ref.pressure(r), 3e-3 * p0);
+    }
+}
+
+// Tangential force handling: below 1e-8 N it is absent (the result equals the normal-load one
+// exactly); without a normal force the tangential amplitude comes from Ft itself (before, Ft/Fn
+// divided by zero) and equals the tangential part of a loaded contact of the same radius; the
+// flat punch has no tangential part (one rule for every routine).
+TEST(MultilayerFieldEval, TangentialLoadRules)
+{
+    const int sels[] = {1, 3, 5, 6, 7, 9, 13, 17, 25};
+    auto values = [&](const Model& m, double r, double z, double phi) {
+        m.setUp();
+        std::vector<double> v;
+        for (int s : sels) v.push_back(Value(s, r, z, phi));
+        return v;
+    };
+    EXPECT_EQ(values(OneCoating(0), 4, 3, 0.5), values(OneCoating(5e-6), 4, 3, 0.5));  // 5e-9 N
+
+    Model loaded = OneCoating(300), normal = OneCoating(0), sliding = OneCoating(300);
+    sliding.Fn = 0;
+    for (const auto& p : kPoints) {
+        const auto total = values(loaded, p[0], p[1], p[2]), base = values(normal, p[0], p[1], p[2]);
+        const auto alone = values(sliding, p[0], p[1], p[2]);
+        for (int k = 0; k < 6; ++k) {  // the linear selectors 1..9
+            ASSERT_TRUE(std::isfinite(alone[k]));
+            EXPECT_NEAR(alone[k], total[k] - base[k], 1e-9 * (std::fabs(total[k]) + 1e-9)) << sels[k];
+        }
+    }
+    EXPECT_EQ(values(OneCoating(300, 2), 4, 3, 0.5), values(OneCoating(0, 2), 4, 3, 0.5));
+    EXPECT_EQ(values(OneCoating(300, 2), 9, 12, -1.0), values(OneCoating(0, 2), 9, 12, -1.0));
+}
+
+// Derived quantities from the total tensor: invariants and ordering of the principal stresses,
+// Tresca = s1 − s3 = 2·τmax, von Mises from the principal differences, Hooke's strains with the
+// layer's own constants (εxy = (1+ν)τxy/E); far away from the load everything is exactly 0 (the
+// characteristic cubic with forced discriminant gave 1.77e-3 GPa there).
+TEST(MultilayerFieldEval, DerivedQuantities)
+{
+    const Model m = ThreeCoatings(5, 300);
+    m.setUp();
+    for (const auto& p : kPoints) {
+        SCOPED_TRACE(p[1]);
+        const double sxx = Value(1, p[0], p[1], p[2]), syy = Value(2, p[0], p[1], p[2]), szz = Value(3, p[0], p[1], p[2]);
+        const double txy = Value(4, p[0], p[1], p[2]), txz = Value(5, p[0], p[1], p[2]), tyz = Value(6, p[0], p[1], p[2]);
+        const double s1 = Value(10, p[0], p[1], p[2]), s2 = Value(11, p[0], p[1], p[2]), s3 = Value(12, p[0], p[1], p[2]);
+        const double tol = 1e-9 * m.p0();
+        EXPECT_GE(s1, s2);
+        EXPECT_GE(s2, s3);
+        EXPECT_NEAR(s1 + s2 + s3, sxx + syy + szz, tol);
+        EXPECT_NEAR(s1 * s2 + s2 * s3 + s1 * s3, sxx * syy + syy * szz + sxx * szz - txy * txy - txz * txz - tyz * tyz,
+                    1e-9 * m.p0() * m.p0());
+        EXPECT_NEAR(Value(17, p[0], p[1], p[2]), s1 - s3, tol);
+        EXPECT_NEAR(Value(15, p[0], p[1], p[2]), (s1 - s3) / 2, tol);
+        EXPECT_NEAR(Value(13, p[0], p[1], p[2]),
+                    std::sqrt(((s1 - s2) * (s1 - s2) + (s2 - s3) * (s2 - s3) + (s1 - s3) * (s1 - s3)) / 2), tol);
+        EXPECT_NEAR(Value(14, p[0], p[1], p[2]), (sxx + syy + szz) / 3, tol);
+        FieldContext c;
+        SetPoint(c, p[0], p[1], p[2]);
+        const double E = Emod(c) * 1000, nu = nmod(c);
+        EXPECT_NEAR(Value(18, p[0], p[1], p[2]), (sxx - nu * (syy + szz)) / E, 1e-9);
+        EXPECT_NEAR(Value(21, p[0], p[1], p[2]), (1 + nu) * txy / E, 1e-9);
+        const double umag = std::hypot(Value(7, p[0], p[1], p[2]), Value(8, p[0], p[1], p[2]), Value(9, p[0], p[1], p[2]));
+        EXPECT_NEAR(Value(16, p[0], p[1], p[2]), umag, 1e-12);
+    }
+    for (int sel : {0, 26, 255}) EXPECT_EQ(0.0, Value(sel, 3, 1, 0.2, true));
+    for (int sel : {10, 11, 12, 13, 15, 17, 25}) EXPECT_EQ(0.0, Value(sel, 3e4, 4e4, 0.2)) << sel;
+}
+
+// Deviatoric option: normal and principal stresses lose the hydrostatic stress, shear stresses and
+// the hydrostatic stress itself are unchanged.
+TEST(MultilayerFieldEval, SubtractHydrostaticLeavesShearUnchanged)
+{
+    ThreeCoatings(5, 300).setUp();
+    const double r = 5, z = 3, f = 0.8;
+    const double h = Value(14, r, z, f);
+    for (int sel : {1, 2, 3, 10, 11, 12}) EXPECT_NEAR(Value(sel, r, z, f, true), Value(sel, r, z, f) - h, 1e-12) << sel;
+    for (int sel : {4, 5, 6, 13, 14, 17, 9}) EXPECT_EQ(Value(sel, r, z, f, true), Value(sel, r, z, f)) << sel;
+}
+
+// Intrinsic stress: linear through a coating, falling to 0 at the set depth in the substrate; a
+// point exactly on an interface belongs to the layer below for the field and the intrinsic stress
+// alike (its top value), so σxx, the strains and the layer constants agree there.
+TEST(MultilayerFieldEval, IntrinsicStressFollowsTheFieldLayer)
+{
+    Model m;
+    m.layers = {{400, 0.25, 2}, {200, 0.3, 0}};
+    m.Fn = 0;  // intrinsic stress alone
+    m.intStress.resize(2);
+    m.intStress[1].XX[0] = -2, m.intStress[1].XX[1] = -1;  // coating: top, bottom
+    m.intStress[0].XX[0] = 1;                              // substrate top
+    m.intStress[0].YZ[2] = 5;                              // unused elements have no effect
+    m.maxIntStressDepth = 10;
+    m.setUp();
+    // Values from the linear profiles: coating −2 + (z/2)·1, substrate 1·(10 − z)/(10 − 2).
+    const double cases[][2] = {{0.5, -1.75}, {1.9, -1.05}, {2.0, 1.0}, {6, 0.5}, {10, 0}, {12, 0}};
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs[0]);
+        EXPECT_NEAR(Value(1, 3, cs[0], 0.4), cs[1], 1e-12);
+        EXPECT_EQ(0.0, Value(6, 3, cs[0], 0.4));
+    }
+    FieldContext c;
+    double v;
+    GetValueMulti(c, 18, 3, 2.0, 0.4, false, v);
+    EXPECT_EQ(2, c.layer);
+    EXPECT_NEAR(v, 1.0 / 200, 1e-12);  // εxx = σxx/E of the substrate
+}
+
+// Units: a contact 20 times smaller with the same peak pressure (a below 0.9 µm selects the finer
+// length unit) gives the same stresses and displacements 20 times smaller (linear elasticity).
+TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
+{
+    Model big = OneCoating(300);
+    Model small = big;
+    small.a = big.a / 20, small.layers[0].t = big.layers[0].t / 20;
+    small.Fn = big.Fn / 400, small.Ft = big.Ft / 400, small.radius = big.radius / 20;
+    for (int sel : {1, 3, 5, 9, 13, 7}) {
+        big.setUp();
+        const double vb = Value(sel, 6, 7, 0.4);
+        small.setUp();
+        const double vs = Value(sel, 6.0 / 20, 7.0 / 20, 0.4);
+        EXPECT_NEAR(vs, sel >= 7 && sel <= 9 ? vb / 20 : vb, 1e-9 * std::fabs(vb)) << sel;
+    }
+}
