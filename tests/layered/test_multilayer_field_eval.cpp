@@ -59,7 +59,8 @@ TEST(MultilayerFieldEval, ThreadedGridEqualsSerialBitForBit)
     EXPECT_EQ(0, std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(double)));
 }
 
-// The fused six-component passes equal the single sums (same terms, weights gathered differently);
+// The fused six-component passes and the two-part passes equal the single sums (same terms, weights
+// gathered differently);
 // the four-wide driver agrees with the scalar one.
 TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
 {
@@ -84,6 +85,10 @@ TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
             EXPECT_NEAR(c.sszt, zzt(c), tol);
             EXPECT_NEAR(c.hxzt, taut(c, 1), tol);
             EXPECT_NEAR(c.hyzt, taut(c, 2), tol);
+            EXPECT_NEAR(zzAll(c), zz(c) + zzt(c), tol);
+            EXPECT_NEAR(tauAll(c, 2), tau(c, 2) + taut(c, 2), tol);
+            EXPECT_NEAR(uuAll(c, 1), uu(c, 1) + uut(c, 1), 1e-12);
+            EXPECT_NEAR(wwAll(c), ww(c) + wwt(c), 1e-12);
             EXPECT_EQ(0.0, uu(c, 3));
             EXPECT_EQ(0.0, tau(c, 0));
             EXPECT_EQ(0.0, Sigma2t(c, -1));
