@@ -243,3 +243,18 @@ TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
         EXPECT_NEAR(vs, sel >= 7 && sel <= 9 ? vb / 20 : vb, 1e-9 * std::fabs(vb)) << sel;
     }
 }
+
+// The contact search may refine the length unit after the set-up (all lengths × 1000, the force
+// amplitude rescaled): the prepared depth offsets follow, and results in µm and GPa stay the same.
+TEST(MultilayerFieldEval, LengthUnitRefinedAfterSetUp)
+{
+    ThreeCoatings(5, 300).setUp();
+    const double r = 6, z = 7, f = 0.4;
+    const int sels[] = {1, 3, 5, 9, 13};
+    double before[5];
+    for (int k = 0; k < 5; ++k) before[k] = Value(sels[k], r, z, f);
+    ifak /= 1000, ifak2 = ifak * ifak;
+    ak0 *= 1000, ak2 = ak0 * ak0, ak3 = ak2 * ak0, vorf /= 1000;
+    for (int n = 1; n <= lay; ++n) h[n] *= 1000;
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(Value(sels[k], r, z, f), before[k], 1e-9 * std::fabs(before[k])) << sels[k];
+}
