@@ -13,7 +13,7 @@ struct Medium {
     double a1, a2, b1, b2, e1, e2;
 };
 
-Medium MediumOf(int k)
+[[gnu::always_inline]] inline Medium MediumOf(int k)
 {
     const auto n = static_cast<std::size_t>(k);
     const double e1 = A44[n] * (1 + m1[n]);
@@ -22,7 +22,7 @@ Medium MediumOf(int k)
 }
 
 /// Determinant of a 4x4 matrix by expansion in the 2x2 minors of rows 0, 1 and rows 2, 3.
-double Det4(const double m[4][4])
+[[gnu::always_inline]] inline double Det4(const double m[4][4])
 {
     auto p = [&](int a, int b) { return m[0][a] * m[1][b] - m[0][b] * m[1][a]; };
     auto q = [&](int a, int b) { return m[2][a] * m[3][b] - m[2][b] * m[3][a]; };
@@ -32,7 +32,7 @@ double Det4(const double m[4][4])
 
 /// Component `which` of the solution of the four continuity conditions (horizontal and vertical
 /// displacement, shear and normal stress) by Cramer's rule; cols holds the matrix column by column.
-double Cramer(const double cols[4][4], const double rhs[4], int which)
+[[gnu::always_inline]] inline double Cramer(const double cols[4][4], const double rhs[4], int which)
 {
     double m[4][4];
     for (int r = 0; r < 4; ++r)
@@ -43,7 +43,7 @@ double Cramer(const double cols[4][4], const double rhs[4], int which)
 }
 
 /// Interface reached from above: unknowns Rx, Ry (up in medium i), Tx, Ty (down in medium j).
-double FromAbove(double ax, double ay, int i, int j, int which)
+[[gnu::always_inline]] inline double FromAbove(double ax, double ay, int i, int j, int which)
 {
     const Medium u = MediumOf(i);
     const Medium l = MediumOf(j);
@@ -54,7 +54,7 @@ double FromAbove(double ax, double ay, int i, int j, int which)
 }
 
 /// Interface reached from below: unknowns c1mx, c1my (up in medium j above), c2px, c2py (down in medium i).
-double FromBelow(double ax, double ay, int i, int j, int which)
+[[gnu::always_inline]] inline double FromBelow(double ax, double ay, int i, int j, int which)
 {
     const Medium l = MediumOf(i);
     const Medium u = MediumOf(j);

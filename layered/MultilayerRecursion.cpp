@@ -12,36 +12,35 @@ namespace Multilayer {
 namespace {
 
 /// Dense working copy of one image array, kept between set-ups. Only the (k, l) pairs with
-/// k <= l are stored (pair index l (l + 1) / 2 + k), and every cell written is listed so that
-/// only those are reset after the terms have been taken out.
+/// k <= l are stored, pair index l (l + 1) / 2 + k, and the cell index runs over
+/// [row][l3, k3][l2, k2][l1, k1], so ascending cell index is ascending (row, ImageKey). A flag
+/// marks every cell written; taking the terms out resets exactly those cells.
 struct Accumulator {
     std::vector<double> val;
     std::vector<std::uint8_t> seen;
-    std::vector<std::uint32_t> touched;
+    std::size_t written = 0;
+    bool dirty = false;  // a run was interrupted before its terms were taken out
 
     void Prepare(std::size_t cells)
     {
-        Reset();
+        if (dirty) {
+            std::fill(val.begin(), val.end(), 0.0);
+            std::fill(seen.begin(), seen.end(), std::uint8_t{0});
+        }
         if (val.size() < cells) {
             val.resize(cells, 0.0);
             seen.resize(cells, 0);
         }
+        written = 0;
+        dirty = true;
     }
     void Add(std::size_t c, double v)
     {
         if (!seen[c]) {
             seen[c] = 1;
-            touched.push_back(static_cast<std::uint32_t>(c));
+            ++written;
         }
         val[c] += v;
-    }
-    void Reset()
-    {
-        for (std::uint32_t c : touched) {
-            val[c] = 0;
-            seen[c] = 0;
-        }
-        touched.clear();
     }
 };
 
@@ -52,10 +51,24 @@ struct Series {
     std::size_t* calls = nullptr;
 };
 
+/// The coefficient functions of one kind of interface, per outgoing term (x up, y up, x down,
+/// y down) and incoming case (x only, y only, both).
+struct InterfaceFns {
+    double (*x[4])(double, int, int);
+    double (*y[4])(double, int, int);
+    double (*both[4])(double, double, int, int);
+};
+constexpr InterfaceFns kFromAbove = {{c1mxforx, c1myforx, c2pxforx, c2pyforx},
+                                     {c1mxfory, c1myfory, c2pxfory, c2pyfory},
+                                     {c1mxboth, c1myboth, c2pxboth, c2pyboth}};
+constexpr InterfaceFns kFromBelow = {{c1mxforxb, c1myforxb, c2pxforxb, c2pyforxb},
+                                     {c1mxforyb, c1myforyb, c2pxforyb, c2pyforyb},
+                                     {c1mxbackboth, c1mybackboth, c2pxbackboth, c2pybackboth}};
+
 Series gNormal;
 Series gTangential;
 
-// Cell layout, shared by all accumulators: [row][pair1][pair2][pair3] and for torsion [row][l1][l2][l3].
+// Cell layout, shared by all accumulators: [row][pair3][pair2][pair1] and for torsion [row][l3][l2][l1].
 std::size_t gPairs[3] = {1, 1, 1};
 std::size_t gDims[3] = {1, 1, 1};
 bool gActive = false;  // accumulators prepared by BuildImageSeries
@@ -64,17 +77,17 @@ constexpr std::size_t Pair(int k, int l) { return static_cast<std::size_t>(l * (
 
 std::size_t Cell(int row, const int k[3], const int l[3])
 {
-    return ((static_cast<std::size_t>(row) * gPairs[0] + Pair(k[0], l[0])) * gPairs[1] + Pair(k[1], l[1])) *
-               gPairs[2] +
-           Pair(k[2], l[2]);
+    return ((static_cast<std::size_t>(row) * gPairs[2] + Pair(k[2], l[2])) * gPairs[1] + Pair(k[1], l[1])) *
+               gPairs[0] +
+           Pair(k[0], l[0]);
 }
 
 std::size_t TorsionCell(int row, const int l[3])
 {
-    return ((static_cast<std::size_t>(row) * gDims[0] + static_cast<std::size_t>(l[0])) * gDims[1] +
+    return ((static_cast<std::size_t>(row) * gDims[2] + static_cast<std::size_t>(l[2])) * gDims[1] +
             static_cast<std::size_t>(l[1])) *
-               gDims[2] +
-           static_cast<std::size_t>(l[2]);
+               gDims[0] +
+           static_cast<std::size_t>(l[0]);
 }
 
 /// One image step (n; l1, l2, l3) of one load case: every k combination, then the torsion term.
@@ -100,60 +113,23 @@ void Step(Series& s, int n, const int l[3])
                 const double b = kn < ln ? (bottom ? s.p2 : s.m2).val[Cell(n, k, ls)] : 0.0;
                 const bool xOnly = kn == ln;
                 const bool yOnly = kn == 0;
-                if (bottom) {
-                    const int i = n - 1, j = n;
-                    const std::size_t up = Cell(n, k, l), down = Cell(n + 1, k, l);
-                    if (xOnly) {
-                        s.m1.Add(up, c1mxforx(a, i, j));
-                        s.m2.Add(up, c1myforx(a, i, j));
-                        s.p1.Add(down, c2pxforx(a, i, j));
-                        s.p2.Add(down, c2pyforx(a, i, j));
-                    } else if (yOnly) {
-                        s.m1.Add(up, c1mxfory(b, i, j));
-                        s.m2.Add(up, c1myfory(b, i, j));
-                        s.p1.Add(down, c2pxfory(b, i, j));
-                        s.p2.Add(down, c2pyfory(b, i, j));
-                    } else {
-                        s.m1.Add(up, c1mxboth(a, b, i, j));
-                        s.m2.Add(up, c1myboth(a, b, i, j));
-                        s.p1.Add(down, c2pxboth(a, b, i, j));
-                        s.p2.Add(down, c2pyboth(a, b, i, j));
-                    }
-                    calls += 4;
-                } else if (surface) {
+                if (surface) {
                     const std::size_t down = Cell(1, k, l);
-                    if (xOnly) {
-                        s.p1.Add(down, c1pxforx(a, 0));
-                        s.p2.Add(down, c1pyforx(a, 0));
-                    } else if (yOnly) {
-                        s.p1.Add(down, c1pxfory(b, 0));
-                        s.p2.Add(down, c1pyfory(b, 0));
-                    } else {
-                        s.p1.Add(down, c1pxBCboth(a, b, 0));
-                        s.p2.Add(down, c1pyBCboth(a, b, 0));
-                    }
+                    s.p1.Add(down, xOnly ? c1pxforx(a, 0) : yOnly ? c1pxfory(b, 0) : c1pxBCboth(a, b, 0));
+                    s.p2.Add(down, xOnly ? c1pyforx(a, 0) : yOnly ? c1pyfory(b, 0) : c1pyBCboth(a, b, 0));
                     calls += 2;
-                } else {  // top of coating n, reached from below
-                    const int i = n - 1, j = n - 2;
-                    const std::size_t up = Cell(n - 1, k, l), down = Cell(n, k, l);
-                    if (xOnly) {
-                        s.m1.Add(up, c1mxforxb(a, i, j));
-                        s.m2.Add(up, c1myforxb(a, i, j));
-                        s.p1.Add(down, c2pxforxb(a, i, j));
-                        s.p2.Add(down, c2pyforxb(a, i, j));
-                    } else if (yOnly) {
-                        s.m1.Add(up, c1mxforyb(b, i, j));
-                        s.m2.Add(up, c1myforyb(b, i, j));
-                        s.p1.Add(down, c2pxforyb(b, i, j));
-                        s.p2.Add(down, c2pyforyb(b, i, j));
-                    } else {
-                        s.m1.Add(up, c1mxbackboth(a, b, i, j));
-                        s.m2.Add(up, c1mybackboth(a, b, i, j));
-                        s.p1.Add(down, c2pxbackboth(a, b, i, j));
-                        s.p2.Add(down, c2pybackboth(a, b, i, j));
-                    }
-                    calls += 4;
+                    continue;
                 }
+                // Bottom of coating n (material indices n - 1, n) or its top reached from below (n - 1, n - 2):
+                // x and y up in rows n or n - 1, x and y down in rows n + 1 or n.
+                const InterfaceFns& f = bottom ? kFromAbove : kFromBelow;
+                const int i = n - 1, j = bottom ? n : n - 2;
+                const std::size_t up = Cell(bottom ? n : n - 1, k, l), down = Cell(bottom ? n + 1 : n, k, l);
+                Accumulator* out[4] = {&s.m1, &s.m2, &s.p1, &s.p2};
+                const std::size_t cell[4] = {up, up, down, down};
+                for (int o = 0; o < 4; ++o)
+                    out[o]->Add(cell[o], xOnly ? f.x[o](a, i, j) : yOnly ? f.y[o](b, i, j) : f.both[o](a, b, i, j));
+                calls += 4;
             }
 
     if (!s.torsion) return;
@@ -209,43 +185,38 @@ void Steps(Series& s, bool tangential, int n, const int from[3], const int to[3]
     }
 }
 
-/// Moves the written cells of one accumulator into rows of image terms, in ImageKey order.
+/// Moves the written cells of one accumulator into rows of image terms (already in ImageKey
+/// order) and resets them; rows beyond out.size() are never written.
 void Collect(Accumulator& acc, ImageArray& out, bool torsion, std::size_t& cells)
 {
-    cells += acc.touched.size();
-    const std::size_t rowSize = torsion ? gDims[0] * gDims[1] * gDims[2] : gPairs[0] * gPairs[1] * gPairs[2];
-    for (std::uint32_t c : acc.touched) {
-        const double v = acc.val[c];
-        if (v == 0.0) continue;
-        std::size_t rest = c % rowSize;
-        const std::size_t row = c / rowSize;
-        std::size_t q[3];
-        for (int j = 2; j >= 0; --j) {
-            const std::size_t d = torsion ? gDims[j] : gPairs[j];
-            q[j] = rest % d;
-            rest /= d;
-        }
-        int kk[3] = {0, 0, 0}, ll[3] = {0, 0, 0};
-        for (int j = 0; j < 3; ++j) {
-            if (torsion) {
-                ll[j] = static_cast<int>(q[j]);
-                continue;
-            }
-            // Invert the pair index l (l + 1) / 2 + k.
-            int lj = static_cast<int>((std::sqrt(8.0 * static_cast<double>(q[j]) + 1) - 1) / 2);
-            while (Pair(0, lj + 1) <= q[j]) ++lj;
-            while (Pair(0, lj) > q[j]) --lj;
-            ll[j] = lj;
-            kk[j] = static_cast<int>(q[j] - Pair(0, lj));
-        }
-        out[row].push_back({static_cast<std::uint8_t>(kk[0]), static_cast<std::uint8_t>(ll[0]),
-                            static_cast<std::uint8_t>(kk[1]), static_cast<std::uint8_t>(ll[1]),
-                            static_cast<std::uint8_t>(kk[2]), static_cast<std::uint8_t>(ll[2]), v});
-    }
-    for (ImageTerms& row : out)
-        std::sort(row.begin(), row.end(),
-                  [](const ImageTerm& x, const ImageTerm& y) { return ImageKey(x) < ImageKey(y); });
-    acc.Reset();
+    cells += acc.written;
+    const int caps[3] = {static_cast<int>(gDims[0]) - 1, static_cast<int>(gDims[1]) - 1, static_cast<int>(gDims[2]) - 1};
+    const std::size_t block = torsion ? gDims[0] : gPairs[0];
+    std::size_t c = 0;
+    for (std::size_t row = 0; row < out.size(); ++row)
+        for (int l3 = 0; l3 <= caps[2]; ++l3)
+            for (int k3 = 0; k3 <= (torsion ? 0 : l3); ++k3)
+                for (int l2 = 0; l2 <= caps[1]; ++l2)
+                    for (int k2 = 0; k2 <= (torsion ? 0 : l2); ++k2) {
+                        // One block holds all (l1, k1) of these outer counts; skip it when untouched.
+                        const std::uint8_t* f = acc.seen.data() + c;
+                        if (std::find(f, f + block, std::uint8_t{1}) == f + block) {
+                            c += block;
+                            continue;
+                        }
+                        for (int l1 = 0; l1 <= caps[0]; ++l1)
+                            for (int k1 = 0; k1 <= (torsion ? 0 : l1); ++k1, ++c) {
+                                if (!acc.seen[c]) continue;
+                                const double v = acc.val[c];
+                                acc.val[c] = 0;
+                                acc.seen[c] = 0;
+                                if (v == 0.0) continue;
+                                out[row].push_back({static_cast<std::uint8_t>(k1), static_cast<std::uint8_t>(l1),
+                                                    static_cast<std::uint8_t>(k2), static_cast<std::uint8_t>(l2),
+                                                    static_cast<std::uint8_t>(k3), static_cast<std::uint8_t>(l3), v});
+                            }
+                    }
+    acc.dirty = false;
 }
 
 void RunSteps(int n, const int l[3], bool tangential)

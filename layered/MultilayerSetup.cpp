@@ -113,19 +113,8 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
     ak2 = ak0 * ak0;
     ak3 = ak0 * ak0 * ak0;
 
-    E.assign(nMat, 0);
-    ny.assign(nMat, 0);
-    di.assign(nMat, 0);
-    A11.assign(nMat, 0);
-    A13.assign(nMat, 0);
-    A44.assign(nMat, 0);
-    A66.assign(nMat, 0);
-    m1.assign(nMat, 0);
-    m2.assign(nMat, 0);
-    G1.assign(nMat, 0);
-    G2.assign(nMat, 0);
-    G3.assign(nMat, 0);
-    Ha.assign(nMat, 0);
+    for (std::vector<double>* v : {&E, &ny, &di, &A11, &A13, &A44, &A66, &m1, &m2, &G1, &G2, &G3, &Ha})
+        v->assign(nMat, 0);
     for (std::size_t i = 0; i < nMat; ++i) {
         E[i] = cMat[nMat - 1 - i].E / 1000;
         ny[i] = cMat[nMat - 1 - i].n;
