@@ -29,8 +29,9 @@ namespace {
 constexpr int MaxUnknowns = 4 * Solution::MaxLayers - 2;
 constexpr int GaussPoints = 8;           // nodes per panel of half a period of the fastest oscillation
 constexpr double DecayCut = 40.0;        // stop where e^-(k·z) or e^-(2k·h) is below ~1e-17
-constexpr double SurfaceCut = 600.0;     // k·a reached for surface displacements (tail ~ (k·a)^-2)
 constexpr long MaxPanels = 200000;
+constexpr int PotentialLevels = 40;      // graded intervals towards the log singularity
+constexpr int GradingLevels = 16;        // sub-panels of the first panel, halving towards k = 0
 
 struct Gauss {
     std::array<double, GaussPoints> x{}, w{};
@@ -83,6 +84,37 @@ void modes(double nu, double zb, double zt, bool growing, Mode m[4])
     m[2] = {-e, -e, e, e, 0.0};
     m[3] = {-(zt + 2.0 * (1.0 - nu)) * e, -(zt + 1.0 - 2.0 * nu) * e, (zt + kappa) * e, zt * e,
             -2.0 * nu * e};
+}
+
+// J0(x) and J1(x): std::cyl_bessel_j below AsymptoticFrom (its continued fraction costs O(x)),
+// Hankel's asymptotic expansion above, summed until the terms fall below 1e-17.
+constexpr double AsymptoticFrom = 25.0;
+
+void besselJ01(double x, double& j0, double& j1)
+{
+    if (x < AsymptoticFrom) {
+        j0 = std::cyl_bessel_j(0.0, x);
+        j1 = std::cyl_bessel_j(1.0, x);
+        return;
+    }
+    double P[2] = {1.0, 1.0}, Q[2] = {0.0, 0.0};
+    for (int nu = 0; nu < 2; ++nu) {
+        const double mu = 4.0 * nu * nu;
+        double t = 1.0;
+        for (int k = 1; k < 60; ++k) {
+            const double next = t * (mu - (2.0 * k - 1.0) * (2.0 * k - 1.0)) / (8.0 * k * x);
+            if (std::abs(next) > std::abs(t)) break;  // the series starts to diverge
+            t = next;
+            const double sign = (k / 2) % 2 == 0 ? 1.0 : -1.0;
+            (k % 2 == 0 ? P[nu] : Q[nu]) += sign * t;
+            if (std::abs(t) < 1e-17) break;
+        }
+    }
+    const double c = std::cos(x), s = std::sin(x);
+    const double amp = std::sqrt(2.0 / (std::numbers::pi * x)) * std::numbers::sqrt2 / 2.0;
+    // omega = x - π/4 for J0 and x - 3π/4 for J1.
+    j0 = amp * (P[0] * (c + s) - Q[0] * (s - c));
+    j1 = amp * (P[1] * (s - c) - Q[1] * (-s - c));
 }
 
 // J1(x)/x, finite at x = 0.
@@ -185,6 +217,45 @@ double Solution::loadTransform(double k) const
     return 0.0;
 }
 
+double Solution::surfacePotential(double r) const
+{
+    // ∫0^∞ p̄(k) J0(kr) dk = ∫0^a p(s) s G(r,s) ds with G = ∫0^∞ J0(kr) J0(ks) dk
+    // = 2 K(min/max)/(π max(r,s)) (K: complete elliptic integral of the first kind, modulus).
+    // With s = a sin(t) the load weight p(s) s ds is smooth in t; the logarithmic singularity
+    // at s = r is handled by geometric grading towards it from both sides.
+    const Gauss& g = gauss();
+    const double pi = std::numbers::pi;
+    auto weight = [this, pi](double t) {
+        const double st = std::sin(t), ct = std::cos(t);
+        switch (load_) {
+        case Load::Hertz: return amp_ * a_ * a_ * st * ct * ct;
+        case Load::UniformDisc: return amp_ * a_ * a_ * st * ct;
+        case Load::FlatPunch: return amp_ * st / (2.0 * pi);
+        }
+        return 0.0;
+    };
+    auto integrand = [&](double t) {
+        const double s = a_ * std::sin(t);
+        const double hi = std::max(r, s), lo = std::min(r, s);
+        if (lo >= hi) return 0.0;  // only on the singular point itself (rounding)
+        return weight(t) * 2.0 * std::comp_ellint_1(lo / hi) / (pi * hi);
+    };
+    // Signed integral from 'from' to 'to' with nodes crowding towards 'to'.
+    auto graded = [&](double from, double to) {
+        double sum = 0.0, len = to - from;
+        for (int level = 0; level < PotentialLevels && len != 0.0; ++level) {
+            const double half = 0.5 * len;
+            const double lo = to - len, mid = to - half;
+            for (int i = 0; i < GaussPoints; ++i)
+                sum += 0.5 * (mid - lo) * g.w[i] * integrand(lo + 0.5 * (mid - lo) * (1.0 + g.x[i]));
+            len = half;
+        }
+        return sum;
+    };
+    const double tc = r < a_ ? std::asin(r / a_) : 0.5 * pi;
+    return graded(0.0, tc) - graded(0.5 * pi, tc);
+}
+
 int Solution::layerAt(double z) const
 {
     const int n = static_cast<int>(layers_.size());
@@ -199,7 +270,7 @@ void Solution::solveTransfer(double k, double* coeff) const
     const int N = 4 * n - 2;
     auto var = [n](int layer, int mode) { return layer < n - 1 ? 4 * layer + mode : 4 * (n - 1) + mode - 2; };
 
-    std::array<std::array<double, MaxUnknowns + 1>, MaxUnknowns> M{};
+    std::array<std::array<double, MaxUnknowns + 1>, MaxUnknowns> M;
     for (int i = 0; i < N; ++i) M[i].fill(0.0);
 
     Mode m[4];
@@ -235,24 +306,39 @@ void Solution::solveTransfer(double k, double* coeff) const
             M[row + 3][c] = -ratio * m[q].Vd;
         }
     }
-    // Gaussian elimination with partial pivoting.
+    // Gaussian elimination with partial pivoting on row pointers. The system is banded (each
+    // row couples at most two neighbouring layers), so row operations stop at the pivot row's
+    // last non-zero column.
+    std::array<double*, MaxUnknowns> row{};
+    std::array<int, MaxUnknowns> end{};
+    for (int i = 0; i < N; ++i) {
+        row[i] = M[i].data();
+        end[i] = 0;
+        for (int q = 0; q < N; ++q)
+            if (M[i][q] != 0.0) end[i] = q + 1;
+    }
     for (int c = 0; c < N; ++c) {
         int p = c;
         for (int i = c + 1; i < N; ++i)
-            if (std::abs(M[i][c]) > std::abs(M[p][c])) p = i;
-        if (p != c) std::swap(M[p], M[c]);
-        const double piv = M[c][c];
+            if (std::abs(row[i][c]) > std::abs(row[p][c])) p = i;
+        std::swap(row[p], row[c]);
+        std::swap(end[p], end[c]);
+        const double* pr = row[c];
+        const double piv = pr[c];
         for (int i = c + 1; i < N; ++i) {
-            const double f = M[i][c] / piv;
-            if (f == 0.0) continue;
-            for (int q = c; q <= N; ++q) M[i][q] -= f * M[c][q];
+            double* ri = row[i];
+            if (ri[c] == 0.0) continue;
+            const double f = ri[c] / piv;
+            for (int q = c; q < end[c]; ++q) ri[q] -= f * pr[q];
+            ri[N] -= f * pr[N];
+            end[i] = std::max(end[i], end[c]);
         }
     }
     std::array<double, MaxUnknowns> x{};
     for (int i = N - 1; i >= 0; --i) {
-        double s = M[i][N];
-        for (int q = i + 1; q < N; ++q) s -= M[i][q] * x[q];
-        x[i] = s / M[i][i];
+        double s = row[i][N];
+        for (int q = i + 1; q < end[i]; ++q) s -= row[i][q] * x[q];
+        x[i] = s / row[i][i];
     }
     for (int j = 0; j < n; ++j)
         for (int q = 0; q < 4; ++q)
@@ -273,18 +359,21 @@ Field Solution::atInLayer(double r, double z, int j) const
     const double nu = lay.nu;
     const bool surface = (z == 0.0 && j == 0);
 
-    // Surface: the stress kernels tend to constants for k -> ∞ (those of a half-space of the top
-    // material); their transforms are known from the load, the rest decays like e^-(2k·h).
+    // Surface: the kernels tend for k -> ∞ to those of a half-space of the top material
+    // (S = -1, T = 0, λ·div = -2ν, 2μkV = -(1-2ν), 2μkU = 2(1-ν)). Their transforms follow from
+    // the load alone (pressure, mean pressure inside r, surface potential); only the rest, which
+    // decays like e^-(2k·h), is integrated.
     const double Linf = surface ? -2.0 * nu : 0.0;
     const double Winf = surface ? -(1.0 - 2.0 * nu) : 0.0;
+    const double Uinf = surface ? 2.0 * (1.0 - nu) : 0.0;
 
     const double scale = std::max({r + a_, z, 2.0 * coatTotal_});
     const double width = std::numbers::pi / scale;
-    double kmax;
+    double kmax = 0.0;
     if (!surface)
         kmax = DecayCut / z;
-    else
-        kmax = std::max(SurfaceCut / a_, n > 1 ? DecayCut / (2.0 * layers_[0].thickness) : 0.0);
+    else if (n > 1)
+        kmax = DecayCut / (2.0 * layers_[0].thickness);
     const double panelsD = std::ceil(kmax / width);
     if (panelsD > MaxPanels) throw std::domain_error("point too close to the surface");
     const long panels = static_cast<long>(panelsD);
@@ -293,13 +382,22 @@ Field Solution::atInLayer(double r, double z, int j) const
     double coeff[4 * MaxLayers];
     Mode m[4];
     double Izz = 0, Irz = 0, Irr = 0, Itt = 0, Iuz = 0, Iur = 0;
-    double prev[6] = {0, 0, 0, 0, 0, 0};
-    for (long p = 0; p < panels; ++p) {
-        prev[0] = Izz, prev[1] = Irz, prev[2] = Irr, prev[3] = Itt, prev[4] = Iuz, prev[5] = Iur;
-        const double k0 = p * width;
+    // The first panel is graded geometrically towards k = 0: for stiff-soft stacks the transfer
+    // coefficients vary there on a scale far below 1/h.
+    for (long p = panels > 0 ? -GradingLevels : 0; p < panels; ++p) {
+        double k0, dk;
+        if (p < 0) {
+            k0 = p == -GradingLevels ? 0.0 : std::ldexp(width, p);
+            dk = std::ldexp(width, p + 1) - k0;
+        } else if (p == 0) {
+            continue;
+        } else {
+            k0 = p * width;
+            dk = width;
+        }
         for (int i = 0; i < GaussPoints; ++i) {
-            const double k = k0 + 0.5 * width * (1.0 + g.x[i]);
-            const double wt = 0.5 * width * g.w[i] * loadTransform(k);
+            const double k = k0 + 0.5 * dk * (1.0 + g.x[i]);
+            const double wt = 0.5 * dk * g.w[i] * loadTransform(k);
             solveTransfer(k, coeff);
             modes(nu, finite ? k * (z - top_[j + 1]) : 0.0, k * (z - top_[j]), finite, m);
             double S = 0, T = 0, Ud = 0, Vd = 0, L = 0;
@@ -312,31 +410,27 @@ Field Solution::atInLayer(double r, double z, int j) const
                 L += c * m[q].L;
             }
             const double x = k * r;
-            const double J0 = r > 0.0 ? std::cyl_bessel_j(0.0, x) : 1.0;
-            const double J1 = r > 0.0 ? std::cyl_bessel_j(1.0, x) : 0.0;
+            double J0 = 1.0, J1 = 0.0;
+            if (r > 0.0) besselJ01(x, J0, J1);
             const double J1x = r > 0.0 && x >= 1e-6 ? J1 / x : 0.5 - x * x / 16.0;
             const double Lr = L - Linf, Vr = Vd - Winf;
             Izz += wt * S * J0 * k;
             Irz += wt * T * J1 * k;
             Irr += wt * ((Lr + Vr) * J0 - Vr * J1x) * k;
             Itt += wt * (Lr * J0 + Vr * J1x) * k;
-            Iuz += wt * Ud * J0;
-            Iur += wt * Vd * J1;
+            Iuz += wt * (Ud - Uinf) * J0;
+            Iur += wt * Vr * J1;
         }
     }
     Field f{};
     if (surface) {
-        // Average of the last two partial sums damps the oscillating tail of the slow integrals.
-        const double cur[6] = {Izz, Irz, Irr, Itt, Iuz, Iur};
-        double avg[6];
-        for (int i = 0; i < 6; ++i) avg[i] = 0.5 * (cur[i] + prev[i]);
         const double p = pressure(r), Q = meanInside(r);
         f.szz = -p;
         f.srz = 0.0;
-        f.srr = -p + (1.0 - 2.0 * nu) * Q + avg[2];
-        f.stt = -2.0 * nu * p - (1.0 - 2.0 * nu) * Q + avg[3];
-        f.uz = avg[4] / (2.0 * mu_[j]);
-        f.ur = avg[5] / (2.0 * mu_[j]);
+        f.srr = -p + (1.0 - 2.0 * nu) * Q + Irr;
+        f.stt = -2.0 * nu * p - (1.0 - 2.0 * nu) * Q + Itt;
+        f.uz = (Uinf * surfacePotential(r) + Iuz) / (2.0 * mu_[j]);
+        f.ur = (Winf * r * Q + Iur) / (2.0 * mu_[j]);
     } else {
         f.szz = Izz;
         f.srz = Irz;

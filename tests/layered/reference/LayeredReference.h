@@ -50,6 +50,7 @@ private:
     void solveTransfer(double k, double* coeff) const;     // 4 coefficients per layer, unit load
     double loadTransform(double k) const;                  // ∫ p(r) J0(kr) r dr
     double meanInside(double r) const;                     // (1/r²) ∫0^r p(s) s ds
+    double surfacePotential(double r) const;               // ∫ p̄(k) J0(kr) dk
 
     std::vector<Layer> layers_;
     std::vector<double> top_;  // depth of each layer's top
