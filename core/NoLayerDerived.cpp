@@ -9,21 +9,26 @@ namespace NoLayer {
 
 namespace {
 
-/// Normal-load routine plus its tangential partner, each on its own copy of the point, so that
-/// a guard moving the point in one component leaves the others as the single selectors see them.
-double Pair(const State& s, const Ctx& c, bool tan, double (*normal)(const State&, Ctx&),
+/// Normal-load routine plus its tangential partner, each from the same point: a guard that
+/// moves the point in one routine leaves the others as the single selectors see them.
+double Pair(const State& s, Ctx& c, bool tan, double (*normal)(const State&, Ctx&),
             double (*tangential)(const State&, Ctx&))
 {
-    Ctx cn = c;
-    const double v = normal(s, cn);
-    if (!tan) return v;
-    Ctx ct = c;
-    return v + tangential(s, ct);
+    const double r = c.r, z = c.z;  // every routine recomputes r², z² and l1, l2 from these
+    double v = normal(s, c);
+    c.r = r;
+    c.z = z;
+    if (tan) {
+        v += tangential(s, c);
+        c.r = r;
+        c.z = z;
+    }
+    return v;
 }
 
 }  // namespace
 
-double Component(const State& s, const Ctx& c, int selector)
+double Component(const State& s, Ctx& c, int selector)
 {
     if (s.Unloaded(c.spitze)) return 0.0;
     const bool tan = s.Tangential();
@@ -51,19 +56,19 @@ double Component(const State& s, const Ctx& c, int selector)
     }
 }
 
-StressTensor::Tensor FullTensor(const State& s, const Ctx& c)
+StressTensor::Tensor FullTensor(const State& s, Ctx& c)
 {
     return {c.is.XX + Component(s, c, 1), c.is.YY + Component(s, c, 2), c.is.ZZ + Component(s, c, 3),
             c.is.XY + Component(s, c, 4), c.is.XZ + Component(s, c, 5), c.is.YZ + Component(s, c, 6)};
 }
 
-double AbsDef(const State& s, const Ctx& c)
+double AbsDef(const State& s, Ctx& c)
 {
     const double ux = Component(s, c, 7), uy = Component(s, c, 8), uz = Component(s, c, 9);
     return std::sqrt(ux * ux + uy * uy + uz * uz);
 }
 
-double Derived(const State& s, const Ctx& c, int selector)
+double Derived(const State& s, Ctx& c, int selector)
 {
     using namespace StressTensor;
     if (selector == 16) return AbsDef(s, c);

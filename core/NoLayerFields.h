@@ -47,6 +47,7 @@ struct Ctx {
     std::uint8_t spitze = 0;                ///< indenter code 1..4
     double r = 0, z = 0, f = 0, r2 = 0, z2 = 0;
     double l1 = 0, l2 = 0, l12 = 0, l22 = 0;
+    double lr = -1, lz = -1, ll1 = 0, ll2 = 0;  ///< LWerte's last point and lengths (per-point cache)
     Parameter::TIntStress is;               ///< intrinsic stress at the point's depth
 };
 
@@ -106,15 +107,15 @@ double yyt(const State& s, Ctx& c);
 double tau_xyt(const State& s, Ctx& c);
 
 /// Field component 1..9 (σxx σyy σzz τxy τxz τyz ux uy uz): normal load plus the tangential
-/// part when switched on, without intrinsic stress; 0 without load.
-double Component(const State& s, const Ctx& c, int selector);
+/// part when switched on, without intrinsic stress; 0 without load. Leaves the point as it was.
+double Component(const State& s, Ctx& c, int selector);
 
 // Derived quantities: stress tensor of normal + tangential load + intrinsic stress.
 /// The six stress components at the point, GPa (each as its own selector gives it).
-StressTensor::Tensor FullTensor(const State& s, const Ctx& c);
+StressTensor::Tensor FullTensor(const State& s, Ctx& c);
 /// Displacement magnitude, µm.
-double AbsDef(const State& s, const Ctx& c);
+double AbsDef(const State& s, Ctx& c);
 /// Value of a derived selector 10..25 (principal, equivalent stresses, strains, energy).
-double Derived(const State& s, const Ctx& c, int selector);
+double Derived(const State& s, Ctx& c, int selector);
 
 }  // namespace NoLayer

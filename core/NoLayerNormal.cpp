@@ -194,7 +194,10 @@ void LWerte(const State& s, Ctx& c)
     const double a = s.ak;
     c.r2 = c.r * c.r;
     c.z2 = c.z * c.z;
-    if (c.z < 1e-16) {
+    if (c.r == c.lr && c.z == c.lz) {  // the components of one point share r and z
+        c.l1 = c.ll1;
+        c.l2 = c.ll2;
+    } else if (c.z < 1e-16) {
         c.l1 = std::min(c.r, a);
         c.l2 = std::max(c.r, a);
     } else {
@@ -203,6 +206,10 @@ void LWerte(const State& s, Ctx& c)
         c.l2 = 0.5 * (A + B);
         c.l1 = 2.0 * c.r * a / (A + B);  // (A − B)/2 without cancellation
     }
+    c.lr = c.r;
+    c.lz = c.z;
+    c.ll1 = c.l1;
+    c.ll2 = c.l2;
     c.l12 = c.l1 * c.l1;
     c.l22 = c.l2 * c.l2;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -278,6 +279,51 @@ TEST(NoLayerDerived, UnloadedAndIntrinsicOnlyFields)
     EXPECT_NEAR(Value(1, 17, 0.5, 0), 1.0, 1e-9);
     EXPECT_NEAR(Value(1, 12, 0.5, 0), -1.0, 1e-9);
     EXPECT_EQ(Value(1, 16, 0.5, 0), 0.0);  // no displacement from the intrinsic stress
+    NoIntrinsicStress();
+}
+
+// Random tensors (through the intrinsic stress of an unloaded half-space): principal stresses
+// against the extended-precision trigonometric solution, and for tensors built as Q·diag(λ)·Qᵀ
+// with repeated and nearly repeated λ against the λ themselves.
+TEST(NoLayerDerived, PrincipalStressesOfRandomAndNearlyRepeatedTensors)
+{
+    std::mt19937 gen(1802);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    auto evaluate = [](const StressTensor::Tensor& t, double out[3]) {
+        Parameter::IntStress.assign(1, Parameter::TIntStresses{});
+        Parameter::TIntStresses& is = Parameter::IntStress[0];
+        is.XX[0] = t.xx, is.YY[0] = t.yy, is.ZZ[0] = t.zz, is.XY[0] = t.xy, is.XZ[0] = t.xz, is.YZ[0] = t.yz;
+        Parameter::MaxIntStressDepth = 10;
+        NoLayer::SetConstantsNL(Load(0, 10), kEs, kEi, kNs, kNi);
+        for (int k = 0; k < 3; ++k) out[k] = Value(1, 10 + k, 0.5, 0);
+    };
+    for (int i = 0; i < 200; ++i) {
+        const StressTensor::Tensor t{u(gen), u(gen), u(gen), u(gen), u(gen), u(gen)};
+        double got[3], ref[3];
+        evaluate(t, got);
+        ReferencePrincipal(t, ref);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], ref[k], 1e-9) << i;
+    }
+    for (double delta : {0.0, 1e-12, 1e-8, 1e-4}) {
+        for (int i = 0; i < 50; ++i) {
+            // Random rotation from a normalised quaternion.
+            double q[4] = {u(gen), u(gen), u(gen), u(gen)};
+            const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+            for (double& x : q) x /= n;
+            const double w = q[0], x = q[1], y = q[2], z = q[3];
+            const double Q[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
+                                    {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
+                                    {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}};
+            const double lam[3] = {0.7 + delta, 0.7, -1.3};  // largest first
+            double A[3][3] = {};
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    for (int k = 0; k < 3; ++k) A[r][c] += Q[r][k] * lam[k] * Q[c][k];
+            double got[3];
+            evaluate({A[0][0], A[1][1], A[2][2], A[0][1], A[0][2], A[1][2]}, got);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], lam[k], 1e-13) << delta << " " << i;
+        }
+    }
     NoIntrinsicStress();
 }
 
