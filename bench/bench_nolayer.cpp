@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -77,28 +79,96 @@ void BM_VonMisesMapSerial(benchmark::State& state)
 }
 BENCHMARK(BM_VonMisesMapSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// Worker threads started once; each map is shared row by row between them and the caller
+/// (starting threads costs this machine about 1–2 ms, as much as the whole map on all cores).
+class MapPool {
+public:
+    explicit MapPool(int threads) : start_(threads), done_(threads)
+    {
+        for (int t = 1; t < threads; ++t)
+            workers_.emplace_back([this] {
+                for (;;) {
+                    start_.arrive_and_wait();
+                    if (stop_) return;
+                    Rows();
+                    done_.arrive_and_wait();
+                }
+            });
+    }
+    ~MapPool()
+    {
+        stop_ = true;
+        start_.arrive_and_wait();
+        for (auto& th : workers_) th.join();
+    }
+    void Map(double a, std::vector<double>& out)
+    {
+        a_ = a;
+        out_ = &out;
+        next_ = 0;
+        start_.arrive_and_wait();
+        Rows();
+        done_.arrive_and_wait();
+    }
+
+private:
+    void Rows()
+    {
+        for (int row = next_++; row < kMap; row = next_++) MapRow(row, a_, *out_);
+    }
+    std::barrier<> start_, done_;
+    std::vector<std::thread> workers_;
+    std::atomic<int> next_{0};
+    std::atomic<bool> stop_{false};
+    double a_ = 0;
+    std::vector<double>* out_ = nullptr;
+};
+
+int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
 /// Arg: number of threads, 0 for all cores.
 void BM_VonMisesMapThreads(benchmark::State& state)
 {
     const double a = SetUpLoad(1, true);
-    const int cores = state.range(0) > 0 ? static_cast<int>(state.range(0))
-                                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : Cores();
     std::vector<double> map(kMap * kMap);
+    MapPool pool(threads);
     for (auto _ : state) {
-        // Rows are handed out one at a time, so a thread slowed by other load holds up no one.
-        std::atomic<int> next{0};
-        std::vector<std::thread> threads;
-        for (int t = 0; t < cores; ++t)
-            threads.emplace_back([&] {
-                for (int row = next++; row < kMap; row = next++) MapRow(row, a, map);
-            });
-        for (auto& th : threads) th.join();
+        pool.Map(a, map);
         benchmark::DoNotOptimize(map.data());
     }
-    state.counters["threads"] = cores;
+    state.counters["threads"] = threads;
     state.SetItemsProcessed(state.iterations() * kMap * kMap);
 }
 BENCHMARK(BM_VonMisesMapThreads)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Serial and all-core passes alternated within each iteration, so that a change in the
+/// machine's other load affects both alike; reports their times and the ratio.
+void BM_VonMisesMapScaling(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const double a = SetUpLoad(1, true);
+    const int cores = Cores();
+    std::vector<double> map(kMap * kMap);
+    MapPool pool(cores);
+    double serial = 0, parallel = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int row = 0; row < kMap; ++row) MapRow(row, a, map);
+        const auto t1 = Clock::now();
+        pool.Map(a, map);
+        const auto t2 = Clock::now();
+        serial += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        parallel += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        benchmark::DoNotOptimize(map.data());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["serial_ms"] = serial / n;
+    state.counters["parallel_ms"] = parallel / n;
+    state.counters["scaling"] = serial / parallel;
+    state.counters["threads"] = cores;
+}
+BENCHMARK(BM_VonMisesMapScaling)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

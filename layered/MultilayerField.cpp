@@ -56,30 +56,6 @@ void GetIntStressValue(FieldContext& c, double cz)
     c.aIntStress.YZ = IntComponent(s.YZ, substrate, cz, Htop, Hbot, md);
 }
 
-double xx(const FieldContext& c)
-{
-    return (Sigma1(c) + Sigma2(c, 1)) / 2.0 + (Sigma1t(c) + Sigma2t(c, 1)) / 2.0 + c.aIntStress.XX;
-}
-
-double yy(const FieldContext& c)
-{
-    return (Sigma1(c) - Sigma2(c, 1)) / 2.0 + (Sigma1t(c) - Sigma2t(c, 1)) / 2.0 + c.aIntStress.YY;
-}
-
-double tau_xy(const FieldContext& c) { return Sigma2(c, 2) / 2.0 + Sigma2t(c, 2) / 2.0 + c.aIntStress.XY; }
-
-double hyd(const FieldContext& c)
-{
-    const Parameter::TIntStress& a = c.aIntStress;
-    return (Sigma1(c) + Sigma1t(c) + a.XX + a.YY + zz(c) + zzt(c) + a.ZZ) / 3.0;
-}
-
-double AbsDef(const FieldContext& c)
-{
-    const double ux = uu(c, 1) + uut(c, 1), uy = uu(c, 2) + uut(c, 2), uz = ww(c) + wwt(c);
-    return std::sqrt(ux * ux + uy * uy + uz * uz);
-}
-
 double Emod(const FieldContext& c) { return E[c.layer - 1]; }
 double nmod(const FieldContext& c) { return ny[c.layer - 1]; }
 
@@ -111,13 +87,13 @@ void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, d
     switch (stress) {
         case 1: value = xx(c); break;
         case 2: value = yy(c); break;
-        case 3: value = zz(c) + zzt(c) + a.ZZ; break;
+        case 3: value = zzAll(c) + a.ZZ; break;
         case 4: value = tau_xy(c); break;
-        case 5: value = tau(c, 1) + taut(c, 1) + a.XZ; break;
-        case 6: value = tau(c, 2) + taut(c, 2) + a.YZ; break;
-        case 7: value = (uu(c, 1) + uut(c, 1)) * ifak; break;
-        case 8: value = (uu(c, 2) + uut(c, 2)) * ifak; break;
-        case 9: value = (ww(c) + wwt(c)) * ifak; break;
+        case 5: value = tauAll(c, 1) + a.XZ; break;
+        case 6: value = tauAll(c, 2) + a.YZ; break;
+        case 7: value = uuAll(c, 1) * ifak; break;
+        case 8: value = uuAll(c, 2) * ifak; break;
+        case 9: value = wwAll(c) * ifak; break;
         case 10:
         case 11:
         case 12: {

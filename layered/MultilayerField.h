@@ -22,6 +22,8 @@ struct FieldContext {
     double vorft = 0;                    ///< tangential traction amplitude (vorf·Ft/Fn, or from Ft when Fn = 0)
     bool tangential = false;             ///< a tangential part is added
     double d[3] = {};                    ///< thicknesses of coatings 1..3 from the top (0 when absent)
+    double depthScale = 1;               ///< d / thicknesses at the set-up, when all share one ratio
+    bool depthUniform = true;            ///< the thicknesses changed by one common ratio since the set-up
     // Normal-load stress components of the last fused evaluation (GPa, without intrinsic stress).
     double ss1r = 0, ss2r = 0, ssz = 0, hxz = 0, hyz = 0, hxy = 0;
     // The same for the tangential load.
@@ -54,6 +56,12 @@ double zzt(const FieldContext& ctx);                  ///< σzz, tangential load
 double taut(const FieldContext& ctx, std::int16_t w);    ///< τxz / τyz, tangential load
 double Sigma1t(const FieldContext& ctx);                 ///< σxx + σyy, tangential load
 double Sigma2t(const FieldContext& ctx, std::int16_t w); ///< σxx − σyy / 2τxy, tangential load
+
+// Normal plus tangential part from one pass over the terms (each part zeroed like its single sum).
+double wwAll(const FieldContext& ctx);                   ///< uz
+double uuAll(const FieldContext& ctx, std::int16_t w);   ///< ux (1) / uy (2)
+double zzAll(const FieldContext& ctx);                   ///< σzz
+double tauAll(const FieldContext& ctx, std::int16_t w);  ///< τxz (1) / τyz (2)
 
 /// All six normal-load components in one pass into ctx.ss1r .. ctx.hxy.
 void GetAllStresses(FieldContext& ctx);

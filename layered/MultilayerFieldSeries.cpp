@@ -63,6 +63,7 @@ void Append(TermClass& out, const ImageTerm& t, double cn, double ct, int i, boo
     out.q0.push_back(q[0]);
     out.q1.push_back(q[1]);
     out.q2.push_back(q[2]);
+    out.b.push_back(q[0] * Field.d[0] + q[1] * Field.d[1] + q[2] * Field.d[2]);
 }
 
 // Builds one class from the normal row `nrm` and the tangential row `tan` (either may be null),
@@ -108,6 +109,7 @@ void PrepareField()
     // Tangential traction follows the Hertz distribution: it exists only under a sphere.
     Field.tangOn = std::fabs(Ft) >= 1e-8 && Field.spitze == 1;
     const bool N = Field.normalOn, T = Field.tangOn;
+    for (int n = 0; n < lay; ++n) Field.d[n] = h[n + 1] - h[n];
     Field.rows.assign(lay + 2, Row{});
     for (int i = 1; i <= lay + 1; ++i) {
         Row& row = Field.rows[i];
@@ -154,11 +156,13 @@ void SumRow(const FieldContext& c, const Row& row, int first, int last, Sums& sn
         const double* q0 = tc.q0.data();
         const double* q1 = tc.q1.data();
         const double* q2 = tc.q2.data();
+        const double* b = tc.b.data();
+        const double sb = c.depthScale;
         Real an[NSlots] = {}, at[NSlots] = {};
         for (std::size_t j = 0; j < n; ++j) {
             const double wn = NeedN ? cn[j] : 0.0, wt = NeedT ? ct[j] : 0.0;
             if (wn == 0.0 && wt == 0.0) continue;
-            const double zw = az + q0[j] * c.d[0] + q1[j] * c.d[1] + q2[j] * c.d[2];
+            const double zw = c.depthUniform ? az + sb * b[j] : az + q0[j] * c.d[0] + q1[j] * c.d[1] + q2[j] * c.d[2];
             Real K[NSlots];
             kernel::Radial<Need, Punch, Real>(g, zw, K);
             for (unsigned sl = 0; sl < NSlots; ++sl) {
@@ -175,12 +179,11 @@ void SumRow(const FieldContext& c, const Row& row, int first, int last, Sums& sn
 
 /// Four terms of SumRowAvx: kernels at their effective depths, added to the accumulators.
 template <unsigned NeedN, unsigned NeedT>
-TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, kernel::avx::V az, const kernel::avx::V d[3], const double* cn,
-                                 const double* ct, const double* q0, const double* q1, const double* q2,
-                                 kernel::avx::V* an, kernel::avx::V* at)
+TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, kernel::avx::V az, kernel::avx::V sb, const double* cn,
+                                 const double* ct, const double* b, kernel::avx::V* an, kernel::avx::V* at)
 {
     using namespace kernel::avx;
-    const V zw = az + _mm256_loadu_pd(q0) * d[0] + _mm256_loadu_pd(q1) * d[1] + _mm256_loadu_pd(q2) * d[2];
+    const V zw = az + sb * _mm256_loadu_pd(b);
     V K[NSlots];
     Radial<NeedN | NeedT>(g, zw, K);
     const V wn = _mm256_loadu_pd(cn), wt = _mm256_loadu_pd(ct);
@@ -196,7 +199,7 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
 {
     using namespace kernel::avx;
     const kernel::Geo g(c);
-    const V d[3] = {Set(c.d[0]), Set(c.d[1]), Set(c.d[2])};
+    const V sb = Set(c.depthScale);
     for (int k = first; k <= last; ++k) {
         const TermClass& tc = row.cls[k];
         const std::size_t n = tc.size();
@@ -205,14 +208,11 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
         for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = at[sl] = Set(0.0);
         std::size_t j = 0;
         for (; j + 4 <= n; j += 4)
-            Block4<NeedN, NeedT>(g, az, d, &tc.cn[j], &tc.ct[j], &tc.q0[j], &tc.q1[j], &tc.q2[j], an, at);
+            Block4<NeedN, NeedT>(g, az, sb, &tc.cn[j], &tc.ct[j], &tc.b[j], an, at);
         if (j < n) {  // the last terms, padded with zero amplitudes
-            double pn[4] = {}, pt[4] = {}, p0[4] = {}, p1[4] = {}, p2[4] = {};
-            for (std::size_t m = 0; j + m < n; ++m) {
-                pn[m] = tc.cn[j + m], pt[m] = tc.ct[j + m];
-                p0[m] = tc.q0[j + m], p1[m] = tc.q1[j + m], p2[m] = tc.q2[j + m];
-            }
-            Block4<NeedN, NeedT>(g, az, d, pn, pt, p0, p1, p2, an, at);
+            double pn[4] = {}, pt[4] = {}, pb[4] = {};
+            for (std::size_t m = 0; j + m < n; ++m) pn[m] = tc.cn[j + m], pt[m] = tc.ct[j + m], pb[m] = tc.b[j + m];
+            Block4<NeedN, NeedT>(g, az, sb, pn, pt, pb, an, at);
         }
         for (unsigned sl = 0; sl < NSlots; ++sl) {
             double vn[4], vt[4];
@@ -251,7 +251,7 @@ void RowSums(const FieldContext& c, bool torsion, Sums& sn, Sums& st)
     };
     if (Field.lay == 1) {
         run(Wide{});
-    } else if (Field.avx2) {
+    } else if (Field.avx2 && c.depthUniform) {
         if (useN && useT)
             SumRowAvx<N, T>(c, row, Down1, last, sn, st);
         else if (useN)
@@ -332,6 +332,12 @@ void SetPoint(FieldContext& c, double r, double z, double f)
     }
     c.ak0 = ak0, c.ak2 = ak2, c.ak3 = ak3, c.vorf = vorf;
     for (int n = 0; n < 3; ++n) c.d[n] = n < lay && n + 1 < int(h.size()) ? h[n + 1] - h[n] : 0.0;
+    // The contact search may refine the length unit after the set-up: all thicknesses then change
+    // by one ratio and the prepared depth offsets scale with it.
+    c.depthScale = Field.d[0] > 0 ? c.d[0] / Field.d[0] : 1.0;
+    c.depthUniform = true;
+    for (int n = 0; n < 3; ++n)
+        c.depthUniform = c.depthUniform && std::fabs(c.d[n] - c.depthScale * Field.d[n]) <= 1e-12 * c.d[n];
     c.tangential = Field.tangOn && std::fabs(Ft) >= 1e-8;
     // Tangential traction amplitude: the pressure amplitude scaled by Ft/Fn, or, without a
     // normal force, the Hertz amplitude of Ft itself.
@@ -343,131 +349,73 @@ void SetPoint(FieldContext& c, double r, double z, double f)
         c.vorft = 1.5 * Ft / (kernel::Pi * ak3) / ifak2;
 }
 
-// ---- Normal load ----
-
-double ww(const FieldContext& c)
-{
-    const Sums s = NormalSums<Bit(K::Z0)>(c);
-    if (!Field.normalOn) return 0.0;
-    const LayerMat M(c);
-    const double w[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
-    return ZeroRel(Pot(s, K::Z0, w, -1.0) * c.vorf, c.ak0);
-}
-
-double uu(const FieldContext& c, std::int16_t w)
-{
-    const double t = K::Angular(c, 1, w);
-    if (t == 0.0) return 0.0;
-    const Sums s = NormalSums<Bit(K::L1)>(c);
-    return ZeroRel(SumPot(s, K::L1) * t * c.vorf, c.ak0);
-}
-
-double zz(const FieldContext& c)
-{
-    const Sums s = NormalSums<Bit(K::ZZ)>(c);
-    if (!Field.normalOn) return 0.0;
-    const LayerMat M(c);
-    const double w[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
-    return ZeroRel(Pot(s, K::ZZ, w, 1.0) * M.A44 * c.vorf * 1000.0, c.ak0);
-}
-
-double tau(const FieldContext& c, std::int16_t w)
-{
-    const double t = K::Angular(c, 1, w);
-    if (t == 0.0) return 0.0;
-    const Sums s = NormalSums<Bit(K::ZL)>(c);
-    const LayerMat M(c);
-    const double wt[2] = {(M.m[0] + 1.0) / M.G[0], (M.m[1] + 1.0) / M.G[1]};
-    return ZeroRel(Pot(s, K::ZL, wt, -1.0) * t * M.A44 * c.vorf * 1000.0, c.ak0);
-}
-
-double Sigma2(const FieldContext& c, std::int16_t w)
-{
-    const double t = K::Angular(c, 2, w);
-    if (t == 0.0) return 0.0;
-    const Sums s = NormalSums<Bit(K::L2)>(c);
-    const LayerMat M(c);
-    return ZeroRel(SumPot(s, K::L2) * t * 2.0 * M.A66 * c.vorf * 1000.0, c.ak0);
-}
+// ---- Component formulas from the class sums (before zeroing) ----
 
 namespace {
+
 double InPlaneSum(const Sums& s, const LayerMat& M, int sl)
 {
     return M.vf[0] * s.v[sl][Down1] + M.vf[1] * s.v[sl][Down2] + M.vs[0] * s.v[sl][Up1] + M.vs[1] * s.v[sl][Up2];
 }
-}  // namespace
 
-double Sigma1(const FieldContext& c)
+// Kernel slots each component needs, normal load (N) and tangential load (T).
+constexpr unsigned WwN = Bit(K::Z0), UuN = Bit(K::L1), ZzN = Bit(K::ZZ), TauN = Bit(K::ZL), Sig2N = Bit(K::L2),
+                   Sig1N = Bit(K::ZZ);
+constexpr unsigned WwT = Bit(K::L1), UuT = Bit(K::Z0) | Bit(K::U2), ZzT = Bit(K::ZL), TauT = Bit(K::ZZ) | Bit(K::L2),
+                   Sig2T = Bit(K::ZL) | Bit(K::K3), Sig1T = Bit(K::ZL);
+
+// Normal load: weights and signs of the down- and up-travelling images, final factors.
+double WwRawN(const FieldContext& c, const Sums& s, const LayerMat& M)
 {
-    const Sums s = NormalSums<Bit(K::ZZ)>(c);
-    if (!Field.normalOn) return 0.0;
-    const LayerMat M(c);
-    return ZeroRel(InPlaneSum(s, M, K::ZZ) * c.vorf * 1000.0, c.ak0);
-}
-
-namespace {
-constexpr unsigned FusedN = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL);
-constexpr unsigned FusedT = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL) | Bit(K::K3);
-
-// The six normal-load components from the class sums of the fused slots.
-void FusedNormal(FieldContext& c, const Sums& s)
-{
-    c.ss1r = c.ss2r = c.ssz = c.hxz = c.hyz = c.hxy = 0.0;
-    if (!Field.normalOn) return;
-    const LayerMat M(c);
-    const double wz[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
-    const double wt[2] = {(M.m[0] + 1.0) / M.G[0], (M.m[1] + 1.0) / M.G[1]};
-    const double f = c.vorf * 1000.0;
-    const double l2 = SumPot(s, K::L2) * 2.0 * M.A66 * f;
-    const double zl = Pot(s, K::ZL, wt, -1.0) * M.A44 * f;
-    c.ss1r = ZeroRel(InPlaneSum(s, M, K::ZZ) * f, c.ak0);
-    c.ss2r = ZeroRel(l2 * c.tc[2], c.ak0);
-    c.ssz = ZeroRel(Pot(s, K::ZZ, wz, 1.0) * M.A44 * f, c.ak0);
-    c.hxy = ZeroRel(l2 * c.ts[2] / 2.0, c.ak0);
-    c.hxz = ZeroRel(zl * c.tc[1], c.ak0);
-    c.hyz = ZeroRel(zl * c.ts[1], c.ak0);
-}
-
-void FusedTang(FieldContext& c, const Sums& s);
-}  // namespace
-
-void GetAllStresses(FieldContext& c) { FusedNormal(c, NormalSums<FusedN>(c)); }
-
-// ---- Tangential load (sphere only; see PrepareField) ----
-
-double wwt(const FieldContext& c)
-{
-    if (!c.tangential) return 0.0;
-    const Sums s = TangSums<Bit(K::L1)>(c, false);
-    const LayerMat M(c);
     const double w[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
-    return ZeroRel(Pot(s, K::L1, w, -1.0) * 2.0 * c.tc[1] * c.vorft, c.ak0);
+    return Pot(s, K::Z0, w, -1.0) * c.vorf;
 }
-
-double uut(const FieldContext& c, std::int16_t w)
+double UuRawN(const FieldContext& c, const Sums& s, std::int16_t w)
 {
-    if (!c.tangential || (w != 1 && w != 2)) return 0.0;
-    const Sums s = TangSums<Bit(K::Z0) | Bit(K::U2)>(c, true);
-    // Potentials: lambdau = −Z0 + t2·U2 (x) or t2·U2 (y); torsion subtracts lambdau3 = −Z0 − t2·U2.
-    const double ang = SumPot(s, K::U2) + SumTor(s, K::U2);
-    double v = K::Angular(c, 2, w) * ang;
-    if (w == 1) v += SumTor(s, K::Z0) - SumPot(s, K::Z0);
-    return ZeroRel(v * c.vorft, c.ak0);
+    return SumPot(s, K::L1) * K::Angular(c, 1, w) * c.vorf;
 }
-
-double zzt(const FieldContext& c)
+double ZzRawN(const FieldContext& c, const Sums& s, const LayerMat& M)
 {
-    if (!c.tangential) return 0.0;
-    const Sums s = TangSums<Bit(K::ZL)>(c, false);
-    const LayerMat M(c);
     const double w[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
-    return ZeroRel(Pot(s, K::ZL, w, 1.0) * 2.0 * c.tc[1] * M.A44 * c.vorft * 1000.0, c.ak0);
+    return Pot(s, K::ZZ, w, 1.0) * M.A44 * c.vorf * 1000.0;
+}
+double TauRawN(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+{
+    const double wt[2] = {(M.m[0] + 1.0) / M.G[0], (M.m[1] + 1.0) / M.G[1]};
+    return Pot(s, K::ZL, wt, -1.0) * K::Angular(c, 1, w) * M.A44 * c.vorf * 1000.0;
+}
+double Sig2RawN(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+{
+    return SumPot(s, K::L2) * K::Angular(c, 2, w) * 2.0 * M.A66 * c.vorf * 1000.0;
+}
+double Sig1RawN(const FieldContext& c, const Sums& s, const LayerMat& M)
+{
+    return InPlaneSum(s, M, K::ZZ) * c.vorf * 1000.0;
 }
 
-namespace {
-// taut / Sigma2t / Sigma1t in raw form (before zeroing), from tangential sums that hold the slots.
-double TautRaw(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+// Tangential load: the tangential factors as combinations of the radial kernels; torsion classes
+// enter uut, taut and Sigma2t only.
+double WwRawT(const FieldContext& c, const Sums& s, const LayerMat& M)
 {
+    const double w[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
+    return Pot(s, K::L1, w, -1.0) * 2.0 * c.tc[1] * c.vorft;
+}
+double UuRawT(const FieldContext& c, const Sums& s, std::int16_t w)
+{
+    if (w != 1 && w != 2) return 0.0;
+    // Potentials: lambdau = −Z0 + t2·U2 (x) or t2·U2 (y); torsion subtracts lambdau3 = −Z0 − t2·U2.
+    double v = K::Angular(c, 2, w) * (SumPot(s, K::U2) + SumTor(s, K::U2));
+    if (w == 1) v += SumTor(s, K::Z0) - SumPot(s, K::Z0);
+    return v * c.vorft;
+}
+double ZzRawT(const FieldContext& c, const Sums& s, const LayerMat& M)
+{
+    const double w[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
+    return Pot(s, K::ZL, w, 1.0) * 2.0 * c.tc[1] * M.A44 * c.vorft * 1000.0;
+}
+double TauRawT(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+{
+    if (w != 1 && w != 2) return 0.0;
     const double wt[2] = {(M.m[0] + 1.0) / M.G[0], (M.m[1] + 1.0) / M.G[1]};
     // Potentials: ±((m+1)/G)·c·lambdatau; torsion: ∓(c/G3)·lambdatau3.
     const double potL2 = Pot(s, K::L2, wt, -1.0);
@@ -476,66 +424,192 @@ double TautRaw(const FieldContext& c, const Sums& s, const LayerMat& M, std::int
     if (w == 1) v -= Pot(s, K::ZZ, wt, -1.0) + (s.v[K::ZZ][TorUp] - s.v[K::ZZ][TorDown]) / M.G3;
     return v * M.A44 * c.vorft * 1000.0;
 }
-double Sigma2tRaw(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+double Sig2RawT(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
 {
     // lambdaudl = −t1·ZL + t3·K3 (potentials, added); lambdaudl3 = −t1·ZL − t3·K3 (torsion, subtracted).
     const double v = K::Angular(c, 1, w) * (SumTor(s, K::ZL) - SumPot(s, K::ZL)) +
                      K::Angular(c, 3, w) * (SumPot(s, K::K3) + SumTor(s, K::K3));
     return v * 2.0 * M.A66 * c.vorft * 1000.0;
 }
-double Sigma1tRaw(const FieldContext& c, const Sums& s, const LayerMat& M)
+double Sig1RawT(const FieldContext& c, const Sums& s, const LayerMat& M)
 {
     return InPlaneSum(s, M, K::ZL) * 2.0 * c.tc[1] * c.vorft * 1000.0;
 }
+
+/// One pass over the point's row for the slots of a normal (N) and a tangential (T) formula.
+template <unsigned N, unsigned T>
+struct Pass {
+    Sums n, t;
+    explicit Pass(const FieldContext& c, bool torsion) { RowSums<N, T>(c, torsion, n, t); }
+};
+
+double Zr(double x, const FieldContext& c) { return ZeroRel(x, c.ak0); }
+
 }  // namespace
 
+// ---- Single sums: one load part each ----
+
+double ww(const FieldContext& c) { return Field.normalOn ? Zr(WwRawN(c, Pass<WwN, 0>(c, false).n, LayerMat(c)), c) : 0.0; }
+double uu(const FieldContext& c, std::int16_t w)
+{
+    return K::Angular(c, 1, w) != 0.0 ? Zr(UuRawN(c, Pass<UuN, 0>(c, false).n, w), c) : 0.0;
+}
+double zz(const FieldContext& c) { return Field.normalOn ? Zr(ZzRawN(c, Pass<ZzN, 0>(c, false).n, LayerMat(c)), c) : 0.0; }
+double tau(const FieldContext& c, std::int16_t w)
+{
+    return K::Angular(c, 1, w) != 0.0 ? Zr(TauRawN(c, Pass<TauN, 0>(c, false).n, LayerMat(c), w), c) : 0.0;
+}
+double Sigma2(const FieldContext& c, std::int16_t w)
+{
+    return K::Angular(c, 2, w) != 0.0 ? Zr(Sig2RawN(c, Pass<Sig2N, 0>(c, false).n, LayerMat(c), w), c) : 0.0;
+}
+double Sigma1(const FieldContext& c)
+{
+    return Field.normalOn ? Zr(Sig1RawN(c, Pass<Sig1N, 0>(c, false).n, LayerMat(c)), c) : 0.0;
+}
+
+// Tangential load (sphere only; see PrepareField): 0 without it.
+double wwt(const FieldContext& c) { return c.tangential ? Zr(WwRawT(c, Pass<0, WwT>(c, false).t, LayerMat(c)), c) : 0.0; }
+double uut(const FieldContext& c, std::int16_t w)
+{
+    return c.tangential && (w == 1 || w == 2) ? Zr(UuRawT(c, Pass<0, UuT>(c, true).t, w), c) : 0.0;
+}
+double zzt(const FieldContext& c) { return c.tangential ? Zr(ZzRawT(c, Pass<0, ZzT>(c, false).t, LayerMat(c)), c) : 0.0; }
 double taut(const FieldContext& c, std::int16_t w)
 {
-    if (!c.tangential || (w != 1 && w != 2)) return 0.0;
-    const Sums s = TangSums<Bit(K::ZZ) | Bit(K::L2)>(c, true);
-    return ZeroRel(TautRaw(c, s, LayerMat(c), w), c.ak0);
+    return c.tangential && (w == 1 || w == 2) ? Zr(TauRawT(c, Pass<0, TauT>(c, true).t, LayerMat(c), w), c) : 0.0;
 }
-
 double Sigma2t(const FieldContext& c, std::int16_t w)
 {
-    if (!c.tangential || (w != 1 && w != 2)) return 0.0;
-    const Sums s = TangSums<Bit(K::ZL) | Bit(K::K3)>(c, true);
-    return ZeroRel(Sigma2tRaw(c, s, LayerMat(c), w), c.ak0);
+    return c.tangential && (w == 1 || w == 2) ? Zr(Sig2RawT(c, Pass<0, Sig2T>(c, true).t, LayerMat(c), w), c) : 0.0;
 }
-
 double Sigma1t(const FieldContext& c)
 {
-    if (!c.tangential) return 0.0;
-    const Sums s = TangSums<Bit(K::ZL)>(c, false);
-    return ZeroRel(Sigma1tRaw(c, s, LayerMat(c)), c.ak0);
+    return c.tangential ? Zr(Sig1RawT(c, Pass<0, Sig1T>(c, false).t, LayerMat(c)), c) : 0.0;
+}
+
+// ---- Both load parts from one pass (each part zeroed as its single sum) ----
+
+namespace {
+// Normal part + tangential part of one component, each zeroed like its single sum.
+double Both(const FieldContext& c, double normal, double tangential)
+{
+    return (Field.normalOn ? Zr(normal, c) : 0.0) + (c.tangential ? Zr(tangential, c) : 0.0);
+}
+}  // namespace
+
+double wwAll(const FieldContext& c)
+{
+    const Pass<WwN, WwT> p(c, false);
+    const LayerMat M(c);
+    return Both(c, WwRawN(c, p.n, M), WwRawT(c, p.t, M));
+}
+
+double uuAll(const FieldContext& c, std::int16_t w)
+{
+    const Pass<UuN, UuT> p(c, true);
+    return Both(c, UuRawN(c, p.n, w), UuRawT(c, p.t, w));
+}
+
+double zzAll(const FieldContext& c)
+{
+    const Pass<ZzN, ZzT> p(c, false);
+    const LayerMat M(c);
+    return Both(c, ZzRawN(c, p.n, M), ZzRawT(c, p.t, M));
+}
+
+double tauAll(const FieldContext& c, std::int16_t w)
+{
+    const Pass<TauN, TauT> p(c, true);
+    const LayerMat M(c);
+    return Both(c, TauRawN(c, p.n, M, w), TauRawT(c, p.t, M, w));
 }
 
 namespace {
+// σxx (sign +1) or σyy (sign −1) without intrinsic stress.
+double InPlane(const FieldContext& c, double sign)
+{
+    const Pass<Sig1N | Sig2N, Sig1T | Sig2T> p(c, true);
+    const LayerMat M(c);
+    return (Both(c, Sig1RawN(c, p.n, M), Sig1RawT(c, p.t, M)) +
+            sign * Both(c, Sig2RawN(c, p.n, M, 1), Sig2RawT(c, p.t, M, 1))) /
+           2.0;
+}
+}  // namespace
+
+double xx(const FieldContext& c) { return InPlane(c, 1.0) + c.aIntStress.XX; }
+double yy(const FieldContext& c) { return InPlane(c, -1.0) + c.aIntStress.YY; }
+
+double tau_xy(const FieldContext& c)
+{
+    const Pass<Sig2N, Sig2T> p(c, true);
+    const LayerMat M(c);
+    return Both(c, Sig2RawN(c, p.n, M, 2), Sig2RawT(c, p.t, M, 2)) / 2.0 + c.aIntStress.XY;
+}
+
+double hyd(const FieldContext& c)
+{
+    const Pass<ZzN | Sig1N, ZzT | Sig1T> p(c, false);
+    const LayerMat M(c);
+    const Parameter::TIntStress& a = c.aIntStress;
+    return (Both(c, Sig1RawN(c, p.n, M), Sig1RawT(c, p.t, M)) + a.XX + a.YY + Both(c, ZzRawN(c, p.n, M), ZzRawT(c, p.t, M)) +
+            a.ZZ) /
+           3.0;
+}
+
+double AbsDef(const FieldContext& c)
+{
+    const Pass<WwN | UuN, WwT | UuT> p(c, true);
+    const LayerMat M(c);
+    const double ux = Both(c, UuRawN(c, p.n, 1), UuRawT(c, p.t, 1)), uy = Both(c, UuRawN(c, p.n, 2), UuRawT(c, p.t, 2));
+    const double uz = Both(c, WwRawN(c, p.n, M), WwRawT(c, p.t, M));
+    return std::sqrt(ux * ux + uy * uy + uz * uz);
+}
+
+// ---- Fused six-component evaluations ----
+
+namespace {
+constexpr unsigned FusedN = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL);
+constexpr unsigned FusedT = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL) | Bit(K::K3);
+
+// The six normal-load components (τxy zeroed as itself).
+void FusedNormal(FieldContext& c, const Sums& s)
+{
+    c.ss1r = c.ss2r = c.ssz = c.hxz = c.hyz = c.hxy = 0.0;
+    if (!Field.normalOn) return;
+    const LayerMat M(c);
+    c.ss1r = Zr(Sig1RawN(c, s, M), c);
+    c.ss2r = Zr(Sig2RawN(c, s, M, 1), c);
+    c.ssz = Zr(ZzRawN(c, s, M), c);
+    c.hxy = Zr(Sig2RawN(c, s, M, 2) / 2.0, c);
+    c.hxz = Zr(TauRawN(c, s, M, 1), c);
+    c.hyz = Zr(TauRawN(c, s, M, 2), c);
+}
+
+// The six tangential-load components, zeroed below 1e-6 GPa.
 void FusedTang(FieldContext& c, const Sums& s)
 {
     c.ss1rt = c.ss2rt = c.sszt = c.hxzt = c.hyzt = c.hxyt = 0.0;
     if (!c.tangential) return;
     const LayerMat M(c);
-    const double w[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
-    // Torsion terms add nothing to σxx + σyy and σzz: their class sums are left out there.
-    c.ss1rt = ZeroAbs(Sigma1tRaw(c, s, M));
-    c.ss2rt = ZeroAbs(Sigma2tRaw(c, s, M, 1));
-    c.sszt = ZeroAbs(Pot(s, K::ZL, w, 1.0) * 2.0 * c.tc[1] * M.A44 * c.vorft * 1000.0);
-    c.hxyt = ZeroAbs(Sigma2tRaw(c, s, M, 2) / 2.0);
-    c.hxzt = ZeroAbs(TautRaw(c, s, M, 1));
-    c.hyzt = ZeroAbs(TautRaw(c, s, M, 2));
+    c.ss1rt = ZeroAbs(Sig1RawT(c, s, M));
+    c.ss2rt = ZeroAbs(Sig2RawT(c, s, M, 1));
+    c.sszt = ZeroAbs(ZzRawT(c, s, M));
+    c.hxyt = ZeroAbs(Sig2RawT(c, s, M, 2) / 2.0);
+    c.hxzt = ZeroAbs(TauRawT(c, s, M, 1));
+    c.hyzt = ZeroAbs(TauRawT(c, s, M, 2));
 }
 }  // namespace
 
-void GetAllStresses_t(FieldContext& c) { FusedTang(c, TangSums<FusedT>(c, true)); }
+void GetAllStresses(FieldContext& c) { FusedNormal(c, Pass<FusedN, 0>(c, false).n); }
+void GetAllStresses_t(FieldContext& c) { FusedTang(c, Pass<0, FusedT>(c, true).t); }
 
 void TotalStress(FieldContext& c, double& sxx, double& syy, double& szz, double& txy, double& txz, double& tyz)
 {
     // One pass over the merged terms serves both load parts.
-    Sums sn, st;
-    RowSums<FusedN, FusedT>(c, true, sn, st);
-    FusedNormal(c, sn);
-    FusedTang(c, st);
+    const Pass<FusedN, FusedT> p(c, true);
+    FusedNormal(c, p.n);
+    FusedTang(c, p.t);
     const Parameter::TIntStress& a = c.aIntStress;
     sxx = (c.ss1r + c.ss1rt + c.ss2r + c.ss2rt) / 2.0 + a.XX;
     syy = (c.ss1r + c.ss1rt - c.ss2r - c.ss2rt) / 2.0 + a.YY;

@@ -17,11 +17,12 @@ enum Class : int { Down1 = 0, Down2 = 1, Up1 = 2, Up2 = 3, TorDown = 4, TorUp = 
 /// tangential-load images of the same pass indices share the effective depth, so they share the
 /// kernel evaluation: cn and ct hold both amplitudes (0 where a series has no such term).
 /// The effective depth of term j is dz·z + q0[j]·d1 + q1[j]·d2 + q2[j]·d3 (dn the current
-/// coating thicknesses).
+/// coating thicknesses), = dz·z + s·b[j] while the thicknesses are s times those of the set-up.
 struct TermClass {
     double dz = 0;                          ///< ±1/G of the point's layer
     std::vector<double> cn, ct;             ///< normal and tangential amplitudes
     std::vector<double> q0, q1, q2;         ///< thickness weights of the effective depth
+    std::vector<double> b;                  ///< depth offset for the thicknesses of the set-up
     std::size_t size() const { return cn.size(); }
 };
 
@@ -39,6 +40,7 @@ struct FieldSetup {
     bool avx2 = false;          ///< four-wide kernels (two and three coatings) on this processor
     std::uint8_t spitze = 1;    ///< indenter code taken in at the set-up
     double maxIntStressDepth = 0;  ///< µm
+    double d[3] = {};           ///< coating thicknesses (solver units) the offsets b were built with
     std::vector<Row> rows;      ///< rows 0 .. lay + 1 (row 0 unused)
 };
 

@@ -59,7 +59,8 @@ TEST(MultilayerFieldEval, ThreadedGridEqualsSerialBitForBit)
     EXPECT_EQ(0, std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(double)));
 }
 
-// The fused six-component passes equal the single sums (same terms, weights gathered differently);
+// The fused six-component passes and the two-part passes equal the single sums (same terms, weights
+// gathered differently);
 // the four-wide driver agrees with the scalar one.
 TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
 {
@@ -84,6 +85,10 @@ TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
             EXPECT_NEAR(c.sszt, zzt(c), tol);
             EXPECT_NEAR(c.hxzt, taut(c, 1), tol);
             EXPECT_NEAR(c.hyzt, taut(c, 2), tol);
+            EXPECT_NEAR(zzAll(c), zz(c) + zzt(c), tol);
+            EXPECT_NEAR(tauAll(c, 2), tau(c, 2) + taut(c, 2), tol);
+            EXPECT_NEAR(uuAll(c, 1), uu(c, 1) + uut(c, 1), 1e-12);
+            EXPECT_NEAR(wwAll(c), ww(c) + wwt(c), 1e-12);
             EXPECT_EQ(0.0, uu(c, 3));
             EXPECT_EQ(0.0, tau(c, 0));
             EXPECT_EQ(0.0, Sigma2t(c, -1));
@@ -237,4 +242,19 @@ TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
         const double vs = Value(sel, 6.0 / 20, 7.0 / 20, 0.4);
         EXPECT_NEAR(vs, sel >= 7 && sel <= 9 ? vb / 20 : vb, 1e-9 * std::fabs(vb)) << sel;
     }
+}
+
+// The contact search may refine the length unit after the set-up (all lengths × 1000, the force
+// amplitude rescaled): the prepared depth offsets follow, and results in µm and GPa stay the same.
+TEST(MultilayerFieldEval, LengthUnitRefinedAfterSetUp)
+{
+    ThreeCoatings(5, 300).setUp();
+    const double r = 6, z = 7, f = 0.4;
+    const int sels[] = {1, 3, 5, 9, 13};
+    double before[5];
+    for (int k = 0; k < 5; ++k) before[k] = Value(sels[k], r, z, f);
+    ifak /= 1000, ifak2 = ifak * ifak;
+    ak0 *= 1000, ak2 = ak0 * ak0, ak3 = ak2 * ak0, vorf /= 1000;
+    for (int n = 1; n <= lay; ++n) h[n] *= 1000;
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(Value(sels[k], r, z, f), before[k], 1e-9 * std::fabs(before[k])) << sels[k];
 }
