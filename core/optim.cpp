@@ -203,8 +203,10 @@ int Simplex(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int 
     const int last = Ubound + 1;  // vertices Lbound..Ubound+1
     std::vector<TDMathVector> P(static_cast<std::size_t>(last) + 1, X);
     TDMathVector F(static_cast<std::size_t>(last) + 1, 0.0);
+    // Each start vertex moves one coordinate by half its value; a zero coordinate moves by Eps
+    // instead, or the simplex would be flat in it and could never leave it.
     for (int I = Lbound; I <= Ubound; ++I)
-        P[I][I] *= 1.5;
+        P[I][I] = P[I][I] != 0 ? 1.5 * P[I][I] : Eps;
     for (int I = Lbound; I <= last; ++I)
         F[I] = Func(P[I]);
 

@@ -178,7 +178,7 @@ TEST(Optim, ParamConvCases)
     EXPECT_TRUE(ParamConv({1, 1}, {5, 1}, 1, 1, 1e-6));
 }
 
-TEST(Optim, SimplexConvergesAndKeepsZeroCoordinates)
+TEST(Optim, SimplexConvergesAlsoFromZeroCoordinates)
 {
     auto f = [](const TDMathVector& v) { return (v[0] - 1) * (v[0] - 1) + (v[1] + 2) * (v[1] + 2); };
     TDMathVector X = {0.5, 0.5};
@@ -187,10 +187,14 @@ TEST(Optim, SimplexConvergesAndKeepsZeroCoordinates)
     ExpectAt(X, 1, -2, 1e-5);
     EXPECT_EQ(fmin, f(X));
 
-    // A start coordinate of 0 is never varied (0 * 1.5 = 0): the search stays on x = 0.
+    // A start coordinate of 0 still gets a vertex off it (0 * 1.5 would give a flat simplex that
+    // never leaves x = 0 and collapses early, at y = -0.25, calling that a minimum).
     X = {0, 0.5};
-    Simplex(f, X, 0, 1, 5000, 1e-6, fmin);
-    EXPECT_EQ(X[0], 0);
+    EXPECT_EQ(Simplex(f, X, 0, 1, 5000, 1e-6, fmin), OptOk);
+    ExpectAt(X, 1, -2, 1e-5);
+    X = {0, 0};
+    EXPECT_EQ(Simplex(f, X, 0, 1, 5000, 1e-6, fmin), OptOk);
+    ExpectAt(X, 1, -2, 1e-5);
 
     X = {-1.2, 1};
     EXPECT_EQ(Simplex(Rosen, X, 0, 1, 5000, 1e-9, fmin), OptOk);
