@@ -157,9 +157,59 @@ void SolveLeastSquares(std::span<const double> x1, std::span<const double> y1, i
             ci[i - 1] = a[i][1];
 }
 
+// io := true, or false after the warning for a number above 27.
+bool NumberKnown(std::uint8_t formel, bool& io, const TFitNotifier& notify)
+{
+    io = formel <= MaxFormula;
+    if (!io)
+        Notify(notify, TFitWarning::NumberExceeded);
+    return io;
+}
+
 bool AnyNonZero(const TCoefficientArray& ci)
 {
     return std::any_of(ci.begin(), ci.end(), [](double c) { return std::fabs(c) > 1e-32; });
+}
+
+// Fitted value at x from the coefficients ci; phi is the 1-based work vector of npar + 1 entries.
+double FittedValue(std::uint8_t formel, double x, const TCoefficientArray& ci, int npar, std::vector<double>& phi)
+{
+    Formeln(formel, x, phi);
+    double z = 0;
+    for (int j = 1; j <= npar; ++j)
+        z += ci[j - 1] * phi[j];
+    return z;
+}
+
+// Fitted values yf and the deviations of the points ia..ia+anz-1. relative: adif is the mean of
+// |y - z| / |z| over the points with |z| > 1e-12 (fit window); otherwise the mean of |y - z|.
+void Deviations(std::span<const double> x1, std::span<const double> y1, int ia, int anz, std::uint8_t formel,
+                int npar, const TCoefficientArray& ci, bool relative, TMyDoubleArray& yf, double& adif,
+                double& mdif, int& imdif)
+{
+    std::vector<double> phi(npar + 1, 0.0);
+    yf.assign(static_cast<std::size_t>(anz), 0.0);
+    mdif = 0;
+    adif = 0;
+    int counter = 0;
+    for (int i = 0; i < anz; ++i) {
+        const double z = FittedValue(formel, x1[ia + i], ci, npar, phi);
+        const double d = std::fabs(y1[ia + i] - z);
+        if (!relative) {
+            adif += d;
+            ++counter;
+        } else if (std::fabs(z) > 1e-12) {
+            adif += d / std::fabs(z);
+            ++counter;
+        }
+        if (d > mdif) {
+            mdif = d;
+            imdif = i;
+        }
+        yf[i] = z;
+    }
+    if (counter > 0)
+        adif /= counter;
 }
 
 }  // namespace
@@ -226,12 +276,8 @@ void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie,
          TMyDoubleArray& yf, double& adif, double& mdif, int& imdif, int& npar, TCoefficientArray& ci,
          TTermArray& term, bool dofit, bool& io, const TFitNotifier& notify)
 {
-    io = true;
-    if (formel > MaxFormula) {
-        Notify(notify, TFitWarning::NumberExceeded);
-        io = false;
+    if (!NumberKnown(formel, io, notify))
         return;
-    }
     const int anz = ie - ia + 1;
     GetTerms(formel, npar, term);
     const bool inside = RangeInside(x1, y1, ia, ie);
@@ -246,7 +292,6 @@ void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie,
         return;
     }
 
-    std::vector<double> phi(npar + 1, 0.0);
     if (!dofit) {
         yf.assign(static_cast<std::size_t>(std::max(anz, 0)), 0.0);
         if (anz > 0 && !inside) {  // nothing to read: no values
@@ -256,39 +301,14 @@ void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie,
         }
         if (ci.size() < static_cast<std::size_t>(npar))
             return;
-        for (int i = 0; i < anz; ++i) {
-            Formeln(formel, x1[ia + i], phi);
-            double z = 0;
-            for (int j = 1; j <= npar; ++j)
-                z += ci[j - 1] * phi[j];
-            yf[i] = z;
-        }
+        std::vector<double> phi(npar + 1, 0.0);
+        for (int i = 0; i < anz; ++i)
+            yf[i] = FittedValue(formel, x1[ia + i], ci, npar, phi);
         return;
     }
 
     SolveLeastSquares(x1, y1, ia, anz, formel, npar, ci);
-    yf.assign(static_cast<std::size_t>(anz), 0.0);
-    mdif = 0;
-    adif = 0;
-    int counter = 0;
-    for (int i = 0; i < anz; ++i) {
-        Formeln(formel, x1[ia + i], phi);
-        double z = 0;
-        for (int j = 1; j <= npar; ++j)
-            z += ci[j - 1] * phi[j];
-        const double d = std::fabs(y1[ia + i] - z);
-        if (std::fabs(z) > 1e-12) {
-            adif += d / std::fabs(z);
-            ++counter;
-        }
-        if (d > mdif) {
-            mdif = d;
-            imdif = i;
-        }
-        yf[i] = z;
-    }
-    if (counter > 0)
-        adif /= counter;
+    Deviations(x1, y1, ia, anz, formel, npar, ci, true, yf, adif, mdif, imdif);
     io = AnyNonZero(ci);
 }
 
@@ -296,12 +316,8 @@ void FitArray(std::span<const double> x1, std::span<const double> y1, int ia, in
               TMyDoubleArray& yf, double& adif, double& mdif, int& imdif, int& npar, TCoefficientArray& ci, bool& io,
               const TFitNotifier& notify)
 {
-    io = true;
-    if (formel > MaxFormula) {
-        Notify(notify, TFitWarning::NumberExceeded);
-        io = false;
+    if (!NumberKnown(formel, io, notify))
         return;
-    }
     const int anz = ie - ia + 1;
     GetDimension(formel, npar);
     if (npar >= anz || !RangeInside(x1, y1, ia, ie)) {
@@ -313,24 +329,7 @@ void FitArray(std::span<const double> x1, std::span<const double> y1, int ia, in
     }
 
     SolveLeastSquares(x1, y1, ia, anz, formel, npar, ci);
-    yf.assign(static_cast<std::size_t>(anz), 0.0);
-    std::vector<double> phi(npar + 1, 0.0);
-    mdif = 0;
-    adif = 0;
-    for (int i = 0; i < anz; ++i) {
-        Formeln(formel, x1[ia + i], phi);
-        double z = 0;
-        for (int j = 1; j <= npar; ++j)
-            z += ci[j - 1] * phi[j];
-        const double d = std::fabs(y1[ia + i] - z);
-        adif += d;
-        if (d > mdif) {
-            mdif = d;
-            imdif = i;
-        }
-        yf[i] = z;
-    }
-    adif /= anz;
+    Deviations(x1, y1, ia, anz, formel, npar, ci, false, yf, adif, mdif, imdif);
     io = AnyNonZero(ci);
 }
 

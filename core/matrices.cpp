@@ -10,16 +10,6 @@ namespace {
 
 constexpr double MachEp = 2.220446049250313e-16;
 
-void EnsureSquare(TMatrix& A, int Ubound)
-{
-    const auto n = static_cast<std::size_t>(Ubound + 1);
-    if (A.size() < n)
-        A.resize(n);
-    for (auto& row : A)
-        if (row.size() < n)
-            row.resize(n);
-}
-
 // Full-pivoting Gauss-Jordan on A_inv (and X when given), in place.
 int Eliminate(int Lbound, int Ubound, TMatrix& A_inv, TDMathVector* X)
 {
@@ -104,6 +94,22 @@ void DimMatrix(TMatrix& A, int Ubound1, int Ubound2)
     A.assign(static_cast<std::size_t>(Ubound1) + 1, std::vector<double>(static_cast<std::size_t>(Ubound2) + 1, 0.0));
 }
 
+void EnsureSize(TDMathVector& V, int Ubound)
+{
+    if (V.size() < static_cast<std::size_t>(Ubound + 1))
+        V.resize(static_cast<std::size_t>(Ubound + 1));
+}
+
+void EnsureSize(TMatrix& A, int Ubound)
+{
+    const auto n = static_cast<std::size_t>(Ubound + 1);
+    if (A.size() < n)
+        A.resize(n);
+    for (auto& row : A)
+        if (row.size() < n)
+            row.resize(n);
+}
+
 void SwapRows(int I, int K, TMatrix& A, int Lbound, int Ubound)
 {
     for (int J = Lbound; J <= Ubound; ++J)
@@ -140,9 +146,8 @@ double Max(const TDMathVector& X, int Lbound, int Ubound)
 
 int GaussJordan(const TMatrix& A, const TDMathVector& B, int Lbound, int Ubound, TMatrix& A_inv, TDMathVector& X)
 {
-    EnsureSquare(A_inv, Ubound);
-    if (X.size() < static_cast<std::size_t>(Ubound + 1))
-        X.resize(static_cast<std::size_t>(Ubound + 1));
+    EnsureSize(A_inv, Ubound);
+    EnsureSize(X, Ubound);
     if (&A_inv != &A)
         CopyMatrix(A_inv, A, Lbound, Lbound, Ubound, Ubound);
     if (&X != &B)
@@ -152,7 +157,7 @@ int GaussJordan(const TMatrix& A, const TDMathVector& B, int Lbound, int Ubound,
 
 int InvMat(const TMatrix& A, int Lbound, int Ubound, TMatrix& A_inv)
 {
-    EnsureSquare(A_inv, Ubound);
+    EnsureSize(A_inv, Ubound);
     if (&A_inv != &A)
         CopyMatrix(A_inv, A, Lbound, Lbound, Ubound, Ubound);
     return Eliminate(Lbound, Ubound, A_inv, nullptr);

@@ -26,6 +26,11 @@ void DimVector(TInTDMathVector& V, int Ubound);
 /// Either bound < 0: A becomes empty; otherwise (Ubound1 + 1) x (Ubound2 + 1) zeros.
 void DimMatrix(TMatrix& A, int Ubound1, int Ubound2);
 
+/// Enlarges V to hold at least Ubound + 1 entries (new entries 0); never shrinks.
+void EnsureSize(TDMathVector& V, int Ubound);
+/// Enlarges A to at least (Ubound + 1) x (Ubound + 1) (new entries 0); never shrinks.
+void EnsureSize(TMatrix& A, int Ubound);
+
 /// Exchanges rows I and K over the columns Lbound..Ubound.
 void SwapRows(int I, int K, TMatrix& A, int Lbound, int Ubound);
 /// Exchanges columns J and K over the rows Lbound..Ubound.

@@ -13,22 +13,6 @@ constexpr double MachEp = 2.220446049250313e-16;
 constexpr double SqrtMachEp = 1.4901161193847656e-08;
 constexpr int MaxBrackSteps = 200;  // golden expansions: the bracket may grow to about 1e41 times its start
 
-void EnsureVector(TDMathVector& V, int Ubound)
-{
-    if (V.size() < static_cast<std::size_t>(Ubound + 1))
-        V.resize(static_cast<std::size_t>(Ubound + 1));
-}
-
-void EnsureSquare(TMatrix& A, int Ubound)
-{
-    const auto n = static_cast<std::size_t>(Ubound + 1);
-    if (A.size() < n)
-        A.resize(n);
-    for (auto& row : A)
-        if (row.size() < n)
-            row.resize(n);
-}
-
 }  // namespace
 
 bool MinBrack(const fmath::TFunc& Func, double& A, double& B, double& C, double& Fa, double& Fb, double& Fc)
@@ -150,7 +134,7 @@ double FDStep(double x)
 
 void NumGradient(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, TDMathVector& G)
 {
-    EnsureVector(G, Ubound);
+    matrices::EnsureSize(G, Ubound);
     for (int I = Lbound; I <= Ubound; ++I) {
         const double old = X[I];
         const double delta = FDStep(old);
@@ -165,8 +149,8 @@ void NumGradient(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound,
 
 void NumHessGrad(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, TDMathVector& G, TMatrix& H)
 {
-    EnsureVector(G, Ubound);
-    EnsureSquare(H, Ubound);
+    matrices::EnsureSize(G, Ubound);
+    matrices::EnsureSize(H, Ubound);
     if (Ubound < Lbound)
         return;
     TDMathVector delta, Fplus, Fminus;
@@ -219,8 +203,10 @@ int Simplex(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int 
     const int last = Ubound + 1;  // vertices Lbound..Ubound+1
     std::vector<TDMathVector> P(static_cast<std::size_t>(last) + 1, X);
     TDMathVector F(static_cast<std::size_t>(last) + 1, 0.0);
+    // Each start vertex moves one coordinate by half its value; a zero coordinate moves by Eps
+    // instead, or the simplex would be flat in it and could never leave it.
     for (int I = Lbound; I <= Ubound; ++I)
-        P[I][I] *= 1.5;
+        P[I][I] = P[I][I] != 0 ? 1.5 * P[I][I] : Eps;
     for (int I = Lbound; I <= last; ++I)
         F[I] = Func(P[I]);
 
@@ -303,7 +289,7 @@ int Simplex(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int 
 int Marquardt(const TFuncNVar& Func, const THessGrad& HessGrad, TDMathVector& X, int Lbound, int Ubound, int MaxIter,
               double Tol, double& F_min, TMatrix& H_inv)
 {
-    EnsureSquare(H_inv, Ubound);
+    matrices::EnsureSize(H_inv, Ubound);
     TDMathVector OldX = X, G, DeltaX;
     TMatrix H, A, Hn_inv;
     matrices::DimVector(G, Ubound);
@@ -367,7 +353,7 @@ int Marquardt(const TFuncNVar& Func, const THessGrad& HessGrad, TDMathVector& X,
 int BFGS(const TFuncNVar& Func, const TGradient& Gradient, TDMathVector& X, int Lbound, int Ubound, int MaxIter,
          double Tol, double& F_min, TMatrix& H_inv)
 {
-    EnsureSquare(H_inv, Ubound);
+    matrices::EnsureSize(H_inv, Ubound);
     for (int I = Lbound; I <= Ubound; ++I)
         for (int J = Lbound; J <= Ubound; ++J)
             H_inv[I][J] = I == J ? 1 : 0;

@@ -60,7 +60,8 @@ void NumHessGrad(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound,
 /// True when every |X[I] - OldX[I]| < max(Tol, Tol*|OldX[I]|).
 bool ParamConv(const TDMathVector& OldX, const TDMathVector& X, int Lbound, int Ubound, double Tol);
 
-/// Nelder-Mead simplex from X; X and F_min always set (the best vertex). OptOk or OptNonConv.
+/// Nelder-Mead simplex from X (start vertices: one coordinate times 1.5, or Eps where it is 0);
+/// X and F_min always set (the best vertex). OptOk or OptNonConv.
 int Simplex(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int MaxIter, double Tol, double& F_min);
 
 /// Newton steps on a damped Hessian with line searches. H_inv: inverse of the last Hessian solved.

@@ -131,8 +131,9 @@ TEST(FitFormulas, BasisValuesAndGuards)
     EXPECT_EQ(FormulaValue(40, 2, std::vector<double>{1, 2}), 0);
 }
 
-TEST(LeastSquares, StraightLineAndDeviations)
-{
+// Outputs of one fit call, with the warnings it showed.
+class LeastSquares : public ::testing::Test {
+protected:
     Warnings w;
     TMyDoubleArray yf;
     double adif = -1, mdif = -1;
@@ -141,9 +142,22 @@ TEST(LeastSquares, StraightLineAndDeviations)
     TTermArray term;
     bool io = false;
 
+    void RunFit(std::span<const double> x, std::span<const double> y, int ia, int ie, std::uint8_t f, bool dofit = true)
+    {
+        Fit(x, y, ia, ie, f, yf, adif, mdif, imdif, npar, ci, term, dofit, io, w.Fn());
+    }
+    void RunArray(std::span<const double> x, std::span<const double> y, int ia, int ie, std::uint8_t f)
+    {
+        FitArray(x, y, ia, ie, f, yf, adif, mdif, imdif, npar, ci, io, w.Fn());
+    }
+};
+
+TEST_F(LeastSquares, StraightLineAndDeviations)
+{
+
     // Exact line y = 1 + 2x.
     const std::vector<double> x = {0, 1, 2}, y = {1, 3, 5};
-    Fit(x, y, 0, 2, 1, yf, adif, mdif, imdif, npar, ci, term, true, io, w.Fn());
+    RunFit(x, y, 0, 2, 1);
     EXPECT_TRUE(io);
     EXPECT_EQ(npar, 2);
     EXPECT_EQ(term, (QStringList{"const.", "x"}));
@@ -156,7 +170,7 @@ TEST(LeastSquares, StraightLineAndDeviations)
     // (0,1), (1,2), (2,4): by hand slope 3/2, intercept 5/6; fitted 5/6, 7/3, 23/6;
     // deviations 1/6, 1/3, 1/6; relative mean (1/5 + 1/7 + 1/23)/3.
     const std::vector<double> y2 = {1, 2, 4};
-    Fit(x, y2, 0, 2, 1, yf, adif, mdif, imdif, npar, ci, term, true, io, w.Fn());
+    RunFit(x, y2, 0, 2, 1);
     ExpectVecNear(ci, {5.0 / 6, 1.5}, 1e-13);
     EXPECT_NEAR(mdif, 1.0 / 3, 1e-13);
     EXPECT_EQ(imdif, 1);
@@ -164,13 +178,13 @@ TEST(LeastSquares, StraightLineAndDeviations)
 
     // A range inside longer lists: yf[i] belongs to point ia + i, imdif counts from ia.
     const std::vector<double> xl = {9, 9, 0, 1, 2, 9}, yl = {0, 0, 1, 2, 4, 0};
-    Fit(xl, yl, 2, 4, 1, yf, adif, mdif, imdif, npar, ci, term, true, io, w.Fn());
+    RunFit(xl, yl, 2, 4, 1);
     ExpectVecNear(yf, {5.0 / 6, 7.0 / 3, 23.0 / 6}, 1e-13);
     EXPECT_EQ(imdif, 1);
 
     // x² fitted to (0,5), (1,1), (2,4): c = Σx²y/Σx⁴ = 1; the point with fitted value 0 is left out
     // of the relative mean, so adif = 0 while mdif = 5 at offset 0.
-    Fit(x, std::vector<double>{5, 1, 4}, 0, 2, 17, yf, adif, mdif, imdif, npar, ci, term, true, io, w.Fn());
+    RunFit(x, std::vector<double>{5, 1, 4}, 0, 2, 17);
     ExpectVecNear(ci, {1}, 1e-14);
     EXPECT_EQ(adif, 0);
     EXPECT_NEAR(mdif, 5, 1e-14);
@@ -178,19 +192,14 @@ TEST(LeastSquares, StraightLineAndDeviations)
     EXPECT_TRUE(w.seen.empty());
 }
 
-TEST(LeastSquares, FailuresAndEvaluateOnly)
+TEST_F(LeastSquares, FailuresAndEvaluateOnly)
 {
-    Warnings w;
-    TMyDoubleArray yf = {7};
-    double adif = -1, mdif = -1;
-    int imdif = -1, npar = 0;
-    TCoefficientArray ci = {7};
-    TTermArray term;
-    bool io = true;
+    yf = {7};
+    ci = {7};
     const std::vector<double> x = {0, 1, 2}, y = {1, 3, 5};
 
     // Three terms on three points.
-    Fit(x, y, 0, 2, 2, yf, adif, mdif, imdif, npar, ci, term, true, io, w.Fn());
+    RunFit(x, y, 0, 2, 2);
     EXPECT_FALSE(io);
     EXPECT_EQ(imdif, 3);
     EXPECT_EQ(mdif, 0);
@@ -204,7 +213,7 @@ TEST(LeastSquares, FailuresAndEvaluateOnly)
 
     // A range reaching beyond the data is refused the same way instead of being read.
     w.seen.clear();
-    Fit(x, y, 1, 5, 1, yf, adif, mdif, imdif, npar, ci, term, true, io, w.Fn());
+    RunFit(x, y, 1, 5, 1);
     EXPECT_FALSE(io);
     EXPECT_EQ(imdif, 6);
     EXPECT_EQ(w.seen, std::vector<TFitWarning>{TFitWarning::NotEnoughData});
@@ -214,7 +223,7 @@ TEST(LeastSquares, FailuresAndEvaluateOnly)
     npar = 77;
     term = QStringList{"keep"};
     imdif = -5;
-    Fit(x, y, 0, 2, 28, yf, adif, mdif, imdif, npar, ci, term, true, io, w.Fn());
+    RunFit(x, y, 0, 2, 28);
     EXPECT_FALSE(io);
     EXPECT_EQ(npar, 77);
     EXPECT_EQ(term, QStringList{"keep"});
@@ -224,7 +233,7 @@ TEST(LeastSquares, FailuresAndEvaluateOnly)
 
     // Number 0 passes: its single term is always 0, so the fit gives zeros, silently.
     w.seen.clear();
-    Fit(x, y, 0, 2, 0, yf, adif, mdif, imdif, npar, ci, term, true, io, w.Fn());
+    RunFit(x, y, 0, 2, 0);
     EXPECT_FALSE(io);
     EXPECT_EQ(ci, TCoefficientArray{0});
     EXPECT_EQ(yf, (TMyDoubleArray{0, 0, 0}));
@@ -233,37 +242,32 @@ TEST(LeastSquares, FailuresAndEvaluateOnly)
     // Evaluate only: given coefficients at the points; a short array gives zeros; io stays true.
     ci = {1, 2};
     adif = mdif = -2;
-    Fit(x, y, 1, 2, 1, yf, adif, mdif, imdif, npar, ci, term, false, io, w.Fn());
+    RunFit(x, y, 1, 2, 1, false);
     EXPECT_TRUE(io);
     EXPECT_EQ(yf, (TMyDoubleArray{3, 5}));
     EXPECT_EQ(adif, -2);
     ci = {1};
-    Fit(x, y, 0, 2, 1, yf, adif, mdif, imdif, npar, ci, term, false, io, w.Fn());
+    RunFit(x, y, 0, 2, 1, false);
     EXPECT_TRUE(io);
     EXPECT_EQ(yf, (TMyDoubleArray{0, 0, 0}));
     EXPECT_TRUE(w.seen.empty());
 }
 
-TEST(LeastSquares, SingularNormalMatrixFailsInAnyRow)
+TEST_F(LeastSquares, SingularNormalMatrixFailsInAnyRow)
 {
     // Formula 2 (const, x, x²) on four points that all have x = 1 (or 3): the columns coincide,
     // the pivot of row 2 is zero while row 3's is not. The fit must come back empty-handed
     // (all coefficients 0, io false), not with numbers from an unreduced row.
     for (double xv : {1.0, 3.0, 0.5}) {
         const std::vector<double> x(4, xv), y = {1, 2, 3, 4};
-        TMyDoubleArray yf;
-        double adif, mdif;
-        int imdif = 0, npar;
-        TCoefficientArray ci;
-        TTermArray term;
-        bool io = true;
-        Fit(x, y, 0, 3, 2, yf, adif, mdif, imdif, npar, ci, term, true, io);
+        io = true;
+        RunFit(x, y, 0, 3, 2);
         EXPECT_FALSE(io) << xv;
         EXPECT_EQ(ci, (TCoefficientArray{0, 0, 0})) << xv;
     }
 }
 
-TEST(LeastSquares, RecoversCoefficientsOfSyntheticData)
+TEST_F(LeastSquares, RecoversCoefficientsOfSyntheticData)
 {
     // Data made from known coefficients: the fit must return them (well-conditioned cases) and
     // reproduce the data (all cases).
@@ -284,30 +288,19 @@ TEST(LeastSquares, RecoversCoefficientsOfSyntheticData)
         y.clear();
         for (double xi : x)
             y.push_back(FormulaValue(cs.formula, xi, cs.c));
-        TMyDoubleArray yf;
-        double adif, mdif;
-        int imdif = 0, npar;
-        TCoefficientArray ci;
-        TTermArray term;
-        bool io = false;
-        Fit(x, y, 0, static_cast<int>(x.size()) - 1, cs.formula, yf, adif, mdif, imdif, npar, ci, term, true, io);
+        io = false;
+        RunFit(x, y, 0, static_cast<int>(x.size()) - 1, cs.formula);
         EXPECT_TRUE(io) << int(cs.formula);
         ExpectVecNear(ci, cs.c, cs.coefTol);
         EXPECT_LT(mdif, 1e-9) << int(cs.formula);
     }
 }
 
-TEST(LeastSquares, FitArray)
+TEST_F(LeastSquares, FitArray)
 {
     // Five points of 2 - x + 0.5x²: formula 3 returns the quadratic and a zero cubic coefficient.
     const std::vector<double> x = {-1, 0, 1, 2.5, 4}, y = {3.5, 2, 1.5, 2.625, 6};
-    TMyDoubleArray yf;
-    double adif, mdif;
-    int imdif = 0, npar;
-    TCoefficientArray ci;
-    bool io = false;
-    Warnings w;
-    FitArray(x, y, 0, 4, 3, yf, adif, mdif, imdif, npar, ci, io, w.Fn());
+    RunArray(x, y, 0, 4, 3);
     EXPECT_TRUE(io);
     EXPECT_EQ(npar, 4);
     ExpectVecNear(ci, {2, -1, 0.5, 0}, 1e-12);
@@ -315,21 +308,21 @@ TEST(LeastSquares, FitArray)
     ExpectVecNear(yf, y, 1e-12);
 
     // Plain mean absolute deviation: line through (0,1), (1,2), (2,4) leaves 1/6, 1/3, 1/6.
-    FitArray(std::vector<double>{0, 1, 2}, std::vector<double>{1, 2, 4}, 0, 2, 1, yf, adif, mdif, imdif, npar, ci, io);
+    RunArray(std::vector<double>{0, 1, 2}, std::vector<double>{1, 2, 4}, 0, 2, 1);
     EXPECT_NEAR(adif, 2.0 / 9, 1e-14);
 
     // Failures keep ci and yf; imdif = ie + 1.
     ci = {9};
     yf = {9};
-    FitArray(x, y, 0, 3, 3, yf, adif, mdif, imdif, npar, ci, io, w.Fn());  // 4 terms, 4 points
+    RunArray(x, y, 0, 3, 3);  // 4 terms, 4 points
     EXPECT_FALSE(io);
     EXPECT_EQ(imdif, 4);
     EXPECT_EQ(mdif, 0);
     EXPECT_EQ(ci, TCoefficientArray{9});
     EXPECT_EQ(yf, TMyDoubleArray{9});
-    FitArray(x, std::vector<double>{1, 2, 3}, 0, 4, 1, yf, adif, mdif, imdif, npar, ci, io, w.Fn());  // y too short
+    RunArray(x, std::vector<double>{1, 2, 3}, 0, 4, 1);  // y too short
     EXPECT_FALSE(io);
-    FitArray(x, y, 0, 4, 30, yf, adif, mdif, imdif, npar, ci, io, w.Fn());
+    RunArray(x, y, 0, 4, 30);
     EXPECT_FALSE(io);
     EXPECT_EQ(w.seen, (std::vector<TFitWarning>{TFitWarning::NotEnoughData, TFitWarning::NotEnoughData,
                                                 TFitWarning::NumberExceeded}));

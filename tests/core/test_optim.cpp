@@ -34,6 +34,12 @@ void RosenHessGrad(const TFuncNVar& f, TDMathVector& v, int lb, int ub, TDMathVe
     h[1][1] = 200;
 }
 
+void ExpectAt(const TDMathVector& v, double x, double y, double tol)
+{
+    EXPECT_NEAR(v[0], x, tol);
+    EXPECT_NEAR(v[1], y, tol);
+}
+
 // Counts the calls of an objective.
 struct Counted {
     TFuncNVar f;
@@ -172,25 +178,27 @@ TEST(Optim, ParamConvCases)
     EXPECT_TRUE(ParamConv({1, 1}, {5, 1}, 1, 1, 1e-6));
 }
 
-TEST(Optim, SimplexConvergesAndKeepsZeroCoordinates)
+TEST(Optim, SimplexConvergesAlsoFromZeroCoordinates)
 {
     auto f = [](const TDMathVector& v) { return (v[0] - 1) * (v[0] - 1) + (v[1] + 2) * (v[1] + 2); };
     TDMathVector X = {0.5, 0.5};
     double fmin;
     EXPECT_EQ(Simplex(f, X, 0, 1, 5000, 1e-6, fmin), OptOk);
-    EXPECT_NEAR(X[0], 1, 1e-5);
-    EXPECT_NEAR(X[1], -2, 1e-5);
+    ExpectAt(X, 1, -2, 1e-5);
     EXPECT_EQ(fmin, f(X));
 
-    // A start coordinate of 0 is never varied (0 * 1.5 = 0): the search stays on x = 0.
+    // A start coordinate of 0 still gets a vertex off it (0 * 1.5 would give a flat simplex that
+    // never leaves x = 0 and collapses early, at y = -0.25, calling that a minimum).
     X = {0, 0.5};
-    Simplex(f, X, 0, 1, 5000, 1e-6, fmin);
-    EXPECT_EQ(X[0], 0);
+    EXPECT_EQ(Simplex(f, X, 0, 1, 5000, 1e-6, fmin), OptOk);
+    ExpectAt(X, 1, -2, 1e-5);
+    X = {0, 0};
+    EXPECT_EQ(Simplex(f, X, 0, 1, 5000, 1e-6, fmin), OptOk);
+    ExpectAt(X, 1, -2, 1e-5);
 
     X = {-1.2, 1};
     EXPECT_EQ(Simplex(Rosen, X, 0, 1, 5000, 1e-9, fmin), OptOk);
-    EXPECT_NEAR(X[0], 1, 1e-4);
-    EXPECT_NEAR(X[1], 1, 1e-4);
+    ExpectAt(X, 1, 1, 1e-4);
     EXPECT_EQ(fmin, Rosen(X));
 
     X = {0.5, 0.5};
@@ -223,8 +231,7 @@ TEST(Optim, SimplexShrinkReevaluatesMovedVertices)
     X = {2.6, 2.9};
     EXPECT_EQ(Simplex(f, X, 0, 1, 5000, 1e-9, fmin), OptOk);
     EXPECT_EQ(fmin, f(X));
-    EXPECT_NEAR(X[0], 2, 1e-6);
-    EXPECT_NEAR(X[1], 2, 1e-6);
+    ExpectAt(X, 2, 2, 1e-6);
 }
 
 TEST(Optim, BFGS)
@@ -234,8 +241,7 @@ TEST(Optim, BFGS)
     // Quadratic bowl with the numerical gradient (exact for quadratics).
     TDMathVector X = {4, 3};
     EXPECT_EQ(BFGS(Bowl, NumGradient, X, 0, 1, 1000, 1e-8, fmin, Hinv), OptOk);
-    EXPECT_NEAR(X[0], 1, 1e-5);
-    EXPECT_NEAR(X[1], -2, 1e-5);
+    ExpectAt(X, 1, -2, 1e-5);
     EXPECT_NEAR(fmin, 0, 1e-9);
 
     // Lowered far below zero the bowl still converges (not a failed last line search).
@@ -244,15 +250,13 @@ TEST(Optim, BFGS)
         EXPECT_EQ(BFGS([](const TDMathVector& v) { return Bowl(v) - 1e6; }, NumGradient, X, 0, 1, 1000, tol, fmin, Hinv),
                   OptOk)
             << tol;
-        EXPECT_NEAR(X[0], 1, 1e-5);
-        EXPECT_NEAR(X[1], -2, 1e-5);
+        ExpectAt(X, 1, -2, 1e-5);
     }
 
     // Rosenbrock with the analytic gradient.
     X = {-1.2, 1};
     EXPECT_EQ(BFGS(Rosen, RosenGrad, X, 0, 1, 1000, 1e-8, fmin, Hinv), OptOk);
-    EXPECT_NEAR(X[0], 1, 1e-4);
-    EXPECT_NEAR(X[1], 1, 1e-4);
+    ExpectAt(X, 1, 1, 1e-4);
 
     // Iteration budget used up.
     X = {-1.2, 1};
@@ -290,8 +294,7 @@ TEST(Optim, Marquardt)
     // after which H_inv is the inverse Hessian diag(1/2, 1/20).
     TDMathVector X = {4, 3};
     EXPECT_EQ(Marquardt(Bowl, NumHessGrad, X, 0, 1, 1000, 1e-5, fmin, Hinv), OptOk);
-    EXPECT_NEAR(X[0], 1, 1e-9);
-    EXPECT_NEAR(X[1], -2, 1e-9);
+    ExpectAt(X, 1, -2, 1e-9);
     EXPECT_NEAR(Hinv[0][0], 0.5, 1e-8);
     EXPECT_NEAR(Hinv[1][1], 0.05, 1e-8);
     EXPECT_NEAR(Hinv[0][1], 0, 1e-8);
@@ -305,16 +308,14 @@ TEST(Optim, Marquardt)
                             Hinv),
                   OptOk)
             << tol;
-        EXPECT_NEAR(X[0], 1, 1e-5);
-        EXPECT_NEAR(X[1], -2, 1e-5);
+        ExpectAt(X, 1, -2, 1e-5);
         EXPECT_NEAR(fmin, -1e6, 1e-9);
     }
 
     // Rosenbrock with the analytic Hessian.
     X = {-1.2, 1};
     EXPECT_EQ(Marquardt(Rosen, RosenHessGrad, X, 0, 1, 1000, 1e-8, fmin, Hinv), OptOk);
-    EXPECT_NEAR(X[0], 1, 1e-6);
-    EXPECT_NEAR(X[1], 1, 1e-6);
+    ExpectAt(X, 1, 1, 1e-6);
 
     // A plane: its Hessian is zero, and so is every damped one: -1, X stays the start point.
     X = {1, 2};
