@@ -44,8 +44,6 @@ bool State::Unloaded(std::uint8_t spitze) const
     return spitze >= 1 && spitze <= 3 && !(ak > 0.0);
 }
 
-const State& Constants() { return g; }
-
 void SetConstantsNL(const Parameter::Paramtyp& cPar, double cEs, double cEi, double cns, double cni)
 {
     g.Fn = cPar.Fn / 1000;

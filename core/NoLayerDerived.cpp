@@ -30,30 +30,11 @@ double Pair(const State& s, Ctx& c, bool tan, double (*normal)(const State&, Ctx
 
 double Component(const State& s, Ctx& c, int selector)
 {
-    if (s.Unloaded(c.spitze)) return 0.0;
-    const bool tan = s.Tangential();
-    switch (selector) {
-    case 1:
-        return Pair(s, c, tan, xxn, xxt);
-    case 2:
-        return Pair(s, c, tan, yyn, yyt);
-    case 3:
-        return Pair(s, c, tan, zzn, zzt);
-    case 4:
-        return Pair(s, c, tan, tau_xyn, tau_xyt);
-    case 5:
-        return Pair(s, c, tan, taun_r, taut_r);
-    case 6:
-        return Pair(s, c, tan, taun_i, taut_i);
-    case 7:
-        return Pair(s, c, tan, uun_r, uut_r);
-    case 8:
-        return Pair(s, c, tan, uun_i, uut_i);
-    case 9:
-        return Pair(s, c, tan, wwn, wwt);
-    default:
-        return 0.0;
-    }
+    using Routine = double (*)(const State&, Ctx&);
+    static constexpr Routine normal[9] = {xxn, yyn, zzn, tau_xyn, taun_r, taun_i, uun_r, uun_i, wwn};
+    static constexpr Routine tangential[9] = {xxt, yyt, zzt, tau_xyt, taut_r, taut_i, uut_r, uut_i, wwt};
+    if (selector < 1 || selector > 9 || s.Unloaded(c.spitze)) return 0.0;
+    return Pair(s, c, s.Tangential(), normal[selector - 1], tangential[selector - 1]);
 }
 
 StressTensor::Tensor FullTensor(const State& s, Ctx& c)

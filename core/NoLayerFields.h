@@ -71,9 +71,6 @@ inline void CapL1(Ctx& c)
     if (c.l1 / c.r > 1.0) c.l1 = c.r;
 }
 
-/// The shared solver constants (read-only after the set-up).
-const State& Constants();
-
 void LWerte(const State& s, Ctx& c);
 
 // Normal load (moves of the point stay in c).
