@@ -21,8 +21,6 @@ int l1dim = 1, l2dim = 1, l3dim = 1;
 ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
 RecursionCounters Counters;
 
-__attribute__((weak)) void PrepareField() {}
-
 namespace {
 
 // Lowest series order that gives a field in every layer: with one coating the sums stop

@@ -85,8 +85,7 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
                        const Parameter::Materialtyp3& cInd, const Parameter::DickenArray& cdi,
                        const Parameter::TIntStressArray& cIntStress, int accur);
 
-/// Hook run at the end of every set-up; a weak no-op here, the field half defines the real one to
-/// precompute per-term factors (in a file the linker pulls from the library anyway, e.g. with GetValueMulti).
+/// Precomputes the per-term factors of the field evaluation from the image arrays (field half).
 void PrepareField();
 
 }  // namespace Multilayer
