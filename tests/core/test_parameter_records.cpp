@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace Parameter;
 
@@ -130,6 +131,21 @@ TEST(ParameterRecords, ParamtypHoldsTwentyFourDoublesInOrder)
     ASSERT_TRUE(RecordFromBytes(b, back));
     EXPECT_EQ(back.Ui, 1.5 + 8);  // offset 64
     EXPECT_EQ(back.free10, 1.5 + 23);
+
+    // Each field by name at its offset in the file layout (the fill above follows the
+    // declaration order, so it alone would not notice two fields declared in the wrong order).
+    const std::pair<double Paramtyp::*, int> fields[] = {
+        {&Paramtyp::radius, 0}, {&Paramtyp::winkel, 8}, {&Paramtyp::Fn, 16},     {&Paramtyp::Ft, 24},
+        {&Paramtyp::my, 32},    {&Paramtyp::ak, 40},     {&Paramtyp::m, 48},      {&Paramtyp::v, 56},
+        {&Paramtyp::Ui, 64},    {&Paramtyp::pm, 72},     {&Paramtyp::pmax, 80},   {&Paramtyp::length, 88},
+        {&Paramtyp::width, 96}, {&Paramtyp::height, 104}, {&Paramtyp::free1, 112}, {&Paramtyp::free10, 184}};
+    for (const auto& [field, offset] : fields) {
+        Paramtyp one;
+        one.*field = -7.25;
+        const QByteArray image = RecordBytes(one);
+        EXPECT_EQ(At(image, offset), -7.25) << "offset " << offset;
+        EXPECT_TRUE(ZeroBytes(image, 0, offset) && ZeroBytes(image, offset + 8, 192 - offset - 8)) << offset;
+    }
 }
 
 TEST(ParameterRecords, MaterialNameIsUtf16LeWithTwoPadBytesBeforeE)
@@ -147,6 +163,19 @@ TEST(ParameterRecords, MaterialNameIsUtf16LeWithTwoPadBytesBeforeE)
     Materialtyp3 back;
     ASSERT_TRUE(RecordFromBytes(b, back));
     EXPECT_EQ(WideCharsToString(back.Material), name);
+
+    // Each Double by name at its offset in the file layout.
+    const std::pair<double Materialtyp3::*, int> fields[] = {
+        {&Materialtyp3::E, 104},   {&Materialtyp3::n, 112},   {&Materialtyp3::rho, 120},   {&Materialtyp3::Y, 128},
+        {&Materialtyp3::T, 136},   {&Materialtyp3::KIc, 144}, {&Materialtyp3::Fat, 152},   {&Materialtyp3::al, 160},
+        {&Materialtyp3::g, 168},   {&Materialtyp3::price, 176}, {&Materialtyp3::free1, 184}, {&Materialtyp3::free4, 208}};
+    for (const auto& [field, offset] : fields) {
+        Materialtyp3 one;
+        one.*field = -7.25;
+        const QByteArray image = RecordBytes(one);
+        EXPECT_EQ(At(image, offset), -7.25) << "offset " << offset;
+        EXPECT_TRUE(ZeroBytes(image, 0, offset) && ZeroBytes(image, offset + 8, 216 - offset - 8)) << offset;
+    }
 }
 
 TEST(ParameterRecords, ResultHeaderFieldsSitAtTheirOffsetsAndPaddingIsZero)
