@@ -46,10 +46,30 @@ TEST(Units, TableFactorsAgreeWithTheUnitDefinitions)
         {utDensity, 3, lbPerG * std::pow(30.48, 3)},  // 1 g/cm³ → 62.428 lb/ft³
         {utAngle, 1, 180 / std::numbers::pi}, {utFrequency, 2, 1e-6},
         {utPercent, 1, 100},
+        // The remaining rows, so that every factor of every table is checked.
+        {utLength, 1, 1e-3},          {utLength, 2, 1},
+        {utForce, 2, 1},              {utForce, 3, 1e3},
+        {utForce, 5, 1e-3 / 9.80665e-3}, {utForce, 6, 1e-3 / 9.80665},  // p = gf, kgf = kp
+        {utPressure, 0, 1},           {utPressure, 2, 1e6},
+        {utPressure, 5, 1e9 / 9.80665e6},
+        {utEnergy, 1, 1e-6},          {utEnergy, 2, 1e-3},
+        {utEnergy, 3, 1},             {utEnergy, 5, 1e-9},              // N·m = J
+        {utStiffness, 0, 1},          {utStiffness, 1, 1e-3},
+        {utMass, 1, 1},               {utMass, 2, 1e3},
+        {utSpeed, 0, 1},              {utSpeed, 2, 100},
+        {utSpeed, 3, 1e-3},           {utDensity, 0, 1},
+        {utAngle, 0, 1},              {utFrequency, 0, 1},
+        {utFrequency, 1, 1e-3},       {utPercent, 0, 1},
     };
-    for (const Case& c : cases)
+    int checked[17] = {};
+    for (const Case& c : cases) {
         EXPECT_NEAR(UnitFactor(c.kind, c.index) / c.perInternal, 1.0, 2e-5)
             << UnitName(c.kind, c.index).toStdString();
+        ++checked[c.kind];
+    }
+    for (TUnitType kind : {utLength, utForce, utPressure, utEnergy, utStiffness, utMass, utSpeed, utDensity, utAngle,
+                           utFrequency, utPercent})
+        EXPECT_EQ(checked[kind], UnitCount(kind)) << "rows of kind " << int(kind);
 }
 
 TEST(Units, EnteredValuesAreDividedAndShownValuesMultiplied)
