@@ -131,6 +131,50 @@ TEST(FitFormulas, BasisValuesAndGuards)
     EXPECT_EQ(FormulaValue(40, 2, std::vector<double>{1, 2}), 0);
 }
 
+// Every power formula term by term against the formula table (term "x^p/q" is x to the p/q,
+// "const." is x⁰, "1/x^2" is x⁻²), at x = 1.7 where all terms exist and differ.
+TEST(FitFormulas, PowerFormulasTermByTerm)
+{
+    struct Case {
+        std::uint8_t f;
+        std::vector<double> exponents;
+    };
+    const Case cases[] = {
+        {1, {0, 1}},
+        {2, {0, 1, 2}},
+        {3, {0, 1, 2, 3}},
+        {4, {1.5}},
+        {5, {1.0 / 8, 1.0 / 4, 1.0 / 2, 1}},
+        {6, {0.5, 1, 1.5, 2}},
+        {7, {1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 1.5}},
+        {8, {0, 1.0 / 4, 1.0 / 2, 1, 1.5}},
+        {9, {1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 1.5, 2}},
+        {10, {0, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 1.5, 2}},
+        {11, {1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 1.5, 2}},
+        {12, {1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 1.5, 2}},
+        {13, {0, 1, 2, 3, 4}},
+        {14, {0, 1, 2, 3, 4, 5}},
+        {15, {1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 2}},
+        {16, {0, 0.5, 1, 1.5, 2}},
+        {17, {2}},
+        {18, {1, 2}},
+        {19, {1, 2, 3}},
+        {20, {0, 1, -1}},
+        {21, {0, 1, 2, -1, -2}},
+        {22, {2.0 / 3}},
+        {27, {0, 1, 2.0 / 3, 0.5}},
+    };
+    const double x = 1.7;
+    for (const Case& c : cases) {
+        std::vector<double> expected;
+        for (double e : c.exponents)
+            expected.push_back(std::pow(x, e));
+        SCOPED_TRACE(int(c.f));
+        ExpectVecNear(Basis(c.f, x), expected, 1e-14);
+    }
+    ExpectVecNear(Basis(24, x), {1 - std::exp(-x)}, 1e-15);
+}
+
 // Outputs of one fit call, with the warnings it showed.
 class LeastSquares : public ::testing::Test {
 protected:
