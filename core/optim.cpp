@@ -1,5 +1,6 @@
 #include "optim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -11,6 +12,7 @@ constexpr double GOLD = 1.618033988749895;
 constexpr double CGOLD = 0.38196601125010515;  // 2 - GOLD
 constexpr double MachEp = 2.220446049250313e-16;
 constexpr double SqrtMachEp = 1.4901161193847656e-08;
+constexpr double MinLambda = 1e-16;  // smallest Marquardt damping factor (1 + 1e-16 == 1)
 constexpr int MaxBrackSteps = 200;  // golden expansions: the bracket may grow to about 1e41 times its start
 
 }  // namespace
@@ -332,7 +334,9 @@ int Marquardt(const TFuncNVar& Func, const THessGrad& HessGrad, TDMathVector& X,
                 return code;
             }
             Conv = ParamConv(OldX, X, Lbound, Ubound, Tol);
-            Lambda *= 0.1;
+            // Below 1e-16 the damping no longer changes 1 + Lambda; the floor keeps the factor
+            // from underflowing to 0, from where failed line searches could never raise it.
+            Lambda = std::max(Lambda * 0.1, MinLambda);
             F_min = F1;
         } else {
             // A last undamped Newton step; H_inv keeps the damped inverse when H is singular.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "optim.h"
@@ -331,4 +332,31 @@ TEST(Optim, Marquardt)
     // Iteration budget.
     X = {-1.2, 1};
     EXPECT_EQ(Marquardt(Rosen, RosenHessGrad, X, 0, 1, 2, 1e-8, fmin, Hinv), OptNonConv);
+}
+
+TEST(Optim, MarquardtDampingNeverUnderflowsIntoAnEndlessLoop)
+{
+    // Every accepted pass divides the damping factor by 10: from the minimum of a bowl with
+    // tolerance 0, hundreds of passes are accepted without converging. The objective then gives
+    // finite values only on the difference stencil (a gradient 0.1, curvature 2) and NaN along the
+    // line, so every line search fails and the damping must grow past 1000 (-2). A damping factor
+    // that had underflowed to 0 would stay 0 and repeat the damped solve for ever.
+    long calls = 0;
+    auto f = [&calls](const TDMathVector& v) {
+        if (++calls > 2000000)
+            throw std::runtime_error("endless damping loop");
+        const double d = v[0] - 1;
+        if (calls < 30000)
+            return d * d;
+        const bool stencil = v[0] == 1 || v[0] == 1 + FDStep(1) || v[0] == 1 - FDStep(1);
+        return stencil ? d * d + 0.1 * d : NAN;
+    };
+    TDMathVector X = {1};
+    TMatrix Hinv;
+    double fmin;
+    int code = 0;
+    EXPECT_NO_THROW(code = Marquardt(f, NumHessGrad, X, 0, 0, 1000, 0, fmin, Hinv));
+    EXPECT_EQ(code, OptLambda);
+    EXPECT_LT(calls, 40000);
+    EXPECT_EQ(X, TDMathVector{1});  // the last accepted point
 }
