@@ -171,29 +171,18 @@ bool AnyNonZero(const TCoefficientArray& ci)
     return std::any_of(ci.begin(), ci.end(), [](double c) { return std::fabs(c) > 1e-32; });
 }
 
-// Fitted value at x from the coefficients ci; phi is the 1-based work vector of npar + 1 entries.
-double FittedValue(std::uint8_t formel, double x, const TCoefficientArray& ci, int npar, std::vector<double>& phi)
-{
-    Formeln(formel, x, phi);
-    double z = 0;
-    for (int j = 1; j <= npar; ++j)
-        z += ci[j - 1] * phi[j];
-    return z;
-}
-
 // Fitted values yf and the deviations of the points ia..ia+anz-1. relative: adif is the mean of
 // |y - z| / |z| over the points with |z| > 1e-12 (fit window); otherwise the mean of |y - z|.
 void Deviations(std::span<const double> x1, std::span<const double> y1, int ia, int anz, std::uint8_t formel,
-                int npar, const TCoefficientArray& ci, bool relative, TMyDoubleArray& yf, double& adif,
-                double& mdif, int& imdif)
+                const TCoefficientArray& ci, bool relative, TMyDoubleArray& yf, double& adif, double& mdif,
+                int& imdif)
 {
-    std::vector<double> phi(npar + 1, 0.0);
     yf.assign(static_cast<std::size_t>(anz), 0.0);
     mdif = 0;
     adif = 0;
     int counter = 0;
     for (int i = 0; i < anz; ++i) {
-        const double z = FittedValue(formel, x1[ia + i], ci, npar, phi);
+        const double z = FormulaValue(formel, x1[ia + i], ci);
         const double d = std::fabs(y1[ia + i] - z);
         if (!relative) {
             adif += d;
@@ -301,14 +290,13 @@ void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie,
         }
         if (ci.size() < static_cast<std::size_t>(npar))
             return;
-        std::vector<double> phi(npar + 1, 0.0);
         for (int i = 0; i < anz; ++i)
-            yf[i] = FittedValue(formel, x1[ia + i], ci, npar, phi);
+            yf[i] = FormulaValue(formel, x1[ia + i], ci);
         return;
     }
 
     SolveLeastSquares(x1, y1, ia, anz, formel, npar, ci);
-    Deviations(x1, y1, ia, anz, formel, npar, ci, true, yf, adif, mdif, imdif);
+    Deviations(x1, y1, ia, anz, formel, ci, true, yf, adif, mdif, imdif);
     io = AnyNonZero(ci);
 }
 
@@ -329,7 +317,7 @@ void FitArray(std::span<const double> x1, std::span<const double> y1, int ia, in
     }
 
     SolveLeastSquares(x1, y1, ia, anz, formel, npar, ci);
-    Deviations(x1, y1, ia, anz, formel, npar, ci, false, yf, adif, mdif, imdif);
+    Deviations(x1, y1, ia, anz, formel, ci, false, yf, adif, mdif, imdif);
     io = AnyNonZero(ci);
 }
 
