@@ -84,6 +84,20 @@ TResultHeader SampleHeader()
     return h;
 }
 
+/// A record with one Double field set, the rest zero, shows that value at the field's offset
+/// and zero bytes everywhere else.
+template <class T, std::size_t N>
+void ExpectDoublesAtOffsets(const std::pair<double T::*, int> (&fields)[N], int size)
+{
+    for (const auto& [field, offset] : fields) {
+        T one;
+        one.*field = -7.25;
+        const QByteArray image = RecordBytes(one);
+        EXPECT_EQ(At(image, offset), -7.25) << "offset " << offset;
+        EXPECT_TRUE(ZeroBytes(image, 0, offset) && ZeroBytes(image, offset + 8, size - offset - 8)) << offset;
+    }
+}
+
 template <class T>
 void ExpectByteExactRoundTrip(const T& r, int size)
 {
@@ -139,13 +153,7 @@ TEST(ParameterRecords, ParamtypHoldsTwentyFourDoublesInOrder)
         {&Paramtyp::my, 32},    {&Paramtyp::ak, 40},     {&Paramtyp::m, 48},      {&Paramtyp::v, 56},
         {&Paramtyp::Ui, 64},    {&Paramtyp::pm, 72},     {&Paramtyp::pmax, 80},   {&Paramtyp::length, 88},
         {&Paramtyp::width, 96}, {&Paramtyp::height, 104}, {&Paramtyp::free1, 112}, {&Paramtyp::free10, 184}};
-    for (const auto& [field, offset] : fields) {
-        Paramtyp one;
-        one.*field = -7.25;
-        const QByteArray image = RecordBytes(one);
-        EXPECT_EQ(At(image, offset), -7.25) << "offset " << offset;
-        EXPECT_TRUE(ZeroBytes(image, 0, offset) && ZeroBytes(image, offset + 8, 192 - offset - 8)) << offset;
-    }
+    ExpectDoublesAtOffsets(fields, 192);
 }
 
 TEST(ParameterRecords, MaterialNameIsUtf16LeWithTwoPadBytesBeforeE)
@@ -169,13 +177,7 @@ TEST(ParameterRecords, MaterialNameIsUtf16LeWithTwoPadBytesBeforeE)
         {&Materialtyp3::E, 104},   {&Materialtyp3::n, 112},   {&Materialtyp3::rho, 120},   {&Materialtyp3::Y, 128},
         {&Materialtyp3::T, 136},   {&Materialtyp3::KIc, 144}, {&Materialtyp3::Fat, 152},   {&Materialtyp3::al, 160},
         {&Materialtyp3::g, 168},   {&Materialtyp3::price, 176}, {&Materialtyp3::free1, 184}, {&Materialtyp3::free4, 208}};
-    for (const auto& [field, offset] : fields) {
-        Materialtyp3 one;
-        one.*field = -7.25;
-        const QByteArray image = RecordBytes(one);
-        EXPECT_EQ(At(image, offset), -7.25) << "offset " << offset;
-        EXPECT_TRUE(ZeroBytes(image, 0, offset) && ZeroBytes(image, offset + 8, 216 - offset - 8)) << offset;
-    }
+    ExpectDoublesAtOffsets(fields, 216);
 }
 
 TEST(ParameterRecords, ResultHeaderFieldsSitAtTheirOffsetsAndPaddingIsZero)
