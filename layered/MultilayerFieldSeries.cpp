@@ -16,15 +16,6 @@ namespace series {
 
 FieldSetup Field;
 
-std::size_t TermCount(int layer, bool tangential)
-{
-    if (layer < 1 || layer >= int(Field.rows.size())) return 0;
-    std::size_t n = 0;
-    for (const auto& c : Field.rows[layer].cls)
-        for (double v : tangential ? c.ct : c.cn) n += v != 0.0;
-    return n;
-}
-
 namespace {
 
 // Whether a one-coating term of pass count l1 belongs to the series of layer i.
