@@ -26,8 +26,10 @@ namespace {
 // Lowest series order that gives a field in every layer: with one coating the sums stop
 // below l1max - 1 in the coating, so an order below 2 would leave the field zero.
 constexpr int kMinOrder = 2;
-// Pass counts are stored in one byte per term.
-constexpr int kMaxOrder = 255;
+// Highest order the main window offers. With one coating the image amplitudes grow by about two
+// decades per pass pair and cancel: above 14 the field loses its digits (order 18 is off by tens of
+// per cent, order 20 by orders of magnitude), so a larger order from a project file is lowered to it.
+constexpr int kMaxOrder = 14;
 
 /// The material constants of material index i from E[i] and ny[i].
 void SetMaterial(std::size_t i)

@@ -190,13 +190,14 @@ TEST(MultilayerField, TwoAndThreeCoatingsMatchTransformSolution)
     }
 }
 
-// Accuracy per series order with one coating (the main window offers 2..14). The amplitudes grow by
-// about two decades per pass pair and cancel; every order above 10 must be at least as accurate
-// as order 10 (plus 0.02% p0 for the reference's own error).
+// Accuracy per series order with one coating (the main window offers 2..14; a project file may
+// hold any byte: 20 once gave errors of 7000% p0). The amplitudes grow by about two decades per pass
+// pair and cancel; every order above 10 must be at least as accurate as order 10 (plus 0.02% p0
+// for the reference's own error).
 TEST(MultilayerField, HighSeriesOrdersStayAccurate)
 {
     double err10 = 0;
-    for (int order = 2; order <= 14; ++order) {
+    for (int order : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 255}) {
         const Model m = OneCoating(order);
         m.setUp();
         const Errors e = GridErrors(m, kBelow);
