@@ -337,7 +337,7 @@ void SetPoint(FieldContext& c, double r, double z, double f)
     else if (Fn != 0.0)
         c.vorft = vorf * (Ft / Fn);
     else
-        c.vorft = 1.5 * Ft / (kernel::Pi * ak3) / ifak2;
+        c.vorft = SphereAmplitude(Ft);
 }
 
 // ---- Component formulas from the class sums (before zeroing) ----

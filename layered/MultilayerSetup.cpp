@@ -50,11 +50,11 @@ void SetMaterial(std::size_t i)
     Ha[i] = (1 - v * v) / (std::numbers::pi * e);
 }
 
-/// Flat-punch amplitude of the profile vorf / sqrt(ak0² - r²) in solver units: the force
-/// over the length scale squared, so that the pressure is right for every ifak.
-double PunchAmplitude() { return Fn / (2 * std::numbers::pi * ifak2 * ak0); }
-
 }  // namespace
+
+// Both carry the length scale squared (force over area in µm²), so the pressure is right for every ifak.
+double SphereAmplitude(double F) { return 1.5 * F / (ifak2 * std::numbers::pi * ak0 * ak0 * ak0); }
+double PunchAmplitude(double F) { return F / (2 * std::numbers::pi * ifak2 * ak0); }
 
 void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Parameter::MatArray& cMat,
                        const Parameter::Materialtyp3& cInd, const Parameter::DickenArray& cdi,
@@ -99,15 +99,15 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
 
     if (pressureMode) {
         if (Parameter::spitze == 1)
-            vorf = 1.5 * Fn / (ifak2 * std::numbers::pi * ak0 * ak0 * ak0);
+            vorf = SphereAmplitude(Fn);
         else if (Parameter::spitze == 2)
-            vorf = PunchAmplitude();
+            vorf = PunchAmplitude(Fn);
         if (ak0 < 0.9) {  // small contact: a length unit a thousand times finer
             ifak = ifak / 1000;
             ifak2 = ifak * ifak;
             ak0 = ak0 * 1000;
             vorf = vorf / 1000;
-            if (Parameter::spitze == 2) vorf = PunchAmplitude();
+            if (Parameter::spitze == 2) vorf = PunchAmplitude(Fn);
         }
     }
     ak2 = ak0 * ak0;
