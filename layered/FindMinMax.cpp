@@ -90,7 +90,7 @@ int FindMinimum(std::uint8_t aStress, Parameter::Tschnitt cschnitt, const TSearc
     return FindMinimum(ModelEvaluator(aStress), cschnitt, Rect, max, bpos, xpos, zpos, value, evaluations, control);
 }
 
-double ObjectiveValue(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const TSearchRect& Rect, bool max,
+double GetStressValue(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const TSearchRect& Rect, bool max,
                       double bpos, double x1, double x2)
 {
     Search s{eval, cschnitt, Rect, max, std::fabs(bpos) < 1e-5 ? 1e-5 : bpos};

@@ -51,7 +51,7 @@ int FindMinimum(std::uint8_t aStress, Parameter::Tschnitt cschnitt, const TSearc
 
 /// The objective the minimisers see at plane point (x1, x2): clamped onto the rectangle,
 /// negated for a maximum, penalised outside the rectangle.
-double ObjectiveValue(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const TSearchRect& Rect, bool max,
+double GetStressValue(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const TSearchRect& Rect, bool max,
                       double bpos, double x1, double x2);
 
 }  // namespace FindMinMax

@@ -54,7 +54,7 @@ void SetContact(double a)
     ak0 = a;
     ak2 = a * a;
     ak3 = ak2 * a;
-    vorf = 1.5 * Fn / (ifak2 * pi * ak3);
+    vorf = SphereAmplitude(Fn);
 }
 
 // Residual of the sphere's contact condition at the trial radius held in ak0.
@@ -106,7 +106,7 @@ void RefineScale(bool punch)
         h[n] = depth;
     }
     ak0 *= 1000;
-    vorf = punch ? Fn / (2 * pi * ifak2 * ak0) : vorf / 1000;
+    vorf = punch ? PunchAmplitude(Fn) : vorf / 1000;
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ double GetAkMulti(double cFn, double cradius, double start, int* status)
         }
     } else if (tip == 2) {
         ak0 = radius / ifak;
-        vorf = Fn / (2 * pi * ifak2 * ak0);
+        vorf = PunchAmplitude(Fn);
     }
     RefineScale(tip == 2);
     ak2 = ak0 * ak0;

@@ -16,15 +16,6 @@ namespace series {
 
 FieldSetup Field;
 
-std::size_t TermCount(int layer, bool tangential)
-{
-    if (layer < 1 || layer >= int(Field.rows.size())) return 0;
-    std::size_t n = 0;
-    for (const auto& c : Field.rows[layer].cls)
-        for (double v : tangential ? c.ct : c.cn) n += v != 0.0;
-    return n;
-}
-
 namespace {
 
 // Whether a one-coating term of pass count l1 belongs to the series of layer i.
@@ -346,7 +337,7 @@ void SetPoint(FieldContext& c, double r, double z, double f)
     else if (Fn != 0.0)
         c.vorft = vorf * (Ft / Fn);
     else
-        c.vorft = 1.5 * Ft / (kernel::Pi * ak3) / ifak2;
+        c.vorft = SphereAmplitude(Ft);
 }
 
 // ---- Component formulas from the class sums (before zeroing) ----

@@ -47,7 +47,4 @@ struct FieldSetup {
 /// The field set-up written by PrepareField.
 extern FieldSetup Field;
 
-/// Number of prepared non-zero terms of the normal or tangential series for a layer of the point.
-std::size_t TermCount(int layer, bool tangential);
-
 }  // namespace Multilayer::series

@@ -26,8 +26,10 @@ namespace {
 // Lowest series order that gives a field in every layer: with one coating the sums stop
 // below l1max - 1 in the coating, so an order below 2 would leave the field zero.
 constexpr int kMinOrder = 2;
-// Pass counts are stored in one byte per term.
-constexpr int kMaxOrder = 255;
+// Highest order the main window offers. With one coating the image amplitudes grow by about two
+// decades per pass pair and cancel: above 14 the field loses its digits (order 18 is off by tens of
+// per cent, order 20 by orders of magnitude), so a larger order from a project file is lowered to it.
+constexpr int kMaxOrder = 14;
 
 /// The material constants of material index i from E[i] and ny[i].
 void SetMaterial(std::size_t i)
@@ -48,11 +50,11 @@ void SetMaterial(std::size_t i)
     Ha[i] = (1 - v * v) / (std::numbers::pi * e);
 }
 
-/// Flat-punch amplitude of the profile vorf / sqrt(ak0² - r²) in solver units: the force
-/// over the length scale squared, so that the pressure is right for every ifak.
-double PunchAmplitude() { return Fn / (2 * std::numbers::pi * ifak2 * ak0); }
-
 }  // namespace
+
+// Both carry the length scale squared (force over area in µm²), so the pressure is right for every ifak.
+double SphereAmplitude(double F) { return 1.5 * F / (ifak2 * std::numbers::pi * ak0 * ak0 * ak0); }
+double PunchAmplitude(double F) { return F / (2 * std::numbers::pi * ifak2 * ak0); }
 
 void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Parameter::MatArray& cMat,
                        const Parameter::Materialtyp3& cInd, const Parameter::DickenArray& cdi,
@@ -97,15 +99,15 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
 
     if (pressureMode) {
         if (Parameter::spitze == 1)
-            vorf = 1.5 * Fn / (ifak2 * std::numbers::pi * ak0 * ak0 * ak0);
+            vorf = SphereAmplitude(Fn);
         else if (Parameter::spitze == 2)
-            vorf = PunchAmplitude();
+            vorf = PunchAmplitude(Fn);
         if (ak0 < 0.9) {  // small contact: a length unit a thousand times finer
             ifak = ifak / 1000;
             ifak2 = ifak * ifak;
             ak0 = ak0 * 1000;
             vorf = vorf / 1000;
-            if (Parameter::spitze == 2) vorf = PunchAmplitude();
+            if (Parameter::spitze == 2) vorf = PunchAmplitude(Fn);
         }
     }
     ak2 = ak0 * ak0;

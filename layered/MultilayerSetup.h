@@ -88,4 +88,9 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
 /// Precomputes the per-term factors of the field evaluation from the image arrays (field half).
 void PrepareField();
 
+/// Pressure amplitude (solver units) of the force F (N) at the contact radius ak0 and length scale
+/// held: the sphere's p = SphereAmplitude·√(ak0² − r²), the flat punch's p = PunchAmplitude / √(ak0² − r²).
+double SphereAmplitude(double F);
+double PunchAmplitude(double F);
+
 }  // namespace Multilayer

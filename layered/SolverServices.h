@@ -10,7 +10,7 @@ namespace Calculations {
 /// Sets Pmin, Pmax and the in-plane steps of Delta from TimesContact·Par.ak (Delta.Z is kept).
 void SetAutoRange();
 /// Brings Par.ak up to date for the current model and contact mode, then SetAutoRange.
-/// Returns the code of the layered impact search when one ran (0 otherwise).
+/// Returns the status of the layered contact or impact search when one ran (0 otherwise).
 int AutoRangeCalculation();
 
 /// Shear wave speed in m/s (E GPa, rho g/cm³); 0 for a density below 1e-6 or no real speed.

@@ -77,13 +77,14 @@ TEST(ContactSearch, ThinAndThickCoatingLimits)
 
 TEST(ContactSearch, ScaleInvariantAcrossLengthScales)
 {
-    // R = 0.5, 50 and 2000 µm with F ∝ R² and coatings ∝ R: a ∝ R, stresses unchanged (elastic similarity).
-    // R = 0.5 refines the length unit during the search, R = 2000 starts in mm.
+    // R = 0.5, 50 and 2000 µm with F ∝ R² and coatings ∝ R: a ∝ R, stresses unchanged, depths ∝ R
+    // (elastic similarity). R = 0.5 refines the length unit during the search, R = 2000 starts in mm.
+    // The sphere slides (Ft = 0.3 F), so the depth search along the radius is scaled too.
     for (std::uint8_t tip : {1, 2}) {
-        double ref_a = 0, ref_s[3] = {};
+        double ref_a = 0, ref_s[3] = {}, ref_d[3] = {};
         for (double R : {50.0, 0.5, 2000.0}) {
             const double F = 400 * (R / 50) * (R / 50);
-            Parameter::Paramtyp p = Load(R, F);
+            Parameter::Paramtyp p = tip == 1 ? Load(R, F, 0.3 * F, 0.3) : Load(R, F);
             p.ak = tip == 2 ? R : 0;
             SetUpModel({{400, 0.25, 0.04 * R}, {200, 0.3, 0}}, p, 8, Parameter::cmContact, tip);
             int status = -1;
@@ -94,9 +95,11 @@ TEST(ContactSearch, ScaleInvariantAcrossLengthScales)
             for (int k = 0; k < 3; ++k) {
                 Multilayer::GetValueMulti(tip == 2 ? 3 : 13, pts[k][0] * a, pts[k][1] * a, 0, false, s[k]);
             }
+            double d[3] = {};  // wwi0, ww0, wwa in µm
+            Multilayer::GetDepthMulti(d[0], d[1], d[2]);
             if (R == 50) {
                 ref_a = a / R;
-                for (int k = 0; k < 3; ++k) ref_s[k] = s[k];
+                for (int k = 0; k < 3; ++k) ref_s[k] = s[k], ref_d[k] = d[k] / R;
                 if (tip == 2) {
                     EXPECT_EQ(a, R);
                 }
@@ -104,6 +107,7 @@ TEST(ContactSearch, ScaleInvariantAcrossLengthScales)
             }
             EXPECT_NEAR(a / R, ref_a, 1e-4 * ref_a) << int(tip) << ' ' << R;
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(s[k], ref_s[k], 1e-3 * std::fabs(ref_s[0])) << int(tip) << ' ' << R << ' ' << k;
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(d[k] / R, ref_d[k], 1e-3 * ref_d[1]) << int(tip) << ' ' << R << " depth " << k;
         }
     }
 }

@@ -81,11 +81,11 @@ TEST(FindMinMax, ObjectiveClampsPenalisesAndMapsPlanes)
 {
     const PointEvaluator two = [](double, double, double) { return 2.0; };
     const PointEvaluator minusTwo = [](double, double, double) { return -2.0; };
-    EXPECT_DOUBLE_EQ(ObjectiveValue(two, Parameter::RZ, kRect, false, 0, 0.5, 2), 20.00001);
-    EXPECT_DOUBLE_EQ(ObjectiveValue(minusTwo, Parameter::RZ, kRect, false, 0, 3, 9), -0.19999);
-    EXPECT_DOUBLE_EQ(ObjectiveValue(two, Parameter::RZ, kRect, false, 0, 1, 4), 2.0);  // on an edge: inside
-    EXPECT_DOUBLE_EQ(ObjectiveValue(two, Parameter::RZ, kRect, true, 0, 3, 2), -2.0);  // maximum: negated
-    EXPECT_DOUBLE_EQ(ObjectiveValue(two, Parameter::RZ, kRect, true, 0, 6, 2), -0.19999);
+    EXPECT_DOUBLE_EQ(GetStressValue(two, Parameter::RZ, kRect, false, 0, 0.5, 2), 20.00001);
+    EXPECT_DOUBLE_EQ(GetStressValue(minusTwo, Parameter::RZ, kRect, false, 0, 3, 9), -0.19999);
+    EXPECT_DOUBLE_EQ(GetStressValue(two, Parameter::RZ, kRect, false, 0, 1, 4), 2.0);  // on an edge: inside
+    EXPECT_DOUBLE_EQ(GetStressValue(two, Parameter::RZ, kRect, true, 0, 3, 2), -2.0);  // maximum: negated
+    EXPECT_DOUBLE_EQ(GetStressValue(two, Parameter::RZ, kRect, true, 0, 6, 2), -0.19999);
 
     // Outside points are evaluated at the nearest rectangle point; tiny coordinates at +1e-5.
     std::vector<double> seen;
@@ -94,9 +94,9 @@ TEST(FindMinMax, ObjectiveClampsPenalisesAndMapsPlanes)
         return 0.0;
     };
     const TSearchRect wide{-5, -1, 5, 4};
-    ObjectiveValue(record, Parameter::RZ, wide, false, 0.3, 7, -3);
+    GetStressValue(record, Parameter::RZ, wide, false, 0.3, 7, -3);
     EXPECT_EQ(seen, (std::vector{5.0, -1.0, 0.3}));
-    ObjectiveValue(record, Parameter::RZ, wide, false, 0.3, -5e-6, 2);
+    GetStressValue(record, Parameter::RZ, wide, false, 0.3, -5e-6, 2);
     EXPECT_EQ(seen[0], 1e-5);
 
     // Section planes: the solver point of the plane point (x1, x2) with third coordinate c.
@@ -111,15 +111,15 @@ TEST(FindMinMax, ObjectiveClampsPenalisesAndMapsPlanes)
     };
     const TSearchRect any{-10, -10, 10, 10};
     for (const Plane& p : planes) {
-        ObjectiveValue(record, p.s, any, false, p.c, p.x1, p.x2);
+        GetStressValue(record, p.s, any, false, p.c, p.x1, p.x2);
         EXPECT_NEAR(seen[0], p.r, 1e-14) << int(p.s);
         EXPECT_NEAR(seen[1], p.z, 1e-14) << int(p.s);
         EXPECT_NEAR(seen[2], p.f, 1e-14) << int(p.s);
     }
     // XZ at y = 0: the fixed coordinate is raised to 1e-5, so f ≈ 0 ahead of the axis and ≈ π behind it.
-    ObjectiveValue(record, Parameter::XZ, any, false, 0, 2, 1);
+    GetStressValue(record, Parameter::XZ, any, false, 0, 2, 1);
     EXPECT_NEAR(seen[2], 0, 1e-5);
-    ObjectiveValue(record, Parameter::XZ, any, false, 0, -2, 1);
+    GetStressValue(record, Parameter::XZ, any, false, 0, -2, 1);
     EXPECT_NEAR(seen[2], pi, 1e-5);
 }
 

@@ -190,13 +190,14 @@ TEST(MultilayerField, TwoAndThreeCoatingsMatchTransformSolution)
     }
 }
 
-// Accuracy per series order with one coating (the main window offers 2..14). The amplitudes grow by
-// about two decades per pass pair and cancel; every order above 10 must be at least as accurate
-// as order 10 (plus 0.02% p0 for the reference's own error).
+// Accuracy per series order with one coating (the main window offers 2..14; a project file may
+// hold any byte: 20 once gave errors of 7000% p0). The amplitudes grow by about two decades per pass
+// pair and cancel; every order above 10 must be at least as accurate as order 10 (plus 0.02% p0
+// for the reference's own error).
 TEST(MultilayerField, HighSeriesOrdersStayAccurate)
 {
     double err10 = 0;
-    for (int order = 2; order <= 14; ++order) {
+    for (int order : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 255}) {
         const Model m = OneCoating(order);
         m.setUp();
         const Errors e = GridErrors(m, kBelow);
@@ -209,28 +210,34 @@ TEST(MultilayerField, HighSeriesOrdersStayAccurate)
 }
 
 // Continuity across every interface of σzz, τxz, τyz and the displacements (just above and just
-// below), and the free surface: σzz(r, 0) = −p(r), shear tractions 0. Tolerances 0.3% p0 (the
-// image series is truncated) and 0.5% of |u|.
+// below), and the free surface: σzz(r, 0) = −p(r), τxz(r, 0) = −(Ft/Fn)·p(r) (the sliding sphere's
+// traction along x, Hamilton 1983), τyz(r, 0) = 0; without and with friction, so the tangential
+// series of two coatings (torsion terms included) meet the same conditions. Tolerances 0.3% p0
+// (the image series is truncated) and 0.5% of |u|.
 TEST(MultilayerField, InterfaceContinuityAndSurfaceTraction)
 {
     Model m;
     m.layers = {{400, 0.25, 4}, {250, 0.28, 5}, {200, 0.3, 0}};
     m.order = 9;
-    m.setUp();
-    const double p0 = m.p0(), eps = 1e-7;
-    for (double depth : {4.0, 9.0})
-        for (double r : {2.0, 7.0, 13.0}) {
-            SCOPED_TRACE(testing::Message() << "interface " << depth << " r " << r);
-            for (int sel : {3, 5, 6}) EXPECT_NEAR(Value(sel, r, depth - eps, 0.5), Value(sel, r, depth + eps, 0.5), 3e-3 * p0);
-            const double uz = Value(9, r, depth, 0.5);
-            for (int sel : {7, 8, 9})
-                EXPECT_NEAR(Value(sel, r, depth - eps, 0.5), Value(sel, r, depth + eps, 0.5), 5e-3 * std::fabs(uz));
+    for (double Ft : {0.0, 300.0}) {
+        m.Ft = Ft;
+        m.setUp();
+        const double p0 = m.p0(), eps = 1e-7, mu = Ft / m.Fn;
+        for (double depth : {4.0, 9.0})
+            for (double r : {2.0, 7.0, 13.0}) {
+                SCOPED_TRACE(testing::Message() << "Ft " << Ft << " interface " << depth << " r " << r);
+                for (int sel : {3, 5, 6})
+                    EXPECT_NEAR(Value(sel, r, depth - eps, 0.5), Value(sel, r, depth + eps, 0.5), 3e-3 * p0);
+                const double uz = Value(9, r, depth, 0.5);
+                for (int sel : {7, 8, 9})
+                    EXPECT_NEAR(Value(sel, r, depth - eps, 0.5), Value(sel, r, depth + eps, 0.5), 5e-3 * std::fabs(uz));
+            }
+        const auto ref = m.reference();
+        for (double r : {0.0, 3.0, 6.0, 9.0, 9.9, 12.0, 20.0}) {
+            SCOPED_TRACE(testing::Message() << "Ft " << Ft << " r " << r);
+            EXPECT_NEAR(Value(3, r, 0.0, 0.3) + ref.pressure(r), 0.0, 3e-3 * p0);
+            EXPECT_NEAR(Value(5, r, 0.0, 0.3) + mu * ref.pressure(r), 0.0, 3e-3 * p0);
+            EXPECT_NEAR(Value(6, r, 0.0, 0.3), 0.0, 3e-3 * p0);
         }
-    const auto ref = m.reference();
-    for (double r : {0.0, 3.0, 6.0, 9.0, 9.9, 12.0, 20.0}) {
-        SCOPED_TRACE(r);
-        EXPECT_NEAR(Value(3, r, 0.0, 0.3) + ref.pressure(r), 0.0, 3e-3 * p0);
-        EXPECT_NEAR(Value(5, r, 0.0, 0.3), 0.0, 3e-3 * p0);
-        EXPECT_NEAR(Value(6, r, 0.0, 0.3), 0.0, 3e-3 * p0);
     }
 }
