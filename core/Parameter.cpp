@@ -6,47 +6,53 @@ namespace Parameter {
 
 // Every variable starts zero, false or empty; Init_Parameter then sets the start values.
 
-Paramtyp Par;
-Materialtyp3 Ind;
-std::uint8_t schichten = 0;
-MatArray Mat;
-DickenArray Dicken;
-DickenArray hh;
-MatArray LastMat;
-DickenArray Lastdi;
+namespace {
+Model current;
+}
+
+Model& CurrentModel() { return current; }
+
+Paramtyp &Par = current.Par;
+Materialtyp3 &Ind = current.Ind;
+std::uint8_t &schichten = current.schichten;
+MatArray &Mat = current.Mat;
+DickenArray &Dicken = current.Dicken;
+DickenArray &hh = current.hh;
+MatArray &LastMat = current.LastMat;
+DickenArray &Lastdi = current.Lastdi;
 MatArray DemoMat;
 DickenArray DemoThickness;
 Materialtyp3 DBMaterial;
-TIntStressArray IntStress;
-bool InternalStressesDefined = false;
-double MaxIntStressDepth = 0;
+TIntStressArray &IntStress = current.IntStress;
+bool &InternalStressesDefined = current.InternalStressesDefined;
+double &MaxIntStressDepth = current.MaxIntStressDepth;
 
-TGeometrie geo = geSphere;
-std::uint8_t spitze = 0;
-TContactmode ContactMode = cmPressure;
-TKoordinateType KoordinateType = koKart;
-std::uint8_t stress = 0;
-std::uint8_t accuracy = 0;
-bool SubtractHyd = false;
-bool Normalized = false;
-bool PromptCalc = false;
-std::uint8_t AppNo = 0;
+TGeometrie &geo = current.geo;
+std::uint8_t &spitze = current.spitze;
+TContactmode &ContactMode = current.ContactMode;
+TKoordinateType &KoordinateType = current.KoordinateType;
+std::uint8_t &stress = current.stress;
+std::uint8_t &accuracy = current.accuracy;
+bool &SubtractHyd = current.SubtractHyd;
+bool &Normalized = current.Normalized;
+bool &PromptCalc = current.PromptCalc;
+std::uint8_t &AppNo = current.AppNo;
 QString Arrangement;
 
-double wwi0 = 0, ww0 = 0, wwa = 0, uu0 = 0, wmax = 0;
+double &wwi0 = current.wwi0, &ww0 = current.ww0, &wwa = current.wwa, &uu0 = current.uu0, &wmax = current.wmax;
 
-std::uint8_t GraphMode = 0;
-Tschnitt schnitt = XZ;
-TPosition Pmin, Pmax;
-TPosition Delta;
-TPoints Points;
-std::int32_t LinePoints = 0;
-TPosition aPos;
-bool AutoRange = false;
-double TimesContact = 0;
-std::int32_t AnzLevels = 0;
-std::vector<double> myLevels;
-bool AutoLevels = false;
+std::uint8_t &GraphMode = current.GraphMode;
+Tschnitt &schnitt = current.schnitt;
+TPosition &Pmin = current.Pmin, &Pmax = current.Pmax;
+TPosition &Delta = current.Delta;
+TPoints &Points = current.Points;
+std::int32_t &LinePoints = current.LinePoints;
+TPosition &aPos = current.aPos;
+bool &AutoRange = current.AutoRange;
+double &TimesContact = current.TimesContact;
+std::int32_t &AnzLevels = current.AnzLevels;
+std::vector<double> &myLevels = current.myLevels;
+bool &AutoLevels = current.AutoLevels;
 double UnitFak = 0;
 QString UnitString;
 
@@ -55,16 +61,16 @@ std::int32_t MaxResultNo = 0;
 TResultArray ResultArray;
 std::int32_t ResLines = 0;
 TResultStatistics ResultStatistics;
-std::vector<TWideStringFileName> AppResultsFile;
+std::vector<TWideStringFileName> &AppResultsFile = current.AppResultsFile;
 std::uint8_t ResultsLanguage = 0;
 bool LanguageConflictShown = false;
 
-double Rmin = 0, Rmax = 0;
-std::int32_t Rsteps = 0;
-double myCrit = 0;
-double CantBreite = 0, CantLaenge = 0, CantDicke = 0;
-TDPoint Ns[8];
-double Fres[8][3] = {};
+double &Rmin = current.Rmin, &Rmax = current.Rmax;
+std::int32_t &Rsteps = current.Rsteps;
+double &myCrit = current.myCrit;
+double &CantBreite = current.CantBreite, &CantLaenge = current.CantLaenge, &CantDicke = current.CantDicke;
+TDPoint (&Ns)[8] = current.Ns;
+double (&Fres)[8][3] = current.Fres;
 
 QString ProgramVersion;
 std::int32_t IntVersion = 0;
@@ -79,7 +85,7 @@ charset zsatz;
 TMatrixCol MatrixCol;
 TIndexType ID;
 
-TUnitsRecord BasicUnits;
+TUnitsRecord &BasicUnits = current.BasicUnits;
 TStressName StressName;
 TStressSymbol StressSymbol;
 

@@ -195,51 +195,116 @@ inline constexpr int MaxCantileverCoatings = 7;
 /// Depth given to the bottom of the substrate of a half-space, µm.
 inline constexpr double HalfSpaceDepth = 1e12;
 
+// ---- The model as a value ----
+
+/// The whole model state: load case, layer stack, geometry and options, solver write-backs, plot
+/// range, contour levels, tool parameters and display units. A calculation or a tool copies the
+/// current model when it starts and works on its copy; a file reader fills a value and only a
+/// whole read replaces the current model.
+struct Model {
+    // Load case, materials and layers
+    Paramtyp Par;                        ///< the load case
+    Materialtyp3 Ind;                    ///< indenter material
+    std::uint8_t schichten = 0;          ///< number of coatings (0 = homogeneous half-space)
+    MatArray Mat;                        ///< schichten+1 materials, [0] substrate
+    DickenArray Dicken;                  ///< schichten+1 thicknesses, µm
+    DickenArray hh;                      ///< schichten+2 interface depths, µm
+    MatArray LastMat;                    ///< last materials per position; only grows
+    DickenArray Lastdi;                  ///< last thicknesses per position; only grows
+    TIntStressArray IntStress;           ///< schichten+1 intrinsic stresses
+    bool InternalStressesDefined = false;  ///< some intrinsic stress component is non-zero
+    double MaxIntStressDepth = 0;        ///< depth where the half-space's intrinsic stress reaches 0, µm
+
+    // Geometry and calculation options
+    TGeometrie geo = geSphere;
+    std::uint8_t spitze = 0;             ///< indenter code: 1 sphere, 2 punch, 3 cone, 4 point (crack 1)
+    TContactmode ContactMode = cmPressure;
+    TKoordinateType KoordinateType = koKart;
+    std::uint8_t stress = 0;             ///< selected result quantity 1..25
+    std::uint8_t accuracy = 0;           ///< series order of the layered solver
+    bool SubtractHyd = false;            ///< show deviatoric values
+    bool Normalized = false;             ///< lengths / contact radius, stresses / mean pressure
+    bool PromptCalc = false;             ///< recalculate after every input change
+    std::uint8_t AppNo = 0;              ///< 0 contact results, 1 cantilever frequencies
+
+    // Values written back by the solvers, µm
+    double wwi0 = 0, ww0 = 0, wwa = 0, uu0 = 0, wmax = 0;
+
+    // Graph, range and contour settings
+    std::uint8_t GraphMode = 0;          ///< 0 line, 1 contour map, 2 surface, 3 load-depth curve
+    Tschnitt schnitt = XZ;               ///< section plane
+    TPosition Pmin, Pmax;                ///< plot range bounds
+    TPosition Delta;                     ///< grid step per coordinate
+    TPoints Points;                      ///< grid points per coordinate
+    std::int32_t LinePoints = 0;         ///< points of a line graph or load-depth curve
+    TPosition aPos;                      ///< fixed coordinates of the current line or plane
+    bool AutoRange = false;              ///< plot range follows the contact radius
+    double TimesContact = 0;             ///< automatic range as multiple of the contact radius
+    std::int32_t AnzLevels = 0;          ///< number of contour levels
+    std::vector<double> myLevels;        ///< user contour levels
+    bool AutoLevels = false;
+
+    // Parameters of the tools
+    double Rmin = 0, Rmax = 0;           ///< counterpart radius range of the critical-load run, µm
+    std::int32_t Rsteps = 0;
+    double myCrit = 0;
+    double CantBreite = 0, CantLaenge = 0, CantDicke = 0;  ///< cantilever width, length, thickness, µm
+    TDPoint Ns[8];                       ///< [1..7] cantilever eigenvalues (X root / length, Y residual)
+    double Fres[8][3] = {};              ///< [1..7][1..2] resonance frequencies, Hz
+
+    // Display units and result lists
+    TUnitsRecord BasicUnits;
+    std::vector<TWideStringFileName> AppResultsFile;  ///< result-definition file per AppNo
+};
+
+/// The program's current model. The model names below are references into it.
+Model& CurrentModel();
+
 // ---- Model state: load case, materials and layers ----
-extern Paramtyp Par;                  ///< the current load case
-extern Materialtyp3 Ind;              ///< indenter material
-extern std::uint8_t schichten;        ///< number of coatings (0 = homogeneous half-space)
-extern MatArray Mat;                  ///< schichten+1 materials, [0] substrate
-extern DickenArray Dicken;            ///< schichten+1 thicknesses, µm
-extern DickenArray hh;                ///< schichten+2 interface depths, µm
-extern MatArray LastMat;              ///< last materials per position; only grows
-extern DickenArray Lastdi;            ///< last thicknesses per position; only grows
+extern Paramtyp &Par;                  ///< the current load case
+extern Materialtyp3 &Ind;              ///< indenter material
+extern std::uint8_t &schichten;        ///< number of coatings (0 = homogeneous half-space)
+extern MatArray &Mat;                  ///< schichten+1 materials, [0] substrate
+extern DickenArray &Dicken;            ///< schichten+1 thicknesses, µm
+extern DickenArray &hh;                ///< schichten+2 interface depths, µm
+extern MatArray &LastMat;              ///< last materials per position; only grows
+extern DickenArray &Lastdi;            ///< last thicknesses per position; only grows
 extern MatArray DemoMat;              ///< default substrate and three coatings
 extern DickenArray DemoThickness;     ///< their thicknesses, µm
 extern Materialtyp3 DBMaterial;       ///< material handed over by the materials window
-extern TIntStressArray IntStress;     ///< schichten+1 intrinsic stresses
-extern bool InternalStressesDefined;  ///< some intrinsic stress component is non-zero
-extern double MaxIntStressDepth;      ///< depth where the half-space's intrinsic stress reaches 0, µm
+extern TIntStressArray &IntStress;     ///< schichten+1 intrinsic stresses
+extern bool &InternalStressesDefined;  ///< some intrinsic stress component is non-zero
+extern double &MaxIntStressDepth;      ///< depth where the half-space's intrinsic stress reaches 0, µm
 
 // ---- Geometry and calculation options ----
-extern TGeometrie geo;
-extern std::uint8_t spitze;           ///< indenter code: 1 sphere, 2 punch, 3 cone, 4 point (crack 1)
-extern TContactmode ContactMode;
-extern TKoordinateType KoordinateType;
-extern std::uint8_t stress;           ///< selected result quantity 1..25
-extern std::uint8_t accuracy;         ///< series order of the layered solver
-extern bool SubtractHyd;              ///< show deviatoric values
-extern bool Normalized;               ///< lengths / contact radius, stresses / mean pressure
-extern bool PromptCalc;               ///< recalculate after every input change
-extern std::uint8_t AppNo;            ///< 0 contact results, 1 cantilever frequencies
+extern TGeometrie &geo;
+extern std::uint8_t &spitze;           ///< indenter code: 1 sphere, 2 punch, 3 cone, 4 point (crack 1)
+extern TContactmode &ContactMode;
+extern TKoordinateType &KoordinateType;
+extern std::uint8_t &stress;           ///< selected result quantity 1..25
+extern std::uint8_t &accuracy;         ///< series order of the layered solver
+extern bool &SubtractHyd;              ///< show deviatoric values
+extern bool &Normalized;               ///< lengths / contact radius, stresses / mean pressure
+extern bool &PromptCalc;               ///< recalculate after every input change
+extern std::uint8_t &AppNo;            ///< 0 contact results, 1 cantilever frequencies
 extern QString Arrangement;           ///< caption text of the current arrangement
 
 // ---- Values written back by the solvers, µm ----
-extern double wwi0, ww0, wwa, uu0, wmax;
+extern double &wwi0, &ww0, &wwa, &uu0, &wmax;
 
 // ---- Graph, range and contour settings ----
-extern std::uint8_t GraphMode;        ///< 0 line, 1 contour map, 2 surface, 3 load-depth curve
-extern Tschnitt schnitt;              ///< section plane
-extern TPosition Pmin, Pmax;          ///< plot range bounds
-extern TPosition Delta;               ///< grid step per coordinate
-extern TPoints Points;                ///< grid points per coordinate
-extern std::int32_t LinePoints;       ///< points of a line graph or load-depth curve
-extern TPosition aPos;                ///< fixed coordinates of the current line or plane
-extern bool AutoRange;                ///< plot range follows the contact radius
-extern double TimesContact;           ///< automatic range as multiple of the contact radius
-extern std::int32_t AnzLevels;        ///< number of contour levels
-extern std::vector<double> myLevels;  ///< user contour levels
-extern bool AutoLevels;
+extern std::uint8_t &GraphMode;        ///< 0 line, 1 contour map, 2 surface, 3 load-depth curve
+extern Tschnitt &schnitt;              ///< section plane
+extern TPosition &Pmin, &Pmax;          ///< plot range bounds
+extern TPosition &Delta;               ///< grid step per coordinate
+extern TPoints &Points;                ///< grid points per coordinate
+extern std::int32_t &LinePoints;       ///< points of a line graph or load-depth curve
+extern TPosition &aPos;                ///< fixed coordinates of the current line or plane
+extern bool &AutoRange;                ///< plot range follows the contact radius
+extern double &TimesContact;           ///< automatic range as multiple of the contact radius
+extern std::int32_t &AnzLevels;        ///< number of contour levels
+extern std::vector<double> &myLevels;  ///< user contour levels
+extern bool &AutoLevels;
 extern double UnitFak;                ///< display factor of the selected quantity
 extern QString UnitString;            ///< display unit of the selected quantity
 
@@ -249,17 +314,17 @@ extern std::int32_t MaxResultNo;
 extern TResultArray ResultArray;
 extern std::int32_t ResLines;
 extern TResultStatistics ResultStatistics;
-extern std::vector<TWideStringFileName> AppResultsFile;  ///< result-definition file per AppNo
+extern std::vector<TWideStringFileName> &AppResultsFile;  ///< result-definition file per AppNo
 extern std::uint8_t ResultsLanguage;  ///< 0 English, 1 German
 extern bool LanguageConflictShown;
 
 // ---- Parameters of the tools ----
-extern double Rmin, Rmax;             ///< counterpart radius range of the critical-load run, µm
-extern std::int32_t Rsteps;
-extern double myCrit;
-extern double CantBreite, CantLaenge, CantDicke;  ///< cantilever width, length, thickness, µm
-extern TDPoint Ns[8];                 ///< [1..7] cantilever eigenvalues (X root / length, Y residual)
-extern double Fres[8][3];             ///< [1..7][1..2] resonance frequencies, Hz
+extern double &Rmin, &Rmax;             ///< counterpart radius range of the critical-load run, µm
+extern std::int32_t &Rsteps;
+extern double &myCrit;
+extern double &CantBreite, &CantLaenge, &CantDicke;  ///< cantilever width, length, thickness, µm
+extern TDPoint (&Ns)[8];                 ///< [1..7] cantilever eigenvalues (X root / length, Y residual)
+extern double (&Fres)[8][3];             ///< [1..7][1..2] resonance frequencies, Hz
 
 // ---- Program, language, paths and formats ----
 extern QString ProgramVersion;        ///< "Version " + major.minor.revision
@@ -276,7 +341,7 @@ extern TMatrixCol MatrixCol;
 extern TIndexType ID;
 
 // ---- Units and names ----
-extern TUnitsRecord BasicUnits;
+extern TUnitsRecord &BasicUnits;
 extern TStressName StressName;
 extern TStressSymbol StressSymbol;
 

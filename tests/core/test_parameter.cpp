@@ -178,3 +178,24 @@ TEST(Parameter, FileNumberFormatIsFixed)
     EXPECT_EQ(DefaultFormat.LongTimeFormat, QStringLiteral("HH:mm:ss"));
     EXPECT_FALSE(LocalFormat.DecimalSeparator.isNull());
 }
+
+// The model names are views of one model value: a copy taken before a change keeps the old
+// state, and assigning a value back restores every name at once.
+TEST(Parameter, ModelNamesReferToTheCurrentModelValue)
+{
+    using namespace Parameter;
+    Model saved = CurrentModel();
+    Par.Fn = 123.5;
+    ResizeLayerArrays(2);
+    Dicken[2] = 0.75;
+    EXPECT_EQ(CurrentModel().Par.Fn, 123.5);
+    EXPECT_EQ(CurrentModel().Dicken[2], 0.75);
+
+    Model snapshot = CurrentModel();
+    Par.Fn = 1;
+    EXPECT_EQ(snapshot.Par.Fn, 123.5);
+
+    CurrentModel() = saved;
+    EXPECT_EQ(Par.Fn, saved.Par.Fn);
+    EXPECT_EQ(Dicken.size(), saved.Dicken.size());
+}
