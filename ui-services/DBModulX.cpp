@@ -214,6 +214,7 @@ void TDataModuleX::importAccessIfNewer(const QString& sqliteFile)
     tools.dir = MdbToolsDir;
     tools.timeoutMs = MdbToolsTimeoutMs;
     const AccessImport::Result r = AccessImport::ImportAccessFile(mdb.filePath(), sqliteFile, tools);
+    LastImportDetail = r.error;
     if (!r.ok) {
         LastError = RessourceStringUnit::General_ErrorReading + mdb.fileName();
         if (ShowError) ShowError(LastError, RessourceStringUnit::General_Error);

@@ -91,6 +91,8 @@ public:
     /// Shows an error (text, caption); unset: nothing is shown. The last text stays in LastError.
     std::function<void(const QString&, const QString&)> ShowError;
     QString LastError;
+    /// What failed in the last Access conversion (for logs and tests).
+    QString LastImportDetail;
     /// Folder of the Access tools (empty: the search path) and their time limit.
     QString MdbToolsDir;
     int MdbToolsTimeoutMs = 60000;
