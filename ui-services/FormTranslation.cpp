@@ -103,161 +103,207 @@ bool ComboItems(QComboBox* cb, const QString& text)
     return true;
 }
 
+// ---- The class table: which properties a component of a window-definition class takes ----
+
+void SetHint(QObject* o, const QString& text)
+{
+    if (auto* a = qobject_cast<QAction*>(o)) {
+        a->setToolTip(text);
+        a->setStatusTip(text);
+    } else if (IsTabPage(o)) {
+        auto* tabs = static_cast<QTabWidget*>(o->parent()->parent());
+        tabs->setTabToolTip(tabs->indexOf(static_cast<QWidget*>(o)), text);
+    } else if (auto* w = qobject_cast<QWidget*>(o)) {
+        w->setToolTip(text);
+    }
+}
+
+QComboBox* PlainCombo(const QObject* o)
+{
+    auto* cb = const_cast<QComboBox*>(qobject_cast<const QComboBox*>(o));
+    return cb && Exactly(o, QComboBox::staticMetaObject) && !cb->property("comboBoxEx").toBool() ? cb : nullptr;
+}
+
+QComboBox* ComboEx(const QObject* o)
+{
+    auto* cb = const_cast<QComboBox*>(qobject_cast<const QComboBox*>(o));
+    return cb && cb->property("comboBoxEx").toBool() ? cb : nullptr;
+}
+
+bool IsStaticText(const QObject* o) { return qobject_cast<const QLabel*>(o) && o->property("staticText").toBool(); }
+
+bool IsRadioGroup(const QObject* o) { return qobject_cast<const QGroupBox*>(o) && o->property("radioGroup").toBool(); }
+
+// One row of the class table. `properties` are lower-case; "caption_#" and "text_#" stand for
+// the numbered forms. `apply` sets the property and says whether the row was taken (a refusal
+// ends the search as well).
+struct ClassRule {
+    const char* windowClass;  // the window-definition class the rule stands for
+    bool (*is)(const QObject* o, const QWidget* window);
+    std::initializer_list<const char*> properties;
+    bool (*apply)(QObject* o, QWidget* window, const QString& property, int number, const QString& text);
+};
+
+bool SetCaption(QObject* o, QWidget*, const QString& p, int, const QString& text)
+{
+    if (p == QLatin1String("hint")) SetHint(o, text);
+    else if (auto* a = qobject_cast<QAction*>(o)) a->setText(text);
+    else if (IsTabPage(o)) {
+        auto* tabs = static_cast<QTabWidget*>(o->parent()->parent());
+        tabs->setTabText(tabs->indexOf(static_cast<QWidget*>(o)), text);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(text);
+    else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(text);
+    else if (Exactly(o, QFrame::staticMetaObject)) o->setProperty("Caption", text);
+    else if (auto* w = qobject_cast<QWidget*>(o)) w->setWindowTitle(text);  // windows, tool bars
+    return true;
+}
+
+const ClassRule ClassTable[] = {
+    {"form", [](const QObject* o, const QWidget* win) { return o == win || (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()); },
+     {"hint", "caption"}, SetCaption},
+    {"frame", [](const QObject* o, const QWidget*) { return IsModuleWidget(o); }, {"hint"}, SetCaption},
+    {"TBitBtn, TButton, TSpeedButton, TToolButton",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QPushButton::staticMetaObject) || Exactly(o, QToolButton::staticMetaObject); },
+     {"hint", "caption"}, SetCaption},
+    {"TRadioButton", [](const QObject* o, const QWidget*) { return Exactly(o, QRadioButton::staticMetaObject); },
+     {"hint", "caption"},
+     [](QObject* o, QWidget* w, const QString& p, int n, const QString& text) {
+         QString t = text;
+         if (p == QLatin1String("caption")) {
+             if (t.endsWith(QStringLiteral("\r\n"))) t.chop(2);
+             t = t.trimmed();
+         }
+         return SetCaption(o, w, p, n, t);
+     }},
+    {"TStaticText", [](const QObject* o, const QWidget*) { return IsStaticText(o); }, {"hint", "caption"},
+     [](QObject* o, QWidget* w, const QString& p, int n, const QString& text) {
+         if (p == QLatin1String("caption") && !CheckTheTranslation(o, text)) return false;
+         return SetCaption(o, w, p, n, text);
+     }},
+    {"TRadioGroup", [](const QObject* o, const QWidget*) { return IsRadioGroup(o); }, {"hint", "caption", "items.strings"},
+     [](QObject* o, QWidget* w, const QString& p, int n, const QString& text) {
+         if (p != QLatin1String("items.strings")) return SetCaption(o, w, p, n, text);
+         const QList<QRadioButton*> buttons = o->findChildren<QRadioButton*>();
+         const QStringList lines = Lines(text);
+         for (int i = 0; i < buttons.size() && i < lines.size(); ++i) buttons[i]->setText(lines[i]);
+         return true;
+     }},
+    {"TComboBox", [](const QObject* o, const QWidget*) { return PlainCombo(o) != nullptr; }, {"hint", "text", "items.strings"},
+     [](QObject* o, QWidget* win, const QString& p, int, const QString& text) {
+         QComboBox* cb = PlainCombo(o);
+         if (p == QLatin1String("hint")) {
+             SetHint(o, text);
+             return true;
+         }
+         if (cb->objectName() == QLatin1String("UserComboBox") ||
+             (cb->objectName() == QLatin1String("LanguageComboBox") && ModuleNameOf(win) == QLatin1String("Main")))
+             return false;
+         if (p == QLatin1String("text")) {
+             if (cb->currentIndex() < 0 && cb->isEditable()) cb->setEditText(text);
+             return true;
+         }
+         return ComboItems(cb, text);
+     }},
+    {"TComboBoxEx", [](const QObject* o, const QWidget*) { return ComboEx(o) != nullptr; }, {"hint", "text", "caption_#"},
+     [](QObject* o, QWidget*, const QString& p, int n, const QString& text) {
+         QComboBox* cb = ComboEx(o);
+         if (p == QLatin1String("hint")) SetHint(o, text);
+         else if (p == QLatin1String("text")) {
+             if (cb->isEditable()) cb->setEditText(text);
+         } else {
+             if (cb->count() == 0) return false;
+             const int selected = cb->currentIndex();
+             if (n >= 1 && n <= cb->count()) cb->setItemText(n - 1, text);
+             cb->setCurrentIndex(selected >= 0 && selected < cb->count() ? selected : 0);
+         }
+         return true;
+     }},
+    {"TListView", [](const QObject* o, const QWidget*) { return Exactly(o, QTreeWidget::staticMetaObject); }, {"hint", "caption_#"},
+     [](QObject* o, QWidget*, const QString& p, int n, const QString& text) {
+         auto* tw = static_cast<QTreeWidget*>(o);
+         if (p == QLatin1String("hint")) {
+             SetHint(o, text);
+             return true;
+         }
+         if (tw->columnCount() == 0) return false;
+         if (n >= 1 && n <= tw->columnCount()) tw->headerItem()->setText(n - 1, text);
+         return true;
+     }},
+    {"TMemo, TRichEdit",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QPlainTextEdit::staticMetaObject) || Exactly(o, QTextEdit::staticMetaObject); },
+     {"hint", "lines.strings"},
+     [](QObject* o, QWidget*, const QString& p, int, const QString& text) {
+         if (p == QLatin1String("hint")) {
+             SetHint(o, text);
+             return true;
+         }
+         const QString joined = Lines(text).join(QLatin1Char('\n'));
+         if (auto* pe = qobject_cast<QPlainTextEdit*>(o)) pe->setPlainText(joined);
+         else static_cast<QTextEdit*>(o)->setPlainText(joined);
+         return true;
+     }},
+    {"TPanel, TFlowPanel", [](const QObject* o, const QWidget*) { return Exactly(o, QFrame::staticMetaObject); },
+     {"hint", "caption"}, SetCaption},
+    {"TGroupBox", [](const QObject* o, const QWidget*) { return Exactly(o, QGroupBox::staticMetaObject) && !IsRadioGroup(o); },
+     {"hint", "caption"}, SetCaption},
+    {"TLabel", [](const QObject* o, const QWidget*) { return qobject_cast<const QLabel*>(o) && !IsStaticText(o); },
+     {"hint", "caption"},
+     [](QObject* o, QWidget* w, const QString& p, int n, const QString& text) {
+         if (o->objectName() == QLatin1String("Label_ZoomFactor")) return false;
+         return SetCaption(o, w, p, n, text);
+     }},
+    {"TTabSheet", [](const QObject* o, const QWidget*) { return IsTabPage(o); }, {"hint", "caption"}, SetCaption},
+    {"TEdit and descendants", [](const QObject* o, const QWidget*) { return qobject_cast<const QLineEdit*>(o) != nullptr; },
+     {"hint", "text"},
+     [](QObject* o, QWidget*, const QString& p, int, const QString& text) {
+         if (p == QLatin1String("hint")) SetHint(o, text);
+         else if (!CheckTheTranslation(o, text)) return false;
+         else static_cast<QLineEdit*>(o)->setText(text);
+         return true;
+     }},
+    {"TTrackBar", [](const QObject* o, const QWidget*) { return Exactly(o, QSlider::staticMetaObject); }, {"hint"}, SetCaption},
+    {"TMenuItem", [](const QObject* o, const QWidget*) { return qobject_cast<const QAction*>(o) != nullptr; },
+     {"hint", "caption"}, SetCaption},
+    {"TToolBar", [](const QObject* o, const QWidget*) { return Exactly(o, QToolBar::staticMetaObject); }, {"hint", "caption"},
+     SetCaption},
+    {"TStatusBar", [](const QObject* o, const QWidget*) { return Exactly(o, QStatusBar::staticMetaObject); }, {"hint", "text_#"},
+     [](QObject* o, QWidget*, const QString& p, int n, const QString& text) {
+         if (p == QLatin1String("hint")) {
+             SetHint(o, text);
+             return true;
+         }
+         const QList<QLabel*> panels = o->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+         if (n >= 1 && n <= panels.size()) panels[n - 1]->setText(text);
+         return true;
+     }},
+};
+
 // Applies one row to one component; true when the row was taken.
 bool LanguageDFMReplaceStr(const Candidate& c, QWidget* window, const Row& row)
 {
     const QString prop = row.path.mid(c.name.size() + 1);
-    const QString p = prop.toLower();
-    const QString& text = row.text;
-    const bool hint = p == QLatin1String("hint");
-    const bool caption = p == QLatin1String("caption");
-
-    if (c.entry) {
+    if (c.entry) {  // grid columns, tabs, panels and chart texts registered by the window
         for (std::size_t i = 0; i < c.entry->setters.size(); ++i) {
             if (c.entry->properties[static_cast<qsizetype>(i)].compare(prop, Qt::CaseInsensitive) == 0) {
-                c.entry->setters[i](text);
+                c.entry->setters[i](row.text);
                 return true;
             }
         }
         return false;
     }
-    QObject* o = c.object;
-    if (auto* a = qobject_cast<QAction*>(o)) {
-        if (hint) a->setToolTip(text), a->setStatusTip(text);
-        else if (caption) a->setText(text);
-        return hint || caption;
-    }
-    auto* w = qobject_cast<QWidget*>(o);
-    if (!w) return false;
-    if (w == window || (w->isWindow())) {
-        if (hint) w->setToolTip(text);
-        else if (caption) w->setWindowTitle(text);
-        return hint || caption;
-    }
-    if (IsModuleWidget(w)) {
-        if (hint) w->setToolTip(text);
-        return hint;
-    }
-    if (IsTabPage(w)) {
-        auto* tabs = qobject_cast<QTabWidget*>(w->parent()->parent());
-        const int i = tabs->indexOf(w);
-        if (hint) tabs->setTabToolTip(i, text);
-        else if (caption) tabs->setTabText(i, text);
-        return hint || caption;
-    }
-    if (Exactly(w, QPushButton::staticMetaObject) || Exactly(w, QToolButton::staticMetaObject)) {
-        if (hint) w->setToolTip(text);
-        else if (caption) static_cast<QAbstractButton*>(w)->setText(text);
-        return hint || caption;
-    }
-    if (Exactly(w, QRadioButton::staticMetaObject)) {
-        if (hint) w->setToolTip(text);
-        else if (caption) {
-            QString t = text;
-            if (t.endsWith(QStringLiteral("\r\n"))) t.chop(2);
-            static_cast<QRadioButton*>(w)->setText(t.trimmed());
-        }
-        return hint || caption;
-    }
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-        const bool isStatic = l->property("staticText").toBool();
-        if (!isStatic && l->objectName() == QLatin1String("Label_ZoomFactor")) return false;
-        if (hint) l->setToolTip(text);
-        else if (caption) {
-            if (isStatic && !CheckTheTranslation(l, text)) return false;
-            l->setText(text);
-        }
-        return hint || caption;
-    }
-    if (auto* g = qobject_cast<QGroupBox*>(w)) {
-        if (hint) g->setToolTip(text);
-        else if (caption) g->setTitle(text);
-        else if (p == QLatin1String("items.strings") && g->property("radioGroup").toBool()) {
-            const QList<QRadioButton*> buttons = g->findChildren<QRadioButton*>();
-            const QStringList lines = Lines(text);
-            for (int i = 0; i < buttons.size() && i < lines.size(); ++i) buttons[i]->setText(lines[i]);
-            return true;
-        } else return false;
-        return true;
-    }
-    if (auto* cb = qobject_cast<QComboBox*>(w); cb && Exactly(w, QComboBox::staticMetaObject)) {
-        if (hint) {
-            cb->setToolTip(text);
-            return true;
-        }
-        if (cb->property("comboBoxEx").toBool()) {
-            int n = 0;
-            if (p == QLatin1String("text")) {
-                if (cb->isEditable()) cb->setEditText(text);
-                return true;
+    const QString p = prop.toLower();
+    for (const ClassRule& rule : ClassTable) {
+        if (!rule.is(c.object, window)) continue;
+        for (const char* listed : rule.properties) {
+            const QLatin1String l(listed);
+            if (l.endsWith('#')) {
+                int n = 0;
+                if (Numbered(p, QString(l.chopped(1)), n)) return rule.apply(c.object, window, QString(l.chopped(1)), n, row.text);
+            } else if (p == l) {
+                return rule.apply(c.object, window, p, 0, row.text);
             }
-            if (!Numbered(prop, QStringLiteral("Caption_"), n) || cb->count() == 0) return false;
-            const int selected = cb->currentIndex();
-            if (n >= 1 && n <= cb->count()) cb->setItemText(n - 1, text);
-            cb->setCurrentIndex(selected >= 0 && selected < cb->count() ? selected : 0);
-            return true;
         }
-        const bool excluded = cb->objectName() == QLatin1String("UserComboBox") ||
-                              (cb->objectName() == QLatin1String("LanguageComboBox") && ModuleNameOf(window) == QLatin1String("Main"));
-        if (excluded) return false;
-        if (p == QLatin1String("text")) {
-            if (cb->currentIndex() < 0 && cb->isEditable()) cb->setEditText(text);
-            return true;
-        }
-        if (p == QLatin1String("items.strings")) return ComboItems(cb, text);
-        return false;
-    }
-    if (auto* tw = qobject_cast<QTreeWidget*>(w); tw && Exactly(w, QTreeWidget::staticMetaObject)) {
-        int n = 0;
-        if (hint) {
-            tw->setToolTip(text);
-            return true;
-        }
-        if (!Numbered(prop, QStringLiteral("Caption_"), n) || tw->columnCount() == 0) return false;
-        if (n >= 1 && n <= tw->columnCount()) tw->headerItem()->setText(n - 1, text);
-        return true;
-    }
-    if (Exactly(w, QPlainTextEdit::staticMetaObject) || Exactly(w, QTextEdit::staticMetaObject)) {
-        if (hint) w->setToolTip(text);
-        else if (p == QLatin1String("lines.strings")) {
-            const QString joined = Lines(text).join(QLatin1Char('\n'));
-            if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setPlainText(joined);
-            else static_cast<QTextEdit*>(w)->setPlainText(joined);
-        } else return false;
-        return true;
-    }
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (hint) e->setToolTip(text);
-        else if (p == QLatin1String("text")) {
-            if (!CheckTheTranslation(e, text)) return false;
-            e->setText(text);
-        } else return false;
-        return true;
-    }
-    if (Exactly(w, QFrame::staticMetaObject)) {
-        if (hint) w->setToolTip(text);
-        else if (caption) w->setProperty("Caption", text);
-        return hint || caption;
-    }
-    if (Exactly(w, QSlider::staticMetaObject)) {
-        if (hint) w->setToolTip(text);
-        return hint;
-    }
-    if (Exactly(w, QToolBar::staticMetaObject)) {
-        if (hint) w->setToolTip(text);
-        else if (caption) w->setWindowTitle(text);
-        return hint || caption;
-    }
-    if (auto* sb = qobject_cast<QStatusBar*>(w); sb && Exactly(w, QStatusBar::staticMetaObject)) {
-        int n = 0;
-        if (hint) {
-            sb->setToolTip(text);
-            return true;
-        }
-        if (!Numbered(prop, QStringLiteral("Text_"), n)) return false;
-        const QList<QLabel*> panels = sb->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-        if (n >= 1 && n <= panels.size()) panels[n - 1]->setText(text);
-        return true;
     }
     return false;
 }
