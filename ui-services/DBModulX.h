@@ -1,7 +1,7 @@
 #pragma once
 
 // The database module: the connections to the materials and the language database (SQLite files
-// in the database directory; a user's Access file beside them is converted on first connection)
+// in Parameter::DatabasePath, the program folder's Database/; a user's Access file beside them is converted on first connection)
 // and the few database services shared by the windows. Database errors reach the caller as
 // TDatabaseError.
 

@@ -316,7 +316,7 @@ public:
     {
     }
 
-    void Collect(QObject* component)
+    void CollectComponentsFromFormAndFrame(QObject* component)
     {
         const QString table = ModuleNameOf(component) + QStringLiteral("_dfm");
         if (!tables_.contains(QLatin1Char(',') + table.toLower() + QLatin1Char(','))) return;
@@ -373,7 +373,7 @@ private:
     {
         for (QObject* child : parent->children()) {
             if (IsModuleWidget(child) && !static_cast<QWidget*>(child)->isWindow()) {
-                Collect(child);
+                CollectComponentsFromFormAndFrame(child);
                 continue;
             }
             Add(child);
@@ -423,9 +423,14 @@ void SetLanguageDFM(QWidget* aObject, std::uint8_t aProgramLanguage)
     TDataModuleX* dm = DataModuleX;
     if (!dm || !aObject || !aObject->isVisible() || !dm->ConnectToDB(dm->ADOConnection_LanguageDB)) return;
     unmatched.clear();
-    Pass pass(*dm, aObject, aProgramLanguage);
-    pass.Collect(aObject);
-    pass.Apply();
+    try {
+        Pass pass(*dm, aObject, aProgramLanguage);
+        pass.CollectComponentsFromFormAndFrame(aObject);
+        pass.Apply();
+    } catch (const TDatabaseError&) {
+        // A table that cannot be read leaves the window as it is: the pass runs inside show
+        // handlers, where an error must not escape into the event loop.
+    }
     aObject->update();
 }
 

@@ -42,7 +42,8 @@ TTextRegistry* TextRegistryOf(QWidget* window);
 namespace RessourceStringUnit {
 
 /// Translates the visible window and its frames into language aProgramLanguage (0 English).
-/// Does nothing without a language database or while the window is hidden.
+/// Does nothing without a language database, while the window is hidden, or when its table
+/// cannot be read.
 void SetLanguageDFM(QWidget* aObject, std::uint8_t aProgramLanguage);
 
 /// The module name of a window or frame class ("<Module>" of Q_CLASSINFO("Module"), else the

@@ -369,6 +369,16 @@ private slots:
         QCOMPARE(form.button->text(), QStringLiteral("Go"));
     }
 
+    void unreadableTableLeavesTheWindowAsItIs()
+    {
+        UseLanguageDatabase({}, QStringLiteral("CREATE TABLE TestForm_dfm (a, b, c, d);"
+                                               "INSERT INTO TestForm_dfm VALUES ('TButton', 'CalculationButton.Caption', 'Go', 'Los')"));
+        TTestForm form;
+        form.show();
+        R::SetLanguageDFM(&form, 1);  // no DFM_PropertyName to sort by: the select fails
+        QCOMPARE(form.button->text(), QStringLiteral("Calculate"));
+    }
+
     void hiddenWindowOrNoDatabaseChangesNothing()
     {
         UseLanguageDatabase(TestFormRows);
