@@ -1,9 +1,9 @@
 #pragma once
 
 // The database module: the connections to the materials and the language database (SQLite files
-// in Parameter::DatabasePath, the program folder's Database/; a user's Access file beside them is converted on first connection)
-// and the few database services shared by the windows. Database errors reach the caller as
-// TDatabaseError.
+// in Parameter::DatabasePath, the program folder's Database/; a user's Access file beside them is
+// converted on first connection) and the few database services shared by the windows. Database
+// errors reach the caller as TDatabaseError.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
