@@ -135,6 +135,47 @@ TEST_F(ShippedDatabasesTest, EveryCitedReferenceExists)
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("Cubic"));
 }
 
+TEST_F(DatabaseFolderTest, DatabaseWindowsSqlRunsOnTheDeliveredMaterials)
+{
+    ASSERT_TRUE(QFile::copy(Shipped + QStringLiteral("Materials.sqlite"), Path(QStringLiteral("Materials.sqlite"))));
+    QFile(Path(QStringLiteral("Materials.sqlite"))).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto& c = module->ADOConnection_MaterialsDB;
+    ASSERT_TRUE(module->ConnectToDB(c));
+    const struct {
+        const char* table;
+        const char* insert;
+    } windows[] = {
+        {"Referencesdb", "insert into Referencesdb (Title) values ('undefined')"},
+        {"Materials", "insert into Materials (material, selection) values ('undefined', true)"},
+        {"SingleCrystals", "insert into SingleCrystals (Material) values ('undefined')"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.table);
+        TDBQuery master(&c);
+        int rows = 0;
+        module->ExecuteSQL(master, QStringLiteral("select * from %1 order by ID asc").arg(QLatin1String(w.table)), rows);
+        const int before = master.RecordCount();
+        module->ExecuteSQL(master, QString::fromLatin1(w.insert), rows);
+        EXPECT_EQ(rows, 1);
+        ASSERT_EQ(master.RecordCount(), before + 1);
+        master.Last();  // ordered by the key, the new record comes last
+        const bool references = QLatin1String(w.table) == QLatin1String("Referencesdb");
+        EXPECT_EQ(master.FieldByName(references ? QStringLiteral("title") : QStringLiteral("material")).toString(),
+                  QStringLiteral("undefined"));
+        EXPECT_TRUE(module->DeleteRecord(1, master, QString::fromLatin1(w.table), false));
+        EXPECT_EQ(master.RecordCount(), before);
+    }
+    // The quick find of the materials window: word, range and order.
+    TDBQuery q(&c);
+    int rows = 0;
+    module->ExecuteSQL(q, QStringLiteral("select * from Materials where lcase(Material) like '%n' and "
+                                         "E_Modulus between 370 and 400 order by Material asc"), rows);
+    ASSERT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Material")).toString(), QStringLiteral("AlN"));
+    q.Next();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Material")).toString(), QStringLiteral("TiN"));
+}
+
 TEST(ShippedSources, GermanTextsNameExistingMessages)
 {
     QList<QPair<QString, QString>> german;
