@@ -11,10 +11,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace NoLayer {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 
 /// Square root that takes a difference rounded slightly below zero as 0.
 inline double Sqrt0(double x) { return x > 0.0 ? std::sqrt(x) : 0.0; }
@@ -107,12 +108,8 @@ double tau_xyt(const State& s, Ctx& c);
 /// part when switched on, without intrinsic stress; 0 without load. Leaves the point as it was.
 double Component(const State& s, Ctx& c, int selector);
 
-// Derived quantities: stress tensor of normal + tangential load + intrinsic stress.
-/// The six stress components at the point, GPa (each as its own selector gives it).
+/// The six stress components at the point, GPa (each as its own selector gives it), with the
+/// tangential part and the intrinsic stress.
 StressTensor::Tensor FullTensor(const State& s, Ctx& c);
-/// Displacement magnitude, µm.
-double AbsDef(const State& s, Ctx& c);
-/// Value of a derived selector 10..25 (principal, equivalent stresses, strains, energy).
-double Derived(const State& s, Ctx& c, int selector);
 
 }  // namespace NoLayer

@@ -34,14 +34,14 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
                 e = 1.0 - q * Sqrt0(q);
             }
             MinR(c, 1e-6);
-            return -F * (1 + nu) * (1 - 2 * nu) / (2 * kPi * E * c.r) * e;
+            return -F * (1 + nu) * (1 - 2 * nu) / (2 * pi * E * c.r) * e;
         }
         if (c.r < rMinSphere) return 0.0;
         LWerte(s, c);
         CapL1(c);
         {
             const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2);
-            return 3 * F * (1 + nu) / (4 * kPi * E * s.ak3) * c.r *
+            return 3 * F * (1 + nu) / (4 * pi * E * s.ak3) * c.r *
                    (2 * (1 - nu) * c.z * th - c.z * a * S2 / c.l22 -
                     (1 - 2 * nu) * (2 * s.ak3 + (3 * c.r2 - 2 * s.ak2 - c.l12) * S1) / (3 * c.r2));
         }
@@ -50,15 +50,15 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
             if (c.r <= a) {
                 if (c.r < 1e-6) return 0.0;
                 const double A = std::fabs(c.r - a) < 1e-10 ? a / c.r : (a - Sqrt0(s.ak2 - c.r2)) / c.r;
-                return -(1 - 2 * nu) * (1 + nu) * F / (2 * kPi * E * a) * A;
+                return -(1 - 2 * nu) * (1 + nu) * F / (2 * pi * E * a) * A;
             }
-            return -(1 - 2 * nu) * (1 + nu) * F / (2 * kPi * E * c.r);
+            return -(1 - 2 * nu) * (1 + nu) * F / (2 * pi * E * c.r);
         }
         LWerte(s, c);
         if (c.r < 1e-6) return 0.0;
         {
             const double S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2), D = c.l22 - c.l12;
-            return F * (1 + nu) / (2 * kPi * E * a) *
+            return F * (1 + nu) / (2 * pi * E * a) *
                    (-(1 - 2 * nu) * (a - S1) / c.r + c.z * c.l1 * S2 / (c.l2 * D));
         }
     case 3: {
@@ -80,9 +80,9 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
                 c.z / c.r * (S2 - rho));
     }
     case 4: {
-        if (surface) return -F * (1 + nu) * (1 - 2 * nu) / (2 * kPi * E * c.r);
+        if (surface) return -F * (1 + nu) * (1 - 2 * nu) / (2 * pi * E * c.r);
         const double rho = Rho(c);
-        return F * (1 + nu) / (2 * kPi * E) * (c.r * c.z / (rho * rho * rho) - (1 - 2 * nu) * c.r / (rho * rho + c.z * rho));
+        return F * (1 + nu) / (2 * pi * E) * (c.r * c.z / (rho * rho * rho) - (1 - 2 * nu) * c.r / (rho * rho + c.z * rho));
     }
     default:
         return 0.0;
@@ -112,12 +112,12 @@ double Sigma2Amp(const State& s, Ctx& c, bool imaginary)
             double g = 1.0;
             if (c.r < a) g = (2 * s.ak3 - (c.r2 + 2 * s.ak2) * Sqrt0(s.ak2 - c.r2)) / (2 * s.ak3);
             minRadius();
-            return F * (1 - 2 * nu) / (kPi * c.r2) * g;
+            return F * (1 - 2 * nu) / (pi * c.r2) * g;
         }
         minRadius();
         LWerte(s, c);
         const double S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12), D = c.l22 - c.l12;
-        return F / (2 * kPi * s.ak3 * c.r2) *
+        return F / (2 * pi * s.ak3 * c.r2) *
                (-3 * c.z * c.l1 * c.l12 * S3 / D + (1 - 2 * nu) * (2 * s.ak3 - (c.l12 + 2 * s.ak2) * S1));
     }
     case 2: {
@@ -126,14 +126,14 @@ double Sigma2Amp(const State& s, Ctx& c, bool imaginary)
                 if (!imaginary) MinR(c, 1e-6);
                 const double h = Sqrt0(s.ak2 - c.r2);
                 const double edge = (imaginary && c.r <= 1e-6) ? 0.0 : 2 * (a - h) / c.r2;
-                return -F * (1 - 2 * nu) / (2 * kPi * a) * (1 / h - edge);
+                return -F * (1 - 2 * nu) / (2 * pi * a) * (1 / h - edge);
             }
-            return F * (1 - 2 * nu) / (kPi * c.r2);
+            return F * (1 - 2 * nu) / (pi * c.r2);
         }
         MinR(c, 1e-6);
         LWerte(s, c);
         const double S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2), D = c.l22 - c.l12;
-        return F / (2 * kPi * a) *
+        return F / (2 * pi * a) *
                ((2 * nu - 1) * (S1 / D - 2 * (a - S1) / c.r2) -
                 a * c.z * S2 * (2 * c.l12 * c.l12 + c.r2 * (c.l12 + 3 * c.l22 - 6 * s.ak2)) / (c.l22 * D * D * D));
     }
@@ -166,12 +166,12 @@ double ShearAmp(const State& s, Ctx& c)
         MinR(c, s.radius * 1e-6);
         LWerte(s, c);
         const double D = c.l22 - c.l12;
-        return -3 * F / (2 * kPi * s.ak3) * c.z * s.ak2 * c.l1 * BigL(c) / (c.l22 * D);
+        return -3 * F / (2 * pi * s.ak3) * c.z * s.ak2 * c.l1 * BigL(c) / (c.l22 * D);
     }
     case 2: {
         LWerte(s, c);
         const double S1 = Sqrt0(s.ak2 - c.l12), D = c.l22 - c.l12;
-        return -F / (2 * kPi * a) * c.z * c.r * S1 * (3 * c.l22 + c.l12 - 4 * s.ak2) / (D * D * D);
+        return -F / (2 * pi * a) * c.z * c.r * S1 * (3 * c.l22 + c.l12 - 4 * s.ak2) / (D * D * D);
     }
     case 3: {
         LWerte(s, c);
@@ -180,7 +180,7 @@ double ShearAmp(const State& s, Ctx& c)
     }
     case 4: {
         const double rho = Rho(c);
-        return -3 * F * c.r * c.z2 / (2 * kPi * rho * rho * rho * rho * rho);
+        return -3 * F * c.r * c.z2 / (2 * pi * rho * rho * rho * rho * rho);
     }
     default:
         return 0.0;
@@ -227,7 +227,7 @@ double wwn(const State& s, Ctx& c)
             if (c.r <= a)
                 w = k * (2 * s.ak2 - c.r2);
             else
-                w = k * 2 / kPi * ((2 * s.ak2 - c.r2) * Asin1(a / c.r) + a * Sqrt0(c.r2 - s.ak2));
+                w = k * 2 / pi * ((2 * s.ak2 - c.r2) * Asin1(a / c.r) + a * Sqrt0(c.r2 - s.ak2));
         } else {
             MinR(c, 1e-6);
             LWerte(s, c);
@@ -236,24 +236,24 @@ double wwn(const State& s, Ctx& c)
             const double e = ratio < 1e-5 ? 0.0
                                           : (2 * (1 - nu) * (2 * s.ak2 - c.r2) - 4 * nu * c.z2) * Asin1(ratio);
             const double S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2);
-            w = 3 * F * (1 + nu) / (8 * kPi * E * s.ak3) *
+            w = 3 * F * (1 + nu) / (8 * pi * E * s.ak3) *
                 (e + 4 * c.z * S1 + 2 * (1 - nu) * (3 * c.l12 - 2 * s.ak2) * S2 / a);
         }
         break;
     case 2:
         if (surface) {
-            w = c.r <= a ? F * (1 - nu * nu) / (2 * E * a) : F * (1 - nu * nu) / (kPi * E * a) * Asin1(a / c.r);
+            w = c.r <= a ? F * (1 - nu * nu) / (2 * E * a) : F * (1 - nu * nu) / (pi * E * a) * Asin1(a / c.r);
         } else {
             LWerte(s, c);
             const double S1 = Sqrt0(s.ak2 - c.l12), D = c.l22 - c.l12;
-            w = F * (1 - nu * nu) / (kPi * E * a) * (Asin1(a / c.l2) + c.z * S1 / (2 * (1 - nu) * D));
+            w = F * (1 - nu * nu) / (pi * E * a) * (Asin1(a / c.l2) + c.z * S1 / (2 * (1 - nu) * D));
         }
         break;
     case 3: {
         const double T = std::tan(s.al);
         MinR(c, 1e-6);
         if (surface) {
-            w = c.r <= a ? T * (kPi * a / 2 - c.r) : T * (a * Asin1(a / c.r) + Sqrt0(c.r2 - s.ak2) - c.r);
+            w = c.r <= a ? T * (pi * a / 2 - c.r) : T * (a * Asin1(a / c.r) + Sqrt0(c.r2 - s.ak2) - c.r);
         } else {
             LWerte(s, c);
             const double rho = Rho(c), L = BigL(c), S2 = Sqrt0(c.l22 - s.ak2);
@@ -264,10 +264,10 @@ double wwn(const State& s, Ctx& c)
     }
     case 4:
         if (surface) {
-            w = F * (1 - nu * nu) / (kPi * E * c.r);
+            w = F * (1 - nu * nu) / (pi * E * c.r);
         } else {
             const double rho = Rho(c);
-            w = F * (1 + nu) / (2 * kPi * E) * (c.z2 / (rho * rho * rho) + 2 * (1 - nu) / rho);
+            w = F * (1 + nu) / (2 * pi * E) * (c.z2 / (rho * rho * rho) + 2 * (1 - nu) / rho);
         }
         break;
     default:
@@ -287,23 +287,23 @@ double sig1n(const State& s, Ctx& c)
     switch (c.spitze) {
     case 1:
         if (c.z < 1e-8) {
-            if (c.r < a) v = -3 * F * (1 + 2 * nu) / (2 * kPi * s.ak3) * Sqrt0(s.ak2 - c.r2);
+            if (c.r < a) v = -3 * F * (1 + 2 * nu) / (2 * pi * s.ak3) * Sqrt0(s.ak2 - c.r2);
         } else {
             MinR(c, 1e-6);
             LWerte(s, c);
             CapL1(c);
             const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2);
             const double D = c.l22 - c.l12;
-            v = 3 * F / (2 * kPi * s.ak3) * (2 * (1 + nu) * c.z * th - (1 + 2 * nu) * S1 - c.z * a * S2 / D);
+            v = 3 * F / (2 * pi * s.ak3) * (2 * (1 + nu) * c.z * th - (1 + 2 * nu) * S1 - c.z * a * S2 / D);
         }
         break;
     case 2:
         if (c.z < kSurf) {
-            if (c.r <= a) v = -F * (1 + 2 * nu) / (2 * kPi * a * Sqrt0(s.ak2 - c.r2));
+            if (c.r <= a) v = -F * (1 + 2 * nu) / (2 * pi * a * Sqrt0(s.ak2 - c.r2));
         } else {
             LWerte(s, c);
             const double S1 = Sqrt0(s.ak2 - c.l12), D = c.l22 - c.l12;
-            v = -F / (2 * kPi * a) *
+            v = -F / (2 * pi * a) *
                 ((1 + 2 * nu) * S1 / D +
                  Div0(c.z2 * (c.l12 * c.l12 - s.ak2 * (2 * s.ak2 - c.r2 + 2 * c.z2)), S1 * D * D * D));
         }
@@ -337,23 +337,23 @@ double zzn(const State& s, Ctx& c)
     switch (c.spitze) {
     case 1:
         if (surface) {
-            if (c.r < a) v = -3 * F / (2 * kPi * s.ak3) * Sqrt0(s.ak2 - c.r2);
+            if (c.r < a) v = -3 * F / (2 * pi * s.ak3) * Sqrt0(s.ak2 - c.r2);
         } else {
             const double sa = (c.r - a) * (c.r - a) + c.z2, sb = (c.r + a) * (c.r + a) + c.z2;
             const double A = std::fabs(sa) < 1e-16 ? 0.0 : std::sqrt(sa);
             const double B = std::fabs(sb) < 1e-16 ? 0.0 : std::sqrt(sb);
             const double q = s.ak2 - (A - B) * (A - B) / 4;
             const double cc = std::fabs(q) < 1e-8 || q < 0 ? 0.0 : q * std::sqrt(q);
-            v = -3 * F / (2 * kPi * s.ak3) * Div0(cc, A * B);
+            v = -3 * F / (2 * pi * s.ak3) * Div0(cc, A * B);
         }
         break;
     case 2:
         if (surface) {
-            if (c.r < a) v = -F / (2 * kPi * s.ak2 * Sqrt0(1 - c.r2 / s.ak2));
+            if (c.r < a) v = -F / (2 * pi * s.ak2 * Sqrt0(1 - c.r2 / s.ak2));
         } else {
             LWerte(s, c);
             const double S1 = Sqrt0(s.ak2 - c.l12), D = c.l22 - c.l12;
-            v = F / (2 * kPi * a) *
+            v = F / (2 * pi * a) *
                 (-S1 / D + Div0(c.z2 * (c.l12 * c.l12 + s.ak2 * (c.r2 - 2 * s.ak2 - 2 * c.z2)), S1 * D * D * D));
         }
         break;
@@ -370,7 +370,7 @@ double zzn(const State& s, Ctx& c)
     case 4:
         if (!surface) {
             const double rho = Rho(c);
-            v = -3 * F * c.z2 * c.z / (2 * kPi * rho * rho * rho * rho * rho);
+            v = -3 * F * c.z2 * c.z / (2 * pi * rho * rho * rho * rho * rho);
         }
         break;
     default:
@@ -387,10 +387,10 @@ double sigma_r(const State& s, Ctx& c)
     if (c.spitze != 4) return 0.0;
     const double F = s.Fn, nu = s.ns;
     Recompute(c);
-    if (c.z < kSurf) return Cut(F * (1 - 2 * nu) / (2 * kPi * c.r2), kCut);
+    if (c.z < kSurf) return Cut(F * (1 - 2 * nu) / (2 * pi * c.r2), kCut);
     const double rho = Rho(c);
     // 1/r² − z/(r²ρ) = 1/(ρ(ρ + z)), free of cancellation near the axis.
-    return Cut(F / (2 * kPi) * ((1 - 2 * nu) / (rho * (rho + c.z)) - 3 * c.r2 * c.z / (rho * rho * rho * rho * rho)),
+    return Cut(F / (2 * pi) * ((1 - 2 * nu) / (rho * (rho + c.z)) - 3 * c.r2 * c.z / (rho * rho * rho * rho * rho)),
                kCut);
 }
 
@@ -399,9 +399,9 @@ double sigma_f(const State& s, Ctx& c)
     if (c.spitze != 4) return 0.0;
     const double F = s.Fn, nu = s.ns;
     Recompute(c);
-    if (c.z < kSurf) return Cut(-F * (1 - 2 * nu) / (2 * kPi * c.r2), kCut);
+    if (c.z < kSurf) return Cut(-F * (1 - 2 * nu) / (2 * pi * c.r2), kCut);
     const double rho = Rho(c);
-    return Cut(F * (1 - 2 * nu) / (2 * kPi) * (-1 / (rho * (rho + c.z)) + c.z / (rho * rho * rho)), kCut);
+    return Cut(F * (1 - 2 * nu) / (2 * pi) * (-1 / (rho * (rho + c.z)) + c.z / (rho * rho * rho)), kCut);
 }
 
 double xxn(const State& s, Ctx& c)

@@ -254,8 +254,10 @@ TEST(NoLayerDerived, PrincipalStressesAreEigenvaluesOfTheStressTensor)
                                      t.xy * Value(c.tip, 21, r, z, f) + t.xz * Value(c.tip, 22, r, z, f) +
                                      t.yz * Value(c.tip, 23, r, z, f);
                     EXPECT_NEAR(Value(c.tip, 25, r, z, f), W, 1e-9 * scale * scale / E);
-                    const double ux = Value(c.tip, 7, r, z, f), uy = Value(c.tip, 8, r, z, f),
-                                 uz = Value(c.tip, 9, r, z, f);
+                    // The magnitude is taken where the stresses are: 0.01 µm off the cone tip.
+                    const double ru = c.tip == 3 ? std::max(r, 0.01) : r;
+                    const double ux = Value(c.tip, 7, ru, z, f), uy = Value(c.tip, 8, ru, z, f),
+                                 uz = Value(c.tip, 9, ru, z, f);
                     EXPECT_NEAR(Value(c.tip, 16, r, z, f), std::sqrt(ux * ux + uy * uy + uz * uz), 1e-12);
                 }
     }
