@@ -306,3 +306,60 @@ TEST(Crack, InvalidConstantsAreRefused)
     EXPECT_TRUE(Crack::SetConstantsPCrack(1, 1, 200, 200, 1141, 0.3, 0.3, 0.07, 10));
     EXPECT_FALSE(std::isnan(Value(3, 5, 1, 0)));
 }
+
+// Set-ups as values: two cracks alive at once, evaluated from several threads, each equal bit for
+// bit to its serial pass; one built from a model snapshot equals the named set-up of that model;
+// invalid constants are a status and a default set-up is invalid.
+TEST(Crack, SetupsAsValues)
+{
+    const Crack::Setup a(1, 0.6, 100, 300, 1141, 0.25, 0.3, 0.07, 5);
+    Parameter::Model m;
+    m.Par.Fn = 0.8;
+    m.Par.Ft = 0.1;
+    m.Par.ak = 12;
+    m.Mat.resize(2);
+    m.Mat[0].E = 210, m.Mat[0].n = 0.3;
+    m.Mat[1].E = 70, m.Mat[1].n = 0.22;
+    m.Ind.E = 1141, m.Ind.n = 0.07;
+    const Crack::Setup b = Crack::Setup::FromModel(m);
+    ASSERT_TRUE(a.status().ok());
+    ASSERT_TRUE(b.status().ok());
+    const int n = 300;
+    auto point = [](const Crack::Setup& s, int i) {
+        double v = 0;
+        s.Value(std::uint8_t(1 + i % 25), 0.05 * i, (i % 2 ? -1 : 1) * (0.5 + 0.01 * i), 0.01 * i, i % 3 == 0, v);
+        return v;
+    };
+    std::vector<double> serial[2], parallel[2];
+    for (int k = 0; k < 2; ++k) {
+        serial[k].resize(n);
+        parallel[k].resize(n);
+        for (int i = 0; i < n; ++i) serial[k][i] = point(k ? b : a, i);
+    }
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 4; ++t)
+        pool.emplace_back([&, t] {
+            for (int i = t; i < n; i += 4) {
+                parallel[0][i] = point(a, i);
+                parallel[1][i] = point(b, i);
+            }
+        });
+    for (auto& th : pool) th.join();
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i) EXPECT_EQ(serial[k][i], parallel[k][i]) << k << " " << i;
+
+    Crack::SetConstantsPCrack(0.8, 0.1, 70, 210, 1141, 0.22, 0.3, 0.07, 12);
+    for (int i = 0; i < n; i += 3) {
+        double v = 0;
+        Crack::GetValuePCrack(std::uint8_t(1 + i % 25), 0.05 * i, (i % 2 ? -1 : 1) * (0.5 + 0.01 * i), 0.01 * i,
+                              i % 3 == 0, v);
+        EXPECT_EQ(v, serial[1][i]) << i;
+    }
+
+    EXPECT_EQ(Crack::Setup(1, 0, 200, 200, 1141, 0.5, 0.3, 0.07, 10).status().code, Tensoria::StatusCode::BadInput);
+    const Crack::Setup none;
+    EXPECT_FALSE(none.status().ok());
+    double v = 0;
+    none.Value(3, 5, 1, 0, false, v);
+    EXPECT_TRUE(std::isnan(v));
+}

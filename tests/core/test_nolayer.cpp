@@ -520,3 +520,168 @@ TEST(NoLayerSurface, SurfaceBranchesContinueTheInteriorField)
                     }
         }
 }
+
+// Set-ups as values: two different models alive at once, evaluated from several threads, each
+// equal bit for bit to its own serial pass and to the named routines set up with the same inputs.
+TEST(NoLayerSetupValue, TwoSetupsFromSeveralThreadsEqualTheirSerialPasses)
+{
+    NoIntrinsicStress();
+    const NoLayer::Setup sphere = NoLayer::Setup(Load(100, 10, 0, 30, 0.3), kEs, kEi, kNs, kNi).WithContact(1, 100, 10).setup;
+    const NoLayer::Setup punch = NoLayer::Setup(Load(40, 2), 70, 400, 0.22, 0.2).WithContact(2, 40, 2).setup;
+    const int n = 40, sels[] = {1, 5, 9, 10, 13, 16, 17, 25};
+    const int count = n * n * 8;
+    auto point = [&](const NoLayer::Setup& s, std::uint8_t tip, int k) {
+        const int i = k / (n * 8), j = (k / 8) % n, sel = sels[k % 8];
+        return s.Value(tip, static_cast<std::uint8_t>(sel), i * 0.06, j * 0.05, 0.1 * (i + j), sel < 12);
+    };
+    std::vector<double> serial[2], parallel[2];
+    for (int m = 0; m < 2; ++m) {
+        serial[m].resize(count);
+        parallel[m].resize(count);
+        for (int k = 0; k < count; ++k) serial[m][k] = m == 0 ? point(sphere, 1, k) : point(punch, 2, k);
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = t; k < count; k += 4) {
+                parallel[0][k] = point(sphere, 1, k);
+                parallel[1][k] = point(punch, 2, k);
+            }
+        });
+    for (auto& th : threads) th.join();
+    for (int m = 0; m < 2; ++m)
+        EXPECT_EQ(std::memcmp(serial[m].data(), parallel[m].data(), count * sizeof(double)), 0) << m;
+    // The named routines with the same inputs give the same numbers.
+    NoLayer::SetConstantsNL(Load(40, 2), 70, 400, 0.22, 0.2);
+    NoLayer::GetAkNL(2, 40, 2);
+    for (int k = 0; k < count; k += 7) {
+        const int i = k / (n * 8), j = (k / 8) % n, sel = sels[k % 8];
+        EXPECT_EQ(Value(2, sel, i * 0.06, j * 0.05, 0.1 * (i + j), sel < 12), serial[1][k]) << k;
+    }
+}
+
+// Searches return a new set-up and leave the one they read as it was; the named routines apply
+// the result. Hertz radius and impact as in the tests above; a bad input is a status.
+TEST(NoLayerSetupValue, SearchesReturnNewSetups)
+{
+    NoIntrinsicStress();
+    const NoLayer::Setup base(Load(50, 5, 0.7, 0, 0, 70.3), 100, kEi, kNs, kNi);
+    const double Es = Estar(100, kNs, kEi, kNi);
+
+    const NoLayer::ContactResult hertz = base.WithContact(1, 50, 5);
+    EXPECT_TRUE(hertz.status.ok());
+    EXPECT_NEAR(hertz.ak, std::cbrt(3 * 50 * 5 / (4 * Es)), 1e-12);
+    EXPECT_EQ(hertz.setup.ContactRadius(), hertz.ak);
+    EXPECT_EQ(base.ContactRadius(), 0.7);
+
+    const NoLayer::ContactResult cone = base.WithContact(3, 50, 5);
+    EXPECT_TRUE(cone.status.ok());
+    EXPECT_GT(cone.status.iterations, 0);
+    EXPECT_LT(cone.setup.Constants().al, base.Constants().al0);
+    EXPECT_EQ(base.Constants().al, base.Constants().al0);
+
+    for (const auto& bad : {base.WithContact(1, -5, 5), base.WithContact(2, 50, 0), base.WithContact(7, 50, 5)})
+        EXPECT_EQ(bad.status.code, Tensoria::StatusCode::BadInput);
+
+    Parameter::Paramtyp p = Load(0, 10);
+    p.m = 1;
+    p.v = 1;
+    const NoLayer::ImpactResult hit = base.WithImpact(p);
+    EXPECT_TRUE(hit.status.ok());
+    EXPECT_DOUBLE_EQ(hit.Ui, 0.5);
+    EXPECT_EQ(hit.setup.ContactRadius(), hit.ak);
+    EXPECT_EQ(base.ContactRadius(), 0.7);
+    p.m = 0;
+    EXPECT_EQ(base.WithImpact(p).status.code, Tensoria::StatusCode::BadInput);
+
+    // The named routines apply the same results.
+    NoLayer::SetConstantsNL(Load(50, 5, 0.7, 0, 0, 70.3), 100, kEi, kNs, kNi);
+    EXPECT_EQ(NoLayer::GetAkNL(3, 50, 5), cone.ak);
+    EXPECT_EQ(Value(3, 13, 0.2, 0.1), cone.setup.Value(3, 13, 0.2, 0.1, 0, false));
+    double wwi0, ww0, wwa;
+    NoLayer::GetDepthNL(3, wwi0, ww0, wwa);
+    const NoLayer::Depths d = cone.setup.Depth(3);
+    EXPECT_TRUE(d.status.ok());
+    EXPECT_EQ(d.ww0, ww0);
+    EXPECT_EQ(d.wwi0, wwi0);
+    EXPECT_EQ(d.wwa, wwa);
+    EXPECT_EQ(base.WithContact(1, 0, 5).setup.Depth(1).status.code, Tensoria::StatusCode::BadInput);
+}
+
+// A set-up built from a model snapshot equals the named set-up from the same model, intrinsic
+// stress included; later edits of the model do not reach it.
+TEST(NoLayerSetupValue, BuiltFromAModelSnapshot)
+{
+    Parameter::Model m;
+    m.Par = Load(80, 20, 0, 16, 0.2);
+    m.Mat.resize(1);
+    m.Mat[0].E = 120;
+    m.Mat[0].n = 0.34;
+    m.Ind.E = 1141;
+    m.Ind.n = 0.07;
+    m.IntStress.resize(1);
+    m.IntStress[0].YY[0] = -2;
+    m.MaxIntStressDepth = 4;
+    const NoLayer::Setup s = NoLayer::Setup::FromModel(m).WithContact(1, 80, 20).setup;
+
+    Parameter::Model& cur = Parameter::CurrentModel();
+    const Parameter::Model saved = cur;
+    cur = m;
+    NoLayer::SetConstantsNL(Parameter::Par, Parameter::Mat[0].E, Parameter::Ind.E, Parameter::Mat[0].n,
+                            Parameter::Ind.n);
+    NoLayer::GetAkNL(1, Parameter::Par.Fn, Parameter::Par.radius);
+    for (int sel = 1; sel <= 25; ++sel)
+        EXPECT_EQ(s.Value(1, static_cast<std::uint8_t>(sel), 0.9, 1.1, 0.3, false), Value(1, sel, 0.9, 1.1, 0.3)) << sel;
+    EXPECT_NEAR(s.IntStressAt(1).YY, -1.5, 1e-15);
+    Parameter::IntStress[0].YY[0] = -4;
+    EXPECT_NEAR(s.IntStressAt(1).YY, -1.5, 1e-15);
+    cur = saved;
+}
+
+// GetIntStressValueNL reads the current model itself: the surface value falls linearly to 0 at
+// MaxIntStressDepth; a depth below 1e-5 µm switches it off.
+TEST(NoLayerSetupValue, IntrinsicStressOfTheCurrentModel)
+{
+    Parameter::IntStress.assign(1, Parameter::TIntStresses{});
+    Parameter::IntStress[0].XX[0] = -1;
+    Parameter::IntStress[0].XZ[0] = 0.4;
+    Parameter::IntStress[0].ZZ[1] = 3;  // a bottom value alone adds nothing
+    struct Case {
+        double D, z, xx, xz;
+    } cases[] = {{10, 5, -0.5, 0.2}, {10, 0, -1, 0.4}, {10, 10, 0, 0}, {10, 12, 0, 0}, {0, 5, 0, 0}, {5e-6, 0, 0, 0}};
+    for (const Case& c : cases) {
+        Parameter::MaxIntStressDepth = c.D;
+        const Parameter::TIntStress t = NoLayer::GetIntStressValueNL(c.z);
+        EXPECT_NEAR(t.XX, c.xx, 1e-15) << c.D << " " << c.z;
+        EXPECT_NEAR(t.XZ, c.xz, 1e-15) << c.D << " " << c.z;
+        EXPECT_EQ(t.ZZ, 0.0);
+        EXPECT_EQ(t.YY, 0.0);
+    }
+    NoIntrinsicStress();
+}
+
+// The punch-edge and cone-tip guards hold for every quantity but the displacement components:
+// the absolute displacement is the magnitude of the displacement where the stresses are taken
+// (punch a = 5 µm: 4.995 → 4.99, 5.0 → 5.01; cone tip: 0.01 µm), while uz at 5.0 stays at 5.0.
+TEST(NoLayerGuards, AbsoluteDisplacementTakesTheEdgeAndTipGuards)
+{
+    NoIntrinsicStress();
+    auto magnitude = [](std::uint8_t tip, double r, double z) {
+        const double ux = Value(tip, 7, r, z, 0.3), uy = Value(tip, 8, r, z, 0.3), uz = Value(tip, 9, r, z, 0.3);
+        return std::sqrt(ux * ux + uy * uy + uz * uz);
+    };
+    Contact(2, Load(50, 5));
+    struct Case {
+        std::uint8_t tip;
+        double r, used;
+    } cases[] = {{2, 4.995, 4.99}, {2, 5.0, 5.01}, {2, 5.005, 5.01}, {2, 4.0, 4.0}, {3, 0.0, 0.01}, {3, 0.004, 0.01}};
+    for (const Case& c : cases) {
+        if (c.tip == 3) Contact(3, Load(10, 5, 0, 0, 0, 70.3), 100, kEi);
+        for (double z : {0.0, 0.2}) {
+            EXPECT_EQ(Value(c.tip, 16, c.r, z, 0.3), magnitude(c.tip, c.used, z)) << int(c.tip) << " " << c.r;
+            EXPECT_EQ(Value(c.tip, 13, c.r, z, 0.3), Value(c.tip, 13, c.used, z, 0.3));
+        }
+    }
+    Contact(2, Load(50, 5));
+    EXPECT_NE(Value(2, 9, 5.0, 0.2), Value(2, 9, 5.01, 0.2));
+}
