@@ -5,6 +5,7 @@
 #include "FieldQuantity.h"
 #include "Selectors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -34,6 +35,7 @@ void SetContactRadius(State& s, double a)
     s.ak = a;
     s.ak2 = a * a;
     s.ak3 = s.ak2 * a;
+    s.unit = a > 0 && a < 0.01 ? 100 * a : 1.0;
 }
 
 }  // namespace
@@ -183,7 +185,7 @@ Depths Setup::Depth(std::uint8_t tip) const
         return d;
     }
     const bool tan = s.Tangential();
-    const double a = s.ak, z = tan ? 1e-4 : 1e-8;
+    const double a = s.ak, z = (tan ? 1e-4 : 1e-8) * s.unit;
     if (tip == Tensoria::PointForce) {
         // The point force has no finite centre displacement: report the surface displacement at the
         // smallest radius the value request evaluates (0.01 µm), and no indenter deflection.
@@ -201,7 +203,7 @@ Depths Setup::Depth(std::uint8_t tip) const
         double r = (0.2965 - 0.38657 * nu + 0.56737 * nu * nu - 1.960179 * nu * nu * nu) *
                    (mu <= 1 ? mu : std::sqrt(mu)) * a;
         if (r < 0) r = 0;
-        if (r > 0.002) r -= 0.002;
+        if (r > 0.002 * s.unit) r -= 0.002 * s.unit;
         double prev;
         for (int it = 0; it < 1000; ++it) {
             prev = d.ww0;
@@ -215,7 +217,7 @@ Depths Setup::Depth(std::uint8_t tip) const
             r -= a / 1000;
             d.ww0 = SurfaceUz(s, tip, r, z, true);
             ++evaluations;
-            if (prev > d.ww0 || r < 1e-4) break;
+            if (prev > d.ww0 || r < 1e-4 * s.unit) break;
         }
     }
     d.status.iterations = evaluations;
@@ -236,19 +238,19 @@ double Setup::Value(std::uint8_t tip, std::uint8_t stress, double cr, double cz,
     c.r = cr;
     if (c.r < a / 2000) {
         c.r = a / 2000;
-        if (c.r < 1e-4) c.r = 1e-4;
+        if (c.r < 1e-4 * s.unit) c.r = 1e-4 * s.unit;
     }
     c.z = cz;
     c.f = cf;
     c.is = is_.At(cz);
     // Displacements are finite at the punch edge and the cone tip; every other quantity is taken
-    // a little away from them.
+    // a little away from them: 0.01 µm, or a/100 (punch) and a/10 (cone) for a small contact.
     const bool displacement = IsDisplacement(stress);
-    if (tip == Punch && !displacement && std::fabs(c.r - a) < 0.01) {
-        c.r = a > c.r ? a - 0.01 : a + 0.01;
-        if (c.r < 0) c.r = 0;  // a punch narrower than the edge guard
-    } else if (tip == Cone && !displacement && c.r < 0.01) {
-        c.r = 0.01;
+    const double edge = std::min(0.01, a / 100), tipFloor = std::min(0.01, a / 10);
+    if (tip == Punch && !displacement && std::fabs(c.r - a) < edge) {
+        c.r = a > c.r ? a - edge : a + edge;
+    } else if (tip == Cone && !displacement && c.r < tipFloor) {
+        c.r = tipFloor;
     } else if (tip == PointForce && c.r < 0.01) {
         c.r = 0.01;
     }

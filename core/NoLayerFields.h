@@ -35,6 +35,9 @@ struct State {
     double Es = 0.2, Ei = 1.0;       ///< moduli of half-space and indenter, TPa
     double ns = 0.3, ni = 0.3;       ///< Poisson ratios
     double ak = 0, ak2 = 0, ak3 = 0; ///< contact radius a, a², a³, µm
+    /// Unit of the point floors and surface thresholds: 1 µm, or 100·a for a contact below 0.01 µm,
+    /// so that a tiny contact keeps its floors in proportion.
+    double unit = 1;
     Parameter::TIntStress intTop;    ///< intrinsic stress at the surface (substrate record), GPa
     double intDepth = 0;             ///< depth at which the intrinsic stress has fallen to zero, µm
     /// The tangential field is switched on for every quantity alike.

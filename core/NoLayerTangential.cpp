@@ -18,12 +18,12 @@ void MinZ(Ctx& c, double m)
     }
 }
 
-/// Interior minimum radius of Σ1t and Re Σ2t: a/2000, at least 1e-4 µm after a move.
+/// Interior minimum radius of Σ1t and Re Σ2t: a/2000, at least 1e-4 µm (times the floor unit) after a move.
 void MinRInterior(const State& s, Ctx& c)
 {
     if (c.r < s.ak / 2000) {
         c.r = s.ak / 2000;
-        if (c.r < 1e-4) c.r = 1e-4;
+        if (c.r < 1e-4 * s.unit) c.r = 1e-4 * s.unit;
         c.r2 = c.r * c.r;
     }
 }
@@ -48,14 +48,14 @@ double Sigma2t(const State& s, Ctx& c, double h1, double h3, bool imaginary)
 {
     const double nu = s.ns, a = s.ak, C = 3 * s.Fn * s.my / (2 * pi * s.ak3);
     Recompute(c);
-    if (c.z < 1e-6) {
+    if (c.z < 1e-6 * s.unit) {
         if (c.r <= a) return -C * (2 - nu) * pi * c.r / 4 * h1;
         const double w = Sqrt0(c.r2 - s.ak2);
         return C * (h1 * (-(2 - nu) * (c.r / 2) * Asin1(a / c.r) + (2 - nu) * a * w / (2 * c.r)) -
                     h3 * nu * s.ak3 * w / (c.r2 * c.r));
     }
     if (imaginary)
-        MinR(c, 1e-4);
+        MinR(c, 1e-4 * s.unit);
     else
         MinRInterior(s, c);
     LWerte(s, c);
@@ -75,34 +75,34 @@ double uut_r(const State& s, Ctx& c)
     if (c.spitze != 1) return 0.0;
     const double nu = s.ns;
     Recompute(c);
-    MinZ(c, 1e-6);
+    MinZ(c, 1e-6 * s.unit);
     const double P = PScale(s);
     double u;
-    if (c.r >= 1e-6) {
+    if (c.r >= 1e-6 * s.unit) {
         LWerte(s, c);
         CapL1(c);
         const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12);
         u = P * (((2 - nu) * (c.r2 / 2 - s.ak2) - (3 - nu) * c.z2) * th +
                  (2 - nu) * (2 * s.ak2 - 3 * c.l12) * S3 / (2 * c.l1) + c.z * S1 - std::cos(2 * c.f) * H23(s, c));
     } else {
-        c.r = 1e-6;
+        c.r = 1e-6 * s.unit;
         LWerte(s, c);
         CapL1(c);
         const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12);
         u = P * ((-(2 - nu) * s.ak2 - (3 - nu) * c.z2) * th + (2 - nu) * s.ak2 * S3 / c.l1 + c.z * S1);
     }
-    return Cut(u, kCutU);
+    return Cut(u, kCutU * s.unit);
 }
 
 double uut_i(const State& s, Ctx& c)
 {
     if (c.spitze != 1) return 0.0;
     Recompute(c);
-    if (c.r < 1e-6) return 0.0;
-    MinZ(c, 1e-6);
+    if (c.r < 1e-6 * s.unit) return 0.0;
+    MinZ(c, 1e-6 * s.unit);
     LWerte(s, c);
     CapL1(c);
-    return Cut(-PScale(s) * std::sin(2 * c.f) * H23(s, c), kCutU);
+    return Cut(-PScale(s) * std::sin(2 * c.f) * H23(s, c), kCutU * s.unit);
 }
 
 double wwt(const State& s, Ctx& c)
@@ -111,16 +111,16 @@ double wwt(const State& s, Ctx& c)
     const double F = s.Fn, E = s.Es, nu = s.ns, mu = s.my, a = s.ak;
     Recompute(c);
     double w;
-    if (c.z < 1e-8) {
+    if (c.z < 1e-8 * s.unit) {
         double e = 1.0;
         if (c.r < a) {
             const double q = 1.0 - c.r2 / s.ak2;
             e = 1.0 - q * Sqrt0(q);
         }
-        MinR(c, 1e-6);
+        MinR(c, 1e-6 * s.unit);
         w = std::cos(c.f) * F * (1 + nu) * (1 - 2 * nu) * mu / (2 * pi * E * c.r) * e;
     } else {
-        MinR(c, 1e-6);
+        MinR(c, 1e-6 * s.unit);
         LWerte(s, c);
         CapL1(c);
         const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2);
@@ -137,8 +137,8 @@ double sig1t(const State& s, Ctx& c)
     const double F = s.Fn, nu = s.ns, mu = s.my, a = s.ak;
     Recompute(c);
     double v;
-    if (c.z < 1e-6) {
-        MinR(c, 1e-6);
+    if (c.z < 1e-6 * s.unit) {
+        MinR(c, 1e-6 * s.unit);
         const double e = a >= c.r ? 1.0 : 2 / pi * (Asin1(a / c.r) - a * Sqrt0(c.r2 - s.ak2) / c.r2);
         v = -3 * F * mu * c.r * (1 + nu) * std::cos(c.f) / (4 * s.ak3) * e;
     } else {
@@ -171,10 +171,10 @@ double taut_r(const State& s, Ctx& c)
     const double F = s.Fn, mu = s.my, a = s.ak;
     Recompute(c);
     double v = 0.0;
-    if (c.z < 1e-6) {
+    if (c.z < 1e-6 * s.unit) {
         if (c.r < a) v = -3 * F * mu / (2 * pi * s.ak3) * Sqrt0(s.ak2 - c.r2);
     } else {
-        MinR(c, 1e-4);
+        MinR(c, 1e-4 * s.unit);
         LWerte(s, c);
         CapL1(c);
         const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12);
@@ -190,8 +190,8 @@ double taut_i(const State& s, Ctx& c)
 {
     if (c.spitze != 1) return 0.0;
     Recompute(c);
-    if (c.z < 1e-6) return 0.0;
-    MinR(c, 1e-4);
+    if (c.z < 1e-6 * s.unit) return 0.0;
+    MinR(c, 1e-4 * s.unit);
     LWerte(s, c);
     const double S3 = Sqrt0(c.r2 - c.l12), D = c.l22 - c.l12;
     const double v = -3 * s.Fn * s.my / (4 * pi * s.ak3) * c.z * std::sin(2 * c.f) * c.l1 * c.l12 * S3 / (c.r2 * D);
@@ -202,7 +202,7 @@ double zzt(const State& s, Ctx& c)
 {
     if (c.spitze != 1) return 0.0;
     Recompute(c);
-    if (c.z < 1e-6) return 0.0;
+    if (c.z < 1e-6 * s.unit) return 0.0;
     return s.my * taun_r(s, c);
 }
 

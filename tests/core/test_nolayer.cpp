@@ -685,3 +685,76 @@ TEST(NoLayerGuards, AbsoluteDisplacementTakesTheEdgeAndTipGuards)
     Contact(2, Load(50, 5));
     EXPECT_NE(Value(2, 9, 5.0, 0.2), Value(2, 9, 5.01, 0.2));
 }
+
+// The point floors follow the contact: a contact of 1e-6 or 1e-5 µm under the same force is the
+// one of 0.01 µm scaled down (sphere and punch: σ ∝ F/a², u ∝ F/(E·a); cone: σ independent of a,
+// u ∝ a), selector by selector, also on the axis, at the surface and at the punch edge.
+TEST(NoLayerGuards, TinyContactsScaleLikeSmallOnes)
+{
+    NoIntrinsicStress();
+    const double aRef = 0.01;
+    const double rs[] = {0, 1e-3, 0.3, 0.995, 1, 1.005, 1.5, 4};
+    const double zs[] = {0, 1e-3, 0.2, 1, 3};
+    struct Case {
+        std::uint8_t tip;
+        double my;
+    } cases[] = {{1, 0}, {1, 0.4}, {2, 0}, {3, 0}};
+    for (const Case& c : cases)
+        for (double a : {1e-6, 1e-5}) {
+            const double k = a / aRef;  // length ratio
+            const double sigma = c.tip == 3 ? 1 : 1 / (k * k), length = c.tip == 3 ? k : 1 / k;
+            auto setup = [&](double ak) {
+                return NoLayer::Setup(Load(1, 10 * ak, ak, c.my, c.my, 70), kEs, kEi, kNs, kNi);
+            };
+            const NoLayer::Setup ref = setup(aRef), tiny = setup(a);
+            for (int sel = 1; sel <= 25; ++sel) {
+                const bool isLength = (sel >= 7 && sel <= 9) || sel == 16;
+                const double factor = isLength ? length : sel == 25 ? sigma * sigma : sigma;
+                std::vector<double> expect, got;
+                double scale = 0;  // largest magnitude of the quantity over the grid
+                for (double r : rs)
+                    for (double z : zs) {
+                        expect.push_back(ref.Value(c.tip, sel, r * aRef, z * aRef, 0.4, false) * factor);
+                        got.push_back(tiny.Value(c.tip, sel, r * a, z * a, 0.4, false));
+                        scale = std::max(scale, std::fabs(expect.back()));
+                    }
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    ASSERT_TRUE(std::isfinite(got[i])) << int(c.tip) << " a=" << a << " sel " << sel;
+                    // The closed forms cancel near the axis (the sliding sphere's to ~1e-5 of the
+                    // field's peak at r = a/1000); rounding differs between the two sizes.
+                    EXPECT_NEAR(got[i], expect[i], 1e-9 * std::fabs(expect[i]) + 1e-5 * scale)
+                        << "tip " << int(c.tip) << " my " << c.my << " a=" << a << " sel " << sel << " r/a="
+                        << rs[i / std::size(zs)] << " z/a=" << zs[i % std::size(zs)];
+                }
+            }
+        }
+}
+
+// No selector gives a non-finite value at awkward points (axis, surface, contact edge ± 1 ulp,
+// far field) for the smallest and largest radii and forces the input accepts, with and without
+// friction, for every tip; nor do the depths.
+TEST(NoLayerGuards, FiniteOverTheRangeOfRadiiAndForces)
+{
+    NoIntrinsicStress();
+    for (std::uint8_t tip = 1; tip <= 4; ++tip)
+        for (double R : {1e-6, 1e-3, 1e6})
+            for (double F : {1e-6, 1e6})
+                for (double my : {0.0, 0.5}) {
+                    const NoLayer::ContactResult c =
+                        NoLayer::Setup(Load(F, R, 0, my * F, my, 70), kEs, kEi, kNs, kNi).WithContact(tip, F, R);
+                    const NoLayer::Setup& s = c.setup;
+                    const double a = c.ak;
+                    const double rs[] = {0, 1e-9 * a, 0.5 * a, std::nextafter(a, 0.0), a, std::nextafter(a, 2 * a), 3 * a};
+                    const double zs[] = {0, 1e-9 * a, 1e-6, 0.5 * a, 2 * a};
+                    for (double r : rs)
+                        for (double z : zs)
+                            for (double f : {0.0, 0.4, kPi / 2})
+                                for (int sel = 1; sel <= 25; ++sel)
+                                    ASSERT_TRUE(std::isfinite(s.Value(tip, static_cast<std::uint8_t>(sel), r, z, f, sel <= 12)))
+                                        << "tip " << int(tip) << " R " << R << " F " << F << " my " << my << " sel " << sel
+                                        << " r=" << r << " z=" << z;
+                    const NoLayer::Depths d = s.Depth(tip);
+                    EXPECT_TRUE(std::isfinite(d.ww0) && std::isfinite(d.wwa) && std::isfinite(d.wwi0))
+                        << "tip " << int(tip) << " R " << R << " F " << F;
+                }
+}
