@@ -526,7 +526,8 @@ TEST(NoLayerSurface, SurfaceBranchesContinueTheInteriorField)
 TEST(NoLayerSetupValue, TwoSetupsFromSeveralThreadsEqualTheirSerialPasses)
 {
     NoIntrinsicStress();
-    const NoLayer::Setup sphere = NoLayer::Setup(Load(100, 10, 0, 30, 0.3), kEs, kEi, kNs, kNi).WithContact(1, 100, 10).setup;
+    const NoLayer::Setup sphere =
+        NoLayer::Setup(Load(100, 10, 0, 30, 0.3), kEs, kEi, kNs, kNi).WithContact(1, 100, 10).setup;
     const NoLayer::Setup punch = NoLayer::Setup(Load(40, 2), 70, 400, 0.22, 0.2).WithContact(2, 40, 2).setup;
     const int n = 40, sels[] = {1, 5, 9, 10, 13, 16, 17, 25};
     const int count = n * n * 8;
@@ -631,7 +632,8 @@ TEST(NoLayerSetupValue, BuiltFromAModelSnapshot)
                             Parameter::Ind.n);
     NoLayer::GetAkNL(1, Parameter::Par.Fn, Parameter::Par.radius);
     for (int sel = 1; sel <= 25; ++sel)
-        EXPECT_EQ(s.Value(1, static_cast<std::uint8_t>(sel), 0.9, 1.1, 0.3, false), Value(1, sel, 0.9, 1.1, 0.3)) << sel;
+        EXPECT_EQ(s.Value(1, static_cast<std::uint8_t>(sel), 0.9, 1.1, 0.3, false), Value(1, sel, 0.9, 1.1, 0.3))
+            << sel;
     EXPECT_NEAR(s.IntStressAt(1).YY, -1.5, 1e-15);
     Parameter::IntStress[0].YY[0] = -4;
     EXPECT_NEAR(s.IntStressAt(1).YY, -1.5, 1e-15);
@@ -744,15 +746,18 @@ TEST(NoLayerGuards, FiniteOverTheRangeOfRadiiAndForces)
                         NoLayer::Setup(Load(F, R, 0, my * F, my, 70), kEs, kEi, kNs, kNi).WithContact(tip, F, R);
                     const NoLayer::Setup& s = c.setup;
                     const double a = c.ak;
-                    const double rs[] = {0, 1e-9 * a, 0.5 * a, std::nextafter(a, 0.0), a, std::nextafter(a, 2 * a), 3 * a};
+                    const double rs[] = {0, 1e-9 * a, 0.5 * a, std::nextafter(a, 0.0), a, std::nextafter(a, 2 * a),
+                                         3 * a};
                     const double zs[] = {0, 1e-9 * a, 1e-6, 0.5 * a, 2 * a};
                     for (double r : rs)
                         for (double z : zs)
                             for (double f : {0.0, 0.4, kPi / 2})
-                                for (int sel = 1; sel <= 25; ++sel)
-                                    ASSERT_TRUE(std::isfinite(s.Value(tip, static_cast<std::uint8_t>(sel), r, z, f, sel <= 12)))
-                                        << "tip " << int(tip) << " R " << R << " F " << F << " my " << my << " sel " << sel
-                                        << " r=" << r << " z=" << z;
+                                for (std::uint8_t sel = 1; sel <= 25; ++sel) {
+                                    const double v = s.Value(tip, sel, r, z, f, sel <= 12);
+                                    ASSERT_TRUE(std::isfinite(v)) << "tip " << int(tip) << " R " << R << " F " << F
+                                                                  << " my " << my << " sel " << int(sel) << " r=" << r
+                                                                  << " z=" << z;
+                                }
                     const NoLayer::Depths d = s.Depth(tip);
                     EXPECT_TRUE(std::isfinite(d.ww0) && std::isfinite(d.wwa) && std::isfinite(d.wwi0))
                         << "tip " << int(tip) << " R " << R << " F " << F;
