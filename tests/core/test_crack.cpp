@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -96,7 +97,7 @@ TEST(Crack, SneddonNormalStressOutsideTheCrack)
     Prepare(p, 0, kSteel);
     const struct {
         double r, ref;
-    } cases[] = {{12, 0.332599}, {10.5, 1.18572}, {15, 2 / M_PI * (10 / std::sqrt(125.0) - std::asin(10 / 15.0))}};
+    } cases[] = {{12, 0.332599}, {10.5, 1.18572}, {15, 2 / std::numbers::pi * (10 / std::sqrt(125.0) - std::asin(10 / 15.0))}};
     for (const auto& c : cases) {
         EXPECT_NEAR(Crack::LoadField(Load::Normal, c.r, 1e-9, 0.3).s.zz / p, c.ref, 5e-6) << c.r;
         // through the dispatch (z = 0 is evaluated at 1e-4 µm): the remote tension is included
@@ -113,8 +114,8 @@ TEST(Crack, FaceDisplacementsSneddonAndKassirSih)
     const double p = 0.8, pt = 0.35, E = 200, nu = 0.3;
     for (double r : {0.0, 4.0, 9.0}) {
         const double root = std::sqrt(kA * kA - r * r);
-        const double open = 4 * (1 - nu * nu) * p * root / (M_PI * E);
-        const double slide = 8 * (1 - nu * nu) * pt * root / (M_PI * (2 - nu) * E);
+        const double open = 4 * (1 - nu * nu) * p * root / (std::numbers::pi * E);
+        const double slide = 8 * (1 - nu * nu) * pt * root / (std::numbers::pi * (2 - nu) * E);
         Prepare(p, 0, kSteel);
         EXPECT_NEAR(Value(9, r, 1e-4, 0.7), open, 1e-4 * open) << r;
         EXPECT_NEAR(Value(9, r, -1e-4, 0.7), -open, 1e-4 * open) << r;

@@ -10,13 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <random>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 constexpr double kEs = 210.0, kNs = 0.3, kEi = 1141.0, kNi = 0.07;  // steel on diamond, GPa
 
 /// E* = 1/((1−ν1²)/E1 + (1−ν2²)/E2), Johnson (4.22).
@@ -76,7 +77,7 @@ void ReferencePrincipal(const StressTensor::Tensor& t, double s[3])
     LD r = (bxx * (byy * bzz - byz * byz) - bxy * (bxy * bzz - byz * bxz) + bxz * (bxy * byz - byy * bxz)) / 2;
     r = std::clamp(r, LD(-1), LD(1));
     const LD phi = std::acos(r) / 3;
-    const LD e1 = q + 2 * p * std::cos(phi), e3 = q + 2 * p * std::cos(phi + 2 * LD(kPi) / 3);
+    const LD e1 = q + 2 * p * std::cos(phi), e3 = q + 2 * p * std::cos(phi + 2 * LD(pi) / 3);
     s[0] = double(e1);
     s[2] = double(e3);
     s[1] = double(3 * q - e1 - e3);
@@ -123,19 +124,19 @@ TEST(NoLayerContact, ContactRadiusAndDepthFollowTheClassicalSolutions)
     NoLayer::GetDepthNL(2, wwi0, ww0, wwa);
     EXPECT_NEAR(ww0 + wwi0, F / (2 * aP * Es), 1e-12);
 
-    const double beta = (90 - 70.3) * kPi / 180;
+    const double beta = (90 - 70.3) * pi / 180;
     const double aC = Contact(3, Load(10, R, 0, 0, 0, 70.3), 100, kEi);
     const double EsC = Estar(100, kNs, kEi, kNi);
-    EXPECT_NEAR(aC, std::sqrt(2 * 10 / (kPi * EsC * std::tan(beta))), 1e-12);
+    EXPECT_NEAR(aC, std::sqrt(2 * 10 / (pi * EsC * std::tan(beta))), 1e-12);
     NoLayer::GetDepthNL(3, wwi0, ww0, wwa);
-    EXPECT_NEAR((ww0 + wwi0) / (kPi / 2 * aC * std::tan(beta)), 1.0, 5e-3);  // angle steps of 1e-3 rad
+    EXPECT_NEAR((ww0 + wwi0) / (pi / 2 * aC * std::tan(beta)), 1.0, 5e-3);  // angle steps of 1e-3 rad
     // The cone's contact pressure carries the force (0.5 %: the effective-angle steps).
     std::vector<double> gx, gw;
     HalfSpaceReference::GaussLegendre(64, gx, gw);
     double force = 0;
     for (size_t i = 0; i < gx.size(); ++i) {
-        const double t = kPi / 4 * (gx[i] + 1), r = aC * std::sin(t);
-        force += gw[i] * kPi / 4 * (-Value(3, 3, r, 0)) * 2 * kPi * r * aC * std::cos(t);
+        const double t = pi / 4 * (gx[i] + 1), r = aC * std::sin(t);
+        force += gw[i] * pi / 4 * (-Value(3, 3, r, 0)) * 2 * pi * r * aC * std::cos(t);
     }
     EXPECT_NEAR(force, 10.0, 0.05);
 
@@ -179,7 +180,7 @@ TEST(NoLayerContact, ImpactOfASphere)
 TEST(NoLayerHertz, ClassicalStressValues)
 {
     NoIntrinsicStress();
-    const double F = 100, a = Contact(1, Load(F, 10)), p0 = 3 * F / (2 * kPi * a * a);
+    const double F = 100, a = Contact(1, Load(F, 10)), p0 = 3 * F / (2 * pi * a * a);
     for (double za : {0.1, 0.5, 1.0, 3.0}) {
         const double z = za * a, k = 1 / (1 + za * za);
         EXPECT_NEAR(Value(1, 3, 0, z), -p0 * k, 1e-6 * p0);  // the axis is evaluated at r = a/2000
@@ -206,17 +207,17 @@ TEST(NoLayerHertz, HamiltonSlidingSphereSurfaceStress)
 {
     NoIntrinsicStress();
     const double F = 100, mu = 0.3, R = 10;
-    const double a = Contact(1, Load(F, R, 0, mu * F, mu)), p0 = 3 * F / (2 * kPi * a * a);
+    const double a = Contact(1, Load(F, R, 0, mu * F, mu)), p0 = 3 * F / (2 * pi * a * a);
     std::vector<double> sliding;
-    for (double xa : {-0.9, -0.5, -0.1, 0.2, 0.6, 0.95}) sliding.push_back(Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? kPi : 0));
-    const double edge = Value(1, 1, a, 0, kPi);
+    for (double xa : {-0.9, -0.5, -0.1, 0.2, 0.6, 0.95}) sliding.push_back(Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? pi : 0));
+    const double edge = Value(1, 1, a, 0, pi);
     Contact(1, Load(F, R));
     int i = 0;
     for (double xa : {-0.9, -0.5, -0.1, 0.2, 0.6, 0.95}) {
-        const double normal = Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? kPi : 0);
-        EXPECT_NEAR(sliding[i++] - normal, -kPi * mu * p0 * (4 + kNs) * xa / 8, 1e-9 * p0) << xa;
+        const double normal = Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? pi : 0);
+        EXPECT_NEAR(sliding[i++] - normal, -pi * mu * p0 * (4 + kNs) * xa / 8, 1e-9 * p0) << xa;
     }
-    EXPECT_NEAR(edge, p0 * ((1 - 2 * kNs) / 3 + (4 + kNs) * kPi * mu / 8), 1e-9 * p0);
+    EXPECT_NEAR(edge, p0 * ((1 - 2 * kNs) / 3 + (4 + kNs) * pi * mu / 8), 1e-9 * p0);
 }
 
 // Principal stresses (10 largest, 11 middle, 12 smallest) are the eigenvalues of the tensor of
@@ -386,7 +387,7 @@ TEST(NoLayerGuards, FieldsAreFiniteEverywhere)
             NoLayer::SetConstantsNL(p, kEs, kEi, kNs, kNi);  // pressure mode: a = 1 µm
             for (double r : rs)
                 for (double z : zs)
-                    for (double f : {0.0, 0.4, kPi / 2})
+                    for (double f : {0.0, 0.4, pi / 2})
                         for (int sel = 1; sel <= 25; ++sel) {
                             const double v = Value(tip, sel, r, z, f, sel <= 12);
                             ASSERT_TRUE(std::isfinite(v))
@@ -418,7 +419,7 @@ TEST(NoLayerContact, PointForceDepthIsFinite)
     double wwi0 = 7, ww0, wwa;
     NoLayer::GetDepthNL(4, wwi0, ww0, wwa);
     const double E = kEs;
-    EXPECT_NEAR(ww0, F * (1 - kNs * kNs) / (kPi * E * 0.01), 1e-9);
+    EXPECT_NEAR(ww0, F * (1 - kNs * kNs) / (pi * E * 0.01), 1e-9);
     EXPECT_EQ(wwi0, 0.0);
 }
 
@@ -430,7 +431,7 @@ TEST(NoLayerContact, DeepestPointUnderFrictionLiesAlongTheForce)
     const double F = 100, mu = 0.5;
     const double a = Contact(1, Load(F, 10, 0, mu * F, mu));
     double wwi0[2], ww0[2], wwa[2];
-    Value(1, 13, 0.5, 0.5, kPi / 2);
+    Value(1, 13, 0.5, 0.5, pi / 2);
     NoLayer::GetDepthNL(1, wwi0[0], ww0[0], wwa[0]);
     Value(1, 13, 0.5, 0.5, 0.0);
     NoLayer::GetDepthNL(1, wwi0[1], ww0[1], wwa[1]);
@@ -469,14 +470,14 @@ TEST(NoLayerConcurrency, ThreadedGridEqualsSerialPass)
 TEST(NoLayerSurface, TractionsAndRadialStressOutsideTheContact)
 {
     NoIntrinsicStress();
-    const double F = 100, a = 2, mu = 0.25, K = kEs / (2 * (1 - kNs * kNs)) * std::tan(20 * kPi / 180);
+    const double F = 100, a = 2, mu = 0.25, K = kEs / (2 * (1 - kNs * kNs)) * std::tan(20 * pi / 180);
     auto pressure = [&](int tip, double r) {
         const double q = r / a;
         switch (tip) {
         case 1:
-            return 3 * F / (2 * kPi * a * a) * std::sqrt(1 - q * q);
+            return 3 * F / (2 * pi * a * a) * std::sqrt(1 - q * q);
         case 2:
-            return F / (2 * kPi * a * std::sqrt(a * a - r * r));
+            return F / (2 * pi * a * std::sqrt(a * a - r * r));
         default:
             return K * std::acosh(1 / q);
         }
@@ -484,7 +485,7 @@ TEST(NoLayerSurface, TractionsAndRadialStressOutsideTheContact)
     for (std::uint8_t tip = 1; tip <= 3; ++tip) {
         const double Ft = tip == 1 ? mu * F : 0;
         NoLayer::SetConstantsNL(Load(F, 10, a, Ft, Ft / F, 70), kEs, kEi, kNs, kNi);  // pressure mode
-        const double load = tip == 3 ? kPi * a * a * K : F;  // the cone's pressure integrates to πa²K
+        const double load = tip == 3 ? pi * a * a * K : F;  // the cone's pressure integrates to πa²K
         for (double q : {0.2, 0.5, 0.8}) {
             const double p = pressure(tip, q * a);
             EXPECT_NEAR(Value(tip, 3, q * a, 0, 0.4), -p, 1e-9 * p) << int(tip) << " " << q;
@@ -494,7 +495,7 @@ TEST(NoLayerSurface, TractionsAndRadialStressOutsideTheContact)
         }
         NoLayer::SetConstantsNL(Load(F, 10, a, 0, 0, 70), kEs, kEi, kNs, kNi);
         for (double q : {1.2, 2.0, 5.0}) {
-            const double r = q * a, s = (1 - 2 * kNs) * load / (2 * kPi * r * r);
+            const double r = q * a, s = (1 - 2 * kNs) * load / (2 * pi * r * r);
             EXPECT_NEAR(Value(tip, 1, r, 0, 0), s, 1e-9 * s) << int(tip) << " " << q;
             EXPECT_NEAR(Value(tip, 2, r, 0, 0), -s, 1e-9 * s) << int(tip) << " " << q;
         }
@@ -751,7 +752,7 @@ TEST(NoLayerGuards, FiniteOverTheRangeOfRadiiAndForces)
                     const double zs[] = {0, 1e-9 * a, 1e-6, 0.5 * a, 2 * a};
                     for (double r : rs)
                         for (double z : zs)
-                            for (double f : {0.0, 0.4, kPi / 2})
+                            for (double f : {0.0, 0.4, pi / 2})
                                 for (std::uint8_t sel = 1; sel <= 25; ++sel) {
                                     const double v = s.Value(tip, sel, r, z, f, sel <= 12);
                                     ASSERT_TRUE(std::isfinite(v)) << "tip " << int(tip) << " R " << R << " F " << F
