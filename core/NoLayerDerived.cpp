@@ -32,14 +32,17 @@ double Component(const State& s, Ctx& c, int selector)
     using Routine = double (*)(const State&, Ctx&);
     static constexpr Routine normal[9] = {xxn, yyn, zzn, tau_xyn, taun_r, taun_i, uun_r, uun_i, wwn};
     static constexpr Routine tangential[9] = {xxt, yyt, zzt, tau_xyt, taut_r, taut_i, uut_r, uut_i, wwt};
-    if (selector < 1 || selector > 9 || s.Unloaded(c.spitze)) return 0.0;
-    return Pair(s, c, s.Tangential(), normal[selector - 1], tangential[selector - 1]);
+    if (selector < Tensoria::SigmaXX || selector > Tensoria::Uz || s.Unloaded(c.spitze)) return 0.0;
+    const int i = selector - Tensoria::SigmaXX;
+    return Pair(s, c, s.Tangential(), normal[i], tangential[i]);
 }
 
 StressTensor::Tensor FullTensor(const State& s, Ctx& c)
 {
-    return {c.is.XX + Component(s, c, 1), c.is.YY + Component(s, c, 2), c.is.ZZ + Component(s, c, 3),
-            c.is.XY + Component(s, c, 4), c.is.XZ + Component(s, c, 5), c.is.YZ + Component(s, c, 6)};
+    using namespace Tensoria;
+    return {c.is.XX + Component(s, c, SigmaXX), c.is.YY + Component(s, c, SigmaYY),
+            c.is.ZZ + Component(s, c, SigmaZZ), c.is.XY + Component(s, c, TauXY),
+            c.is.XZ + Component(s, c, TauXZ), c.is.YZ + Component(s, c, TauYZ)};
 }
 
 }  // namespace NoLayer

@@ -7,6 +7,7 @@
 // contact-geometry lengths live in a per-call `Ctx`, which the routines may move.
 
 #include "Parameter.h"
+#include "Selectors.h"
 #include "StressTensor.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ struct State {
 
 /// Evaluation point and per-point values of one call.
 struct Ctx {
-    std::uint8_t spitze = 0;                ///< indenter code 1..4
+    std::uint8_t spitze = 0;                ///< indenter code 1..4 (Tensoria::Tip)
     double r = 0, z = 0, f = 0, r2 = 0, z2 = 0;
     double l1 = 0, l2 = 0, l12 = 0, l22 = 0;
     double lr = -1, lz = -1, ll1 = 0, ll2 = 0;  ///< LWerte's last point and lengths (per-point cache)
@@ -107,7 +108,7 @@ double xxt(const State& s, Ctx& c);
 double yyt(const State& s, Ctx& c);
 double tau_xyt(const State& s, Ctx& c);
 
-/// Field component 1..9 (σxx σyy σzz τxy τxz τyz ux uy uz): normal load plus the tangential
+/// Field component SigmaXX..Uz (σxx σyy σzz τxy τxz τyz ux uy uz): normal load plus the tangential
 /// part when switched on, without intrinsic stress; 0 without load. Leaves the point as it was.
 double Component(const State& s, Ctx& c, int selector);
 

@@ -29,7 +29,7 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
     Recompute(c);
     const bool surface = c.z < kSurf * s.unit;
     switch (c.spitze) {
-    case 1:
+    case Tensoria::Sphere:
         if (surface) {
             double e = 1.0;
             if (c.r < a) {
@@ -48,7 +48,7 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
                    (2 * (1 - nu) * c.z * th - c.z * a * S2 / c.l22 -
                     (1 - 2 * nu) * (2 * s.ak3 + (3 * c.r2 - 2 * s.ak2 - c.l12) * S1) / (3 * c.r2));
         }
-    case 2:
+    case Tensoria::Punch:
         if (surface) {
             if (c.r <= a) {
                 if (c.r < 1e-6 * s.unit) return 0.0;
@@ -64,7 +64,7 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
             return F * (1 + nu) / (2 * pi * E * a) *
                    (-(1 - 2 * nu) * (a - S1) / c.r + c.z * c.l1 * S2 / (c.l2 * D));
         }
-    case 3: {
+    case Tensoria::Cone: {
         MinR(c, 0.001 * s.unit);
         const double T = std::tan(s.al), k = -T * (1 - 2 * nu) / (2 * (1 - nu));
         if (surface) {
@@ -82,7 +82,7 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
                                 c.z * rho / (2 * c.r) - c.r / 2 * std::log(c.z + rho) + s.ak2 / (2 * c.r)) +
                 c.z / c.r * (S2 - rho));
     }
-    case 4: {
+    case Tensoria::PointForce: {
         if (surface) return -F * (1 + nu) * (1 - 2 * nu) / (2 * pi * E * c.r);
         const double rho = Rho(c);
         return F * (1 + nu) / (2 * pi * E) * (c.r * c.z / (rho * rho * rho) - (1 - 2 * nu) * c.r / (rho * rho + c.z * rho));
@@ -99,7 +99,7 @@ double Sigma2Amp(const State& s, Ctx& c, bool imaginary)
     Recompute(c);
     const bool surface = c.z < kSurf * s.unit;
     switch (c.spitze) {
-    case 1: {
+    case Tensoria::Sphere: {
         auto minRadius = [&] {
             if (c.r >= 0.003 * s.unit) return;
             if (F > 1e6) {
@@ -123,7 +123,7 @@ double Sigma2Amp(const State& s, Ctx& c, bool imaginary)
         return F / (2 * pi * s.ak3 * c.r2) *
                (-3 * c.z * c.l1 * c.l12 * S3 / D + (1 - 2 * nu) * (2 * s.ak3 - (c.l12 + 2 * s.ak2) * S1));
     }
-    case 2: {
+    case Tensoria::Punch: {
         if (surface) {
             if (c.r <= a) {
                 if (!imaginary) MinR(c, 1e-6 * s.unit);
@@ -140,7 +140,7 @@ double Sigma2Amp(const State& s, Ctx& c, bool imaginary)
                ((2 * nu - 1) * (S1 / D - 2 * (a - S1) / c.r2) -
                 a * c.z * S2 * (2 * c.l12 * c.l12 + c.r2 * (c.l12 + 3 * c.l22 - 6 * s.ak2)) / (c.l22 * D * D * D));
     }
-    case 3: {
+    case Tensoria::Cone: {
         const double K = ConeK(s);
         if (surface) {
             if (c.r < a) return -K * (1 - 2 * nu) * (a * Sqrt0(s.ak2 - c.r2) - s.ak2) / c.r2;
@@ -164,24 +164,24 @@ double ShearAmp(const State& s, Ctx& c)
     Recompute(c);
     if (c.z < kSurf * s.unit) return 0.0;
     switch (c.spitze) {
-    case 1: {
+    case Tensoria::Sphere: {
         MinR(c, 1e-6 * s.unit);
         MinR(c, s.radius * 1e-6);
         LWerte(s, c);
         const double D = c.l22 - c.l12;
         return -3 * F / (2 * pi * s.ak3) * c.z * s.ak2 * c.l1 * BigL(s, c) / (c.l22 * D);
     }
-    case 2: {
+    case Tensoria::Punch: {
         LWerte(s, c);
         const double S1 = Sqrt0(s.ak2 - c.l12), D = c.l22 - c.l12;
         return -F / (2 * pi * a) * c.z * c.r * S1 * (3 * c.l22 + c.l12 - 4 * s.ak2) / (D * D * D);
     }
-    case 3: {
+    case Tensoria::Cone: {
         LWerte(s, c);
         const double D = c.l22 - c.l12;
         return -ConeK(s) / c.r * (c.z * c.l2 * BigL(s, c) / D - c.z2 / Rho(c));
     }
-    case 4: {
+    case Tensoria::PointForce: {
         const double rho = Rho(c);
         return -3 * F * c.r * c.z2 / (2 * pi * rho * rho * rho * rho * rho);
     }
@@ -224,7 +224,7 @@ double wwn(const State& s, Ctx& c)
     const bool surface = c.z < kSurf * s.unit;
     double w = 0.0;
     switch (c.spitze) {
-    case 1:
+    case Tensoria::Sphere:
         if (surface) {
             const double k = 3 * F * (1 - nu * nu) / (8 * E * s.ak3);
             if (c.r <= a)
@@ -243,7 +243,7 @@ double wwn(const State& s, Ctx& c)
                 (e + 4 * c.z * S1 + 2 * (1 - nu) * (3 * c.l12 - 2 * s.ak2) * S2 / a);
         }
         break;
-    case 2:
+    case Tensoria::Punch:
         if (surface) {
             w = c.r <= a ? F * (1 - nu * nu) / (2 * E * a) : F * (1 - nu * nu) / (pi * E * a) * Asin1(a / c.r);
         } else {
@@ -252,7 +252,7 @@ double wwn(const State& s, Ctx& c)
             w = F * (1 - nu * nu) / (pi * E * a) * (Asin1(a / c.l2) + c.z * S1 / (2 * (1 - nu) * D));
         }
         break;
-    case 3: {
+    case Tensoria::Cone: {
         const double T = std::tan(s.al);
         MinR(c, 1e-6 * s.unit);
         if (surface) {
@@ -265,7 +265,7 @@ double wwn(const State& s, Ctx& c)
         }
         break;
     }
-    case 4:
+    case Tensoria::PointForce:
         if (surface) {
             w = F * (1 - nu * nu) / (pi * E * c.r);
         } else {
@@ -295,7 +295,7 @@ double sig1n(const State& s, Ctx& c)
     Recompute(c);
     double v = 0.0;
     switch (c.spitze) {
-    case 1:
+    case Tensoria::Sphere:
         if (c.z < 1e-8 * s.unit) {
             if (c.r < a) v = -3 * F * (1 + 2 * nu) / (2 * pi * s.ak3) * Sqrt0(s.ak2 - c.r2);
         } else {
@@ -307,7 +307,7 @@ double sig1n(const State& s, Ctx& c)
             v = 3 * F / (2 * pi * s.ak3) * (2 * (1 + nu) * c.z * th - (1 + 2 * nu) * S1 - c.z * a * S2 / D);
         }
         break;
-    case 2:
+    case Tensoria::Punch:
         if (c.z < kSurf * s.unit) {
             if (c.r <= a) v = -F * (1 + 2 * nu) / (2 * pi * a * Sqrt0(s.ak2 - c.r2));
         } else {
@@ -318,7 +318,7 @@ double sig1n(const State& s, Ctx& c)
                  Div0(c.z2 * (c.l12 * c.l12 - s.ak2 * (2 * s.ak2 - c.r2 + 2 * c.z2)), S1 * D * D * D));
         }
         break;
-    case 3: {
+    case Tensoria::Cone: {
         const double K = ConeK(s);
         if (c.z < 1e-8 * s.unit) {
             if (c.r < a) v = -K * (1 + 2 * nu) * (std::log(a + Sqrt0(s.ak2 - c.r2)) - std::log(c.r));
@@ -345,7 +345,7 @@ double zzn(const State& s, Ctx& c)
     const bool surface = c.z < kSurf * s.unit;
     double v = 0.0;
     switch (c.spitze) {
-    case 1:
+    case Tensoria::Sphere:
         if (surface) {
             if (c.r < a) v = -3 * F / (2 * pi * s.ak3) * Sqrt0(s.ak2 - c.r2);
         } else {
@@ -358,7 +358,7 @@ double zzn(const State& s, Ctx& c)
             v = -3 * F / (2 * pi * s.ak3) * Div0(cc, A * B);
         }
         break;
-    case 2:
+    case Tensoria::Punch:
         if (surface) {
             if (c.r < a) v = -F / (2 * pi * s.ak2 * Sqrt0(1 - c.r2 / s.ak2));
         } else {
@@ -368,7 +368,7 @@ double zzn(const State& s, Ctx& c)
                 (-S1 / D + Div0(c.z2 * (c.l12 * c.l12 + s.ak2 * (c.r2 - 2 * s.ak2 - 2 * c.z2)), S1 * D * D * D));
         }
         break;
-    case 3:
+    case Tensoria::Cone:
         if (surface) {
             if (c.r < a) v = -ConeK(s) * (std::log(a + Sqrt0(s.ak2 - c.r2)) - std::log(c.r));
         } else {
@@ -378,7 +378,7 @@ double zzn(const State& s, Ctx& c)
             v = -ConeK(s) * (std::log(c.l2 + L) - std::log(c.z + rho) - Div0(c.z2 * c.l2, L * D) + c.z / rho);
         }
         break;
-    case 4:
+    case Tensoria::PointForce:
         if (!surface) {
             const double rho = Rho(c);
             v = -3 * F * c.z2 * c.z / (2 * pi * rho * rho * rho * rho * rho);
@@ -395,7 +395,7 @@ double taun_i(const State& s, Ctx& c) { return Cut(ShearAmp(s, c) * std::sin(c.f
 
 double sigma_r(const State& s, Ctx& c)
 {
-    if (c.spitze != 4) return 0.0;
+    if (c.spitze != Tensoria::PointForce) return 0.0;
     const double F = s.Fn, nu = s.ns;
     Recompute(c);
     if (c.z < kSurf * s.unit) return Cut(F * (1 - 2 * nu) / (2 * pi * c.r2), kCut);
@@ -407,7 +407,7 @@ double sigma_r(const State& s, Ctx& c)
 
 double sigma_f(const State& s, Ctx& c)
 {
-    if (c.spitze != 4) return 0.0;
+    if (c.spitze != Tensoria::PointForce) return 0.0;
     const double F = s.Fn, nu = s.ns;
     Recompute(c);
     if (c.z < kSurf * s.unit) return Cut(-F * (1 - 2 * nu) / (2 * pi * c.r2), kCut);
@@ -417,7 +417,7 @@ double sigma_f(const State& s, Ctx& c)
 
 double xxn(const State& s, Ctx& c)
 {
-    if (c.spitze == 4) {
+    if (c.spitze == Tensoria::PointForce) {
         const double sr = sigma_r(s, c), sf = sigma_f(s, c), co = std::cos(c.f), si = std::sin(c.f);
         return (sr * co * co + sf * si * si) * 1000.0;
     }
@@ -427,7 +427,7 @@ double xxn(const State& s, Ctx& c)
 
 double yyn(const State& s, Ctx& c)
 {
-    if (c.spitze == 4) {
+    if (c.spitze == Tensoria::PointForce) {
         const double sr = sigma_r(s, c), sf = sigma_f(s, c), co = std::cos(c.f), si = std::sin(c.f);
         return (sr * si * si + sf * co * co) * 1000.0;
     }
@@ -437,7 +437,7 @@ double yyn(const State& s, Ctx& c)
 
 double tau_xyn(const State& s, Ctx& c)
 {
-    if (c.spitze == 4) {
+    if (c.spitze == Tensoria::PointForce) {
         const double sr = sigma_r(s, c), sf = sigma_f(s, c);
         return (sr - sf) * std::sin(c.f) * std::cos(c.f) * 1000.0;
     }

@@ -72,7 +72,7 @@ double Sigma2t(const State& s, Ctx& c, double h1, double h3, bool imaginary)
 
 double uut_r(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     const double nu = s.ns;
     Recompute(c);
     MinZ(c, 1e-6 * s.unit);
@@ -96,7 +96,7 @@ double uut_r(const State& s, Ctx& c)
 
 double uut_i(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     Recompute(c);
     if (c.r < 1e-6 * s.unit) return 0.0;
     MinZ(c, 1e-6 * s.unit);
@@ -107,7 +107,7 @@ double uut_i(const State& s, Ctx& c)
 
 double wwt(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     const double F = s.Fn, E = s.Es, nu = s.ns, mu = s.my, a = s.ak;
     Recompute(c);
     double w;
@@ -133,7 +133,7 @@ double wwt(const State& s, Ctx& c)
 
 double sig1t(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     const double F = s.Fn, nu = s.ns, mu = s.my, a = s.ak;
     Recompute(c);
     double v;
@@ -155,19 +155,19 @@ double sig1t(const State& s, Ctx& c)
 
 double sig2t_r(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     return Cut(Sigma2t(s, c, std::cos(c.f), std::cos(3 * c.f), false), kCut);
 }
 
 double sig2t_i(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     return Cut(Sigma2t(s, c, std::sin(c.f), std::sin(3 * c.f), true), kCut);
 }
 
 double taut_r(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     const double F = s.Fn, mu = s.my, a = s.ak;
     Recompute(c);
     double v = 0.0;
@@ -188,7 +188,7 @@ double taut_r(const State& s, Ctx& c)
 
 double taut_i(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     Recompute(c);
     if (c.z < 1e-6 * s.unit) return 0.0;
     MinR(c, 1e-4 * s.unit);
@@ -200,7 +200,7 @@ double taut_i(const State& s, Ctx& c)
 
 double zzt(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     Recompute(c);
     if (c.z < 1e-6 * s.unit) return 0.0;
     return s.my * taun_r(s, c);

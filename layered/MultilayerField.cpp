@@ -83,15 +83,15 @@ void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, d
     const Parameter::TIntStress& a = c.aIntStress;
 
     switch (stress) {
-        case 1: value = xx(c); break;
-        case 2: value = yy(c); break;
-        case 3: value = zzAll(c) + a.ZZ; break;
-        case 4: value = tau_xy(c); break;
-        case 5: value = tauAll(c, 1) + a.XZ; break;
-        case 6: value = tauAll(c, 2) + a.YZ; break;
-        case 7: value = uuAll(c, 1) * ifak; break;
-        case 8: value = uuAll(c, 2) * ifak; break;
-        case 9: value = wwAll(c) * ifak; break;
+        case Tensoria::SigmaXX: value = xx(c); break;
+        case Tensoria::SigmaYY: value = yy(c); break;
+        case Tensoria::SigmaZZ: value = zzAll(c) + a.ZZ; break;
+        case Tensoria::TauXY: value = tau_xy(c); break;
+        case Tensoria::TauXZ: value = tauAll(c, 1) + a.XZ; break;
+        case Tensoria::TauYZ: value = tauAll(c, 2) + a.YZ; break;
+        case Tensoria::Ux: value = uuAll(c, 1) * ifak; break;
+        case Tensoria::Uy: value = uuAll(c, 2) * ifak; break;
+        case Tensoria::Uz: value = wwAll(c) * ifak; break;
         default: {
             // Derived quantities from the fused stress tensor; the series give the displacement's
             // magnitude in one pass, which enters as a vector along x.

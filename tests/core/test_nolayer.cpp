@@ -77,7 +77,7 @@ void ReferencePrincipal(const StressTensor::Tensor& t, double s[3])
     LD r = (bxx * (byy * bzz - byz * byz) - bxy * (bxy * bzz - byz * bxz) + bxz * (bxy * byz - byy * bxz)) / 2;
     r = std::clamp(r, LD(-1), LD(1));
     const LD phi = std::acos(r) / 3;
-    const LD e1 = q + 2 * p * std::cos(phi), e3 = q + 2 * p * std::cos(phi + 2 * LD(pi) / 3);
+    const LD e1 = q + 2 * p * std::cos(phi), e3 = q + 2 * p * std::cos(phi + 2 * std::numbers::pi_v<LD> / 3);
     s[0] = double(e1);
     s[2] = double(e3);
     s[1] = double(3 * q - e1 - e3);
