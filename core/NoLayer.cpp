@@ -146,12 +146,16 @@ ContactResult Setup::WithContact(std::uint8_t tip, double Fn, double R) const
             const double ratio = (1 - s.ni * s.ni) / (1 - s.ns * s.ns) * (s.Es / s.Ei);
             const double w0 = SurfaceUz(s, Tensoria::Cone, 0.0, 0.0, false);
             int it = 0;
+            bool found = false;
             while (it < 100000) {
                 ++it;
                 s.al -= 0.001;
                 const double w = SurfaceUz(s, Tensoria::Cone, 0.0, 0.0, false);
-                if (w + w * ratio < w0 || s.al < 0.01) break;
+                found = w + w * ratio < w0;
+                if (found || s.al < 0.01) break;
             }
+            // A flank flatter than 0.01 rad leaves no room for the angle: it ends at the floor.
+            if (!found && res.status.ok()) res.status.code = StatusCode::NoConvergence;
             res.status.iterations = it;
         }
     }
@@ -205,20 +209,24 @@ Depths Setup::Depth(std::uint8_t tip) const
         if (r < 0) r = 0;
         if (r > 0.002 * s.unit) r -= 0.002 * s.unit;
         double prev;
-        for (int it = 0; it < 1000; ++it) {
+        bool ended = false;
+        for (int it = 0; it < 1000 && !ended; ++it) {
             prev = d.ww0;
             r += a / 100;
             d.ww0 = SurfaceUz(s, tip, r, z, true);
             ++evaluations;
-            if (prev > d.ww0 || r > a) break;
+            ended = prev > d.ww0 || r > a;
         }
-        for (int it = 0; it < 100000; ++it) {
+        const bool outward = ended;
+        ended = false;
+        for (int it = 0; it < 100000 && !ended; ++it) {
             prev = d.ww0;
             r -= a / 1000;
             d.ww0 = SurfaceUz(s, tip, r, z, true);
             ++evaluations;
-            if (prev > d.ww0 || r < 1e-4 * s.unit) break;
+            ended = prev > d.ww0 || r < 1e-4 * s.unit;
         }
+        if (!outward || !ended) d.status.code = StatusCode::NoConvergence;
     }
     d.status.iterations = evaluations;
     if (tip == Tensoria::Sphere)

@@ -582,6 +582,17 @@ TEST(NoLayerSetupValue, SearchesReturnNewSetups)
     EXPECT_LT(cone.setup.Constants().al, base.Constants().al0);
     EXPECT_EQ(base.Constants().al, base.Constants().al0);
 
+    // A nearly flat cone (flank 0.007 rad) as compliant as the half-space needs about half its
+    // angle; the first step already ends below the floor of 0.01 rad: reported as not found, with
+    // the cone's radius all the same.
+    const NoLayer::Setup flat(Load(50, 5, 0, 0, 0, 89.6), 100, 100, kNs, kNs);
+    const NoLayer::ContactResult flatCone = flat.WithContact(3, 50, 5);
+    EXPECT_EQ(flatCone.status.code, Tensoria::StatusCode::NoConvergence);
+    EXPECT_EQ(flatCone.status.iterations, 1);
+    EXPECT_NEAR(flatCone.ak, std::sqrt(2 * 50 / (pi * Estar(100, kNs, 100, kNs) * std::tan(0.4 * pi / 180))),
+                1e-9 * flatCone.ak);
+    EXPECT_TRUE(NoLayer::Setup(Load(50, 5, 0, 0, 0, 89.6), 100, kEi, kNs, kNi).WithContact(3, 50, 5).status.ok());
+
     for (const auto& bad : {base.WithContact(1, -5, 5), base.WithContact(2, 50, 0), base.WithContact(7, 50, 5)})
         EXPECT_EQ(bad.status.code, Tensoria::StatusCode::BadInput);
 
