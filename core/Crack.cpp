@@ -282,8 +282,13 @@ namespace {
 
 constexpr double kShearThreshold = 1e-8;  // a shear load of smaller magnitude counts as none
 
-// A point on the interface plane is evaluated just inside the substrate.
-double EvalZ(double cz) { return std::abs(cz) < 0.0001 ? 0.0001 : cz; }
+// A point on the interface plane is evaluated just inside the substrate: 1e-4 µm, or 1e-4·a for a
+// crack smaller than 1 µm.
+double EvalZ(double cz, double ak)
+{
+    const double off = ak < 1 ? 1e-4 * ak : 1e-4;
+    return std::abs(cz) < off ? off : cz;
+}
 
 // Clears displacements below 1e-6 of the crack radius and stresses below 1e-6 GPa.
 void Clamp(Field& fl, double ak)
@@ -300,7 +305,7 @@ void Clamp(Field& fl, double ak)
 Field Setup::TotalField(double cr, double cz, double cf) const
 {
     PointKernels pk;
-    Prepare(side_, ak_, cr, EvalZ(cz), cf, pk);
+    Prepare(side_, ak_, cr, EvalZ(cz, ak_), cf, pk);
     Field total = FieldOf(Load::Normal, pk, vorf_, vorft_);
     total.s.zz += p_;
     Clamp(total, ak_);
@@ -331,7 +336,7 @@ void Setup::Value(std::uint8_t stress, double cr, double cz, double cf, bool sub
         return;
     }
     const Field fl = TotalField(cr, cz, cf);
-    const Side& sd = side_[EvalZ(cz) < 0 ? 0 : 1];
+    const Side& sd = side_[EvalZ(cz, ak_) < 0 ? 0 : 1];
     value = StressTensor::Quantity(stress, fl.s, {fl.ux, fl.uy, fl.uz}, sd.E * 1000, sd.n, subtract);
 }
 

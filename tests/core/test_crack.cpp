@@ -364,3 +364,30 @@ TEST(Crack, SetupsAsValues)
     none.Value(3, 5, 1, 0, false, v);
     EXPECT_TRUE(std::isnan(v));
 }
+
+// A crack of any radius is the crack of 1 µm scaled: stresses depend on r/a and z/a only and
+// displacements scale with a, also on the crack plane (evaluated 1e-4·a inside the substrate for
+// a crack below 1 µm) and next to the crack edge.
+TEST(Crack, AnyRadiusScalesLikeOneMicrometre)
+{
+    const Mat m = kMixed[3];
+    for (double pt : {0.0, 0.5}) {
+        const Crack::Setup ref(1, pt, m.E1, m.E2, 1141, m.n1, m.n2, 0.07, 1.0);
+        for (double a : {1e-6, 1e-3, 1e3, 1e6}) {
+            const Crack::Setup s(1, pt, m.E1, m.E2, 1141, m.n1, m.n2, 0.07, a);
+            for (double r : {0.0, 1e-3, 0.5, 0.999, 1.001, 2.0, 10.0})
+                for (double z : {-2.0, -0.01, 0.0, 0.01, 0.3, 2.0}) {
+                    if (z == 0 && a > 1) continue;  // the plane offset stays 1e-4 µm for large cracks
+                    for (std::uint8_t sel = 1; sel <= 25; ++sel) {
+                        const bool length = (sel >= 7 && sel <= 9) || sel == 16;
+                        double got = 0, want = 0;
+                        s.Value(sel, r * a, z * a, 0.4, false, got);
+                        ref.Value(sel, r, z, 0.4, false, want);
+                        if (length) want *= a;
+                        EXPECT_NEAR(got, want, 1e-9 * std::fabs(want) + 1e-12 * (length ? a : 1.0))
+                            << "pt " << pt << " a " << a << " sel " << int(sel) << " r/a " << r << " z/a " << z;
+                    }
+                }
+        }
+    }
+}
