@@ -3,6 +3,7 @@
 #include "NoLayer.h"
 
 #include "FieldQuantity.h"
+#include "NoLayerFields.h"
 #include "Selectors.h"
 
 #include <algorithm>
@@ -88,8 +89,6 @@ Setup::Setup(const Parameter::Paramtyp& par, double Es, double Ei, double ns, do
     if (!(s.ns >= 1e-7 && s.ns <= 0.4999999)) s.ns = 0.3;
     s.ni = ni;
     if (!(s.ni >= 1e-7 && s.ni <= 0.4999999)) s.ni = 0.3;
-    s.intTop = is.top;
-    s.intDepth = is.depth;
 }
 
 Setup Setup::FromModel(const Parameter::Model& m)

@@ -8,13 +8,30 @@
 // GetAkImpactNL, then GetValueNL / GetDepthNL) over one program-wide current set-up.
 // Inputs and results in internal units: µm, mN, GPa, rad (cone half-angle `winkel` in degrees).
 
-#include "NoLayerFields.h"
 #include "Parameter.h"
 #include "Status.h"
 
 #include <cstdint>
 
 namespace NoLayer {
+
+/// Solver constants of a set-up (solver units: N, TPa, µm).
+struct State {
+    double Fn = 0, Ft = 0;           ///< normal and tangential force, N
+    double my = 0;                   ///< friction coefficient
+    double radius = 0;               ///< sphere or punch radius, µm
+    double al0 = 0, al = 0;          ///< cone flank angle from the load case and effective angle, rad
+    double Es = 0.2, Ei = 1.0;       ///< moduli of half-space and indenter, TPa
+    double ns = 0.3, ni = 0.3;       ///< Poisson ratios
+    double ak = 0, ak2 = 0, ak3 = 0; ///< contact radius a, a², a³, µm
+    /// Unit of the point floors and surface thresholds: 1 µm, or 100·a for a contact below 0.01 µm,
+    /// so that a tiny contact keeps its floors in proportion.
+    double unit = 1;
+    /// The tangential field is switched on for every quantity alike.
+    bool Tangential() const;
+    /// The load produces no field (force not positive, or no contact radius for a tip).
+    bool Unloaded(std::uint8_t spitze) const;
+};
 
 /// Intrinsic stress of the half-space: the surface value falls linearly to zero at `depth` (µm).
 struct IntStressProfile {
@@ -26,17 +43,14 @@ struct IntStressProfile {
     static IntStressProfile FromModel(const Parameter::Model& m);
 };
 
-/// Depths at the contact, µm: indenter deflection, largest surface displacement, displacement at the edge.
+/// Depths at the contact, µm: indenter deflection, largest surface displacement, displacement at
+/// the edge; no convergence when the deepest-point walk under friction ran out of steps.
 struct Depths {
     double wwi0 = 0, ww0 = 0, wwa = 0;
     Tensoria::Status status;
 };
 
-class Setup;
-
-/// A set-up with its contact radius found, and how the search went.
 struct ContactResult;
-/// An elastic impact: the set-up with the impact's contact radius and peak force.
 struct ImpactResult;
 
 /// Immutable set-up of the half-space solver.
@@ -71,12 +85,14 @@ private:
     IntStressProfile is_;
 };
 
+/// A set-up with its contact radius found, and how the search went.
 struct ContactResult {
     Setup setup;
     double ak = 0;  ///< contact radius, µm
     Tensoria::Status status;
 };
 
+/// An elastic impact: the set-up with the impact's contact radius and peak force.
 struct ImpactResult {
     Setup setup;
     double ak = 0;  ///< contact radius, µm

@@ -1,11 +1,12 @@
 #pragma once
 
-// Internal state and field routines of the homogeneous half-space solver.
+// Field routines of the homogeneous half-space solver (internal).
 // Solver units: forces in N, moduli in TPa, lengths in µm; displacements come out in µm,
 // the Σ routines in TPa, the Cartesian stress routines in GPa.
-// The constants (`State`) are written by the set-up only; the evaluation point and its
+// The constants (`State`, NoLayer.h) belong to a set-up; the evaluation point and its
 // contact-geometry lengths live in a per-call `Ctx`, which the routines may move.
 
+#include "NoLayer.h"
 #include "Parameter.h"
 #include "Selectors.h"
 #include "StressTensor.h"
@@ -26,26 +27,6 @@ inline double Asin1(double x) { return std::asin(x > 1.0 ? 1.0 : (x < -1.0 ? -1.
 inline double Cut(double v, double eps) { return std::fabs(v) < eps ? 0.0 : v; }
 /// num/den for a term whose limit is 0 where its denominator vanishes.
 inline double Div0(double num, double den) { return den == 0.0 ? 0.0 : num / den; }
-
-/// Solver constants, written by SetConstantsNL, GetAkNL and GetAkImpactNL only.
-struct State {
-    double Fn = 0, Ft = 0;           ///< normal and tangential force, N
-    double my = 0;                   ///< friction coefficient
-    double radius = 0;               ///< sphere or punch radius, µm
-    double al0 = 0, al = 0;          ///< cone flank angle from the load case and effective angle, rad
-    double Es = 0.2, Ei = 1.0;       ///< moduli of half-space and indenter, TPa
-    double ns = 0.3, ni = 0.3;       ///< Poisson ratios
-    double ak = 0, ak2 = 0, ak3 = 0; ///< contact radius a, a², a³, µm
-    /// Unit of the point floors and surface thresholds: 1 µm, or 100·a for a contact below 0.01 µm,
-    /// so that a tiny contact keeps its floors in proportion.
-    double unit = 1;
-    Parameter::TIntStress intTop;    ///< intrinsic stress at the surface (substrate record), GPa
-    double intDepth = 0;             ///< depth at which the intrinsic stress has fallen to zero, µm
-    /// The tangential field is switched on for every quantity alike.
-    bool Tangential() const;
-    /// The load produces no field (force not positive, or no contact radius for a tip).
-    bool Unloaded(std::uint8_t spitze) const;
-};
 
 /// Evaluation point and per-point values of one call.
 struct Ctx {
