@@ -72,8 +72,9 @@ bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cE
                         double cns, double cni, double cradius);
 
 /// Writes result selector 1..25 at (r, z, φ) to value; any other selector leaves value unchanged.
-/// A point with |z| < 1e-4 µm (1e-4·a for a crack below 1 µm) is evaluated at that height. subtract removes the hydrostatic stress
-/// from the normal and principal stresses (1..3, 10..12); shear components stay as they are.
+/// A point with |z| < 1e-4 µm (1e-4·a for a crack below 1 µm) is evaluated at that height.
+/// subtract removes the hydrostatic stress from the normal and principal stresses (1..3, 10..12);
+/// shear components stay as they are.
 void GetValuePCrack(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value);
 
 /// Complete field at a point (remote stress included, tiny values cleared), as the selectors see it.
