@@ -153,7 +153,7 @@ ContactResult Setup::WithContact(std::uint8_t tip, double Fn, double R) const
                 found = w + w * ratio < w0;
                 if (found || s.al < 0.01) break;
             }
-            // A flank flatter than 0.01 rad leaves no room for the angle: it ends at the floor.
+            // Ending on the floor of 0.01 rad (a nearly flat or a very compliant cone) is no solution.
             if (!found && res.status.ok()) res.status.code = StatusCode::NoConvergence;
             res.status.iterations = it;
         }
