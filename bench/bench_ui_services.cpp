@@ -111,8 +111,9 @@ void BM_StoreRecordedToolOutput_10000Rows(benchmark::State& state)
     rf.close();
     QFile sf(tools.filePath(QStringLiteral("schema.txt")));
     sf.open(QIODevice::WriteOnly);
-    sf.write("CREATE TABLE `Materials`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Material`\t\t\tvarchar, \n"
-             "\t`E_Modulus`\t\t\tREAL, \n\t`Poisson`\t\t\tREAL, \n\t`remarks`\t\t\tvarchar\n);\n");
+    sf.write(
+        "CREATE TABLE `Materials`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Material`\t\t\tvarchar, \n"
+        "\t`E_Modulus`\t\t\tREAL, \n\t`Poisson`\t\t\tREAL, \n\t`remarks`\t\t\tvarchar\n);\n");
     sf.close();
     WriteScript(tools.filePath(QStringLiteral("mdb-tables")), "#!/bin/sh\necho Materials\n");
     WriteScript(tools.filePath(QStringLiteral("mdb-schema")), "#!/bin/sh\ncat '" + d + "/schema.txt'\n");
@@ -121,7 +122,8 @@ void BM_StoreRecordedToolOutput_10000Rows(benchmark::State& state)
     t.dir = tools.path();
     const QString target = out.filePath(QStringLiteral("Materials.sqlite"));
     for (auto _ : state) {
-        const AccessImport::Result r = AccessImport::ImportAccessFile(tools.filePath(QStringLiteral("rows.json")), target, t);
+        const AccessImport::Result r =
+            AccessImport::ImportAccessFile(tools.filePath(QStringLiteral("rows.json")), target, t);
         if (!r.ok) state.SkipWithError(qPrintable(r.error));
     }
 }

@@ -110,8 +110,10 @@ QString FormatFixed(double value, int decimals, QChar decimalSeparator)
     if (s[dot + 1 + static_cast<std::size_t>(decimals)] >= '5') {  // half away from zero
         int i = static_cast<int>(all.size()) - 1;
         while (i >= 0 && all[static_cast<std::size_t>(i)] == '9') all[static_cast<std::size_t>(i--)] = '0';
-        if (i >= 0) ++all[static_cast<std::size_t>(i)];
-        else all.insert(all.begin(), '1');
+        if (i >= 0)
+            ++all[static_cast<std::size_t>(i)];
+        else
+            all.insert(all.begin(), '1');
     }
     const std::size_t iLen = all.size() - static_cast<std::size_t>(decimals);
     QString out;
@@ -181,7 +183,8 @@ bool TextToInt(const QString& text, int& value)
     }
     if (s.isEmpty()) return false;
     for (const QChar c : s)
-        if (!(c.isDigit() || (base == 16 && QStringLiteral("abcdefABCDEF").contains(c))) || c.unicode() > 127) return false;
+        if (!(c.isDigit() || (base == 16 && QStringLiteral("abcdefABCDEF").contains(c))) || c.unicode() > 127)
+            return false;
     bool ok = false;
     const qlonglong v = s.toLongLong(&ok, base);
     if (!ok) return false;

@@ -75,14 +75,17 @@ bool IsMaterialsTable(const QString& table)
 QVariant JsonToVariant(const QJsonValue& v)
 {
     switch (v.type()) {
-    case QJsonValue::Bool: return v.toBool() ? 1 : 0;
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        const qint64 i = v.toInteger();
-        return static_cast<double>(i) == d ? QVariant(i) : QVariant(d);
-    }
-    case QJsonValue::String: return v.toString();
-    default: return QVariant();  // null, missing: NULL
+        case QJsonValue::Bool:
+            return v.toBool() ? 1 : 0;
+        case QJsonValue::Double: {
+            const double d = v.toDouble();
+            const qint64 i = v.toInteger();
+            return static_cast<double>(i) == d ? QVariant(i) : QVariant(d);
+        }
+        case QJsonValue::String:
+            return v.toString();
+        default:
+            return QVariant();  // null, missing: NULL
     }
 }
 
@@ -102,7 +105,8 @@ QList<Column> ParseSchema(const QString& schemaText, const QString& table)
         const QString line = raw.trimmed();
         if (!inTable) {
             const auto m = createRe.match(raw);
-            if (m.hasMatch() && m.captured(1).replace(QStringLiteral("``"), QStringLiteral("`")) == table) inTable = true;
+            if (m.hasMatch() && m.captured(1).replace(QStringLiteral("``"), QStringLiteral("`")) == table)
+                inTable = true;
             continue;
         }
         if (!inColumns) {
@@ -111,7 +115,9 @@ QList<Column> ParseSchema(const QString& schemaText, const QString& table)
         }
         if (line.startsWith(QStringLiteral(");")) || line == QStringLiteral(")")) break;
         const auto m = colRe.match(raw);
-        if (m.hasMatch()) cols.append(Column{m.captured(1).replace(QStringLiteral("``"), QStringLiteral("`")), m.captured(2).trimmed()});
+        if (m.hasMatch())
+            cols.append(
+                Column{m.captured(1).replace(QStringLiteral("``"), QStringLiteral("`")), m.captured(2).trimmed()});
     }
     return cols;
 }

@@ -196,9 +196,8 @@ QString TDataModuleX::languageFile()
         // The newest language database by modification time (an Access file counts by its
         // converted name).
         LanguageDBWithVersNum = Undefined;
-        const QFileInfoList files =
-            dir.entryInfoList({QStringLiteral("LanguageDB*.sqlite"), QStringLiteral("LanguageDB*.mdb")},
-                              QDir::Files, QDir::Time);
+        const QFileInfoList files = dir.entryInfoList(
+            {QStringLiteral("LanguageDB*.sqlite"), QStringLiteral("LanguageDB*.mdb")}, QDir::Files, QDir::Time);
         if (!files.isEmpty()) LanguageDBWithVersNum = files.first().completeBaseName() + QStringLiteral(".sqlite");
     }
     return Parameter::DatabasePath + LanguageDBWithVersNum;
@@ -250,8 +249,10 @@ bool TDataModuleX::ConnectToDB(TDBConnection& c)
         if (open(c, c.ConnectionString)) return true;
     }
     QString file;
-    if (&c == &ADOConnection_MaterialsDB) file = Parameter::DatabasePath + MaterialsFileName();
-    else if (&c == &ADOConnection_LanguageDB) file = languageFile();
+    if (&c == &ADOConnection_MaterialsDB)
+        file = Parameter::DatabasePath + MaterialsFileName();
+    else if (&c == &ADOConnection_LanguageDB)
+        file = languageFile();
     if (!file.isEmpty()) importAccessIfNewer(file);
     bool ok = false;
     // The driver would create a missing file, and writes into whatever it opens: check first.
@@ -271,7 +272,8 @@ void TDataModuleX::ExecuteSQL(TDBQuery& query, const QString& sql, int& ModRows)
         ModRows = 0;
         return;
     }
-    if (!query.Connection || !query.Connection->Connected()) throw TDatabaseError(QStringLiteral("Connection not open"));
+    if (!query.Connection || !query.Connection->Connected())
+        throw TDatabaseError(QStringLiteral("Connection not open"));
     QSqlQuery q(query.Connection->Database());
     if (!q.prepare(sql) || !q.exec()) throw TDatabaseError(q.lastError().text());
     ModRows = q.numRowsAffected();
@@ -298,12 +300,16 @@ bool TDataModuleX::DeleteRecord(int Number, TDBQuery& query, const QString& Tabl
         if (!query.Next()) break;
     }
     QString sql = QStringLiteral("delete from ") + TableName + QStringLiteral(" where ") + key;
-    if (keys.size() == 1) sql += QStringLiteral(" = ") + keys.first();
-    else sql += QStringLiteral(" in (") + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (keys.size() == 1)
+        sql += QStringLiteral(" = ") + keys.first();
+    else
+        sql += QStringLiteral(" in (") + keys.join(QLatin1Char(',')) + QLatin1Char(')');
     int rows = 0;
     ExecuteSQL(query, sql, rows);
-    if (query.RecordCount() >= recNo) query.MoveTo(recNo);
-    else if (!query.IsEmpty()) query.Last();
+    if (query.RecordCount() >= recNo)
+        query.MoveTo(recNo);
+    else if (!query.IsEmpty())
+        query.Last();
     return rows > 0;
 }
 
@@ -360,7 +366,8 @@ bool TDataModuleX::CreateDatabase(const QString& fileName, const QString& /*pass
 void TDataModuleX::CompactDatabase(TDBConnection& c, const QString& fileName)
 {
     const QFileInfo fi(fileName);
-    const QString backup = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("_Back.") + fi.suffix();
+    const QString backup =
+        fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("_Back.") + fi.suffix();
     QFile::remove(backup);
     QFile::copy(fileName, backup);
     if (!ConnectToDB(c)) return;

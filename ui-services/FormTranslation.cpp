@@ -59,10 +59,7 @@ struct Candidate {
 
 bool Exactly(const QObject* o, const QMetaObject& m) { return o->metaObject() == &m; }
 
-bool IsModuleWidget(const QObject* o)
-{
-    return o->isWidgetType() && o->metaObject()->indexOfClassInfo("Module") >= 0;
-}
+bool IsModuleWidget(const QObject* o) { return o->isWidgetType() && o->metaObject()->indexOfClassInfo("Module") >= 0; }
 
 QStringList Lines(const QString& text)
 {
@@ -146,27 +143,42 @@ struct ClassRule {
 
 bool SetCaption(QObject* o, QWidget*, const QString& p, int, const QString& text)
 {
-    if (p == QLatin1String("hint")) SetHint(o, text);
-    else if (auto* a = qobject_cast<QAction*>(o)) a->setText(text);
+    if (p == QLatin1String("hint"))
+        SetHint(o, text);
+    else if (auto* a = qobject_cast<QAction*>(o))
+        a->setText(text);
     else if (IsTabPage(o)) {
         auto* tabs = static_cast<QTabWidget*>(o->parent()->parent());
         tabs->setTabText(tabs->indexOf(static_cast<QWidget*>(o)), text);
-    } else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(text);
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(text);
-    else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(text);
-    else if (Exactly(o, QFrame::staticMetaObject)) o->setProperty("Caption", text);
-    else if (auto* w = qobject_cast<QWidget*>(o)) w->setWindowTitle(text);  // windows, tool bars
+    } else if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+        g->setTitle(text);
+    else if (auto* l = qobject_cast<QLabel*>(o))
+        l->setText(text);
+    else if (Exactly(o, QFrame::staticMetaObject))
+        o->setProperty("Caption", text);
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        w->setWindowTitle(text);  // windows, tool bars
     return true;
 }
 
 const ClassRule ClassTable[] = {
-    {"form", [](const QObject* o, const QWidget* win) { return o == win || (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()); },
-     {"hint", "caption"}, SetCaption},
+    {"form",
+     [](const QObject* o, const QWidget* win) {
+         return o == win || (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow());
+     },
+     {"hint", "caption"},
+     SetCaption},
     {"frame", [](const QObject* o, const QWidget*) { return IsModuleWidget(o); }, {"hint"}, SetCaption},
     {"TBitBtn, TButton, TSpeedButton, TToolButton",
-     [](const QObject* o, const QWidget*) { return Exactly(o, QPushButton::staticMetaObject) || Exactly(o, QToolButton::staticMetaObject); },
-     {"hint", "caption"}, SetCaption},
-    {"TRadioButton", [](const QObject* o, const QWidget*) { return Exactly(o, QRadioButton::staticMetaObject); },
+     [](const QObject* o, const QWidget*) {
+         return Exactly(o, QPushButton::staticMetaObject) || Exactly(o, QToolButton::staticMetaObject);
+     },
+     {"hint", "caption"},
+     SetCaption},
+    {"TRadioButton",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QRadioButton::staticMetaObject); },
      {"hint", "caption"},
      [](QObject* o, QWidget* w, const QString& p, int n, const QString& text) {
          QString t = text;
@@ -176,12 +188,16 @@ const ClassRule ClassTable[] = {
          }
          return SetCaption(o, w, p, n, t);
      }},
-    {"TStaticText", [](const QObject* o, const QWidget*) { return IsStaticText(o); }, {"hint", "caption"},
+    {"TStaticText",
+     [](const QObject* o, const QWidget*) { return IsStaticText(o); },
+     {"hint", "caption"},
      [](QObject* o, QWidget* w, const QString& p, int n, const QString& text) {
          if (p == QLatin1String("caption") && !CheckTheTranslation(o, text)) return false;
          return SetCaption(o, w, p, n, text);
      }},
-    {"TRadioGroup", [](const QObject* o, const QWidget*) { return IsRadioGroup(o); }, {"hint", "caption", "items.strings"},
+    {"TRadioGroup",
+     [](const QObject* o, const QWidget*) { return IsRadioGroup(o); },
+     {"hint", "caption", "items.strings"},
      [](QObject* o, QWidget* w, const QString& p, int n, const QString& text) {
          if (p != QLatin1String("items.strings")) return SetCaption(o, w, p, n, text);
          const QList<QRadioButton*> buttons = o->findChildren<QRadioButton*>();
@@ -189,7 +205,9 @@ const ClassRule ClassTable[] = {
          for (int i = 0; i < buttons.size() && i < lines.size(); ++i) buttons[i]->setText(lines[i]);
          return true;
      }},
-    {"TComboBox", [](const QObject* o, const QWidget*) { return PlainCombo(o) != nullptr; }, {"hint", "text", "items.strings"},
+    {"TComboBox",
+     [](const QObject* o, const QWidget*) { return PlainCombo(o) != nullptr; },
+     {"hint", "text", "items.strings"},
      [](QObject* o, QWidget* win, const QString& p, int, const QString& text) {
          QComboBox* cb = PlainCombo(o);
          if (p == QLatin1String("hint")) {
@@ -205,10 +223,13 @@ const ClassRule ClassTable[] = {
          }
          return ComboItems(cb, text);
      }},
-    {"TComboBoxEx", [](const QObject* o, const QWidget*) { return ComboEx(o) != nullptr; }, {"hint", "text", "caption_#"},
+    {"TComboBoxEx",
+     [](const QObject* o, const QWidget*) { return ComboEx(o) != nullptr; },
+     {"hint", "text", "caption_#"},
      [](QObject* o, QWidget*, const QString& p, int n, const QString& text) {
          QComboBox* cb = ComboEx(o);
-         if (p == QLatin1String("hint")) SetHint(o, text);
+         if (p == QLatin1String("hint"))
+             SetHint(o, text);
          else if (p == QLatin1String("text")) {
              if (cb->isEditable()) cb->setEditText(text);
          } else {
@@ -219,7 +240,9 @@ const ClassRule ClassTable[] = {
          }
          return true;
      }},
-    {"TListView", [](const QObject* o, const QWidget*) { return Exactly(o, QTreeWidget::staticMetaObject); }, {"hint", "caption_#"},
+    {"TListView",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QTreeWidget::staticMetaObject); },
+     {"hint", "caption_#"},
      [](QObject* o, QWidget*, const QString& p, int n, const QString& text) {
          auto* tw = static_cast<QTreeWidget*>(o);
          if (p == QLatin1String("hint")) {
@@ -231,7 +254,9 @@ const ClassRule ClassTable[] = {
          return true;
      }},
     {"TMemo, TRichEdit",
-     [](const QObject* o, const QWidget*) { return Exactly(o, QPlainTextEdit::staticMetaObject) || Exactly(o, QTextEdit::staticMetaObject); },
+     [](const QObject* o, const QWidget*) {
+         return Exactly(o, QPlainTextEdit::staticMetaObject) || Exactly(o, QTextEdit::staticMetaObject);
+     },
      {"hint", "lines.strings"},
      [](QObject* o, QWidget*, const QString& p, int, const QString& text) {
          if (p == QLatin1String("hint")) {
@@ -239,35 +264,55 @@ const ClassRule ClassTable[] = {
              return true;
          }
          const QString joined = Lines(text).join(QLatin1Char('\n'));
-         if (auto* pe = qobject_cast<QPlainTextEdit*>(o)) pe->setPlainText(joined);
-         else static_cast<QTextEdit*>(o)->setPlainText(joined);
+         if (auto* pe = qobject_cast<QPlainTextEdit*>(o))
+             pe->setPlainText(joined);
+         else
+             static_cast<QTextEdit*>(o)->setPlainText(joined);
          return true;
      }},
-    {"TPanel, TFlowPanel", [](const QObject* o, const QWidget*) { return Exactly(o, QFrame::staticMetaObject); },
-     {"hint", "caption"}, SetCaption},
-    {"TGroupBox", [](const QObject* o, const QWidget*) { return Exactly(o, QGroupBox::staticMetaObject) && !IsRadioGroup(o); },
-     {"hint", "caption"}, SetCaption},
-    {"TLabel", [](const QObject* o, const QWidget*) { return qobject_cast<const QLabel*>(o) && !IsStaticText(o); },
+    {"TPanel, TFlowPanel",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QFrame::staticMetaObject); },
+     {"hint", "caption"},
+     SetCaption},
+    {"TGroupBox",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QGroupBox::staticMetaObject) && !IsRadioGroup(o); },
+     {"hint", "caption"},
+     SetCaption},
+    {"TLabel",
+     [](const QObject* o, const QWidget*) { return qobject_cast<const QLabel*>(o) && !IsStaticText(o); },
      {"hint", "caption"},
      [](QObject* o, QWidget* w, const QString& p, int n, const QString& text) {
          if (o->objectName() == QLatin1String("Label_ZoomFactor")) return false;
          return SetCaption(o, w, p, n, text);
      }},
     {"TTabSheet", [](const QObject* o, const QWidget*) { return IsTabPage(o); }, {"hint", "caption"}, SetCaption},
-    {"TEdit and descendants", [](const QObject* o, const QWidget*) { return qobject_cast<const QLineEdit*>(o) != nullptr; },
+    {"TEdit and descendants",
+     [](const QObject* o, const QWidget*) { return qobject_cast<const QLineEdit*>(o) != nullptr; },
      {"hint", "text"},
      [](QObject* o, QWidget*, const QString& p, int, const QString& text) {
-         if (p == QLatin1String("hint")) SetHint(o, text);
-         else if (!CheckTheTranslation(o, text)) return false;
-         else static_cast<QLineEdit*>(o)->setText(text);
+         if (p == QLatin1String("hint"))
+             SetHint(o, text);
+         else if (!CheckTheTranslation(o, text))
+             return false;
+         else
+             static_cast<QLineEdit*>(o)->setText(text);
          return true;
      }},
-    {"TTrackBar", [](const QObject* o, const QWidget*) { return Exactly(o, QSlider::staticMetaObject); }, {"hint"}, SetCaption},
-    {"TMenuItem", [](const QObject* o, const QWidget*) { return qobject_cast<const QAction*>(o) != nullptr; },
-     {"hint", "caption"}, SetCaption},
-    {"TToolBar", [](const QObject* o, const QWidget*) { return Exactly(o, QToolBar::staticMetaObject); }, {"hint", "caption"},
+    {"TTrackBar",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QSlider::staticMetaObject); },
+     {"hint"},
      SetCaption},
-    {"TStatusBar", [](const QObject* o, const QWidget*) { return Exactly(o, QStatusBar::staticMetaObject); }, {"hint", "text_#"},
+    {"TMenuItem",
+     [](const QObject* o, const QWidget*) { return qobject_cast<const QAction*>(o) != nullptr; },
+     {"hint", "caption"},
+     SetCaption},
+    {"TToolBar",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QToolBar::staticMetaObject); },
+     {"hint", "caption"},
+     SetCaption},
+    {"TStatusBar",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QStatusBar::staticMetaObject); },
+     {"hint", "text_#"},
      [](QObject* o, QWidget*, const QString& p, int n, const QString& text) {
          if (p == QLatin1String("hint")) {
              SetHint(o, text);
@@ -299,7 +344,8 @@ bool LanguageDFMReplaceStr(const Candidate& c, QWidget* window, const Row& row)
             const QLatin1String l(listed);
             if (l.endsWith('#')) {
                 int n = 0;
-                if (Numbered(p, QString(l.chopped(1)), n)) return rule.apply(c.object, window, QString(l.chopped(1)), n, row.text);
+                if (Numbered(p, QString(l.chopped(1)), n))
+                    return rule.apply(c.object, window, QString(l.chopped(1)), n, row.text);
             } else if (p == l) {
                 return rule.apply(c.object, window, p, 0, row.text);
             }
@@ -311,7 +357,9 @@ bool LanguageDFMReplaceStr(const Candidate& c, QWidget* window, const Row& row)
 class Pass {
 public:
     Pass(TDataModuleX& dm, QWidget* window, std::uint8_t language)
-        : dm_(dm), window_(window), field_(language + 2),
+        : dm_(dm),
+          window_(window),
+          field_(language + 2),
           tables_(dm.GetDBTableList(dm.ADOConnection_LanguageDB).toLower())
     {
     }

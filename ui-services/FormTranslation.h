@@ -21,8 +21,8 @@ class TTextRegistry : public QObject {
 public:
     using Setter = std::function<void(const QString&)>;
     struct Entry {
-        QString name;       ///< the element's name, e.g. TitleDBTextColumn
-        QString className;  ///< its class, only reported
+        QString name;            ///< the element's name, e.g. TitleDBTextColumn
+        QString className;       ///< its class, only reported
         QStringList properties;  ///< e.g. "Header.Caption", "Text_2"
         std::vector<Setter> setters;
     };

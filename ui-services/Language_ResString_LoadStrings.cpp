@@ -48,7 +48,8 @@ bool LoadResourceStringsFromDB(std::uint8_t aLanguage)
     try {
         if (dm && dm->ConnectToDB(dm->ADOConnection_LanguageDB) &&
             Listed(dm->GetDBTableList(dm->ADOConnection_LanguageDB), QStringLiteral("L_Languages"))) {
-            const QStringList names = LoadAvailableLanguagesFromDB(false).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            const QStringList names =
+                LoadAvailableLanguagesFromDB(false).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
             const QString column = aLanguage > names.size() - 1 ? QStringLiteral("LT_EN") : names.at(aLanguage);
             const QString columns =
                 dm->GetDBFieldsToTable(dm->ADOConnection_LanguageDB, QStringLiteral("LT_ResStringTransTrans"));

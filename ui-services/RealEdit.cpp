@@ -28,8 +28,10 @@ double TRealEdit::GetWert() const
     QString s = text();
     while (!s.isEmpty() && s.front().isSpace()) s.remove(0, 1);
     if (FStartWithBlank && s.isEmpty()) return 0;
-    if (FDecimalSeparator == u'.') ReplaceComma(s);
-    else ReplacePoint(s);
+    if (FDecimalSeparator == u'.')
+        ReplaceComma(s);
+    else
+        ReplacePoint(s);
     double v = 0;
     return NumberFormat::TextToFloat(s, FDecimalSeparator, v) ? v : FWert;
 }
@@ -37,8 +39,10 @@ double TRealEdit::GetWert() const
 void TRealEdit::SetWert(double x)
 {
     FWert = x;
-    if (FStartWithBlank && x == 0) setText(QString());
-    else setText(NumberFormat::FormatGeneral(x, FPrecision, FDigits, FDecimalSeparator));
+    if (FStartWithBlank && x == 0)
+        setText(QString());
+    else
+        setText(NumberFormat::FormatGeneral(x, FPrecision, FDigits, FDecimalSeparator));
 }
 
 void TRealEdit::SetDigits(int v) { FDigits = std::min(v, 14); }
@@ -63,8 +67,10 @@ bool TRealEdit::KeyPress(QChar& c)
         Beep();
         return false;
     }
-    if (FDecimalSeparator == u'.' && c == u',') c = u'.';
-    else if (FDecimalSeparator == u',' && c == u'.') c = u',';
+    if (FDecimalSeparator == u'.' && c == u',')
+        c = u'.';
+    else if (FDecimalSeparator == u',' && c == u'.')
+        c = u',';
     const QString t = text();
     if ((c == u',' || c == u'.') && c == FDecimalSeparator && t.contains(c)) {
         Beep();
@@ -106,8 +112,10 @@ void TRealEdit::DoExit()
     while (!s.isEmpty() && s.front().isSpace()) s.remove(0, 1);
     if (FStartWithBlank && s.isEmpty()) s = QStringLiteral("0");
     // The same conversion as GetWert: either separator is read.
-    if (FDecimalSeparator == u'.') ReplaceComma(s);
-    else ReplacePoint(s);
+    if (FDecimalSeparator == u'.')
+        ReplaceComma(s);
+    else
+        ReplacePoint(s);
     double v = 0;
     if (!NumberFormat::TextToFloat(s, FDecimalSeparator, v)) {
         Beep();

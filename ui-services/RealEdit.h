@@ -26,18 +26,18 @@ public:
     void SetValue(double x) { SetWert(x); }
 
     int Digits() const { return FDigits; }
-    void SetDigits(int v);        ///< at most 14
+    void SetDigits(int v);  ///< at most 14
     int Precision() const { return FPrecision; }
-    void SetPrecision(int v);     ///< at most 15
+    void SetPrecision(int v);  ///< at most 15
     bool StartWithBlank() const { return FStartWithBlank; }
-    void SetStartSign(bool b);    ///< also sets the text: empty or "0"
+    void SetStartSign(bool b);  ///< also sets the text: empty or "0"
     bool WithLimit() const { return FWithLimit; }
     void SetWithLimit(bool b) { FWithLimit = b; }
     bool OutOfLimit() const { return FOutOfLimit; }
     double MaxReal() const { return FMaxReal; }
-    void SetMaxReal(double x);    ///< above 1.000000001e38 stored as 1e38
+    void SetMaxReal(double x);  ///< above 1.000000001e38 stored as 1e38
     double MinReal() const { return FMinReal; }
-    void SetMinReal(double x);    ///< below -1.000000001e38 stored as -1e38
+    void SetMinReal(double x);  ///< below -1.000000001e38 stored as -1e38
     /// The decimal separator of the user's locale when the control was created.
     QChar DecimalSeparator() const { return FDecimalSeparator; }
 

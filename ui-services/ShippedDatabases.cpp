@@ -43,7 +43,8 @@ bool ReadLines(const QString& file, QStringList& lines, QString& error)
 // Builds a database in a temporary file beside `file` and renames it into place.
 bool WithNewDatabase(const QString& file, const std::function<bool(QSqlDatabase&, QString&)>& fill, QString& error)
 {
-    const QString temp = file + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString temp =
+        file + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     const QString conn = QStringLiteral("tensoria_build_%1").arg(QRandomGenerator::global()->generate64());
     bool ok = false;
     {
@@ -54,8 +55,10 @@ bool WithNewDatabase(const QString& file, const std::function<bool(QSqlDatabase&
         } else {
             db.transaction();
             ok = fill(db, error);
-            if (ok) ok = db.commit();
-            else db.rollback();
+            if (ok)
+                ok = db.commit();
+            else
+                db.rollback();
         }
         db.close();
     }
@@ -154,67 +157,81 @@ bool BuildLanguageDatabase(const QString& file, const QList<QPair<QString, QStri
         }
         de.insert(p.first, p.second);
     }
-    return WithNewDatabase(file, [&](QSqlDatabase& db, QString& err) {
-        QSqlQuery q(db);
-        if (!Exec(q, QStringLiteral("CREATE TABLE L_Languages (L_ID INTEGER, L_ColName TEXT COLLATE NOCASE, "
-                                    "L_ShownName TEXT COLLATE NOCASE)"), err) ||
-            !Exec(q, QStringLiteral("INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch')"), err) ||
-            !Exec(q, QStringLiteral("CREATE TABLE LT_ResStringTransTrans (LT_ID INTEGER PRIMARY KEY, "
-                                    "LT_Name TEXT, LT_EN TEXT, LT_DE TEXT)"), err))
-            return false;
-        q.prepare(QStringLiteral("INSERT INTO LT_ResStringTransTrans VALUES (?, ?, ?, ?)"));
-        int id = 0;
-        for (const ResStringEntry& e : ResStringTable()) {
-            const QString name = QString::fromLatin1(e.name);
-            const QString english = QString::fromUtf16(e.defaultText);
-            // A key read by no code has its own name as text and needs no translation.
-            const bool shown = english != name;
-            if (shown && !de.contains(name)) {
-                err = QStringLiteral("no German text for ") + name;
+    return WithNewDatabase(
+        file,
+        [&](QSqlDatabase& db, QString& err) {
+            QSqlQuery q(db);
+            if (!Exec(q,
+                      QStringLiteral("CREATE TABLE L_Languages (L_ID INTEGER, L_ColName TEXT COLLATE NOCASE, "
+                                     "L_ShownName TEXT COLLATE NOCASE)"),
+                      err) ||
+                !Exec(q,
+                      QStringLiteral("INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch')"),
+                      err) ||
+                !Exec(q,
+                      QStringLiteral("CREATE TABLE LT_ResStringTransTrans (LT_ID INTEGER PRIMARY KEY, "
+                                     "LT_Name TEXT, LT_EN TEXT, LT_DE TEXT)"),
+                      err))
                 return false;
-            }
-            q.bindValue(0, ++id);
-            q.bindValue(1, name);
-            q.bindValue(2, english);
-            q.bindValue(3, de.value(name, english));
-            if (!q.exec()) {
-                err = q.lastError().text();
-                return false;
-            }
-        }
-        QStringList made;
-        for (const FormText& r : forms) {
-            if (!made.contains(r.table, Qt::CaseInsensitive)) {
-                if (!Exec(q, QStringLiteral("CREATE TABLE ") + r.table +
-                                 QStringLiteral(" (DFM_ClassName TEXT COLLATE NOCASE, DFM_PropertyName TEXT COLLATE NOCASE, "
-                                                "LT_EN TEXT, LT_DE TEXT)"),
-                          err))
+            q.prepare(QStringLiteral("INSERT INTO LT_ResStringTransTrans VALUES (?, ?, ?, ?)"));
+            int id = 0;
+            for (const ResStringEntry& e : ResStringTable()) {
+                const QString name = QString::fromLatin1(e.name);
+                const QString english = QString::fromUtf16(e.defaultText);
+                // A key read by no code has its own name as text and needs no translation.
+                const bool shown = english != name;
+                if (shown && !de.contains(name)) {
+                    err = QStringLiteral("no German text for ") + name;
                     return false;
-                made << r.table;
+                }
+                q.bindValue(0, ++id);
+                q.bindValue(1, name);
+                q.bindValue(2, english);
+                q.bindValue(3, de.value(name, english));
+                if (!q.exec()) {
+                    err = q.lastError().text();
+                    return false;
+                }
             }
-            QSqlQuery ins(db);
-            ins.prepare(QStringLiteral("INSERT INTO ") + r.table + QStringLiteral(" VALUES (?, ?, ?, ?)"));
-            ins.addBindValue(r.className);
-            ins.addBindValue(r.propertyPath);
-            ins.addBindValue(r.english);
-            ins.addBindValue(r.german);
-            if (!ins.exec()) {
-                err = ins.lastError().text();
-                return false;
+            QStringList made;
+            for (const FormText& r : forms) {
+                if (!made.contains(r.table, Qt::CaseInsensitive)) {
+                    if (!Exec(q,
+                              QStringLiteral("CREATE TABLE ") + r.table +
+                                  QStringLiteral(
+                                      " (DFM_ClassName TEXT COLLATE NOCASE, DFM_PropertyName TEXT COLLATE NOCASE, "
+                                      "LT_EN TEXT, LT_DE TEXT)"),
+                              err))
+                        return false;
+                    made << r.table;
+                }
+                QSqlQuery ins(db);
+                ins.prepare(QStringLiteral("INSERT INTO ") + r.table + QStringLiteral(" VALUES (?, ?, ?, ?)"));
+                ins.addBindValue(r.className);
+                ins.addBindValue(r.propertyPath);
+                ins.addBindValue(r.english);
+                ins.addBindValue(r.german);
+                if (!ins.exec()) {
+                    err = ins.lastError().text();
+                    return false;
+                }
             }
-        }
-        return true;
-    }, error);
+            return true;
+        },
+        error);
 }
 
 bool BuildDatabaseFromScript(const QString& file, const QString& script, QString& error)
 {
-    return WithNewDatabase(file, [&](QSqlDatabase& db, QString& err) {
-        QSqlQuery q(db);
-        for (const QString& s : SplitSqlStatements(script))
-            if (!Exec(q, s, err)) return false;
-        return true;
-    }, error);
+    return WithNewDatabase(
+        file,
+        [&](QSqlDatabase& db, QString& err) {
+            QSqlQuery q(db);
+            for (const QString& s : SplitSqlStatements(script))
+                if (!Exec(q, s, err)) return false;
+            return true;
+        },
+        error);
 }
 
 }  // namespace ShippedDatabases

@@ -213,17 +213,21 @@ private:
     {
         QString error;
         const QString file = dir.filePath(QStringLiteral("LanguageDB_5002.sqlite"));
-        QString all = QStringLiteral("CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
-                                     "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch');");
+        QString all = QStringLiteral(
+            "CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
+            "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch');");
         QStringList made;
         for (const Row& r : rows) {
             if (!made.contains(r.table)) {
-                all += QStringLiteral("CREATE TABLE %1 (DFM_ClassName TEXT, DFM_PropertyName TEXT COLLATE NOCASE, "
-                                      "LT_EN TEXT, LT_DE TEXT);")
+                all += QStringLiteral(
+                           "CREATE TABLE %1 (DFM_ClassName TEXT, DFM_PropertyName TEXT COLLATE NOCASE, "
+                           "LT_EN TEXT, LT_DE TEXT);")
                            .arg(r.table);
                 made << r.table;
             }
-            const auto q = [](QString s) { return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+            const auto q = [](QString s) {
+                return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+            };
             all += QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4, %5);")
                        .arg(r.table, q(r.className), q(r.propertyPath), q(r.english), q(r.german));
         }
@@ -285,7 +289,7 @@ private slots:
         QCOMPARE(form.realEdit->text(), QStringLiteral("2.5"));  // a number in the table keeps the typed one
         QCOMPARE(form.realEdit->Value(), 2.5);
         QCOMPARE(form.realEdit->toolTip(), QStringLiteral("Normalkraft"));
-        QCOMPARE(form.intEdit->text(), QStringLiteral("12"));   // two characters replace
+        QCOMPARE(form.intEdit->text(), QStringLiteral("12"));        // two characters replace
         QCOMPARE(form.indenter->text(), QStringLiteral("Diamond"));  // user data is never replaced
         QCOMPARE(form.slider->toolTip(), QStringLiteral("Stufen"));
         QCOMPARE(form.action->text(), QStringLiteral("Öffnen"));
@@ -309,7 +313,8 @@ private slots:
         };
         QCOMPARE(unmatched, expected);  // StatusBar1.Text_3 on two panels is taken without effect
         QVERIFY(QDir(Parameter::ProgramPath.isEmpty() ? QStringLiteral(".") : Parameter::ProgramPath)
-                    .entryList({QStringLiteral("___*")}).isEmpty());
+                    .entryList({QStringLiteral("___*")})
+                    .isEmpty());
 
         R::SetLanguageDFM(&form, 0);
         QCOMPARE(form.windowTitle(), QStringLiteral("Test window"));
@@ -326,17 +331,28 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("number") << "Edit1" << "0.5" << false;
-        QTest::newRow("two characters") << "Edit1" << "12" << true;
-        QTest::newRow("signed number") << "Edit1" << "-1.5E3" << false;
-        QTest::newRow("drive") << "Edit1" << "C:\\Data" << false;
-        QTest::newRow("time") << "Edit1" << "1:30 h" << false;
-        QTest::newRow("colon later") << "Edit1" << "12:30" << true;
-        QTest::newRow("short with blank") << "Edit1" << "a b" << false;
-        QTest::newRow("short, trailing blank") << "Edit1" << "none " << true;
-        QTest::newRow("long with blanks") << "Edit1" << "type a word" << true;
-        QTest::newRow("indenter material") << "IndenterMaterialEdit" << "Material" << false;
-        QTest::newRow("indenter number") << "IndenterNoEdit" << "Number" << false;
+        QTest::newRow("number") << "Edit1"
+                                << "0.5" << false;
+        QTest::newRow("two characters") << "Edit1"
+                                        << "12" << true;
+        QTest::newRow("signed number") << "Edit1"
+                                       << "-1.5E3" << false;
+        QTest::newRow("drive") << "Edit1"
+                               << "C:\\Data" << false;
+        QTest::newRow("time") << "Edit1"
+                              << "1:30 h" << false;
+        QTest::newRow("colon later") << "Edit1"
+                                     << "12:30" << true;
+        QTest::newRow("short with blank") << "Edit1"
+                                          << "a b" << false;
+        QTest::newRow("short, trailing blank") << "Edit1"
+                                               << "none " << true;
+        QTest::newRow("long with blanks") << "Edit1"
+                                          << "type a word" << true;
+        QTest::newRow("indenter material") << "IndenterMaterialEdit"
+                                           << "Material" << false;
+        QTest::newRow("indenter number") << "IndenterNoEdit"
+                                         << "Number" << false;
     }
     void guardAgainstReplacingUserText()
     {
@@ -359,8 +375,9 @@ private slots:
 
     void tableWithoutTheLanguageColumnIsSkipped()
     {
-        UseLanguageDatabase({}, QStringLiteral("CREATE TABLE TestForm_dfm (DFM_ClassName, DFM_PropertyName, LT_EN);"
-                                               "INSERT INTO TestForm_dfm VALUES ('TButton', 'CalculationButton.Caption', 'Go')"));
+        UseLanguageDatabase(
+            {}, QStringLiteral("CREATE TABLE TestForm_dfm (DFM_ClassName, DFM_PropertyName, LT_EN);"
+                               "INSERT INTO TestForm_dfm VALUES ('TButton', 'CalculationButton.Caption', 'Go')"));
         TTestForm form;
         form.show();
         R::SetLanguageDFM(&form, 1);  // no error at every show
@@ -371,8 +388,10 @@ private slots:
 
     void unreadableTableLeavesTheWindowAsItIs()
     {
-        UseLanguageDatabase({}, QStringLiteral("CREATE TABLE TestForm_dfm (a, b, c, d);"
-                                               "INSERT INTO TestForm_dfm VALUES ('TButton', 'CalculationButton.Caption', 'Go', 'Los')"));
+        UseLanguageDatabase(
+            {},
+            QStringLiteral("CREATE TABLE TestForm_dfm (a, b, c, d);"
+                           "INSERT INTO TestForm_dfm VALUES ('TButton', 'CalculationButton.Caption', 'Go', 'Los')"));
         TTestForm form;
         form.show();
         R::SetLanguageDFM(&form, 1);  // no DFM_PropertyName to sort by: the select fails

@@ -40,17 +40,39 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("point, typed comma") << "en_US" << "1,5" << "1.5" << 1.5 << 0;
-        QTest::newRow("comma, typed point") << "de_DE" << "1.5" << "1,5" << 1.5 << 0;
-        QTest::newRow("second separator") << "en_US" << "1.5.2" << "1.52" << 1.52 << 1;
-        QTest::newRow("second separator, comma") << "de_DE" << "1,5.2" << "1,52" << 1.52 << 1;
-        QTest::newRow("second plus") << "en_US" << "+1+2" << "+12" << 12.0 << 1;
-        QTest::newRow("second e") << "en_US" << "1e2e" << "1e2" << 100.0 << 1;
-        QTest::newRow("e and E are counted apart") << "en_US" << "1e2E" << "1e2E" << 0.0 << 0;
-        QTest::newRow("second E") << "en_US" << "1E2E" << "1E2" << 100.0 << 1;
-        QTest::newRow("negative exponent") << "en_US" << "-1.5e-3" << "-1.5e-3" << -0.0015 << 0;
-        QTest::newRow("negative exponent, comma") << "de_DE" << "-1,5e-3" << "-1,5e-3" << -0.0015 << 0;
-        QTest::newRow("letters and blanks") << "en_US" << "2x 5" << "25" << 25.0 << 2;
+        QTest::newRow("point, typed comma") << "en_US"
+                                            << "1,5"
+                                            << "1.5" << 1.5 << 0;
+        QTest::newRow("comma, typed point") << "de_DE"
+                                            << "1.5"
+                                            << "1,5" << 1.5 << 0;
+        QTest::newRow("second separator") << "en_US"
+                                          << "1.5.2"
+                                          << "1.52" << 1.52 << 1;
+        QTest::newRow("second separator, comma") << "de_DE"
+                                                 << "1,5.2"
+                                                 << "1,52" << 1.52 << 1;
+        QTest::newRow("second plus") << "en_US"
+                                     << "+1+2"
+                                     << "+12" << 12.0 << 1;
+        QTest::newRow("second e") << "en_US"
+                                  << "1e2e"
+                                  << "1e2" << 100.0 << 1;
+        QTest::newRow("e and E are counted apart") << "en_US"
+                                                   << "1e2E"
+                                                   << "1e2E" << 0.0 << 0;
+        QTest::newRow("second E") << "en_US"
+                                  << "1E2E"
+                                  << "1E2" << 100.0 << 1;
+        QTest::newRow("negative exponent") << "en_US"
+                                           << "-1.5e-3"
+                                           << "-1.5e-3" << -0.0015 << 0;
+        QTest::newRow("negative exponent, comma") << "de_DE"
+                                                  << "-1,5e-3"
+                                                  << "-1,5e-3" << -0.0015 << 0;
+        QTest::newRow("letters and blanks") << "en_US"
+                                            << "2x 5"
+                                            << "25" << 25.0 << 2;
     }
     void typedSeparatorFollowsTheLocale()
     {
@@ -129,7 +151,7 @@ private slots:
         LeaveField(e.get());
         QCOMPARE(e->text(), QString());  // stays empty, passes the limits as 0
         QCOMPARE(beeped.count(), 0);
-        QCOMPARE(e->Value(), 0.0);       // the empty field is 0, not the stored 0.5
+        QCOMPARE(e->Value(), 0.0);  // the empty field is 0, not the stored 0.5
         e->SetWert(0);
         QCOMPARE(e->text(), QString());
     }

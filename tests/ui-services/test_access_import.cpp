@@ -78,7 +78,8 @@ TEST_F(AccessImportTest, RealToolsKeepAccessColumnOrderAndTypes)
     ASSERT_TRUE(module->CreateDatabase(target, {}, c));
     EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Table1,Table2,Table3,Table4,"));
     EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("Table1")), QStringLiteral(",A,B,C,D,E,F,G,H,I,"));
-    EXPECT_TRUE(module->GetDBFieldsToTable(c, QStringLiteral("Table2")).startsWith(QStringLiteral(",column1,column2,")));
+    EXPECT_TRUE(
+        module->GetDBFieldsToTable(c, QStringLiteral("Table2")).startsWith(QStringLiteral(",column1,column2,")));
     const auto rows = Rows(*module, c, QStringLiteral("select A, C, E, F, G from Table1 where lcase(A) = 'abcdefg'"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][1].toInt(), 2);
@@ -117,7 +118,8 @@ TEST_F(AccessImportTest, RecordedTextsKeysAndNullsArriveUnchanged)
     int n = 0;
     TDBQuery q(&c);
     module->ExecuteSQL(q, QStringLiteral("insert into Materials (material, selection) values ('undefined', true)"), n);
-    EXPECT_EQ(Rows(*module, c, QStringLiteral("select ID from Materials where material = 'UNDEFINED'"))[0][0].toInt(), 6);
+    EXPECT_EQ(Rows(*module, c, QStringLiteral("select ID from Materials where material = 'UNDEFINED'"))[0][0].toInt(),
+              6);
     EXPECT_EQ(Rows(*module, c, QStringLiteral("select * from \"Other table\"")).size(), 1);
 }
 
@@ -158,17 +160,20 @@ TEST_F(AccessImportTest, FailedConversionReportsAndChangesNoFile)
         std::function<void()> prepare;
     } cases[] = {
         {"tool missing", [&] { module->MdbToolsDir = Path(QStringLiteral("no-tools-here")); }},
-        {"damaged file", [&] {
+        {"damaged file",
+         [&] {
              if (!HaveMdbTools()) return;
              WriteFile(mdb, QByteArray("this is no Access file").repeated(100));
          }},
-        {"time-out", [&] {
+        {"time-out",
+         [&] {
              UseStandIns();
              WriteStandInTools(tools.path(), "CREATE TABLE `T`\n (\n\t`a`\t\t\tINTEGER\n);\n",
                                {{QStringLiteral("T"), "{\"a\":1}\n"}}, 30);
              module->MdbToolsTimeoutMs = 300;
          }},
-        {"unreadable rows", [&] {
+        {"unreadable rows",
+         [&] {
              UseStandIns();
              WriteStandInTools(tools.path(), "CREATE TABLE `T`\n (\n\t`a`\t\t\tINTEGER\n);\n",
                                {{QStringLiteral("T"), "{\"a\":1}\n{\"a\": broken\n"}});
@@ -190,7 +195,9 @@ TEST_F(AccessImportTest, FailedConversionReportsAndChangesNoFile)
         const QByteArray mdbBefore = Hash(mdb), dbBefore = Hash(db);
         const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QStringList shown;
-        module->ShowError = [&](const QString& text, const QString& caption) { shown << caption + QLatin1Char('|') + text; };
+        module->ShowError = [&](const QString& text, const QString& caption) {
+            shown << caption + QLatin1Char('|') + text;
+        };
         // The old database still opens; the failure is reported once.
         ASSERT_TRUE(module->ConnectToDB(module->ADOConnection_MaterialsDB));
         EXPECT_EQ(module->GetDBTableList(module->ADOConnection_MaterialsDB), QStringLiteral(",Kept,"));
@@ -206,7 +213,8 @@ TEST(AccessSchema, ColumnsInOrderWithQuotedNames)
 {
     const QString schema = QStringLiteral(
         "-- comment\nCREATE TABLE `A`\n (\n\t`x`\t\t\tvarchar\n);\n\n"
-        "CREATE TABLE `B b`\n (\n\t`first`\t\t\tINTEGER, \n\t`se``cond`\t\t\tREAL, \n\t`third col`\t\t\tDateTime\n);\n");
+        "CREATE TABLE `B b`\n (\n\t`first`\t\t\tINTEGER, \n\t`se``cond`\t\t\tREAL, \n\t`third "
+        "col`\t\t\tDateTime\n);\n");
     const auto cols = AccessImport::ParseSchema(schema, QStringLiteral("B b"));
     ASSERT_EQ(cols.size(), 3);
     EXPECT_EQ(cols[0].name, QStringLiteral("first"));

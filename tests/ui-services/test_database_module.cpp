@@ -84,11 +84,12 @@ TEST_F(DatabaseModule, LanguageFileIsTheVersionedOneElseTheNewestByModificationT
 
 TEST_F(DatabaseModule, TableAndColumnListsAreSortedWithoutSystemTables)
 {
-    MakeDatabase(QStringLiteral("Materials.sqlite"),
-                 QStringLiteral("CREATE TABLE b_second (x);"
-                                "CREATE TABLE Materials (ID INTEGER PRIMARY KEY AUTOINCREMENT, Material TEXT, E_Modulus REAL);"
-                                "CREATE TABLE A (z, y);"
-                                "INSERT INTO Materials (Material) VALUES ('x')"));
+    MakeDatabase(
+        QStringLiteral("Materials.sqlite"),
+        QStringLiteral("CREATE TABLE b_second (x);"
+                       "CREATE TABLE Materials (ID INTEGER PRIMARY KEY AUTOINCREMENT, Material TEXT, E_Modulus REAL);"
+                       "CREATE TABLE A (z, y);"
+                       "INSERT INTO Materials (Material) VALUES ('x')"));
     auto& c = module->ADOConnection_MaterialsDB;
     ASSERT_TRUE(module->ConnectToDB(c));
     EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",A,b_second,Materials,"));
@@ -159,7 +160,8 @@ TEST_F(Commands, WindowsSqlRunsWithUnicodeLcaseAndCaseInsensitiveText)
     EXPECT_EQ(query.FieldByName(QStringLiteral("Material")).toString(), QStringLiteral("Filtered"));
     module->ExecuteSQL(query, QStringLiteral("select * from Materials where E_Modulus between 100 and 300"), rows);
     EXPECT_EQ(query.RecordCount(), 1);
-    module->ExecuteSQL(query, QStringLiteral("insert into Materials (material, E_Modulus) values ('undefined', true)"), rows);
+    module->ExecuteSQL(query, QStringLiteral("insert into Materials (material, E_Modulus) values ('undefined', true)"),
+                       rows);
     EXPECT_EQ(rows, 1);
 }
 

@@ -11,21 +11,22 @@ class LanguageStrings : public DatabaseFolderTest {
 protected:
     void MakeLanguageDb(const QString& extra = {})
     {
-        MakeDatabase(QStringLiteral("LanguageDB_5002.sqlite"),
-                     QStringLiteral("CREATE TABLE L_Languages (L_ID INTEGER, L_ColName TEXT, L_ShownName TEXT);"
-                                    "INSERT INTO L_Languages VALUES (20, 'LT_FR', 'Français'), (1, 'LT_EN', 'English'),"
-                                    "  (10, 'LT_DE', 'Deutsch');"
-                                    "CREATE TABLE LT_ResStringTransTrans (LT_ID INTEGER, Name TEXT, LT_DE TEXT, LT_EN TEXT);"
-                                    "INSERT INTO LT_ResStringTransTrans VALUES"
-                                    " (1, 'General_Error', 'Fehler', 'Error (db)'),"
-                                    " (2, 'general_information', 'Information (klein)', 'x'),"
-                                    " (3, 'General_File ', 'Datei mit Blank', 'x'),"
-                                    " (4, 'General_Table', NULL, 'Table (db)'),"
-                                    " (5, 'General_SaveChanges', '', 'x'),"
-                                    " (6, 'Unknown_Name', 'egal', 'x'),"
-                                    " (8, 'General_von', ' von ', ' of '),"
-                                    " (7, 'General_von', 'wird überschrieben', 'x');") +
-                         extra);
+        MakeDatabase(
+            QStringLiteral("LanguageDB_5002.sqlite"),
+            QStringLiteral("CREATE TABLE L_Languages (L_ID INTEGER, L_ColName TEXT, L_ShownName TEXT);"
+                           "INSERT INTO L_Languages VALUES (20, 'LT_FR', 'Français'), (1, 'LT_EN', 'English'),"
+                           "  (10, 'LT_DE', 'Deutsch');"
+                           "CREATE TABLE LT_ResStringTransTrans (LT_ID INTEGER, Name TEXT, LT_DE TEXT, LT_EN TEXT);"
+                           "INSERT INTO LT_ResStringTransTrans VALUES"
+                           " (1, 'General_Error', 'Fehler', 'Error (db)'),"
+                           " (2, 'general_information', 'Information (klein)', 'x'),"
+                           " (3, 'General_File ', 'Datei mit Blank', 'x'),"
+                           " (4, 'General_Table', NULL, 'Table (db)'),"
+                           " (5, 'General_SaveChanges', '', 'x'),"
+                           " (6, 'Unknown_Name', 'egal', 'x'),"
+                           " (8, 'General_von', ' von ', ' of '),"
+                           " (7, 'General_von', 'wird überschrieben', 'x');") +
+                extra);
     }
 };
 
@@ -94,14 +95,16 @@ TEST_F(LanguageStrings, MissingDamagedOrIncompleteDatabaseGivesEnglishAndFalse)
         QString script;
     } incomplete[] = {
         {"no language table", QStringLiteral("CREATE TABLE LT_ResStringTransTrans (LT_ID, Name, LT_EN, LT_DE)")},
-        {"no message table", QStringLiteral("CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
-                                            "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch'),"
-                                            " (3, 'LT_FR', 'Français')")},
-        {"column missing", QStringLiteral("CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
-                                          "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch'),"
-                                          " (3, 'LT_FR', 'Français');"
-                                          "CREATE TABLE LT_ResStringTransTrans (LT_ID, Name, LT_EN, LT_DE);"
-                                          "INSERT INTO LT_ResStringTransTrans VALUES (1, 'General_Error', 'E', 'F')")},
+        {"no message table",
+         QStringLiteral("CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
+                        "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch'),"
+                        " (3, 'LT_FR', 'Français')")},
+        {"column missing",
+         QStringLiteral("CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
+                        "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch'),"
+                        " (3, 'LT_FR', 'Français');"
+                        "CREATE TABLE LT_ResStringTransTrans (LT_ID, Name, LT_EN, LT_DE);"
+                        "INSERT INTO LT_ResStringTransTrans VALUES (1, 'General_Error', 'E', 'F')")},
         {"no rows", QStringLiteral("CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
                                    "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch'),"
                                    " (3, 'LT_FR', 'Français');"

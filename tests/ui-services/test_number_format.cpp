@@ -21,25 +21,25 @@ struct GeneralCase {
 TEST(NumberFormat, GeneralFormatTable)
 {
     const GeneralCase cases[] = {
-        {99999.5, 5, 4, u'.', "1E0005"},         // exact tie rounds away from zero, carries into a 6th digit
+        {99999.5, 5, 4, u'.', "1E0005"},  // exact tie rounds away from zero, carries into a 6th digit
         {99999.4, 5, 4, u'.', "99999"},
-        {0.00001, 5, 4, u'.', "1E-0005"},        // e = -4 < -3: scientific
-        {0.0001, 5, 4, u'.', "0.0001"},          // e = -3: still fixed
+        {0.00001, 5, 4, u'.', "1E-0005"},  // e = -4 < -3: scientific
+        {0.0001, 5, 4, u'.', "0.0001"},    // e = -3: still fixed
         {1234567, 5, 4, u'.', "1.2346E0006"},
-        {1234567, 5, 2, u'.', "1.2346E06"},      // Digits 2 pads to two places
-        {1234567, 5, 6, u'.', "1.2346E6"},       // Digits above 4: no padding
+        {1234567, 5, 2, u'.', "1.2346E06"},  // Digits 2 pads to two places
+        {1234567, 5, 6, u'.', "1.2346E6"},   // Digits above 4: no padding
         {1234567, 5, 4, u',', "1,2346E0006"},
         {12.5, 5, 4, u',', "12,5"},
         {12.5, 5, 4, u'.', "12.5"},
         {3, 5, 4, u'.', "3"},
         {0.5, 5, 4, u'.', "0.5"},
-        {12345, 5, 4, u'.', "12345"},            // e = precision: fixed
-        {123456, 5, 4, u'.', "1.2346E0005"},     // e = 6 > 5
+        {12345, 5, 4, u'.', "12345"},         // e = precision: fixed
+        {123456, 5, 4, u'.', "1.2346E0005"},  // e = 6 > 5
         {100000, 6, 4, u'.', "100000"},
-        {0.125, 2, 4, u'.', "0.13"},             // exact tie
-        {2.675, 3, 4, u'.', "2.67"},             // below the tie in binary
-        {1.005, 3, 4, u'.', "1"},                // 1.00499999999999989...
-        {0.15, 1, 4, u'.', "0.1"},               // 0.1499999999999999944...
+        {0.125, 2, 4, u'.', "0.13"},  // exact tie
+        {2.675, 3, 4, u'.', "2.67"},  // below the tie in binary
+        {1.005, 3, 4, u'.', "1"},     // 1.00499999999999989...
+        {0.15, 1, 4, u'.', "0.1"},    // 0.1499999999999999944...
         {-0.00012345, 3, 4, u'.', "-0.000123"},
         {-1234567, 5, 4, u'.', "-1.2346E0006"},
         {1e21, 15, 4, u'.', "1E0021"},
@@ -47,7 +47,7 @@ TEST(NumberFormat, GeneralFormatTable)
         {1.0 / 3.0, 15, 4, u'.', "0.333333333333333"},
         {0.1, 15, 4, u'.', "0.1"},
         {0.0, 5, 4, u'.', "0"},
-        {9.99995, 5, 4, u'.', "10"},             // 9.99995000000000011...: up, with a carry
+        {9.99995, 5, 4, u'.', "10"},  // 9.99995000000000011...: up, with a carry
         {std::numeric_limits<double>::quiet_NaN(), 5, 4, u'.', "NAN"},
         {-std::numeric_limits<double>::infinity(), 5, 4, u'.', "-INF"},
     };
@@ -66,7 +66,7 @@ TEST(NumberFormat, FixedFormatTable)
     } cases[] = {
         {2.675, 2, u'.', "2.67"},
         {0.125, 2, u'.', "0.13"},
-        {9.995, 2, u'.', "9.99"},   // 9.99499999999999921...
+        {9.995, 2, u'.', "9.99"},  // 9.99499999999999921...
         {0.5, 0, u'.', "1"},
         {-2.5, 0, u'.', "-3"},
         {1234.5678, 1, u',', "1234,6"},
@@ -88,10 +88,12 @@ TEST(NumberFormat, ReadingNumbers)
         bool ok;
         double value;
     } floats[] = {
-        {"1.5", u'.', true, 1.5},   {" 1,5 ", u',', true, 1.5}, {"1,5", u'.', false, 0},
-        {"-1.5e-3", u'.', true, -0.0015}, {"+2E+2", u'.', true, 200}, {".5", u'.', true, 0.5},
-        {"", u'.', false, 0},       {"1e", u'.', false, 0},     {"-", u'.', false, 0},
-        {"1.2.3", u'.', false, 0},  {"1 000", u'.', false, 0},  {"e5", u'.', false, 0},
+        {"1.5", u'.', true, 1.5},   {" 1,5 ", u',', true, 1.5},
+        {"1,5", u'.', false, 0},    {"-1.5e-3", u'.', true, -0.0015},
+        {"+2E+2", u'.', true, 200}, {".5", u'.', true, 0.5},
+        {"", u'.', false, 0},       {"1e", u'.', false, 0},
+        {"-", u'.', false, 0},      {"1.2.3", u'.', false, 0},
+        {"1 000", u'.', false, 0},  {"e5", u'.', false, 0},
     };
     for (const auto& c : floats) {
         double v = -99;
@@ -105,9 +107,11 @@ TEST(NumberFormat, ReadingNumbers)
         bool ok;
         int value;
     } ints[] = {
-        {"42", true, 42},  {" -7", true, -7}, {"+3", true, 3},       {"$1F", true, 31}, {"0x10", true, 16},
-        {"1.0", false, 0}, {"", false, 0},    {"--1", false, 0},     {"2147483648", false, 0},
-        {"-2147483648", true, std::numeric_limits<int>::min()},
+        {"42", true, 42},         {" -7", true, -7},
+        {"+3", true, 3},          {"$1F", true, 31},
+        {"0x10", true, 16},       {"1.0", false, 0},
+        {"", false, 0},           {"--1", false, 0},
+        {"2147483648", false, 0}, {"-2147483648", true, std::numeric_limits<int>::min()},
     };
     for (const auto& c : ints) {
         int v = -99;

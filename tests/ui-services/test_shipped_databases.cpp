@@ -27,8 +27,10 @@ protected:
 int Blanks(const QString& s, bool leading)
 {
     int n = 0;
-    if (leading) while (n < s.size() && s[n] == u' ') ++n;
-    else while (n < s.size() && s[s.size() - 1 - n] == u' ') ++n;
+    if (leading)
+        while (n < s.size() && s[n] == u' ') ++n;
+    else
+        while (n < s.size() && s[s.size() - 1 - n] == u' ') ++n;
     return n;
 }
 
@@ -62,7 +64,8 @@ TEST_F(ShippedDatabasesTest, GermanLoadsAndEnglishComesBack)
     ASSERT_TRUE(R::LoadResourceStringsFromDB(1));
     EXPECT_EQ(R::General_Error, QStringLiteral("Fehler"));
     EXPECT_EQ(R::General_von, QStringLiteral(" von "));
-    EXPECT_EQ(QString::asprintf(qPrintable(R::General_OverwriteFile), "a.txt"), QStringLiteral("Überschreiben  a.txt"));
+    EXPECT_EQ(QString(R::General_OverwriteFile).replace(QStringLiteral("%s"), QStringLiteral("a.txt")),
+              QStringLiteral("Überschreiben  a.txt"));
     EXPECT_EQ(R::AllResults_F_D, QStringLiteral("AllResults_F_D"));  // a key keeps its name
     // Most shown texts differ from English in German; the few equal ones are real German words.
     int same = 0;
@@ -86,7 +89,8 @@ TEST_F(ShippedDatabasesTest, DefaultMaterialsAreThoseOfANewProject)
               QStringLiteral(",ID,Title,Author,Journal,PubYear,Volume,PagesFromTo,Comments,"));
     QString crystalColumns = QStringLiteral(",ID,Material,Class,Density,");
     for (int n = 1; n <= 21; ++n) crystalColumns += QStringLiteral("ElaConst%1,").arg(n, 2, 10, QLatin1Char('0'));
-    EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("SingleCrystals")), crystalColumns + QStringLiteral("Reference,"));
+    EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("SingleCrystals")),
+              crystalColumns + QStringLiteral("Reference,"));
 
     // The indenter and the four sample materials of a new project (E GPa, ν, ρ g/cm³, Y and T GPa).
     const struct {
@@ -99,7 +103,8 @@ TEST_F(ShippedDatabasesTest, DefaultMaterialsAreThoseOfANewProject)
     TDBQuery q(&c);
     for (const auto& d : defaults) {
         int rows = 0;
-        module->ExecuteSQL(q, QStringLiteral("select * from Materials where Material = '%1'").arg(QLatin1String(d.name)), rows);
+        module->ExecuteSQL(
+            q, QStringLiteral("select * from Materials where Material = '%1'").arg(QLatin1String(d.name)), rows);
         ASSERT_EQ(q.RecordCount(), 1) << d.name;
         EXPECT_EQ(q.FieldByName(QStringLiteral("E_Modulus")).toDouble(), d.E) << d.name;
         EXPECT_EQ(q.FieldByName(QStringLiteral("Poisson")).toDouble(), d.n) << d.name;
@@ -127,7 +132,8 @@ TEST_F(ShippedDatabasesTest, EveryCitedReferenceExists)
     // Copper: the Voigt bulk and shear moduli of its constants, K = (C11 + 2 C12)/3 and
     // G = (C11 - C12 + 3 C44)/5, are the averaging window's reference values 137.067 and 54.640 GPa.
     ASSERT_TRUE(q.exec(QStringLiteral("select ElaConst01, ElaConst02, ElaConst03, Density, Class from SingleCrystals "
-                                      "where lcase(Material) = 'copper'")) && q.next());
+                                      "where lcase(Material) = 'copper'")) &&
+                q.next());
     const double c11 = q.value(0).toDouble(), c12 = q.value(1).toDouble(), c44 = q.value(2).toDouble();
     EXPECT_NEAR((c11 + 2 * c12) / 3, 137.067, 5e-4);
     EXPECT_NEAR((c11 - c12 + 3 * c44) / 5, 54.640, 5e-4);
@@ -153,7 +159,8 @@ TEST_F(DatabaseFolderTest, DatabaseWindowsSqlRunsOnTheDeliveredMaterials)
         SCOPED_TRACE(w.table);
         TDBQuery master(&c);
         int rows = 0;
-        module->ExecuteSQL(master, QStringLiteral("select * from %1 order by ID asc").arg(QLatin1String(w.table)), rows);
+        module->ExecuteSQL(master, QStringLiteral("select * from %1 order by ID asc").arg(QLatin1String(w.table)),
+                           rows);
         const int before = master.RecordCount();
         module->ExecuteSQL(master, QString::fromLatin1(w.insert), rows);
         EXPECT_EQ(rows, 1);
@@ -168,8 +175,10 @@ TEST_F(DatabaseFolderTest, DatabaseWindowsSqlRunsOnTheDeliveredMaterials)
     // The quick find of the materials window: word, range and order.
     TDBQuery q(&c);
     int rows = 0;
-    module->ExecuteSQL(q, QStringLiteral("select * from Materials where lcase(Material) like '%n' and "
-                                         "E_Modulus between 370 and 400 order by Material asc"), rows);
+    module->ExecuteSQL(q,
+                       QStringLiteral("select * from Materials where lcase(Material) like '%n' and "
+                                      "E_Modulus between 370 and 400 order by Material asc"),
+                       rows);
     ASSERT_EQ(q.RecordCount(), 2);
     EXPECT_EQ(q.FieldByName(QStringLiteral("Material")).toString(), QStringLiteral("AlN"));
     q.Next();
@@ -180,8 +189,8 @@ TEST(ShippedSources, GermanTextsNameExistingMessages)
 {
     QList<QPair<QString, QString>> german;
     QString error;
-    ASSERT_TRUE(ShippedDatabases::ReadQuotedPairs(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_messages_de.txt"), german,
-                                                  error))
+    ASSERT_TRUE(ShippedDatabases::ReadQuotedPairs(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_messages_de.txt"),
+                                                  german, error))
         << error.toStdString();
     for (const auto& p : german) EXPECT_NE(R::FindResString(p.first), nullptr) << p.first.toStdString();
     // A shown message without German text stops the build.
