@@ -198,7 +198,11 @@ QString TDataModuleX::languageFile()
         LanguageDBWithVersNum = Undefined;
         const QFileInfoList files = dir.entryInfoList(
             {QStringLiteral("LanguageDB*.sqlite"), QStringLiteral("LanguageDB*.mdb")}, QDir::Files, QDir::Time);
-        if (!files.isEmpty()) LanguageDBWithVersNum = files.first().completeBaseName() + QStringLiteral(".sqlite");
+        for (const QFileInfo& f : files) {
+            if (f.completeBaseName().endsWith(QStringLiteral("_Back"))) continue;  // a kept previous database
+            LanguageDBWithVersNum = f.completeBaseName() + QStringLiteral(".sqlite");
+            break;
+        }
     }
     return Parameter::DatabasePath + LanguageDBWithVersNum;
 }

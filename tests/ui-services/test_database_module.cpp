@@ -68,6 +68,7 @@ TEST_F(DatabaseModule, LanguageFileIsTheVersionedOneElseTheNewestByModificationT
     MakeDatabase(QStringLiteral("LanguageDB_9999.sqlite"), QStringLiteral("CREATE TABLE Old9999 (x)"));
     SetModified(Path(QStringLiteral("LanguageDB_9999.sqlite")), now.addDays(-2));
     SetModified(Path(QStringLiteral("LanguageDB.sqlite")), now.addDays(-1));
+    MakeDatabase(QStringLiteral("LanguageDB_Back.sqlite"), QStringLiteral("CREATE TABLE Backup (x)"));
     TDataModuleX run2;
     ASSERT_TRUE(run2.ConnectToDB(run2.ADOConnection_LanguageDB));
     EXPECT_EQ(run2.LanguageDBWithVersNum, QStringLiteral("LanguageDB.sqlite"));
