@@ -148,3 +148,46 @@ TEST(CrystalAverage, WithoutDensityOnlyTheModuli)
 }
 
 }  // namespace
+
+// Every delivered crystal averages, with Reuss <= Hill <= Voigt for the bulk and shear moduli.
+#include "MaterialRecord.h"
+#include "../ui-services/db_test_support.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+TEST_F(DatabaseFolderTest, DeliveredCrystalsLieBetweenTheBounds)
+{
+    QString error;
+    ASSERT_TRUE(MaterialsDatabase::EnsureMaterialsDatabase(dir.path(), error)) << error.toStdString();
+    ASSERT_TRUE(module->ConnectToDB(module->ADOConnection_MaterialsDB));
+    QSqlQuery q(module->ADOConnection_MaterialsDB.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("select * from SingleCrystals")));
+    int crystals = 0;
+    bool classSeen[CrystalAverage::ClassCount] = {};
+    while (q.next()) {
+        ++crystals;
+        const QString name = q.value(QStringLiteral("Material")).toString();
+        SCOPED_TRACE(name.toStdString());
+        Constants c{};
+        for (int n = 1; n <= 21; ++n)
+            c[static_cast<std::size_t>(n - 1)] =
+                q.value(QStringLiteral("ElaConst%1").arg(n, 2, 10, QLatin1Char('0'))).toDouble();
+        const int k = CrystalAverage::ClassIndex(q.value(QStringLiteral("Class")).toString().toStdU16String());
+        ASSERT_GE(k, 0);
+        classSeen[k] = true;
+        const auto a = Average(c, k, q.value(QStringLiteral("Density")).toDouble());
+        ASSERT_TRUE(a.status.ok());
+        EXPECT_LE(a.Reuss.K, a.Hill.K + 1e-9);
+        EXPECT_LE(a.Hill.K, a.Voigt.K + 1e-9);
+        EXPECT_LT(a.Reuss.G, a.Hill.G);
+        EXPECT_LT(a.Hill.G, a.Voigt.G);
+        EXPECT_GT(a.Reuss.E, 0);
+        EXPECT_GT(a.Hill.cR, 0);
+    }
+    EXPECT_GE(crystals, 8);
+    for (int k : {0, 1, 2, 4}) EXPECT_TRUE(classSeen[k]) << k;
+}
+
+}  // namespace
