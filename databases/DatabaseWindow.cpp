@@ -269,6 +269,7 @@ int TDatabaseWindow::LoadMaster(int RecNo, bool FocusGrid)
         error = QString::fromStdString(e.what());
     }
     Model->Reset(&ADOQuery_Master);
+    FitColumnsToHeaders();
     --LoadingMark;
     if (!error.isEmpty()) DatabaseDialogs().Error(error, R::General_Error);
     NextDBGrid61->horizontalScrollBar()->setValue(scroll);
@@ -288,6 +289,20 @@ void TDatabaseWindow::selectGridRow()
         NextDBGrid61->selectionModel()->clear();
     }
     selecting_ = false;
+}
+
+void TDatabaseWindow::FitColumnsToHeaders()
+{
+    if (columnsFitted_) return;
+    columnsFitted_ = true;
+    const QFontMetrics fm(NextDBGrid61->horizontalHeader()->font());
+    const auto& c = Model->Columns();
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        int w = 60;
+        for (const QString& line : c[i].header.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line) + 24);
+        if (!c[i].numeric) w = std::max(w, 160);
+        NextDBGrid61->setColumnWidth(static_cast<int>(i), w);
+    }
 }
 
 QString TDatabaseWindow::FooterText() const { return FooterLabel->text(); }

@@ -164,6 +164,8 @@ protected:
 
 private:
     void selectGridRow();
+    void FitColumnsToHeaders();
+    bool columnsFitted_ = false;
     void onCurrentRowChanged(int row);
     void reloadAt(int id);
     bool selecting_ = false;

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace R = RessourceStringUnit;
 
@@ -90,28 +91,32 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     connect(FindTextEdit, &QLineEdit::textChanged, this, [this] { FindTextEditChange(); });
     connect(FieldsComboBox, &QComboBox::currentIndexChanged, this, [this] { FindTextEditChange(); });
 
-    auto* e = new QGridLayout(GroupBox_Edit);
-    e->addWidget(label(GroupBox_Edit, QStringLiteral("MaterialLabel"), QStringLiteral("Material")), 0, 0);
+    auto* outer = new QVBoxLayout(GroupBox_Edit);
+    auto* top = new QHBoxLayout();
+    auto* e = new QGridLayout();
+    outer->addLayout(top);
+    outer->addLayout(e);
+    top->addWidget(label(GroupBox_Edit, QStringLiteral("MaterialLabel"), QStringLiteral("Material")));
     MaterialEdit = new QLineEdit(GroupBox_Edit);
     MaterialEdit->setObjectName(QStringLiteral("MaterialEdit"));
     MaterialEdit->setMaxLength(50);
     MaterialEdit->setProperty("Tag", 0);
-    e->addWidget(MaterialEdit, 0, 1, 1, 3);
-    e->addWidget(label(GroupBox_Edit, QStringLiteral("ClassLabel"), QStringLiteral("Class")), 0, 4);
+    top->addWidget(MaterialEdit, 2);
+    top->addWidget(label(GroupBox_Edit, QStringLiteral("ClassLabel"), QStringLiteral("Class")));
     ClassComboBox = new QComboBox(GroupBox_Edit);
     ClassComboBox->setObjectName(QStringLiteral("ClassComboBox"));
     for (std::string_view n : CrystalAverage::ClassNames)
         ClassComboBox->addItem(QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size())));
-    e->addWidget(ClassComboBox, 0, 5, 1, 2);
-    e->addWidget(label(GroupBox_Edit, QStringLiteral("DensityLabel"), QStringLiteral("Density (g/cm³)")), 0, 7);
+    top->addWidget(ClassComboBox, 1);
+    top->addWidget(label(GroupBox_Edit, QStringLiteral("DensityLabel"), QStringLiteral("Density (g/cm³)")));
     DensityRealEdit = new TRealEdit(GroupBox_Edit);
     DensityRealEdit->setObjectName(QStringLiteral("DensityRealEdit"));
     DensityRealEdit->SetMinReal(0);
     DensityRealEdit->SetMaxReal(100);
     DensityRealEdit->SetWithLimit(false);
-    e->addWidget(DensityRealEdit, 0, 8);
+    top->addWidget(DensityRealEdit, 1);
     for (int n = 0; n < CrystalAverage::ConstantCount; ++n) {
-        const int row = 1 + n / 7, col = (n % 7) * 2;
+        const int row = n / 7, col = (n % 7) * 2;
         labels_[static_cast<std::size_t>(n)] =
             label(GroupBox_Edit, QStringLiteral("Label_ela_const_%1").arg(n + 1), QString::fromLatin1(ConstantNames[n]));
         e->addWidget(labels_[static_cast<std::size_t>(n)], row, col);
@@ -127,13 +132,13 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     ReferenceButton = new QPushButton(QStringLiteral("..."), GroupBox_Edit);
     ReferenceButton->setObjectName(QStringLiteral("ReferenceButton"));
     ReferenceButton->setToolTip(QStringLiteral("Click for reference"));
-    e->addWidget(label(GroupBox_Edit, QStringLiteral("ReferenceLabel"), QStringLiteral("Reference:")), 4, 0);
-    e->addWidget(ReferenceButton, 4, 1);
+    e->addWidget(label(GroupBox_Edit, QStringLiteral("ReferenceLabel"), QStringLiteral("Reference:")), 3, 0);
+    e->addWidget(ReferenceButton, 3, 1);
     ReferencesMemo = new QPlainTextEdit(GroupBox_Edit);
     ReferencesMemo->setObjectName(QStringLiteral("ReferencesMemo"));
     ReferencesMemo->setReadOnly(true);
     ReferencesMemo->setMaximumHeight(80);
-    e->addWidget(ReferencesMemo, 4, 2, 1, 12);
+    e->addWidget(ReferencesMemo, 3, 2, 1, 12);
     connect(ReferenceButton, &QPushButton::clicked, this, [this] { ReferenceButtonClick(); });
 
     Panel3 = new QWidget(this);
@@ -156,7 +161,8 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     Grid1->setHorizontalHeaderLabels({QStringLiteral("Result"), QStringLiteral("Reuss"), QStringLiteral("Hill"),
                                       QStringLiteral("Voigt"), QStringLiteral("Result"), QStringLiteral("Reuss"),
                                       QStringLiteral("Hill"), QStringLiteral("Voigt")});
-    Grid1->setFixedHeight(4 * 24 + 30);
+    Grid1->verticalHeader()->setDefaultSectionSize(22);
+    Grid1->setFixedHeight(Grid1->horizontalHeader()->sizeHint().height() + 4 * 22 + 2 * Grid1->frameWidth() + 2);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 8; ++c) Grid1->setItem(r, c, new QTableWidgetItem());
     const char* rowTexts[4][2] = {{"E modulus", "transversal"},
