@@ -445,19 +445,36 @@ void TDatabaseWindow::AddBitBtnClick()
 {
     if (!DataModuleX || !ADOQuery_Master.Active()) return;
     if (SaveChanges(true) == 254) return;
-    Reset_DataFilter();
+    // The quick find is reset and the query put into the order of the record IDs before the
+    // insert, so that the reopening after it shows the new record last (one load, not three).
+    sqlMWherePart.clear();
+    whereParams.clear();
+    sqlMOrderPart = sqlMStdOrderPart;
+    ++FindMark;
+    ResetFindFields();
+    --FindMark;
+    AddRecord = true;
+    ++LoadingMark;
+    ADOQuery_Master.SQL = sqlMSelectPart + QStringLiteral(" order by ") + MasterID_FieldName + QStringLiteral(" asc");
+    ADOQuery_Master.Params.clear();
+    QString error;
     try {
         int rows = 0;
         DataModuleX->ExecuteSQL(ADOQuery_Master, InsertSql(), rows);
+        sqlMOrderPart = QStringLiteral(" order by ") + MasterID_FieldName + QStringLiteral(" asc");
+        ADOQuery_Master.Last();
     } catch (const TDatabaseError& e) {
-        DatabaseDialogs().Error(R::General_ErrorWriting + TableName() + QStringLiteral(": ") +
-                                    QString::fromStdString(e.what()),
-                                R::General_Error);
+        error = QString::fromStdString(e.what());
+        AddRecord = false;
+    }
+    Model->Reset(&ADOQuery_Master);
+    --LoadingMark;
+    if (!error.isEmpty()) {
+        DatabaseDialogs().Error(R::General_ErrorWriting + TableName() + QStringLiteral(": ") + error, R::General_Error);
         LoadMaster(-1, true);
         return;
     }
-    AddRecord = true;
-    LoadMaster(ADOQuery_Master.RecordCount(), true);
+    SetFields(true);
     AllowEdit(EditSpeedButton->isChecked());
 }
 
