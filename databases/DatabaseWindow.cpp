@@ -61,6 +61,16 @@ void TDBQueryModel::Reset(const TDBQuery* q)
     endResetModel();
 }
 
+void TDBQueryModel::SetHeader(std::size_t column, QString text)
+{
+    if (column >= columns_.size()) return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text = text.trimmed();
+    while (text.contains(QStringLiteral("\n "))) text.replace(QStringLiteral("\n "), QStringLiteral("\n"));
+    columns_[column].header = text;
+    emit headerDataChanged(Qt::Horizontal, static_cast<int>(column), static_cast<int>(column));
+}
+
 int TDBQueryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !q_ || !q_->Active() ? 0 : q_->RecordCount();

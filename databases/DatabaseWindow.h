@@ -46,6 +46,8 @@ public:
     explicit TDBQueryModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     void SetColumns(std::vector<Column> columns) { columns_ = std::move(columns); }
     std::vector<Column>& Columns() { return columns_; }
+    /// A translated header: trimmed, line breaks of any kind as '\n' with no blank after them.
+    void SetHeader(std::size_t column, QString text);
     /// Shows the records of q (null: none); call after every opening of the query.
     void Reset(const TDBQuery* q);
     QString HeaderHint;

@@ -164,10 +164,7 @@ TMaterialsForm::TMaterialsForm(QWidget* parent) : TDatabaseWindow(parent)
     TTextRegistry* reg = TextRegistryOf(this);
     for (std::size_t i = 0; i < columns.size(); ++i)
         reg->Add(columns[i].name, QStringLiteral("TNxDBNumberColumn6"), QStringLiteral("Header.Caption"),
-                 [this, i](const QString& t) {
-                     Model->Columns()[i].header = t;
-                     emit Model->headerDataChanged(Qt::Horizontal, static_cast<int>(i), static_cast<int>(i));
-                 });
+                 [this, i](const QString& t) { Model->SetHeader(i, t); });
     reg->Add(QStringLiteral("ClickReferenceText"), QStringLiteral("TLabel"), QStringLiteral("Caption"),
              [this](const QString& t) { clickReference_ = t; });
     connect(TransferBitBtn, &QPushButton::clicked, this, [this] { TransferBitBtnClick(); });

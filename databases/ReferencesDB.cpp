@@ -101,10 +101,7 @@ TReferencesForm::TReferencesForm(QWidget* parent) : TDatabaseWindow(parent)
     TTextRegistry* reg = TextRegistryOf(this);
     for (std::size_t i = 0; i < columns.size(); ++i)
         reg->Add(columns[i].name, QStringLiteral("TNxDBTextColumn6"), QStringLiteral("Header.Caption"),
-                 [this, i](const QString& t) {
-                     Model->Columns()[i].header = t;
-                     emit Model->headerDataChanged(Qt::Horizontal, static_cast<int>(i), static_cast<int>(i));
-                 });
+                 [this, i](const QString& t) { Model->SetHeader(i, t); });
     connect(TransferBitBtn, &QPushButton::clicked, this, [this] { TransferBitBtnClick(); });
     if (!ReferencesForm) ReferencesForm = this;
 }

@@ -191,10 +191,7 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     TTextRegistry* reg = TextRegistryOf(this);
     for (std::size_t i = 0; i < columns.size(); ++i)
         reg->Add(columns[i].name, QStringLiteral("TNxDBNumberColumn6"), QStringLiteral("Header.Caption"),
-                 [this, i](const QString& t) {
-                     Model->Columns()[i].header = t;
-                     emit Model->headerDataChanged(Qt::Horizontal, static_cast<int>(i), static_cast<int>(i));
-                 });
+                 [this, i](const QString& t) { Model->SetHeader(i, t); });
     for (int r = 0; r < 4; ++r)
         for (int c : {0, 4})
             reg->Add(QStringLiteral("Grid1"), QStringLiteral("TStringGrid"), QStringLiteral("Cells_%1_%2").arg(c).arg(r),

@@ -5,6 +5,7 @@
 #include "MaterialsDB.h"
 #include "ReferencesDB.h"
 #include "RealEdit.h"
+#include "FormTranslation.h"
 #include "RessourceStringUnit.h"
 #include "ShippedDatabases.h"
 #include "SingleCrystalsDB.h"
@@ -372,6 +373,36 @@ private slots:
             QCOMPARE(form.SaveChanges(false), std::uint8_t(0));
             QVERIFY(!Child<QPushButton>(&form, "DeleteBitBtn")->isEnabled());
         }
+    }
+
+    void theWindowsShowInGerman()
+    {
+        QList<QPair<QString, QString>> german;
+        QList<ShippedDatabases::FormText> forms;
+        QString error;
+        QVERIFY(ShippedDatabases::ReadQuotedPairs(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_messages_de.txt"),
+                                                  german, error));
+        QVERIFY(ShippedDatabases::ReadFormTexts(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"), forms, error));
+        QVERIFY2(ShippedDatabases::BuildLanguageDatabase(dir.filePath(TDataModuleX::LanguageFileName(Parameter::IntVersion)),
+                                                         german, forms, error),
+                 qPrintable(error));
+        Parameter::ProgramLanguage = 1;
+        {
+            TMaterialsForm form;
+            form.show();
+            QVERIFY2(R::LastUnmatchedRows().isEmpty(), qPrintable(R::LastUnmatchedRows().join(QLatin1Char('\n'))));
+            QCOMPARE(Child<QPushButton>(&form, "EditSpeedButton")->text(), QStringLiteral("Bearbeiten"));
+            QCOMPARE(form.Grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("E-Modul\n(GPa)"));
+            QCOMPARE(Child<QComboBox>(&form, "FieldsComboBox")->itemText(1), QStringLiteral("E-Modul (GPa)"));
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{new TReferencesForm, new TSingleCrystalsForm}) {
+            w->show();
+            QVERIFY2(R::LastUnmatchedRows().isEmpty(), qPrintable(R::LastUnmatchedRows().join(QLatin1Char('\n'))));
+            QCOMPARE(Child<QPushButton>(w, "SaveBitBtn")->text(), QStringLiteral("Speichern"));
+            delete w;
+        }
+        Parameter::ProgramLanguage = 0;
+        QFile::remove(dir.filePath(TDataModuleX::LanguageFileName(Parameter::IntVersion)));
     }
 
     void aLoadErrorIsShownAndTheGridRecovers()
