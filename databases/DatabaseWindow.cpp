@@ -539,18 +539,16 @@ void TDatabaseWindow::CheckSortMark()
 {
     QHeaderView* h = NextDBGrid61->horizontalHeader();
     if (sqlMOrderPart.isEmpty()) return;
-    QString order = sqlMOrderPart;
-    if (!MasterID_FieldName.isEmpty()) order.replace(MasterID_FieldName, QString(), Qt::CaseInsensitive);
-    const QString lower = order.toLower();
+    // " order by <column> asc|desc": an order by the record ID (after Add) marks no column.
+    const QStringList words = sqlMOrderPart.simplified().split(QLatin1Char(' '));
+    const QString column = words.size() >= 3 ? words[2] : QString();
+    const bool descending = sqlMOrderPart.toLower().contains(QStringLiteral(" desc"));
     const auto& c = Model->Columns();
     for (std::size_t i = 0; i < c.size(); ++i) {
-        const QString f = QLatin1Char(' ') + c[i].field.toLower() + QLatin1Char(' ');
-        if (lower.contains(f)) {
-            h->setSortIndicatorShown(true);
-            h->setSortIndicator(static_cast<int>(i),
-                                lower.contains(QStringLiteral(" desc")) ? Qt::DescendingOrder : Qt::AscendingOrder);
-            return;
-        }
+        if (column.compare(c[i].field, Qt::CaseInsensitive) != 0) continue;
+        h->setSortIndicatorShown(true);
+        h->setSortIndicator(static_cast<int>(i), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        return;
     }
     h->setSortIndicatorShown(false);
     h->setSortIndicator(-1, Qt::AscendingOrder);

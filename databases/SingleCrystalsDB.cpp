@@ -114,6 +114,7 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     DensityRealEdit->SetMinReal(0);
     DensityRealEdit->SetMaxReal(100);
     DensityRealEdit->SetWithLimit(false);
+    DensityRealEdit->SetStartSign(true);
     top->addWidget(DensityRealEdit, 1);
     for (int n = 0; n < CrystalAverage::ConstantCount; ++n) {
         const int row = n / 7, col = (n % 7) * 2;

@@ -171,6 +171,15 @@ private slots:
         QVERIFY(form.SortByColumn(1, true));
         QCOMPARE(Child<QLineEdit>(&form, "MaterialEdit")->text(), QStringLiteral("Diamond"));
         QCOMPARE(form.Grid()->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(form.Grid()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        // After Add the rows stand in the order of their IDs and no column is marked.
+        answer = true;
+        form.EditSpeedButtonClick(true);
+        form.AddBitBtnClick();
+        QVERIFY(!form.Grid()->horizontalHeader()->isSortIndicatorShown());
+        QCOMPARE(form.MasterQuery().RecNo(), form.MasterQuery().RecordCount());
+        QCOMPARE(form.SaveChanges(false), std::uint8_t(2));
+        QCOMPARE(Value(QStringLiteral("select count(*) from Materials where Material = 'undefined'")), 1.0);
     }
 
     void aChangeOfLetterCaseAloneIsSaved()
@@ -264,6 +273,13 @@ private slots:
         QCOMPARE(modulus->property("Tag").toInt(), 2);
         QVERIFY(form.ReferenceTexts()[0].startsWith(QStringLiteral("Title:\tTemperature Variation")));
         QVERIFY(Child<QPlainTextEdit>(&form, "ReferencesMemo")->toPlainText().contains(QStringLiteral("Overton")));
+        // Entering a value's edit shows that value's reference.
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Child<TRealEdit>(&form, "DensityRealEdit")->setFocus();
+        QTRY_COMPARE(Child<QPlainTextEdit>(&form, "ReferencesMemo")->toPlainText(), QString());
+        modulus->setFocus();
+        QTRY_VERIFY(Child<QPlainTextEdit>(&form, "ReferencesMemo")->toPlainText().contains(QStringLiteral("Overton")));
         // Closing the picker without Transfer keeps the reference.
         QTimer::singleShot(0, &form, [&] { qApp->activeModalWidget()->close(); });
         form.ModulusRefButtonClick(0);
