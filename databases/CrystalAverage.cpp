@@ -134,8 +134,8 @@ Stiffness BuildStiffness(const std::array<double, ConstantCount>& in, int k)
         break;
     default: break;
     }
-    for (int i = 0; i < 6; ++i)
-        for (int j = i + 1; j < 6; ++j) c[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] = c[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    for (std::size_t i = 0; i < 6; ++i)
+        for (std::size_t j = i + 1; j < 6; ++j) c[j][i] = c[i][j];
     return c;
 }
 

@@ -96,7 +96,8 @@ QVariant TDBQueryModel::data(const QModelIndex& index, int role) const
 
 QVariant TDBQueryModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o != Qt::Horizontal || section < 0 || section >= columnCount()) return QAbstractTableModel::headerData(section, o, role);
+    if (o != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, o, role);
     if (role == Qt::DisplayRole) return columns_[static_cast<std::size_t>(section)].header;
     if (role == Qt::ToolTipRole) return HeaderHint;
     return {};
@@ -216,9 +217,8 @@ bool TDatabaseWindow::InitDatabase()
     ADOQuery_Detail.Connection = &dm->ADOConnection_MaterialsDB;
     const QString tables = dm->GetDBTableList(dm->ADOConnection_MaterialsDB);
     const auto notAvailable = [](const QString& table) {
-        DatabaseDialogs().Error(R::General_Table + QLatin1Char(' ') + table + QLatin1Char(' ') + R::General_NotAvailable +
-                                    QLatin1Char('!'),
-                                R::General_Error);
+        const QString text = R::General_Table + QLatin1Char(' ') + table + QLatin1Char(' ') + R::General_NotAvailable;
+        DatabaseDialogs().Error(text + QLatin1Char('!'), R::General_Error);
     };
     if (!tables.contains(QLatin1Char(',') + TableName() + QLatin1Char(','))) {
         notAvailable(TableName());
@@ -309,7 +309,8 @@ void TDatabaseWindow::FitColumnsToHeaders()
     const auto& c = Model->Columns();
     for (std::size_t i = 0; i < c.size(); ++i) {
         int w = 60;
-        for (const QString& line : c[i].header.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line) + 24);
+        for (const QString& line : c[i].header.split(QLatin1Char('\n')))
+            w = std::max(w, fm.horizontalAdvance(line) + 24);
         if (!c[i].numeric) w = std::max(w, 160);
         NextDBGrid61->setColumnWidth(static_cast<int>(i), w);
     }
@@ -371,7 +372,7 @@ std::uint8_t TDatabaseWindow::SaveChanges(bool Ask)
     ++SavingMark;
     std::uint8_t result = 0;
     // Every difference counts, a change of letter case included.
-    if (!ADOQuery_Master.Active() || (SaveNeedsRecords() && ADOQuery_Master.IsEmpty()) || ADOQuery_Master.IsEmpty()) {
+    if (!ADOQuery_Master.Active() || ADOQuery_Master.IsEmpty()) {  // nothing to write
         result = 0;
     } else if (!AddRecord && GetSumStringForSave() == SumStringForSave) {
         result = 0;

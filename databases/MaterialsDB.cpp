@@ -220,7 +220,8 @@ std::vector<std::pair<QString, QVariant>> TMaterialsForm::RecordValues() const
     std::vector<std::pair<QString, QVariant>> v;
     v.emplace_back(QStringLiteral("Material"), MaterialEdit->text());
     for (std::size_t i = 0; i < edits_.size(); ++i)
-        v.emplace_back(QString::fromLatin1(MaterialRecord::ValueColumns[i]), MaterialRecord::Stored(edits_[i]->GetWert()));
+        v.emplace_back(QString::fromLatin1(MaterialRecord::ValueColumns[i]),
+                       MaterialRecord::Stored(edits_[i]->GetWert()));
     v.emplace_back(QStringLiteral("remarks"), Memo_remarks->toPlainText());
     for (std::size_t i = 0; i < edits_.size(); ++i)
         v.emplace_back(QString::fromLatin1(MaterialRecord::ReferenceColumns[i]), edits_[i]->property("Tag").toInt());
@@ -287,7 +288,8 @@ void TMaterialsForm::FindTextEditChange(QObject* sender)
     w.AddWord(QStringLiteral("Material"), FindTextEdit->text());
     const int n = FieldsComboBox->currentIndex();
     if (n > 0 && n - 1 < static_cast<int>(PropertyIndex.size()))
-        w.AddRange(Model->Columns()[static_cast<std::size_t>(PropertyIndex[static_cast<std::size_t>(n - 1)])].field, a, b);
+        w.AddRange(Model->Columns()[static_cast<std::size_t>(PropertyIndex[static_cast<std::size_t>(n - 1)])].field,
+                   a, b);
     ApplyWhere(w.Where().sql, w.Where().params);
     --FindMark;
 }
@@ -330,7 +332,8 @@ void TMaterialsForm::BeginTransfer()
 void TMaterialsForm::TransferBitBtnClick()
 {
     if (!ADOQuery_Master.Active() || ADOQuery_Master.IsEmpty()) return;
-    Parameter::DBMaterial = MaterialRecord::ToModel([this](const QString& c) { return ADOQuery_Master.FieldByName(c); });
+    Parameter::DBMaterial =
+        MaterialRecord::ToModel([this](const QString& c) { return ADOQuery_Master.FieldByName(c); });
     TransferBitBtn->hide();
     const bool waited = transferring_;
     transferring_ = false;

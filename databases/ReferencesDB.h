@@ -31,7 +31,10 @@ signals:
 protected:
     QString TableName() const override { return QStringLiteral("Referencesdb"); }
     QString StdOrderColumn() const override { return QStringLiteral("Journal"); }
-    QString InsertSql() const override { return QStringLiteral("insert into Referencesdb (Title) values ('undefined')"); }
+    QString InsertSql() const override
+    {
+        return QStringLiteral("insert into Referencesdb (Title) values ('undefined')");
+    }
     void InitComponents() override;
     void ShowRecord() override;
     std::vector<std::pair<QString, QVariant>> RecordValues() const override;

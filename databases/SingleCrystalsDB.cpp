@@ -118,8 +118,8 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     top->addWidget(DensityRealEdit, 1);
     for (int n = 0; n < CrystalAverage::ConstantCount; ++n) {
         const int row = n / 7, col = (n % 7) * 2;
-        labels_[static_cast<std::size_t>(n)] =
-            label(GroupBox_Edit, QStringLiteral("Label_ela_const_%1").arg(n + 1), QString::fromLatin1(ConstantNames[n]));
+        labels_[static_cast<std::size_t>(n)] = label(GroupBox_Edit, QStringLiteral("Label_ela_const_%1").arg(n + 1),
+                                                     QString::fromLatin1(ConstantNames[n]));
         e->addWidget(labels_[static_cast<std::size_t>(n)], row, col);
         auto* r = new TRealEdit(GroupBox_Edit);
         r->setObjectName(QStringLiteral("RealEdit_ela_const_%1").arg(n + 1));
@@ -181,7 +181,8 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     std::vector<TDBQueryModel::Column> columns;
     columns.push_back({QStringLiteral("MaterialDBTextColumn"), QStringLiteral("Material"), QStringLiteral("Material"),
                        false, -1});
-    columns.push_back({QStringLiteral("ClassDBTextColumn"), QStringLiteral("Class"), QStringLiteral("Class"), false, -1});
+    columns.push_back(
+        {QStringLiteral("ClassDBTextColumn"), QStringLiteral("Class"), QStringLiteral("Class"), false, -1});
     columns.push_back({QStringLiteral("DensityDBNumberColumn"), QStringLiteral("Density"),
                        QStringLiteral("Density\n(g/cm³)"), true, -1});
     for (int n = 0; n < CrystalAverage::ConstantCount; ++n)
@@ -195,7 +196,8 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
                  [this, i](const QString& t) { Model->SetHeader(i, t); });
     for (int r = 0; r < 4; ++r)
         for (int c : {0, 4})
-            reg->Add(QStringLiteral("Grid1"), QStringLiteral("TStringGrid"), QStringLiteral("Cells_%1_%2").arg(c).arg(r),
+            reg->Add(QStringLiteral("Grid1"), QStringLiteral("TStringGrid"),
+                     QStringLiteral("Cells_%1_%2").arg(c).arg(r),
                      [this, r, c](const QString& t) { Grid1->item(r, c)->setText(t); });
     if (!SingleCrystalsForm) SingleCrystalsForm = this;
 }
@@ -336,7 +338,8 @@ void TSingleCrystalsForm::FindTextEditChange()
     const QString a = CheckNumbersInput(Edit_Min), b = CheckNumbersInput(Edit_Max);
     const int n = FieldsComboBox->currentIndex();
     if (n > 0 && n - 1 < static_cast<int>(PropertyIndex.size()))
-        w.AddRange(Model->Columns()[static_cast<std::size_t>(PropertyIndex[static_cast<std::size_t>(n - 1)])].field, a, b);
+        w.AddRange(Model->Columns()[static_cast<std::size_t>(PropertyIndex[static_cast<std::size_t>(n - 1)])].field,
+                   a, b);
     ApplyWhere(w.Where().sql, w.Where().params);
     --FindMark;
 }

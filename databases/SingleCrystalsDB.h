@@ -38,7 +38,10 @@ public:
 protected:
     QString TableName() const override { return QStringLiteral("SingleCrystals"); }
     QString StdOrderColumn() const override { return QStringLiteral("Material"); }
-    QString InsertSql() const override { return QStringLiteral("insert into SingleCrystals (Material) values ('undefined')"); }
+    QString InsertSql() const override
+    {
+        return QStringLiteral("insert into SingleCrystals (Material) values ('undefined')");
+    }
     void InitComponents() override;
     void ShowRecord() override;
     std::vector<std::pair<QString, QVariant>> RecordValues() const override;

@@ -398,9 +398,10 @@ private slots:
         QString error;
         QVERIFY(ShippedDatabases::ReadQuotedPairs(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_messages_de.txt"),
                                                   german, error));
-        QVERIFY(ShippedDatabases::ReadFormTexts(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"), forms, error));
-        QVERIFY2(ShippedDatabases::BuildLanguageDatabase(dir.filePath(TDataModuleX::LanguageFileName(Parameter::IntVersion)),
-                                                         german, forms, error),
+        QVERIFY(
+            ShippedDatabases::ReadFormTexts(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"), forms, error));
+        const QString file = dir.filePath(TDataModuleX::LanguageFileName(Parameter::IntVersion));
+        QVERIFY2(ShippedDatabases::BuildLanguageDatabase(file, german, forms, error),
                  qPrintable(error));
         Parameter::ProgramLanguage = 1;
         {
