@@ -190,11 +190,17 @@ bool TDatabaseWindow::EditMode() const { return EditSpeedButton->isChecked(); }
 void TDatabaseWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    // A docked window is hidden and shown again with its page: that keeps its state.
+    if (!e->spontaneous() && !shown_) {
+        shown_ = true;
+        FormShow();
+    }
 }
 
 void TDatabaseWindow::FormShow()
 {
+    // Typed changes are offered for saving before the table is loaded again.
+    if (EditMode() && SaveChanges(true) == 254) return;
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     if (ResetBeforeInit()) Reset_DataFilter();
     InitComponents();
@@ -251,6 +257,7 @@ bool TDatabaseWindow::InitDatabase()
     if (n == 0) ShowEmptyTableMessage(TableName());
     MasterID_FieldName = ADOQuery_Master.Active() ? ADOQuery_Master.FieldName(0) : QString();
     --LoadingMark;
+    EditSpeedButton->setChecked(false);
     AllowEdit(false);
     SetFields(true);
     return ADOQuery_Master.Active();
@@ -710,6 +717,7 @@ void TDatabaseWindow::closeEvent(QCloseEvent* e)
     ADOQuery_Detail.Close();
     Model->Reset(nullptr);
     DBconnected_ = false;
+    shown_ = false;
     e->accept();
     emit Closed();
 }

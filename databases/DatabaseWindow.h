@@ -69,7 +69,8 @@ public:
     explicit TDatabaseWindow(QWidget* parent = nullptr);
     ~TDatabaseWindow() override;
 
-    /// Translates, connects, loads and resets the quick find (also after a change of language).
+    /// Translates, connects, loads and resets the quick find. Runs at the first show after creation
+    /// or closing; the main window calls it again after a change of language.
     void FormShow();
     bool InitDatabase();
     /// Reopens the master query and moves to record RecNo (1-based; below 1 the first); the count.
@@ -121,7 +122,6 @@ protected:
     virtual bool UsesReferences() const { return false; }
     virtual bool ReportsMissingReferences() const { return false; }
     virtual bool ResetBeforeInit() const { return false; }
-    virtual bool SaveNeedsRecords() const { return false; }
     virtual bool EmptySumWhileLoading() const { return false; }
     virtual void OnCloseQuery() {}
     virtual void OnClose() {}
@@ -171,4 +171,5 @@ private:
     void onCurrentRowChanged(int row);
     void reloadAt(int id);
     bool selecting_ = false;
+    bool shown_ = false;
 };

@@ -57,7 +57,6 @@ protected:
     void ResetFindFields() override;
     bool UsesReferences() const override { return true; }
     bool ResetBeforeInit() const override { return true; }
-    bool SaveNeedsRecords() const override { return true; }
     bool EmptySumWhileLoading() const override { return true; }
     void OnClose() override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -204,6 +204,28 @@ private slots:
         QCOMPARE(form.FooterText(), QStringLiteral("Record 0 of 0"));
     }
 
+    void aDockedWindowKeepsItsStateAcrossPages()
+    {
+        QWidget page;
+        auto* form = new TMaterialsForm(&page);
+        page.show();
+        Type(Child<QLineEdit>(form, "FindTextEdit"), QStringLiteral("steel"));
+        const int found = form->MasterQuery().RecordCount();
+        QVERIFY(found >= 3);
+        form->EditSpeedButtonClick(true);
+        Type(Child<QLineEdit>(form, "MaterialEdit"), QStringLiteral("Renamed"));
+        form->hide();  // another page of the main window
+        form->show();
+        QCOMPARE(form->MasterQuery().RecordCount(), found);
+        QCOMPARE(Child<QLineEdit>(form, "MaterialEdit")->text(), QStringLiteral("Renamed"));
+        // A new show after a change of language offers the typed change first, then reloads.
+        form->FormShow();
+        QCOMPARE(questions, QStringList{R::General_SaveChanges});
+        QCOMPARE(Value(QStringLiteral("select count(*) from Materials where Material = 'Renamed'")), 1.0);
+        QVERIFY(!form->EditMode());
+        QCOMPARE(form->MasterQuery().RecordCount(), int(Value(QStringLiteral("select count(*) from Materials"))));
+    }
+
     void aFailedWriteIsShownAndKeepsTheTypedValues()
     {
         TMaterialsForm form;
