@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "Calculations.h"
+#include "Cantilever.h"
 #include "Parameter.h"
 
 using namespace Calculations;

@@ -8,7 +8,7 @@
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
-#include "SolverServices.h"
+#include "AutoRange.h"
 #include "contact_test_util.h"
 
 using namespace contact_test;

@@ -6,6 +6,7 @@
 
 #include "Parameter.h"
 
+#include "AutoRange.h"
 #include "SolverServices.h"
 
 using namespace Calculations;
