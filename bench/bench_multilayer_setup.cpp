@@ -24,8 +24,10 @@ void SetUpCoatings(benchmark::State& state)
         Multilayer::SetConstantsMulti(Par, schichten, Mat, Ind, Dicken, IntStress, accuracy);
         benchmark::DoNotOptimize(Multilayer::cp1.data());
     }
-    state.counters["cells"] = static_cast<double>(Multilayer::Counters.normalCells + Multilayer::Counters.tangentialCells);
-    state.counters["calls"] = static_cast<double>(Multilayer::Counters.normalCalls + Multilayer::Counters.tangentialCalls);
+    state.counters["cells"] =
+        static_cast<double>(Multilayer::Counters.normalCells + Multilayer::Counters.tangentialCells);
+    state.counters["calls"] =
+        static_cast<double>(Multilayer::Counters.normalCalls + Multilayer::Counters.tangentialCalls);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ protected:
     void SetUp() override
     {
         using namespace Parameter;
-        saved = {Par, geo, schichten, Mat, Ind, Dicken, IntStress, accuracy, ContactMode, spitze, AutoRange, TimesContact,
-                 Pmax, KoordinateType, Points};
+        saved = {Par, geo, schichten, Mat, Ind, Dicken, IntStress, accuracy, ContactMode, spitze, AutoRange,
+                 TimesContact, Pmax, KoordinateType, Points};
         Par = {};
         Par.radius = 100;
         Par.winkel = 70.3;
@@ -45,8 +45,8 @@ protected:
     void TearDown() override
     {
         using namespace Parameter;
-        std::tie(Par, geo, schichten, Mat, Ind, Dicken, IntStress, accuracy, ContactMode, spitze, AutoRange, TimesContact,
-                 Pmax, KoordinateType, Points) = saved;
+        std::tie(Par, geo, schichten, Mat, Ind, Dicken, IntStress, accuracy, ContactMode, spitze, AutoRange,
+                 TimesContact, Pmax, KoordinateType, Points) = saved;
     }
     // Coated: one coating 400 GPa / 0.25 of thickness d on the substrate.
     void Coat(double d)
@@ -76,7 +76,10 @@ double HertzForce(double a, double R) { return a * a * a * 4 / (3 * R * InvEstar
 TEST_F(ContactCheckTest, HomogeneousSphereCodes)
 {
     using Parameter::Par;
-    struct Case { double aOverR; std::uint8_t code; } cases[] = {{0.2, 0}, {0.2499, 0}, {0.2501, 1}, {0.489, 1}, {0.491, 2}, {1.5, 2}};
+    struct Case {
+        double aOverR;
+        std::uint8_t code;
+    } cases[] = {{0.2, 0}, {0.2499, 0}, {0.2501, 1}, {0.489, 1}, {0.491, 2}, {1.5, 2}};
     for (const Case& c : cases) {
         const double F = HertzForce(c.aOverR * 100, 100);
         Par.Fn = F;

@@ -42,16 +42,20 @@ struct Case {
 TEST(FindMinMax, SyntheticFieldsThroughInjectedEvaluator)
 {
     const Case cases[] = {
-        {"paraboloid min", [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; }, false, 2.5, 2, 1},
-        {"paraboloid max in corner", [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; }, true, 5, 4, 11.25, 4, 3},
-        {"inverted paraboloid max", [](double x, double z) { return 3 - (x - 4) * (x - 4) - (z - 1) * (z - 1); }, true, 4, 1, 3},
+        {"paraboloid min", [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; }, false, 2.5,
+         2, 1},
+        {"paraboloid max in corner", [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; },
+         true, 5, 4, 11.25, 4, 3},
+        {"inverted paraboloid max", [](double x, double z) { return 3 - (x - 4) * (x - 4) - (z - 1) * (z - 1); }, true,
+         4, 1, 3},
         {"left edge", [](double x, double z) { return x + (z - 2) * (z - 2); }, false, 1, 2, 1},
         {"right edge", [](double x, double z) { return -x + (z - 2) * (z - 2); }, false, 5, 2, -5},
         {"top edge", [](double x, double z) { return z + (x - 3) * (x - 3); }, false, 3, 0.5, 0.5},
         {"bottom edge", [](double x, double z) { return -z + (x - 3) * (x - 3); }, false, 3, 4, -4},
         {"right edge as max", [](double x, double z) { return x - (z - 3) * (z - 3); }, true, 5, 3, 5},
         {"saddle min", [](double x, double z) { return (x - 3) * (x - 3) - (z - 2) * (z - 2); }, false, 3, 4, -4, 2, 3},
-        {"saddle local min", [](double x, double z) { return (x - 3) * (x - 3) - (z - 2) * (z - 2); }, false, 3, 0.5, -2.25},
+        {"saddle local min", [](double x, double z) { return (x - 3) * (x - 3) - (z - 2) * (z - 2); }, false, 3, 0.5,
+         -2.25},
     };
     const auto t0 = std::chrono::steady_clock::now();
     for (const Case& c : cases) {
@@ -223,7 +227,8 @@ TEST(FindMinMax, HertzVonMisesMaximumBelowSurface)
     double x = 0.4 * a, z = 0.8 * a, value = 0;
     int evaluations = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    const int status = FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
+    const int status =
+        FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
     EXPECT_EQ(status, srConverged);
     EXPECT_NEAR(value / p0, best, 1e-3);
     EXPECT_NEAR(z / a, zbest, 0.01);

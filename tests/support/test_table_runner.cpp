@@ -68,7 +68,8 @@ TEST(TableRunner, NaNIsTheWorstRowAndAnEmptyTableFails)
     t.row("lost", 0.0, kNaN);
     t.row("far off too", 0.0, 2.0);
     EXPECT_EQ(t.worst()->label, "lost");
-    EXPECT_NE(std::string(t.result().message()).find("worst row: lost (difference not within any tolerance)"), std::string::npos);
+    EXPECT_NE(std::string(t.result().message()).find("worst row: lost (difference not within any tolerance)"),
+              std::string::npos);
 
     EXPECT_FALSE(TableRunner("nothing").result());
 }
