@@ -201,4 +201,16 @@ private:
     std::vector<std::function<void(Parameter::Model&)>> m_edits;
 };
 
+/// Keeps a copy of the current model and puts it back when the scope ends.
+class ScopedModel {
+public:
+    ScopedModel() : m_saved(Parameter::CurrentModel()) {}
+    ~ScopedModel() { Parameter::CurrentModel() = m_saved; }
+    ScopedModel(const ScopedModel&) = delete;
+    ScopedModel& operator=(const ScopedModel&) = delete;
+
+private:
+    Parameter::Model m_saved;
+};
+
 }  // namespace TensoriaTest

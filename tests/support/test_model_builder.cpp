@@ -124,3 +124,24 @@ TEST(ModelBuilder, LayeredSetUpSeesTheStackTopFirstInSolverUnits)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelBuilder, ScopedModelPutsTheWholeModelBack)
+{
+    TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(200, 0.3).punch(20).load(300).apply();
+    {
+        TensoriaTest::ScopedModel keep;
+        TensoriaTest::ModelBuilder().substrate(70, 0.33).cone(60).mode(Parameter::cmImpact).apply();
+        Parameter::stress = 13;
+        ASSERT_EQ(Parameter::schichten, 0);
+    }
+    EXPECT_EQ(Parameter::schichten, 1);
+    EXPECT_EQ(Parameter::geo, Parameter::gePunch);
+    EXPECT_EQ(Parameter::Par.Fn, 300);
+    EXPECT_EQ(Parameter::Mat[1].E, 400);
+    EXPECT_EQ(Parameter::ContactMode, Parameter::cmPressure);
+    EXPECT_EQ(Parameter::stress, 0);
+}
+
+}  // namespace
