@@ -97,7 +97,8 @@ TEST(Crack, SneddonNormalStressOutsideTheCrack)
     Prepare(p, 0, kSteel);
     const struct {
         double r, ref;
-    } cases[] = {{12, 0.332599}, {10.5, 1.18572}, {15, 2 / std::numbers::pi * (10 / std::sqrt(125.0) - std::asin(10 / 15.0))}};
+    } cases[] = {
+        {12, 0.332599}, {10.5, 1.18572}, {15, 2 / std::numbers::pi * (10 / std::sqrt(125.0) - std::asin(10 / 15.0))}};
     for (const auto& c : cases) {
         EXPECT_NEAR(Crack::LoadField(Load::Normal, c.r, 1e-9, 0.3).s.zz / p, c.ref, 5e-6) << c.r;
         // through the dispatch (z = 0 is evaluated at 1e-4 µm): the remote tension is included
