@@ -5,7 +5,8 @@
 # A static library from every *.cpp of the current folder. Dependents see only the interface: the
 # public include directory holds one forwarding header per interface header of the folder, while
 # the headers under internal/ and those named in INTERNAL_HEADERS are reachable only from the
-# folder's own sources (and from its white-box tests, see tensoria_add_gtest).
+# folder's own sources (and from its white-box tests, see tensoria_add_gtest). With the tests, the
+# target <target>_header_check compiles each header of the folder on its own.
 function(tensoria_add_library target)
   cmake_parse_arguments(arg "" "" "INTERNAL_HEADERS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
