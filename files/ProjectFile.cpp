@@ -249,7 +249,7 @@ bool ReadTProject(const QString& MyFileName, bool withMessages)
     }
 
     // Incomplete materials take the defaults (above the third coating: a copy of the third).
-    if (DemoMat.size() < 4 || DemoThickness.size() < 4) DefineDemoMaterial();
+    EnsureDemoLayers();
     const std::size_t n = m.schichten;
     m.LastMat.assign(n + 1, {});
     m.Lastdi.assign(n + 1, 0.0);
