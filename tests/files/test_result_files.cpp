@@ -374,7 +374,8 @@ TEST_F(ResultFilesTest, DamagedResultsFilesAreRefused)
                           {"record size beyond the file", withInt(14, 0x7FFFFFFF)},
                           {"negative row count", withInt(rowsAt, -3)},
                           {"row count beyond the file", withInt(rowsAt, 0x7FFFFFFF)},
-                          {"coordinate type out of range", [&] { QByteArray b = good; b[9] = 2; return b; }()}};
+                          {"coordinate type out of range", [&] { QByteArray b = good; b[9] = 2; return b; }()},
+                          {"rows without definitions", ResImage(0, 0x7FFFFFFF)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui().Clear();
