@@ -55,6 +55,7 @@ TEST_F(SettingsIniTest, ValuesAndTheirLimits)
         {"too large", "ProgramLanguage=300\r\nStartParamType=2\r\n", "", 0, 0, "User", d},
         {"not numbers", "ProgramLanguage=de\r\nStartParamType=x\r\n", (other + "/").toUtf8(), 0, 0, "User",
          other + "/"},
+        {"relative to the program folder", "", "elsewhere", 0, 0, "User", other + "/"},
         {"long owner", "Owner=" + longOwner.toUtf8() + "\r\n", "/no/such/folder", 0, 0, longOwner.left(255), d},
     };
     for (const Case& c : cases) {
@@ -130,4 +131,12 @@ TEST_F(SettingsIniTest, ProgramPlaceAndSeeding)
     EXPECT_EQ(WideCharsToString(ProgramOwner), "Shipped");
     EXPECT_EQ(Par.Fn, 50);
     EXPECT_TRUE(QDir(installed + "Data").exists());
+}
+
+TEST_F(SettingsIniTest, WritingNeedsTheDatabaseFolder)
+{
+    DatabasePath = path("no/such/db/");
+    EXPECT_FALSE(WriteParamsToIniFile());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "Error writing " + DatabasePath + "Tensoria.ini");
 }
