@@ -409,3 +409,29 @@ TEST_F(ProjectFileTest, ImpactEnergyIsKeptInMillijoule)
     SetStandardParameter();
     EXPECT_DOUBLE_EQ(Par.Ui, 0.5 * Par.m * Par.v * Par.v);
 }
+
+TEST_F(ProjectFileTest, CurrentModelWrittenAndReadBackKeepsEveryField)
+{
+    SetDefaultResultValues(0);
+    QString list = DatabasePath + "mine.RST";
+    ASSERT_TRUE(RSTFileSchreiben(0, list, false));
+    SetFilmDimensions(2, 0);
+    schichten = 2;
+    Mat[1].E = 321;
+    IntStress[2].XZ[1] = -0.75;
+    Par.Ft = 12;
+    AnzLevels = 3;
+    myLevels = {1, 2, 4};
+    SetWideChars(AppResultsFile[0], u"mine.RST"_qs);
+    SetWideChars(ProgramOwner, u"Owner of the project"_qs);
+    const QByteArray before = ProjectBytes(CurrentModel(), ProgramOwner, IntVersion);
+    QString name = path("round.TPJ");
+    ASSERT_TRUE(WriteTProject(name, false));
+    SetStandardParameter();
+    Init_Parameter();
+    ASSERT_TRUE(ReadTProject(name, true));
+    EXPECT_EQ(ProjectBytes(CurrentModel(), ProgramOwner, IntVersion), before);
+    EXPECT_EQ(Mat[1].E, 321);
+    EXPECT_EQ(WideCharsToString(AppResultsFile[0]), "mine.RST");
+    EXPECT_TRUE(ui().messages.empty());
+}
