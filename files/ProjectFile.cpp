@@ -231,7 +231,8 @@ bool ReadTProject(const QString& MyFileName, bool withMessages)
     project.model = CurrentModel();
     if (!ReadWholeFile(MyFileName, bytes) || !ParseProject(bytes, project)) {
         if (withMessages)
-            CurrentFileUi().ShowMessage(ConfigFiles_ConfigFileError + ConfigFiles_DefaultUsed, {}, MessageIcon::Warning);
+            CurrentFileUi().ShowMessage(ConfigFiles_ConfigFileError + ConfigFiles_DefaultUsed, {},
+                                        MessageIcon::Warning);
         SetStandardParameter();
         return false;
     }

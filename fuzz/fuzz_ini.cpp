@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Owner"), QStringLiteral("a;b,c\\d"));
     Tensoria::IniFile back;
     back.SetBytes(ini.ToBytes());
-    if (back.ReadString(QStringLiteral("settings"), QStringLiteral("OWNER")) != QStringLiteral("a;b,c\\d")) std::abort();
+    if (back.ReadString(QStringLiteral("settings"), QStringLiteral("OWNER")) != QStringLiteral("a;b,c\\d"))
+        std::abort();
     return 0;
 }

@@ -144,7 +144,8 @@ TEST_F(ResultFilesTest, BuiltInListWrittenAndReadBack)
     ResultHeader.clear();
     ASSERT_TRUE(RSTFileLesen(0, name, false));
     ASSERT_EQ(ResultHeader.size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(RecordBytes(ResultHeader[i]), RecordBytes(before[i])) << i;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(RecordBytes(ResultHeader[i]), RecordBytes(before[i])) << i;
 }
 
 TEST_F(ResultFilesTest, DefinitionFileShorterOrLongerThanTheList)
