@@ -1,8 +1,11 @@
 # Set-up, build, run and test on a Debian 12 machine.
 BUILD_DIR ?= build
+SOLVERS_BUILD_DIR ?= build-solvers
 JOBS ?= $(shell nproc)
+WERROR ?= ON
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTENSORIA_WERROR=$(WERROR)
 
-.PHONY: run test bench deps configure build clean
+.PHONY: run test solvers-test ci bench fuzz deps configure build clean
 
 run: build
 	$(BUILD_DIR)/shell/tensoria
@@ -11,17 +14,37 @@ test: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The solver libraries and their tests alone, with Qt Core and the test libraries only.
+solvers-test: deps
+	cmake -S . -B $(SOLVERS_BUILD_DIR) $(CMAKE_FLAGS) -DTENSORIA_SOLVERS_ONLY=ON -DTENSORIA_BUILD_BENCH=OFF
+	cmake --build $(SOLVERS_BUILD_DIR) -j $(JOBS)
+	cd $(SOLVERS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+ci: test solvers-test
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# libFuzzer runs of the file readers (clang); FUZZ_SECONDS per target, corpus grown in build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@dpkg-query -W clang libclang-rt-14-dev >/dev/null 2>&1 || { apt-get update -qq && \
+		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_FUZZ=ON \
+		-DTENSORIA_BUILD_TESTS=OFF -DTENSORIA_BUILD_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_tpj fuzz_rst fuzz_res fuzz_ini
+	@for t in fuzz_tpj fuzz_rst fuzz_res fuzz_ini; do \
+		mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ ; \
+		build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$t || exit 1; done
 
 deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SOLVERS_BUILD_DIR)
