@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
