@@ -165,7 +165,11 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     Grid1->verticalHeader()->setDefaultSectionSize(22);
     Grid1->setFixedHeight(Grid1->horizontalHeader()->sizeHint().height() + 4 * 22 + 2 * Grid1->frameWidth() + 2);
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 8; ++c) Grid1->setItem(r, c, new QTableWidgetItem());
+        for (int c = 0; c < 8; ++c) {
+            auto* item = new QTableWidgetItem();
+            if (c % 4 != 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Grid1->setItem(r, c, item);
+        }
     const char* rowTexts[4][2] = {{"E modulus", "transversal"},
                                   {"Poisson r.", "longitudinal"},
                                   {"Shear modulus", "Rayleigh"},

@@ -359,6 +359,32 @@ private slots:
         QCOMPARE(g->item(0, 6)->text(), QString());
     }
 
+    void crystalReferenceIsPickedFromTheFirstReference()
+    {
+        TSingleCrystalsForm form;
+        form.show();
+        Type(Child<QLineEdit>(&form, "FindTextEdit"), QStringLiteral("magnesium"));
+        QCOMPARE(Child<QLineEdit>(&form, "MaterialEdit")->property("Tag").toInt(), 0);
+        form.EditSpeedButtonClick(true);
+        QVERIFY(Child<QPushButton>(&form, "ReferenceButton")->isEnabled());
+        int openedOn = -1;
+        QTimer::singleShot(0, &form, [&] {
+            QWidget* dialog = qApp->activeModalWidget();
+            QCOMPARE(dialog->windowTitle(), R::SCrystalDB_Reference);
+            auto* picker = dialog->findChild<TReferencesForm*>();
+            openedOn = picker->MasterQuery().Field(0).toInt();
+            picker->TransferBitBtnClick();
+        });
+        form.ReferenceButtonClick();
+        // 0 is handed in as 0: the picker stands on the first reference of the journal order.
+        QCOMPARE(double(openedOn), Value(QStringLiteral("select ID from Referencesdb order by Journal asc limit 1")));
+        QCOMPARE(Child<QLineEdit>(&form, "MaterialEdit")->property("Tag").toInt(), openedOn);
+        QVERIFY(!Child<QPlainTextEdit>(&form, "ReferencesMemo")->toPlainText().isEmpty());
+        QCOMPARE(form.SaveChanges(false), std::uint8_t(2));
+        QCOMPARE(Value(QStringLiteral("select Reference from SingleCrystals where Material = 'Magnesium'")),
+                 double(openedOn));
+    }
+
     void anUnknownClassRefusesTheAveraging()
     {
         QVERIFY(Sql().exec(QStringLiteral("update SingleCrystals set Class = ' hexagonal ' where Material = 'Zinc'")));
