@@ -181,6 +181,7 @@ TDatabaseWindow::TDatabaseWindow(QWidget* parent) : QWidget(parent)
 
 TDatabaseWindow::~TDatabaseWindow()
 {
+    Model->Reset(nullptr);  // the grid outlives the queries by a moment
     ADOQuery_Master.Close();
     ADOQuery_Detail.Close();
 }
