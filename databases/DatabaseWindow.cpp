@@ -364,9 +364,11 @@ int TDatabaseWindow::CurrentID() const
 
 void TDatabaseWindow::reloadAt(int id)
 {
+    const int before = ADOQuery_Master.RecNo();
     ++LoadingMark;
-    LoadMaster(-1, false);
-    for (int r = 1; r <= ADOQuery_Master.RecordCount(); ++r)
+    LoadMaster(before, false);
+    // Mostly the record keeps its place; else it is looked for.
+    for (int r = 1; r <= ADOQuery_Master.RecordCount() && ADOQuery_Master.Field(0).toInt() != id; ++r)
         if (ADOQuery_Master.ValueAt(r, 0).toInt() == id) {
             ADOQuery_Master.MoveTo(r);
             break;
