@@ -5,6 +5,8 @@
 
 #include "DefaultParameters.h"
 #include "FileUi.h"
+#include "InstrumentCalibration.h"
+#include "InstrumentFile.h"
 #include "ProjectFile.h"
 #include "ResultDefinitionFile.h"
 #include "ResultDefinitions.h"

@@ -1,5 +1,6 @@
 #include "InstrumentFile.h"
 
+#include "FileUi.h"
 #include "InstrumentCalibration.h"
 #include "RessourceStringUnit.h"
 
@@ -324,6 +325,36 @@ QString TestDataMessage(TTestDataOutcome outcome, const QString& fileName)
         return QStringLiteral("No zero point or drift correction done! --> Analysis not possible!");
     }
     return {};
+}
+
+bool Read_DAT5(const QString& CDatei, TTestInformation5& cTestInfo, std::vector<TSequenz5>& cAsequenz,
+               std::vector<TSequenz5>& cBsequenz, std::vector<TStageSequenz>& cSsequenz,
+               std::vector<TChannelProperties>& cfChannelProp, std::vector<TChannelProperties>& csChannelProp,
+               std::vector<TCalcChannelProperties>& ccChannelProp, TDataMatrix& cfChannel, TDataMatrix& csChannel,
+               TDataMatrix& ccChannel)
+{
+    TTestData5 d;
+    const TTestDataOutcome outcome = ReadTestData5(CDatei, d);
+    if (outcome == TTestDataOutcome::ReadError) {
+        ShowFileError(RessourceStringUnit::General_ErrorReading, CDatei);
+        return false;
+    }
+    if (const QString text = TestDataMessage(outcome, CDatei); !text.isEmpty())
+        CurrentFileUi().ShowMessage(text, {}, MessageIcon::Warning);
+    if (outcome != TTestDataOutcome::Ok)
+        return false;
+    cTestInfo = d.TestInfo;
+    cAsequenz = std::move(d.Asequenz);
+    cBsequenz = std::move(d.Bsequenz);
+    cSsequenz = std::move(d.Ssequenz);
+    cfChannelProp = std::move(d.fChannelProp);
+    csChannelProp = std::move(d.sChannelProp);
+    ccChannelProp = std::move(d.cChannelProp);
+    cfChannel = std::move(d.fChannel);
+    csChannel = std::move(d.sChannel);
+    ccChannel = std::move(d.cChannel);
+    Parameter::ID = d.ID;
+    return true;
 }
 
 }  // namespace ConfigFilesUnit

@@ -1,10 +1,13 @@
 // The instrument test-data reader: checks, blocks, sizes, channel table, sequences and the
 // compliance correction, on file images built byte by byte from the documented offsets.
 
+#include "FileUi.h"
 #include "InstrumentFile.h"
+#include "RessourceStringUnit.h"
 
 #include "files/support/AvrImage.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -398,4 +401,68 @@ TEST(InstrumentFile, DepthsAreCorrectedForTheFrameCompliance)
     EXPECT_DOUBLE_EQ(d.fChannel[0][1], 1.0 - 2.0 / S(2.0));
     EXPECT_DOUBLE_EQ(d.fChannel[1][1], 2.0 - 4.0 / S(4.0));
     EXPECT_DOUBLE_EQ(d.fChannel[2][1], 3.0 - 20.0 / S(10.0));  // the fit held at its range's end
+}
+
+TEST(InstrumentFile, ReadFromDiskShowsItsMessagesAndChangesNothingOnFailure)
+{
+    RessourceStringUnit::SetDefaultResourceStrings(false);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    Image good;
+    Image oldVersion;
+    oldVersion.version = 4999;
+    Image uncorrected;
+    uncorrected.Set<std::uint8_t>(DriftCorrDone, 0);
+    const QByteArray damaged = good.Bytes().chopped(5);
+    struct Case {
+        QString path;
+        bool ok;
+        QString message;
+    } cases[] = {
+        {dir.filePath("missing.AVR"), false, {}},
+        {write("empty.AVR", {}), false, {}},
+        {write("old.AVR", oldVersion.Bytes()), false, "Wrong file version!"},
+        {write("damaged.AVR", damaged), false, "Error reading " + dir.filePath("damaged.AVR")},
+        {write("uncorrected.AVR", uncorrected.Bytes()), false,
+         "No zero point or drift correction done! --> Analysis not possible!"},
+        {write("good.AVR", good.Bytes()), true, {}},
+    };
+    for (const Case& c : cases) {
+        auto& ui = DefaultFileUi();
+        ui.Clear();
+        TTestInformation5 info;
+        info.bytes.fill(0xEE);
+        std::vector<TSequenz5> a, b;
+        std::vector<TStageSequenz> st;
+        std::vector<TChannelProperties> fp, sp;
+        std::vector<TCalcChannelProperties> cp;
+        TDataMatrix fc(1, 1), sc, cc;
+        Parameter::ID.hn = 77;
+        EXPECT_EQ(Read_DAT5(c.path, info, a, b, st, fp, sp, cp, fc, sc, cc), c.ok) << c.path.toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(ui.messages.empty()) << c.path.toStdString();
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u) << c.path.toStdString();
+            EXPECT_EQ(ui.messages[0].text, c.message);
+        }
+        if (c.ok) {
+            EXPECT_EQ(Parameter::ID.hn, 1);
+            EXPECT_EQ(Parameter::ID.Fn, 2);
+            EXPECT_EQ(fc.rows(), 2);
+            EXPECT_DOUBLE_EQ(fc[1][1], 0.8 - 0.4 * 2.0);
+            EXPECT_EQ(fp.size(), 3u);
+        } else {
+            EXPECT_EQ(Parameter::ID.hn, 77);
+            EXPECT_EQ(info.bytes[0], 0xEE);
+            EXPECT_EQ(fc.rows(), 1);
+        }
+    }
+    DefaultFileUi().Clear();
 }
