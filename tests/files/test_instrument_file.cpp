@@ -77,6 +77,9 @@ TEST(InstrumentFile, ChecksOfVersionModeIndenterAndCorrections)
          O::Ok},
         {"no normal force unit", [](Image& m) { m.Set<std::uint8_t>(Hardware, 0); }, O::Ok},
         {"no fast rows", [](Image& m) { m.fastRows = {}; }, O::Ok},
+        {"no normal sequences", [](Image& m) { m.seqs = {}; m.fastRows = {{9.0, 0.5, 1.0}}; }, O::Ok},
+        {"shorter header record, the rest zero", [](Image& m) { m.headerN = 17000; }, O::Ok},
+        {"header record of 100 bytes", [](Image& m) { m.headerN = 100; }, O::NotSpherical},
     };
     for (const Case& c : cases) {
         Image m;
