@@ -6,6 +6,7 @@
 #include "RessourceStringUnit.h"
 
 #include "files/support/AvrImage.h"
+#include "files/support/NaturalSpline.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -404,6 +405,23 @@ TEST(InstrumentFile, DepthsAreCorrectedForTheFrameCompliance)
     EXPECT_DOUBLE_EQ(d.fChannel[0][1], 1.0 - 2.0 / S(2.0));
     EXPECT_DOUBLE_EQ(d.fChannel[1][1], 2.0 - 4.0 / S(4.0));
     EXPECT_DOUBLE_EQ(d.fChannel[2][1], 3.0 - 20.0 / S(10.0));  // the fit held at its range's end
+
+    // A stiffness spline through 5 points: C = 1/s(F), s the natural spline, beyond the points too.
+    const std::vector<double> x = {0.5, 1, 3, 6, 12}, y = {1.1, 1.8, 2.9, 3.6, 4.0};
+    const NaturalSpline s(x, y);
+    Image g;
+    g.fastRows = {{0.0, 1.0, 0.7}, {0.0, 2.0, 4.5}, {0.0, 3.0, 11.0}, {0.0, 4.0, 15.0}};
+    g.Set<std::uint8_t>(Instrument + NCorType, 2);
+    g.Set<std::int32_t>(Instrument + PointsN, 5);
+    for (int i = 0; i < 5; ++i) {
+        g.Set<double>(Instrument + XdataN + 8 * i, x[i]);
+        g.Set<double>(Instrument + YdataN + 8 * i, y[i]);
+    }
+    ASSERT_EQ(Parse(g.Bytes(), d), O::Ok);
+    for (int r = 0; r < 4; ++r) {
+        const double F = g.fastRows[r][2];
+        EXPECT_NEAR(d.fChannel[r][1], g.fastRows[r][1] - F / s(F), 1e-12) << "F " << F;
+    }
 }
 
 TEST(InstrumentFile, ReadFromDiskShowsItsMessagesAndChangesNothingOnFailure)
