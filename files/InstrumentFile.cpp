@@ -45,7 +45,7 @@ public:
     bool Bytes(std::uint8_t* dst, std::size_t size, qint64 k)
     {
         if (k < 0 || k > Remaining()) return false;
-        std::memcpy(dst, p_ + pos_, std::size_t(std::min<qint64>(k, qint64(size))));
+        if (k > 0) std::memcpy(dst, p_ + pos_, std::size_t(std::min<qint64>(k, qint64(size))));
         pos_ += k;
         return true;
     }
@@ -74,6 +74,7 @@ public:
         if (count > Remaining() / E) return false;
         m = TDataMatrix(std::size_t(rows), std::size_t(cols));
         double* d = m.data();
+        if (count == 0) return true;
         if (E == 8 && std::endian::native == std::endian::little) {
             std::memcpy(d, p_ + pos_, std::size_t(count) * 8);
             pos_ += count * 8;
