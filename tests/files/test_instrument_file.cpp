@@ -487,3 +487,29 @@ TEST(InstrumentFile, ReadFromDiskShowsItsMessagesAndChangesNothingOnFailure)
     }
     DefaultFileUi().Clear();
 }
+
+TEST(InstrumentFile, AccessorsWriteAtTheDocumentedOffsets)
+{
+    // Nested fields sit at their record's offset plus their own.
+    TTestInformation5 t;
+    t.SetAppSettings_seqN(0x01020304);
+    t.SetAnalysis_NStiffnessCorrected(true);
+    t.Setindenter_IstRadius(48.25);
+    TInstrumentType5 in;
+    in.SetXdataN(0, -3.5);
+    in.SetXdataN(199, 7.0);
+    in.SetXdataN(200, 9.0);  // outside the array: ignored
+    t.Setinstrument(in);
+    const QByteArray b(reinterpret_cast<const char*>(t.bytes.data()), HeaderSize);
+    EXPECT_EQ(Get<std::int32_t>(b, 16276), 0x01020304);
+    EXPECT_EQ(b[16584], 1);
+    EXPECT_EQ(Get<double>(b, 12904), 48.25);
+    EXPECT_EQ(Get<double>(b, 1472), -3.5);
+    EXPECT_EQ(Get<double>(b, 1472 + 199 * 8), 7.0);
+    EXPECT_EQ(Get<double>(b, 1472 + 200 * 8), 0.0);  // YdataN[0] untouched
+    EXPECT_EQ(t.indenter().IstRadius(), 48.25);
+    EXPECT_EQ(t.instrument().XdataN(199), 7.0);
+    int nonZero = 0;
+    for (char c : b) nonZero += c != 0;
+    EXPECT_LE(nonZero, 4 + 1 + 8 + 8 + 8);  // nothing else written
+}
