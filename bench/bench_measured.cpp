@@ -37,9 +37,10 @@ const QString& TextFile()
         QByteArray b = "Time (s)\tDepth (\xB5m)\tForce (mN)\tStiffness\r\n";
         b.reserve(100000 * 48);
         for (int i = 0; i < 100000; ++i) {
-            b += QByteArray::number(i * 0.01, 'f', 2) + '\t' + QByteArray::number(i * 1.25e-4, 'e', 6).replace('.', ',') +
-                 '\t' + QByteArray::number(0.5 + i * 3.1e-3, 'f', 5).replace('.', ',') + '\t' +
-                 QByteArray::number(1000 + i, 'g', 8) + "\r\n";
+            b += QByteArray::number(i * 0.01, 'f', 2) + '\t';
+            b += QByteArray::number(i * 1.25e-4, 'e', 6).replace('.', ',') + '\t';
+            b += QByteArray::number(0.5 + i * 3.1e-3, 'f', 5).replace('.', ',') + '\t';
+            b += QByteArray::number(1000 + i, 'g', 8) + "\r\n";
         }
         b += "end\r\n";
         return WriteFile("data.txt", b);

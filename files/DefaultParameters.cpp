@@ -28,11 +28,9 @@ Materialtyp3 DemoMaterial(const char16_t* name, double E, double n, double rho, 
     return m;
 }
 
-}  // namespace
-
-void DefineDemoMaterial()
+// The default sample materials and thicknesses, leaving the indenter alone.
+void DefineDemoLayers()
 {
-    Ind = DemoMaterial(u"Diamond", 1140, 0.07, 3.51, 50, 20);
     DemoMat = {DemoMaterial(u"Steel", 200, 0.3, 7.8, 2, 2), DemoMaterial(u"TiN", 400, 0.25, 3.5, 12, 6),
                DemoMaterial(u"CrN", 300, 0.25, 2.8, 9, 4), DemoMaterial(u"AlN", 380, 0.25, 3.0, 10, 5)};
     // x display length units stored in µm.
@@ -40,10 +38,23 @@ void DefineDemoMaterial()
     DemoThickness = {1000000 / fak, 1 / fak, 1 / fak, 1 / fak};
 }
 
+}  // namespace
+
+void EnsureDemoLayers()
+{
+    if (DemoMat.size() < 4 || DemoThickness.size() < 4) DefineDemoLayers();
+}
+
+void DefineDemoMaterial()
+{
+    Ind = DemoMaterial(u"Diamond", 1140, 0.07, 3.51, 50, 20);
+    DefineDemoLayers();
+}
+
 void SetFilmDimensions(int nschichten, int aschichten)
 {
     const int n = std::clamp(nschichten, 0, MaxCantileverCoatings);
-    if (DemoMat.size() < 4 || DemoThickness.size() < 4) DefineDemoMaterial();
+    EnsureDemoLayers();
     ResizeLayerArrays(n);
 
     if (Mat[0].E < 1e-4 || Dicken[0] < 1e-5) {

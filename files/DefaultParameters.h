@@ -12,6 +12,8 @@ namespace ConfigFilesUnit {
 /// Diamond indenter in Ind; DemoMat/DemoThickness: steel substrate (1e6) and TiN, CrN, AlN
 /// coatings (1 display length unit each, stored in µm).
 void DefineDemoMaterial();
+/// Sets DemoMat/DemoThickness as DefineDemoMaterial does when they are not set yet (Ind stays).
+void EnsureDemoLayers();
 
 /// Resizes the layer stack from aschichten to nschichten coatings (0..7): keeps what was entered,
 /// brings back coatings removed earlier, fills new or incomplete ones from the defaults (above the

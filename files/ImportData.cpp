@@ -29,7 +29,8 @@ void FromIni(const IniFile& ini, TImportStructure& s)
     s.toplines = ini.ReadInteger(Section, QStringLiteral("Toplines"), 0);
     s.footlines = ini.ReadInteger(Section, QStringLiteral("Footlines"), 0);
     s.DelimiterIndex = ini.ReadInteger(Section, QStringLiteral("DelimiterIndex"), 0);
-    s.Delimiter = DelimiterOf(s.DelimiterIndex, ini.ReadString(Section, QStringLiteral("Delimiter"), QStringLiteral(";")));
+    const QString ownSign = ini.ReadString(Section, QStringLiteral("Delimiter"), QStringLiteral(";"));
+    s.Delimiter = DelimiterOf(s.DelimiterIndex, ownSign);
     s.FileExtension = ini.ReadString(Section, QStringLiteral("FileExtension"), QStringLiteral("TXT")).left(6);
     s.hColumn = ini.ReadInteger(Section, QStringLiteral("hColumn"), 1);
     s.FColumn = ini.ReadInteger(Section, QStringLiteral("FColumn"), 2);

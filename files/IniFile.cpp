@@ -1,13 +1,12 @@
 #include "IniFile.h"
 
+#include "NumberFormat.h"
 #include "Parameter.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace Tensoria {
@@ -143,21 +142,12 @@ QByteArray IniFile::Encode(const QString& text)
 
 QString IniFile::FloatToText(double value)
 {
-    QString s = QString::number(value, 'g', 15);
-    const QChar sep = Parameter::DefaultFormat.DecimalSeparator;
-    if (sep != u'.') s.replace(u'.', sep);
-    return s;
+    return NumberFormat::FormatGeneral(value, 15, 0, Parameter::DefaultFormat.DecimalSeparator);
 }
 
 bool IniFile::TextToFloat(const QString& text, double& value)
 {
-    QString s = text.trimmed();
-    const QChar sep = Parameter::DefaultFormat.DecimalSeparator;
-    if (sep != u'.') s.replace(sep, u'.');
-    bool ok = false;
-    const double v = s.toDouble(&ok);  // C locale: '.' decimal, no group separators
-    if (ok) value = v;
-    return ok;
+    return NumberFormat::TextToFloat(text, Parameter::DefaultFormat.DecimalSeparator, value);
 }
 
 int IniFile::FindSection(const QString& section) const
@@ -226,18 +216,8 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
-    const QString s = ReadString(section, key).trimmed();
-    bool ok = false;
-    qlonglong v = 0;
-    if (s.startsWith(u"0x", Qt::CaseInsensitive) || s.startsWith(u"-0x", Qt::CaseInsensitive)) {
-        const bool neg = s.startsWith(u'-');
-        v = s.mid(neg ? 3 : 2).toLongLong(&ok, 16);
-        if (neg) v = -v;
-    } else {
-        v = s.toLongLong(&ok, 10);
-    }
-    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return def;
-    return int(v);
+    int v = def;
+    return NumberFormat::TextToInt(ReadString(section, key), v) ? v : def;
 }
 
 double IniFile::ReadFloat(const QString& section, const QString& key, double def) const

@@ -46,7 +46,7 @@ public:
 
     /// The value of the key, or def when the key is missing.
     QString ReadString(const QString& section, const QString& key, const QString& def = {}) const;
-    /// Decimal (or 0x hexadecimal) 32-bit integer; def when missing or not a number in range.
+    /// Decimal (or "$"/"0x" hexadecimal) 32-bit integer; def when missing or not a number in range.
     int ReadInteger(const QString& section, const QString& key, int def) const;
     /// Number in DefaultFormat; def when missing or not a number.
     double ReadFloat(const QString& section, const QString& key, double def) const;
@@ -69,7 +69,7 @@ public:
     static QString Decode(const QByteArray& bytes);
     /// Encodes text: Windows-1252 when every character fits, else UTF-8 with byte-order mark.
     static QByteArray Encode(const QString& text);
-    /// Number text in DefaultFormat (15 significant digits); the ini's float format.
+    /// Number text in DefaultFormat (general format, 15 significant digits); the ini's float format.
     static QString FloatToText(double value);
     /// Parses a DefaultFormat number; false when the text is no number.
     static bool TextToFloat(const QString& text, double& value);

@@ -22,7 +22,10 @@ constexpr std::int32_t FirstVersion = 5000;
 // damaged file.
 class BlockReader {
 public:
-    explicit BlockReader(QByteArrayView bytes) : p_(reinterpret_cast<const std::uint8_t*>(bytes.data())), n_(bytes.size()) {}
+    explicit BlockReader(QByteArrayView bytes)
+        : p_(reinterpret_cast<const std::uint8_t*>(bytes.data())), n_(bytes.size())
+    {
+    }
 
     qint64 Remaining() const { return n_ - pos_; }
     // Another block follows: at least 4 bytes are left.
@@ -149,8 +152,8 @@ void TidySequences(TTestInformation5& info, std::vector<TSequenz5>& seq)
     for (int i = 0; i < seqN; ++i) {
         TSequenz5& s = seq[i];
         const auto type = s.Dtype();
-        if (s.cycle() < 1 && (type == daLoad || type == daUnload || (type == daCreep && i >= 1 && seq[i - 1].Dtype() == daLoad)))
-            s.Setcycle(1);
+        const bool creepAfterLoad = type == daCreep && i >= 1 && seq[i - 1].Dtype() == daLoad;
+        if (s.cycle() < 1 && (type == daLoad || type == daUnload || creepAfterLoad)) s.Setcycle(1);
         cycles = std::max(cycles, s.cycle());
         if (s.ie() < s.ia()) s.Setie(s.ia());
         if ((type == daFirstHold || type == daFinalHold || type == daTdrift) && s.anz() >= 5 &&
@@ -259,8 +262,8 @@ TTestDataOutcome ParseTestData5(QByteArrayView bytes, TTestData5& out)
     if (info.CalcChannels() < 1) info.SetcCount(0);
     // Channel lists shorter than their counts (a file that ended before them) cannot be analysed.
     auto complete = [](std::int32_t count, std::size_t listed) { return count < 1 || std::size_t(count) == listed; };
-    if (!complete(info.FastChannels(), d.fChannelProp.size()) || !complete(info.SlowChannels(), d.sChannelProp.size()) ||
-        !complete(info.CalcChannels(), d.cChannelProp.size()))
+    if (!complete(info.FastChannels(), d.fChannelProp.size()) ||
+        !complete(info.SlowChannels(), d.sChannelProp.size()) || !complete(info.CalcChannels(), d.cChannelProp.size()))
         return O::ReadError;
 
     // Block 11: the three matrices; data ending before their declared rows is a damaged file.

@@ -231,7 +231,8 @@ bool ReadTProject(const QString& MyFileName, bool withMessages)
     project.model = CurrentModel();
     if (!ReadWholeFile(MyFileName, bytes) || !ParseProject(bytes, project)) {
         if (withMessages)
-            CurrentFileUi().ShowMessage(ConfigFiles_ConfigFileError + ConfigFiles_DefaultUsed, {}, MessageIcon::Warning);
+            CurrentFileUi().ShowMessage(ConfigFiles_ConfigFileError + ConfigFiles_DefaultUsed, {},
+                                        MessageIcon::Warning);
         SetStandardParameter();
         return false;
     }
@@ -249,7 +250,7 @@ bool ReadTProject(const QString& MyFileName, bool withMessages)
     }
 
     // Incomplete materials take the defaults (above the third coating: a copy of the third).
-    if (DemoMat.size() < 4 || DemoThickness.size() < 4) DefineDemoMaterial();
+    EnsureDemoLayers();
     const std::size_t n = m.schichten;
     m.LastMat.assign(n + 1, {});
     m.Lastdi.assign(n + 1, 0.0);

@@ -95,9 +95,12 @@ Status ParseResults(const QByteArray& bytes, ResultsTable& table)
         r.Skip(s);
     }
     tmp.rows = r.Int();
-    if (!r.ok() || tmp.rows < 0 || (n > 0 && std::int64_t(tmp.rows) > r.remaining() / (8 * std::int64_t(n))))
+    // Rows need definitions: a row count without columns would size nothing yet claim rows.
+    if (!r.ok() || tmp.rows < 0 || (n == 0 && tmp.rows > 0) ||
+        (n > 0 && std::int64_t(tmp.rows) > r.remaining() / (8 * std::int64_t(n))))
         return bad;
-    tmp.values.assign(std::size_t(n), std::vector<double>(std::size_t(tmp.rows)));
+    tmp.values.resize(std::size_t(n));
+    for (auto& column : tmp.values) column.resize(std::size_t(tmp.rows));
     const char* p = bytes.constData() + r.pos();
     for (std::size_t j = 0; j < std::size_t(tmp.rows); ++j)
         for (std::size_t i = 0; i < std::size_t(n); ++i, p += 8) tmp.values[i][j] = GetDouble(p);

@@ -74,6 +74,7 @@ bool ReadParamsFromIniFile(QString* errorText)
     const QString defaultData = ProgramPath + u"Data/"_qs;
     QString data = ini.ReadString(u"Directories"_qs, u"Datapath"_qs, defaultData);
     if (data.trimmed().isEmpty()) data = defaultData;
+    if (QDir::isRelativePath(data)) data = ProgramPath + data;  // the program folder is the start folder
     DataPath = WithSlash(data);
     if (!QDir(DataPath).exists()) {
         if (!EnsureFolder(defaultData, errorText)) return false;

@@ -180,3 +180,13 @@ TEST_F(DefaultParametersTest, LimitOfTheTopMaterialIsNotified)
     }
     EXPECT_EQ(calls, 4);
 }
+
+TEST_F(DefaultParametersTest, ResizingBeforeTheDefaultsKeepsTheIndenter)
+{
+    DemoMat.clear();
+    DemoThickness.clear();
+    Ind.E = 777;
+    SetFilmDimensions(1, 0);
+    EXPECT_EQ(Ind.E, 777);
+    EXPECT_EQ(Name(Mat[1]), "TiN");
+}

@@ -105,9 +105,10 @@ TEST_F(ImportData, ImportStructureFileRoundTripAndMissingFile)
     s.hUnitIndex = 1;
     s.FUnitIndex = 5;
     WriteImportStructure(path, s);
-    EXPECT_EQ(t.Read("ImportLD.ini"), QByteArray("; kept\r\n[Other]\r\nPath=C:\\x;y\r\n[Import]\r\nToplines=3\r\n"
-                                                 "Footlines=2\r\nDelimiterIndex=6\r\nDelimiter=#\r\nFileExtension=DAT\r\n"
-                                                 "hColumn=3\r\nFColumn=4\r\nhUnitIndex=1\r\nFUnitIndex=5\r\n"));
+    EXPECT_EQ(t.Read("ImportLD.ini"),
+              QByteArray("; kept\r\n[Other]\r\nPath=C:\\x;y\r\n[Import]\r\nToplines=3\r\nFootlines=2\r\n"
+                         "DelimiterIndex=6\r\nDelimiter=#\r\nFileExtension=DAT\r\nhColumn=3\r\nFColumn=4\r\n"
+                         "hUnitIndex=1\r\nFUnitIndex=5\r\n"));
     TImportStructure r;
     r.tColumn = 7;
     r.tUnitIndex = 8;
@@ -313,7 +314,8 @@ QByteArray ExportFile(const QByteArray& skipCount, const QByteArray& rowCount, i
 TEST_F(ImportData, InstrumentTextExport)
 {
     TMatrixData m;
-    ASSERT_EQ(ParseDataMatrix(QString::fromUtf8(ExportFile("2", "3", 3)), 2, TImportStructure{}, m), TMatrixOutcome::Ok);
+    const QString text = QString::fromUtf8(ExportFile("2", "3", 3));
+    ASSERT_EQ(ParseDataMatrix(text, 2, TImportStructure{}, m), TMatrixOutcome::Ok);
     EXPECT_EQ(m.TitleStrings, QStringList({"Sample A", "Test 12", "2026-05-04", "Operator", "Depth", "Force"}));
     ASSERT_EQ(m.Data.rows(), 3);
     ASSERT_EQ(m.Data.cols(), 3);

@@ -137,17 +137,19 @@ TEST(IniFile, NumbersUseTheFileFormatWhateverTheLocale)
     ini.WriteFloat("N", "b", 1e-7);
     ini.WriteFloat("N", "c", 0.1 + 0.2);
     EXPECT_EQ(ini.ReadString("N", "a"), "1234.5");
+    EXPECT_EQ(ini.ReadString("N", "b"), "1E-7");
     EXPECT_DOUBLE_EQ(ini.ReadFloat("N", "b", 0), 1e-7);
     EXPECT_NEAR(ini.ReadFloat("N", "c", 0), 0.3, 1e-15);
     QLocale::setDefault(saved);
 
-    const IniFile in = FromBytes("[N]\r\nc=1,5\r\nd= 2.5 \r\nh=0x1F\r\nbig=4294967296\r\nneg=-2\r\nx=abc\r\n"
+    const IniFile in = FromBytes("[N]\r\nc=1,5\r\nd= 2.5 \r\nh=0x1F\r\nd2=$20\r\nbig=4294967296\r\nneg=-2\r\nx=abc\r\n"
                                  "t=true\r\nf=0\r\n");
     struct IntCase {
         const char* key;
         int expected;
     };
-    for (const IntCase& c : {IntCase{"h", 31}, IntCase{"big", 7}, IntCase{"neg", -2}, IntCase{"x", 7},
+    for (const IntCase& c : {IntCase{"h", 31}, IntCase{"d2", 32}, IntCase{"big", 7}, IntCase{"neg", -2},
+                             IntCase{"x", 7},
                              IntCase{"none", 7}, IntCase{"d", 7}}) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(in.ReadInteger("N", c.key, 7), c.expected);
