@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +65,8 @@ private slots:
             QVERIFY(d->isModal());
             QVERIFY(d->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             QCOMPARE(d->minimumSize(), d->maximumSize());
+            const QPoint centre = d->screen()->availableGeometry().center();
+            QVERIFY((d->geometry().center() - centre).manhattanLength() <= 4);
             for (const char* name : {"FirstLine", "LastLine", "DelimiterBox", "DelimiterEdit", "Label3", "ExtEdit",
                                      "Button1", "Button2"})
                 QVERIFY2(d->findChild<QWidget*>(name), name);
