@@ -2,6 +2,7 @@
 
 #include "FileUi.h"
 #include "IniFile.h"
+#include "NumberFormat.h"
 #include "RessourceStringUnit.h"
 
 #include <QFile>
@@ -11,8 +12,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace ConfigFilesUnit {
@@ -128,38 +127,6 @@ std::vector<bool> Pattern(ForEach&& forEach, char16_t sep)
 }
 
 // ---- GetFormatString ----
-
-QString WithDecimal(QString s) { return s.replace(u'.', Parameter::LocalFormat.DecimalSeparator); }
-
-// General form: precision significant digits, fixed notation while the exponent is below the
-// precision and the value at least 1e-5, else scientific with an exponent of at least 2 digits;
-// trailing zeros removed.
-QString GeneralForm(double z, int precision)
-{
-    if (std::isnan(z)) return QStringLiteral("NAN");
-    if (std::isinf(z)) return z > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (z == 0) return QStringLiteral("0");
-    precision = std::clamp(precision, 1, 18);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, z);
-    const char* e = std::strchr(buf, 'e');
-    const int exponent = std::atoi(e + 1);
-    auto stripZeros = [](QString s) {
-        if (s.contains(u'.')) {
-            while (s.endsWith(u'0')) s.chop(1);
-            if (s.endsWith(u'.')) s.chop(1);
-        }
-        return s;
-    };
-    const double rounded = std::strtod(buf, nullptr);
-    if (exponent < precision && std::fabs(rounded) >= 1e-5) {
-        std::snprintf(buf, sizeof buf, "%.*f", std::max(0, precision - 1 - exponent), z);
-        return WithDecimal(stripZeros(QString::fromLatin1(buf)));
-    }
-    QString mantissa = stripZeros(QString::fromLatin1(buf, int(e - buf)));
-    return WithDecimal(mantissa) + QStringLiteral("E") + (exponent < 0 ? u'-' : u'+') +
-           QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
-}
 
 template <std::size_t N>
 bool Unit(const std::array<QString, N>& names, const std::array<double, N>& factors, int i, double& z, QString& name)
@@ -399,8 +366,9 @@ QString GetFormatString(double z, std::uint8_t UnitNo, int precision, QChar Fill
     const double a = std::fabs(z);
     QString number;
     int d = 1;
+    const QChar decimal = Parameter::LocalFormat.DecimalSeparator;
     if (a > P - 1e-10 || a * P < 0.001 || a > 1e10 || !std::isfinite(z)) {
-        number = GeneralForm(z, precision);
+        number = NumberFormat::FormatGeneral(z, precision, 2, decimal);
     } else {
         const double w = double(std::pow(10.0f, float(1 - precision))) - double(std::pow(10.0f, float(-precision)));
         static constexpr double Bounds[] = {999999999.99, 99999999.999, 9999999.9999, 999999.99999, 99999.999999,
@@ -412,7 +380,7 @@ QString GetFormatString(double z, std::uint8_t UnitNo, int precision, QChar Fill
                 break;
             }
         d = std::max(0, precision - m);
-        number = WithDecimal(QString::number(z, 'f', d));
+        number = NumberFormat::FormatFixed(z, d, decimal);
     }
     QString s = z >= 0 ? QStringLiteral(" ") : QString();
     if (d == 0) s += u' ';
