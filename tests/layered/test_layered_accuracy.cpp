@@ -1,0 +1,200 @@
+// Accuracy of the truncated image series per series order, against the independent transform
+// solution (tests/layered/reference), over a grid of stacks: one coating of modulus ratio 1/5 .. 5
+// to its substrate and thickness 0.2a .. 5a, plus two- and three-coating stacks; points from the
+// surface down to 3a and out to 2a from the axis. Errors: uz relative to the largest |uz| of the
+// stack's grid, the six stresses relative to the Hertz peak pressure p0, near the surface
+// (z < 0.3a, where the 0.025 perturbation of the constants shows) and below. The worst row of each
+// table is printed with expected, actual and difference.
+#include "test_multilayer_field_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace fieldtest;
+
+namespace {
+
+constexpr double kA = 10.0;  // contact radius, µm
+const std::vector<double> kRadii = {0.0, 0.5, 0.9, 1.3, 2.0};                  // r / a
+const std::vector<double> kDepths = {0.0, 0.1, 0.2, 0.45, 0.7, 1.05, 1.6, 2.2, 3.0};  // z / a
+constexpr double kPhi = 0.4;
+
+/// One stack of the grid, top coating first (thicknesses in units of a).
+struct Stack {
+    std::string name;
+    std::vector<Mat> layers;
+};
+
+std::vector<Stack> OneCoatingStacks()
+{
+    std::vector<Stack> s;
+    for (double ratio : {1.0 / 5, 1.0 / 3, 1.0 / 2, 2.0, 3.0, 5.0})
+        for (double t : {0.2, 0.5, 1.0, 2.0, 5.0}) {
+            char name[64];
+            std::snprintf(name, sizeof name, "E %.3g/200 t %.1fa", 200 * ratio, t);
+            s.push_back({name, {{200 * ratio, 0.25, t * kA}, {200, 0.3, 0}}});
+        }
+    return s;
+}
+
+std::vector<Stack> MultiCoatingStacks()
+{
+    return {
+        {"400/100 on 210, 0.5a each", {{400, 0.25, 0.5 * kA}, {100, 0.3, 0.5 * kA}, {210, 0.3, 0}}},
+        {"100/300 on 200, 0.3a+1a", {{100, 0.3, 0.3 * kA}, {300, 0.25, 1.0 * kA}, {200, 0.3, 0}}},
+        {"400/100/300 on 210, 0.5a each",
+         {{400, 0.25, 0.5 * kA}, {100, 0.3, 0.5 * kA}, {300, 0.25, 0.5 * kA}, {210, 0.3, 0}}},
+        {"300/260/230 on 200, 0.4a+0.3a+0.4a",
+         {{300, 0.25, 4}, {260, 0.27, 3}, {230, 0.28, 4}, {200, 0.3, 0}}},
+    };
+}
+
+/// Reference values of one grid point: the six Cartesian stresses and uz.
+struct RefPoint {
+    double r, z;
+    double s[6];
+    double uz;
+};
+
+/// Largest errors of one stack at one order, with the row that gave them.
+struct Row {
+    double uz = 0, near = 0, below = 0;  ///< uz / max|uz|; stress / p0 above and below 0.3a
+    std::string where;                   ///< worst point of the combined figure
+    double expected = 0, actual = 0;
+};
+
+Model ModelOf(const Stack& s, int order)
+{
+    Model m;
+    m.layers = s.layers;
+    m.a = kA;
+    m.order = order;
+    return m;
+}
+
+int LayerOf(const Model& m, double z)
+{
+    double depth = 0;
+    int j = 0;
+    for (; j < m.coatings(); ++j) {
+        depth += m.layers[j].t;
+        if (z < depth) break;
+    }
+    return j;
+}
+
+std::vector<RefPoint> Reference(const Stack& s)
+{
+    const Model m = ModelOf(s, 8);
+    const auto ref = m.reference();
+    std::vector<RefPoint> pts;
+    for (double rr : kRadii)
+        for (double zr : kDepths) {
+            // The field keeps points off the axis (a/1000 at least): compare there.
+            const double r = std::max(rr, 0.002) * kA, z = zr * kA;
+            const auto f = LayeredReference::toCartesian(ref.atInLayer(r, z, LayerOf(m, z)), kPhi);
+            pts.push_back({r, z, {f.sxx, f.syy, f.szz, f.sxy, f.sxz, f.syz}, f.uz});
+        }
+    return pts;
+}
+
+Row Errors(const Stack& s, int order, const std::vector<RefPoint>& ref)
+{
+    const Model m = ModelOf(s, order);
+    m.setUp();
+    const double p0 = m.p0();
+    double umax = 0;
+    for (const RefPoint& p : ref) umax = std::max(umax, std::fabs(p.uz));
+    Row row;
+    double worst = -1;
+    auto note = [&](double e, const RefPoint& p, const char* what, double exp, double act) {
+        if (e > worst) {
+            worst = e;
+            char b[96];
+            std::snprintf(b, sizeof b, "%s at r %.2fa z %.2fa", what, p.r / kA, p.z / kA);
+            row.where = b, row.expected = exp, row.actual = act;
+        }
+    };
+    static const char* names[6] = {"sxx", "syy", "szz", "sxy", "sxz", "syz"};
+    for (const RefPoint& p : ref) {
+        const double uz = Value(9, p.r, p.z, kPhi);
+        const double eu = std::fabs(uz - p.uz) / umax;
+        row.uz = std::max(row.uz, eu);
+        note(eu, p, "uz", p.uz, uz);
+        for (int k = 0; k < 6; ++k) {
+            const double v = Value(std::uint8_t(k + 1), p.r, p.z, kPhi);
+            const double e = std::fabs(v - p.s[k]) / p0;
+            (p.z < 0.3 * kA ? row.near : row.below) = std::max(p.z < 0.3 * kA ? row.near : row.below, e);
+            note(e, p, names[k], p.s[k], v);
+        }
+    }
+    return row;
+}
+
+/// Worst of all stacks of a table at each order, printed per order; returns the rows at `check`.
+Row Table(const char* title, const std::vector<Stack>& stacks, const std::vector<int>& orders, int check)
+{
+    std::vector<std::vector<RefPoint>> refs;
+    for (const Stack& s : stacks) refs.push_back(Reference(s));
+    std::printf("%s\n order |  uz %%max|uz| | stress %%p0 z<0.3a | stress %%p0 z>=0.3a | worst row\n", title);
+    Row checked;
+    for (int order : orders) {
+        Row w;
+        std::string worstStack;
+        double worstAll = -1;
+        for (std::size_t k = 0; k < stacks.size(); ++k) {
+            const Row r = Errors(stacks[k], order, refs[k]);
+            w.uz = std::max(w.uz, r.uz);
+            w.near = std::max(w.near, r.near);
+            w.below = std::max(w.below, r.below);
+            const double all = std::max({r.uz, r.near, r.below});
+            if (all > worstAll) {
+                worstAll = all;
+                w.where = stacks[k].name + ": " + r.where;
+                w.expected = r.expected, w.actual = r.actual;
+            }
+        }
+        std::printf("  %3d  | %12.3f | %16.3f | %17.3f | %s: expected %.5g, actual %.5g, diff %.3g\n", order,
+                    100 * w.uz, 100 * w.near, 100 * w.below, w.where.c_str(), w.expected, w.actual,
+                    w.actual - w.expected);
+        if (order == check) checked = w;
+    }
+    std::fflush(stdout);
+    return checked;
+}
+
+}  // namespace
+
+/// Bounds of one table at its checked order: uz / max|uz|, stresses / p0 above and below 0.3a.
+struct Bound {
+    double uz, near, below;
+};
+
+void ExpectWithin(const Row& r, const Bound& b)
+{
+    EXPECT_LT(r.uz, b.uz) << r.where;
+    EXPECT_LT(r.near, b.near) << r.where;
+    EXPECT_LT(r.below, b.below) << r.where;
+}
+
+// One coating over the whole grid of ratios and thicknesses, at every even order the window
+// offers (odd orders sum the same images); the default order 8 is checked against the bound the
+// series meets today.
+TEST(LayeredAccuracy, OneCoatingGrid)
+{
+    const Row r = Table("one coating", OneCoatingStacks(), {4, 6, 8, 10, 12, 14}, 8);
+    ExpectWithin(r, {0.37, 0.32, 0.25});
+}
+
+// Two and three coatings at the orders up to their caps (default 8, capped at 7 for three).
+TEST(LayeredAccuracy, MultiCoatingStacks)
+{
+    const auto all = MultiCoatingStacks();
+    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.051, 0.015, 0.015});
+    ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7), {16, 0.02, 3.3});
+}
