@@ -66,6 +66,7 @@ struct Row {
     double uz = 0, near = 0, below = 0;  ///< uz / max|uz|; stress / p0 above and below 0.3a
     std::string where;                   ///< worst point of the combined figure
     double expected = 0, actual = 0;
+    std::string uzWhere;                 ///< worst uz point
 };
 
 Model ModelOf(const Stack& s, int order)
@@ -124,6 +125,11 @@ Row Errors(const Stack& s, int order, const std::vector<RefPoint>& ref)
     for (const RefPoint& p : ref) {
         const double uz = Value(9, p.r, p.z, kPhi);
         const double eu = std::fabs(uz - p.uz) / umax;
+        if (eu > row.uz) {
+            char b[128];
+            std::snprintf(b, sizeof b, "r %.2fa z %.2fa: expected %.5g, actual %.5g", p.r / kA, p.z / kA, p.uz, uz);
+            row.uzWhere = b;
+        }
         row.uz = std::max(row.uz, eu);
         note(eu, p, "uz", p.uz, uz);
         for (int k = 0; k < 6; ++k) {
@@ -149,6 +155,7 @@ Row Table(const char* title, const std::vector<Stack>& stacks, const std::vector
         double worstAll = -1;
         for (std::size_t k = 0; k < stacks.size(); ++k) {
             const Row r = Errors(stacks[k], order, refs[k]);
+            if (r.uz > w.uz) w.uzWhere = stacks[k].name + ": " + r.uzWhere;
             w.uz = std::max(w.uz, r.uz);
             w.near = std::max(w.near, r.near);
             w.below = std::max(w.below, r.below);
@@ -162,6 +169,7 @@ Row Table(const char* title, const std::vector<Stack>& stacks, const std::vector
         std::printf("  %3d  | %12.3f | %16.3f | %17.3f | %s: expected %.5g, actual %.5g, diff %.3g\n", order,
                     100 * w.uz, 100 * w.near, 100 * w.below, w.where.c_str(), w.expected, w.actual,
                     w.actual - w.expected);
+        std::printf("        worst uz: %s\n", w.uzWhere.c_str());
         if (order == check) checked = w;
     }
     std::fflush(stdout);
@@ -183,18 +191,18 @@ void ExpectWithin(const Row& r, const Bound& b)
 }
 
 // One coating over the whole grid of ratios and thicknesses, at every even order the window
-// offers (odd orders sum the same images); the default order 8 is checked against the bound the
-// series meets today.
+// offers (odd orders sum the same images); the default order 8 is checked. Its worst rows are the
+// thin 5:1 coatings (stiff: stresses near the surface; soft: uz), whose round trips converge slowly.
 TEST(LayeredAccuracy, OneCoatingGrid)
 {
     const Row r = Table("one coating", OneCoatingStacks(), {4, 6, 8, 10, 12, 14}, 8);
-    ExpectWithin(r, {0.37, 0.32, 0.25});
+    ExpectWithin(r, {0.01, 0.16, 0.02});
 }
 
 // Two and three coatings at the orders up to their caps (default 8, capped at 7 for three).
 TEST(LayeredAccuracy, MultiCoatingStacks)
 {
     const auto all = MultiCoatingStacks();
-    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.051, 0.015, 0.015});
-    ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7), {16, 0.02, 3.3});
+    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.035, 0.016, 0.028});
+    ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7), {0.042, 0.035, 0.025});
 }

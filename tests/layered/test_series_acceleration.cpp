@@ -1,0 +1,62 @@
+// Limits of partial sums by Levin's t-transform against series with closed-form sums.
+#include "SeriesAcceleration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+std::vector<double> Partial(int n, double (*term)(int))
+{
+    std::vector<double> s(n);
+    double acc = 0;
+    for (int m = 0; m < n; ++m) s[m] = acc += term(m);
+    return s;
+}
+
+}  // namespace
+
+// Geometric series (the t-transform is exact for them), geometric × 1/(m+1) (log series, the
+// shape of the far images' displacement terms), alternating and slowly decreasing; the sums:
+// 1/(1 − q), −ln(1 − q)/q. Tolerances: the accuracy reached with n partial sums.
+TEST(SeriesAcceleration, ClosedFormSums)
+{
+    struct Case {
+        const char* name;
+        double (*term)(int);
+        double sum;
+        int n;
+        double tol;
+    };
+    const Case cases[] = {
+        {"q = -0.9", [](int m) { return std::pow(-0.9, m); }, 1 / 1.9, 4, 1e-12},
+        {"q = 0.8", [](int m) { return std::pow(0.8, m); }, 1 / 0.2, 4, 1e-12},
+        {"ln 2", [](int m) { return (m % 2 ? -1.0 : 1.0) / (m + 1); }, std::log(2.0), 8, 1e-8},
+        {"q = -0.9, 1/(m+1)", [](int m) { return std::pow(-0.9, m) / (m + 1); }, std::log(1.9) / 0.9, 6, 1e-5},
+        {"q = 0.7, 1/(m+1)", [](int m) { return std::pow(0.7, m) / (m + 1); }, -std::log(0.3) / 0.7, 6, 1e-3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto s = Partial(c.n, c.term);
+        EXPECT_NEAR(Multilayer::LevinT(s.data(), c.n), c.sum, c.tol);
+        EXPECT_NEAR(Multilayer::SeriesLimit(s.data(), c.n), c.sum, c.tol);
+        // Far better than the last partial sum.
+        EXPECT_LT(std::fabs(Multilayer::SeriesLimit(s.data(), c.n) - c.sum), 0.01 * std::fabs(s.back() - c.sum));
+    }
+}
+
+// What is left alone: fewer than four sums, a vanishing term, and sums whose extrapolations
+// disagree by more than the tail of the last sum (noise): the last partial sum.
+TEST(SeriesAcceleration, FallsBackToTheLastSum)
+{
+    const double three[] = {1.0, 0.5, 0.75};
+    EXPECT_EQ(Multilayer::SeriesLimit(three, 3), 0.75);
+    const double flat[] = {1.0, 2.0, 2.0, 2.5};
+    EXPECT_EQ(Multilayer::LevinT(flat, 4), 2.5);
+    // 1 − 1/2 + 1/4 − 1/8 with the fifth sum off by 0.05: the two estimates differ by 0.024, the
+    // tail of the last sum is 0.0125.
+    const double noisy[] = {1.0, 1.5, 1.25, 1.375, 1.3625};
+    EXPECT_EQ(Multilayer::SeriesLimit(noisy, 5), 1.3625);
+}
