@@ -15,4 +15,9 @@ double LevinT(const double* s, int n);
 /// partial sum; otherwise the last partial sum. Needs at least four sums to extrapolate.
 double SeriesLimit(const double* s, int n);
 
+/// Gradient of SeriesLimit by the partial sums s[0..n-1] (the unit vector of the last sum where it
+/// does not extrapolate): the derivative of the limit by a parameter of the series is
+/// Σ gradient[m]·(partial sums of the derived series)[m].
+void SeriesLimitGradient(const double* s, int n, double* gradient);
+
 }  // namespace Multilayer

@@ -60,3 +60,27 @@ TEST(SeriesAcceleration, FallsBackToTheLastSum)
     const double noisy[] = {1.0, 1.5, 1.25, 1.375, 1.3625};
     EXPECT_EQ(Multilayer::SeriesLimit(noisy, 5), 1.3625);
 }
+
+// The gradient by the partial sums against central differences of the limit itself, and Euler's
+// relation for a transform homogeneous of degree one: Σ s_m ∂L/∂s_m = L.
+TEST(SeriesAcceleration, GradientOfTheLimit)
+{
+    auto s = Partial(6, [](int m) { return std::pow(-0.8, m) / (m + 1); });
+    double g[6];
+    Multilayer::SeriesLimitGradient(s.data(), 6, g);
+    double euler = 0;
+    for (int m = 0; m < 6; ++m) {
+        const double h = 1e-7;
+        auto p = s, q = s;
+        p[m] += h, q[m] -= h;
+        const double fd = (Multilayer::SeriesLimit(p.data(), 6) - Multilayer::SeriesLimit(q.data(), 6)) / (2 * h);
+        EXPECT_NEAR(g[m], fd, 1e-6 * (1 + std::fabs(fd))) << m;
+        euler += g[m] * s[m];
+    }
+    EXPECT_NEAR(euler, Multilayer::SeriesLimit(s.data(), 6), 1e-12);
+    // Where it does not extrapolate, the limit is the last sum: the unit vector.
+    const double three[] = {1.0, 0.5, 0.75};
+    Multilayer::SeriesLimitGradient(three, 3, g);
+    EXPECT_EQ(g[0], 0.0);
+    EXPECT_EQ(g[2], 1.0);
+}
