@@ -27,8 +27,8 @@ namespace {
 // the kernels too), two and three coatings in double. The levels beyond are left out.
 constexpr double kWideLimit = 1e10;
 constexpr double kDoubleLimit = 1e10;
-// One coating with its images deeper below the point (kernels losing digits as (depth/a)²): double
-// up to this growth.
+// One coating sums in double up to this growth times (depth/a)² of its deepest images (rounding
+// noise then far below 1e-5 of the field, also after the extrapolation, which amplifies it).
 constexpr double kOneCoatingDoubleLimit = 1e8;
 
 // Whether a one-coating term of pass count l1 belongs to the series of layer i.
@@ -181,7 +181,9 @@ void PrepareField()
     Field.levels = 1;
     while (Field.levels < ordered && growth[Field.levels] <= (lay == 1 ? kWideLimit : kDoubleLimit))
         largest = std::max(largest, growth[Field.levels++]);
-    Field.wide = lay == 1 && (largest > kOneCoatingDoubleLimit || Field.punch);
+    // Deep images lose digits in the kernels as (depth/a)²: count that against the double limit too.
+    const double deepest = lay == 1 && ak0 > 0 ? 2.0 * Field.levels * Field.d[0] / (G2[0] * ak0) : 0.0;
+    Field.wide = lay == 1 && (largest * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit || Field.punch);
     Field.rows.assign(lay + 2, Row{});
     for (int i = 1; i <= lay + 1; ++i) {
         Row& row = Field.rows[i];

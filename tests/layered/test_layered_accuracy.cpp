@@ -206,3 +206,52 @@ TEST(LayeredAccuracy, MultiCoatingStacks)
     ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.035, 0.016, 0.028});
     ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7), {0.042, 0.035, 0.025});
 }
+
+// Smoothness in the contact radius at every order the window offers: the centre uz and σzz at
+// (0, 0.2 µm) for a = 5.00 .. 5.06 µm in steps of 0.01 µm. A smooth field changes its second
+// difference by about (0.01/5)² ≈ 4e-6 of itself; rounding noise of cancelling image terms shows
+// far above. Bound: 1e-4 of the value at every order. The largest second difference per order is
+// printed.
+TEST(LayeredAccuracy, SmoothInTheContactRadius)
+{
+    struct Case {
+        const char* name;
+        std::vector<Mat> layers;
+        int maxOrder;
+    };
+    const Case cases[] = {
+        {"one 600/200, 0.5 um", {{600, 0.25, 0.5}, {200, 0.3, 0}}, 14},
+        {"one 40/200, 0.5 um", {{40, 0.25, 0.5}, {200, 0.3, 0}}, 14},
+        {"one 1000/200, 25 um", {{1000, 0.25, 25}, {200, 0.3, 0}}, 14},
+        {"two 400/100 on 210, 0.5 um each", {{400, 0.25, 0.5}, {100, 0.3, 0.5}, {210, 0.3, 0}}, 9},
+        {"three 400/100/300 on 210, 0.5 um each",
+         {{400, 0.25, 0.5}, {100, 0.3, 0.5}, {300, 0.25, 0.5}, {210, 0.3, 0}}, 7},
+    };
+    for (const Case& cs : cases) {
+        std::printf("%s: order (uz, szz)", cs.name);
+        for (int order = 2; order <= cs.maxOrder; ++order) {
+            SCOPED_TRACE(testing::Message() << cs.name << " order " << order);
+            double uz[7], sz[7];
+            for (int k = 0; k < 7; ++k) {
+                Model m;
+                m.layers = cs.layers;
+                m.a = 5.0 + 0.01 * k;
+                m.radius = 100;
+                m.order = order;
+                m.setUp();
+                uz[k] = Value(9, 0, 0);
+                sz[k] = Value(3, 0, 0.2);
+            }
+            double du = 0, ds = 0;
+            for (int k = 1; k < 6; ++k) {
+                du = std::max(du, std::fabs(uz[k + 1] - 2 * uz[k] + uz[k - 1]) / std::fabs(uz[k]));
+                ds = std::max(ds, std::fabs(sz[k + 1] - 2 * sz[k] + sz[k - 1]) / std::fabs(sz[k]));
+            }
+            std::printf(" %d (%.0e, %.0e)", order, du, ds);
+            EXPECT_LE(du, 1e-4);
+            EXPECT_LE(ds, 1e-4);
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
