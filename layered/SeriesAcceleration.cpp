@@ -20,7 +20,9 @@ bool LevinWeights(const double* s, int n, double* w)
     for (int j = 0; j <= k; ++j) {
         const double a = j == 0 ? s[0] : s[j] - s[j - 1];
         if (a == 0.0) return false;
-        w[j] = (j % 2 ? -binom : binom) * std::pow((j + 1.0) / (k + 1.0), k - 1) / a;
+        double power = 1;  // ((j+1)/(k+1))^(k-1)
+        for (int e = 0; e < k - 1; ++e) power *= (j + 1.0) / (k + 1.0);
+        w[j] = (j % 2 ? -binom : binom) * power / a;
         den += w[j];
         binom = binom * (k - j) / (j + 1);
     }
