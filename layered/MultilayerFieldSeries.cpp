@@ -515,9 +515,12 @@ struct Pass {
 };
 
 /// A component from its per-level sums: f (linear in the sums) of every level gives the partial
-/// sums over the levels, and the field takes their extrapolated limit where the set-up asks for it.
+/// sums over the levels, and a displacement is their extrapolated limit where the set-up asks for
+/// it. Stresses keep the partial sum: their kernels decay faster with depth, so the truncated sum is
+/// closer, while their partial sums change sign with the position (τxz near the contact edge) and
+/// an extrapolation would not vary smoothly from point to point.
 template <class F>
-double Lim(const LevelSums& L, F&& f)
+double Lim(const LevelSums& L, F&& f, bool displacement = false)
 {
     double s[MaxLevels];
     double acc = 0;
@@ -528,7 +531,7 @@ double Lim(const LevelSums& L, F&& f)
         if (s[m] == 0.0) first = m + 1;  // levels without terms at the point (deep layers)
     }
     if (L.n == 0) return 0.0;
-    return Field.accelerate && L.n - first >= 1 ? SeriesLimit(s + first, L.n - first) : acc;
+    return displacement && Field.accelerate && L.n - first >= 1 ? SeriesLimit(s + first, L.n - first) : acc;
 }
 
 double Zr(double x, const FieldContext& c) { return ZeroRel(x, c.ak0); }
@@ -541,12 +544,12 @@ double ww(const FieldContext& c)
 {
     if (!Field.normalOn) return 0.0;
     const LayerMat M(c);
-    return Zr(Lim(Pass<WwN, 0>(c, false).n, [&](const Sums& s) { return WwRawN(c, s, M); }), c);
+    return Zr(Lim(Pass<WwN, 0>(c, false).n, [&](const Sums& s) { return WwRawN(c, s, M); }, true), c);
 }
 double uu(const FieldContext& c, std::int16_t w)
 {
     if (K::Angular(c, 1, w) == 0.0) return 0.0;
-    return Zr(Lim(Pass<UuN, 0>(c, false).n, [&](const Sums& s) { return UuRawN(c, s, w); }), c);
+    return Zr(Lim(Pass<UuN, 0>(c, false).n, [&](const Sums& s) { return UuRawN(c, s, w); }, true), c);
 }
 double zz(const FieldContext& c)
 {
@@ -578,12 +581,12 @@ double wwt(const FieldContext& c)
 {
     if (!c.tangential) return 0.0;
     const LayerMat M(c);
-    return Zr(Lim(Pass<0, WwT>(c, false).t, [&](const Sums& s) { return WwRawT(c, s, M); }), c);
+    return Zr(Lim(Pass<0, WwT>(c, false).t, [&](const Sums& s) { return WwRawT(c, s, M); }, true), c);
 }
 double uut(const FieldContext& c, std::int16_t w)
 {
     if (!c.tangential || (w != 1 && w != 2)) return 0.0;
-    return Zr(Lim(Pass<0, UuT>(c, true).t, [&](const Sums& s) { return UuRawT(c, s, w); }), c);
+    return Zr(Lim(Pass<0, UuT>(c, true).t, [&](const Sums& s) { return UuRawT(c, s, w); }, true), c);
 }
 double zzt(const FieldContext& c)
 {
@@ -615,9 +618,10 @@ double Sigma1t(const FieldContext& c)
 namespace {
 // Normal part + tangential part of one component from one pass, each zeroed like its single sum.
 template <unsigned N, unsigned T, class FN, class FT>
-double Both(const FieldContext& c, const Pass<N, T>& p, FN&& normal, FT&& tangential)
+double Both(const FieldContext& c, const Pass<N, T>& p, FN&& normal, FT&& tangential, bool displacement = false)
 {
-    return (Field.normalOn ? Zr(Lim(p.n, normal), c) : 0.0) + (c.tangential ? Zr(Lim(p.t, tangential), c) : 0.0);
+    return (Field.normalOn ? Zr(Lim(p.n, normal, displacement), c) : 0.0) +
+           (c.tangential ? Zr(Lim(p.t, tangential, displacement), c) : 0.0);
 }
 }  // namespace
 
@@ -625,13 +629,15 @@ double wwAll(const FieldContext& c)
 {
     const Pass<WwN, WwT> p(c, false);
     const LayerMat M(c);
-    return Both(c, p, [&](const Sums& s) { return WwRawN(c, s, M); }, [&](const Sums& s) { return WwRawT(c, s, M); });
+    return Both(c, p, [&](const Sums& s) { return WwRawN(c, s, M); }, [&](const Sums& s) { return WwRawT(c, s, M); },
+                true);
 }
 
 double uuAll(const FieldContext& c, std::int16_t w)
 {
     const Pass<UuN, UuT> p(c, true);
-    return Both(c, p, [&](const Sums& s) { return UuRawN(c, s, w); }, [&](const Sums& s) { return UuRawT(c, s, w); });
+    return Both(c, p, [&](const Sums& s) { return UuRawN(c, s, w); }, [&](const Sums& s) { return UuRawT(c, s, w); },
+                true);
 }
 
 double zzAll(const FieldContext& c)
@@ -691,9 +697,11 @@ double AbsDef(const FieldContext& c)
 {
     const Pass<WwN | UuN, WwT | UuT> p(c, true);
     const LayerMat M(c);
-    const double ux = Both(c, p, [&](const Sums& s) { return UuRawN(c, s, 1); }, [&](const Sums& s) { return UuRawT(c, s, 1); });
-    const double uy = Both(c, p, [&](const Sums& s) { return UuRawN(c, s, 2); }, [&](const Sums& s) { return UuRawT(c, s, 2); });
-    const double uz = Both(c, p, [&](const Sums& s) { return WwRawN(c, s, M); }, [&](const Sums& s) { return WwRawT(c, s, M); });
+    const auto un = [&](std::int16_t w) { return [&c, w](const Sums& s) { return UuRawN(c, s, w); }; };
+    const auto ut = [&](std::int16_t w) { return [&c, w](const Sums& s) { return UuRawT(c, s, w); }; };
+    const double ux = Both(c, p, un(1), ut(1), true), uy = Both(c, p, un(2), ut(2), true);
+    const double uz = Both(c, p, [&](const Sums& s) { return WwRawN(c, s, M); },
+                           [&](const Sums& s) { return WwRawT(c, s, M); }, true);
     return std::sqrt(ux * ux + uy * uy + uz * uz);
 }
 

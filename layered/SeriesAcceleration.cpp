@@ -38,20 +38,33 @@ double Apply(const double* w, const double* s, int n)
     return v;
 }
 
-// Whether the extrapolation from all n sums is to be trusted, with w its weights.
-bool Accepted(const double* s, int n, double* w)
+// Share θ of the extrapolation in the limit (the rest is the last partial sum), with w its weights.
+// The two estimates are weighted by the inverse squares of their error estimates: of the
+// extrapolation, its change from one sum fewer; of the last partial sum, the geometric tail of its
+// last two terms (unbounded when they do not decrease). The share varies continuously with the sums,
+// so the field stays smooth where the extrapolation fades out.
+double Share(const double* s, int n, double* w)
 {
-    if (n < 4 || !LevinWeights(s, n, w)) return false;
+    if (n < 4 || !LevinWeights(s, n, w)) return 0.0;
     double fewerW[kMaxSums];
     const double all = Apply(w, s, n);
     const double fewer = LevinWeights(s, n - 1, fewerW) ? Apply(fewerW, s, n - 1) : s[n - 2];
-    if (!std::isfinite(all)) return false;
-    // Error estimates: of the extrapolation, the change from one sum fewer; of the last partial sum,
-    // the geometric tail of its last two terms (unbounded when they do not decrease).
+    if (!std::isfinite(all) || !std::isfinite(fewer)) return 0.0;
     const double last = s[n - 1] - s[n - 2], before = s[n - 2] - s[n - 3];
     const double q = before != 0.0 ? std::fabs(last / before) : 0.0;
-    const double tail = q < 1 ? std::fabs(last) * std::max(1.0, q / (1 - q)) : HUGE_VAL;
-    return std::fabs(all - fewer) <= tail;
+    if (q >= 1) return 1.0;
+    const double tail = std::fabs(last) * std::max(1.0, q / (1 - q));
+    const double e = std::fabs(all - fewer);
+    if (e == 0.0) return 1.0;
+    const double ratio = tail / e;
+    return ratio * ratio / (1 + ratio * ratio);
+}
+
+double Blend(const double* s, int n)
+{
+    double w[kMaxSums];
+    const double theta = Share(s, n, w);
+    return theta > 0 ? theta * Apply(w, s, n) + (1 - theta) * s[n - 1] : s[n - 1];
 }
 
 }  // namespace
@@ -64,26 +77,26 @@ double LevinT(const double* s, int n)
     return std::isfinite(v) ? v : s[n - 1];
 }
 
-double SeriesLimit(const double* s, int n)
-{
-    double w[kMaxSums];
-    return Accepted(s, n, w) ? Apply(w, s, n) : s[n - 1];
-}
+double SeriesLimit(const double* s, int n) { return Blend(s, n); }
 
 void SeriesLimitGradient(const double* s, int n, double* gradient)
 {
-    double w[kMaxSums];
-    const bool ok = Accepted(s, n, w);
     for (int m = 0; m < n; ++m) gradient[m] = m == n - 1 ? 1.0 : 0.0;
-    if (!ok) return;
-    // L = N/D with N = Σ c_j s_j/a_j, D = Σ c_j/a_j, a_j = s_j − s_{j−1}; w_j = (c_j/a_j)/D. Hence
-    // ∂L/∂s_m = w_m − w_m (s_m − L)/a_m + w_{m+1} (s_{m+1} − L)/a_{m+1}.
-    const double L = Apply(w, s, n);
-    auto term = [&](int j) { return j == 0 ? s[0] : s[j] - s[j - 1]; };
+    if (n < 4 || n > kMaxSums) return;
+    // Central differences of the blended limit in each partial sum, with steps small against the terms.
+    double p[kMaxSums];
+    for (int m = 0; m < n; ++m) p[m] = s[m];
     for (int m = 0; m < n; ++m) {
-        double g = w[m] - w[m] * (s[m] - L) / term(m);
-        if (m + 1 < n) g += w[m + 1] * (s[m + 1] - L) / term(m + 1);
-        gradient[m] = g;
+        const double t = std::fabs(m == 0 ? s[0] : s[m] - s[m - 1]);
+        const double next = m + 1 < n ? std::fabs(s[m + 1] - s[m]) : t;
+        const double h = 1e-5 * std::min(t, next);
+        if (!(h > 0)) continue;
+        p[m] = s[m] + h;
+        const double up = Blend(p, n);
+        p[m] = s[m] - h;
+        const double down = Blend(p, n);
+        p[m] = s[m];
+        gradient[m] = (up - down) / (2 * h);
     }
 }
 

@@ -10,9 +10,10 @@ namespace Multilayer {
 /// with all n sums; s[n-1] when n < 3, when a term is zero or when the result is not finite.
 double LevinT(const double* s, int n);
 
-/// Safeguarded limit of the partial sums s[0..n-1]: the Levin estimate from all n sums when it
-/// agrees with the estimate from the first n - 1 within the geometric tail estimate of the last
-/// partial sum; otherwise the last partial sum. Needs at least four sums to extrapolate.
+/// Safeguarded limit of the partial sums s[0..n-1]: the Levin estimate from all n sums and the
+/// last partial sum, weighted by the inverse squares of their error estimates (the change of the
+/// Levin estimate from n - 1 sums; the geometric tail of the last sum). Continuous in the sums;
+/// the last partial sum when fewer than four sums are given.
 double SeriesLimit(const double* s, int n);
 
 /// Gradient of SeriesLimit by the partial sums s[0..n-1] (the unit vector of the last sum where it

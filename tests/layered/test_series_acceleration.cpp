@@ -47,22 +47,38 @@ TEST(SeriesAcceleration, ClosedFormSums)
     }
 }
 
-// What is left alone: fewer than four sums, a vanishing term, and sums whose extrapolations
-// disagree by more than the tail of the last sum (noise): the last partial sum.
+// What is left alone: fewer than four sums, a vanishing term (the Levin transform divides by the
+// terms).
 TEST(SeriesAcceleration, FallsBackToTheLastSum)
 {
     const double three[] = {1.0, 0.5, 0.75};
     EXPECT_EQ(Multilayer::SeriesLimit(three, 3), 0.75);
     const double flat[] = {1.0, 2.0, 2.0, 2.5};
     EXPECT_EQ(Multilayer::LevinT(flat, 4), 2.5);
-    // 1 − 1/2 + 1/4 − 1/8 with the fifth sum off by 0.05: the two estimates differ by 0.024, the
-    // tail of the last sum is 0.0125.
+    EXPECT_EQ(Multilayer::SeriesLimit(flat, 4), 2.5);
+}
+
+// Where the extrapolation is unsure, the last partial sum takes over by the weights of the error
+// estimates, continuously. Sums of 1 − 1/2 + 1/4 − 1/8 with the fifth off by 0.05: Levin estimates
+// 1.3595109334587 (five sums) and 1.3359073359073 (four), so an error estimate of 0.0236036; the
+// tail of the last sum is 0.0125 (last term −0.0125, ratio 0.1); share of the extrapolation
+// (0.0125/0.0236036)² / (1 + (0.0125/0.0236036)²).
+TEST(SeriesAcceleration, BlendsByTheErrorEstimates)
+{
     const double noisy[] = {1.0, 1.5, 1.25, 1.375, 1.3625};
-    EXPECT_EQ(Multilayer::SeriesLimit(noisy, 5), 1.3625);
+    const double all = 1.3595109334587352, e = all - 1.335907335907336, x = 0.0125 / e;
+    const double theta = x * x / (1 + x * x);
+    EXPECT_NEAR(Multilayer::SeriesLimit(noisy, 5), theta * all + (1 - theta) * 1.3625, 1e-12);
+    // Continuous: a small change of one sum changes the limit by a comparable amount.
+    for (int m = 0; m < 5; ++m) {
+        double p[5] = {1.0, 1.5, 1.25, 1.375, 1.3625};
+        p[m] += 1e-9;
+        EXPECT_LT(std::fabs(Multilayer::SeriesLimit(p, 5) - Multilayer::SeriesLimit(noisy, 5)), 1e-7) << m;
+    }
 }
 
 // The gradient by the partial sums against central differences of the limit itself, and Euler's
-// relation for a transform homogeneous of degree one: Σ s_m ∂L/∂s_m = L.
+// relation for a limit homogeneous of degree one: Σ s_m ∂L/∂s_m = L (to the differencing error).
 TEST(SeriesAcceleration, GradientOfTheLimit)
 {
     auto s = Partial(6, [](int m) { return std::pow(-0.8, m) / (m + 1); });
@@ -77,7 +93,7 @@ TEST(SeriesAcceleration, GradientOfTheLimit)
         EXPECT_NEAR(g[m], fd, 1e-6 * (1 + std::fabs(fd))) << m;
         euler += g[m] * s[m];
     }
-    EXPECT_NEAR(euler, Multilayer::SeriesLimit(s.data(), 6), 1e-12);
+    EXPECT_NEAR(euler, Multilayer::SeriesLimit(s.data(), 6), 1e-9);
     // Where it does not extrapolate, the limit is the last sum: the unit vector.
     const double three[] = {1.0, 0.5, 0.75};
     Multilayer::SeriesLimitGradient(three, 3, g);
