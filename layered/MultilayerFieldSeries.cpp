@@ -211,6 +211,7 @@ struct Sums {
 struct LevelSums {
     int n = 0;
     Sums lev[MaxLevels];
+    const double* weights = nullptr;  ///< extrapolation weights of the partial sums, when given
     LevelSums() : n(Field.levels)
     {
         for (int m = 0; m < n; ++m) lev[m] = Sums{};
@@ -511,14 +512,31 @@ double Sig1RawT(const FieldContext& c, const Sums& s, const LayerMat& M)
 template <unsigned N, unsigned T>
 struct Pass {
     LevelSums n, t;
-    explicit Pass(const FieldContext& c, bool torsion) { RowSums<N, T>(c, torsion, n, t); }
+    double w[MaxLevels];
+    explicit Pass(const FieldContext& c, bool torsion)
+    {
+        RowSums<N, T>(c, torsion, n, t);
+        constexpr unsigned stress = Bit(kernel::ZZ) | Bit(kernel::L2) | Bit(kernel::ZL) | Bit(kernel::K3);
+        if (((N | T) & stress) == 0 || !Field.accelerate || n.n < 4) return;
+        // Stresses are extrapolated with the weights of the normal-load uz at the point: their terms
+        // follow the same round trips, while their own partial sums change sign with the position.
+        LevelSums zn, zt;
+        RowSums<Bit(kernel::Z0), 0>(c, false, zn, zt);
+        const LayerMat M(c);
+        double s[MaxLevels], acc = 0;
+        for (int m = 0; m < zn.n; ++m) {
+            const double wz[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
+            s[m] = acc += Pot(zn.lev[m], kernel::Z0, wz, -1.0);
+        }
+        SeriesLimitWeights(s, zn.n, w);
+        n.weights = t.weights = w;
+    }
 };
 
 /// A component from its per-level sums: f (linear in the sums) of every level gives the partial
-/// sums over the levels, and a displacement is their extrapolated limit where the set-up asks for
-/// it. Stresses keep the partial sum: their kernels decay faster with depth, so the truncated sum is
-/// closer, while their partial sums change sign with the position (τxz near the contact edge) and
-/// an extrapolation would not vary smoothly from point to point.
+/// sums over the levels, and where the set-up asks for it the field is their extrapolated limit: a
+/// displacement's own, a stress's with the weights of uz at the point (its own partial sums change
+/// sign with the position, τxz near the contact edge, and would not extrapolate smoothly).
 template <class F>
 double Lim(const LevelSums& L, F&& f, bool displacement = false)
 {
@@ -531,7 +549,12 @@ double Lim(const LevelSums& L, F&& f, bool displacement = false)
         if (s[m] == 0.0) first = m + 1;  // levels without terms at the point (deep layers)
     }
     if (L.n == 0) return 0.0;
-    return displacement && Field.accelerate && L.n - first >= 1 ? SeriesLimit(s + first, L.n - first) : acc;
+    if (!Field.accelerate) return acc;
+    if (displacement) return L.n - first >= 1 ? SeriesLimit(s + first, L.n - first) : acc;
+    if (!L.weights || first > 0) return acc;
+    double v = 0;
+    for (int m = 0; m < L.n; ++m) v += L.weights[m] * s[m];
+    return v;
 }
 
 double Zr(double x, const FieldContext& c) { return ZeroRel(x, c.ak0); }

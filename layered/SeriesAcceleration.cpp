@@ -79,6 +79,13 @@ double LevinT(const double* s, int n)
 
 double SeriesLimit(const double* s, int n) { return Blend(s, n); }
 
+void SeriesLimitWeights(const double* s, int n, double* weights)
+{
+    double w[kMaxSums];
+    const double theta = n <= kMaxSums ? Share(s, n, w) : 0.0;
+    for (int m = 0; m < n; ++m) weights[m] = theta * (theta > 0 ? w[m] : 0.0) + (m == n - 1 ? 1 - theta : 0.0);
+}
+
 void SeriesLimitGradient(const double* s, int n, double* gradient)
 {
     for (int m = 0; m < n; ++m) gradient[m] = m == n - 1 ? 1.0 : 0.0;

@@ -16,6 +16,10 @@ double LevinT(const double* s, int n);
 /// the last partial sum when fewer than four sums are given.
 double SeriesLimit(const double* s, int n);
 
+/// SeriesLimit as weights of the partial sums (limit = Σ weights[m]·s[m], the weights summing to 1),
+/// to extrapolate a companion series whose terms follow those of s.
+void SeriesLimitWeights(const double* s, int n, double* weights);
+
 /// Gradient of SeriesLimit by the partial sums s[0..n-1] (the unit vector of the last sum where it
 /// does not extrapolate): the derivative of the limit by a parameter of the series is
 /// Σ gradient[m]·(partial sums of the derived series)[m].

@@ -191,13 +191,13 @@ void ExpectWithin(const Row& r, const Bound& b)
 }
 
 // One coating over the whole grid of ratios and thicknesses, at every even order the window
-// offers (odd orders sum the same images); the default order 8 is checked: uz within 1% (the
-// extrapolated series), the stresses within the bound the truncated series meets today (thin soft
-// and stiff coatings, whose round trips converge slowly: 31.5% and 24.4% of p0).
+// offers (odd orders sum the same images); the default order 8 is checked: uz within 1%, stresses
+// within 0.6% of p0 from 0.3a down; above, the thin stiff 5:1 coatings (1000 GPa, 0.2a and 0.5a)
+// stay at 5% of p0 (elsewhere about 1%, the bias of the constants), a bound to lower.
 TEST(LayeredAccuracy, OneCoatingGrid)
 {
     const Row r = Table("one coating", OneCoatingStacks(), {4, 6, 8, 10, 12, 14}, 8);
-    ExpectWithin(r, {0.01, 0.32, 0.25});
+    ExpectWithin(r, {0.01, 0.052, 0.006});
 }
 
 // Two and three coatings at the orders up to their caps (default 8, capped at 7 for three).
