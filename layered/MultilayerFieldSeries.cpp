@@ -256,8 +256,8 @@ void SumRow(const FieldContext& c, const Row& row, int first, int last, LevelSum
                 }
             }
             for (unsigned sl = 0; sl < NSlots; ++sl) {
-                sn.lev[m].v[sl][k] = double(an[sl]);
-                st.lev[m].v[sl][k] = double(at[sl]);
+                if (NeedN & (1u << sl)) sn.lev[m].v[sl][k] = double(an[sl]);
+                if (NeedT & (1u << sl)) st.lev[m].v[sl][k] = double(at[sl]);
             }
         }
     }
@@ -302,11 +302,15 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
                 Block4<NeedN, NeedT>(g, az, sb, pn, pt, pb, an, at);
             }
             for (unsigned sl = 0; sl < NSlots; ++sl) {
-                double vn[4], vt[4];
-                _mm256_storeu_pd(vn, an[sl]);
-                _mm256_storeu_pd(vt, at[sl]);
-                sn.lev[m].v[sl][k] = (vn[0] + vn[1]) + (vn[2] + vn[3]);
-                st.lev[m].v[sl][k] = (vt[0] + vt[1]) + (vt[2] + vt[3]);
+                double v[4];
+                if (NeedN & (1u << sl)) {
+                    _mm256_storeu_pd(v, an[sl]);
+                    sn.lev[m].v[sl][k] = (v[0] + v[1]) + (v[2] + v[3]);
+                }
+                if (NeedT & (1u << sl)) {
+                    _mm256_storeu_pd(v, at[sl]);
+                    st.lev[m].v[sl][k] = (v[0] + v[1]) + (v[2] + v[3]);
+                }
             }
         }
     }
