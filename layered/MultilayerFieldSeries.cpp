@@ -72,7 +72,7 @@ bool Accepted(const ImageTerm& t, int i, bool up)
     return LevelOf(t) < Field.levels;
 }
 
-// Reorders the terms of a class by level (stably) and records where each level starts.
+// Reorders the terms of a class by level group (stably) and records where each group starts.
 void GroupByLevel(TermClass& tc, const std::vector<int>& level)
 {
     const std::size_t n = level.size();
@@ -84,8 +84,8 @@ void GroupByLevel(TermClass& tc, const std::vector<int>& level)
         for (std::size_t j = 0; j < n; ++j) o[j] = (*v)[idx[j]];
         *v = std::move(o);
     }
-    tc.levelStart.assign(std::size_t(Field.levels) + 1, std::uint32_t(n));
-    for (int m = Field.levels - 1; m >= 0; --m) {
+    tc.levelStart.assign(std::size_t(Field.groups) + 1, std::uint32_t(n));
+    for (int m = Field.groups - 1; m >= 0; --m) {
         std::size_t first = n;
         for (std::size_t j = 0; j < n; ++j)
             if (level[idx[j]] >= m) {
@@ -135,7 +135,7 @@ void BuildClass(TermClass& out, const ImageTerms* nrm, const ImageTerms* tan, in
         const double ct = takeB && Accepted(B[ib], i, up) ? B[ib].value : 0.0;
         if (cn != 0.0 || ct != 0.0) {
             Append(out, t, cn, ct, i, up, pot, g);
-            level.push_back(LevelOf(t));
+            level.push_back(Field.accelerate ? LevelOf(t) : 0);
         }
         ia += takeA;
         ib += takeB;
@@ -184,6 +184,7 @@ void PrepareField()
     // Deep images lose digits in the kernels as (depth/a)²: count that against the double limit too.
     const double deepest = lay == 1 && ak0 > 0 ? 2.0 * Field.levels * Field.d[0] / (G2[0] * ak0) : 0.0;
     Field.wide = lay == 1 && (largest * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit || Field.punch);
+    Field.groups = Field.accelerate ? Field.levels : 1;
     Field.rows.assign(lay + 2, Row{});
     for (int i = 1; i <= lay + 1; ++i) {
         Row& row = Field.rows[i];
@@ -207,12 +208,12 @@ struct Sums {
     double v[NSlots][NClasses] = {};
 };
 
-/// The sums of every pass level (level m in lev[m], m < n).
+/// The sums of every level group (group m in lev[m], m < n).
 struct LevelSums {
     int n = 0;
     Sums lev[MaxLevels];
     const double* weights = nullptr;  ///< extrapolation weights of the partial sums, when given
-    LevelSums() : n(Field.levels)
+    LevelSums() : n(Field.groups)
     {
         for (int m = 0; m < n; ++m) lev[m] = Sums{};
     }

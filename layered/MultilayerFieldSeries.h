@@ -26,7 +26,7 @@ struct TermClass {
     std::vector<double> cn, ct;             ///< normal and tangential amplitudes
     std::vector<double> q0, q1, q2;         ///< thickness weights of the effective depth
     std::vector<double> b;                  ///< depth offset for the thicknesses of the set-up
-    std::vector<std::uint32_t> levelStart;  ///< the terms of pass level m are [levelStart[m], levelStart[m + 1])
+    std::vector<std::uint32_t> levelStart;  ///< the terms of level group m are [levelStart[m], levelStart[m + 1])
     std::size_t size() const { return cn.size(); }
 };
 
@@ -46,6 +46,7 @@ struct FieldSetup {
     double maxIntStressDepth = 0;  ///< µm
     double d[3] = {};           ///< coating thicknesses (solver units) the offsets b were built with
     int levels = 0;             ///< pass levels of the series (one coating: round trips; else the largest pass count)
+    int groups = 0;             ///< level groups the sums keep apart: the levels when extrapolated, else 1
     bool accelerate = false;    ///< the field is the extrapolated limit of the partial sums over the levels
     bool wide = false;          ///< terms evaluated and summed in extended precision (cancelling amplitudes)
     std::vector<Row> rows;      ///< rows 0 .. lay + 1 (row 0 unused)
