@@ -24,9 +24,10 @@ namespace {
 // Largest amplitude growth over the series (relative to the direct terms) that the sums resolve
 // without visible noise (second differences of the field over a change of the contact radius by
 // 0.2 % stay below 1e-4 of the field): one coating in long double (whose deep images lose digits in
-// the kernels too), two and three coatings in double. The levels beyond are left out.
+// the kernels too), two and three coatings in double (three with ten times the terms of two). The
+// levels beyond are left out.
 constexpr double kWideLimit = 1e10;
-constexpr double kDoubleLimit = 1e10;
+constexpr double kDoubleLimit[2] = {2e11, 1e10};  // two, three coatings (ten times the terms)
 // One coating sums in double up to this growth times (depth/a)² of its deepest images (rounding
 // noise then far below 1e-5 of the field, also after the extrapolation, which amplifies it).
 constexpr double kOneCoatingDoubleLimit = 1e8;
@@ -179,7 +180,7 @@ void PrepareField()
         LevelGrowth(ordered, {&cp1, &cp2, &cm1, &cm2}, growth);
     double largest = 0;
     Field.levels = 1;
-    while (Field.levels < ordered && growth[Field.levels] <= (lay == 1 ? kWideLimit : kDoubleLimit))
+    while (Field.levels < ordered && growth[Field.levels] <= (lay == 1 ? kWideLimit : kDoubleLimit[lay - 2]))
         largest = std::max(largest, growth[Field.levels++]);
     // Deep images lose digits in the kernels as (depth/a)²: count that against the double limit too.
     const double deepest = lay == 1 && ak0 > 0 ? 2.0 * Field.levels * Field.d[0] / (G2[0] * ak0) : 0.0;

@@ -200,11 +200,13 @@ TEST(LayeredAccuracy, OneCoatingGrid)
     ExpectWithin(r, {0.01, 0.052, 0.006});
 }
 
-// Two and three coatings at the orders up to their caps (default 8, capped at 7 for three).
+// Two and three coatings at the orders up to their caps (default 8, capped at 7 for three): the
+// bound the truncated series meets (orders above what the summation precision resolves sum as the
+// highest one that it does: 7 and 5 for the contrasting stacks here).
 TEST(LayeredAccuracy, MultiCoatingStacks)
 {
     const auto all = MultiCoatingStacks();
-    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.035, 0.016, 0.028});
+    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.022, 0.016, 0.016});
     ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7), {0.042, 0.035, 0.025});
 }
 
