@@ -521,20 +521,20 @@ struct Pass {
     double w[MaxLevels];
     explicit Pass(const FieldContext& c, bool torsion)
     {
-        RowSums<N, T>(c, torsion, n, t);
         constexpr unsigned stress = Bit(kernel::ZZ) | Bit(kernel::L2) | Bit(kernel::ZL) | Bit(kernel::K3);
-        if (((N | T) & stress) == 0 || !Field.accelerate || n.n < 4) return;
+        if (((N | T) & stress) == 0 || !Field.accelerate || n.n < 4) {
+            RowSums<N, T>(c, torsion, n, t);
+            return;
+        }
         // Stresses are extrapolated with the weights of the normal-load uz at the point: their terms
         // follow the same round trips, while their own partial sums change sign with the position.
-        LevelSums zn, zt;
-        RowSums<Bit(kernel::Z0), 0>(c, false, zn, zt);
+        // Its kernel comes with the same pass.
+        RowSums<N | Bit(kernel::Z0), T>(c, torsion, n, t);
         const LayerMat M(c);
+        const double wz[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
         double s[MaxLevels], acc = 0;
-        for (int m = 0; m < zn.n; ++m) {
-            const double wz[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
-            s[m] = acc += Pot(zn.lev[m], kernel::Z0, wz, -1.0);
-        }
-        SeriesLimitWeights(s, zn.n, w);
+        for (int m = 0; m < n.n; ++m) s[m] = acc += Pot(n.lev[m], kernel::Z0, wz, -1.0);
+        SeriesLimitWeights(s, n.n, w);
         n.weights = t.weights = w;
     }
 };
