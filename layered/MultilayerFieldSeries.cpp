@@ -281,12 +281,76 @@ TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, kernel::avx::V az, kernel
     }
 }
 
+/// Four terms: amplitude × kernel of each lane, per slot, into pn and pt.
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_AVX2 inline void Lanes4(const kernel::Geo& g, kernel::avx::V az, kernel::avx::V sb, const double* cn,
+                                 const double* ct, const double* b, double (*pn)[4], double (*pt)[4])
+{
+    using namespace kernel::avx;
+    const V zw = az + sb * _mm256_loadu_pd(b);
+    V K[NSlots];
+    Radial<NeedN | NeedT>(g, zw, K);
+    const V wn = _mm256_loadu_pd(cn), wt = _mm256_loadu_pd(ct);
+    for (unsigned sl = 0; sl < NSlots; ++sl) {
+        if (NeedN & (1u << sl)) _mm256_storeu_pd(pn[sl], wn * K[sl]);
+        if (NeedT & (1u << sl)) _mm256_storeu_pd(pt[sl], wt * K[sl]);
+    }
+}
+
+/// SumRowAvx for a row whose few terms are kept apart by level: the terms of a class stream through
+/// the four lanes whatever their level, and each lane's products go to the sum of its level.
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn,
+                                   LevelSums& st)
+{
+    using namespace kernel::avx;
+    const kernel::Geo g(c);
+    const V sb = Set(c.depthScale);
+    for (int k = first; k <= last; ++k) {
+        const TermClass& tc = row.cls[k];
+        const V az = Set(tc.dz * c.z);
+        double accN[MaxLevels][NSlots] = {}, accT[MaxLevels][NSlots] = {};
+        const std::size_t n = tc.levelStart[sn.n];
+        int m = 0;
+        auto add = [&](std::size_t j0, std::size_t count, const double (*pn)[4], const double (*pt)[4]) {
+            for (std::size_t q = 0; q < count; ++q) {
+                while (j0 + q >= tc.levelStart[m + 1]) ++m;
+                for (unsigned sl = 0; sl < NSlots; ++sl) {
+                    if (NeedN & (1u << sl)) accN[m][sl] += pn[sl][q];
+                    if (NeedT & (1u << sl)) accT[m][sl] += pt[sl][q];
+                }
+            }
+        };
+        double pn[NSlots][4], pt[NSlots][4];
+        std::size_t j = 0;
+        for (; j + 4 <= n; j += 4) {
+            Lanes4<NeedN, NeedT>(g, az, sb, &tc.cn[j], &tc.ct[j], &tc.b[j], pn, pt);
+            add(j, 4, pn, pt);
+        }
+        if (j < n) {  // the last terms, padded with zero amplitudes
+            double qn[4] = {}, qt[4] = {}, qb[4] = {};
+            for (std::size_t q = 0; j + q < n; ++q) qn[q] = tc.cn[j + q], qt[q] = tc.ct[j + q], qb[q] = tc.b[j + q];
+            Lanes4<NeedN, NeedT>(g, az, sb, qn, qt, qb, pn, pt);
+            add(j, n - j, pn, pt);
+        }
+        for (int l = 0; l < sn.n; ++l)
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                if (NeedN & (1u << sl)) sn.lev[l].v[sl][k] = accN[l][sl];
+                if (NeedT & (1u << sl)) st.lev[l].v[sl][k] = accT[l][sl];
+            }
+    }
+}
+
 /// The driver of SumRow, four terms at a time with AVX2 (sphere kernels, double precision).
 template <unsigned NeedN, unsigned NeedT>
 TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn,
                              LevelSums& st)
 {
     using namespace kernel::avx;
+    if (sn.n > 1) {
+        SumRowAvxLevels<NeedN, NeedT>(c, row, first, last, sn, st);
+        return;
+    }
     const kernel::Geo g(c);
     const V sb = Set(c.depthScale);
     for (int k = first; k <= last; ++k) {
