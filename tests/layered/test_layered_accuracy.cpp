@@ -5,6 +5,7 @@
 // stack's grid, the six stresses relative to the Hertz peak pressure p0, near the surface
 // (z < 0.3a, where the 0.025 perturbation of the constants shows) and below. The worst row of each
 // table is printed with expected, actual and difference.
+#include "MultilayerContact.h"
 #include "test_multilayer_field_fixture.h"
 
 #include <gtest/gtest.h>
@@ -290,4 +291,23 @@ TEST(LayeredAccuracy, SmoothAlongLines)
                     EXPECT_LE(worst, 5e-4) << "at r = " << at * kA / 200;
                 }
         }
+}
+
+// The surface compliance series (behind the contact-radius search and the impact) takes the same
+// mend: the surface displacement at the centre and at the contact edge per unit force, times the
+// force, against the transform solution's uz there, within 1% at order 8, for the slowest stacks
+// of the grid (thin soft, thin and thick stiff coatings).
+TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
+{
+    for (const Stack& s : OneCoatingStacks()) {
+        if (s.layers[0].t > 2 * kA || (s.layers[0].E > 100 && s.layers[0].E < 600)) continue;
+        SCOPED_TRACE(s.name);
+        const Model m = ModelOf(s, 8);
+        m.setUp();
+        const auto ref = m.reference();
+        const double F = m.Fn / 1000;  // N
+        const double centre = ref.at(0, 0).uz, edge = ref.at(kA, 0).uz;
+        EXPECT_NEAR(Multilayer::w0L(kA, 0) * F, centre, 0.01 * centre);
+        EXPECT_NEAR(Multilayer::w0L(kA, kA) * F, edge, 0.01 * centre);
+    }
 }
