@@ -9,7 +9,7 @@ PACKAGES=(
   libqcustomplot-dev libqcustomplot2.1-qt6
   libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl-dev xvfb xauth
+  libgl-dev libgl1-mesa-dri xvfb xauth
 )
 
 missing=()
