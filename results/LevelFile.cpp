@@ -1,10 +1,10 @@
 #include "LevelFile.h"
 
 #include "Levels.h"
+#include "NumberFormat.h"
 #include "RessourceStringUnit.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QSaveFile>
 
 #include <cmath>
@@ -38,19 +38,17 @@ Tensoria::Status Read(QIODevice& in, std::vector<double>& levels)
     QString line;
     if (!NextLine(in, line))
         return Status::Failure(StatusCode::IoError);
-    bool ok = false;
-    const int count = line.trimmed().toInt(&ok);
-    if (!ok || count < kMinCount || count > kMaxCount)
+    int count = 0;
+    if (!NumberFormat::TextToInt(line, count) || count < kMinCount || count > kMaxCount)
         return Status::Failure(StatusCode::IoError);
     std::vector<double> values;
     values.reserve(std::size_t(count));
-    const QLocale c = QLocale::c();
     for (int i = 0; i < count; ++i) {
         if (!NextLine(in, line))
             return Status::Failure(StatusCode::IoError);
         line.replace(u',', u'.');
-        const double v = c.toDouble(line.trimmed(), &ok);
-        if (!ok || !std::isfinite(v))
+        double v = 0;
+        if (!NumberFormat::TextToFloat(line, u'.', v) || !std::isfinite(v))
             return Status::Failure(StatusCode::IoError);
         values.push_back(v);
     }
@@ -91,7 +89,7 @@ QStringList Texts(std::span<const double> levels, QChar decimalSeparator)
     QStringList texts;
     texts.reserve(qsizetype(levels.size()));
     for (double v : levels)
-        texts.push_back(FormatGeneral(v, 5, decimalSeparator));
+        texts.push_back(FormatLevel(v, decimalSeparator));
     return texts;
 }
 

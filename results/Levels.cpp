@@ -1,5 +1,7 @@
 #include "Levels.h"
 
+#include "NumberFormat.h"
+
 #include <cmath>
 
 namespace Results {
@@ -32,38 +34,9 @@ std::vector<double> EquallySpacedLevels(double from, double to, int count, bool 
     return levels;
 }
 
-QString FormatGeneral(double value, int digits, QChar decimalSeparator)
+QString FormatLevel(double value, QChar decimalSeparator)
 {
-    if (!std::isfinite(value))
-        return std::isnan(value) ? QStringLiteral("NAN") : value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (value == 0)
-        return QStringLiteral("0");
-    // Exponent of the value after rounding to `digits` significant digits.
-    QString e = QString::number(value, 'e', digits - 1);
-    const qsizetype ePos = e.indexOf(u'e');
-    const int exponent = e.mid(ePos + 1).toInt();
-    QString text;
-    if (exponent >= digits || std::fabs(value) < 1e-5) {
-        QString mantissa = e.left(ePos);
-        if (mantissa.contains(u'.')) {
-            while (mantissa.endsWith(u'0'))
-                mantissa.chop(1);
-            if (mantissa.endsWith(u'.'))
-                mantissa.chop(1);
-        }
-        text = mantissa + u'E' + QString::number(exponent);
-    } else {
-        text = QString::number(value, 'f', std::max(0, digits - 1 - exponent));
-        if (text.contains(u'.')) {
-            while (text.endsWith(u'0'))
-                text.chop(1);
-            if (text.endsWith(u'.'))
-                text.chop(1);
-        }
-    }
-    if (decimalSeparator != u'.')
-        text.replace(u'.', decimalSeparator);
-    return text;
+    return NumberFormat::FormatGeneral(value, 5, 0, decimalSeparator);
 }
 
 std::optional<QString> CheckLevelText(const QString& text, QChar decimalSeparator)

@@ -18,9 +18,8 @@ double RoundingStep(double span);
 /// the nearest multiple of RoundingStep(to − from), ties to the even multiple.
 std::vector<double> EquallySpacedLevels(double from, double to, int count, bool round);
 
-/// A number in the general format with `digits` significant digits and the given decimal
-/// separator ("16.667", "1.2346E5", "1E-7").
-QString FormatGeneral(double value, int digits, QChar decimalSeparator);
+/// A level as the dialog shows and files it: general format, 5 significant digits.
+QString FormatLevel(double value, QChar decimalSeparator);
 
 /// Checks a typed level text: the other separator becomes `decimalSeparator`; the text may hold
 /// only digits, signs, separators and E/e, and must not start with E or the separator. Returns

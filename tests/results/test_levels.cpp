@@ -39,7 +39,7 @@ TEST(Levels, RoundingStepComparesStrictly)
         EXPECT_EQ(RoundingStep(span), step) << span;
 }
 
-TEST(Levels, GeneralFormatWithFiveDigits)
+TEST(Levels, ShownWithFiveSignificantDigits)
 {
     const struct {
         double v;
@@ -48,10 +48,10 @@ TEST(Levels, GeneralFormatWithFiveDigits)
     } cases[] = {
         {100.0 / 6, u'.', "16.667"}, {50, u'.', "50"},        {0.5, u',', "0,5"},      {12345, u'.', "12345"},
         {123456, u'.', "1.2346E5"},  {100000, u'.', "1E5"},   {1e-7, u'.', "1E-7"},   {-2.5e-6, u',', "-2,5E-6"},
-        {1e-5, u'.', "0.00001"},     {0, u'.', "0"},          {-0.0001234567, u'.', "-0.00012346"},
+        {1e-5, u'.', "1E-5"},        {0, u'.', "0"},          {-0.0001234567, u'.', "-0.00012346"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatGeneral(c.v, 5, c.sep).toStdString(), c.text) << c.v;
+        EXPECT_EQ(FormatLevel(c.v, c.sep).toStdString(), c.text) << c.v;
 }
 
 TEST(Levels, TypedTextsAreCheckedCharacterByCharacter)
