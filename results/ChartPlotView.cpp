@@ -1,6 +1,8 @@
 #include "ChartPlotView.h"
 
 #include "Contours.h"
+#include "Levels.h"
+#include "Parameter.h"
 
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -97,6 +99,40 @@ private:
     int lineWidth_ = 1;
     QCPRange keyRange_, valueRange_;
     bool hasRange_ = false;
+};
+
+// A legend line of a map's colour step: a box in the level's colour and its value.
+class LevelLegendItem : public QCPAbstractLegendItem {
+public:
+    LevelLegendItem(QCPLegend* legend, const QColor& color, const QString& text)
+        : QCPAbstractLegendItem(legend), color_(color), text_(text)
+    {
+    }
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        const QSize icon = mParentLegend->iconSize();
+        const QRect r = mRect;
+        painter->setFont(mFont);
+        painter->setPen(mTextColor);
+        const QRect box(r.topLeft(), icon);
+        painter->fillRect(box, color_);
+        painter->drawText(r.x() + icon.width() + mParentLegend->iconTextPadding(), r.y(), r.width(), icon.height(),
+                          Qt::AlignLeft | Qt::AlignVCenter, text_);
+    }
+    QSize minimumOuterSizeHint() const override
+    {
+        const QFontMetrics fm(mFont);
+        const QSize icon = mParentLegend->iconSize();
+        return QSize(icon.width() + mParentLegend->iconTextPadding() + fm.horizontalAdvance(text_),
+                     std::max(icon.height(), fm.height())) +
+               QSize(mMargins.left() + mMargins.right(), mMargins.top() + mMargins.bottom());
+    }
+
+private:
+    QColor color_;
+    QString text_;
 };
 
 QCPScatterStyle::ScatterShape Shape(MarkStyle m)
@@ -206,7 +242,8 @@ void ChartPlotView::drawSeries(const Series& s, const ChartModel& m)
             e->setDataPlottable(g);
             e->setData(ToVector(s.error));
             e->setPen(QPen(s.color, s.errorPenWidth));
-            e->removeFromLegend();
+            g->removeFromLegend();
+            p = e;  // the legend shows the bars
         }
         break;
     }
@@ -252,6 +289,21 @@ void ChartPlotView::rebuild()
     for (const Series& s : m.series)
         if (s.active)
             drawSeries(s, m);
+    // A legend of point values lists the colour steps of the first contour map, highest first.
+    if (m.legend.visible && m.legend.pointValues) {
+        for (const Series& s : m.series) {
+            if (!s.active || s.kind != SeriesKind::Contour || s.grid.empty())
+                continue;
+            plot_->legend->clearItems();
+            const std::vector<double> levels = LevelsOf(s);
+            Palette p = s.palette;  // as the lines, or as the band above the level
+            p.steps = s.contour.filled ? std::max(1, int(levels.size()) - 1) : int(levels.size());
+            for (int l = int(levels.size()) - 1; l >= 0; --l)
+                plot_->legend->addItem(new LevelLegendItem(
+                    plot_->legend, p.color(l), FormatLevel(levels[std::size_t(l)], Parameter::LocalFormat.DecimalSeparator)));
+            break;
+        }
+    }
 
     const std::pair<QCPAxis*, const Axis*> axes[] = {{plot_->xAxis, &m.axis(BottomAxis)},
                                                      {plot_->yAxis, &m.axis(LeftAxis)},

@@ -24,9 +24,16 @@ std::vector<double> AutomaticLevels(const MapGrid& grid, int n)
 
 std::vector<double> LevelsOf(const Series& series)
 {
-    if (!series.contour.autoLevels && !series.contour.levels.empty())
-        return series.contour.levels;
-    return AutomaticLevels(series.grid, series.contour.levelCount);
+    if (series.contour.autoLevels || series.contour.levels.empty())
+        return AutomaticLevels(series.grid, series.contour.levelCount);
+    // Levels from elsewhere (a template, a copy) may come unordered: ascending, finite, distinct.
+    std::vector<double> levels;
+    for (double v : series.contour.levels)
+        if (std::isfinite(v))
+            levels.push_back(v);
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    return levels;
 }
 
 int BandOf(std::span<const double> levels, double value)

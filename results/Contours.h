@@ -18,7 +18,8 @@ namespace Results {
 /// (n >= 2; one level when all values are equal; none without a finite value).
 std::vector<double> AutomaticLevels(const MapGrid& grid, int n);
 
-/// The levels a contour series draws: its own when automatic levels are off, else automatic.
+/// The levels a contour series draws, ascending: its own (finite, distinct) when automatic levels
+/// are off, else automatic.
 std::vector<double> LevelsOf(const Series& series);
 
 /// Polylines in chart coordinates (x, z); polyline k is points [start[k], start[k + 1]).

@@ -38,6 +38,10 @@ SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent), graph_(new Q3DSurfa
     graph_->axisX()->setTitleVisible(true);
     graph_->axisY()->setTitleVisible(true);
     graph_->axisZ()->setTitleVisible(true);
+    QFont f = graph_->activeTheme()->font();
+    f.setPointSize(48);  // labels are drawn into textures and scaled with the graph
+    graph_->activeTheme()->setFont(f);
+    graph_->activeTheme()->setLabelBackgroundEnabled(false);
 }
 
 void SurfaceView::setDocument(ChartDocument* document)

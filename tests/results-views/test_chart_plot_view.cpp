@@ -82,7 +82,7 @@ private slots:
     {
         ChartDocument doc;
         doc.update([](ChartModel& m) {
-            m.legend.visible = false;
+            m.legend.pointValues = true;
             m.axis(BottomAxis).title = QStringLiteral("X (µm)");
             m.axis(LeftAxis).title = QStringLiteral("Z (µm)");
             m.axis(LeftAxis).inverted = true;
@@ -97,6 +97,9 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCOMPARE(view.plot()->plottableCount(), 1);
+        // The legend lists the 10 levels, highest first: 1 down to the lowest value of the hill.
+        QCOMPARE(view.plot()->legend->itemCount(), 10);
+        QCOMPARE(view.plot()->legend->item(0)->metaObject(), view.plot()->legend->item(9)->metaObject());
         QCOMPARE(view.plot()->xAxis->range().lower, -2.0);
         QCOMPARE(view.plot()->xAxis->range().upper, 2.0);
         const QImage img = view.grab().toImage();

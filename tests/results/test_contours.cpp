@@ -206,4 +206,6 @@ TEST(Contours, UserLevelsReplaceAutomaticOnesOnlyWhenSwitchedOff)
     EXPECT_EQ(LevelsOf(s), (std::vector<double>{0, 4, 8}));
     s.contour.autoLevels = false;
     EXPECT_EQ(LevelsOf(s), (std::vector<double>{1.5, 2.5}));
+    s.contour.levels = {2.5, std::numeric_limits<double>::quiet_NaN(), 1.5, 2.5};
+    EXPECT_EQ(LevelsOf(s), (std::vector<double>{1.5, 2.5}));
 }
