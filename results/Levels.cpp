@@ -1,6 +1,9 @@
 #include "Levels.h"
 
+#include "LevelFile.h"
 #include "NumberFormat.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -57,5 +60,62 @@ std::optional<QString> CheckLevelText(const QString& text, QChar decimalSeparato
     }
     return shown;
 }
+
+LevelEditor::LevelEditor(int count, double from, double to, bool round)
+    : count_(std::clamp(count, LevelFile::kMinCount, LevelFile::kMaxCount)), round_(round)
+{
+    setRange(from, to);
+}
+
+void LevelEditor::regenerate()
+{
+    levels_ = EquallySpacedLevels(from_, to_, count_, round_);
+    texts_ = LevelFile::Texts(levels_, decimalSeparator);
+}
+
+void LevelEditor::setCount(int count)
+{
+    count_ = std::clamp(count, LevelFile::kMinCount, LevelFile::kMaxCount);
+    regenerate();
+}
+
+void LevelEditor::setRange(double from, double to)
+{
+    if (!std::isfinite(from))
+        from = 0;
+    if (!std::isfinite(to))
+        to = from + 1;
+    from_ = std::clamp(from, -kRangeLimit, kRangeLimit - kMinSpan);
+    to_ = std::clamp(to, from_ + kMinSpan, kRangeLimit);
+    regenerate();
+}
+
+void LevelEditor::setRound(bool round)
+{
+    round_ = round;
+    regenerate();
+}
+
+bool LevelEditor::editText(int row, const QString& text)
+{
+    if (row < 0 || row >= texts_.size())
+        return false;
+    const std::optional<QString> shown = CheckLevelText(text, decimalSeparator);
+    texts_[row] = shown ? *shown : FormatLevel(levels_[std::size_t(row)], decimalSeparator);
+    return shown.has_value();
+}
+
+Tensoria::Status LevelEditor::readFile(const QString& fileName)
+{
+    std::vector<double> values;
+    const Tensoria::Status st = LevelFile::Read(fileName, values);
+    if (!st.ok())
+        return st;
+    count_ = int(values.size());
+    setRange(values.front(), values.back());
+    return st;
+}
+
+Tensoria::Status LevelEditor::saveFile(const QString& fileName) const { return LevelFile::Write(fileName, texts_); }
 
 }  // namespace Results

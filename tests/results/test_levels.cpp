@@ -1,8 +1,11 @@
-// Level values of the level dialog: equal steps, rounding, shown texts and typed texts.
+// Level values of the level dialog: equal steps, rounding, shown texts, typed texts and files.
 
 #include "Levels.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace Results;
 
@@ -72,4 +75,59 @@ TEST(Levels, TypedTextsAreCheckedCharacterByCharacter)
         else
             EXPECT_EQ(got.value_or(QStringLiteral("<refused>")).toStdString(), c.shown) << c.typed;
     }
+}
+
+// The level dialog's state: what the grid shows, what files and typed texts change.
+TEST(LevelEditor, GridTextsFollowCountRangeAndRounding)
+{
+    LevelEditor e(7, 0, 100, true);
+    EXPECT_EQ(e.texts(), (QStringList{"0", "16.7", "33.3", "50", "66.7", "83.3", "100"}));
+    e.setRound(false);
+    EXPECT_EQ(e.texts().at(1), QStringLiteral("16.667"));
+    e.setCount(50);  // the count field holds 5..40
+    EXPECT_EQ(e.count(), 40);
+    EXPECT_EQ(e.levels().size(), 40u);
+    e.setRange(5, 5);  // to stays above from
+    EXPECT_EQ(e.to(), 5 + LevelEditor::kMinSpan);
+    e.setRange(-1e15, 1e15);
+    EXPECT_EQ(e.from(), -LevelEditor::kRangeLimit);
+    EXPECT_EQ(e.to(), LevelEditor::kRangeLimit);
+}
+
+TEST(LevelEditor, TypedTextsStayInTheGridOnly)
+{
+    LevelEditor e(5, 0, 4, false);
+    EXPECT_TRUE(e.editText(1, QStringLiteral("1E5")));
+    EXPECT_EQ(e.texts().at(1), QStringLiteral("1E5"));
+    EXPECT_EQ(e.levels().at(1), 1.0);
+    EXPECT_FALSE(e.editText(2, QStringLiteral("E5")));
+    EXPECT_EQ(e.texts().at(2), QStringLiteral("2"));
+    EXPECT_FALSE(e.editText(7, QStringLiteral("1")));
+}
+
+TEST(LevelEditor, FilesSetCountAndRangeOnlyWhenReadInFull)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("typed.LEV"));
+    LevelEditor e(5, 0, 4, false);
+    e.decimalSeparator = u',';
+    ASSERT_TRUE(e.editText(4, QStringLiteral("20.5")));  // typed, written as shown: "20,5"
+    ASSERT_TRUE(e.saveFile(name).ok());
+
+    LevelEditor r(30, -1, 1, false);
+    ASSERT_TRUE(r.readFile(name).ok());
+    EXPECT_EQ(r.count(), 5);
+    EXPECT_EQ(r.from(), 0.0);
+    EXPECT_EQ(r.to(), 20.5);
+    EXPECT_EQ(r.levels().at(2), 10.25);
+
+    QFile bad(dir.filePath(QStringLiteral("bad.LEV")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("41\r\n1\r\n2\r\n");
+    bad.close();
+    const QStringList before = r.texts();
+    EXPECT_EQ(r.readFile(bad.fileName()).code, Tensoria::StatusCode::IoError);
+    EXPECT_EQ(r.count(), 5);
+    EXPECT_EQ(r.to(), 20.5);
+    EXPECT_EQ(r.texts(), before);
 }
