@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Results {
 
@@ -78,16 +79,15 @@ void SurfaceView::rebuild()
         return idx;
     };
     const std::vector<std::size_t> ix = pick(g.nx()), iz = pick(g.nz());
-    const ValueRange range = FiniteRange(g);
     auto* data = new QSurfaceDataArray;
     data->reserve(qsizetype(iz.size()));
     for (std::size_t j : iz) {
         auto* row = new QSurfaceDataRow(qsizetype(ix.size()));
         for (std::size_t k = 0; k < ix.size(); ++k) {
             const double v = g.at(ix[k], j);
-            // The 3-D graph has no gaps: a missing value lies on the lowest value.
-            (*row)[qsizetype(k)].setPosition(
-                QVector3D(float(g.x[ix[k]]), float(std::isfinite(v) ? v : range.minimum), float(g.z[j])));
+            // A missing value (NaN) leaves a hole in the surface.
+            (*row)[qsizetype(k)].setPosition(QVector3D(
+                float(g.x[ix[k]]), std::isfinite(v) ? float(v) : std::numeric_limits<float>::quiet_NaN(), float(g.z[j])));
         }
         data->append(row);
     }

@@ -42,9 +42,9 @@ private slots:
         ChartDocument doc;
         doc.update([](ChartModel& m) {
             m.view3D.enabled = true;
-            m.view3D.rotation = 317;
-            m.view3D.elevation = 342;
-            m.view3D.zoom = 66;
+            m.view3D.rotation = 330;
+            m.view3D.elevation = 315;
+            m.view3D.zoom = 80;
             m.backWallVisible = false;
             m.axis(BottomAxis).title = QStringLiteral("X (µm)");
             m.axis(DepthAxis).title = QStringLiteral("Z (µm)");
@@ -65,11 +65,13 @@ private slots:
         QCOMPARE(proxy->columnCount(), 61);  // one column per x
         QCOMPARE(proxy->itemAt(0, 0)->x(), -2.0f);
         QCOMPARE(proxy->itemAt(30, 0)->z(), 2.0f);
+        QVERIFY(std::isnan(proxy->itemAt(15, 45)->y()));  // the hole at (1, 1) stays a hole
         QCOMPARE(g->axisX()->title(), QStringLiteral("X (µm)"));
         QCOMPARE(g->axisY()->title(), QStringLiteral("Stress (GPa)"));
         QCOMPARE(g->axisZ()->title(), QStringLiteral("Z (µm)"));
-        QCOMPARE(g->scene()->activeCamera()->xRotation(), -43.0f);
-        QCOMPARE(g->scene()->activeCamera()->zoomLevel(), 66.0f);
+        QCOMPARE(g->scene()->activeCamera()->xRotation(), -30.0f);
+        QCOMPARE(g->scene()->activeCamera()->yRotation(), 45.0f);
+        QCOMPARE(g->scene()->activeCamera()->zoomLevel(), 80.0f);
 
         QTest::qWait(200);
         const QImage img = g->renderToImage(0, QSize(640, 480));
