@@ -282,6 +282,13 @@ void ChartPlotView::rebuild()
     ApplyAxis(plot_->yAxis2, m.axis(RightAxis));
 
     plot_->legend->setVisible(m.legend.visible);
+    QCPLayoutInset* inset = plot_->axisRect()->insetLayout();
+    if (m.legend.customPosition) {
+        inset->setInsetPlacement(0, QCPLayoutInset::ipFree);  // placed after the layout, below
+    } else {
+        inset->setInsetPlacement(0, QCPLayoutInset::ipBorderAligned);
+        inset->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    }
     QFont lf = plot_->legend->font();
     lf.setPointSize(std::max(1, m.legend.fontSize));
     plot_->legend->setFont(lf);
@@ -331,6 +338,13 @@ void ChartPlotView::rebuild()
     addText(m.subTitle, true);
     addText(m.title, true);
     plot_->replot();
+    if (m.legend.visible && m.legend.customPosition) {
+        // Chart pixels, as the legend is dragged, relative to the laid-out plot area.
+        const QRect area = inset->rect();
+        inset->setInsetRect(0, QRectF(double(m.legend.left - area.left()) / std::max(1, area.width()),
+                                      double(m.legend.top - area.top()) / std::max(1, area.height()), 0, 0));
+        plot_->replot();
+    }
 }
 
 }  // namespace Results

@@ -69,6 +69,15 @@ private slots:
         ViewTest::Keep(img, QStringLiteral("chart_plot_view_lines.png"));
         QVERIFY(ViewTest::CountDominant(img, 0) > 300);  // the maroon interface line across the plot
 
+        // A legend dragged to chart pixels (200, 150) is drawn there.
+        doc.update([](ChartModel& m) {
+            m.legend.customPosition = true;
+            m.legend.left = 200;
+            m.legend.top = 150;
+        });
+        p->replot();
+        QCOMPARE(p->legend->outerRect().topLeft(), QPoint(200, 150));
+
         // A change of the model redraws: title hidden, series gone.
         doc.update([](ChartModel& m) {
             m.title.visible = false;
