@@ -92,4 +92,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSurfaceView)
-#include "test_surface_view.moc"
+#include "test_surface_view_x11.moc"
