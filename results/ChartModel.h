@@ -186,7 +186,7 @@ struct ChartModel {
     /// The series of that component name, or null.
     Series* find(const QString& seriesName);
     const Series* find(const QString& seriesName) const;
-    /// Adds a series and returns it.
+    /// Adds a series and returns it (the reference holds until the next series is added).
     Series& add(SeriesKind kind, const QString& seriesName, const QString& seriesTitle = QString());
     /// Chart identity: the first line of the hidden sub-footer; empty when there is none.
     QString identity() const { return subFoot.line(0); }

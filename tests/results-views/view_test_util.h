@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the chart view tests: a small chart with every 2-D series kind and a map,
+// Shared pieces of the chart view tests: a map with a hole, pixel counts of colours,
 // and an optional picture of a view for a look by eye (TENSORIA_SCREENSHOT_DIR).
 
 #include "ChartModel.h"
