@@ -35,8 +35,14 @@ void Lcalc(double z, double a, double r, double& l1, double& l2)
 // Visits every image term of a point on the surface (layer 1, depth 0) with its signed weight
 // ±(mn/Gn)·c and its effective depth in µm; `direct` marks the terms that cross no interface.
 template <class Visit>
-void ForEachSurfaceTerm(Visit&& visit)
+void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
 {
+    if (!st.series) return;
+    const SeriesData& S = st.S();
+    const int lay = st.lay, l1max = S.l1max;
+    const double ifak = st.ifak;
+    const auto &G1 = S.G1, &G2 = S.G2, &m1 = S.m1, &m2 = S.m2, &h = st.h;
+    const auto &cp1 = S.cp1, &cp2 = S.cp2, &cm1 = S.cm1, &cm2 = S.cm2;
     if (lay < 1 || lay > 3 || G1.size() < std::size_t(lay) + 1 || h.size() < std::size_t(lay) + 2) return;
     double th[3] = {};
     for (int n = 0; n < lay; ++n) th[n] = (h[n + 1] - h[n]) * ifak;
@@ -66,7 +72,7 @@ void ForEachSurfaceTerm(Visit&& visit)
 double Flush(double sum, double direct) { return std::fabs(sum) < 1e-6 * std::fabs(direct) ? 0.0 : sum; }
 
 // Indenter compliance (1 − ν²)/E, µm²/N.
-double IndenterCompliance() { return (1 - ni * ni) / Ei; }
+double IndenterCompliance(const Setup& st) { return (1 - st.ni * st.ni) / st.Ei; }
 
 }  // namespace
 
@@ -107,10 +113,10 @@ double wgadahelp(double z, double a)
 
 // The image series of one surface kernel K(zw), per unit force.
 template <class Kernel>
-double SurfaceSeries(Kernel&& kernel)
+double SurfaceSeries(const Setup& st, Kernel&& kernel)
 {
     double uf = 0, direct = 0;
-    ForEachSurfaceTerm([&](double w, double zw, bool d) {
+    ForEachSurfaceTerm(st, [&](double w, double zw, bool d) {
         const double term = w * kernel(zw);
         uf += term;
         if (d) direct += term;
@@ -118,20 +124,31 @@ double SurfaceSeries(Kernel&& kernel)
     return Flush(uf, direct);
 }
 
-double w0L(double a, double r) { return SurfaceSeries([a, r](double zw) { return phidzhelp0(zw, a, r); }); }
-double w0daL(double a) { return SurfaceSeries([a](double zw) { return wg0dahelp(zw, a); }); }
-double wadaL(double a) { return SurfaceSeries([a](double zw) { return wgadahelp(zw, a); }); }
+double w0L(const Setup& st, double a, double r)
+{
+    return SurfaceSeries(st, [a, r](double zw) { return phidzhelp0(zw, a, r); });
+}
+double w0daL(const Setup& st, double a) { return SurfaceSeries(st, [a](double zw) { return wg0dahelp(zw, a); }); }
+double wadaL(const Setup& st, double a) { return SurfaceSeries(st, [a](double zw) { return wgadahelp(zw, a); }); }
 
-double wg0(double a) { return w0L(a, 0) + 0.75 / a * IndenterCompliance(); }
-double wga(double a) { return w0L(a, a - 1e-6) + 0.375 / a * IndenterCompliance(); }
-double wg0da(double a) { return w0daL(a) - 0.75 / (a * a) * IndenterCompliance(); }
-double wgada(double a) { return wadaL(a) - 0.375 / (a * a) * IndenterCompliance(); }
+double wg0(const Setup& st, double a) { return w0L(st, a, 0) + 0.75 / a * IndenterCompliance(st); }
+double wga(const Setup& st, double a) { return w0L(st, a, a - 1e-6) + 0.375 / a * IndenterCompliance(st); }
+double wg0da(const Setup& st, double a) { return w0daL(st, a) - 0.75 / (a * a) * IndenterCompliance(st); }
+double wgada(const Setup& st, double a) { return wadaL(st, a) - 0.375 / (a * a) * IndenterCompliance(st); }
 
-SurfaceTerms PrepareSurfaceTerms()
+double w0L(double a, double r) { return w0L(Current(), a, r); }
+double w0daL(double a) { return w0daL(Current(), a); }
+double wadaL(double a) { return wadaL(Current(), a); }
+double wg0(double a) { return wg0(Current(), a); }
+double wga(double a) { return wga(Current(), a); }
+double wg0da(double a) { return wg0da(Current(), a); }
+double wgada(double a) { return wgada(Current(), a); }
+
+SurfaceTerms PrepareSurfaceTerms(const Setup& st)
 {
     struct T { double zw, w; bool direct; };
     std::vector<T> all;
-    ForEachSurfaceTerm([&all](double w, double zw, bool d) { all.push_back({zw, w, d}); });
+    ForEachSurfaceTerm(st, [&all](double w, double zw, bool d) { all.push_back({zw, w, d}); });
     // Terms at one depth share their kernel values: add their weights (down-travelling images of the
     // two potentials with the same passes meet at the same depth).
     std::stable_sort(all.begin(), all.end(), [](const T& x, const T& y) {
@@ -150,7 +167,7 @@ SurfaceTerms PrepareSurfaceTerms()
     return out;
 }
 
-SurfaceCompliance Compliances(double a, const SurfaceTerms& terms)
+SurfaceCompliance Compliances(const Setup& st, double a, const SurfaceTerms& terms)
 {
     double s[4] = {}, d[4] = {};
     const double re = a - 1e-6;
@@ -163,31 +180,37 @@ SurfaceCompliance Compliances(double a, const SurfaceTerms& terms)
             if (terms.direct[j]) d[k] += t[k];
         }
     }
-    const double ci = IndenterCompliance();
+    const double ci = IndenterCompliance(st);
     double f[4];
     for (int k = 0; k < 4; ++k) f[k] = Flush(s[k], d[k]);
     return {f[0] + 0.75 / a * ci, f[1] + 0.375 / a * ci, f[2] - 0.75 / (a * a) * ci, f[3] - 0.375 / (a * a) * ci};
 }
 
-SurfaceCompliance Compliances(double a) { return Compliances(a, PrepareSurfaceTerms()); }
+SurfaceTerms PrepareSurfaceTerms() { return PrepareSurfaceTerms(Current()); }
+SurfaceCompliance Compliances(double a, const SurfaceTerms& terms) { return Compliances(Current(), a, terms); }
+double Fktn(double x, const SurfaceTerms& terms) { return Fktn(Current(), x, terms); }
+double ImpactWork(double a, const SurfaceTerms& terms) { return ImpactWork(Current(), a, terms); }
 
-double Fktn(double x, const SurfaceTerms& terms)
+SurfaceCompliance Compliances(double a) { return Compliances(Current(), a, PrepareSurfaceTerms(Current())); }
+
+double Fktn(const Setup& st, double x, const SurfaceTerms& terms)
 {
-    const double zR = 0.25 / (radius * radius);
-    const SurfaceCompliance c = Compliances(x, terms);
+    const double zR = 0.25 / (st.radius * st.radius);
+    const SurfaceCompliance c = Compliances(st, x, terms);
     double fu = c.wg0 - c.wga;
     if (std::fabs(fu) < 1e-14) fu = 1e-14;
     return x * x * x * x * zR * c.wg0da / (fu * fu) -
            x * x * x * zR * c.wg0 * (2 * c.wga - 2 * c.wg0 + x * (c.wg0da - c.wgada)) / (fu * fu * fu);
 }
 
-double Fktn(double x) { return Fktn(x, PrepareSurfaceTerms()); }
+double Fktn(double x) { return Fktn(Current(), x, PrepareSurfaceTerms(Current())); }
 
-double ImpactWork(double a, const SurfaceTerms& terms)
+double ImpactWork(const Setup& st, double a, const SurfaceTerms& terms)
 {
-    return GaussLegendre::GaussLegendreQuadrature(a / 100, a, 15, [&terms](double x) { return Fktn(x, terms); });
+    return GaussLegendre::GaussLegendreQuadrature(a / 100, a, 15,
+                                                  [&st, &terms](double x) { return Fktn(st, x, terms); });
 }
 
-double ImpactWork(double a) { return ImpactWork(a, PrepareSurfaceTerms()); }
+double ImpactWork(double a) { return ImpactWork(Current(), a, PrepareSurfaceTerms(Current())); }
 
 }  // namespace Multilayer

@@ -14,37 +14,38 @@ namespace Multilayer {
 
 namespace series {
 
-FieldSetup Field;
+bool AllowAvx2 = true;
 
 namespace {
 
 // Whether a one-coating term of pass count l1 belongs to the series of layer i.
-bool OneCoatingPass(int i, bool up, int l1)
+bool OneCoatingPass(const SeriesData& S, int i, bool up, int l1)
 {
-    if (up) return (l1 % 2 == 1) && l1 < l1max;
-    if (i == 1) return (l1 % 2 == 0) && l1 < l1max - 1;
-    return (l1 % 2 == 1) && l1 < l1max;
+    if (up) return (l1 % 2 == 1) && l1 < S.l1max;
+    if (i == 1) return (l1 % 2 == 0) && l1 < S.l1max - 1;
+    return (l1 % 2 == 1) && l1 < S.l1max;
 }
 
 // Whether a stored cell takes part in the sums for layer i: above the skip threshold, inside the
 // series orders and, with one coating, of the pass parity of its direction.
-bool Accepted(const ImageTerm& t, int i, bool up)
+bool Accepted(const SeriesData& S, const ImageTerm& t, int i, bool up)
 {
     if (!(std::fabs(t.value) > 1e-14)) return false;
-    if (lay == 1 && !OneCoatingPass(i, up, t.l1)) return false;
+    if (S.lay == 1 && !OneCoatingPass(S, i, up, t.l1)) return false;
     const int l[3] = {t.l1, t.l2, t.l3};
     for (int n = 0; n < 3; ++n)
-        if (l[n] > (n < lay ? l1max : 0)) return false;
+        if (l[n] > (n < S.lay ? S.l1max : 0)) return false;
     return true;
 }
 
 // Appends one term to a class with its thickness weights.
-void Append(TermClass& out, const ImageTerm& t, double cn, double ct, int i, bool up, int pot, double g)
+void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const ImageTerm& t, double cn, double ct,
+            int i, bool up, int pot, double g)
 {
     const int k[3] = {t.k1, t.k2, t.k3}, l[3] = {t.l1, t.l2, t.l3};
     double q[3] = {0, 0, 0};
-    for (int n = 0; n < lay; ++n) {
-        q[n] = pot == 3 ? l[n] / G3[n] : k[n] / G1[n] + (l[n] - k[n]) / G2[n];
+    for (int n = 0; n < S.lay; ++n) {
+        q[n] = pot == 3 ? l[n] / S.G3[n] : k[n] / S.G1[n] + (l[n] - k[n]) / S.G2[n];
         // Offset of the point's depth from the top (down) or bottom (up) of its layer.
         if (!up && n + 1 <= i - 1) q[n] -= 1.0 / g;
         if (up && n + 1 <= i) q[n] += 1.0 / g;
@@ -59,9 +60,10 @@ void Append(TermClass& out, const ImageTerm& t, double cn, double ct, int i, boo
 
 // Builds one class from the normal row `nrm` and the tangential row `tan` (either may be null),
 // merging the two by their pass indices; both are in ascending key order.
-void BuildClass(TermClass& out, const ImageTerms* nrm, const ImageTerms* tan, int i, bool up, int pot)
+void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, const ImageTerms* nrm,
+                const ImageTerms* tan, int i, bool up, int pot)
 {
-    const auto& Gp = pot == 1 ? G1 : (pot == 2 ? G2 : G3);
+    const auto& Gp = pot == 1 ? S.G1 : (pot == 2 ? S.G2 : S.G3);
     const double g = Gp[i - 1];
     out.dz = up ? -1.0 / g : 1.0 / g;
     static const ImageTerms none;
@@ -72,9 +74,9 @@ void BuildClass(TermClass& out, const ImageTerms* nrm, const ImageTerms* tan, in
         const bool takeA = ib >= B.size() || (ia < A.size() && ImageKey(A[ia]) <= ImageKey(B[ib]));
         const bool takeB = ia >= A.size() || (ib < B.size() && ImageKey(B[ib]) <= ImageKey(A[ia]));
         const ImageTerm& t = takeA ? A[ia] : B[ib];
-        const double cn = takeA && Accepted(A[ia], i, up) ? A[ia].value : 0.0;
-        const double ct = takeB && Accepted(B[ib], i, up) ? B[ib].value : 0.0;
-        if (cn != 0.0 || ct != 0.0) Append(out, t, cn, ct, i, up, pot, g);
+        const double cn = takeA && Accepted(S, A[ia], i, up) ? A[ia].value : 0.0;
+        const double ct = takeB && Accepted(S, B[ib], i, up) ? B[ib].value : 0.0;
+        if (cn != 0.0 || ct != 0.0) Append(S, Field, out, t, cn, ct, i, up, pot, g);
         ia += takeA;
         ib += takeB;
     }
@@ -82,36 +84,44 @@ void BuildClass(TermClass& out, const ImageTerms* nrm, const ImageTerms* tan, in
 
 const ImageTerms* RowOf(const ImageArray& a, int i, bool use) { return use && i < int(a.size()) ? &a[i] : nullptr; }
 
+// The prepared terms of the set-up a context evaluates.
+const FieldSetup& FieldOf(const FieldContext& c) { return c.setup->S().field; }
+
 }  // namespace
 }  // namespace series
 
-// Precomputes the per-term data of the field from the state the set-up has just filled.
-void PrepareField()
+// Precomputes the per-term data of the field from the series of a set-up.
+series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth)
 {
     using namespace series;
-    Field = FieldSetup{};
+    FieldSetup Field;
+    const int lay = S.lay;
+    const auto& h = S.h;
+    const auto &cp1 = S.cp1, &cp2 = S.cp2, &cm1 = S.cm1, &cm2 = S.cm2;
+    const auto &sp1 = S.sp1, &sp2 = S.sp2, &sm1 = S.sm1, &sm2 = S.sm2, &sp3 = S.sp3, &sm3 = S.sm3;
     Field.lay = lay;
-    Field.spitze = Parameter::spitze;
+    Field.spitze = spitze;
     Field.avx2 = __builtin_cpu_supports("avx2");
-    Field.maxIntStressDepth = Parameter::MaxIntStressDepth;
-    if (lay < 1 || lay > 3) return;
+    Field.maxIntStressDepth = maxIntStressDepth;
+    if (lay < 1 || lay > 3) return Field;
     Field.punch = lay == 1 && Field.spitze == 2;
     Field.normalOn = lay > 1 || Field.spitze == 1 || Field.spitze == 2;
     // Tangential traction follows the Hertz distribution: it exists only under a sphere.
-    Field.tangOn = std::fabs(Ft) >= 1e-8 && Field.spitze == 1;
+    Field.tangOn = tangential && Field.spitze == 1;
     const bool N = Field.normalOn, T = Field.tangOn;
     for (int n = 0; n < lay; ++n) Field.d[n] = h[n + 1] - h[n];
     Field.rows.assign(lay + 2, Row{});
     for (int i = 1; i <= lay + 1; ++i) {
         Row& row = Field.rows[i];
         const bool coating = i <= lay;
-        BuildClass(row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
-        BuildClass(row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
-        BuildClass(row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
-        BuildClass(row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
-        BuildClass(row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
-        BuildClass(row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
+        BuildClass(S, Field, row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
+        BuildClass(S, Field, row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
+        BuildClass(S, Field, row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
+        BuildClass(S, Field, row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
+        BuildClass(S, Field, row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
+        BuildClass(S, Field, row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
     }
+    return Field;
 }
 
 namespace series {
@@ -221,6 +231,7 @@ template <unsigned NeedN, unsigned NeedT>
 void RowSums(const FieldContext& c, bool torsion, Sums& sn, Sums& st)
 {
     constexpr unsigned N = NeedN, T = NeedT;
+    const FieldSetup& Field = FieldOf(c);
     if (c.layer < 1 || c.layer >= int(Field.rows.size())) return;
     const bool useN = N != 0 && Field.normalOn, useT = T != 0 && c.tangential;
     if (!useN && !useT) return;
@@ -242,7 +253,7 @@ void RowSums(const FieldContext& c, bool torsion, Sums& sn, Sums& st)
     };
     if (Field.lay == 1) {
         run(Wide{});
-    } else if (Field.avx2 && c.depthUniform) {
+    } else if (Field.avx2 && AllowAvx2 && c.depthUniform) {
         if (useN && useT)
             SumRowAvx<N, T>(c, row, Down1, last, sn, st);
         else if (useN)
@@ -277,8 +288,9 @@ struct LayerMat {
     explicit LayerMat(const FieldContext& c)
     {
         const int i = c.layer - 1;
-        m[0] = m1[i], m[1] = m2[i], G[0] = G1[i], G[1] = G2[i], G3 = Multilayer::G3[i];
-        A11 = Multilayer::A11[i], A13 = Multilayer::A13[i], A44 = Multilayer::A44[i], A66 = Multilayer::A66[i];
+        const SeriesData& S = c.setup->S();
+        m[0] = S.m1[i], m[1] = S.m2[i], G[0] = S.G1[i], G[1] = S.G2[i], G3 = S.G3[i];
+        A11 = S.A11[i], A13 = S.A13[i], A44 = S.A44[i], A66 = S.A66[i];
         for (int n = 0; n < 2; ++n) {
             vf[n] = A66 * 2.0 * (1.0 - ((m[n] + 1.0) * A44 / A66) / (G[n] * G[n]));
             vs[n] = ((A66 - A11) + m[n] * A13 / (G[n] * G[n])) * 2.0;
@@ -306,8 +318,15 @@ double Pot(const Sums& s, int sl, const double w[2], double upSign)
 
 using namespace series;
 
-void SetPoint(FieldContext& c, double r, double z, double f)
+void SetPoint(FieldContext& c, double r, double z, double f) { SetPoint(Current(), c, r, z, f); }
+
+void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
 {
+    const FieldSetup& Field = s.S().field;
+    const int lay = s.lay;
+    const auto& h = s.h;
+    const double Fn = s.Fn, Ft = s.Ft, vorf = s.vorf;
+    c.setup = &s;
     c.r = r < 1e-5 ? 1e-5 : r;
     c.z = z < 1e-5 ? 1e-5 : z;
     c.f = f;
@@ -321,7 +340,7 @@ void SetPoint(FieldContext& c, double r, double z, double f)
         c.tc[n] = std::fabs(co) < 1e-5 ? 0.0 : co;
         c.ts[n] = std::fabs(si) < 1e-5 ? 0.0 : si;
     }
-    c.ak0 = ak0, c.ak2 = ak2, c.ak3 = ak3, c.vorf = vorf;
+    c.ak0 = s.ak0, c.ak2 = s.ak2, c.ak3 = s.ak3, c.vorf = vorf;
     for (int n = 0; n < 3; ++n) c.d[n] = n < lay && n + 1 < int(h.size()) ? h[n + 1] - h[n] : 0.0;
     // The contact search may refine the length unit after the set-up: all thicknesses then change
     // by one ratio and the prepared depth offsets scale with it.
@@ -337,7 +356,7 @@ void SetPoint(FieldContext& c, double r, double z, double f)
     else if (Fn != 0.0)
         c.vorft = vorf * (Ft / Fn);
     else
-        c.vorft = SphereAmplitude(Ft);
+        c.vorft = s.SphereAmplitude(Ft);
 }
 
 // ---- Component formulas from the class sums (before zeroing) ----
@@ -440,12 +459,12 @@ double Zr(double x, const FieldContext& c) { return ZeroRel(x, c.ak0); }
 
 // ---- Single sums: one load part each ----
 
-double ww(const FieldContext& c) { return Field.normalOn ? Zr(WwRawN(c, Pass<WwN, 0>(c, false).n, LayerMat(c)), c) : 0.0; }
+double ww(const FieldContext& c) { return FieldOf(c).normalOn ? Zr(WwRawN(c, Pass<WwN, 0>(c, false).n, LayerMat(c)), c) : 0.0; }
 double uu(const FieldContext& c, std::int16_t w)
 {
     return K::Angular(c, 1, w) != 0.0 ? Zr(UuRawN(c, Pass<UuN, 0>(c, false).n, w), c) : 0.0;
 }
-double zz(const FieldContext& c) { return Field.normalOn ? Zr(ZzRawN(c, Pass<ZzN, 0>(c, false).n, LayerMat(c)), c) : 0.0; }
+double zz(const FieldContext& c) { return FieldOf(c).normalOn ? Zr(ZzRawN(c, Pass<ZzN, 0>(c, false).n, LayerMat(c)), c) : 0.0; }
 double tau(const FieldContext& c, std::int16_t w)
 {
     return K::Angular(c, 1, w) != 0.0 ? Zr(TauRawN(c, Pass<TauN, 0>(c, false).n, LayerMat(c), w), c) : 0.0;
@@ -456,7 +475,7 @@ double Sigma2(const FieldContext& c, std::int16_t w)
 }
 double Sigma1(const FieldContext& c)
 {
-    return Field.normalOn ? Zr(Sig1RawN(c, Pass<Sig1N, 0>(c, false).n, LayerMat(c)), c) : 0.0;
+    return FieldOf(c).normalOn ? Zr(Sig1RawN(c, Pass<Sig1N, 0>(c, false).n, LayerMat(c)), c) : 0.0;
 }
 
 // Tangential load (sphere only; see PrepareField): 0 without it.
@@ -485,7 +504,7 @@ namespace {
 // Normal part + tangential part of one component, each zeroed like its single sum.
 double Both(const FieldContext& c, double normal, double tangential)
 {
-    return (Field.normalOn ? Zr(normal, c) : 0.0) + (c.tangential ? Zr(tangential, c) : 0.0);
+    return (FieldOf(c).normalOn ? Zr(normal, c) : 0.0) + (c.tangential ? Zr(tangential, c) : 0.0);
 }
 }  // namespace
 
@@ -567,7 +586,7 @@ constexpr unsigned FusedT = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL) | Bit(K::K3);
 void FusedNormal(FieldContext& c, const Sums& s)
 {
     c.ss1r = c.ss2r = c.ssz = c.hxz = c.hyz = c.hxy = 0.0;
-    if (!Field.normalOn) return;
+    if (!FieldOf(c).normalOn) return;
     const LayerMat M(c);
     c.ss1r = Zr(Sig1RawN(c, s, M), c);
     c.ss2r = Zr(Sig2RawN(c, s, M, 1), c);

@@ -44,7 +44,7 @@ struct FieldSetup {
     std::vector<Row> rows;      ///< rows 0 .. lay + 1 (row 0 unused)
 };
 
-/// The field set-up written by PrepareField.
-extern FieldSetup Field;
+/// Whether the four-wide kernels may be used where the processor has them (for checks).
+extern bool AllowAvx2;
 
 }  // namespace Multilayer::series
