@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "GaussLegendre.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
 #include "RootFind.h"
@@ -19,14 +20,19 @@ using Tensoria::StatusCode;
 
 constexpr double pi = std::numbers::pi;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-// Doublings or halvings of a trial radius while bracketing the root: 2^±200 covers any start.
-constexpr int kMaxBracketSteps = 200;
+// Trial radii are taken from the fixed grid 2^(k/4), so that the bracket, and with it the root,
+// does not depend on the start; 800 grid steps cover a factor 2^±200.
+constexpr double kGridPerOctave = 4;
+constexpr int kMaxBracketSteps = 800;
 // Iterations of the refinement; Brent needs a dozen on a smooth residual.
 constexpr int kMaxRefineSteps = 200;
-// Accepted residual of the contact condition, relative to the displacements it balances.
-constexpr double kResidualTolerance = 1e-6;
-// Accepted energy residual, relative to the impact energy (the quadrature's rounding is ~1e-9).
-constexpr double kEnergyTolerance = 1e-6;
+// Accepted residual of the contact condition, relative to the displacements it balances. A smooth
+// residual meets 1e-12; this bound allows for the rounding of the image series at their highest
+// orders (up to a per cent of the displacements) and still refuses every false root.
+constexpr double kResidualTolerance = 0.02;
+// Accepted energy residual, relative to the impact energy: the work differentiates the series,
+// whose rounding leaves ~1e-4 of it (2e-5 of the radius, as the work grows with its fifth power).
+constexpr double kEnergyTolerance = 1e-3;
 
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
 
@@ -81,13 +87,16 @@ void SetSphereContact(Setup& s, double a)
     s.vorf = s.SphereAmplitude(s.Fn);
 }
 
-// A length unit (a power of 1000 µm) in which a µm lies in [1, 1000): the sample points of the
-// contact condition then sit at the same fraction of the contact whatever its size.
-double UnitFor(double a)
+// A length unit (a power of 1000 µm) in which a µm lies in [1e3, 1e6): the sample points of the
+// contact condition (1e-5 units off the axis and below the surface) then sit at the same small
+// fraction of the contact whatever its size. The stack (depth µm) stays below 1e10 units, clear of
+// the substrate's bound.
+double UnitFor(double a, double depth)
 {
     double f = 1;
-    while (a / f >= 1000 && f < 1e300) f *= 1000;
-    while (a / f < 1 && f > 1e-300) f /= 1000;
+    while (a / f >= 1e6 && f < 1e300) f *= 1000;
+    while (a / f < 1e3 && f > 1e-300) f /= 1000;
+    while (depth / f > 1e10 && f < 1e300) f *= 1000;
     return f;
 }
 
@@ -96,12 +105,16 @@ double UnitFor(double a)
 // contact radius, negative above it. `base` carries force, indenter radius and the stack.
 double Residual(const Setup& base, double a)
 {
-    Setup s = Rescaled(base, UnitFor(a));
+    Setup s = Rescaled(base, UnitFor(a, base.h[base.lay] * base.ifak));
     SetSphereContact(s, a / s.ifak);
-    const double wi0 = 0.75 * (s.Fn / s.ifak2) / s.ak0 * (1 - s.ni * s.ni) / s.Ei;
-    const double w0 = W(s, 1e-5, 1e-5, false);
-    const double wa = W(s, s.ak0, 1e-5, false);
     const double profile = s.ak0 * s.ak0 / (2 * s.radius / s.ifak);
+    // The field is linear in the load: evaluated for a load that makes the displacements of the
+    // order of the contact radius, so that no small displacement is flushed to zero.
+    const double k = s.ak0 / profile;
+    s.vorf *= k;
+    const double wi0 = 0.75 * (s.Fn / s.ifak2) / s.ak0 * (1 - s.ni * s.ni) / s.Ei;
+    const double w0 = W(s, 1e-5, 1e-5, false) / k;
+    const double wa = W(s, s.ak0, 1e-5, false) / k;
     return ((w0 + wi0) - wi0 / 2 - wa) / profile - 1;
 }
 
@@ -127,13 +140,15 @@ Tensoria::RootResult PositiveRoot(const std::function<double(double)>& f, double
                                   Tensoria::Feedback* feedback)
 {
     Tensoria::RootResult out;
-    double lo = a0, hi = a0, flo = f(a0), fhi = flo;
+    const double g0 = std::round(kGridPerOctave * std::log2(a0));
+    const auto grid = [](double k) { return std::exp2(k / kGridPerOctave); };
+    double klo = g0, khi = g0;
+    double lo = grid(g0), hi = lo, flo = f(lo), fhi = flo;
     int steps = 1;
     if (!std::isfinite(flo)) {
         out.status = Status::Failure(StatusCode::NoConvergence, steps);
         return out;
     }
-    const double factor = 2;
     while ((flo > 0) == (fhi > 0) && flo != 0 && fhi != 0) {
         if (steps > kMaxBracketSteps || (feedback && feedback->isCanceled())) {
             out.status = Status::Failure(feedback && feedback->isCanceled() ? StatusCode::Cancelled
@@ -142,12 +157,12 @@ Tensoria::RootResult PositiveRoot(const std::function<double(double)>& f, double
             return out;
         }
         if (fhi > 0) {  // still below the root: step out
-            lo = hi, flo = fhi;
-            hi *= factor;
+            lo = hi, flo = fhi, klo = khi;
+            hi = grid(++khi);
             fhi = f(hi);
         } else {  // above it: step in
-            hi = lo, fhi = flo;
-            lo /= factor;
+            hi = lo, fhi = flo, khi = klo;
+            lo = grid(--klo);
             flo = f(lo);
         }
         ++steps;
@@ -246,9 +261,13 @@ Tensoria::Status SurfaceDepths(const Setup& s, Depths& out)
         if (r > ak0) r = ak0;
         double w = At(r);
         const double coarse = ak0 / 100, fine = ak0 / 1000;
-        double dir = 1;
-        if (r + coarse <= ak0 && At(r + coarse) <= w) dir = -1;  // the surface rises outward: go in
-        for (int k = 0; k < 101; ++k) {
+        // Towards the deeper neighbour; none deeper: the coarse walk stays.
+        double dir = 0;
+        if (r + coarse <= ak0 && At(r + coarse) > w)
+            dir = 1;
+        else if (r - coarse >= rmin && At(r - coarse) > w)
+            dir = -1;
+        for (int k = 0; k < 101 && dir != 0; ++k) {
             const double rn = r + dir * coarse;
             if (rn > ak0 || rn < rmin) break;
             const double wn = At(rn);
@@ -290,7 +309,33 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
         out.status = Status::Failure(StatusCode::BadInput);
         return out;
     }
-    const SurfaceTerms terms = PrepareSurfaceTerms(s);
+    // The impact is solved on the stack scaled by 1/L, L the Hertz estimate, so that the kernels'
+    // depth floors sit at the same fraction of the contact for every energy: lengths scale by 1/L,
+    // compliances by L, forces by 1/L², the work by 1/L³.
+    const double L = a0;
+    Setup u = s;
+    u.ifak = s.ifak / L;
+    u.ifak2 = u.ifak * u.ifak;
+    u.radius = s.radius / L;
+    const double Uu = U / (L * L * L);
+    const SurfaceTerms terms = PrepareSurfaceTerms(u);
+    // The work ∫F dδ of the contact force F(x) = x²/(2R·(wg0 − wga)) over the approach δ = F·wg0,
+    // with dδ/dx by central differences of δ: the compliances themselves are smooth where their
+    // derivative series lose their digits (deep images under a contact small against the coatings).
+    const auto approach = [&](double x, double& force) {
+        const SurfaceCompliance c = Compliances(u, x, terms);
+        force = x * x * (0.5 / u.radius) / (c.wg0 - c.wga);
+        return force * c.wg0;
+    };
+    const auto work = [&](double a) {
+        return GaussLegendre::GaussLegendreQuadrature(a / 100, a, 15, [&](double x) {
+            const double h = 1e-3 * x;  // truncation ~1e-7, rounding of the series ~1e-9 after division
+            double F, Fp, Fm;
+            approach(x, F);
+            const double slope = (approach(x + h, Fp) - approach(x - h, Fm)) / (2 * h);
+            return F * slope;
+        });
+    };
     // Energy residual relative to the energy: positive while the work falls short.
     int trials = 0;
     const auto D = [&](double a) {
@@ -298,15 +343,16 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
             feedback->addEvaluations(1);
             feedback->setProgress(100.0 * (1 - 1.0 / ++trials));  // no end known: approaches 100
         }
-        return 1 - ImpactWork(s, a, terms) / U;
+        return 1 - work(a) / Uu;
     };
-    const Tensoria::RootResult r = PositiveRoot(D, a0, kEnergyTolerance, feedback);
+    const Tensoria::RootResult r = PositiveRoot(D, 1.0, kEnergyTolerance, feedback);
     if (!r.status.ok()) {
         out.status = r.status;
         return out;
     }
-    const double aa = r.x;
-    const SurfaceCompliance c = Compliances(s, aa, terms);
+    const double aa = r.x * L;
+    // The peak force from the compliances of the stack itself: the profile a²/2R over the approach difference.
+    const SurfaceCompliance c = Compliances(s, aa, PrepareSurfaceTerms(s));
     const double p = aa * aa * (0.5 / s.radius) / (c.wg0 - c.wga);  // N
     if (!Positive(aa) || !Positive(p)) {
         out.status = Status::Failure(StatusCode::NoConvergence, r.status.iterations);

@@ -1,0 +1,147 @@
+// Set-ups as values: shared series across loads, independent set-ups on many threads, searches
+// that return a new set-up.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "MultilayerContact.h"
+#include "MultilayerField.h"
+#include "MultilayerSetup.h"
+#include "WorkerPool.h"
+
+namespace {
+
+using Solver = Multilayer::Setup;  // (gtest has a Setup of its own)
+using Multilayer::SetupInput;
+
+// A sphere of radius 100 µm on 210 GPa / 0.3 with 1 to 3 coatings (top first: 400, 120, 300 GPa).
+SetupInput Stack(int coatings, double F, double friction, Parameter::TContactmode mode, double ak = 0)
+{
+    SetupInput in;
+    in.lay = coatings;
+    in.par.radius = 100;
+    in.par.Fn = F;
+    in.par.my = friction;
+    in.par.Ft = friction * F;
+    in.par.ak = ak;
+    in.mode = mode;
+    in.spitze = 1;
+    in.accuracy = coatings == 1 ? 8 : (coatings == 2 ? 6 : 5);
+    const double E[4] = {210, 300, 120, 400}, n[4] = {0.3, 0.25, 0.3, 0.22}, t[4] = {1e12, 0.8, 0.5, 0.7};
+    in.mat.resize(coatings + 1);
+    in.thickness.resize(coatings + 1);
+    for (int k = 0; k <= coatings; ++k) {
+        // Model order: 0 substrate .. coatings top; the top coating is always the 400 GPa one.
+        const int src = k == 0 ? 0 : 3 - (coatings - k);
+        in.mat[k].E = E[src];
+        in.mat[k].n = n[src];
+        in.thickness[k] = t[src];
+    }
+    in.ind.E = 1141;
+    in.ind.n = 0.07;
+    in.intStress.resize(coatings + 1);
+    return in;
+}
+
+// Points (r, z µm, azimuth) through the coatings and the substrate, and the selectors compared.
+struct Point { double r, z, f; };
+const Point kPoints[] = {{0, 0, 0}, {1.5, 0.3, 0.4}, {3, 1.0, 2.5}, {4.5, 2.2, -1}, {8, 0.1, 3.1}};
+const std::uint8_t kSelectors[] = {3, 7, 9, 13};
+
+double Scale(const Solver& s, std::uint8_t sel, double v)
+{
+    // Displacements against the contact radius, stresses against the mean pressure.
+    const double a = s.ak0 * s.ifak;
+    return sel >= 7 && sel <= 9 ? std::fmax(std::fabs(v), 1e-3 * a) : std::fmax(std::fabs(v), s.Fn / (a * a));
+}
+
+}  // namespace
+
+TEST(SetupValues, ReuseAcrossForcesEqualsFullSetUp)
+{
+    for (int coatings = 1; coatings <= 3; ++coatings)
+        for (double friction : {0.0, 0.4}) {
+            std::shared_ptr<const Multilayer::SeriesData> series;
+            for (double F : {20.0, 150.0, 600.0, 2500.0}) {
+                // Given contact radius (pressure) and searched one (contact).
+                for (auto mode : {Parameter::cmPressure, Parameter::cmContact}) {
+                    const SetupInput in = Stack(coatings, F, friction, mode, 0.3 * std::cbrt(F));
+                    Solver reused = Multilayer::BuildSetup(in), full = Multilayer::BuildSetupUncached(in);
+                    if (!series) series = reused.series;
+                    // One series serves every force.
+                    EXPECT_EQ(reused.series, series) << coatings << ' ' << F;
+                    EXPECT_NE(full.series, series);
+                    if (mode == Parameter::cmContact) {
+                        auto a = Multilayer::SearchContact(reused, F, 100);
+                        auto b = Multilayer::SearchContact(full, F, 100);
+                        ASSERT_TRUE(a.status.ok() && b.status.ok());
+                        EXPECT_NEAR(a.ak, b.ak, 1e-12 * b.ak);
+                        reused = a.setup, full = b.setup;
+                    }
+                    Multilayer::FieldContext c1, c2;
+                    for (const Point& p : kPoints)
+                        for (std::uint8_t sel : kSelectors) {
+                            const double v1 = Multilayer::Value(reused, c1, sel, p.r, p.z, p.f);
+                            const double v2 = Multilayer::Value(full, c2, sel, p.r, p.z, p.f);
+                            EXPECT_NEAR(v1, v2, 1e-12 * Scale(full, sel, v2))
+                                << coatings << ' ' << friction << ' ' << F << ' ' << int(sel) << ' ' << p.r;
+                        }
+                }
+            }
+        }
+}
+
+TEST(SetupValues, TwoModelsOnManyThreadsMatchTheirSerialPass)
+{
+    const Solver A = Multilayer::BuildSetup(Stack(2, 300, 0, Parameter::cmPressure, 3));
+    const Solver B = Multilayer::BuildSetup(Stack(3, 800, 0.3, Parameter::cmPressure, 5));
+    const int n = 64;
+    std::vector<double> serial(2 * n), parallel(2 * n, -1);
+    const auto point = [&](int i, Multilayer::FieldContext& c) {
+        const Solver& s = i % 2 ? B : A;
+        const int k = i / 2;
+        return Multilayer::Value(s, c, std::uint8_t(3 + k % 11), 0.2 * k, 0.05 * (k % 9), 0.1 * k - 3);
+    };
+    Multilayer::FieldContext c;
+    for (int i = 0; i < 2 * n; ++i) serial[i] = point(i, c);
+    Tensoria::WorkerPool pool(4);
+    pool.Run(parallel.size(), [&](std::size_t i) {
+        Multilayer::FieldContext local;
+        parallel[i] = point(int(i), local);
+    });
+    for (int i = 0; i < 2 * n; ++i) EXPECT_EQ(parallel[i], serial[i]) << i;
+    // The two models really differ.
+    EXPECT_NE(serial[0], serial[1]);
+}
+
+TEST(SetupValues, SearchesReturnANewSetUpAndLeaveTheirInput)
+{
+    const Solver s = Multilayer::BuildSetup(Stack(2, 500, 0.2, Parameter::cmContact));
+    const double ak0 = s.ak0, vorf = s.vorf, ifak = s.ifak;
+    const auto r = Multilayer::SearchContact(s, 500, 100);
+    ASSERT_TRUE(r.status.ok());
+    EXPECT_EQ(s.ak0, ak0);
+    EXPECT_EQ(s.vorf, vorf);
+    EXPECT_EQ(s.ifak, ifak);
+    EXPECT_NEAR(r.setup.ak0 * r.setup.ifak, r.ak, 1e-12 * r.ak);
+    EXPECT_EQ(r.setup.series, s.series);  // the contact shares the stack's series
+
+    // The wrapper applies a result only on success: a failed search leaves the current set-up.
+    Multilayer::MakeCurrent(r.setup);
+    const auto before = Multilayer::CurrentShared();
+    int status = -1;
+    EXPECT_TRUE(std::isnan(Multilayer::GetAkMulti(-1, 100, 0, &status)));
+    EXPECT_EQ(status, Multilayer::csBadInput);
+    EXPECT_EQ(Multilayer::CurrentShared(), before);
+
+    // Depths of a set-up: the same numbers as the specified routine on the current one.
+    Multilayer::Depths d;
+    ASSERT_TRUE(Multilayer::SurfaceDepths(r.setup, d).ok());
+    double wwi0 = 0, ww0 = 0, wwa = 0;
+    Multilayer::GetDepthMulti(wwi0, ww0, wwa);
+    EXPECT_EQ(d.wwi0, wwi0);
+    EXPECT_EQ(d.ww0, ww0);
+    EXPECT_EQ(d.wwa, wwa);
+}
