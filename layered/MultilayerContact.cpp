@@ -27,9 +27,13 @@ constexpr int kMaxBracketSteps = 800;
 // Iterations of the refinement; Brent needs a dozen on a smooth residual.
 constexpr int kMaxRefineSteps = 200;
 // Accepted residual of the contact condition, relative to the displacements it balances. A smooth
-// residual meets 1e-12; this bound allows for the rounding of the image series at their highest
-// orders (up to a per cent of the displacements) and still refuses every false root.
-constexpr double kResidualTolerance = 0.02;
+// residual meets 1e-9; this bound allows for the rounding of the image series at their highest
+// orders (at some radii 5 % of the displacements for three coatings at order 7) and still refuses
+// every false root (the residual of a radius off by a factor of 1.2 is 0.3 or more).
+constexpr double kResidualTolerance = 0.1;
+// Width of the final bracket, relative to the radius. The bracket comes from the fixed grid, so
+// the result is the same from every start whatever this width.
+constexpr double kRadiusTolerance = 1e-9;
 // Accepted energy residual, relative to the impact energy: the work differentiates the series,
 // whose rounding leaves ~1e-4 of it (2e-5 of the radius, as the work grows with its fifth power).
 constexpr double kEnergyTolerance = 1e-3;
@@ -41,7 +45,7 @@ double W(const Setup& s, double r, double z, bool tangential)
 {
     FieldContext c;
     SetPoint(s, c, r, z, 0);
-    return tangential ? ww(c) + wwt(c) : ww(c);
+    return tangential ? wwAll(c) : ww(c);
 }
 
 // Start modulus and Poisson ratio: the substrate's under an indenter much larger than the coatings,
@@ -173,6 +177,7 @@ Tensoria::RootResult PositiveRoot(const std::function<double(double)>& f, double
     }
     Tensoria::RootControl control;
     control.maxIterations = kMaxRefineSteps;
+    control.xTolerance = kRadiusTolerance;
     control.feedback = feedback;
     out = Tensoria::BrentRoot(f, lo, hi, flo, fhi, control);
     out.status.iterations += steps;

@@ -9,6 +9,7 @@
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
+#include "FindMinMax.h"
 #include "WorkerPool.h"
 
 namespace {
@@ -144,4 +145,44 @@ TEST(SetupValues, SearchesReturnANewSetUpAndLeaveTheirInput)
     EXPECT_EQ(d.wwi0, wwi0);
     EXPECT_EQ(d.ww0, ww0);
     EXPECT_EQ(d.wwa, wwa);
+}
+
+TEST(SetupValues, ContactCheckAndExtremumSearchTakeASetUp)
+{
+    // A force whose contact exceeds 0.49 R: the check on a set-up halves it until the contact is
+    // below 0.25 R, and the set-up it returns holds that contact; its input is left as it was.
+    const Solver s = Multilayer::BuildSetup(Stack(1, 5e6, 0, Parameter::cmContact));
+    Parameter::Paramtyp par = Stack(1, 5e6, 0, Parameter::cmContact).par;
+    const double ak0 = s.ak0;
+    const Multilayer::ContactCheckResult r = Multilayer::CheckContact(s, par, Parameter::cmContact);
+    ASSERT_TRUE(r.status.ok());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_LT(r.par.ak, 25);
+    EXPECT_EQ(s.ak0, ak0);
+    const double halvings = std::log2(5e6 / r.par.Fn);
+    EXPECT_NEAR(halvings, std::round(halvings), 1e-12);
+    EXPECT_NEAR(Multilayer::SearchContact(s, r.par.Fn, 100).ak, r.par.ak, 1e-9 * r.par.ak);
+    EXPECT_NEAR(r.setup->ak0 * r.setup->ifak, r.par.ak, 1e-12 * r.par.ak);
+    EXPECT_DOUBLE_EQ(r.par.pmax, 1.5 * r.par.Fn / (3.141592653589793 * r.par.ak * r.par.ak));
+
+    // The extremum search reads the set-up it was given, whatever becomes current meanwhile.
+    using namespace Parameter;
+    schichten = 1;
+    geo = geSphere;
+    auto A = std::make_shared<const Solver>(*r.setup);
+    Multilayer::MakeCurrent(*A);
+    const FindMinMax::PointEvaluator model = FindMinMax::ModelEvaluator(13), own = FindMinMax::SetupEvaluator(A, 13);
+    Multilayer::MakeCurrent(Multilayer::BuildSetup(Stack(3, 800, 0.3, Parameter::cmPressure, 5)));
+    const double a = r.par.ak;
+    for (const auto* eval : {&model, &own}) {
+        double x = 0.2 * a, z = 0.5 * a, value = 0;
+        int evaluations = 0;
+        FindMinMax::FindMinimum(*eval, XZ, FindMinMax::TSearchRect{-2 * a, 0, 2 * a, 2 * a}, true, 0, x, z, value,
+                                evaluations);
+        // von Mises under a sphere peaks on the axis near 0.48 a deep (Johnson §4.2, ν 0.3), at about 0.62 p0.
+        const double p0 = 1.5 * r.par.Fn / (3.141592653589793 * a * a);
+        EXPECT_NEAR(std::fabs(x), 0, 0.05 * a);
+        EXPECT_NEAR(z, 0.48 * a, 0.1 * a);
+        EXPECT_NEAR(value, 0.62 * p0, 0.08 * p0);
+    }
 }
