@@ -237,16 +237,28 @@ ContactResult SearchContact(const Setup& s, double F, double R, double start, Te
     return out;
 }
 
-Tensoria::Status SurfaceDepths(const Setup& s, Depths& out)
+Tensoria::Status SurfaceDepths(const Setup& in, Depths& out)
 {
-    if (!s.valid() || !Positive(s.ak0)) return Status::Failure(StatusCode::BadInput);
+    if (!in.valid() || !Positive(in.ak0)) return Status::Failure(StatusCode::BadInput);
+    // The field is linear in the load: evaluated for a load that makes the displacements of the
+    // order of the contact radius (the Hertz approach on the substrate as the estimate), so that
+    // no small displacement of a large indenter is flushed to zero; scaled back below.
+    // The sample points (1e-5 units below the surface) sit at the same small fraction of the
+    // contact in a unit where the contact radius is 1e3 .. 1e6 units.
+    Setup s = Rescaled(in, UnitFor(in.ak0 * in.ifak, in.h[in.lay] * in.ifak));
+    if (s.spitze == 1) s.vorf = s.SphereAmplitude(s.Fn);
+    if (s.spitze == 2) s.vorf = s.PunchAmplitude(s.Fn);
+    const double Esub = s.S().E[s.lay] / (1 - s.S().ny[s.lay] * s.S().ny[s.lay]);
+    const double estimate = std::fabs(s.Fn) / (s.ifak2 * s.ak0 * Esub);
+    const double k = estimate > 0 && std::isfinite(estimate) && s.Fn != 0 ? s.ak0 / estimate : 1.0;
+    s.vorf *= k;
     const bool tangential = s.tangential();
-    const double ak0 = s.ak0, ifak = s.ifak;
+    const double ak0 = s.ak0, ifak = s.ifak, unit = s.ifak / k;  // unit: µm per displacement evaluated
     int evaluations = 1;
     // Along azimuth 0, the direction of the tangential force.
-    out.wwa = W(s, ak0, 1e-5, tangential) * ifak;
+    out.wwa = W(s, ak0, 1e-5, tangential) * unit;
     if (!tangential) {
-        out.ww0 = W(s, 1e-5, 1e-5, false) * ifak;
+        out.ww0 = W(s, 1e-5, 1e-5, false) * unit;
         ++evaluations;
     } else {
         // The deepest point along the radius: coarse steps of a/100 from the estimate, outward
@@ -272,7 +284,7 @@ Tensoria::Status SurfaceDepths(const Setup& s, Depths& out)
             dir = 1;
         else if (r - coarse >= rmin && At(r - coarse) > w)
             dir = -1;
-        for (int k = 0; k < 101 && dir != 0; ++k) {
+        for (int step = 0; step < 101 && dir != 0; ++step) {
             const double rn = r + dir * coarse;
             if (rn > ak0 || rn < rmin) break;
             const double wn = At(rn);
@@ -280,14 +292,14 @@ Tensoria::Status SurfaceDepths(const Setup& s, Depths& out)
             r = rn, w = wn;
         }
         for (double d : {fine, -fine})
-            for (int k = 0; k < 10; ++k) {
+            for (int step = 0; step < 10; ++step) {
                 const double rn = r + d;
                 if (rn > ak0 || rn < rmin) break;
                 const double wn = At(rn);
                 if (wn <= w) break;
                 r = rn, w = wn;
             }
-        out.ww0 = w * ifak;
+        out.ww0 = w * unit;
     }
     out.indenter = s.spitze == 1 || s.spitze == 2;
     if (s.spitze == 1) out.wwi0 = 0.75 * s.Fn / (ak0 * ifak) * (1 - s.ni * s.ni) / s.Ei;

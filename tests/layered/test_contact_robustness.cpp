@@ -145,3 +145,21 @@ TEST(ContactRobustness, DepthWalkUnderFrictionStaysInsideTheContact)
         EXPECT_NEAR(d.ww0, best, 1e-4 * best) << my;
     }
 }
+
+TEST(ContactRobustness, SmallDisplacementsOfLargeSpheresAreKept)
+{
+    // Surface displacements below 1e-6 of the contact radius (a large sphere, a small force) were
+    // flushed to zero, so the depth of a 1e6 µm sphere under 1e-6 mN read as the indenter's share
+    // alone; and the sample points, fixed in solver units, lay 6 % of the contact deep. Identical
+    // coating, so Hertz: approach a²/R at the centre, half of it at the edge.
+    for (double F : {1e-6, 1.0}) {
+        const double R = 1e6;
+        SetUpModel({{210, 0.3, 1}, {210, 0.3, 0}}, Load(R, F), 8, Parameter::cmContact);
+        const double a = Multilayer::GetAkMulti(F, R, 0);
+        ASSERT_TRUE(std::isfinite(a));
+        double wwi0 = 0, ww0 = 0, wwa = 0;
+        Multilayer::GetDepthMulti(wwi0, ww0, wwa);
+        EXPECT_NEAR(ww0 + wwi0, a * a / R, 0.01 * a * a / R) << F;
+        EXPECT_NEAR(wwa + wwi0 / 2, a * a / (2 * R), 0.02 * a * a / R) << F;
+    }
+}
