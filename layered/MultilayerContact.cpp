@@ -122,8 +122,19 @@ double Residual(const Setup& base, double a)
     return ((w0 + wi0) - wi0 / 2 - wa) / profile - 1;
 }
 
-// One finer length unit when the contact is below 0.9 of the current one.
+void RefineOnce(Setup& s, bool punch);
+
+// A length unit 1000 times finer while the contact is below 0.9 of the current one (more than
+// once for a contact many units below it, so that the point floors of 1e-5 units stay small
+// against the contact).
 void RefineScale(Setup& s, bool punch)
+{
+    RefineOnce(s, punch);  // as the specified search: once below 0.9
+    // Further only while the stack stays clear of the substrate's bound of 1e12 units.
+    for (int k = 0; k < 40 && s.ak0 < 0.9 && s.ak0 > 0 && s.h[s.lay] * 1000 < 1e10; ++k) RefineOnce(s, punch);
+}
+
+void RefineOnce(Setup& s, bool punch)
 {
     if (!(s.ak0 < 0.9)) return;
     s.ifak /= 1000;

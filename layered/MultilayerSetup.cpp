@@ -223,7 +223,10 @@ Setup Assemble(const SetupInput& in, std::shared_ptr<const SeriesData> series)
             s.vorf = s.SphereAmplitude(s.Fn);
         else if (s.spitze == 2)
             s.vorf = s.PunchAmplitude(s.Fn);
-        if (s.ak0 < 0.9) {  // small contact: a length unit a thousand times finer
+        // Small contact: a length unit a thousand times finer (again while the contact is below
+        // 0.9 units, so that the point floors of 1e-5 units stay small against it).
+        const double stack = in.lay >= 1 && std::size_t(in.lay) < d.h.size() ? d.h[in.lay] * d.ifak : 0;  // µm
+        for (int k = 0; k < 40 && s.ak0 < 0.9 && s.ak0 > 0 && (k == 0 || stack / (s.ifak / 1000) < 1e10); ++k) {
             s.ifak = s.ifak / 1000;
             s.ifak2 = s.ifak * s.ifak;
             s.ak0 = s.ak0 * 1000;

@@ -163,3 +163,22 @@ TEST(ContactRobustness, SmallDisplacementsOfLargeSpheresAreKept)
         EXPECT_NEAR(wwa + wwi0 / 2, a * a / (2 * R), 0.02 * a * a / R) << F;
     }
 }
+
+TEST(ContactRobustness, PointFloorsStaySmallAgainstTinyContacts)
+{
+    // A 1e6 µm sphere with contacts of 0.1 µm and less: one finer length unit left the contact at
+    // 1e-4 units, so the point floors (1e-5 units) lay 10 % of it off the axis and below the surface.
+    // Identical coating, so Hertz on the axis: σz = −p0 / (1 + z²/a²) (Johnson §3.4).
+    const double R = 1e6;
+    for (double a : {0.1, 1e-3}) {
+        Parameter::Paramtyp p = Load(R, 1e-3);
+        p.ak = a;
+        SetUpModel({{210, 0.3, 1}, {210, 0.3, 0}}, p, 8, Parameter::cmPressure);
+        const double p0 = 1.5 * 1e-3 / (3.141592653589793 * a * a);
+        for (double zr : {0.0, 0.5, 1.0}) {
+            double v = 0;
+            Multilayer::GetValueMulti(3, 0, zr * a, 0, false, v);
+            EXPECT_NEAR(v, -p0 / (1 + zr * zr), 0.01 * p0) << a << ' ' << zr;
+        }
+    }
+}
