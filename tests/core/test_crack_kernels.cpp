@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <numbers>
 
 #include "CrackKernels.h"
 
@@ -92,8 +93,8 @@ TEST(CrackKernels, NearAxisLimits)
     for (double r : {1e-3, 1e-5, 1e-8}) {
         Values k;
         Crack::Kernels::Evaluate(kA, r, z, 0.0, k);
-        const double want2 = -M_PI / 2 * kA * kA * kA * r * r / (l22 * l22);
-        const double want3 = -2 * M_PI * kA * kA * kA * r * r * r * (1.0 / 6 - z * z / l22) / (l22 * l22 * l22);
+        const double want2 = -std::numbers::pi / 2 * kA * kA * kA * r * r / (l22 * l22);
+        const double want3 = -2 * std::numbers::pi * kA * kA * kA * r * r * r * (1.0 / 6 - z * z / l22) / (l22 * l22 * l22);
         EXPECT_NEAR(k.Phidl2.real(), want2, 1e-5 * std::abs(want2)) << r;
         EXPECT_NEAR(k.Phidl3.real(), want3, 1e-5 * std::abs(want3)) << r;
     }
