@@ -105,7 +105,7 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
             if (StressTensor::ReadsDisplacement(stress)) u.ux = AbsDef(c) * ifak;
             value = StressTensor::Quantity(stress, t, u, Emod(c) * 1000.0, nmod(c), subtract);
             if (subtract && Tensoria::TakesDeviator(stress)) c.shyd = StressTensor::Hydrostatic(t);
-            return;
+            return value;
         }
     }
     // Deviatoric option on the normal stresses: the hydrostatic stress of the single sums.
