@@ -112,11 +112,10 @@ SeriesKey KeyOf(const SetupInput& in)
     return k;
 }
 
-// Builds the series of key k. Runs the recursion on the globals, so builds take turns; leaves the
-// globals holding the material constants and arrays of this series.
-std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k, std::mutex& guard)
+// Builds the series of key k. Runs the recursion on the globals, so builds take turns (the caller
+// holds BuildMutex); leaves the globals holding the material constants and arrays of this series.
+std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
-    const std::lock_guard lock(guard);
     auto d = std::make_shared<SeriesData>();
     const int nl = k.lay;
     const std::size_t nMat = static_cast<std::size_t>(std::max(nl, 0)) + 1;
@@ -179,18 +178,25 @@ Cache& TheCache()
     return c;
 }
 
+std::shared_ptr<const SeriesData> Lookup(Cache& c, const SeriesKey& k)
+{
+    const std::lock_guard lock(c.m);
+    for (auto it = c.items.begin(); it != c.items.end(); ++it)
+        if (it->first == k) {
+            c.items.splice(c.items.begin(), c.items, it);
+            return it->second;
+        }
+    return nullptr;
+}
+
 std::shared_ptr<const SeriesData> CachedSeries(const SeriesKey& k)
 {
     Cache& c = TheCache();
-    {
-        const std::lock_guard lock(c.m);
-        for (auto it = c.items.begin(); it != c.items.end(); ++it)
-            if (it->first == k) {
-                c.items.splice(c.items.begin(), c.items, it);
-                return it->second;
-            }
-    }
-    auto s = BuildSeries(k, BuildMutex());
+    if (auto s = Lookup(c, k)) return s;
+    // One build at a time; set-ups that asked for the same series meanwhile take the one built.
+    const std::lock_guard build(BuildMutex());
+    if (auto s = Lookup(c, k)) return s;
+    auto s = BuildSeries(k);
     const std::lock_guard lock(c.m);
     c.items.emplace_front(k, s);
     if (c.items.size() > kCacheSize) c.items.pop_back();
@@ -285,7 +291,11 @@ Setup BuildSetup(const SetupInput& in)
     return s;
 }
 
-Setup BuildSetupUncached(const SetupInput& in) { return Assemble(in, BuildSeries(KeyOf(in), BuildMutex())); }
+Setup BuildSetupUncached(const SetupInput& in)
+{
+    const std::lock_guard build(BuildMutex());
+    return Assemble(in, BuildSeries(KeyOf(in)));
+}
 
 void ClearSeriesCache()
 {

@@ -186,3 +186,19 @@ TEST(SetupValues, ContactCheckAndExtremumSearchTakeASetUp)
         EXPECT_NEAR(value, 0.62 * p0, 0.08 * p0);
     }
 }
+
+TEST(SetupValues, SetUpsBuiltOnManyThreadsShareOneSeries)
+{
+    // Trials of one stack started at once: the series is built once and shared; each set-up carries
+    // its own force.
+    Multilayer::ClearSeriesCache();
+    std::vector<Solver> setups(16);
+    Tensoria::WorkerPool pool(4);
+    pool.Run(setups.size(), [&](std::size_t i) {
+        setups[i] = Multilayer::BuildSetup(Stack(2, 100.0 + 10.0 * double(i), 0.1, Parameter::cmPressure, 3));
+    });
+    for (const Solver& s : setups) {
+        EXPECT_EQ(s.series, setups[0].series);
+        EXPECT_NEAR(s.Fn * 1000, 100.0 + 10.0 * double(&s - setups.data()), 1e-9);
+    }
+}
