@@ -116,6 +116,11 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     return value;
 }
 
+double Setup::Value(FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract) const
+{
+    return Multilayer::Value(*this, c, stress, cr, cz, cf, subtract);
+}
+
 void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract,
                    double& value)
 {

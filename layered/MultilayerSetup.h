@@ -18,6 +18,8 @@
 
 namespace Multilayer {
 
+struct FieldContext;
+
 /// One non-zero cell of an image-series array: pass counts l1..l3 through coatings 1..3
 /// (top first), kj of them as potential x (always 0 for the torsion arrays sp3, sm3), and the amplitude.
 struct ImageTerm {
@@ -142,6 +144,9 @@ struct Setup {
     /// Pressure amplitude (solver units) of the force F (N) at the contact radius and scale held.
     double SphereAmplitude(double F) const;
     double PunchAmplitude(double F) const;
+    /// Quantity `stress` (1..25) at radius cr, depth cz (µm), azimuth cf (rad), with the caller's
+    /// per-call context; see Multilayer::Value.
+    double Value(FieldContext& ctx, std::uint8_t stress, double cr, double cz, double cf, bool subtract = false) const;
 };
 
 /// Builds a set-up; the series are taken from a small cache when an equal one was built before.

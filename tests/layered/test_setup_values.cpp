@@ -113,6 +113,7 @@ TEST(SetupValues, TwoModelsOnManyThreadsMatchTheirSerialPass)
         parallel[i] = point(int(i), local);
     });
     for (int i = 0; i < 2 * n; ++i) EXPECT_EQ(parallel[i], serial[i]) << i;
+    EXPECT_EQ(A.Value(c, 13, 1.0, 0.4, 0.3), Multilayer::Value(A, c, 13, 1.0, 0.4, 0.3));
     // The two models really differ.
     EXPECT_NE(serial[0], serial[1]);
 }
