@@ -75,11 +75,13 @@ double Fktn(double x);
 
 // ---- Contact radius, depths, impact ----
 
-/// Contact radius (µm) of the sphere for force cFn (mN) and indenter radius cradius (µm), searched
-/// from start (µm, < 1e-6: the Hertz estimate); punch: its radius. Sets ak0, ak2, ak3, vorf, Fn, radius.
-/// NaN with status csBadInput or csNoConvergence when no radius is found.
+/// Contact radius (µm) of the sphere for force cFn (mN) and indenter radius cradius (µm) on the
+/// current set-up (SearchContact; start, µm, only speeds it); punch: its radius. Makes the set-up
+/// found current (ak0, ak2, ak3, vorf, Fn, radius). NaN with status csBadInput or csNoConvergence
+/// when no radius is found, the current set-up unchanged.
 double GetAkMulti(double cFn, double cradius, double start, int* status = nullptr);
-/// Indenter flattening at the centre, largest surface displacement and edge displacement, µm.
+/// Indenter flattening at the centre, largest surface displacement and edge displacement, µm, of
+/// the current set-up (SurfaceDepths).
 void GetDepthMulti(double& wwi0, double& ww0, double& wwa);
 /// Work done while the contact grows (µJ) up to contact radius a (µm): integral of Fktn from a/100.
 double ImpactWork(const Setup& st, double a, const SurfaceTerms& terms);
