@@ -81,16 +81,19 @@ void WorkerPool::Work()
 Status WorkerPool::Run(std::size_t n, const std::function<void(std::size_t)>& body, Feedback* feedback)
 {
     if (n == 0) return Status::Success();
-    if (workers_.empty() || tInside == this || n == 1) {
-        // Serial: on a one-thread pool, and for a Run from inside one of this pool's bodies.
+    const auto serial = [&] {
         for (std::size_t i = 0; i < n; ++i) {
             if (feedback && feedback->isCanceled()) return Status::Failure(StatusCode::Cancelled, int(i));
             body(i);
             if (feedback) feedback->setProgress(100.0 * double(i + 1) / double(n));
         }
         return Status::Success(int(n));
-    }
-    const std::lock_guard run(runMutex_);
+    };
+    // Serial on a one-thread pool and for a Run from inside one of this pool's bodies.
+    if (workers_.empty() || tInside == this || n == 1) return serial();
+    // A pool busy with another caller's Run: this one runs on its own thread rather than wait.
+    std::unique_lock run(runMutex_, std::try_to_lock);
+    if (!run.owns_lock()) return serial();
     {
         const std::lock_guard lock(m_);
         body_ = &body;

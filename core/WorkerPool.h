@@ -31,7 +31,8 @@ public:
     /// Runs body(i) once for every i in [0, n), in any order and on any thread, and returns when all
     /// have ended. Reports progress (percent of items done) and polls cancel through feedback: after
     /// a cancel no further item starts, and the status is Cancelled. An exception thrown by a body
-    /// stops the items not yet started and is rethrown here. A Run from inside a body runs serially.
+    /// stops the items not yet started and is rethrown here. A Run from inside a body, or while
+    /// the pool serves another caller, runs serially on the calling thread.
     Status Run(std::size_t n, const std::function<void(std::size_t)>& body, Feedback* feedback = nullptr);
 
     /// The program's shared pool (one thread per core).
@@ -42,7 +43,7 @@ private:
     void Work();
 
     std::vector<std::thread> workers_;
-    std::mutex runMutex_;  // one Run at a time
+    std::mutex runMutex_;  // one parallel Run at a time
     std::mutex m_;
     std::condition_variable wake_, finished_;
     std::size_t generation_ = 0;

@@ -7,6 +7,7 @@
 #include "MultilayerFieldKernels.h"
 #include "MultilayerFieldKernelsAvx.h"
 #include "MultilayerSetup.h"
+#include "WorkerPool.h"
 
 #include <cmath>
 
@@ -111,7 +112,9 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     const bool N = Field.normalOn, T = Field.tangOn;
     for (int n = 0; n < lay; ++n) Field.d[n] = h[n + 1] - h[n];
     Field.rows.assign(lay + 2, Row{});
-    for (int i = 1; i <= lay + 1; ++i) {
+    // The rows are independent: built on the shared pool.
+    Tensoria::WorkerPool::Shared().Run(std::size_t(lay) + 1, [&](std::size_t k) {
+        const int i = int(k) + 1;
         Row& row = Field.rows[i];
         const bool coating = i <= lay;
         BuildClass(S, Field, row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
@@ -120,7 +123,7 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
         BuildClass(S, Field, row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
         BuildClass(S, Field, row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
         BuildClass(S, Field, row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
-    }
+    });
     return Field;
 }
 
