@@ -34,9 +34,9 @@ constexpr double kResidualTolerance = 0.1;
 // Width of the final bracket, relative to the radius. The bracket comes from the fixed grid, so
 // the result is the same from every start whatever this width.
 constexpr double kRadiusTolerance = 1e-9;
-// Accepted energy residual, relative to the impact energy: the work differentiates the series,
-// whose rounding leaves ~1e-4 of it (2e-5 of the radius, as the work grows with its fifth power).
-constexpr double kEnergyTolerance = 1e-3;
+// Accepted energy residual, relative to the impact energy: the rounding of the series leaves
+// ~1e-6 of it under small contacts (2e-7 of the radius, as the work grows with its fifth power).
+constexpr double kEnergyTolerance = 1e-5;
 
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
 
@@ -348,20 +348,35 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
     const double Uu = U / (L * L * L);
     const SurfaceTerms terms = PrepareSurfaceTerms(u);
     // The work ∫F dδ of the contact force F(x) = x²/(2R·(wg0 − wga)) over the approach δ = F·wg0,
-    // with dδ/dx by central differences of δ: the compliances themselves are smooth where their
-    // derivative series lose their digits (deep images under a contact small against the coatings).
-    const auto approach = [&](double x, double& force) {
-        const SurfaceCompliance c = Compliances(u, x, terms);
-        force = x * x * (0.5 / u.radius) / (c.wg0 - c.wga);
-        return force * c.wg0;
-    };
+    // with dδ/dx from the polynomial through δ at the quadrature nodes: the compliances themselves
+    // are smooth where their derivative series lose their digits (deep images under a contact small
+    // against the coatings), and δ is smooth on [a/100, a].
+    constexpr int kNodes = 15;
     const auto work = [&](double a) {
-        return GaussLegendre::GaussLegendreQuadrature(a / 100, a, 15, [&](double x) {
-            const double h = 1e-3 * x;  // truncation ~1e-7, rounding of the series ~1e-9 after division
-            double F, Fp, Fm;
-            approach(x, F);
-            const double slope = (approach(x + h, Fp) - approach(x - h, Fm)) / (2 * h);
-            return F * slope;
+        double x[kNodes], F[kNodes], d[kNodes], dd[kNodes];
+        int n = 0;
+        GaussLegendre::GaussLegendreQuadrature(a / 100, a, kNodes, [&](double t) {
+            x[n++] = t;
+            return 0.0;
+        });
+        double w[kNodes];
+        for (int i = 0; i < kNodes; ++i) {
+            const SurfaceCompliance c = Compliances(u, x[i], terms);
+            F[i] = x[i] * x[i] * (0.5 / u.radius) / (c.wg0 - c.wga);
+            d[i] = F[i] * c.wg0;
+            w[i] = 1;
+            for (int j = 0; j < kNodes; ++j)
+                if (j != i) w[i] /= (x[i] - x[j]) / a;  // barycentric weights (scaled against overflow)
+        }
+        for (int i = 0; i < kNodes; ++i) {
+            dd[i] = 0;
+            for (int j = 0; j < kNodes; ++j)
+                if (j != i) dd[i] += (w[j] / w[i]) * (d[j] - d[i]) / (x[i] - x[j]);
+        }
+        n = 0;
+        return GaussLegendre::GaussLegendreQuadrature(a / 100, a, kNodes, [&](double) {
+            const int i = n++;
+            return F[i] * dd[i];
         });
     };
     // Energy residual relative to the energy: positive while the work falls short.

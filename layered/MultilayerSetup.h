@@ -156,7 +156,8 @@ Setup BuildSetupUncached(const SetupInput& in);
 /// Empties the series cache.
 void ClearSeriesCache();
 
-/// The program's current set-up, which the specified routines read and write.
+/// The program's current set-up, which the specified routines read and write (on one thread, as
+/// their protocol says); work on other threads takes a CurrentShared() snapshot or its own set-up.
 const Setup& Current();
 std::shared_ptr<const Setup> CurrentShared();
 /// Makes s the current set-up and mirrors it into the globals above.
