@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps configure build clean
+.PHONY: run test bench fuzz deps configure build clean
 
 run: build
 	$(BUILD_DIR)/shell/tensoria
@@ -13,6 +13,18 @@ test: deps configure
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# libFuzzer runs of the file readers (clang); FUZZ_SECONDS per target, corpus grown in build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@dpkg-query -W clang libclang-rt-14-dev >/dev/null 2>&1 || { apt-get update -qq && \
+		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_FUZZ=ON \
+		-DTENSORIA_BUILD_TESTS=OFF -DTENSORIA_BUILD_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_tpj fuzz_rst fuzz_res fuzz_ini
+	@for t in fuzz_tpj fuzz_rst fuzz_res fuzz_ini; do \
+		mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ ; \
+		build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$t || exit 1; done
 
 deps:
 	@scripts/install-deps.sh
