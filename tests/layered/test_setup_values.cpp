@@ -203,3 +203,22 @@ TEST(SetupValues, SetUpsBuiltOnManyThreadsShareOneSeries)
         EXPECT_NEAR(s.Fn * 1000, 100.0 + 10.0 * double(&s - setups.data()), 1e-9);
     }
 }
+
+TEST(SetupValues, ModelSnapshotGivesTheSpecifiedSetUp)
+{
+    // A set-up built from a copy of the model equals the one the specified routine builds from the
+    // model's globals, and later edits of the model leave it alone.
+    using namespace Parameter;
+    const Model saved = CurrentModel();
+    const SetupInput in = Stack(2, 400, 0.25, cmPressure, 4);
+    Par = in.par, schichten = 2, Mat = in.mat, Ind = in.ind, Dicken = in.thickness, IntStress = in.intStress;
+    accuracy = std::uint8_t(in.accuracy), ContactMode = cmPressure, spitze = 1, MaxIntStressDepth = 0;
+    const Model snapshot = CurrentModel();
+    Multilayer::SetConstantsMulti(Par, schichten, Mat, Ind, Dicken, IntStress, accuracy);
+    const Solver fromModel = Multilayer::BuildSetup(SetupInput::FromModel(snapshot));
+    Mat[1].E = 50;  // an edit after the snapshot
+    Multilayer::FieldContext c;
+    for (const Point& p : kPoints)
+        EXPECT_EQ(fromModel.Value(c, 13, p.r, p.z, p.f), Multilayer::Value(Multilayer::Current(), c, 13, p.r, p.z, p.f));
+    CurrentModel() = saved;
+}
