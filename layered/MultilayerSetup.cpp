@@ -113,7 +113,7 @@ SeriesKey KeyOf(const SetupInput& in)
 }
 
 // Builds the series of key k. Runs the recursion on the globals, so builds take turns (the caller
-// holds BuildMutex); leaves the globals holding the material constants and arrays of this series.
+// holds BuildMutex).
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
     auto d = std::make_shared<SeriesData>();
@@ -154,11 +154,13 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         d->h[n] = depth / k.ifak;
     }
     d->h[nMat] = 1e12;
-    d->cp1 = cp1, d->cp2 = cp2, d->cm1 = cm1, d->cm2 = cm2;
-    d->sp1 = sp1, d->sp2 = sp2, d->sm1 = sm1, d->sm2 = sm2, d->sp3 = sp3, d->sm3 = sm3;
+    // The arrays move into the series; the globals get them back when a set-up becomes current.
+    d->cp1 = std::move(cp1), d->cp2 = std::move(cp2), d->cm1 = std::move(cm1), d->cm2 = std::move(cm2);
+    d->sp1 = std::move(sp1), d->sp2 = std::move(sp2), d->sm1 = std::move(sm1), d->sm2 = std::move(sm2);
+    d->sp3 = std::move(sp3), d->sm3 = std::move(sm3);
     d->counters = Counters;
     d->field = PrepareField(*d, k.spitze, k.tangRows, k.maxIntStressDepth);
-    gMirrored = d.get();
+    gMirrored = nullptr;
     return d;
 }
 
