@@ -222,3 +222,31 @@ TEST(SetupValues, ModelSnapshotGivesTheSpecifiedSetUp)
         EXPECT_EQ(fromModel.Value(c, 13, p.r, p.z, p.f), Multilayer::Value(Multilayer::Current(), c, 13, p.r, p.z, p.f));
     CurrentModel() = saved;
 }
+
+TEST(SetupValues, ParallelForceSweepEqualsSerial)
+{
+    // A load-depth sweep as the tools run it: per force its set-up, contact search and depths, on
+    // the pool and serially, bit for bit.
+    const int n = 24;
+    const auto run = [&](Tensoria::WorkerPool& pool, std::vector<double>& out) {
+        pool.Run(n, [&](std::size_t i) {
+            const double F = 20.0 + 40.0 * double(i);
+            const Solver s = Multilayer::BuildSetup(Stack(3, F, 0.2, Parameter::cmContact));
+            const Multilayer::ContactResult c = Multilayer::SearchContact(s, F, 100);
+            Multilayer::Depths d;
+            Multilayer::SurfaceDepths(c.setup, d);
+            out[2 * i] = c.ak;
+            out[2 * i + 1] = d.ww0 + d.wwi0;
+        });
+    };
+    Multilayer::ClearSeriesCache();
+    std::vector<double> serial(2 * n), parallel(2 * n);
+    Tensoria::WorkerPool one(1), four(4);
+    run(one, serial);
+    Multilayer::ClearSeriesCache();
+    run(four, parallel);
+    for (int i = 0; i < 2 * n; ++i) {
+        EXPECT_TRUE(std::isfinite(serial[i])) << i;
+        EXPECT_EQ(parallel[i], serial[i]) << i;
+    }
+}
