@@ -149,8 +149,8 @@ void RefineOnce(Setup& s, bool punch)
     s.vorf = punch ? s.PunchAmplitude(s.Fn) : s.vorf / 1000;
 }
 
-/// Root of a decreasing residual f of a positive argument: bracketed by doubling or halving from
-/// a0, refined by Brent to xTol relative, and accepted when |f| ≤ fTol there.
+/// Root of a decreasing residual f of a positive argument: bracketed between neighbours of the grid
+/// 2^(k/4), stepping from the grid point nearest a0, refined by Brent, accepted when |f| ≤ fTol.
 Tensoria::RootResult PositiveRoot(const std::function<double(double)>& f, double a0, double fTol,
                                   Tensoria::Feedback* feedback)
 {
