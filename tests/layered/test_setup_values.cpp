@@ -250,3 +250,19 @@ TEST(SetupValues, ParallelForceSweepEqualsSerial)
         EXPECT_EQ(parallel[i], serial[i]) << i;
     }
 }
+
+TEST(SetupValues, SearchesStopWhenCancelled)
+{
+    const Solver s = Multilayer::BuildSetup(Stack(2, 500, 0, Parameter::cmContact));
+    Tensoria::Feedback stop;
+    stop.cancel();
+    const Multilayer::ContactResult c = Multilayer::SearchContact(s, 500, 100, 0, &stop);
+    EXPECT_EQ(c.status.code, Tensoria::StatusCode::Cancelled);
+    EXPECT_TRUE(std::isnan(c.ak));
+    // An evaluation budget ends the impact search the same way.
+    Tensoria::Feedback budget(2);
+    const Multilayer::ImpactResult i = Multilayer::SearchImpact(Multilayer::BuildSetup(Stack(2, 1, 0, Parameter::cmImpact)),
+                                                                1e-3, &budget);
+    EXPECT_EQ(i.status.code, Tensoria::StatusCode::Cancelled);
+    EXPECT_EQ(i.ak, 0);
+}
