@@ -55,8 +55,10 @@ void SetUpCoatings(benchmark::State& state)
         Multilayer::SetConstantsMulti(in.par, coatings, in.mat, in.ind, in.thickness, in.intStress, in.accuracy);
         benchmark::DoNotOptimize(Multilayer::cp1.data());
     }
-    state.counters["cells"] = static_cast<double>(Multilayer::Counters.normalCells + Multilayer::Counters.tangentialCells);
-    state.counters["calls"] = static_cast<double>(Multilayer::Counters.normalCalls + Multilayer::Counters.tangentialCalls);
+    state.counters["cells"] =
+        static_cast<double>(Multilayer::Counters.normalCells + Multilayer::Counters.tangentialCells);
+    state.counters["calls"] =
+        static_cast<double>(Multilayer::Counters.normalCalls + Multilayer::Counters.tangentialCalls);
 }
 BENCHMARK(SetUpCoatings)->ArgsProduct({{1, 2, 3}, {0, 100}})->Unit(benchmark::kMillisecond);
 
