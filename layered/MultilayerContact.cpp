@@ -33,7 +33,7 @@ constexpr int kMaxRefineSteps = 200;
 constexpr double kResidualTolerance = 0.1;
 // Width of the final bracket, relative to the radius. The bracket comes from the fixed grid, so
 // the result is the same from every start whatever this width.
-constexpr double kRadiusTolerance = 1e-9;
+constexpr double kRadiusTolerance = 1e-7;
 // Accepted energy residual, relative to the impact energy: the rounding of the series leaves
 // ~1e-6 of it under small contacts (2e-7 of the radius, as the work grows with its fifth power).
 constexpr double kEnergyTolerance = 1e-5;
