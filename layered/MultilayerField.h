@@ -27,6 +27,7 @@ struct FieldContext {
     double d[3] = {};                    ///< thicknesses of coatings 1..3 from the top (0 when absent)
     double depthScale = 1;               ///< d / thicknesses at the set-up, when all share one ratio
     bool depthUniform = true;            ///< the thicknesses changed by one common ratio since the set-up
+    bool wide = false;                   ///< terms summed in extended precision for this contact
     // Normal-load stress components of the last fused evaluation (GPa, without intrinsic stress).
     double ss1r = 0, ss2r = 0, ssz = 0, hxz = 0, hyz = 0, hxy = 0;
     // The same for the tangential load.
