@@ -26,11 +26,10 @@ constexpr double kGridPerOctave = 4;
 constexpr int kMaxBracketSteps = 800;
 // Iterations of the refinement; Brent needs a dozen on a smooth residual.
 constexpr int kMaxRefineSteps = 200;
-// Accepted residual of the contact condition, relative to the displacements it balances. A smooth
-// residual meets 1e-9; this bound allows for the rounding of the image series at their highest
-// orders (at some radii 5 % of the displacements for three coatings at order 7) and still refuses
-// every false root (the residual of a radius off by a factor of 1.2 is 0.3 or more).
-constexpr double kResidualTolerance = 0.1;
+// Accepted residual of the contact condition, relative to the displacements it balances (the
+// series' rounding leaves ~1e-9 of them); a residual above it is a false root or a field that
+// jumps with the contact radius, reported as no convergence.
+constexpr double kResidualTolerance = 1e-6;
 // Width of the final bracket, relative to the radius. The bracket comes from the fixed grid, so
 // the result is the same from every start whatever this width.
 constexpr double kRadiusTolerance = 1e-7;
