@@ -1,0 +1,96 @@
+// The graph window's maps and lines: a 200 × 200 von Mises XZ map of the standard three-coating
+// model under a sliding sphere, at the default order and at order 7, on one thread and on all;
+// a line of 10 000 points; how soon Stop ends a long map.
+
+#include "LineCalculation.h"
+#include "MapCalculation.h"
+#include "WorkerPool.h"
+
+#include "support/ModelBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// TiN / CrN / AlN, 1 µm each, on steel; diamond sphere R 10 µm, 50 mN normal, 10 mN lateral.
+Parameter::Model StandardModel(int order)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .coating(600, 0.25, 1)
+                             .coating(400, 0.28, 1)
+                             .coating(340, 0.24, 1)
+                             .substrate(210, 0.3)
+                             .indenter(1141, 0.07)
+                             .sphere(10)
+                             .load(50, 10)
+                             .mode(Parameter::cmContact)
+                             .order(order)
+                             .build();
+    m.stress = 13;
+    m.schnitt = Parameter::XZ;
+    m.Points = {200, 2, 200, 2, 2};
+    m.Pmin = {-3, 0, 0.001, 0, 0};
+    m.Pmax = {3, 0, 4, 0, 0};
+    m.LinePoints = 10000;
+    return m;
+}
+
+void Map(benchmark::State& state, int order)
+{
+    const Parameter::Model m = StandardModel(order);
+    const Results::MapInput in = Results::MapInput::FromModel(m);
+    Tensoria::WorkerPool pool(unsigned(state.range(0)));
+    for (auto _ : state) {
+        const Results::MapRun run = Results::RunMap(m, in, pool);
+        benchmark::DoNotOptimize(run.map.smax);
+    }
+    state.counters["threads"] = pool.size();
+    state.counters["us_per_point"] = benchmark::Counter(40000, benchmark::Counter::kIsIterationInvariantRate |
+                                                                   benchmark::Counter::kInvert);
+}
+
+void BM_Map200_Order3(benchmark::State& state) { Map(state, 3); }
+void BM_Map200_Order7(benchmark::State& state) { Map(state, 7); }
+BENCHMARK(BM_Map200_Order3)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Map200_Order7)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_Line10000_Order7(benchmark::State& state)
+{
+    Parameter::Model m = StandardModel(7);
+    const Results::LineInput in = Results::LineInput::FromModel(m);
+    for (auto _ : state) {
+        const Results::LineRun run = Results::RunLine(m, in, Tensoria::WorkerPool::Shared());
+        benchmark::DoNotOptimize(run.line.smax);
+    }
+    state.counters["threads"] = Tensoria::WorkerPool::Shared().size();
+}
+BENCHMARK(BM_Line10000_Order7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Stop 300 ms into an order-7 map: time from the cancel to the return.
+void BM_StopLatency(benchmark::State& state)
+{
+    const Parameter::Model m = StandardModel(7);
+    const Results::MapInput in = Results::MapInput::FromModel(m);
+    for (auto _ : state) {
+        Tensoria::Feedback feedback;
+        std::chrono::steady_clock::time_point cancelled;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancelled = std::chrono::steady_clock::now();
+            feedback.cancel();
+        });
+        const Results::MapRun run = Results::RunMap(m, in, Tensoria::WorkerPool::Shared(), &feedback);
+        const auto back = std::chrono::steady_clock::now();
+        stopper.join();
+        state.SetIterationTime(std::chrono::duration<double>(back - cancelled).count());
+        state.counters["rows_kept"] = double(run.map.rowsDone);
+    }
+}
+BENCHMARK(BM_StopLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

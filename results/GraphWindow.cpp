@@ -1,0 +1,799 @@
+#include "GraphWindow.h"
+
+#include "ChartPlotView.h"
+#include "FormTranslation.h"
+#include "GraphChart.h"
+#include "LevelsForm.h"
+#include "MapDecorations.h"
+#include "Parameter.h"
+#include "RealEdit.h"
+#include "RessourceStringUnit.h"
+#include "SurfaceView.h"
+#include "WorkerPool.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Parameter;
+namespace R = RessourceStringUnit;
+
+QPointer<TGraphForm> GraphForm;
+
+std::function<void(const QString&, Results::ChartDocument*)> TGraphForm::AssignChart;
+std::function<void(Results::ChartDocument*)> TGraphForm::SetAxisNumberFormat;
+std::function<void(QWidget*, const QString&, bool)> TGraphForm::Message = [](QWidget* parent, const QString& text,
+                                                                             bool error) {
+    if (error) QMessageBox::critical(parent, QString(), text);
+    else QMessageBox::warning(parent, QString(), text);
+};
+
+/// What a background run hands back to the window.
+struct TGraphForm::Outcome {
+    Parameter::Model model;  // the snapshot it ran on
+    double unitFak = 1;
+    Results::LineRun line;
+    Results::MapRun map;
+};
+
+namespace {
+
+QString LengthUnitText() { return LengthUnit[std::min<std::size_t>(BasicUnits.iLength, LengthUnit.size() - 1)]; }
+QString AngleUnitText() { return AngleUnit[std::min<std::size_t>(BasicUnits.iAngle, AngleUnit.size() - 1)]; }
+double LengthFactor() { return LengthFak[std::min<std::size_t>(BasicUnits.iLength, LengthFak.size() - 1)]; }
+double AngleFactor() { return AngleFak[std::min<std::size_t>(BasicUnits.iAngle, AngleFak.size() - 1)]; }
+
+QString Num(double v) { return QString::number(v, 'g', 5); }
+
+}  // namespace
+
+TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("GraphForm"));
+    document_ = new Results::ChartDocument(this);
+    document_->setModel(Results::MakeGraphChart());
+    buildUi();
+    // Creation: levels 5 to 40, line mode, 30 levels, XZ.
+    GraphMode = 0;
+    AnzLevels = 30;
+    myLevels.assign(std::size_t(AnzLevels), 0.0);
+    LevelsSpinEdit->setValue(AnzLevels);
+    schnitt = XZ;
+    connect(document_, &Results::ChartDocument::changed, this, &TGraphForm::chartChanged);
+    SetGraphMode();
+}
+
+TGraphForm::~TGraphForm()
+{
+    if (feedback_) feedback_->cancel();
+    if (worker_.joinable()) worker_.join();
+    if (AssignChart) AssignChart(windowTitle(), nullptr);
+}
+
+void TGraphForm::buildUi()
+{
+    auto* top = new QHBoxLayout(this);
+    views_ = new QStackedWidget(this);
+    plotView_ = new Results::ChartPlotView(views_);
+    plotView_->setObjectName(QStringLiteral("Chart1"));
+    plotView_->setDocument(document_);
+    views_->addWidget(plotView_);
+    top->addWidget(views_, 1);
+
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("Panel13"));
+    side->setFixedWidth(230);
+    auto* col = new QVBoxLayout(side);
+    top->addWidget(side);
+
+    auto* modes = new QHBoxLayout;
+    modeButtons_ = new QButtonGroup(this);
+    const char* modeNames[] = {"LineToolButton", "ContourToolButton", "SurfaceToolButton", "DepthToolButton"};
+    const char* modeTexts[] = {"Line", "Contour", "3D", "F-h"};
+    QToolButton** modeFields[] = {&LineToolButton, &ContourToolButton, &SurfaceToolButton, &DepthToolButton};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton(side);
+        b->setObjectName(QLatin1String(modeNames[i]));
+        b->setText(QLatin1String(modeTexts[i]));
+        b->setCheckable(true);
+        modeButtons_->addButton(b, i);
+        modes->addWidget(b);
+        *modeFields[i] = b;
+    }
+    DepthToolButton->setEnabled(false);  // the load-depth curve comes with its own calculation
+    connect(modeButtons_, &QButtonGroup::idClicked, this, &TGraphForm::modeClicked);
+    col->addLayout(modes);
+
+    PlaneRadioGroup = new QWidget(side);
+    PlaneRadioGroup->setObjectName(QStringLiteral("PlaneRadioGroup"));
+    auto* planes = new QHBoxLayout(PlaneRadioGroup);
+    planes->setContentsMargins(0, 0, 0, 0);
+    auto* planeGroup = new QButtonGroup(this);
+    QRadioButton** planeFields[] = {&XZPlane, &YZPlane, &XYPlane};
+    const char* planeNames[] = {"XZPlane", "YZPlane", "XYPlane"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QRadioButton(PlaneRadioGroup);
+        b->setObjectName(QLatin1String(planeNames[i]));
+        planeGroup->addButton(b, i);
+        planes->addWidget(b);
+        *planeFields[i] = b;
+    }
+    connect(planeGroup, &QButtonGroup::idClicked, this, &TGraphForm::planeClicked);
+    col->addWidget(PlaneRadioGroup);
+
+    Panel2 = new QWidget(side);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* pos = new QGridLayout(Panel2);
+    pos->setContentsMargins(0, 0, 0, 0);
+    auto addEdit = [&](int row, const char* name, const char* label, TRealEdit*& edit, QLabel*& lab) {
+        lab = new QLabel(QLatin1String(label), Panel2);
+        lab->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(name).left(1)));
+        edit = new TRealEdit(Panel2);
+        edit->setObjectName(QLatin1String(name));
+        auto* up = new QToolButton(Panel2);
+        up->setText(QStringLiteral("+"));
+        auto* down = new QToolButton(Panel2);
+        down->setText(QStringLiteral("-"));
+        pos->addWidget(lab, row, 0);
+        pos->addWidget(edit, row, 1);
+        pos->addWidget(down, row, 2);
+        pos->addWidget(up, row, 3);
+        TRealEdit* e = edit;
+        connect(up, &QToolButton::clicked, this, [this, e] { stepPosition(e, +1); });
+        connect(down, &QToolButton::clicked, this, [this, e] { stepPosition(e, -1); });
+        connect(edit, &TRealEdit::Exited, this, [this, e] { positionExited(e); });
+        // The buttons follow their edit's state.
+        up->setObjectName(QStringLiteral("%1PosUp").arg(QLatin1String(name).left(1)));
+        down->setObjectName(QStringLiteral("%1PosDown").arg(QLatin1String(name).left(1)));
+    };
+    addEdit(0, "XPosRealEdit", "X", XPosRealEdit, XLabel);
+    addEdit(1, "YPosRealEdit", "Y", YPosRealEdit, YLabel);
+    addEdit(2, "ZPosRealEdit", "Z", ZPosRealEdit, ZLabel);
+    StepSizeRealEdit = new TRealEdit(Panel2);
+    StepSizeRealEdit->setObjectName(QStringLiteral("StepSizeRealEdit"));
+    StepSizeRealEdit->SetMinReal(0.001);
+    StepSizeRealEdit->SetMaxReal(10);
+    StepSizeRealEdit->SetWithLimit(true);
+    connect(StepSizeRealEdit, &TRealEdit::Exited, this, [this] { StepSize = StepSizeRealEdit->Value(); });
+    auto* stepLabel = new QLabel(QStringLiteral("Step"), Panel2);
+    stepLabel->setObjectName(QStringLiteral("StepLabel"));
+    pos->addWidget(stepLabel, 3, 0);
+    pos->addWidget(StepSizeRealEdit, 3, 1);
+    col->addWidget(Panel2);
+
+    LevelsPanel = new QWidget(side);
+    LevelsPanel->setObjectName(QStringLiteral("LevelsPanel"));
+    auto* lev = new QHBoxLayout(LevelsPanel);
+    lev->setContentsMargins(0, 0, 0, 0);
+    LevelsSpinEdit = new QSpinBox(LevelsPanel);
+    LevelsSpinEdit->setObjectName(QStringLiteral("LevelsSpinEdit"));
+    LevelsSpinEdit->setRange(5, 40);
+    DefineLevelsButton = new QPushButton(QStringLiteral("Levels..."), LevelsPanel);
+    DefineLevelsButton->setObjectName(QStringLiteral("DefineLevelsButton"));
+    AutoLevelsCheckBox = new QCheckBox(QStringLiteral("Auto"), LevelsPanel);
+    AutoLevelsCheckBox->setObjectName(QStringLiteral("AutoLevelsCheckBox"));
+    AutoLevelsCheckBox->setChecked(true);
+    lev->addWidget(LevelsSpinEdit);
+    lev->addWidget(DefineLevelsButton);
+    lev->addWidget(AutoLevelsCheckBox);
+    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TGraphForm::levelsChanged);
+    connect(AutoLevelsCheckBox, &QCheckBox::clicked, this, &TGraphForm::levelsChanged);
+    connect(DefineLevelsButton, &QPushButton::clicked, this, &TGraphForm::defineLevels);
+    col->addWidget(LevelsPanel);
+
+    Panel4 = new QWidget(side);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* lim = new QGridLayout(Panel4);
+    lim->setContentsMargins(0, 0, 0, 0);
+    LimitLabel = new QLabel(QStringLiteral("Limit"), Panel4);
+    LimitLabel->setObjectName(QStringLiteral("LimitLabel"));
+    LimitRealEdit = new TRealEdit(Panel4);
+    LimitRealEdit->setObjectName(QStringLiteral("LimitRealEdit"));
+    lim->addWidget(LimitLabel, 0, 0);
+    lim->addWidget(LimitRealEdit, 0, 1, 1, 2);
+    LimitGroup = new QButtonGroup(this);
+    const char* limitNames[] = {"LimitAll", "LimitBelow", "LimitAbove"};
+    const char* limitTexts[] = {"All", "Below", "Above"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QRadioButton(QLatin1String(limitTexts[i]), Panel4);
+        b->setObjectName(QLatin1String(limitNames[i]));
+        LimitGroup->addButton(b, i);
+        lim->addWidget(b, 1, i);
+    }
+    LimitGroup->button(0)->setChecked(true);
+    connect(LimitGroup, &QButtonGroup::idClicked, this, [this] { if (PromptCalc) NewCalculation(); });
+    connect(LimitRealEdit, &TRealEdit::Exited, this, [this] { if (limitMode() != 0 && PromptCalc) NewCalculation(); });
+    col->addWidget(Panel4);
+
+    auto* boxes = new QWidget(side);
+    boxes->setObjectName(QStringLiteral("Panel5"));
+    auto* bl = new QVBoxLayout(boxes);
+    bl->setContentsMargins(0, 0, 0, 0);
+    auto box = [&](const char* name, const char* text, bool checked) {
+        auto* b = new QCheckBox(QLatin1String(text), boxes);
+        b->setObjectName(QLatin1String(name));
+        b->setChecked(checked);
+        bl->addWidget(b);
+        return b;
+    };
+    WithTitle = box("WithTitle", "Title", true);
+    ShowContactCheckBox = box("ShowContactCheckBox", "Show contact range", false);
+    ShowInterface = box("ShowInterface", "Show interfaces", true);
+    FullColorCheckBox = box("FullColorCheckBox", "Full color", true);
+    ShowLimits = box("ShowLimits", "Show limits", false);
+    connect(ShowInterface, &QCheckBox::clicked, this, &TGraphForm::showInterfaceClicked);
+    connect(WithTitle, &QCheckBox::clicked, this, [this](bool on) {
+        document_->update([on](Results::ChartModel& c) { c.title.visible = on; });
+    });
+    connect(ShowContactCheckBox, &QCheckBox::clicked, this, [this](bool on) {
+        document_->update([on](Results::ChartModel& c) {
+            if (auto* s = c.find(QStringLiteral("ContactSeries"))) s->active = on && GraphMode == 0;
+        });
+    });
+    connect(FullColorCheckBox, &QCheckBox::clicked, this, [this](bool on) {
+        document_->update([on](Results::ChartModel& c) {
+            if (auto* s = c.find(QStringLiteral("ContourSeries"))) s->contour.filled = on;
+        });
+    });
+    col->addWidget(boxes);
+
+    auto* run = new QHBoxLayout;
+    ProgressBar = new QProgressBar(side);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    StopButton = new QPushButton(QStringLiteral("Stop"), side);
+    StopButton->setObjectName(QStringLiteral("StopButton"));
+    connect(StopButton, &QPushButton::clicked, this, &TGraphForm::Stop);
+    run->addWidget(ProgressBar);
+    run->addWidget(StopButton);
+    col->addLayout(run);
+    ProgressBar->setVisible(false);
+    StopButton->setVisible(false);
+
+    RichEdit1 = new QTextEdit(side);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setFocusPolicy(Qt::NoFocus);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(13);
+    RichEdit1->setFont(f);
+    col->addWidget(RichEdit1, 1);
+}
+
+void TGraphForm::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
+    StepSizeRealEdit->SetValue(StepSize);
+    nfak = 1;
+    SetSchnitt();
+    UpdateUnits();
+    if (AssignChart) AssignChart(windowTitle(), document_);
+}
+
+void TGraphForm::closeEvent(QCloseEvent* e)
+{
+    if (running_) {
+        e->ignore();
+        return;
+    }
+    if (AssignChart) AssignChart(windowTitle(), nullptr);
+    QWidget::closeEvent(e);
+}
+
+int TGraphForm::limitMode() const { return std::max(0, LimitGroup->checkedId()); }
+
+void TGraphForm::SetGraphMode()
+{
+    if (AssignChart) AssignChart(windowTitle(), nullptr);
+    const int mode = std::min<int>(GraphMode, 3);
+    if (auto* b = modeButtons_->button(mode)) b->setChecked(true);
+    document_->update([&](Results::ChartModel& c) {
+        Results::ApplyGraphMode(c, mode, objectName(), AnzLevels, views_->height());
+        if (auto* s = c.find(QStringLiteral("ContourSeries"))) s->contour.filled = FullColorCheckBox->isChecked();
+    });
+    Panel2->setVisible(mode < 3);
+    PlaneRadioGroup->setVisible(mode < 3);
+    LevelsPanel->setVisible(mode == 1);
+    ShowInterface->setVisible(schichten > 0 && (schnitt == XZ || schnitt == YZ) && mode == 1);
+    ShowContactCheckBox->setText(R::GraphWindow_ShowRange);
+    FullColorCheckBox->setVisible(mode == 1);
+    DefineLevelsButton->setEnabled(mode == 1);
+    ShowLimits->setVisible(mode == 0 || mode == 2);
+    Panel4->setVisible(mode != 3);
+    if (mode == Results::SurfaceMode && !surfaceView_) {
+        // The 3-D view needs OpenGL; it is made only when a surface is shown.
+        surfaceView_ = new Results::SurfaceView(views_);
+        surfaceView_->setObjectName(QStringLiteral("SurfaceView"));
+        surfaceView_->setDocument(document_);
+        views_->addWidget(surfaceView_);
+    }
+    views_->setCurrentWidget(mode == Results::SurfaceMode && surfaceView_ ? static_cast<QWidget*>(surfaceView_) : plotView_);
+    UpdateUnits();
+    EnableLimits();
+    if (AssignChart) AssignChart(windowTitle(), document_);
+}
+
+void TGraphForm::UpdateUnits()
+{
+    const bool cyl = KoordinateType == koZyl;
+    const QString axis = R::GraphWindow_Axis, plane = R::GraphWindow_Plane;
+    if (GraphMode == 0) {
+        XZPlane->setText((cyl ? QStringLiteral("R ") : QStringLiteral("X ")) + axis);
+        YZPlane->setText((cyl ? QStringLiteral("F ") : QStringLiteral("Y ")) + axis);
+        XYPlane->setText(QStringLiteral("Z ") + axis);
+    } else {
+        XZPlane->setText((cyl ? QStringLiteral("RZ ") : QStringLiteral("XZ ")) + plane);
+        YZPlane->setText((cyl ? QStringLiteral("FZ ") : QStringLiteral("YZ ")) + plane);
+        XYPlane->setText((cyl ? QStringLiteral("RF ") : QStringLiteral("XY ")) + plane);
+    }
+    if (!cyl && schnitt >= RZ) schnitt = Tschnitt(schnitt - 3);
+    if (cyl && schnitt <= XY) schnitt = Tschnitt(schnitt + 3);
+    const double lf = LengthFactor(), af = AngleFactor();
+    const QString lu = LengthUnitText(), au = AngleUnitText();
+    if (!cyl) {
+        XPosRealEdit->SetMinReal(-100000);
+        XPosRealEdit->SetMaxReal(100000);
+        XPosRealEdit->SetValue(aPos.X * lf);
+        XLabel->setText(QStringLiteral("X (%1)").arg(lu));
+        YPosRealEdit->SetMinReal(-100000);
+        YPosRealEdit->SetMaxReal(100000);
+        YPosRealEdit->SetValue(aPos.Y * lf);
+        YLabel->setText(QStringLiteral("Y (%1)").arg(lu));
+    } else {
+        XPosRealEdit->SetMinReal(0);
+        XPosRealEdit->SetMaxReal(100000);
+        XPosRealEdit->SetValue(aPos.R * lf);
+        XLabel->setText(QStringLiteral("R (%1)").arg(lu));
+        YPosRealEdit->SetMinReal(0);
+        YPosRealEdit->SetMaxReal(2 * 3.141592653589793 * af);
+        YPosRealEdit->SetValue(aPos.F * af);
+        YLabel->setText(QStringLiteral("F (%1)").arg(au));
+    }
+    if (geo == gePCrack) {
+        ZPosRealEdit->SetMinReal(-100000);
+    } else {
+        if (aPos.Z < 0) aPos.Z = 0;
+        ZPosRealEdit->SetMinReal(0);
+    }
+    ZPosRealEdit->SetMaxReal(100000);
+    ZPosRealEdit->SetValue(aPos.Z * lf);
+    ZLabel->setText(QStringLiteral("Z (%1)").arg(lu));
+}
+
+void TGraphForm::SetSchnitt()
+{
+    const int s = int(schnitt) % 3;
+    QRadioButton* b[] = {XZPlane, YZPlane, XYPlane};
+    b[s]->setChecked(true);
+    const bool line = GraphMode == 0, map = GraphMode == 1 || GraphMode == 2;
+    bool x = false, y = false, z = false;
+    if (line) {
+        x = s != 0;
+        y = s != 1;
+        z = s != 2;
+    } else if (map) {
+        x = s == 1;
+        y = s == 0;
+        z = s == 2;
+    }
+    auto enable = [this](TRealEdit* e, QLabel* l, const QString& letter, bool on) {
+        e->setEnabled(on);
+        l->setEnabled(on);
+        for (const char* suffix : {"PosUp", "PosDown"})
+            if (auto* w = findChild<QWidget*>(letter + QLatin1String(suffix))) w->setEnabled(on);
+    };
+    enable(XPosRealEdit, XLabel, QStringLiteral("X"), x);
+    enable(YPosRealEdit, YLabel, QStringLiteral("Y"), y);
+    enable(ZPosRealEdit, ZLabel, QStringLiteral("Z"), z);
+    ShowContactCheckBox->setEnabled(line && s != 2);
+    if (map || s == 2) ShowContactCheckBox->setChecked(false);
+    ShowInterface->setVisible(schichten > 0 && (schnitt == XZ || schnitt == YZ) && GraphMode == 1);
+}
+
+void TGraphForm::EnableLimits()
+{
+    // The strength overlay needs a strength for every layer.
+    bool ok = false;
+    if (stress == 1 || stress == 2 || stress == 13 || stress == 17) {
+        ok = true;
+        for (int k = 0; k <= schichten && k < int(Mat.size()); ++k) {
+            const double v = (stress == 1 || stress == 2) ? Mat[std::size_t(k)].T : Mat[std::size_t(k)].Y;
+            if (v < 1e-6) ok = false;
+        }
+    }
+    ShowLimits->setEnabled(ok && GraphMode != 1);
+}
+
+void TGraphForm::modeClicked(int mode)
+{
+    if (running_) return;
+    GraphMode = std::uint8_t(mode);
+    SetGraphMode();
+    SetSchnitt();
+    if (PromptCalc) NewCalculation();
+}
+
+void TGraphForm::planeClicked(int button)
+{
+    if (running_) return;
+    const bool cyl = KoordinateType == koZyl;
+    if (button == 2 && GraphMode == 0) schnitt = XY;
+    else schnitt = Tschnitt(button + (cyl ? 3 : 0));
+    SetSchnitt();
+    if (PromptCalc) NewCalculation();
+}
+
+void TGraphForm::positionExited(TRealEdit* edit)
+{
+    if (running_) return;
+    const bool cyl = KoordinateType == koZyl;
+    // The edits show display units; the model keeps µm and rad.
+    double* target = &aPos.Z;
+    double factor = LengthFactor();
+    if (edit == XPosRealEdit) target = cyl ? &aPos.R : &aPos.X;
+    else if (edit == YPosRealEdit) {
+        target = cyl ? &aPos.F : &aPos.Y;
+        if (cyl) factor = AngleFactor();
+    }
+    const double value = edit->Value() / factor;
+    if (value == *target) return;
+    *target = value;
+    if (PromptCalc) NewCalculation();
+}
+
+void TGraphForm::stepPosition(TRealEdit* edit, int direction)
+{
+    if (running_ || !edit->isEnabled()) return;
+    edit->SetValue(edit->Value() + direction * StepSize);
+    positionExited(edit);
+}
+
+void TGraphForm::levelsChanged()
+{
+    AnzLevels = LevelsSpinEdit->value();
+    const bool autoLevels = AutoLevelsCheckBox->isChecked();
+    document_->update([&](Results::ChartModel& c) {
+        if (auto* s = c.find(QStringLiteral("ContourSeries"))) {
+            s->contour.levelCount = AnzLevels;
+            s->palette.steps = AnzLevels;
+            s->contour.autoLevels = autoLevels || myLevels.size() < 2;
+            if (!s->contour.autoLevels) s->contour.levels = myLevels;
+        }
+    });
+}
+
+void TGraphForm::defineLevels()
+{
+    const Results::Series* s = document_->model().find(QStringLiteral("ContourSeries"));
+    const Results::ValueRange range = s ? Results::FiniteRange(s->grid) : Results::ValueRange{};
+    TLevelsForm dialog(LevelsSpinEdit->value(), range.found ? range.minimum : 0, range.found ? range.maximum : 1, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    myLevels = dialog.levels();
+    AnzLevels = int(myLevels.size());
+    LevelsSpinEdit->blockSignals(true);
+    LevelsSpinEdit->setValue(AnzLevels);
+    LevelsSpinEdit->blockSignals(false);
+    AutoLevelsCheckBox->setChecked(false);
+    levelsChanged();
+}
+
+void TGraphForm::showInterfaceClicked()
+{
+    const bool show = ShowInterface->isChecked();
+    document_->update([&](Results::ChartModel& c) { Results::ShowInterfaceSeries(c, schichten, show); });
+}
+
+void TGraphForm::chartChanged()
+{
+    if (surfaceView_ && views_->currentWidget() == surfaceView_) surfaceView_->rebuild();
+}
+
+void TGraphForm::Stop()
+{
+    if (feedback_) feedback_->cancel();
+}
+
+void TGraphForm::setRunning(bool on)
+{
+    running_ = on;
+    // While a run reads its snapshot, the inputs that would start another wait.
+    for (QWidget* w : {static_cast<QWidget*>(PlaneRadioGroup), Panel2, LevelsPanel, Panel4})
+        w->setEnabled(!on);
+    for (QAbstractButton* b : modeButtons_->buttons()) b->setEnabled(!on && b != DepthToolButton);
+    ProgressBar->setVisible(on);
+    StopButton->setVisible(on);
+    ProgressBar->setValue(0);
+    emit runningChanged(on);
+}
+
+void TGraphForm::NewCalculation()
+{
+    if (running_) {
+        queued_ = true;
+        return;
+    }
+    if (GraphMode > 2) return;
+    UpdateUnits();
+    SetUnitFakAndString();
+    auto out = std::make_unique<Outcome>();
+    out->model = CurrentModel();
+    out->unitFak = UnitFak;
+    const int mode = GraphMode;
+    const int lm = limitMode();
+    // The limit is typed in display units; the runs compare in internal ones.
+    const Results::ChartScale scale0 = Results::MakeChartScale(out->model, out->model.Par, UnitFak);
+    const double limit = scale0.normalized ? LimitRealEdit->Value() * scale0.nfak
+                                           : LimitRealEdit->Value() / (UnitFak != 0 ? UnitFak : 1);
+    feedback_ = std::make_shared<Tensoria::Feedback>();
+    QPointer<QProgressBar> bar = ProgressBar;
+    feedback_->onProgress = [bar](double p) {
+        QMetaObject::invokeMethod(bar, [bar, p] { if (bar) bar->setValue(int(p)); }, Qt::QueuedConnection);
+    };
+    setRunning(true);
+    if (observer_) observer_->begin(*feedback_);
+    outcome_ = std::move(out);
+    Outcome* o = outcome_.get();
+    auto fb = feedback_;
+    QPointer<TGraphForm> self(this);
+    worker_ = std::thread([o, fb, mode, lm, limit, self] {
+        auto& pool = Tensoria::WorkerPool::Shared();
+        if (mode == 0) o->line = Results::RunLine(o->model, Results::LineInput::FromModel(o->model, lm, limit), pool,
+                                                  fb.get());
+        else o->map = Results::RunMap(o->model, Results::MapInput::FromModel(o->model, lm, limit), pool, fb.get());
+        QMetaObject::invokeMethod(self, [self] { if (self) self->finishRun(); }, Qt::QueuedConnection);
+    });
+}
+
+void TGraphForm::finishRun()
+{
+    if (worker_.joinable()) worker_.join();
+    std::unique_ptr<Outcome> o = std::move(outcome_);
+    if (observer_) observer_->end();
+    const int mode = o->model.GraphMode;
+    const Tensoria::Status status = mode == 0 ? o->line.status : o->map.status;
+    if (!status.ok()) {
+        // No contact: the old chart stays.
+        if (status.code != Tensoria::StatusCode::Cancelled)
+            Message(this, R::AllResults_a + QStringLiteral(": ") +
+                              QString::fromLatin1(Tensoria::ToString(status.code).data()), true);
+    } else {
+        // Write back what the solver found.
+        const Paramtyp& par = mode == 0 ? o->line.par : o->map.par;
+        Par.ak = par.ak;
+        if (o->model.ContactMode == cmImpact) {
+            Par.Fn = par.Fn;
+            Par.pm = par.pm;
+            Par.pmax = par.pmax;
+        }
+        accuracy = std::uint8_t(mode == 0 ? o->line.accuracy : o->map.accuracy);
+        if (mode == 0) drawLine(o->model, o->line);
+        else drawMap(o->model, o->map);
+        writeExtrema(o->model);
+        const bool warn = mode == 0 ? o->line.line.scatterWarning : o->map.map.scatterWarning;
+        if (warn) Message(this, R::GraphWindow_Scatter1 + QStringLiteral("\n\r") + R::GraphWindow_Scatter2, false);
+    }
+    feedback_.reset();
+    setRunning(false);
+    emit calculationFinished();
+    if (queued_) {
+        queued_ = false;
+        NewCalculation();
+    }
+}
+
+namespace {
+
+// Titles of a line graph's axes: the distance along the line and the quantity.
+void LineAxisTitles(Results::ChartModel& c, const Parameter::Model& m, bool normalized)
+{
+    static const char* letters[] = {"X", "Y", "Z", "r", "f", "Z"};
+    const int axis = std::clamp<int>(m.schnitt, 0, 5);
+    const bool angle = axis == 4;
+    QString bottom;
+    if (normalized) bottom = angle ? R::ScanResults_L : R::ScanResults_L + QStringLiteral("/a");
+    else bottom = R::ScanResults_L + QStringLiteral(" ") + QLatin1String(letters[axis]) + QStringLiteral(" (") +
+                  (angle ? AngleUnitText() : LengthUnitText()) + QStringLiteral(")");
+    if (angle && normalized)  // angles are never normalised: say what is plotted
+        bottom = R::ScanResults_L + QStringLiteral(" f (") + AngleUnitText() + QStringLiteral(")");
+    c.axis(Results::BottomAxis).title = bottom;
+    const int kind = m.stress < UnitTyp.size() ? UnitTyp[m.stress] : 0;
+    QString left;
+    switch (kind) {
+    case 0:
+        left = R::AllResults_Strain;
+        if (BasicUnits.iStrain != 0) left += QStringLiteral(" (") + UnitString + QStringLiteral(")");
+        break;
+    case 1:
+        left = R::AllResults_Def + (normalized ? QStringLiteral("/a") : QStringLiteral(" (") + LengthUnitText() + ")");
+        break;
+    case 3:
+        left = R::AllResults_Stress + (normalized ? QStringLiteral("/pm") : QStringLiteral(" (") + UnitString + ")");
+        break;
+    default:
+        left = R::AllResults_Edens + QStringLiteral(" (J/m³)");
+        break;
+    }
+    c.axis(Results::LeftAxis).title = left;
+}
+
+QStringList ChartTitle(const Parameter::Model& m, bool normalized)
+{
+    QString name = m.stress < StressName.size() ? StressName[m.stress] : QString();
+    if (normalized) name += R::GraphWindow_normalized;
+    return {Arrangement, name};
+}
+
+double Tiny0(double v) { return std::fabs(v) < 1e-5 ? 0 : v; }
+
+}  // namespace
+
+void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineRun& run)
+{
+    const Results::LineResult& l = run.line;
+    const Results::LineInput in = Results::LineInput::FromModel(m);
+    const Results::ChartScale scale = Results::MakeChartScale(m, run.par, 1.0 * UnitFak);
+    const int axis = std::clamp<int>(m.schnitt, 0, 5);
+    bfak = axis == 4 ? scale.bfak2 : scale.bfak;
+    bfak2 = scale.bfak2;
+    nfak = scale.normalized ? scale.nfak : 1;
+    shownNormalized_ = scale.normalized;
+    smin = l.smin;
+    smax = l.smax;
+    average = l.average;
+    imin = l.imin;
+    imax = l.imax;
+    akv1 = l.akv1;
+    akv2 = l.akv2;
+    layers = l.layers;
+    PosMax1 = l.counted ? Tiny0(l.position[imax - 1] * bfak) : 0;
+    PosMin1 = l.counted ? Tiny0(l.position[imin - 1] * bfak) : 0;
+    PosMax2 = PosMin2 = 0;
+    Results::LineInput filter = in;
+    filter.limitMode = limitMode();
+    const bool contact = ShowContactCheckBox->isChecked();
+    const bool titled = WithTitle->isChecked();
+    document_->update([&](Results::ChartModel& c) {
+        Results::Series* s = c.find(QStringLiteral("LineSeries"));
+        s->clear();
+        for (std::size_t i = 0; i < l.values.size(); ++i) {
+            if (std::isnan(l.values[i])) s->add(l.position[i] * bfak, std::nan(""));  // a gap
+            else if (l.drawn(i, in)) s->add(l.position[i] * bfak, scale.shown(l.values[i]));
+        }
+        s->active = true;
+        s->title = m.stress < StressName.size() ? StressName[m.stress] : QString();
+        Results::Series* cs = c.find(QStringLiteral("ContactSeries"));
+        cs->clear();
+        cs->add(-l.edge * bfak, scale.shown(l.akv1));
+        cs->add(l.edge * bfak, scale.shown(l.akv2));
+        cs->active = contact;
+        LineAxisTitles(c, m, scale.normalized);
+        c.title.lines = ChartTitle(m, scale.normalized);
+        c.title.visible = titled;
+    });
+    if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
+}
+
+void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapRun& run)
+{
+    const Results::MapResult& r = run.map;
+    const Results::MapInput in = Results::MapInput::FromModel(m);
+    const bool fz = m.schnitt == FZ;
+    const Results::ChartScale scale = Results::MakeChartScale(m, run.par, UnitFak, fz);
+    bfak = scale.bfak;
+    bfak2 = scale.bfak2;
+    nfak = scale.normalized ? scale.nfak : 1;
+    shownNormalized_ = scale.normalized;
+    // Factors of the outer and inner coordinates: angles run in FZ (outer) and RF (inner).
+    const double fo = m.schnitt == FZ ? bfak2 : bfak;
+    const double fi = m.schnitt == RF ? bfak2 : bfak;
+    smin = r.smin;
+    smax = r.smax;
+    average = r.average;
+    imin = r.imin;
+    imax = r.imax;
+    layers = r.layers;
+    const std::size_t ni = r.inner.size();
+    auto at = [&](std::size_t i, double& p1, double& p2) {
+        p1 = Tiny0(r.outer[(i - 1) / ni] * fo);
+        p2 = Tiny0(r.inner[(i - 1) % ni] * fi);
+    };
+    PosMax1 = PosMax2 = PosMin1 = PosMin2 = 0;
+    if (imax > 0) at(imax, PosMax1, PosMax2);
+    if (imin > 0) at(imin, PosMin1, PosMin2);
+    const int mode = m.GraphMode;
+    const int kind = m.stress < UnitTyp.size() ? UnitTyp[m.stress] : 0;
+    const Results::MapAxisTitles titles = Results::MakeMapAxisTitles(m.schnitt, scale.normalized, kind, BasicUnits);
+    const bool interfaces = m.schichten > 0 && mode == 1 && (m.schnitt == XZ || m.schnitt == YZ);
+    const bool showInterfaces = ShowInterface->isChecked();
+    const bool titled = WithTitle->isChecked();
+    const int levels = std::max(AnzLevels, 2);
+    const bool autoLevels = AutoLevelsCheckBox->isChecked() || myLevels.size() < 2;
+    document_->update([&](Results::ChartModel& c) {
+        Results::MapGrid g;
+        g.x.resize(r.outer.size());
+        g.z.resize(ni);
+        for (std::size_t i = 0; i < r.outer.size(); ++i) g.x[i] = r.outer[i] * fo;
+        for (std::size_t i = 0; i < ni; ++i) g.z[i] = r.inner[i] * fi;
+        g.y.resize(r.values.size());
+        for (std::size_t i = 0; i < r.values.size(); ++i) g.y[i] = scale.shown(r.values[i]);
+        Results::Series* cs = c.find(QStringLiteral("ContourSeries"));
+        Results::Series* ss = c.find(QStringLiteral("SurfaceSeries"));
+        cs->grid = g;
+        cs->contour.levelCount = levels;
+        cs->palette.steps = levels;
+        cs->contour.autoLevels = autoLevels;
+        if (!autoLevels) cs->contour.levels = myLevels;
+        cs->active = mode == 1;
+        ss->grid = std::move(g);
+        ss->palette.steps = levels;
+        ss->active = mode == 2;
+        c.axis(Results::BottomAxis).title = titles.bottomAxis;
+        if (mode == 1) {
+            c.axis(Results::LeftAxis).title = titles.verticalAxis;
+            c.axis(Results::LeftAxis).inverted = in.depthPlane();
+        } else {
+            c.axis(Results::LeftAxis).title = titles.leftAxis3D;
+            c.axis(Results::LeftAxis).inverted = false;
+            c.axis(Results::DepthAxis).title = titles.verticalAxis;
+        }
+        c.title.lines = ChartTitle(m, scale.normalized);
+        c.title.visible = titled;
+        if (interfaces) {
+            Results::CreateInterfaceSeries(c, m.schichten);
+            std::vector<double> hhv(m.hh.begin(), m.hh.end());
+            Results::FillInterfaceSeries(c, m.schnitt, m.Pmin, m.Pmax, hhv, m.schichten, bfak, bfak2);
+            Results::ShowInterfaceSeries(c, m.schichten, showInterfaces);
+        } else {
+            Results::ShowInterfaceSeries(c, 0, false);
+        }
+    });
+    ShowInterface->setEnabled(interfaces);
+    if (titles.limitLabel) LimitLabel->setText(*titles.limitLabel);
+    if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
+}
+
+void TGraphForm::writeExtrema(const Parameter::Model& m)
+{
+    if (nfak == 0) return;
+    // Values as shown: normalised or in the display unit.
+    const bool normalized = shownNormalized_;
+    auto shown = [&](double v) { return normalized ? v / nfak : v * UnitFak; };
+    const QString unit = normalized ? QString() : QStringLiteral(" ") + UnitString;
+    QStringList lines;
+    if (imax == 0) {
+        RichEdit1->setPlainText(QString());
+        return;
+    }
+    const bool map = m.GraphMode != 0;
+    auto where = [&](double p1, double p2) {
+        return map ? QStringLiteral("(%1; %2)").arg(Num(p1), Num(p2)) : QStringLiteral("(%1)").arg(Num(p1));
+    };
+    lines << QStringLiteral("Max: %1%2  %3").arg(Num(shown(smax)), unit, where(PosMax1, PosMax2));
+    lines << QStringLiteral("Min: %1%2  %3").arg(Num(shown(smin)), unit, where(PosMin1, PosMin2));
+    for (int k = int(layers.vmax.size()) - 1; k >= 0 && m.schichten > 0; --k) {
+        const std::size_t i = std::size_t(k);
+        if (layers.vmax[i] < -1e31) continue;
+        lines << QStringLiteral("%1: %2 .. %3").arg(k == 0 ? QStringLiteral("Substrate") : QStringLiteral("Layer %1").arg(
+                                                    m.schichten - k + 1), Num(shown(layers.vmin[i])),
+                                                Num(shown(layers.vmax[i])));
+    }
+    // Written without taking the keyboard focus.
+    RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+}

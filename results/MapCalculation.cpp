@@ -1,0 +1,230 @@
+#include "MapCalculation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+namespace Results {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Evaluators handed out to the rows: one per worker at a time, made on first need.
+class EvaluatorStock {
+public:
+    explicit EvaluatorStock(const EvaluatorFactory& factory) : factory_(factory) {}
+    std::unique_ptr<PointEvaluator> take()
+    {
+        {
+            std::lock_guard lock(m_);
+            if (!free_.empty()) {
+                auto e = std::move(free_.back());
+                free_.pop_back();
+                return e;
+            }
+        }
+        return std::make_unique<PointEvaluator>(factory_());
+    }
+    void give(std::unique_ptr<PointEvaluator> e)
+    {
+        std::lock_guard lock(m_);
+        free_.push_back(std::move(e));
+    }
+
+private:
+    const EvaluatorFactory& factory_;
+    std::mutex m_;
+    std::vector<std::unique_ptr<PointEvaluator>> free_;
+};
+
+std::vector<double> Steps(double from, double to, int n)
+{
+    std::vector<double> v(std::size_t(std::max(n, 0)));
+    const double d = n > 1 ? (to - from) / (n - 1) : 0;
+    for (int i = 0; i < n; ++i) v[std::size_t(i)] = from + i * d;
+    return v;
+}
+
+}  // namespace
+
+MapInput MapInput::FromModel(const Parameter::Model& m, int limitMode, double limit)
+{
+    MapInput in;
+    in.plane = m.schnitt;
+    in.pmin = m.Pmin;
+    in.pmax = m.Pmax;
+    in.pos = m.aPos;
+    in.points = m.Points;
+    in.coatings = m.schichten;
+    in.hh.assign(m.hh.begin(), m.hh.end());
+    in.hh.resize(std::size_t(m.schichten) + 2, 0);
+    in.limitMode = limitMode;
+    in.limit = limit;
+    in.scatter = m.schichten > 0 && (m.geo == Parameter::geSphere || m.geo == Parameter::gePunch);
+    return in;
+}
+
+int MapInput::outerCount() const
+{
+    switch (plane) {
+    case Parameter::XZ: case Parameter::XY: return points.nX;
+    case Parameter::YZ: return points.nY;
+    case Parameter::RZ: case Parameter::RF: return points.nR;
+    case Parameter::FZ: return points.nF;
+    }
+    return 0;
+}
+
+int MapInput::innerCount() const
+{
+    switch (plane) {
+    case Parameter::XY: return points.nY;
+    case Parameter::RF: return points.nF;
+    default: return points.nZ;
+    }
+}
+
+bool MapInput::depthPlane() const { return plane != Parameter::XY && plane != Parameter::RF; }
+
+MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensoria::WorkerPool& pool,
+                     Tensoria::Feedback* feedback)
+{
+    using namespace Parameter;
+    MapResult out;
+    const int no = std::max(in.outerCount(), 0), ni = std::max(in.innerCount(), 0);
+    switch (in.plane) {
+    case XZ: out.outer = Steps(in.pmin.X, in.pmax.X, no); out.inner = Steps(in.pmin.Z, in.pmax.Z, ni); break;
+    case YZ: out.outer = Steps(in.pmin.Y, in.pmax.Y, no); out.inner = Steps(in.pmin.Z, in.pmax.Z, ni); break;
+    case XY: out.outer = Steps(in.pmin.X, in.pmax.X, no); out.inner = Steps(in.pmin.Y, in.pmax.Y, ni); break;
+    case RZ: out.outer = Steps(in.pmin.R, in.pmax.R, no); out.inner = Steps(in.pmin.Z, in.pmax.Z, ni); break;
+    case FZ: out.outer = Steps(in.pmin.F, in.pmax.F, no); out.inner = Steps(in.pmin.Z, in.pmax.Z, ni); break;
+    case RF: out.outer = Steps(in.pmin.R, in.pmax.R, no); out.inner = Steps(in.pmin.F, in.pmax.F, ni); break;
+    }
+    if (in.plane == RF) {
+        // Radius 0 and a full turn are moved just inside the solver's range.
+        for (double& r : out.outer) r = std::max(r, 1e-5);
+        for (double& f : out.inner) if (f > 6.283185307179586) f = 6.283185307178586;
+    }
+    const std::size_t nO = out.outer.size(), nI = out.inner.size();
+    out.values.assign(nO * nI, kNaN);
+    out.layers.reset(in.coatings);
+    if (nO == 0 || nI == 0) return out;
+
+    // Rows on the pool: raw values only.
+    std::vector<unsigned char> rowDone(nO, 0);
+    EvaluatorStock stock(factory);
+    const Parameter::TPosition p0 = in.pos;
+    const auto plane = in.plane;
+    out.status = pool.Run(nO, [&](std::size_t io) {
+        auto eval = stock.take();
+        const double o = out.outer[io];
+        double* row = out.values.data() + io * nI;
+        for (std::size_t ii = 0; ii < nI; ++ii) {
+            const double q = out.inner[ii];
+            double r = 0, z = 0, f = 0;
+            switch (plane) {
+            case XZ: r = std::sqrt(o * o + p0.Y * p0.Y); z = q; f = std::atan2(p0.Y, o); break;
+            case YZ: r = std::sqrt(p0.X * p0.X + o * o); z = q; f = std::atan2(o, p0.X); break;
+            case XY: r = std::sqrt(o * o + q * q); z = p0.Z; f = std::atan2(q, o); break;
+            case RZ: r = o; z = q; f = p0.F; break;
+            case FZ: r = p0.R; z = q; f = o; break;
+            case RF: r = o; z = p0.Z; f = q; break;
+            }
+            const double v = (*eval)(r, z, f);
+            row[ii] = std::isfinite(v) ? v : kNaN;
+        }
+        stock.give(std::move(eval));
+        rowDone[io] = 1;
+    }, feedback);
+    while (out.rowsDone < nO && rowDone[out.rowsDone]) ++out.rowsDone;
+    std::fill(out.values.begin() + std::ptrdiff_t(out.rowsDone * nI), out.values.end(), kNaN);
+
+    // One serial sweep in point order.
+    const bool depth = in.depthPlane();
+    const std::size_t nslots = std::size_t(in.coatings) + 1;
+    std::vector<int> nd2(nslots, 0), nd(nslots, 0);
+    std::vector<double> vl(nslots, 0), vl2(nslots, 0), delta(nslots, 0);
+    double current = 0, sum = 0;
+    const auto& hh = in.hh;
+    for (std::size_t io = 0; io < out.rowsDone; ++io) {
+        if (!depth && io > 0) vl[0] = current;
+        for (std::size_t ii = 0; ii < nI; ++ii) {
+            const std::size_t idx = io * nI + ii;
+            double v = out.values[idx];
+            if (std::isnan(v)) continue;
+            if (in.limitMode == LimitBelow && v > in.limit) v = in.limit;
+            else if (in.limitMode == LimitAbove && v < in.limit) v = in.limit;
+            out.values[idx] = v;
+            const double d = depth ? out.inner[ii] : in.pos.Z;
+            if (in.scatter) {
+                const std::size_t nk = depth ? nslots : 1;
+                for (std::size_t k = 0; k < nk; ++k) if (nd2[k] > 1) vl2[k] = vl[k];
+                for (std::size_t k = 0; k < nk; ++k) if (nd2[k] > 0) vl[k] = current;
+            }
+            if (v > out.smax) { out.smax = v; out.imax = idx + 1; }
+            if (v < out.smin) { out.smin = v; out.imin = idx + 1; }
+            sum += v;
+            ++out.counted;
+            out.layers.add(hh, d, v, out.outer[io], out.inner[ii]);
+            if (in.scatter) {
+                for (std::size_t k = 0; k < (depth ? nslots : 1); ++k) {
+                    if (depth && !(k + 1 < hh.size() && hh[k + 1] < d && d < hh[k])) continue;
+                    if (++nd2[k] <= 2) continue;
+                    const double zw2 = vl[k] - vl2[k], zw = v - vl[k];
+                    if ((zw2 > 0.01 && zw < -0.01) || (zw2 < -0.01 && zw > 0.01)) {
+                        delta[k] += v > 1 ? std::fabs(zw) / v + std::fabs(zw2) / v : std::fabs(zw) + std::fabs(zw2);
+                        nd[k] += 2;
+                    }
+                    out.dmax = std::max(out.dmax, zw);
+                }
+            }
+            current = v;
+        }
+    }
+    if (out.counted > 0) out.average = sum / double(out.counted);
+    if (in.scatter) {
+        double S = 0, N = 0;
+        for (std::size_t k = 0; k < nslots; ++k) {
+            if (nd[k] > 0) delta[k] /= nd[k];
+            S += nd[k] * delta[k];
+            N += nd[k];
+        }
+        const double M = double(out.counted);
+        if (N > 0 && M > 0) S = S / N / std::sqrt(M);
+        out.scatter = S;
+        out.scatterWarning = (S > 0.1 && N > std::sqrt(M)) || (M > 2400 && N > M / 4) || out.dmax > 30;
+    }
+    return out;
+}
+
+bool RetriesUz(const Parameter::Model& m) { return m.geo != Parameter::gePCrack && m.stress == 9; }
+
+MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::WorkerPool& pool,
+              Tensoria::Feedback* feedback, const SourceMaker& make)
+{
+    MapRun run;
+    Parameter::Model m = snapshot;
+    m.accuracy = std::uint8_t(std::max<int>(m.accuracy, 3));
+    for (;;) {
+        FieldSource src = make ? make(m, feedback) : MakeFieldSource(m, feedback);
+        if (!src.status) {
+            run.status = src.status;
+            break;
+        }
+        run.par = src.par;
+        run.passOrders.push_back(m.accuracy);
+        run.map = ComputeMap(in, src.factory, pool, feedback);
+        if (!run.map.status) break;
+        const bool again = RetriesUz(m) && run.map.counted > 0 && run.map.smin < 0;
+        if (!again) break;
+        m.accuracy = std::uint8_t(m.accuracy - 1);
+        if (m.accuracy <= 2) break;
+    }
+    run.accuracy = std::max<int>(m.accuracy, 3);
+    return run;
+}
+
+}  // namespace Results

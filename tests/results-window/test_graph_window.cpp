@@ -1,0 +1,186 @@
+// The graph window on the offscreen platform: a map and a line drawn from a run in the
+// background, the inputs held during a run with one request queued, Stop, the position edits in
+// display units and a failed contact search that keeps the old chart.
+
+#include "GraphWindow.h"
+#include "RealEdit.h"
+#include "RessourceStringUnit.h"
+
+#include "support/ModelBuilder.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Parameter;
+
+class GraphWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QStringList messages_;
+
+    static void HertzModel(int n)
+    {
+        Model m = TensoriaTest::ModelBuilder().substrate(210, 0.3).indenter(1141, 0.07).sphere(100).load(1000)
+                      .mode(cmContact).build();
+        m.stress = 3;  // σzz
+        m.Normalized = true;
+        m.schnitt = XZ;
+        m.Points = {n, 2, n, 2, 2};
+        m.Pmin = {-20, 0, 0, 0, 0};
+        m.Pmax = {20, 0, 20, 0, 0};
+        m.LinePoints = 101;
+        m.AnzLevels = 30;
+        m.BasicUnits.iLength = 2;  // µm
+        CurrentModel() = m;
+    }
+    static bool Wait(QSignalSpy& spy, int count)
+    {
+        for (int i = 0; i < 600 && spy.count() < count; ++i) spy.wait(100);
+        return spy.count() >= count;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RessourceStringUnit::SetDefaultResourceStrings(true);
+        TGraphForm::Message = [this](QWidget*, const QString& text, bool) { messages_ << text; };
+    }
+    void init() { messages_.clear(); }
+
+    void contourMapOfHertzHasItsMinimumAtTheOrigin()
+    {
+        HertzModel(41);
+        TGraphForm w;
+        w.resize(900, 600);
+        w.show();
+        GraphMode = 1;
+        w.SetGraphMode();
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        w.NewCalculation();
+        QVERIFY(w.CalculationRunning());
+        QVERIFY(Wait(done, 1));
+        const Results::Series* s = w.document()->model().find(QStringLiteral("ContourSeries"));
+        QVERIFY(s && s->active);
+        QCOMPARE(s->grid.size(), std::size_t(41 * 41));
+        const Results::ValueRange r = Results::FiniteRange(s->grid);
+        QVERIFY(std::fabs(r.minimum + 1.5) < 2e-3);
+        QCOMPARE(w.PosMin1, 0.0);  // at x = 0 ...
+        QCOMPARE(w.PosMin2, 0.0);  // ... on the surface
+        QVERIFY(Par.ak > 0);       // the contact found is written back
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void inputsWaitDuringARunAndOneRequestFollows()
+    {
+        HertzModel(61);
+        TGraphForm w;
+        w.show();
+        GraphMode = 1;
+        w.SetGraphMode();
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        QSignalSpy running(&w, &TGraphForm::runningChanged);
+        w.NewCalculation();
+        auto* panel = w.findChild<QWidget*>(QStringLiteral("Panel2"));
+        auto* planes = w.findChild<QWidget*>(QStringLiteral("PlaneRadioGroup"));
+        QVERIFY(!panel->isEnabled());
+        QVERIFY(!planes->isEnabled());
+        w.NewCalculation();
+        w.NewCalculation();  // both wait as one
+        QVERIFY(Wait(done, 2));
+        QTest::qWait(300);
+        QCOMPARE(done.count(), 2);
+        QVERIFY(panel->isEnabled());
+        QCOMPARE(running.count(), 4);  // on, off, on, off
+        QVERIFY(!w.CalculationRunning());
+    }
+
+    void stopEndsTheRunAndTheWindowStaysUsable()
+    {
+        HertzModel(400);
+        TGraphForm w;
+        w.show();
+        GraphMode = 1;
+        w.SetGraphMode();
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        w.NewCalculation();
+        w.Stop();
+        QVERIFY(Wait(done, 1));
+        QVERIFY(!w.CalculationRunning());
+        QVERIFY(messages_.isEmpty());  // Stop is no error
+    }
+
+    void lineAlongZFollowsTheClosedForm()
+    {
+        HertzModel(11);
+        schnitt = XY;  // the line along Z
+        Pmax.Z = 20;
+        GraphMode = 0;
+        TGraphForm w;
+        w.show();
+        w.SetGraphMode();
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        w.NewCalculation();
+        QVERIFY(Wait(done, 1));
+        const Results::Series* s = w.document()->model().find(QStringLiteral("LineSeries"));
+        QCOMPARE(s->x.size(), std::size_t(101));
+        // Normalised: x is z/a and y is σzz/pm.
+        for (std::size_t i = 0; i < s->x.size(); i += 10) {
+            const double z = s->x[i];
+            QVERIFY2(std::fabs(s->y[i] + 1.5 / (1 + z * z)) < 2e-3, qPrintable(QString::number(z)));
+        }
+    }
+
+    void positionEditsStoreInternalUnits()
+    {
+        HertzModel(11);
+        BasicUnits.iLength = 3;  // nm: 1000 per µm
+        GraphMode = 0;
+        schnitt = XZ;  // line along X: Y and Z fixed
+        aPos = {};
+        TGraphForm w;
+        w.show();
+        w.SetSchnitt();
+        w.UpdateUnits();
+        auto* z = w.findChild<TRealEdit*>(QStringLiteral("ZPosRealEdit"));
+        QVERIFY(z->isEnabled());
+        z->SetValue(500);
+        emit z->Exited();
+        QCOMPARE(aPos.Z, 0.5);
+        w.UpdateUnits();
+        QCOMPARE(z->Value(), 500.0);
+    }
+
+    void failedContactSearchKeepsTheChart()
+    {
+        HertzModel(21);
+        GraphMode = 1;
+        TGraphForm w;
+        w.show();
+        w.SetGraphMode();
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        w.NewCalculation();
+        QVERIFY(Wait(done, 1));
+        const Results::MapGrid before = w.document()->model().find(QStringLiteral("ContourSeries"))->grid;
+        // A coated sphere without a force finds no contact radius.
+        Model& m = CurrentModel();
+        m = TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(210, 0.3).sphere(10).load(0)
+                .mode(cmContact).build();
+        m.stress = 3;
+        m.GraphMode = 1;
+        m.Points = {21, 2, 21, 2, 2};
+        m.Pmax = {1, 0, 1, 0, 0};
+        w.NewCalculation();
+        QVERIFY(Wait(done, 2));
+        QCOMPARE(messages_.size(), 1);
+        const Results::MapGrid after = w.document()->model().find(QStringLiteral("ContourSeries"))->grid;
+        QCOMPARE(after.y.size(), before.y.size());
+        QVERIFY(std::equal(after.y.begin(), after.y.end(), before.y.begin(),
+                           [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }));
+    }
+};
+
+QTEST_MAIN(GraphWindowTest)
+#include "test_graph_window.moc"

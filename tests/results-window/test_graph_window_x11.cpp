@@ -1,0 +1,82 @@
+// The graph window on a real (virtual) X server: a coated contour map with its interface lines
+// and the same map as a surface; the window is grabbed into PNG files beside the program.
+
+#include "GraphWindow.h"
+#include "RessourceStringUnit.h"
+
+#include "support/ModelBuilder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Parameter;
+
+class GraphWindowX11Test : public QObject {
+    Q_OBJECT
+
+private:
+    static bool Wait(QSignalSpy& spy, int count)
+    {
+        for (int i = 0; i < 600 && spy.count() < count; ++i) spy.wait(100);
+        return spy.count() >= count;
+    }
+    // Distinct colours in a coarse sample of the picture.
+    static int Colours(const QImage& img)
+    {
+        QSet<QRgb> seen;
+        for (int y = 0; y < img.height(); y += 7)
+            for (int x = 0; x < img.width(); x += 7) seen.insert(img.pixel(x, y));
+        return int(seen.size());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RessourceStringUnit::SetDefaultResourceStrings(true);
+        TGraphForm::Message = [](QWidget*, const QString&, bool) {};
+        Model m = TensoriaTest::ModelBuilder().coating(600, 0.25, 1).coating(400, 0.28, 1).substrate(210, 0.3)
+                      .indenter(1141, 0.07).sphere(10).load(50, 10).mode(cmContact).order(3).build();
+        m.stress = 13;  // von Mises
+        m.schnitt = XZ;
+        m.Points = {60, 2, 60, 2, 2};
+        m.Pmin = {-3, 0, 0.001, 0, 0};
+        m.Pmax = {3, 0, 3, 0, 0};
+        m.AnzLevels = 20;
+        m.BasicUnits.iLength = 2;
+        m.BasicUnits.iStress = 0;
+        CurrentModel() = m;
+    }
+
+    void contourAndSurfaceAreDrawn()
+    {
+        TGraphForm w;
+        w.resize(1000, 650);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        GraphMode = 1;
+        w.SetGraphMode();
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        w.NewCalculation();
+        QVERIFY(Wait(done, 1));
+        QTest::qWait(200);
+        QImage contour = w.grab().toImage();
+        contour.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("graph_contour.png")));
+        QVERIFY(Colours(contour) > 10);
+        const Results::Series* i1 = w.document()->model().find(QStringLiteral("Interface1"));
+        QVERIFY(i1 && i1->active && i1->x.size() == 2);
+
+        GraphMode = 2;
+        w.SetGraphMode();
+        w.NewCalculation();
+        QVERIFY(Wait(done, 2));
+        QTest::qWait(500);
+        QImage surface = w.grab().toImage();
+        surface.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("graph_surface.png")));
+        QVERIFY(w.document()->model().find(QStringLiteral("SurfaceSeries"))->active);
+    }
+};
+
+QTEST_MAIN(GraphWindowX11Test)
+#include "test_graph_window_x11.moc"

@@ -1,0 +1,444 @@
+// The graph window's line and map calculations: the point tables with a stub solver, the serial
+// sweep (extremes, layers, mean, filter), Stop, the uz retry, thread independence and the Hertz
+// field against its closed form.
+
+#include "LineCalculation.h"
+#include "MapCalculation.h"
+
+#include "support/ModelBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using namespace Results;
+using Parameter::TPosition;
+
+constexpr double kPi = 3.141592653589793;
+
+// A stub whose value tells where it was evaluated.
+double Code(double r, double z, double f) { return r + 100 * z + 10000 * f; }
+EvaluatorFactory CodeFactory()
+{
+    return [] { return PointEvaluator(Code); };
+}
+
+TEST(MapCalculation, PointTablesOfAllPlanes)
+{
+    const TPosition lo{-2, -3, 0, 0, 0}, hi{4, 5, 6, 8, 7};
+    const TPosition p0{0.5, -0.7, 1.5, 2.5, 0.3};
+    struct Case {
+        Parameter::Tschnitt plane;
+        double o0, o1, i0, i1;  // outer and inner range
+        std::function<void(double o, double i, double& r, double& z, double& f)> solverPoint;
+    };
+    const Case cases[] = {
+        {Parameter::XZ, -2, 4, 0, 6, [&](double x, double z, double& r, double& zz, double& f) {
+             r = std::hypot(x, p0.Y); zz = z; f = std::atan2(p0.Y, x); }},
+        {Parameter::YZ, -3, 5, 0, 6, [&](double y, double z, double& r, double& zz, double& f) {
+             r = std::hypot(p0.X, y); zz = z; f = std::atan2(y, p0.X); }},
+        {Parameter::XY, -2, 4, -3, 5, [&](double x, double y, double& r, double& zz, double& f) {
+             r = std::hypot(x, y); zz = p0.Z; f = std::atan2(y, x); }},
+        {Parameter::RZ, 0, 8, 0, 6, [&](double rr, double z, double& r, double& zz, double& f) {
+             r = rr; zz = z; f = p0.F; }},
+        {Parameter::FZ, 0, 7, 0, 6, [&](double ff, double z, double& r, double& zz, double& f) {
+             r = p0.R; zz = z; f = ff; }},
+        // Radius 0 is computed at 1e-5, an angle beyond a full turn just under it.
+        {Parameter::RF, 0, 8, 0, 7, [&](double rr, double ff, double& r, double& zz, double& f) {
+             r = std::max(rr, 1e-5); zz = p0.Z; f = ff > 2 * kPi ? 6.283185307178586 : ff; }},
+    };
+    Tensoria::WorkerPool pool(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.plane));
+        MapInput in;
+        in.plane = c.plane;
+        in.pmin = lo;
+        in.pmax = hi;
+        in.pos = p0;
+        in.points = {5, 5, 5, 5, 5};
+        in.hh = {1e12, 0};
+        const MapResult m = ComputeMap(in, CodeFactory(), pool);
+        ASSERT_TRUE(m.status.ok());
+        ASSERT_EQ(m.values.size(), 25u);
+        for (int io = 0; io < 5; ++io)
+            for (int ii = 0; ii < 5; ++ii) {
+                const double o = c.o0 + io * (c.o1 - c.o0) / 4, i = c.i0 + ii * (c.i1 - c.i0) / 4;
+                double r = 0, z = 0, f = 0;
+                c.solverPoint(o, i, r, z, f);
+                EXPECT_NEAR(m.values[std::size_t(io * 5 + ii)], Code(r, z, f), 1e-9) << io << " " << ii;
+            }
+        EXPECT_EQ(m.rowsDone, 5u);
+    }
+}
+
+TEST(MapCalculation, SweepTakesFirstOfEqualExtremesAndSkipsNonFiniteValues)
+{
+    // Values by point number; NaN and inf at the punch edge or under a point force.
+    const double vals[] = {1, 3, 3, std::numeric_limits<double>::infinity(), -2, -2,
+                           std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    MapInput in;
+    in.plane = Parameter::RZ;
+    in.pmin = {0, 0, 0, 0, 0};
+    in.pmax = {0, 0, 2, 2, 0};
+    in.points = {3, 3, 3, 3, 3};
+    in.hh = {1e12, 0};
+    auto factory = [&] {
+        return PointEvaluator([&](double r, double z, double) { return vals[std::size_t(std::lround(r) * 3 +
+                                                                                          std::lround(z))]; });
+    };
+    Tensoria::WorkerPool pool(2);
+    const MapResult m = ComputeMap(in, factory, pool);
+    EXPECT_EQ(m.imax, 2u);
+    EXPECT_EQ(m.imin, 5u);
+    EXPECT_EQ(m.smax, 3);
+    EXPECT_EQ(m.smin, -2);
+    EXPECT_EQ(m.counted, 7u);
+    EXPECT_DOUBLE_EQ(m.average, (1 + 3 + 3 - 2 - 2 + 0 + 0) / 7.0);
+    EXPECT_TRUE(std::isnan(m.values[3]));
+    EXPECT_TRUE(std::isnan(m.values[6]));
+}
+
+TEST(MapCalculation, LimitFilterClipsInInternalUnits)
+{
+    MapInput in;
+    in.plane = Parameter::RZ;
+    in.pmax = {0, 0, 1, 3, 0};
+    in.points = {2, 2, 2, 4, 2};
+    in.hh = {1e12, 0};
+    in.limitMode = LimitBelow;
+    in.limit = 0;
+    auto positive = [] { return PointEvaluator([](double r, double z, double) { return 1 + r + z; }); };
+    Tensoria::WorkerPool pool(2);
+    MapResult m = ComputeMap(in, positive, pool);
+    EXPECT_EQ(m.smax, 0);
+    EXPECT_EQ(m.smin, 0);
+    for (double v : m.values) EXPECT_EQ(v, 0);
+    in.limitMode = LimitAbove;
+    in.limit = 2.5;
+    m = ComputeMap(in, positive, pool);
+    EXPECT_EQ(m.smin, 2.5);
+    EXPECT_EQ(m.smax, 1 + 3 + 1);
+}
+
+TEST(MapCalculation, LayerExtremesCountAnInterfacePointForTheLayerBelow)
+{
+    // Two coatings of 1 µm: interfaces at depth 1 and 2. The value is the depth.
+    MapInput in;
+    in.plane = Parameter::RZ;
+    in.pmin = {0, 0, 0, 1, 0};
+    in.pmax = {0, 0, 4, 1, 0};
+    in.points = {2, 2, 5, 1, 2};
+    in.coatings = 2;
+    in.hh = {1e12, 2, 1, 0};
+    auto depth = [] { return PointEvaluator([](double, double z, double) { return z; }); };
+    Tensoria::WorkerPool pool(1);
+    const MapResult m = ComputeMap(in, depth, pool);
+    // Material index 2 top coating [0, 1), 1 [1, 2), 0 substrate [2, ...).
+    EXPECT_EQ(m.layers.vmin[2], 0);
+    EXPECT_EQ(m.layers.vmax[2], 0);
+    EXPECT_EQ(m.layers.vmin[1], 1);
+    EXPECT_EQ(m.layers.vmax[1], 1);
+    EXPECT_EQ(m.layers.vmin[0], 2);
+    EXPECT_EQ(m.layers.vmax[0], 4);
+    EXPECT_EQ(m.layers.pmaxY[0], 4);
+}
+
+TEST(MapCalculation, StopKeepsTheLeadingRowsAndAveragesThePointsComputed)
+{
+    MapInput in;
+    in.plane = Parameter::XZ;
+    in.pmin = {0, 0, 0, 0, 0};
+    in.pmax = {9, 0, 4, 0, 0};
+    in.points = {10, 2, 5, 2, 2};
+    in.hh = {1e12, 0};
+    Tensoria::Feedback feedback;
+    // Stop arrives while row 3 is computed.
+    auto factory = [&] {
+        return PointEvaluator([&](double r, double, double) {
+            if (r == 3) feedback.cancel();
+            return r;
+        });
+    };
+    Tensoria::WorkerPool pool(1);
+    const MapResult m = ComputeMap(in, factory, pool, &feedback);
+    EXPECT_EQ(m.status.code, Tensoria::StatusCode::Cancelled);
+    ASSERT_EQ(m.rowsDone, 4u);
+    for (std::size_t i = 0; i < m.values.size(); ++i)
+        EXPECT_EQ(std::isnan(m.values[i]), i >= 20) << i;
+    EXPECT_EQ(m.counted, 20u);
+    EXPECT_DOUBLE_EQ(m.average, 1.5);  // rows 0..3, not divided by the full grid
+    EXPECT_EQ(m.smax, 3);
+}
+
+TEST(MapCalculation, StopBeforeTheFirstRowLeavesNoExtremes)
+{
+    MapInput in;
+    in.pmax = {1, 0, 1, 0, 0};
+    in.points = {2, 2, 2, 2, 2};
+    in.hh = {1e12, 0};
+    Tensoria::Feedback feedback;
+    feedback.cancel();
+    Tensoria::WorkerPool pool(2);
+    const MapResult m = ComputeMap(in, CodeFactory(), pool, &feedback);
+    EXPECT_EQ(m.rowsDone, 0u);
+    EXPECT_EQ(m.imax, 0u);
+    EXPECT_EQ(m.imin, 0u);
+    EXPECT_EQ(m.average, 0);
+}
+
+// A stub solver for the retry: uz is negative at series orders from `negativeFrom` up; the value
+// tells the order of the pass that computed it.
+SourceMaker RetryStub(int negativeFrom, std::vector<int>& orders)
+{
+    return [negativeFrom, &orders](const Parameter::Model& m, Tensoria::Feedback*) {
+        FieldSource s;
+        s.par = m.Par;
+        const int order = m.accuracy;
+        orders.push_back(order);
+        s.factory = [order, negativeFrom] {
+            return PointEvaluator([order, negativeFrom](double, double z, double) {
+                return (order >= negativeFrom ? -1.0 : 1.0) * (order * 10 + z);
+            });
+        };
+        return s;
+    };
+}
+
+TEST(MapCalculation, UzRetryLowersTheOrderAndKeepsOnlyTheLastPass)
+{
+    struct Case {
+        int start, negativeFrom;
+        std::vector<int> passes;
+        int kept;
+    };
+    const Case cases[] = {
+        {7, 5, {7, 6, 5, 4}, 4},     // positive from order 4 on
+        {6, 99, {6}, 6},             // never negative: one pass, order unchanged
+        {5, 0, {5, 4, 3}, 3},        // negative at every order: ends at 3
+        {1, 0, {3}, 3},              // an order below 3 is raised first
+    };
+    Tensoria::WorkerPool pool(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        Parameter::Model model = TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(200, 0.3).build();
+        model.stress = 9;
+        model.accuracy = std::uint8_t(c.start);
+        MapInput in;
+        in.pmax = {1, 0, 1, 0, 0};
+        in.points = {3, 2, 3, 2, 2};
+        in.coatings = 1;
+        in.hh = {1e12, 1, 0};
+        std::vector<int> made;
+        const MapRun run = RunMap(model, in, pool, nullptr, RetryStub(c.negativeFrom, made));
+        EXPECT_EQ(run.passOrders, c.passes);
+        EXPECT_EQ(made, c.passes);
+        EXPECT_EQ(run.accuracy, c.kept);
+        // Only the last pass is in the map: 9 points, all of its order.
+        const int last = c.passes.back();
+        ASSERT_EQ(run.map.values.size(), 9u);
+        for (double v : run.map.values) EXPECT_EQ(std::floor(std::fabs(v) / 10), last);
+    }
+    // The crack and other quantities never retry.
+    Parameter::Model crack = TensoriaTest::ModelBuilder().geometry(Parameter::gePCrack).build();
+    crack.stress = 9;
+    crack.accuracy = 7;
+    MapInput in;
+    in.pmax = {1, 0, 1, 0, 0};
+    in.points = {2, 2, 2, 2, 2};
+    in.hh = {1e12, 0};
+    std::vector<int> made;
+    EXPECT_EQ(RunMap(crack, in, pool, nullptr, RetryStub(0, made)).passOrders, std::vector<int>{7});
+}
+
+TEST(MapCalculation, FailedContactSearchGivesAStatusAndNoMap)
+{
+    Parameter::Model model = TensoriaTest::ModelBuilder().build();
+    auto failing = [](const Parameter::Model& m, Tensoria::Feedback*) {
+        FieldSource s;
+        s.par = m.Par;
+        s.status = Tensoria::Status::Failure(Tensoria::StatusCode::NoConvergence);
+        return s;
+    };
+    Tensoria::WorkerPool pool(1);
+    MapInput in;
+    in.points = {2, 2, 2, 2, 2};
+    const MapRun run = RunMap(model, in, pool, nullptr, failing);
+    EXPECT_FALSE(run.status.ok());
+    EXPECT_TRUE(run.map.values.empty());
+}
+
+TEST(ChartScale, NormalisesOnlyWithAContactAndAForce)
+{
+    Parameter::Model m;
+    m.Normalized = true;
+    m.BasicUnits.iLength = 2;  // µm
+    m.stress = 3;  // a stress
+    Parameter::Paramtyp par;
+    par.ak = 2;
+    par.Fn = 10;
+    ChartScale s = MakeChartScale(m, par, 1);
+    EXPECT_TRUE(s.normalized);
+    EXPECT_DOUBLE_EQ(s.nfak, 10 / (kPi * 4));
+    EXPECT_DOUBLE_EQ(s.bfak, 0.5);
+    EXPECT_DOUBLE_EQ(MakeChartScale(m, par, 1, true).bfak, 1);  // FZ keeps its lengths
+    m.stress = 9;  // a displacement
+    EXPECT_DOUBLE_EQ(MakeChartScale(m, par, 1).nfak, 2);
+    for (auto [a, F] : {std::pair{0.0, 10.0}, {2.0, 0.0}, {std::nan(""), 1.0}}) {
+        par.ak = a;
+        par.Fn = F;
+        s = MakeChartScale(m, par, 1e-3);
+        EXPECT_FALSE(s.normalized);
+        EXPECT_DOUBLE_EQ(s.shown(5), 5e-3);
+    }
+}
+
+// ---- The solvers behind the graphs ----
+
+Parameter::Model HertzModel()
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder().substrate(210, 0.3).indenter(1141, 0.07).sphere(100)
+                             .load(1000).mode(Parameter::cmContact).build();
+    m.stress = 3;  // σzz
+    m.Normalized = true;
+    return m;
+}
+
+TEST(LineCalculation, HertzStressAlongTheAxisFollowsTheClosedForm)
+{
+    Parameter::Model m = HertzModel();
+    m.schnitt = Parameter::XY;  // ordinal 2: the line along Z
+    m.LinePoints = 201;
+    m.Pmin.Z = 0;
+    m.Pmax.Z = 5;
+    Tensoria::WorkerPool pool(0);
+    const LineRun run = RunLine(m, LineInput::FromModel(m), pool);
+    ASSERT_TRUE(run.status.ok());
+    const double a = run.par.ak;
+    ASSERT_GT(a, 0);
+    const ChartScale scale = MakeChartScale(m, run.par, 1);
+    ASSERT_TRUE(scale.normalized);
+    for (std::size_t i = 0; i < run.line.values.size(); i += 20) {
+        const double z = run.line.position[i];
+        EXPECT_NEAR(scale.shown(run.line.values[i]), -1.5 / (1 + z * z / (a * a)), 2e-3) << z;
+    }
+    EXPECT_EQ(run.line.imin, 1u);
+}
+
+TEST(MapCalculation, HertzXZMapHasItsMinimumAtTheOrigin)
+{
+    Parameter::Model m = HertzModel();
+    m.schnitt = Parameter::XZ;
+    m.Points = {101, 2, 101, 2, 2};
+    Tensoria::WorkerPool pool(0);
+    // The range is fixed after the contact radius is known: ±2a by 0..2a.
+    const FieldSource src = MakeFieldSource(m);
+    ASSERT_TRUE(src.status.ok());
+    const double a = src.par.ak;
+    m.Pmin.X = -2 * a;
+    m.Pmax.X = 2 * a;
+    m.Pmin.Z = 0;
+    m.Pmax.Z = 2 * a;
+    const MapRun run = RunMap(m, MapInput::FromModel(m), pool);
+    ASSERT_TRUE(run.status.ok());
+    const ChartScale scale = MakeChartScale(m, run.par, 1);
+    EXPECT_NEAR(scale.shown(run.map.smin), -1.5, 2e-3);
+    // Point 50 · 101 + 1: x = 0, z = 0.
+    EXPECT_EQ(run.map.imin, 50u * 101u + 1u);
+}
+
+TEST(MapCalculation, OneThreadEqualsAllThreadsExactly)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder().coating(450, 0.25, 1).coating(300, 0.22, 1)
+                             .substrate(210, 0.3).sphere(10).load(50, 10).mode(Parameter::cmContact).order(3).build();
+    m.stress = 13;  // von Mises
+    m.schnitt = Parameter::XZ;
+    m.Points = {24, 2, 19, 2, 2};
+    m.Pmin = {-3, 0, 0, 0, 0};
+    m.Pmax = {3, 0, 3, 0, 0};
+    m.aPos.Y = 0.1;
+    const MapInput in = MapInput::FromModel(m);
+    Tensoria::WorkerPool one(1), all(0);
+    const MapRun a = RunMap(m, in, one), b = RunMap(m, in, all);
+    ASSERT_TRUE(a.status.ok());
+    ASSERT_EQ(a.map.values.size(), b.map.values.size());
+    EXPECT_EQ(std::memcmp(a.map.values.data(), b.map.values.data(), a.map.values.size() * sizeof(double)), 0);
+    EXPECT_EQ(a.map.imax, b.map.imax);
+    EXPECT_EQ(a.map.imin, b.map.imin);
+    EXPECT_EQ(std::memcmp(&a.map.average, &b.map.average, sizeof(double)), 0);
+    EXPECT_EQ(a.map.layers.vmax, b.map.layers.vmax);
+    EXPECT_EQ(a.map.scatter, b.map.scatter);
+
+    m.schnitt = Parameter::XY;  // a line along Z through the coatings
+    m.LinePoints = 300;
+    m.Pmin.Z = 0.01;
+    const LineRun la = RunLine(m, LineInput::FromModel(m), one), lb = RunLine(m, LineInput::FromModel(m), all);
+    ASSERT_EQ(la.line.values.size(), 300u);
+    EXPECT_EQ(std::memcmp(la.line.values.data(), lb.line.values.data(), 300 * sizeof(double)), 0);
+    EXPECT_EQ(la.line.layers.vmax, lb.line.layers.vmax);
+    EXPECT_EQ(la.line.scatter, lb.line.scatter);
+}
+
+TEST(LineCalculation, StopOfALineDrawsNothing)
+{
+    LineInput in;
+    in.axis = 0;
+    in.pmax.X = 1;
+    in.count = 1000;
+    in.hh = {1e12, 0};
+    Tensoria::Feedback feedback;
+    feedback.cancel();
+    Tensoria::WorkerPool pool(2);
+    const LineResult l = ComputeLine(in, CodeFactory(), 1, pool, &feedback);
+    EXPECT_EQ(l.status.code, Tensoria::StatusCode::Cancelled);
+    for (std::size_t i = 0; i < l.values.size(); ++i) EXPECT_FALSE(l.drawn(i, in));
+}
+
+TEST(LineCalculation, PointTableAndContactEdges)
+{
+    const TPosition p0{0.5, -0.7, 1.5, 2.5, 0.3};
+    struct Case {
+        int axis;
+        double c0, c1;
+        double f1, f2;  // azimuths of the contact edges
+        std::function<void(double c, double& r, double& z, double& f)> solverPoint;
+    };
+    const Case cases[] = {
+        {0, -2, 4, kPi, 0, [&](double c, double& r, double& z, double& f) {
+             r = std::hypot(c, p0.Y); z = p0.Z; f = std::atan2(p0.Y, c); }},
+        {1, -3, 5, -kPi / 2, kPi / 2, [&](double c, double& r, double& z, double& f) {
+             r = std::hypot(p0.X, c); z = p0.Z; f = std::atan2(c, p0.X); }},
+        {2, 0, 6, 0, 0, [&](double c, double& r, double& z, double& f) {
+             r = std::hypot(p0.X, p0.Y); z = c; f = std::atan2(p0.Y, p0.X); }},
+        {3, 0, 8, kPi, 0, [&](double c, double& r, double& z, double& f) { r = c; z = p0.Z; f = p0.F; }},
+        {4, 0, 7, 0, 0, [&](double c, double& r, double& z, double& f) { r = p0.R; z = p0.Z; f = c; }},
+        {5, 0, 6, kPi, 0, [&](double c, double& r, double& z, double& f) { r = p0.R; z = c; f = p0.F; }},
+    };
+    Tensoria::WorkerPool pool(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        LineInput in;
+        in.axis = c.axis;
+        in.pmin = {-2, -3, 0, 0, 0};
+        in.pmax = {4, 5, 6, 8, 7};
+        in.pos = p0;
+        in.count = 131;
+        in.hh = {1e12, 0};
+        const LineResult l = ComputeLine(in, CodeFactory(), 0.8, pool);
+        for (int i = 0; i < 131; i += 13) {
+            const double cc = c.c0 + i * (c.c1 - c.c0) / 130;
+            double r = 0, z = 0, f = 0;
+            c.solverPoint(cc, r, z, f);
+            EXPECT_NEAR(l.position[std::size_t(i)], cc, 1e-12);
+            EXPECT_NEAR(l.values[std::size_t(i)], Code(r, z, f), 1e-9);
+        }
+        EXPECT_NEAR(l.akv1, Code(0.8, 0, c.f1), 1e-12);
+        EXPECT_NEAR(l.akv2, Code(0.8, 0, c.f2), 1e-12);
+    }
+}
+
+}  // namespace
