@@ -115,12 +115,13 @@ private slots:
     void lineAlongZFollowsTheClosedForm()
     {
         HertzModel(11);
-        schnitt = XY;  // the line along Z
         Pmax.Z = 20;
         GraphMode = 0;
-        TGraphForm w;
+        TGraphForm w;  // starts in the XZ plane
         w.show();
         w.SetGraphMode();
+        schnitt = XY;  // the line along Z
+        w.SetSchnitt();
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
         QVERIFY(Wait(done, 1));

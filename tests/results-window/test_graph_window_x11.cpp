@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -72,9 +73,11 @@ private slots:
         w.NewCalculation();
         QVERIFY(Wait(done, 2));
         QTest::qWait(500);
-        QImage surface = w.grab().toImage();
+        // The 3-D view is an OpenGL window of its own: grab it from the screen.
+        QImage surface = w.screen()->grabWindow(w.winId()).toImage();
         surface.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("graph_surface.png")));
         QVERIFY(w.document()->model().find(QStringLiteral("SurfaceSeries"))->active);
+        QVERIFY(Colours(surface.copy(0, 0, surface.width() * 2 / 3, surface.height())) > 10);
     }
 };
 
