@@ -4,6 +4,7 @@
 
 #include "LineCalculation.h"
 #include "MapCalculation.h"
+#include "FieldSource.h"
 #include "WorkerPool.h"
 
 #include "support/ModelBuilder.h"
@@ -38,13 +39,26 @@ Parameter::Model StandardModel(int order)
     return m;
 }
 
+// At order 7 the contact search of this stack does not converge: the contact radius of order 3
+// is given and the load applied as pressure.
+Parameter::Model Pressed(int order)
+{
+    Parameter::Model m = StandardModel(order);
+    if (order > 3) {
+        m.Par.ak = Results::MakeFieldSource(StandardModel(3)).par.ak;
+        m.ContactMode = Parameter::cmPressure;
+    }
+    return m;
+}
+
 void Map(benchmark::State& state, int order)
 {
-    const Parameter::Model m = StandardModel(order);
+    const Parameter::Model m = Pressed(order);
     const Results::MapInput in = Results::MapInput::FromModel(m);
     Tensoria::WorkerPool pool(unsigned(state.range(0)));
     for (auto _ : state) {
         const Results::MapRun run = Results::RunMap(m, in, pool);
+        if (!run.status || run.map.counted != 40000) state.SkipWithError("map not computed");
         benchmark::DoNotOptimize(run.map.smax);
     }
     state.counters["threads"] = pool.size();
@@ -59,10 +73,11 @@ BENCHMARK(BM_Map200_Order7)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseR
 
 void BM_Line10000_Order7(benchmark::State& state)
 {
-    Parameter::Model m = StandardModel(7);
+    const Parameter::Model m = Pressed(7);
     const Results::LineInput in = Results::LineInput::FromModel(m);
     for (auto _ : state) {
         const Results::LineRun run = Results::RunLine(m, in, Tensoria::WorkerPool::Shared());
+        if (!run.status || run.line.counted != 10000) state.SkipWithError("line not computed");
         benchmark::DoNotOptimize(run.line.smax);
     }
     state.counters["threads"] = Tensoria::WorkerPool::Shared().size();
@@ -72,7 +87,7 @@ BENCHMARK(BM_Line10000_Order7)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Stop 300 ms into an order-7 map: time from the cancel to the return.
 void BM_StopLatency(benchmark::State& state)
 {
-    const Parameter::Model m = StandardModel(7);
+    const Parameter::Model m = Pressed(7);
     const Results::MapInput in = Results::MapInput::FromModel(m);
     for (auto _ : state) {
         Tensoria::Feedback feedback;
@@ -85,6 +100,7 @@ void BM_StopLatency(benchmark::State& state)
         const Results::MapRun run = Results::RunMap(m, in, Tensoria::WorkerPool::Shared(), &feedback);
         const auto back = std::chrono::steady_clock::now();
         stopper.join();
+        if (run.map.status.code != Tensoria::StatusCode::Cancelled) state.SkipWithError("finished before Stop");
         state.SetIterationTime(std::chrono::duration<double>(back - cancelled).count());
         state.counters["rows_kept"] = double(run.map.rowsDone);
     }

@@ -85,6 +85,7 @@ LineResult ComputeLine(const LineInput& in, const EvaluatorFactory& factory, dou
         PointEvaluator e = factory();
         const std::size_t end = std::min(std::size_t(n), (ch + 1) * kChunk);
         for (std::size_t i = ch * kChunk; i < end; ++i) {
+            if (feedback && (i & 15) == 15 && feedback->isCanceled()) return;
             double r = 0, z = 0, f = 0;
             point(out.position[i], r, z, f);
             const double v = e(r, z, f);

@@ -123,6 +123,11 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
         const double o = out.outer[io];
         double* row = out.values.data() + io * nI;
         for (std::size_t ii = 0; ii < nI; ++ii) {
+            // Stop also ends a row under way; the row then counts as not computed.
+            if (feedback && (ii & 15) == 15 && feedback->isCanceled()) {
+                stock.give(std::move(eval));
+                return;
+            }
             const double q = out.inner[ii];
             double r = 0, z = 0, f = 0;
             switch (plane) {

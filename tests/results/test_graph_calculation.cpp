@@ -150,29 +150,38 @@ TEST(MapCalculation, LayerExtremesCountAnInterfacePointForTheLayerBelow)
 
 TEST(MapCalculation, StopKeepsTheLeadingRowsAndAveragesThePointsComputed)
 {
-    MapInput in;
-    in.plane = Parameter::XZ;
-    in.pmin = {0, 0, 0, 0, 0};
-    in.pmax = {9, 0, 4, 0, 0};
-    in.points = {10, 2, 5, 2, 2};
-    in.hh = {1e12, 0};
-    Tensoria::Feedback feedback;
-    // Stop arrives while row 3 is computed.
-    auto factory = [&] {
-        return PointEvaluator([&](double r, double, double) {
-            if (r == 3) feedback.cancel();
-            return r;
-        });
+    // Stop arrives while row 3 is computed: a short row is finished, a long one is dropped.
+    struct Case {
+        int inner;
+        std::size_t rowsKept;
     };
-    Tensoria::WorkerPool pool(1);
-    const MapResult m = ComputeMap(in, factory, pool, &feedback);
-    EXPECT_EQ(m.status.code, Tensoria::StatusCode::Cancelled);
-    ASSERT_EQ(m.rowsDone, 4u);
-    for (std::size_t i = 0; i < m.values.size(); ++i)
-        EXPECT_EQ(std::isnan(m.values[i]), i >= 20) << i;
-    EXPECT_EQ(m.counted, 20u);
-    EXPECT_DOUBLE_EQ(m.average, 1.5);  // rows 0..3, not divided by the full grid
-    EXPECT_EQ(m.smax, 3);
+    for (const Case c : {Case{5, 4}, Case{40, 3}}) {
+        SCOPED_TRACE(c.inner);
+        MapInput in;
+        in.plane = Parameter::XZ;
+        in.pmin = {0, 0, 0, 0, 0};
+        in.pmax = {9, 0, 4, 0, 0};
+        in.points = {10, 2, c.inner, 2, 2};
+        in.hh = {1e12, 0};
+        Tensoria::Feedback feedback;
+        auto factory = [&] {
+            return PointEvaluator([&](double r, double, double) {
+                if (r == 3) feedback.cancel();
+                return r;
+            });
+        };
+        Tensoria::WorkerPool pool(1);
+        const MapResult m = ComputeMap(in, factory, pool, &feedback);
+        EXPECT_EQ(m.status.code, Tensoria::StatusCode::Cancelled);
+        ASSERT_EQ(m.rowsDone, c.rowsKept);
+        const std::size_t kept = c.rowsKept * std::size_t(c.inner);
+        for (std::size_t i = 0; i < m.values.size(); ++i)
+            EXPECT_EQ(std::isnan(m.values[i]), i >= kept) << i;
+        EXPECT_EQ(m.counted, kept);
+        // The mean of rows 0 .. kept-1 (value = row), not divided by the full grid.
+        EXPECT_DOUBLE_EQ(m.average, (double(c.rowsKept) - 1) / 2);
+        EXPECT_EQ(m.smax, double(c.rowsKept) - 1);
+    }
 }
 
 TEST(MapCalculation, StopBeforeTheFirstRowLeavesNoExtremes)
