@@ -563,6 +563,17 @@ int FileKindOf(const QString& fileName)
     return 0;
 }
 
+TFileCurves ReadCompareFile(int fileArt, const QString& fileName, const TColumnChooser& choose)
+{
+    switch (fileArt == 5 ? FileKindOf(fileName) : fileArt) {
+    case 1:
+    case 2: return MatrixLesen(fileName, choose);
+    case 3: return GRAfilelesen(fileName);
+    case 4: return FDOP_lesen(fileName);
+    default: return NotRead();
+    }
+}
+
 void ShowReadMessage(const TFileCurves& result)
 {
     if (result.messageName.isEmpty())

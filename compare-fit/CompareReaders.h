@@ -75,6 +75,9 @@ TFileCurves ReadFdop(const QByteArray& bytes, const QString& fileName);
 /// The file kind of a name by its extension under "All files": 1 column reader, 3 line graph,
 /// 4 fdop, 0 passed over.
 int FileKindOf(const QString& fileName);
+/// FillSeries for one file: the reader of dialog entry fileArt (1, 2 column files, 3 line graphs,
+/// 4 fdop, 5 by the file's extension); a file of another extension under 5 is passed over.
+TFileCurves ReadCompareFile(int fileArt, const QString& fileName, const TColumnChooser& choose);
 /// Shows the message of a result through the file routines' message interface (nothing when none).
 void ShowReadMessage(const TFileCurves& result);
 

@@ -141,6 +141,67 @@ void FitData::BuildSeries()
         minfitdepth = 0;
 }
 
+void FitData::SetFrom(int value)
+{
+    from = std::clamp(value, 1, std::max(1, to - 1));
+    const std::size_t i = std::size_t(from - 1);
+    if (rangeSeries.size() >= 2 && i < dataSeries.size()) {
+        rangeSeries.x[0] = dataSeries.x[i];
+        rangeSeries.y[0] = dataSeries.y[i];
+    }
+}
+
+void FitData::SetTo(int value)
+{
+    to = std::clamp(value, std::min(from + 1, Rows()), std::max(Rows(), 2));
+    const std::size_t i = std::size_t(to - 1);
+    if (rangeSeries.size() >= 2 && i < dataSeries.size()) {
+        rangeSeries.x[1] = dataSeries.x[i];
+        rangeSeries.y[1] = dataSeries.y[i];
+    }
+}
+
+Tensoria::Status FitData::PickRangeEnd(int p, bool leftEnd)
+{
+    if (p < 0 || std::size_t(p) >= dataSeriesShow.size())
+        p = 0;
+    if (leftEnd ? p >= to - 3 : p <= from + 3) {
+        lastMessage = QStringLiteral("FitForm_TooClose");
+        return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+    }
+    const double cx = dataSeriesShow.size() > 0 ? dataSeriesShow.x[std::size_t(p)] : 0;
+    int point = p + 1;
+    if (showRangeOnly) {
+        const int n = int(dataSeries.size());
+        if (leftEnd) {
+            int i = 0;
+            while (i < n - 1 && dataSeries.x[std::size_t(i)] < cx)
+                ++i;
+            point = i + 1;
+        } else {
+            int i = n - 1;
+            while (i > 0 && dataSeries.x[std::size_t(i)] > cx)
+                --i;
+            point = i + 1;
+        }
+    }
+    if (leftEnd)
+        SetFrom(point);
+    else
+        SetTo(point);
+    return Tensoria::Status::Success();
+}
+
+void FitData::SetShowRangeOnly(bool on)
+{
+    showRangeOnly = on;
+    if (on)
+        nullStart = false;
+    BuildSeries();
+    std::tie(minfitdepth, maxfitdepth) = XRange(dataSeriesShow);
+    ShowFitCurve(minfitdepth, maxfitdepth);
+}
+
 void FitData::SetChoice(int index)
 {
     choice = std::clamp(index, 0, ChoiceFormula1 + FitMath::MaxFormula - 1);

@@ -61,6 +61,14 @@ public:
     double Extrapolate();
     /// The value at x of the chosen fit: mean, spline or formula (missing coefficients read as 0).
     double FitValue(double x) const;
+    /// PointFromChange / PointToChange: the range end within its bounds, its marker on the point.
+    void SetFrom(int value);
+    void SetTo(int value);
+    /// Double click on position p of the shown data: sets the left or the right end of the range;
+    /// FitForm_TooClose (BadInput) when the ends would come too close, nothing changed.
+    Tensoria::Status PickRangeEnd(int p, bool leftEnd);
+    /// ShowRangeOnlyClick: "Start at (0,0)" is cleared with it, the shown data and fit curve follow.
+    void SetShowRangeOnly(bool on);
     /// FitComboBoxChange: FitFunct follows the list (1 for "Spline" and "Mean").
     void SetChoice(int index);
 

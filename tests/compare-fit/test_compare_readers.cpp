@@ -429,4 +429,17 @@ TEST(Readers, FilesOnDisk)
     EXPECT_EQ(MatrixLesen(txt, Refuse).curves.at(0).y, (std::vector<double>{2, 4}));
     EXPECT_EQ(FDOP_lesen(fd).curves.at(0).x, std::vector<double>{3});
     EXPECT_TRUE(GRAfilelesen(QStringLiteral(" ")).curves.empty());
+
+    // Several files under "All files": each by its extension; a bad file does not stop the others.
+    const QString bad = dir.filePath(QStringLiteral("a.TXT")), other = dir.filePath(QStringLiteral("c.xyz"));
+    write(bad, Lines({"h", "1.0 x"}));
+    write(other, Gra({"1 2"}));
+    std::vector<int> counts;
+    for (const QString& name : {bad, gra, other, fd}) {
+        const TFileCurves r = ReadCompareFile(5, name, Refuse);
+        counts.push_back(int(r.curves.size()));
+        EXPECT_EQ(r.messageName.isEmpty(), name != bad);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_EQ(ReadCompareFile(3, other, Refuse).curves.at(0).x, std::vector<double>{1});  // entry 3 reads any name
 }

@@ -254,3 +254,41 @@ TEST(FitData, MissingCoefficientsReadAsZero)
     EXPECT_EQ(memo[5], QStringLiteral("x^2:\t0"));
     EXPECT_EQ(memo[6], QStringLiteral("x^3:\t0"));
 }
+
+TEST(FitData, RangeEndsByDoubleClick)
+{
+    struct Case {
+        bool leftEnd;
+        int from, to, position;
+        bool accepted;
+        int newEnd;
+    } cases[] = {
+        {true, 1, 10, 7, false, 1},  // p >= To - 3
+        {true, 1, 10, 6, true, 7},
+        {false, 3, 12, 6, false, 12},  // p <= From + 3
+        {false, 3, 12, 7, true, 8},
+    };
+    for (const Case& c : cases) {
+        FitData f;
+        f.AddSeries(Range(0, 0.5, 12), Range(1, 1, 12));
+        f.SetTo(c.to);
+        f.SetFrom(c.from);
+        const Tensoria::Status s = f.PickRangeEnd(c.position, c.leftEnd);
+        EXPECT_EQ(bool(s), c.accepted) << c.position;
+        EXPECT_EQ(c.leftEnd ? f.from : f.to, c.newEnd) << c.position;
+        if (!c.accepted) {
+            EXPECT_EQ(f.lastMessage, QStringLiteral("FitForm_TooClose"));
+        } else {
+            EXPECT_EQ(c.leftEnd ? f.rangeSeries.x[0] : f.rangeSeries.x[1], 0.5 * c.position);
+        }
+    }
+    // Showing the range only: the shown position maps back to the point of the full data.
+    FitData g;
+    g.AddSeries(Range(0, 1, 20), Range(0, 1, 20));
+    g.SetFrom(5);
+    g.SetShowRangeOnly(true);
+    EXPECT_EQ(g.dataSeriesShow.size(), 16u);
+    ASSERT_TRUE(g.PickRangeEnd(2, true));  // shown position 2 is point 7
+    EXPECT_EQ(g.from, 7);
+    EXPECT_EQ(g.fitSeriesShow.x.front(), 4);
+}
