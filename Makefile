@@ -32,8 +32,8 @@ fuzz: deps
 		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_FUZZ=ON \
 		-DTENSORIA_BUILD_TESTS=OFF -DTENSORIA_BUILD_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_tpj fuzz_rst fuzz_res fuzz_ini
-	@for t in fuzz_tpj fuzz_rst fuzz_res fuzz_ini; do \
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_tpj fuzz_rst fuzz_res fuzz_ini fuzz_gra fuzz_columns fuzz_export fuzz_fdop
+	@for t in fuzz_tpj fuzz_rst fuzz_res fuzz_ini fuzz_gra fuzz_columns fuzz_export fuzz_fdop; do \
 		mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ ; \
 		build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$t || exit 1; done
 

@@ -382,7 +382,8 @@ TFileCurves ReadMatrix2(const QByteArray& bytes, const QString& fileName, const 
     const std::optional<qint64> rows = LeadingInteger(lines[11 + n]);
     if (!rows || *rows <= 0 || *rows > end - dataStart)
         return InvalidFormat(fileName);
-    const std::vector<QStringView> firstRow = SplitColumns(WithDots(lines[dataStart]));
+    const QString firstLine = WithDots(lines[dataStart]);
+    const std::vector<QStringView> firstRow = SplitColumns(firstLine);
     const int columns = int(firstRow.size());
     if (columns < 2 || !AllNumeric(firstRow))
         return InvalidFormat(fileName);
