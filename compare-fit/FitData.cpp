@@ -1,6 +1,7 @@
 #include "FitData.h"
 
 #include "CubicSpline.h"
+#include "ImportData.h"
 #include "NumberFormat.h"
 
 #include <algorithm>
@@ -94,6 +95,27 @@ Tensoria::Status FitData::LoadMatrix(std::vector<std::vector<double>> rows, int 
     BuildSeries();
     std::tie(minfitdepth, maxfitdepth) = XRange(dataSeriesShow);
     return Tensoria::Status::Success();
+}
+
+Tensoria::Status FitData::ReadDataFile(const QString& fileName, std::uint8_t art,
+                                       const Parameter::TImportStructure& aImport, QStringList& titles)
+{
+    ConfigFilesUnit::TDataMatrix matrix;
+    int rows = 0, cols = 0;
+    QStringList read;
+    if (!ConfigFilesUnit::DataMatrixLesen(fileName, art, aImport, matrix, rows, cols, read)) {
+        dataRead = false;
+        return Tensoria::Status::Failure(Tensoria::StatusCode::IoError);
+    }
+    std::vector<std::vector<double>> data(std::size_t(std::max(rows, 0)));
+    for (int r = 0; r < rows; ++r) {
+        const auto row = matrix[std::size_t(r)];
+        data[std::size_t(r)].assign(row.begin(), row.end());
+    }
+    const Tensoria::Status s = LoadMatrix(std::move(data), cols);
+    if (s)
+        titles = read;
+    return s;
 }
 
 void FitData::BuildSeries()

@@ -5,6 +5,7 @@
 // FitMath), residuals, the summary lines, the fit curve and the extrapolation to X = 0.
 
 #include "FitMath.h"
+#include "Parameter.h"
 #include "Status.h"
 
 #include <QString>
@@ -49,6 +50,10 @@ public:
     /// A data file's matrix (rows of `cols` numbers): columns kept when they fit, transforms,
     /// factors and check boxes reset before the series are built. Fewer than two rows refused.
     Tensoria::Status LoadMatrix(std::vector<std::vector<double>> rows, int cols);
+    /// Reads a data file (art 1 as aImport describes, 2 the instrument's text export) into the
+    /// matrix; the reader shows its own messages. On failure dataRead is cleared, the series stay.
+    Tensoria::Status ReadDataFile(const QString& fileName, std::uint8_t art, const Parameter::TImportStructure& aImport,
+                                  QStringList& titles);
     /// Rebuilds the data series from the matrix with the current choice (nothing without data).
     void BuildSeries();
     /// The calculation; FitMath_NotEnoughData (BadInput) leaves fit, residuals and flags as they were.

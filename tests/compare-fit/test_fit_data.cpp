@@ -3,6 +3,9 @@
 
 #include "FitData.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -291,4 +294,29 @@ TEST(FitData, RangeEndsByDoubleClick)
     ASSERT_TRUE(g.PickRangeEnd(2, true));  // shown position 2 is point 7
     EXPECT_EQ(g.from, 7);
     EXPECT_EQ(g.fitSeriesShow.x.front(), 4);
+}
+
+TEST(FitData, DataFileReadAndFailedRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("d.txt"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1\t10\t100\r\n2\t20\t200\r\n3\t30\t300\r\n");
+    f.close();
+    Parameter::TImportStructure import;
+    import.Delimiter = u'\t';
+    FitData d;
+    d.xMod = Ln;  // reset by the new file
+    QStringList titles;
+    ASSERT_TRUE(d.ReadDataFile(name, 1, import, titles));
+    EXPECT_EQ(d.Rows(), 3);
+    EXPECT_EQ(d.Cols(), 3);
+    EXPECT_EQ(d.xMod, NoAction);
+    EXPECT_EQ(d.dataSeries.y, (std::vector<double>{10, 20, 30}));
+    EXPECT_TRUE(d.dataRead);
+    EXPECT_FALSE(d.ReadDataFile(dir.filePath(QStringLiteral("missing.txt")), 1, import, titles));
+    EXPECT_FALSE(d.dataRead);
+    EXPECT_EQ(d.dataSeries.size(), 3u);  // the previous series stay
 }
