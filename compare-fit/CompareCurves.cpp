@@ -44,6 +44,25 @@ int CurvePointStyle(int k)
     return styles[(k - 1) % 9];
 }
 
+std::vector<TCopiedCurve> CopiedCurves(const std::vector<TSeriesInfo>& series)
+{
+    std::vector<TCopiedCurve> curves;
+    const std::size_t n = series.size();
+    for (std::size_t i = 0; i < n;) {
+        const TSeriesInfo& s = series[i];
+        if (i + 1 < n && series[i + 1].errorBars && series[i + 1].active && series[i + 1].points >= 2) {
+            if (s.active && s.points >= 1)
+                curves.push_back({int(i), int(i + 1)});
+            i += 2;
+            continue;
+        }
+        if (s.active && s.points >= 1)
+            curves.push_back({int(i), -1});
+        ++i;
+    }
+    return curves;
+}
+
 bool CompareCurves::Add(TCompareCurve curve)
 {
     if (Count() >= MaxCurves) {

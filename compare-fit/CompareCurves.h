@@ -35,6 +35,22 @@ void ScaledAxisTitles(int from, int to, const QString& prefix, QString& bottom, 
 int CurveColourIndex(int k);
 int CurvePointStyle(int k);
 
+/// What the copy of a chart needs to know of each series, in the chart's list order.
+struct TSeriesInfo {
+    bool errorBars = false;  ///< an error-bar series
+    bool active = true;
+    int points = 0;
+};
+/// A curve taken from a copied chart: its series and its error-bar series (-1 without).
+struct TCopiedCurve {
+    int series = 0;
+    int errorSeries = -1;
+};
+/// CopyToCompareGraph's walk: a series followed by an active error-bar series of at least two
+/// points is one curve with error bars (taken when both are active with points); otherwise an
+/// active series with points is one curve alone.
+std::vector<TCopiedCurve> CopiedCurves(const std::vector<TSeriesInfo>& series);
+
 class CompareCurves {
 public:
     static constexpr int MaxCurves = 2000;

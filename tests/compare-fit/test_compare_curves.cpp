@@ -165,3 +165,27 @@ TEST(CompareCurves, SwapSidesAndScaledTitles)
     ScaledAxisTitles(1, 0, p, replaced, y);
     EXPECT_EQ(replaced, QStringLiteral("Depth"));
 }
+
+TEST(CopiedCharts, SeriesPairedWithTheirErrorBars)
+{
+    const TSeriesInfo line{false, true, 5}, hidden{false, false, 5}, empty{false, true, 0};
+    const TSeriesInfo bars2{true, true, 2}, bars1{true, true, 1}, inactiveBars{true, false, 5};
+    struct Case {
+        const char* name;
+        std::vector<TSeriesInfo> series;
+        std::vector<std::pair<int, int>> curves;
+    } cases[] = {
+        {"line with error bars", {line, bars2}, {{0, 1}}},
+        {"one-point bars are no partner", {line, bars1}, {{0, -1}, {1, -1}}},
+        {"inactive bars are no partner", {line, inactiveBars, line}, {{0, -1}, {2, -1}}},
+        {"a hidden line takes its bars along unseen", {hidden, bars2, line}, {{2, -1}}},
+        {"empty and hidden series", {empty, hidden, line}, {{2, -1}}},
+        {"no series", {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> got;
+        for (const TCopiedCurve& k : CopiedCurves(c.series))
+            got.emplace_back(k.series, k.errorSeries);
+        EXPECT_EQ(got, c.curves) << c.name;
+    }
+}
