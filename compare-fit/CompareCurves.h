@@ -59,7 +59,7 @@ public:
     const TCompareCurve& Curve(int k) const { return curves_[std::size_t(k - 1)]; }  ///< k from 1
 
     /// Adds a curve (factors computed, brought into the current scale choice); false beyond 2000
-    /// curves. MaxMessageDue is true once after the first refusal until Reset.
+    /// curves. TakeMaxMessage is true once after the first refusal until Reset.
     bool Add(TCompareCurve curve);
     bool TakeMaxMessage();
     /// Empties the model (count 0, the max message armed again); offset and scale choice stay.
