@@ -1,6 +1,8 @@
 #include "LevelsForm.h"
 
+#include "FormTranslation.h"
 #include "LevelFile.h"
+#include "Parameter.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -52,6 +54,7 @@ TLevelsForm::TLevelsForm(int count, double from, double to, QWidget* parent)
     col->addLayout(files);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     col->addWidget(buttons);
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(CountSpinEdit, &QSpinBox::valueChanged, this, [this](int n) {
