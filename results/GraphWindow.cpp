@@ -3,6 +3,7 @@
 #include "ChartPlotView.h"
 #include "FormTranslation.h"
 #include "GraphChart.h"
+#include "GraphTexts.h"
 #include "LevelsForm.h"
 #include "MapDecorations.h"
 #include "Parameter.h"
@@ -58,7 +59,6 @@ QString AngleUnitText() { return AngleUnit[std::min<std::size_t>(BasicUnits.iAng
 double LengthFactor() { return LengthFak[std::min<std::size_t>(BasicUnits.iLength, LengthFak.size() - 1)]; }
 double AngleFactor() { return AngleFak[std::min<std::size_t>(BasicUnits.iAngle, AngleFak.size() - 1)]; }
 
-QString Num(double v) { return QString::number(v, 'g', 5); }
 
 }  // namespace
 
@@ -236,6 +236,10 @@ void TGraphForm::buildUi()
     ShowInterface = box("ShowInterface", "Show interfaces", true);
     FullColorCheckBox = box("FullColorCheckBox", "Full color", true);
     ShowLimits = box("ShowLimits", "Show limits", false);
+    FooterCheckBox = box("FooterCheckBox", "Footer", true);
+    connect(FooterCheckBox, &QCheckBox::clicked, this, [this](bool on) {
+        document_->update([on](Results::ChartModel& c) { c.foot.visible = on; });
+    });
     connect(ShowInterface, &QCheckBox::clicked, this, &TGraphForm::showInterfaceClicked);
     connect(WithTitle, &QCheckBox::clicked, this, [this](bool on) {
         document_->update([on](Results::ChartModel& c) { c.title.visible = on; });
@@ -635,9 +639,9 @@ void LineAxisTitles(Results::ChartModel& c, const Parameter::Model& m, bool norm
 
 QStringList ChartTitle(const Parameter::Model& m, bool normalized)
 {
-    QString name = m.stress < StressName.size() ? StressName[m.stress] : QString();
-    if (normalized) name += R::GraphWindow_normalized;
-    return {Arrangement, name};
+    Parameter::Model shown = m;
+    shown.Normalized = normalized;
+    return Results::GraphTitleLines(shown, Arrangement, m.stress < StressName.size() ? StressName[m.stress] : QString());
 }
 
 double Tiny0(double v) { return std::fabs(v) < 1e-5 ? 0 : v; }
@@ -669,6 +673,7 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineRun& run
     filter.limitMode = limitMode();
     const bool contact = ShowContactCheckBox->isChecked();
     const bool titled = WithTitle->isChecked();
+    const bool footer = FooterCheckBox->isChecked();
     document_->update([&](Results::ChartModel& c) {
         Results::Series* s = c.find(QStringLiteral("LineSeries"));
         s->clear();
@@ -686,6 +691,8 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineRun& run
         LineAxisTitles(c, m, scale.normalized);
         c.title.lines = ChartTitle(m, scale.normalized);
         c.title.visible = titled;
+        c.foot.lines = Results::GraphFooterLines(m);
+        c.foot.visible = footer;
     });
     if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
 }
@@ -723,6 +730,7 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapRun& run)
     const bool interfaces = m.schichten > 0 && mode == 1 && (m.schnitt == XZ || m.schnitt == YZ);
     const bool showInterfaces = ShowInterface->isChecked();
     const bool titled = WithTitle->isChecked();
+    const bool footer = FooterCheckBox->isChecked();
     const int levels = std::max(AnzLevels, 2);
     const bool autoLevels = AutoLevelsCheckBox->isChecked() || myLevels.size() < 2;
     document_->update([&](Results::ChartModel& c) {
@@ -755,6 +763,8 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapRun& run)
         }
         c.title.lines = ChartTitle(m, scale.normalized);
         c.title.visible = titled;
+        c.foot.lines = Results::GraphFooterLines(m);
+        c.foot.visible = footer;
         if (interfaces) {
             Results::CreateInterfaceSeries(c, m.schichten);
             std::vector<double> hhv(m.hh.begin(), m.hh.end());
@@ -771,29 +781,26 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapRun& run)
 
 void TGraphForm::writeExtrema(const Parameter::Model& m)
 {
-    if (nfak == 0) return;
-    // Values as shown: normalised or in the display unit.
-    const bool normalized = shownNormalized_;
-    auto shown = [&](double v) { return normalized ? v / nfak : v * UnitFak; };
-    const QString unit = normalized ? QString() : QStringLiteral(" ") + UnitString;
-    QStringList lines;
-    if (imax == 0) {
-        RichEdit1->setPlainText(QString());
-        return;
-    }
-    const bool map = m.GraphMode != 0;
-    auto where = [&](double p1, double p2) {
-        return map ? QStringLiteral("(%1; %2)").arg(Num(p1), Num(p2)) : QStringLiteral("(%1)").arg(Num(p1));
-    };
-    lines << QStringLiteral("Max: %1%2  %3").arg(Num(shown(smax)), unit, where(PosMax1, PosMax2));
-    lines << QStringLiteral("Min: %1%2  %3").arg(Num(shown(smin)), unit, where(PosMin1, PosMin2));
-    for (int k = int(layers.vmax.size()) - 1; k >= 0 && m.schichten > 0; --k) {
-        const std::size_t i = std::size_t(k);
-        if (layers.vmax[i] < -1e31) continue;
-        lines << QStringLiteral("%1: %2 .. %3").arg(k == 0 ? QStringLiteral("Substrate") : QStringLiteral("Layer %1").arg(
-                                                    m.schichten - k + 1), Num(shown(layers.vmin[i])),
-                                                Num(shown(layers.vmax[i])));
+    if (m.geo == geCantilever || m.GraphMode == 3) return;
+    Results::ExtremaValues v;
+    v.smax = smax;
+    v.smin = smin;
+    v.average = average;
+    v.posMax1 = PosMax1;
+    v.posMax2 = PosMax2;
+    v.posMin1 = PosMin1;
+    v.posMin2 = PosMin2;
+    v.nfak = nfak;
+    v.normalized = shownNormalized_;
+    v.unitFak = UnitFak;
+    v.unit = UnitString;
+    QString html;
+    if (imax > 0) {
+        for (const Results::ExtremaLine& l : Results::ExtremaText(v, m.GraphMode, m.schnitt, m.BasicUnits,
+                                                                  LocalFormat.DecimalSeparator))
+            html += QStringLiteral("<div style=\"color:%1; white-space:pre\">%2</div>")
+                        .arg(l.position ? QStringLiteral("blue") : QStringLiteral("black"), l.text.toHtmlEscaped());
     }
     // Written without taking the keyboard focus.
-    RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+    RichEdit1->setHtml(html);
 }

@@ -143,6 +143,7 @@ private:
     QCheckBox* ShowInterface = nullptr;
     QCheckBox* ShowContactCheckBox = nullptr;
     QCheckBox* FullColorCheckBox = nullptr;
+    QCheckBox* FooterCheckBox = nullptr;
     QTextEdit* RichEdit1 = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QPushButton* StopButton = nullptr;
