@@ -169,11 +169,18 @@ void TGraphForm::buildUi()
     StepSizeRealEdit->SetMinReal(0.001);
     StepSizeRealEdit->SetMaxReal(10);
     StepSizeRealEdit->SetWithLimit(true);
-    connect(StepSizeRealEdit, &TRealEdit::Exited, this, [this] { StepSize = StepSizeRealEdit->Value(); });
-    auto* stepLabel = new QLabel(QStringLiteral("Step"), Panel2);
+    StepSizeRealEdit->setReadOnly(true);  // set by its buttons
+    auto* stepLabel = new QLabel(QStringLiteral("Step size (µm)"), Panel2);
     stepLabel->setObjectName(QStringLiteral("StepLabel"));
     pos->addWidget(stepLabel, 3, 0);
     pos->addWidget(StepSizeRealEdit, 3, 1);
+    for (int d : {-1, +1}) {
+        auto* b = new QToolButton(Panel2);
+        b->setObjectName(d > 0 ? QStringLiteral("StepSizeUp") : QStringLiteral("StepSizeDown"));
+        b->setText(d > 0 ? QStringLiteral("+") : QStringLiteral("-"));
+        pos->addWidget(b, 3, d > 0 ? 3 : 2);
+        connect(b, &QToolButton::clicked, this, [this, d] { stepStepSize(d); });
+    }
     col->addWidget(Panel2);
 
     LevelsPanel = new QWidget(side);
@@ -191,7 +198,7 @@ void TGraphForm::buildUi()
     lev->addWidget(LevelsSpinEdit);
     lev->addWidget(DefineLevelsButton);
     lev->addWidget(AutoLevelsCheckBox);
-    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TGraphForm::levelsChanged);
+    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TGraphForm::levelsSpinChanged);
     connect(AutoLevelsCheckBox, &QCheckBox::clicked, this, &TGraphForm::levelsChanged);
     connect(DefineLevelsButton, &QPushButton::clicked, this, &TGraphForm::defineLevels);
     col->addWidget(LevelsPanel);
@@ -237,6 +244,20 @@ void TGraphForm::buildUi()
     FullColorCheckBox = box("FullColorCheckBox", "Full color", true);
     ShowLimits = box("ShowLimits", "Show limits", false);
     FooterCheckBox = box("FooterCheckBox", "Footer", true);
+    auto* legendBox = box("LegendBox", "Legend", true);
+    auto* invertBox = box("InvertBox", "Invert", false);
+    auto* pointMarks = box("PointMarksCheckBox", "Point marks", true);
+    connect(legendBox, &QCheckBox::clicked, this, [this](bool on) {
+        document_->update([on](Results::ChartModel& c) { c.legend.visible = on; });
+    });
+    connect(invertBox, &QCheckBox::clicked, this, [this](bool on) {
+        document_->update([on](Results::ChartModel& c) { c.axis(Results::LeftAxis).inverted = on; });
+    });
+    connect(pointMarks, &QCheckBox::clicked, this, [this](bool on) {
+        document_->update([on](Results::ChartModel& c) {
+            if (auto* s = c.find(QStringLiteral("LineSeries"))) s->marksVisible = on;
+        });
+    });
     connect(FooterCheckBox, &QCheckBox::clicked, this, [this](bool on) {
         document_->update([on](Results::ChartModel& c) { c.foot.visible = on; });
     });
@@ -413,16 +434,15 @@ void TGraphForm::SetSchnitt()
 
 void TGraphForm::EnableLimits()
 {
-    // The strength overlay needs a strength for every layer.
-    bool ok = false;
-    if (stress == 1 || stress == 2 || stress == 13 || stress == 17) {
-        ok = true;
-        for (int k = 0; k <= schichten && k < int(Mat.size()); ++k) {
-            const double v = (stress == 1 || stress == 2) ? Mat[std::size_t(k)].T : Mat[std::size_t(k)].Y;
-            if (v < 1e-6) ok = false;
-        }
+    // The strength overlay needs a strength for every layer; other quantities leave it as it is.
+    if (GraphMode != 0 && GraphMode != 2) return;
+    if (stress != 1 && stress != 2 && stress != 13 && stress != 17) return;
+    bool ok = true;
+    for (int k = 0; k <= schichten; ++k) {
+        const double v = k >= int(Mat.size()) ? 0 : (stress <= 2 ? Mat[std::size_t(k)].T : Mat[std::size_t(k)].Y);
+        if (v < 1e-6) ok = false;
     }
-    ShowLimits->setEnabled(ok && GraphMode != 1);
+    ShowLimits->setEnabled(ok);
 }
 
 void TGraphForm::modeClicked(int mode)
@@ -465,14 +485,53 @@ void TGraphForm::positionExited(TRealEdit* edit)
 void TGraphForm::stepPosition(TRealEdit* edit, int direction)
 {
     if (running_ || !edit->isEnabled()) return;
-    edit->SetValue(edit->Value() + direction * StepSize);
-    positionExited(edit);
+    // The step is in µm (rad for the angle); the edit shows display units.
+    const bool cyl = KoordinateType == koZyl;
+    double* target = &aPos.Z;
+    double factor = LengthFactor();
+    if (edit == XPosRealEdit) target = cyl ? &aPos.R : &aPos.X;
+    else if (edit == YPosRealEdit) {
+        target = cyl ? &aPos.F : &aPos.Y;
+        if (cyl) factor = AngleFactor();
+    }
+    const double v = std::clamp(*target + direction * StepSize, edit->MinReal() / factor, edit->MaxReal() / factor);
+    edit->SetValue(v * factor);
+    const double held = edit->Value() / factor;
+    if (held == *target) return;
+    *target = held;
+    if (PromptCalc) NewCalculation();
+}
+
+double NextStepSize(double step, int direction)
+{
+    double inc = 0;
+    if (step < 0.01) inc = 0.001;
+    else if (step < 0.1) inc = 0.01;
+    else if (step < 1) inc = 0.1;
+    else if (step <= 10) inc = 1;
+    return direction > 0 ? std::min(step + inc, 10.0) : std::max(step - inc, 0.001);
+}
+
+void TGraphForm::stepStepSize(int direction)
+{
+    StepSize = NextStepSize(StepSize, direction);
+    if (StepSizeRealEdit->Value() != StepSize) StepSizeRealEdit->SetValue(StepSize);
+}
+
+void TGraphForm::levelsSpinChanged()
+{
+    AnzLevels = LevelsSpinEdit->value();
+    myLevels.resize(std::size_t(AnzLevels));
+    AutoLevelsCheckBox->setChecked(true);
+    AutoLevels = true;
+    levelsChanged();
 }
 
 void TGraphForm::levelsChanged()
 {
     AnzLevels = LevelsSpinEdit->value();
-    const bool autoLevels = AutoLevelsCheckBox->isChecked();
+    AutoLevels = AutoLevelsCheckBox->isChecked();
+    const bool autoLevels = AutoLevels;
     document_->update([&](Results::ChartModel& c) {
         if (auto* s = c.find(QStringLiteral("ContourSeries"))) {
             s->contour.levelCount = AnzLevels;
@@ -501,7 +560,21 @@ void TGraphForm::defineLevels()
 void TGraphForm::showInterfaceClicked()
 {
     const bool show = ShowInterface->isChecked();
-    document_->update([&](Results::ChartModel& c) { Results::ShowInterfaceSeries(c, schichten, show); });
+    document_->update([&](Results::ChartModel& c) {
+        if (show) {
+            Results::CreateInterfaceSeries(c, schichten);
+            bool empty = false;
+            for (int k = 1; k <= schichten; ++k) {
+                const Results::Series* s = c.find(QStringLiteral("Interface%1").arg(k));
+                empty = empty || !s || s->x.size() < 2;
+            }
+            if (empty) {
+                std::vector<double> hhv(hh.begin(), hh.end());
+                Results::FillInterfaceSeries(c, schnitt, Pmin, Pmax, hhv, schichten, bfak, bfak2);
+            }
+        }
+        Results::ShowInterfaceSeries(c, schichten, show);
+    });
 }
 
 void TGraphForm::chartChanged()

@@ -105,6 +105,8 @@ private:
     void positionExited(TRealEdit* edit);
     void stepPosition(TRealEdit* edit, int direction);
     void levelsChanged();
+    void levelsSpinChanged();
+    void stepStepSize(int direction);
     void defineLevels();
     void showInterfaceClicked();
     void chartChanged();
@@ -157,6 +159,10 @@ private:
     std::thread worker_;
     ProgressObserver* observer_ = nullptr;
 };
+
+/// The next step of the position buttons (µm) from step: up or down by 0.001, 0.01, 0.1 or 1 by
+/// its size, within 0.001 .. 10.
+double NextStepSize(double step, int direction);
 
 /// The graph window (null while none exists).
 extern QPointer<TGraphForm> GraphForm;

@@ -8,7 +8,10 @@
 
 #include "support/ModelBuilder.h"
 
+#include <QCheckBox>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QTest>
 
 #include <cmath>
@@ -152,6 +155,56 @@ private slots:
         QCOMPARE(aPos.Z, 0.5);
         w.UpdateUnits();
         QCOMPARE(z->Value(), 500.0);
+    }
+
+    void stepSizesAndPositionSteps()
+    {
+        struct Case {
+            double from;
+            int direction;
+            double to;
+        };
+        // Down from 0.1 by 0.1 and from 1 by 1 stop at the floor of 0.001; above 10 nothing changes.
+        const Case cases[] = {{0.1, +1, 0.2}, {0.1, -1, 0.001}, {0.005, +1, 0.006}, {0.001, -1, 0.001},
+                              {0.05, -1, 0.04}, {9.5, +1, 10}, {10, +1, 10}, {12, -1, 12}, {1, -1, 0.001}};
+        for (const Case& c : cases)
+            QVERIFY2(std::fabs(NextStepSize(c.from, c.direction) - c.to) < 1e-12, qPrintable(QString::number(c.from)));
+        HertzModel(11);
+        BasicUnits.iLength = 3;  // nm
+        GraphMode = 0;
+        TGraphForm w;
+        w.show();
+        w.SetSchnitt();
+        w.UpdateUnits();
+        aPos.Z = 0;
+        auto* up = w.findChild<QToolButton*>(QStringLiteral("ZPosUp"));
+        auto* down = w.findChild<QToolButton*>(QStringLiteral("ZPosDown"));
+        up->click();  // the step is 0.1 µm whatever the display unit
+        QCOMPARE(aPos.Z, 0.1);
+        QCOMPARE(w.findChild<TRealEdit*>(QStringLiteral("ZPosRealEdit"))->Value(), 100.0);
+        down->click();
+        down->click();  // not below the edit's lower limit 0
+        QCOMPARE(aPos.Z, 0.0);
+    }
+
+    void levelCountTurnsAutomaticLevelsOn()
+    {
+        HertzModel(11);
+        GraphMode = 1;
+        TGraphForm w;
+        w.show();
+        w.SetGraphMode();
+        auto* spin = w.findChild<QSpinBox*>(QStringLiteral("LevelsSpinEdit"));
+        auto* autoBox = w.findChild<QCheckBox*>(QStringLiteral("AutoLevelsCheckBox"));
+        QCOMPARE(spin->maximum(), 40);
+        autoBox->click();
+        QVERIFY(!autoBox->isChecked());
+        spin->setValue(12);
+        QVERIFY(autoBox->isChecked());
+        QCOMPARE(AnzLevels, 12);
+        const Results::Series* s = w.document()->model().find(QStringLiteral("ContourSeries"));
+        QCOMPARE(s->contour.levelCount, 12);
+        QVERIFY(s->contour.autoLevels);
     }
 
     void failedContactSearchKeepsTheChart()
