@@ -1,0 +1,121 @@
+// The graph window end to end: from a request to the drawn chart for the 200 × 200 von Mises map
+// of the three-coating model, the longest event-loop gap during an order-7 map (5 ms timer probe)
+// and how soon Stop ends it. Offscreen platform.
+
+#include "GraphWindow.h"
+#include "RessourceStringUnit.h"
+
+#include "support/ModelBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+void StandardModel(int order)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .coating(600, 0.25, 1)
+                             .coating(400, 0.28, 1)
+                             .coating(340, 0.24, 1)
+                             .substrate(210, 0.3)
+                             .indenter(1141, 0.07)
+                             .sphere(10)
+                             .load(50, 10)
+                             .mode(Parameter::cmContact)
+                             .order(3)
+                             .build();
+    m.stress = 13;
+    m.schnitt = Parameter::XZ;
+    m.Points = {200, 2, 200, 2, 2};
+    m.Pmin = {-3, 0, 0.001, 0, 0};
+    m.Pmax = {3, 0, 4, 0, 0};
+    m.AnzLevels = 30;
+    m.GraphMode = 1;
+    m.BasicUnits.iLength = 2;
+    Parameter::CurrentModel() = m;
+    if (order > 3) {
+        // The contact search of this stack does not converge at order 7: the radius of order 3 is
+        // given and the load applied as pressure.
+        Parameter::CurrentModel().Par.ak = Results::MakeFieldSource(m).par.ak;
+        Parameter::CurrentModel().ContactMode = Parameter::cmPressure;
+        Parameter::CurrentModel().accuracy = std::uint8_t(order);
+    }
+}
+
+// Runs one calculation; returns its time. probe: the longest gap between 5 ms timer ticks;
+// stopAfter > 0: Stop that many ms into the run, stopLatency the time until the run ended.
+double Run(TGraphForm& w, double* probe = nullptr, int stopAfter = 0, double* stopLatency = nullptr)
+{
+    QEventLoop loop;
+    QObject::connect(&w, &TGraphForm::calculationFinished, &loop, &QEventLoop::quit);
+    QElapsedTimer clock, tick, sinceStop;
+    QTimer timer;
+    double gap = 0;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        gap = std::max(gap, tick.nsecsElapsed() * 1e-6);
+        tick.restart();
+    });
+    if (stopAfter > 0)
+        QTimer::singleShot(stopAfter, [&] {
+            sinceStop.start();
+            w.Stop();
+        });
+    clock.start();
+    tick.start();
+    timer.start();
+    w.NewCalculation();
+    loop.exec();
+    const double t = clock.nsecsElapsed() * 1e-9;
+    if (probe) *probe = gap;
+    if (stopLatency) *stopLatency = sinceStop.isValid() ? sinceStop.nsecsElapsed() * 1e-6 : -1;
+    return t;
+}
+
+void BM_MapRequestToChart_Order3(benchmark::State& state)
+{
+    TGraphForm w;  // starts in line mode
+    w.resize(1000, 650);
+    w.show();
+    StandardModel(3);
+    w.SetGraphMode();
+    for (auto _ : state) state.SetIterationTime(Run(w));
+    const Results::Series* s = w.document()->model().find(QStringLiteral("ContourSeries"));
+    if (!s || s->grid.size() != 40000) state.SkipWithError("no map drawn");
+}
+BENCHMARK(BM_MapRequestToChart_Order3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MapOrder7_EventGapAndStop(benchmark::State& state)
+{
+    TGraphForm w;  // starts in line mode
+    w.resize(1000, 650);
+    w.show();
+    StandardModel(7);
+    w.SetGraphMode();
+    double gap = 0, latency = 0;
+    for (auto _ : state) state.SetIterationTime(Run(w, &gap, 1000, &latency));
+    state.counters["longest_gap_ms"] = gap;
+    state.counters["stop_ms"] = latency;
+}
+BENCHMARK(BM_MapOrder7_EventGapAndStop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RessourceStringUnit::SetDefaultResourceStrings(true);
+    TGraphForm::Message = [](QWidget*, const QString&, bool) {};
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
