@@ -724,6 +724,15 @@ double Tiny0(double v) { return std::fabs(v) < 1e-5 ? 0 : v; }
 void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineRun& run)
 {
     const Results::LineResult& l = run.line;
+    if (!l.status) {
+        // A stopped line draws nothing.
+        imin = imax = 0;
+        document_->update([](Results::ChartModel& c) {
+            c.find(QStringLiteral("LineSeries"))->clear();
+            c.find(QStringLiteral("ContactSeries"))->clear();
+        });
+        return;
+    }
     const Results::LineInput in = Results::LineInput::FromModel(m);
     const Results::ChartScale scale = Results::MakeChartScale(m, run.par, 1.0 * UnitFak);
     const int axis = std::clamp<int>(m.schnitt, 0, 5);

@@ -102,17 +102,36 @@ private slots:
 
     void stopEndsTheRunAndTheWindowStaysUsable()
     {
+        // The observer (the shell's progress window) sees the run begin and end, and its Cancel
+        // reaches the run through the feedback object.
+        struct Observer : TGraphForm::ProgressObserver {
+            int begun = 0, ended = 0;
+            void begin(Tensoria::Feedback& feedback) override
+            {
+                ++begun;
+                feedback.cancel();
+            }
+            void end() override { ++ended; }
+        } observer;
         HertzModel(400);
         TGraphForm w;
         w.show();
         GraphMode = 1;
         w.SetGraphMode();
+        w.setProgressObserver(&observer);
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
-        w.Stop();
         QVERIFY(Wait(done, 1));
+        QCOMPARE(observer.begun, 1);
+        QCOMPARE(observer.ended, 1);
         QVERIFY(!w.CalculationRunning());
         QVERIFY(messages_.isEmpty());  // Stop is no error
+        // Stopped before the first row: nothing drawn, and the next request runs in full.
+        w.setProgressObserver(nullptr);
+        w.NewCalculation();
+        w.Stop();
+        QVERIFY(Wait(done, 2));
+        QVERIFY(!w.CalculationRunning());
     }
 
     void lineAlongZFollowsTheClosedForm()
