@@ -38,6 +38,7 @@ QPointer<TGraphForm> GraphForm;
 
 std::function<void(const QString&, Results::ChartDocument*)> TGraphForm::AssignChart;
 std::function<void(Results::ChartDocument*)> TGraphForm::SetAxisNumberFormat;
+std::function<bool()> TGraphForm::AllowUpdate;
 std::function<void(QWidget*, const QString&, bool)> TGraphForm::Message = [](QWidget* parent, const QString& text,
                                                                              bool error) {
     if (error) QMessageBox::critical(parent, QString(), text);
@@ -606,7 +607,7 @@ void TGraphForm::NewCalculation()
         queued_ = true;
         return;
     }
-    if (GraphMode > 2) return;
+    if (GraphMode > 2 || (AllowUpdate && !AllowUpdate())) return;
     UpdateUnits();
     SetUnitFakAndString();
     auto out = std::make_unique<Outcome>();
@@ -659,7 +660,11 @@ void TGraphForm::finishRun()
             Par.pm = par.pm;
             Par.pmax = par.pmax;
         }
-        accuracy = std::uint8_t(mode == 0 ? o->line.accuracy : o->map.accuracy);
+        const int order = mode == 0 ? o->line.accuracy : o->map.accuracy;
+        const bool orderChanged = order != accuracy;
+        accuracy = std::uint8_t(order);
+        emit loadCaseChanged();
+        if (orderChanged) emit accuracyChanged(order);
         if (mode == 0) drawLine(o->model, o->line);
         else drawMap(o->model, o->map);
         writeExtrema(o->model);

@@ -71,6 +71,8 @@ public:
     /// The graph commander's entries, set while the commander exists (null otherwise).
     static std::function<void(const QString& caption, Results::ChartDocument* chart)> AssignChart;
     static std::function<void(Results::ChartDocument* chart)> SetAxisNumberFormat;
+    /// The main window's AllowUpdate: while it answers false no calculation starts (null: allowed).
+    static std::function<bool()> AllowUpdate;
     /// Shows a warning or an error (a message box; checks replace it).
     static std::function<void(QWidget* parent, const QString& text, bool error)> Message;
 
@@ -87,6 +89,10 @@ signals:
     void runningChanged(bool running);
     /// The chart shows the result of a finished run.
     void calculationFinished();
+    /// A run wrote the contact it found into Parameter::Par (the main window shows the load case).
+    void loadCaseChanged();
+    /// A run changed the series order (Parameter::accuracy); show it without starting a calculation.
+    void accuracyChanged(int order);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -451,3 +451,46 @@ TEST(LineCalculation, PointTableAndContactEdges)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapCalculation, ScatterWarningComesFromZigzagsInsideACoating)
+{
+    // A 1 µm coating on a substrate; the map runs down through both.
+    MapInput in;
+    in.plane = Results::MapInput().plane;
+    in.pmin = {0, 0, 0, 0, 0};
+    in.pmax = {1, 0, 3, 0, 0};
+    in.points = {30, 2, 90, 2, 2};
+    in.coatings = 1;
+    in.hh = {1e12, 1, 0};
+    in.scatter = true;
+    const auto smooth = [] { return PointEvaluator([](double r, double z, double) { return 5 + r + z; }); };
+    // Alternating ±0.5 on a level of 5: zigzags of relative size 0.2 at every point.
+    const auto zigzag = [] {
+        return PointEvaluator([](double r, double z, double) {
+            return 5 + 0.5 * (std::lround(z * 29.666666666666668) % 2 == 0 ? 1 : -1) + 0 * r;
+        });
+    };
+    Tensoria::WorkerPool pool(2);
+    EXPECT_FALSE(ComputeMap(in, smooth, pool).scatterWarning);
+    // 2700 points with a zigzag at nearly every one inside the coating: more than a quarter.
+    EXPECT_TRUE(ComputeMap(in, zigzag, pool).scatterWarning);
+    // One rise of 40 inside the coating on an otherwise smooth small map.
+    MapInput small = in;
+    small.points = {3, 2, 30, 2, 2};
+    const auto jump = [] { return PointEvaluator([](double, double z, double) { return z > 0.5 && z < 0.6 ? 45 : 5; }); };
+    const MapResult j = ComputeMap(small, jump, pool);
+    EXPECT_GT(j.dmax, 30);
+    EXPECT_TRUE(j.scatterWarning);
+    EXPECT_FALSE(ComputeMap(small, smooth, pool).scatterWarning);
+    // A homogeneous material keeps no scatter statistics at all.
+    in.coatings = 0;
+    in.hh = {1e12, 0};
+    in.scatter = false;
+    const MapResult h = ComputeMap(in, zigzag, pool);
+    EXPECT_FALSE(h.scatterWarning);
+    EXPECT_EQ(h.scatter, 0);
+}
+
+}  // namespace
