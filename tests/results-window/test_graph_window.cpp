@@ -176,6 +176,52 @@ private slots:
         QCOMPARE(z->Value(), 500.0);
     }
 
+    void normalisedMapsScaleTheirInterfacesAndLabelWhatIsPlotted()
+    {
+        TGraphForm w;
+        w.show();
+        Model m = TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(210, 0.3).sphere(10).load(50)
+                      .mode(cmContact).order(3).build();
+        m.stress = 3;
+        m.Normalized = true;
+        m.GraphMode = 1;
+        m.schnitt = XZ;
+        m.Points = {11, 2, 11, 2, 2};
+        m.Pmin = {-2, 0, 0, 0, 0};
+        m.Pmax = {2, 0, 2, 0, 0};
+        m.BasicUnits.iLength = 2;
+        m.AnzLevels = 30;
+        CurrentModel() = m;
+        w.SetGraphMode();
+        w.findChild<QCheckBox*>(QStringLiteral("ShowInterface"))->setChecked(true);
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        w.NewCalculation();
+        QVERIFY(Wait(done, 1));
+        const Results::Series* i1 = w.document()->model().find(QStringLiteral("Interface1"));
+        QVERIFY(i1 && i1->active);
+        QCOMPARE(i1->y.size(), std::size_t(2));
+        // The interface at 1 µm lies at 1/a on the normalised map, as the map's own points.
+        QVERIFY(std::fabs(i1->y[0] - 1 / Par.ak) < 1e-12);
+        QVERIFY(std::fabs(w.bfak - 1 / Par.ak) < 1e-12);
+
+        // A line along the angle keeps its angle unit when normalised.
+        GraphMode = 0;
+        w.SetGraphMode();
+        KoordinateType = koZyl;
+        schnitt = FZ;  // ordinal 4: along the angle
+        Pmin.F = 0;
+        Pmax.F = 3;
+        aPos.R = 0.5;
+        LinePoints = 20;
+        w.SetSchnitt();
+        w.NewCalculation();
+        QVERIFY(Wait(done, 2));
+        KoordinateType = koKart;
+        const QString bottom = w.document()->model().axis(Results::BottomAxis).title;
+        QVERIFY2(bottom.endsWith(QStringLiteral("f (rad)")), qPrintable(bottom));
+        QCOMPARE(w.document()->model().axis(Results::LeftAxis).title, QStringLiteral("Stress/pm"));
+    }
+
     void stepSizesAndPositionSteps()
     {
         struct Case {
