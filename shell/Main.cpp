@@ -265,6 +265,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
         ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
     FillLanguages();
     ContactModeToolButton->setProperty("ImageIndex", 10);
+    ContactModeToolButton->setText(QStringLiteral("Contact"));
     ConfigFilesUnit::SetStandardParameter();
     ConfigFilesUnit::ProjectLoaded = [this] { BeginProject(); };
     ConnectHandlers();
@@ -367,8 +368,9 @@ QTableWidget* Grid(const char* name, int rows, const QStringList& headers, const
     g->verticalHeader()->setDefaultSectionSize(25);
     g->horizontalHeader()->setMinimumHeight(40);
     g->horizontalHeader()->setSectionsClickable(false);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -444,7 +446,9 @@ void TMainForm::BuildForm()
         b->setToolTip(QLatin1String(geoButtons[tag].hint));
         b->setCheckable(true);
         geometryGroup_->addButton(b, tag);
-        b->setProperty("toolbarAction", QVariant::fromValue<QObject*>(geoBar->addWidget(b)));
+        QAction* action = geoBar->addWidget(b);
+        b->setProperty("toolbarAction", QVariant::fromValue<QObject*>(action));
+        action->setVisible(tag != 3 && tag != 4);  // point force and crack only in pressure mode
     }
     auto* free2 = Named(new QToolButton(this), "FreeButton2");
     geoBar->addWidget(free2)->setVisible(false);
@@ -481,6 +485,7 @@ void TMainForm::BuildForm()
     }
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    split->setSizes({830, 450});
     setCentralWidget(PageControl1);
 
     auto* status = Named(new QStatusBar(this), "StatusBar1");
@@ -948,6 +953,9 @@ void TMainForm::FillFields()
         ->setChecked(true);
     HydSubtractBox->setChecked(SubtractHyd);
     HydSubtractBox->setEnabled(MainGeometry::HydSubtractAllowed(stress));
+    if (auto* b = geometryGroup_->button(geo)) b->setChecked(true);
+    AccuracySpinEdit->setVisible(schichten > 0);
+    findChild<QLabel*>(QStringLiteral("AccuracyLabel"))->setVisible(schichten > 0);
     SetParFields();
     GeometrySettings();
     if (geo == geCantilever)
@@ -1346,10 +1354,7 @@ void TMainForm::ContactModeClick(int tag)
 
 void TMainForm::SetContactMode()
 {
-    ContactModeToolButton->setProperty("ImageIndex", ContactMode == cmPressure ? 9 : ContactMode == cmImpact ? 11 : 10);
-    ContactModeToolButton->setText(ContactMode == cmPressure  ? QStringLiteral("Pressure")
-                                   : ContactMode == cmImpact ? QStringLiteral("Impact")
-                                                             : QStringLiteral("Contact"));
+    SetStressDefButtons();
     if (ContactMode == cmImpact) {
         Par.m = MainLoad::SphereMass(Ind.rho, Par.radius);
         UpdateImpactEnergy(Par);
@@ -1612,6 +1617,8 @@ void TMainForm::SetStressButtonCaptions(TKoordinateType k)
 void TMainForm::SetStressDefButtons()
 {
     ContactModeToolButton->setProperty("ImageIndex", ContactMode == cmPressure ? 9 : ContactMode == cmImpact ? 11 : 10);
+    // The mode's menu item names the button (no images here).
+    if (auto* a = ContactModeToolButton->menu()->actions().value(int(ContactMode))) ContactModeToolButton->setText(a->text());
     const bool deformation = findChild<QRadioButton*>(QStringLiteral("DeformationRadioButton"))->isChecked();
     for (int s : {7, 8, 9, 16}) quantityGroup_->button(s)->setVisible(deformation);
     for (int s = 18; s <= 24; ++s) quantityGroup_->button(s)->setVisible(!deformation);

@@ -41,7 +41,7 @@ void TRunningInfoForm::showEvent(QShowEvent* e)
 void TRunningInfoForm::closeEvent(QCloseEvent* e)
 {
     Stop = true;
-    QDialog::closeEvent(e);
+    e->accept();  // not QDialog's: its reject() would keep the window open
 }
 
 void TRunningInfoForm::reject()
