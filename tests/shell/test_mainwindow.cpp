@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +18,7 @@
 
 #include "ConfigFilesUnit.h"
 #include "DBModulX.h"
+#include "Language_ResString_LoadStrings.h"
 #include "Main.h"
 #include "Parameter.h"
 #include "RealEdit.h"
@@ -182,6 +184,34 @@ private slots:
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         QCOMPARE(form_->CalculationCount(), 1);  // the program runs on
+    }
+
+    // The delivered databases: materials connected, languages listed, the window in German.
+    void deliveredDatabasesAndGerman()
+    {
+        form_.reset();
+        delete DataModuleX;
+        CurrentModel() = Model{};
+        dir_ = std::make_unique<QTemporaryDir>();
+        QDir(dir_->path()).mkpath(QStringLiteral("Database"));
+        const QDir shipped(QStringLiteral(TENSORIA_DATABASE_DIR));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+            QVERIFY(QFile::copy(shipped.filePath(name), dir_->path() + QStringLiteral("/Database/") + name));
+        CF::DefaultFileUi().Clear();
+        form_ = std::make_unique<TMainForm>(nullptr, dir_->path());
+        QVERIFY(MaterialsDatabase_Available);
+        QVERIFY(Get<QComboBox>("LanguageComboBox")->count() >= 2);
+        ProgramLanguage = 1;
+        QVERIFY(RessourceStringUnit::LoadResourceStringsFromDB(1));
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        auto* pages = Get<QTabWidget>("PageControl3");
+        QCOMPARE(pages->tabText(0), QStringLiteral("Oberflächenkontakt"));
+        QCOMPARE(Get<QRadioButton>("CartesianRadioButton")->text(), QStringLiteral("Kartesisch"));
+        QVERIFY(CF::DefaultFileUi().messages.empty());
+        form_.reset();
+        ProgramLanguage = 0;
+        RessourceStringUnit::SetDefaultResourceStrings(true);
     }
 
     // Tabbing through every field and leaving every cell untouched keeps 9-digit values exactly.
