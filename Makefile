@@ -1,8 +1,11 @@
 # Set-up, build, run and test on a Debian 12 machine.
 BUILD_DIR ?= build
+SOLVERS_BUILD_DIR ?= build-solvers
 JOBS ?= $(shell nproc)
+WERROR ?= ON
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTENSORIA_WERROR=$(WERROR)
 
-.PHONY: run test bench fuzz deps configure build clean
+.PHONY: run test solvers-test ci bench fuzz deps configure build clean
 
 run: build
 	$(BUILD_DIR)/shell/tensoria
@@ -10,6 +13,14 @@ run: build
 test: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The solver libraries and their tests alone, with Qt Core and the test libraries only.
+solvers-test: deps
+	cmake -S . -B $(SOLVERS_BUILD_DIR) $(CMAKE_FLAGS) -DTENSORIA_SOLVERS_ONLY=ON -DTENSORIA_BUILD_BENCH=OFF
+	cmake --build $(SOLVERS_BUILD_DIR) -j $(JOBS)
+	cd $(SOLVERS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+ci: test solvers-test
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
@@ -30,10 +41,10 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SOLVERS_BUILD_DIR)

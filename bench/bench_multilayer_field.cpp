@@ -2,8 +2,10 @@
 // cap, for σzz, von Mises and Tresca with and without friction; a 100 × 100 von Mises map with
 // three coatings at order 7 with friction, serial and on all cores.
 #include "MultilayerField.h"
+#include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
+#include "support/LayeredSetUp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,24 +16,15 @@
 
 namespace {
 
-// Contact radius 10 µm, Fn 1000 mN; coatings of mild contrast over 200 GPa / 0.3, 10 µm in all.
-void SetUp(int coatings, int order, bool friction)
+// Contact radius 10 µm, Fn 1000 mN; coatings of mild contrast over 200 GPa / 0.3, `total` µm in all.
+void SetUp(int coatings, int order, bool friction, double total = 10.0)
 {
-    using namespace Parameter;
-    spitze = 1;
-    ContactMode = cmPressure;
-    Paramtyp par;
-    par.radius = 200, par.Fn = 1000, par.Ft = friction ? 300 : 0, par.my = friction ? 0.3 : 0, par.ak = 10;
-    const double E[] = {200, 230, 260, 300}, nu[] = {0.3, 0.28, 0.27, 0.25};
-    MatArray mats(coatings + 1);
-    DickenArray dick(coatings + 1, 1000.0);
-    for (int k = 0; k <= coatings; ++k) {
-        mats[k].E = E[k], mats[k].n = nu[k];
-        if (k > 0) dick[k] = 10.0 / coatings;
-    }
-    Materialtyp3 ind;
-    ind.E = 1e6, ind.n = 0.2;
-    Multilayer::SetConstantsMulti(par, coatings, mats, ind, dick, TIntStressArray(coatings + 1), order);
+    const double E[] = {200, 230, 260, 300}, nu[] = {0.3, 0.28, 0.27, 0.25};  // substrate first
+    TensoriaTest::ModelBuilder b;
+    for (int k = coatings; k >= 1; --k) b.coating(E[k], nu[k], total / coatings);
+    b.substrate(E[0], nu[0], 1000.0).indenter(1e6, 0.2).sphere(200).contactRadius(10).order(order);
+    b.load(1000, friction ? 300 : 0).friction(friction ? 0.3 : 0);
+    TensoriaTest::SetUpLayered(b);
 }
 
 // 48 points spread over coatings and substrate (r, z in µm, azimuth rad).
@@ -68,6 +61,42 @@ void PointArgs(benchmark::internal::Benchmark* b)
             for (int friction : {0, 1}) b->Args({coatings, order, sel, friction});
 }
 BENCHMARK(BM_Point)->Apply(PointArgs)->Unit(benchmark::kMicrosecond);
+
+// Cost per image term of uz and of von Mises: args coatings, order, coating thickness in tenths of
+// the contact radius (one coating: 5 sums thin coatings in double, 10 and more in long double).
+void BM_PerTerm(benchmark::State& state)
+{
+    SetUp(int(state.range(0)), int(state.range(1)), false, double(state.range(2)));
+    const auto pts = Points();
+    Multilayer::FieldContext ctx;
+    double terms = 0;
+    for (const auto& p : pts) {
+        double v;
+        Multilayer::GetValueMulti(ctx, 9, p.R, p.Z, p.F, false, v);
+        const auto& row = Multilayer::series::Field.rows[ctx.layer];
+        for (int k = 0; k <= (ctx.subst ? 3 : 1); ++k) terms += double(row.cls[k].size());
+    }
+    const auto sel = std::uint8_t(state.range(3));
+    for (auto _ : state)
+        for (const auto& p : pts) {
+            double v;
+            Multilayer::GetValueMulti(ctx, sel, p.R, p.Z, p.F, false, v);
+            benchmark::DoNotOptimize(v);
+        }
+    state.counters["per_term"] = benchmark::Counter(double(state.iterations()) * terms,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["terms_per_point"] = terms / double(pts.size());
+}
+BENCHMARK(BM_PerTerm)
+    ->Args({1, 8, 5, 9})
+    ->Args({1, 8, 10, 9})
+    ->Args({1, 14, 10, 9})
+    ->Args({1, 8, 5, 13})
+    ->Args({1, 8, 10, 13})
+    ->Args({2, 8, 10, 9})
+    ->Args({3, 7, 10, 9})
+    ->Args({3, 7, 10, 13})
+    ->Unit(benchmark::kMicrosecond);
 
 // The worst point: three coatings at order 7, von Mises with friction, inside the layer with the
 // most image terms (the third coating).

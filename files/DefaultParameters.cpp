@@ -1,8 +1,8 @@
 #include "DefaultParameters.h"
 
+#include "AutoRange.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
-#include "SolverServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -46,11 +46,11 @@ double wgada(double a);
 struct SurfaceCompliance {
     double wg0, wga, wg0da, wgada;
 };
-/// The surface image terms of the current set-up: weight, effective depth (µm), direct term;
-/// terms at equal depths merged. Prepared once for a search that evaluates many radii.
+/// The surface image terms of the current set-up: weight, effective depth (µm), direct term, pass
+/// level; terms at equal depths merged. Prepared once for a search that evaluates many radii.
 struct SurfaceTerms {
     std::vector<double> w, zw;
-    std::vector<std::uint8_t> direct;
+    std::vector<std::uint8_t> direct, level;
 };
 SurfaceTerms PrepareSurfaceTerms();
 SurfaceCompliance Compliances(double a, const SurfaceTerms& terms);

@@ -1,5 +1,6 @@
 #include "MultilayerSetup.h"
 
+#include "MultilayerPotentials.h"
 #include "MultilayerRecursion.h"
 
 #include <algorithm>
@@ -36,16 +37,15 @@ void SetMaterial(std::size_t i)
 {
     const double e = E[i];
     const double v = ny[i];
-    const double d = (1 + v) * (1 - 2 * v);
-    A11[i] = e * (1 - v) / d;
-    A13[i] = e * v / d;
-    A44[i] = e / (2 * (1 + v));
+    const PotentialConstants p = Potentials(e, v);
+    A11[i] = p.A11;
+    A13[i] = p.A13;
+    A44[i] = p.A44;
     A66[i] = A44[i];
-    const double S = std::sqrt(0.025) * std::sqrt((v - 1) * (0.025 * (v - 1) - 2 + 4 * v));
-    m1[i] = (0.025 * (v - 1) - 1 + 2 * v - S) / (2 * v - 1);
-    m2[i] = (0.025 * (v - 1) - 1 + 2 * v + S) / (2 * v - 1);
-    G1[i] = std::sqrt((S - (2.025 - 4 * v) * (v - 1)) / (2.025 - 6.05 * v + 4 * v * v));
-    G2[i] = std::sqrt((S + (2.025 - 4 * v) * (v - 1)) / ((2.025 - 2 * v) * (2 * v - 1)));
+    m1[i] = p.m1;
+    m2[i] = p.m2;
+    G1[i] = p.G1;
+    G2[i] = p.G2;
     G3[i] = std::sqrt(A44[i] / A66[i]);
     Ha[i] = (1 - v * v) / (std::numbers::pi * e);
 }

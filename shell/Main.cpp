@@ -16,6 +16,7 @@
 #include "RessourceStringUnit.h"
 #include "RunningInfo.h"
 #include "SolverServices.h"
+#include "AutoRange.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

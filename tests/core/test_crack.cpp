@@ -97,7 +97,8 @@ TEST(Crack, SneddonNormalStressOutsideTheCrack)
     Prepare(p, 0, kSteel);
     const struct {
         double r, ref;
-    } cases[] = {{12, 0.332599}, {10.5, 1.18572}, {15, 2 / std::numbers::pi * (10 / std::sqrt(125.0) - std::asin(10 / 15.0))}};
+    } cases[] = {
+        {12, 0.332599}, {10.5, 1.18572}, {15, 2 / std::numbers::pi * (10 / std::sqrt(125.0) - std::asin(10 / 15.0))}};
     for (const auto& c : cases) {
         EXPECT_NEAR(Crack::LoadField(Load::Normal, c.r, 1e-9, 0.3).s.zz / p, c.ref, 5e-6) << c.r;
         // through the dispatch (z = 0 is evaluated at 1e-4 µm): the remote tension is included
@@ -149,15 +150,18 @@ TEST(Crack, TractionFreeFacesAndRemoteStress)
 // displacements reproduce the stresses through Hooke's law, and the stresses are in equilibrium.
 TEST(Crack, HookeAndEquilibriumByFiniteDifferences)
 {
-    const double pts[][3] = {{5, 3, 2}, {5, 3, -2}, {12, 4, 1}, {12, 4, -1}, {3, -7, -6}, {20, 5, 8}, {2, 1, -0.5}, {0.3, 0.1, 1.5}};
+    const double pts[][3] = {{5, 3, 2},   {5, 3, -2}, {12, 4, 1},   {12, 4, -1},
+                             {3, -7, -6}, {20, 5, 8}, {2, 1, -0.5}, {0.3, 0.1, 1.5}};
     for (const Mat& m : kMixed) {
         Prepare(1, 1, m);
         for (Load L : {Load::Normal, Load::Shear})
             for (const auto& p : pts) {
                 double hk, eq;
                 Residuals(L, m, p[0], p[1], p[2], hk, eq);
-                EXPECT_LT(hk, 1e-6) << "load " << int(L) << " E1 " << m.E1 << " at " << p[0] << "," << p[1] << "," << p[2];
-                EXPECT_LT(eq, 1e-6) << "load " << int(L) << " E1 " << m.E1 << " at " << p[0] << "," << p[1] << "," << p[2];
+                EXPECT_LT(hk, 1e-6) << "load " << int(L) << " E1 " << m.E1 << " at " << p[0] << "," << p[1] << ","
+                                    << p[2];
+                EXPECT_LT(eq, 1e-6) << "load " << int(L) << " E1 " << m.E1 << " at " << p[0] << "," << p[1] << ","
+                                    << p[2];
             }
     }
 }
@@ -169,7 +173,8 @@ TEST(Crack, InterfaceTractionsContinuousOutsideTheCrack)
     const struct {
         Mat m;
         Load L;
-    } cases[] = {{kMixed[1], Load::Normal}, {kMixed[2], Load::Normal}, {kMixed[3], Load::Normal}, {kMixed[1], Load::Shear}};
+    } cases[] = {
+        {kMixed[1], Load::Normal}, {kMixed[2], Load::Normal}, {kMixed[3], Load::Normal}, {kMixed[1], Load::Shear}};
     for (const auto& c : cases) {
         Prepare(1, 1, c.m);
         for (double r : {10.5, 13.0, 25.0}) {
@@ -279,7 +284,8 @@ TEST(Crack, ConcurrentEvaluationMatchesSerial)
     std::vector<double> serial(n), parallel(n);
     auto point = [](int i, double& v) {
         v = 0;
-        Crack::GetValuePCrack(std::uint8_t(1 + i % 25), 0.05 * i, (i % 2 ? -1 : 1) * (0.5 + 0.01 * i), 0.01 * i, i % 3 == 0, v);
+        Crack::GetValuePCrack(std::uint8_t(1 + i % 25), 0.05 * i, (i % 2 ? -1 : 1) * (0.5 + 0.01 * i), 0.01 * i,
+                              i % 3 == 0, v);
     };
     for (int i = 0; i < n; ++i) point(i, serial[i]);
     std::vector<std::thread> pool;

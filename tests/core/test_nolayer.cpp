@@ -209,7 +209,8 @@ TEST(NoLayerHertz, HamiltonSlidingSphereSurfaceStress)
     const double F = 100, mu = 0.3, R = 10;
     const double a = Contact(1, Load(F, R, 0, mu * F, mu)), p0 = 3 * F / (2 * pi * a * a);
     std::vector<double> sliding;
-    for (double xa : {-0.9, -0.5, -0.1, 0.2, 0.6, 0.95}) sliding.push_back(Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? pi : 0));
+    for (double xa : {-0.9, -0.5, -0.1, 0.2, 0.6, 0.95})
+        sliding.push_back(Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? pi : 0));
     const double edge = Value(1, 1, a, 0, pi);
     Contact(1, Load(F, R));
     int i = 0;

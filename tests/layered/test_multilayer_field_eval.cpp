@@ -162,9 +162,12 @@ TEST(MultilayerFieldEval, DerivedQuantities)
     m.setUp();
     for (const auto& p : kPoints) {
         SCOPED_TRACE(p[1]);
-        const double sxx = Value(1, p[0], p[1], p[2]), syy = Value(2, p[0], p[1], p[2]), szz = Value(3, p[0], p[1], p[2]);
-        const double txy = Value(4, p[0], p[1], p[2]), txz = Value(5, p[0], p[1], p[2]), tyz = Value(6, p[0], p[1], p[2]);
-        const double s1 = Value(10, p[0], p[1], p[2]), s2 = Value(11, p[0], p[1], p[2]), s3 = Value(12, p[0], p[1], p[2]);
+        const double sxx = Value(1, p[0], p[1], p[2]), syy = Value(2, p[0], p[1], p[2]),
+                     szz = Value(3, p[0], p[1], p[2]);
+        const double txy = Value(4, p[0], p[1], p[2]), txz = Value(5, p[0], p[1], p[2]),
+                     tyz = Value(6, p[0], p[1], p[2]);
+        const double s1 = Value(10, p[0], p[1], p[2]), s2 = Value(11, p[0], p[1], p[2]),
+                     s3 = Value(12, p[0], p[1], p[2]);
         const double tol = 1e-9 * m.p0();
         EXPECT_GE(s1, s2);
         EXPECT_GE(s2, s3);
@@ -181,7 +184,8 @@ TEST(MultilayerFieldEval, DerivedQuantities)
         const double E = Emod(c) * 1000, nu = nmod(c);
         EXPECT_NEAR(Value(18, p[0], p[1], p[2]), (sxx - nu * (syy + szz)) / E, 1e-9);
         EXPECT_NEAR(Value(21, p[0], p[1], p[2]), (1 + nu) * txy / E, 1e-9);
-        const double umag = std::hypot(Value(7, p[0], p[1], p[2]), Value(8, p[0], p[1], p[2]), Value(9, p[0], p[1], p[2]));
+        const double umag =
+            std::hypot(Value(7, p[0], p[1], p[2]), Value(8, p[0], p[1], p[2]), Value(9, p[0], p[1], p[2]));
         EXPECT_NEAR(Value(16, p[0], p[1], p[2]), umag, 1e-12);
     }
     for (int sel : {0, 26, 255}) EXPECT_EQ(0.0, Value(sel, 3, 1, 0.2, true));
@@ -228,7 +232,8 @@ TEST(MultilayerFieldEval, IntrinsicStressFollowsTheFieldLayer)
 }
 
 // Units: a contact 20 times smaller with the same peak pressure (a below 0.9 µm selects the finer
-// length unit) gives the same stresses and displacements 20 times smaller (linear elasticity).
+// length unit) gives the same stresses and displacements 20 times smaller (linear elasticity), to
+// the rounding of series summed in double (their amplitudes grow to 1e8 and cancel: 1e-8).
 TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
 {
     Model big = OneCoating(300);
@@ -240,7 +245,7 @@ TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
         const double vb = Value(sel, 6, 7, 0.4);
         small.setUp();
         const double vs = Value(sel, 6.0 / 20, 7.0 / 20, 0.4);
-        EXPECT_NEAR(vs, sel >= 7 && sel <= 9 ? vb / 20 : vb, 1e-9 * std::fabs(vb)) << sel;
+        EXPECT_NEAR(vs, sel >= 7 && sel <= 9 ? vb / 20 : vb, 1e-8 * std::fabs(vb)) << sel;
     }
 }
 

@@ -86,8 +86,10 @@ inline Field Cerruti(double x, double y, double z, double E, double nu)
     f.ux = c * (1 / R + x * x / R3 + m * (1 / Rz - x * x / (R * Rz2)));
     f.uy = c * (x * y / R3 - m * x * y / (R * Rz2));
     f.uz = c * (x * z / R3 + m * x / (R * Rz));
-    f.sxx = k * (-3 * x * x * x / R5 + m * (x / R3 - 3 * x / (R * Rz2) + x * x * x / (R3 * Rz2) + 2 * x * x * x / (R2 * Rz3)));
-    f.syy = k * (-3 * x * y * y / R5 + m * (x / R3 - x / (R * Rz2) + x * y * y / (R3 * Rz2) + 2 * x * y * y / (R2 * Rz3)));
+    f.sxx = k * (-3 * x * x * x / R5 +
+                 m * (x / R3 - 3 * x / (R * Rz2) + x * x * x / (R3 * Rz2) + 2 * x * x * x / (R2 * Rz3)));
+    f.syy =
+        k * (-3 * x * y * y / R5 + m * (x / R3 - x / (R * Rz2) + x * y * y / (R3 * Rz2) + 2 * x * y * y / (R2 * Rz3)));
     f.szz = -3 * k * x * z * z / R5;
     f.sxy = k * (-3 * x * x * y / R5 + m * (-y / (R * Rz2) + x * x * y / (R3 * Rz2) + 2 * x * x * y / (R2 * Rz3)));
     f.sxz = -3 * k * x * x * z / R5;
