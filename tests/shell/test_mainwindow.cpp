@@ -483,6 +483,83 @@ private slots:
         QCOMPARE(hh, (DickenArray{1e12, 6, 5, 3, 0}));
     }
 
+    void geometryRules()
+    {
+        TMainForm& f = Start();
+        // Impact with the sphere: the radius sets the mass of a full indenter sphere.
+        ContactMode = cmImpact;
+        f.SetContactMode();
+        Type(Get<TRealEdit>("RadiusRealEdit"), QStringLiteral("20"));
+        QVERIFY(std::abs(Par.m - 4.0 / 3.0 * M_PI * 8000 * Ind.rho * 1e-12) < 1e-20);
+        QCOMPARE(Par.Ft, 0.0);
+        QTRY_VERIFY(!Get<QToolButton>("PunchButton")->isVisible());  // no flat punch impact
+        // Field limits: out-of-range values are reset.
+        Par.m = 2e8;
+        Par.radius = 2000000;
+        f.GeometrySettings();
+        QCOMPARE(Par.m, 0.1);
+        QCOMPARE(Par.radius, 10.0);
+        // The penny crack lowers large stresses and always has two half-spaces.
+        ContactMode = cmPressure;
+        f.SetContactMode();
+        Par.Fn = 8;
+        Par.Ft = 3;
+        Get<QToolButton>("CrackButton")->click();
+        QCOMPARE(geo, gePCrack);
+        QCOMPARE(Par.Fn, 0.5);
+        QCOMPARE(Par.Ft, 0.1);
+        QCOMPARE(schichten, 1);
+        QCOMPARE(Get<QTableWidget>("MatNextGrid")->item(1, 0)->text(), QStringLiteral("Halfspace 2"));
+    }
+
+    void quantityChoices()
+    {
+        Start();
+        auto* limits = Get<QCheckBox>("ShowLimits");
+        auto* subtract = Get<QCheckBox>("HydSubtractBox");
+        struct Row {
+            const char* button;
+            bool untick;
+            bool subtractable;
+        };
+        const Row rows[] = {{"XXRadioButton", false, true},    {"WRadioButton", true, false},
+                            {"AbsRadioButton", false, false},   {"MisesRadioButton", false, false},
+                            {"S2RadioButton", false, true},     {"TrescaRadioButton", false, false}};
+        for (const Row& r : rows) {
+            limits->setChecked(true);
+            Get<QRadioButton>(r.button)->click();
+            QCOMPARE(limits->isChecked(), !r.untick);
+            QCOMPARE(subtract->isEnabled(), r.subtractable);
+        }
+        Get<QRadioButton>("StrainRadioButton")->click();
+        QVERIFY(Get<QRadioButton>("exRadioButton")->isVisible());
+        QVERIFY(!Get<QRadioButton>("URadioButton")->isVisible());
+        limits->setChecked(true);
+        Get<QRadioButton>("exRadioButton")->click();
+        QVERIFY(!limits->isChecked());
+        QCOMPARE(stress, 18);
+    }
+
+    void cantileverProject()
+    {
+        TMainForm& f = Start();
+        const int before = f.CalculationCount();
+        Get<QToolButton>("CantileverButton")->click();
+        QCOMPARE(geo, geCantilever);
+        Get<QSpinBox>("LevelsSpinEdit")->setValue(5);
+        QCOMPARE(schichten, 5);
+        QVERIFY(!Get<QTableWidget>("CantNextGrid")->isRowHidden(5));
+        QString name = dir_->path() + QStringLiteral("/c.TPJ");
+        QVERIFY(CF::WriteTProject(name, false));
+        Get<QToolButton>("SphereButton")->click();
+        const int afterSphere = f.CalculationCount();
+        QVERIFY(f.OpenProject(name));
+        QCOMPARE(geo, geCantilever);
+        QCOMPARE(schichten, 5);
+        QCOMPARE(f.CalculationCount(), afterSphere);  // no graph calculation for the cantilever
+        QVERIFY(afterSphere > before);
+    }
+
     void enterMovesFocus()
     {
         Start();
