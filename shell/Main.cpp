@@ -336,6 +336,7 @@ QWidget* TMainForm::BuildInputPage()
 
     // Layers, series order, immediate calculation, Min/Max help.
     auto* layers = Named(new QGroupBox(QStringLiteral("Layers"), page), "LayersGroupBox");
+    layers->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* ll = new QHBoxLayout(layers);
     layerGroup_ = new QButtonGroup(this);
     const char* layerNames[] = {"NoneRadioButton", "OneRadioButton", "TwoRadioButton", "ThreeRadioButton"};
@@ -685,6 +686,41 @@ void TMainForm::closeEvent(QCloseEvent* e)
     DemoMat.clear();
     DemoThickness.clear();
     e->accept();
+}
+
+void TMainForm::CloseFormsONWinControl(QWidget* panel)
+{
+    if (!panel) return;
+    for (;;) {
+        QWidget* docked = nullptr;
+        for (QObject* o : panel->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !RessourceStringUnit::ModuleNameOf(w).isEmpty() && w->isVisible()) {
+                docked = w;
+                break;
+            }
+        }
+        if (!docked) return;
+        const bool closed = docked->close();
+        QCoreApplication::processEvents();
+        if (!closed) return;  // a window that keeps itself open ends the operation
+        if (!docked->testAttribute(Qt::WA_DeleteOnClose)) docked->hide();
+    }
+}
+
+QList<QWidget*> TMainForm::CollectAllOpenForms()
+{
+    QList<QWidget*> list;
+    QCoreApplication::processEvents();
+    auto isForm = [](QWidget* w) { return w->isWindow() || !RessourceStringUnit::ModuleNameOf(w).isEmpty(); };
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || list.contains(top)) continue;
+        list.append(top);
+        for (QWidget* child : top->findChildren<QWidget*>()) {
+            if (child != top && isForm(child) && !list.contains(child)) list.append(child);
+        }
+    }
+    return list;
 }
 
 void TMainForm::NewCalculation()

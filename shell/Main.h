@@ -64,6 +64,12 @@ public:
     bool OpenProject(const QString& fileName);
     void SaveProject();
 
+    /// Closes every window docked in the panel; stops at a window that refuses to close.
+    static void CloseFormsONWinControl(QWidget* panel);
+    /// The open windows: top-level windows of the program, the main window's own windows and
+    /// windows docked one level below them.
+    static QList<QWidget*> CollectAllOpenForms();
+
     /// The progress-window search for the force of a typed contact radius runs.
     bool SearchRunning() const { return searchRunning_; }
 

@@ -359,6 +359,23 @@ private slots:
         QCOMPARE(Par.Ft, 10.0);  // a step keeps the lateral force
         Type(Get<TRealEdit>("FnRealEdit"), QStringLiteral("2000000"));  // above the limit: unchanged
         QCOMPARE(Par.Fn, 110.0);
+        // In µN the step is taken in shown units: 1500 µN up gives 1600 µN.
+        BasicUnits.iForce = 3;
+        Par.Fn = 1.5;
+        f.SetParFields();
+        QCOMPARE(Get<TRealEdit>("FnRealEdit")->Value(), 1500.0);
+        Get<QToolButton>("ForceUp")->click();
+        QVERIFY(std::abs(Par.Fn - 1.6) < 1e-12);
+        // The penny crack's loads are stresses: shown and read in the stress unit.
+        BasicUnits.iStress = 1;  // MPa
+        ContactMode = cmPressure;
+        f.SetContactMode();
+        Get<QToolButton>("CrackButton")->click();
+        Par.Fn = 0.2;
+        f.SetParFields();
+        QCOMPARE(Get<TRealEdit>("FnRealEdit")->Value(), 200.0);
+        Type(Get<TRealEdit>("FnRealEdit"), QStringLiteral("300"));
+        QVERIFY(std::abs(Par.Fn - 0.3) < 1e-12);
     }
 
     void fallHeightKeepsSpeed()
@@ -558,6 +575,17 @@ private slots:
         QCOMPARE(schichten, 5);
         QCOMPARE(f.CalculationCount(), afterSphere);  // no graph calculation for the cantilever
         QVERIFY(afterSphere > before);
+    }
+
+    void dockedWindows()
+    {
+        TMainForm& f = Start();
+        const QList<QWidget*> open = TMainForm::CollectAllOpenForms();
+        QVERIFY(open.contains(&f));
+        auto* graph = f.findChild<QWidget*>(QStringLiteral("GraphForm"));
+        QVERIFY(open.contains(graph));
+        TMainForm::CloseFormsONWinControl(f.findChild<QWidget*>(QStringLiteral("GraphPanel")));
+        QVERIFY(!graph->isVisible());
     }
 
     void enterMovesFocus()

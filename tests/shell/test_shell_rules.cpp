@@ -56,8 +56,6 @@ private slots:
         QTest::newRow("lateral down to 0") << StepKind::LForceDown << 0.01 << 0.5 << 0.0;
         QTest::newRow("radius down at 0.06") << StepKind::RadiusDown << 0.06 << 0.06 << none;
         QTest::newRow("radius up at 10") << StepKind::RadiusUp << 10.0 << 10.0 << 11.0;
-        // Steps count in shown units whatever the display unit: 1500 µN up is 1600 µN.
-        QTest::newRow("micronewton shown 1500") << StepKind::ForceUp << 1500.0 << 1500.0 << 1600.0;
     }
     void stepButtons()
     {
@@ -215,6 +213,16 @@ private slots:
         QCOMPARE(MainInput::PositionText(1, 2, geSphere), QStringLiteral("Layer 1"));
         QCOMPARE(MainInput::PositionText(2, 2, geSphere), QStringLiteral("Top layer"));
         QCOMPARE(MainInput::PositionText(1, 1, gePCrack), QStringLiteral("Halfspace 2"));
+    }
+
+    void loadFactor()
+    {
+        Model m = CurrentModel();
+        m.BasicUnits.iForce = 3;   // µN
+        m.BasicUnits.iStress = 1;  // MPa
+        QCOMPARE(MainLoad::LoadFactor(m), 1000.0);
+        m.geo = gePCrack;  // the crack's loads are stresses
+        QCOMPARE(MainLoad::LoadFactor(m), StressFak[1]);
     }
 
     void fallHeight()
