@@ -150,6 +150,64 @@ private slots:
         QVERIFY2(after == before, FirstDifference(after, before).constData());
     }
 
+    // Start option "last" from the ini: the project comes back with its own immediate-calculation choice.
+    void lastProjectFromIni()
+    {
+        form_.reset();
+        delete DataModuleX;
+        dir_ = std::make_unique<QTemporaryDir>();
+        const QString root = dir_->path() + QLatin1Char('/');
+        QDir().mkpath(root + QStringLiteral("Database"));
+        QDir().mkpath(root + QStringLiteral("Data"));
+        QFile ini(root + QStringLiteral("Database/Tensoria.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Settings]\r\nStartParamType=1\r\n");
+        ini.close();
+        CurrentModel() = Model{};
+        CF::SetStandardParameter();
+        Par.Fn = 77;
+        PromptCalc = false;
+        QString last = root + QStringLiteral("Data/Last selection.TPJ");
+        QVERIFY(CF::WriteTProject(last, false));
+        CurrentModel() = Model{};
+        CF::DefaultFileUi().Clear();
+        form_ = std::make_unique<TMainForm>(nullptr, dir_->path());
+        QCOMPARE(StartParamType, 1);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QCOMPARE(Par.Fn, 77.0);
+        QVERIFY(!PromptCalc);
+        QVERIFY(Get<QPushButton>("CalculationButton")->isVisible());
+        QCOMPARE(form_->CalculationCount(), 0);
+        Get<QPushButton>("CalculationButton")->click();
+        QCOMPARE(form_->CalculationCount(), 1);
+    }
+
+    // A data folder that cannot be created is reported; the program starts all the same.
+    void dataFolderNotCreated()
+    {
+        form_.reset();
+        delete DataModuleX;
+        dir_ = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(dir_->path() + QStringLiteral("/Database"));
+        QFile blocker(dir_->path() + QStringLiteral("/Data"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));  // a file where the folder would go
+        blocker.close();
+        QFile ini(dir_->path() + QStringLiteral("/Database/Tensoria.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Directories]\r\nDatapath=" + QFile::encodeName(dir_->path()) + "/missing/\r\n");
+        ini.close();
+        CF::DefaultFileUi().Clear();
+        form_ = std::make_unique<TMainForm>(nullptr, dir_->path());
+        const auto& shown = CF::DefaultFileUi().messages;
+        QCOMPARE(shown.size(), std::size_t(1));
+        QVERIFY(shown[0].text.endsWith(QStringLiteral("not created")));
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QCOMPARE(Par.Fn, 50.0);
+        QCOMPARE(form_->CalculationCount(), 1);
+    }
+
     void unreadableLastProject()
     {
         Start(1, false);
