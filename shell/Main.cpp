@@ -45,6 +45,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -518,6 +519,17 @@ QWidget* TMainForm::BuildCantileverPage()
 void TMainForm::ConnectHandlers()
 {
     indDelegate_->edited = [this](int, int) { IndNextGridAfterEdit(); };
+    // An edit ended by moving the focus out of the grid leaves the grid as well.
+    auto leftAfterEdit = [this](QTableWidget* g, void (TMainForm::*exit)()) {
+        return [this, g, exit](int, int) {
+            QTimer::singleShot(0, this, [this, g, exit] {
+                QWidget* now = QApplication::focusWidget();
+                if (now != g && !g->isAncestorOf(now)) (this->*exit)();
+            });
+        };
+    };
+    matDelegate_->edited = leftAfterEdit(MatNextGrid, &TMainForm::MatNextGridExit);
+    cantDelegate_->edited = leftAfterEdit(CantNextGrid, &TMainForm::CantNextGridExit);
     IndNextGrid->installEventFilter(this);
     MatNextGrid->installEventFilter(this);
     CantNextGrid->installEventFilter(this);

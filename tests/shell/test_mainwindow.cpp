@@ -347,6 +347,24 @@ private slots:
         QCOMPARE(Mat[0].E, 250.0);
     }
 
+    // Clicking into another field ends the cell edit and leaves the grid: the model takes the value.
+    void leavingGridFromEditor()
+    {
+        TMainForm& f = Start();
+        auto* mat = Get<QTableWidget>("MatNextGrid");
+        mat->setFocus();
+        mat->setCurrentCell(0, 4);
+        mat->editItem(mat->item(0, 4));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("0.21"));
+        const int before = f.CalculationCount();
+        Get<TRealEdit>("FnRealEdit")->setFocus();
+        QTRY_COMPARE(Mat[0].n, 0.21);
+        QCOMPARE(f.CalculationCount(), before + 1);
+    }
+
     void gridEditsAndLimits()
     {
         TMainForm& f = Start();
