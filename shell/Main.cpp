@@ -86,7 +86,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     ConfigFilesUnit::SetStandardParameter();
     ConfigFilesUnit::ProjectLoaded = [this] { BeginProject(); };
     ConnectHandlers();
-    resize(1280, 860);
+    resize(1360, 860);
 }
 
 TMainForm::~TMainForm()
@@ -294,7 +294,7 @@ void TMainForm::BuildForm()
     }
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({830, 450});
+    split->setSizes({840, 520});
     setCentralWidget(PageControl1);
 
     auto* status = Named(new QStatusBar(this), "StatusBar1");
@@ -363,6 +363,7 @@ QWidget* TMainForm::BuildInputPage()
     MaxLabel = Label("MaxLabel", QStringLiteral("Max:"), options);
     ol->addWidget(MinLabel, 3, 0, 1, 2);
     ol->addWidget(MaxLabel, 4, 0, 1, 2);
+    ol->setRowStretch(5, 1);
     grid->addWidget(layers, 2, 0);
     grid->addWidget(options, 3, 0);
 
