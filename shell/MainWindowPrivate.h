@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the main window's sources: the AllowUpdate guard, the grid cells and the grid
+// Helpers shared by the main window's sources: the AllowUpdate guard, the grid cells and the grid
 // delegate with the shared numeric edit. Used only by the main window's own sources.
 
 #include "Main.h"
