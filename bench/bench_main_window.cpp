@@ -9,6 +9,7 @@
 #include "ForceSearch.h"
 #include "Main.h"
 #include "MultilayerContact.h"
+#include "MultilayerSetup.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
 
@@ -38,14 +39,17 @@ void BM_WindowToFirstCalculation(benchmark::State& state)
 }
 BENCHMARK(BM_WindowToFirstCalculation)->Unit(benchmark::kMillisecond);
 
-// Force for a typed contact radius of 1.5 µm: homogeneous and three coatings at orders 4 and 7.
+// Force for a typed contact radius of 1.5 µm, set-up included: homogeneous and three coatings at
+// orders 4 and 7.
 void BM_ForceSearch(benchmark::State& state)
 {
     RessourceStringUnit::SetDefaultResourceStrings(true);
     StandardModel(int(state.range(0)), int(state.range(1)));
+    Par.Fn = 100;  // start force
     const Model m = CurrentModel();
     int steps = 0;
     for (auto _ : state) {
+        Multilayer::ClearSeriesCache();  // every search builds its set-up anew
         const auto r = ForceSearch::FindForce(m, 1.5);
         if (!r.status.ok()) state.SkipWithError("search failed");
         steps = r.status.iterations;

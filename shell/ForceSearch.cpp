@@ -33,18 +33,17 @@ Result FindForce(const Parameter::Model& model, double aTarget, const CancelChec
 
     // One set-up; afterwards only the force changes.
     NoLayer::Setup half;
+    Multilayer::Setup coated;
     if (layered)
-        Multilayer::SetConstantsMulti(par, model.schichten, model.Mat, model.Ind, model.Dicken, model.IntStress,
-                                      model.accuracy);
+        coated = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(model));
     else
         half = NoLayer::Setup(par, model.Mat[0].E, model.Ind.E, model.Mat[0].n, model.Ind.n);
 
     double lastA = aTarget;
     auto contactRadius = [&](double F) {
         if (!layered) return half.WithContact(tip, F, par.radius).ak;
-        int status = 0;
-        const double a = Multilayer::GetAkMulti(F, par.radius, lastA, &status);
-        return status == Multilayer::csOk ? a : std::numeric_limits<double>::quiet_NaN();
+        const Multilayer::ContactResult c = Multilayer::SearchContact(coated, F, par.radius, lastA);
+        return c.status.ok() ? c.ak : std::numeric_limits<double>::quiet_NaN();
     };
 
     // Bracket [lo, hi] of forces with a(lo) < a_t < a(hi), 0 and infinity while unknown.

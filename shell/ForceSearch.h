@@ -27,8 +27,8 @@ struct Result {
 };
 
 /// Normal force (mN) under which the sphere or cone of `model` has the contact radius aTarget (µm).
-/// Homogeneous half-space: the half-space solver; with coatings (sphere only) the layered solver,
-/// set up once from the model (it reads the current ContactMode and spitze as its set-up does).
+/// Homogeneous half-space: the half-space solver; with coatings (sphere only) one layered set-up
+/// built from the model, searched for the contact radius at each force.
 /// BadInput for a target ≤ 0 or another geometry; Cancelled or NoConvergence otherwise on failure.
 Result FindForce(const Parameter::Model& model, double aTarget, const CancelCheck& cancelled = {},
                  const Options& options = {});
