@@ -2,6 +2,8 @@
 
 #include "CubicSpline.h"
 #include "FitMath.h"
+#include "NumberFormat.h"
+#include "RessourceStringUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,6 +312,27 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
         }
     }
     return Status::Success(1);
+}
+
+QStringList PointText(int iPos, double position, const TPointGeometry& g, QChar decimalSeparator)
+{
+    namespace R = RessourceStringUnit;
+    const auto num = [&](double v, int precision) {
+        return NumberFormat::FormatGeneral(v, precision, 0, decimalSeparator);
+    };
+    const QString tab(u'\t');
+    const QString um = QStringLiteral("\u00B5m"), mN = QStringLiteral("mN");
+    QStringList lines{
+        R::Profile_Point + tab + QString::number(iPos + 1),
+        R::Profile_Pos + tab + num(position, 4) + um,
+        R::Profile_Sradius + tab + num(g.Rsurf, 4) + um,
+        R::Profile_Eradius + tab + num(g.Reff, 4) + um,
+        R::Profile_Flat + tab + num(g.Ft, 4) + mN,
+        R::Profile_Fnor + tab + num(g.Fn, 4) + mN,
+        R::Profile_Ratio + tab + num(g.Ratio, 3),
+    };
+    if (g.SmallRadius) lines << R::Profile_SmallRadius;
+    return lines;
 }
 
 }  // namespace Profile

@@ -5,6 +5,9 @@
 
 #include "Status.h"
 
+#include <QChar>
+#include <QStringList>
+
 #include <span>
 #include <vector>
 
@@ -47,5 +50,10 @@ Tensoria::Status SphereShapeCalculation(std::span<const double> x, std::span<con
 /// the values of the steps reached.
 Tensoria::Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const double> y, int iPos, double R,
                                           double a, double F, TPointGeometry& g);
+
+/// The lines shown for a point analysed alone: point number (1-based iPos + 1), position, surface
+/// and effective radius, lateral and normal force, their ratio, and the note on a narrow valley.
+/// Numbers with 4 significant digits (the ratio with 3), the unit right after the number.
+QStringList PointText(int iPos, double position, const TPointGeometry& g, QChar decimalSeparator = u'.');
 
 }  // namespace Profile

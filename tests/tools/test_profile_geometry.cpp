@@ -3,6 +3,7 @@
 // R Rs / (R + Rs), load split by the slope.
 
 #include "ProfileGeometry.h"
+#include "RessourceStringUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,13 @@ TEST(ProfileGeometry, NarrowValleyIsTakenAsSlightlyWiderThanTheSphere)
     EXPECT_DOUBLE_EQ(g.Rsurf, 1.05 * R);
     EXPECT_NEAR(g.Reff, 1.05 / 2.05 * R, 1e-9);  // 0.512 R
     EXPECT_TRUE(g.SmallRadius);
+    RessourceStringUnit::SetDefaultResourceStrings(false);
+    const QStringList text = Profile::PointText(150, p.x[150], g, u',');
+    ASSERT_EQ(text.size(), 8);
+    EXPECT_EQ(text[0], QStringLiteral("Point: \t151"));
+    EXPECT_EQ(text[2], QStringLiteral("Surface radius: \t105\u00B5m"));
+    EXPECT_EQ(text[3], QStringLiteral("Effective radius: \t51,22\u00B5m"));  // 100 * 1.05 / 2.05
+    EXPECT_EQ(text[7], QStringLiteral("Surface radius too small. Calculation not possible!"));
 }
 
 TEST(ProfileGeometry, SteepSlopesZeroLoadAndFlatStretchesGiveFiniteResults)
