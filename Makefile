@@ -27,13 +27,15 @@ bench: build
 
 # libFuzzer runs of the file readers (clang); FUZZ_SECONDS per target, corpus grown in build-fuzz/.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = fuzz_tpj fuzz_rst fuzz_res fuzz_ini fuzz_datamatrix fuzz_importstructure fuzz_testdata fuzz_levelfile \
+	fuzz_gra fuzz_columns fuzz_export fuzz_fdop
 fuzz: deps
 	@dpkg-query -W clang libclang-rt-14-dev >/dev/null 2>&1 || { apt-get update -qq && \
 		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_FUZZ=ON \
 		-DTENSORIA_BUILD_TESTS=OFF -DTENSORIA_BUILD_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_tpj fuzz_rst fuzz_res fuzz_ini
-	@for t in fuzz_tpj fuzz_rst fuzz_res fuzz_ini; do \
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do \
 		mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ ; \
 		build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$t || exit 1; done
 
