@@ -652,19 +652,22 @@ void TGraphForm::finishRun()
             Message(this, R::AllResults_a + QStringLiteral(": ") +
                               QString::fromLatin1(Tensoria::ToString(status.code).data()), true);
     } else {
-        // Write back what the solver found.
+        // Write back what the solver found, unless the model changed meanwhile: the queued
+        // recalculation then writes its own.
         const Paramtyp& par = mode == 0 ? o->line.par : o->map.par;
-        Par.ak = par.ak;
-        if (o->model.ContactMode == cmImpact) {
-            Par.Fn = par.Fn;
-            Par.pm = par.pm;
-            Par.pmax = par.pmax;
+        if (!queued_) {
+            Par.ak = par.ak;
+            if (o->model.ContactMode == cmImpact) {
+                Par.Fn = par.Fn;
+                Par.pm = par.pm;
+                Par.pmax = par.pmax;
+            }
+            const int order = mode == 0 ? o->line.accuracy : o->map.accuracy;
+            const bool orderChanged = order != accuracy;
+            accuracy = std::uint8_t(order);
+            emit loadCaseChanged();
+            if (orderChanged) emit accuracyChanged(order);
         }
-        const int order = mode == 0 ? o->line.accuracy : o->map.accuracy;
-        const bool orderChanged = order != accuracy;
-        accuracy = std::uint8_t(order);
-        emit loadCaseChanged();
-        if (orderChanged) emit accuracyChanged(order);
         if (mode == 0) drawLine(o->model, o->line);
         else drawMap(o->model, o->map);
         writeExtrema(o->model);
