@@ -671,6 +671,7 @@ void TGraphForm::finishRun()
         if (mode == 0) drawLine(o->model, o->line);
         else drawMap(o->model, o->map);
         writeExtrema(o->model);
+        setLimitRange(o->model);
         const bool warn = mode == 0 ? o->line.line.scatterWarning : o->map.map.scatterWarning;
         if (warn) Message(this, R::GraphWindow_Scatter1 + QStringLiteral("\n\r") + R::GraphWindow_Scatter2, false);
     }
@@ -865,8 +866,29 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapRun& run)
         }
     });
     ShowInterface->setEnabled(interfaces);
-    if (titles.limitLabel) LimitLabel->setText(*titles.limitLabel);
     if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
+}
+
+void TGraphForm::setLimitRange(const Parameter::Model& m)
+{
+    // The range of the limit edit follows the values shown, in the unit the edit shows.
+    if (imax == 0) return;
+    const double hi = shownNormalized_ ? smax / nfak : smax * UnitFak;
+    const double lo = shownNormalized_ ? smin / nfak : smin * UnitFak;
+    switch (limitMode()) {
+    case 0:
+        LimitRealEdit->SetMaxReal(hi);
+        LimitRealEdit->SetMinReal(lo <= 0 ? lo : 0);
+        break;
+    case 1: LimitRealEdit->SetMinReal(lo); break;
+    default: LimitRealEdit->SetMaxReal(hi); break;
+    }
+    QString unit;
+    const int kind = m.stress < UnitTyp.size() ? UnitTyp[m.stress] : 0;
+    if (kind == 0) unit = QStringLiteral(" (") + UnitString + QStringLiteral(")");
+    else if (kind == 4) unit = QStringLiteral(" (J/m³)");
+    else if (!shownNormalized_) unit = QStringLiteral(" (") + UnitString + QStringLiteral(")");
+    LimitLabel->setText(QStringLiteral("Limit") + unit);
 }
 
 void TGraphForm::writeExtrema(const Parameter::Model& m)

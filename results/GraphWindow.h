@@ -106,6 +106,7 @@ private:
     void drawLine(const Parameter::Model& m, const Results::LineRun& run);
     void drawMap(const Parameter::Model& m, const Results::MapRun& run);
     void writeExtrema(const Parameter::Model& m);
+    void setLimitRange(const Parameter::Model& m);
     void modeClicked(int mode);
     void planeClicked(int button);
     void positionExited(TRealEdit* edit);

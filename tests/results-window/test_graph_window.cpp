@@ -9,6 +9,8 @@
 #include "support/ModelBuilder.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
@@ -220,6 +222,28 @@ private slots:
         const QString bottom = w.document()->model().axis(Results::BottomAxis).title;
         QVERIFY2(bottom.endsWith(QStringLiteral("f (rad)")), qPrintable(bottom));
         QCOMPARE(w.document()->model().axis(Results::LeftAxis).title, QStringLiteral("Stress/pm"));
+    }
+
+    void limitIsTypedInTheUnitShown()
+    {
+        TGraphForm w;
+        w.show();
+        HertzModel(21);
+        Normalized = false;
+        BasicUnits.iStress = 1;  // MPa
+        GraphMode = 1;
+        w.SetGraphMode();
+        w.findChild<QRadioButton*>(QStringLiteral("LimitBelow"))->setChecked(true);
+        w.findChild<TRealEdit*>(QStringLiteral("LimitRealEdit"))->SetValue(-1000);  // -1 GPa
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        w.NewCalculation();
+        QVERIFY(Wait(done, 1));
+        const Results::ValueRange r =
+            Results::FiniteRange(w.document()->model().find(QStringLiteral("ContourSeries"))->grid);
+        QCOMPARE(r.maximum, -1000.0);  // everything above the limit drawn at it, in MPa
+        QVERIFY(r.minimum < -1000);
+        QCOMPARE(w.smax, -1.0);        // internal GPa
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LimitLabel"))->text(), QStringLiteral("Limit (MPa)"));
     }
 
     void stepSizesAndPositionSteps()
