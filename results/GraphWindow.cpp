@@ -49,6 +49,8 @@ std::function<void(QWidget*, const QString&, bool)> TGraphForm::Message = [](QWi
 struct TGraphForm::Outcome {
     Parameter::Model model;  // the snapshot it ran on
     double unitFak = 1;
+    Results::LineInput lineIn;
+    Results::MapInput mapIn;
     Results::LineRun line;
     Results::MapRun map;
 };
@@ -626,15 +628,16 @@ void TGraphForm::NewCalculation()
     };
     setRunning(true);
     if (observer_) observer_->begin(*feedback_);
+    out->lineIn = Results::LineInput::FromModel(out->model, lm, limit);
+    out->mapIn = Results::MapInput::FromModel(out->model, lm, limit);
     outcome_ = std::move(out);
     Outcome* o = outcome_.get();
     auto fb = feedback_;
     QPointer<TGraphForm> self(this);
-    worker_ = std::thread([o, fb, mode, lm, limit, self] {
+    worker_ = std::thread([o, fb, mode, self] {
         auto& pool = Tensoria::WorkerPool::Shared();
-        if (mode == 0) o->line = Results::RunLine(o->model, Results::LineInput::FromModel(o->model, lm, limit), pool,
-                                                  fb.get());
-        else o->map = Results::RunMap(o->model, Results::MapInput::FromModel(o->model, lm, limit), pool, fb.get());
+        if (mode == 0) o->line = Results::RunLine(o->model, o->lineIn, pool, fb.get());
+        else o->map = Results::RunMap(o->model, o->mapIn, pool, fb.get());
         QMetaObject::invokeMethod(self, [self] { if (self) self->finishRun(); }, Qt::QueuedConnection);
     });
 }
@@ -668,8 +671,8 @@ void TGraphForm::finishRun()
             emit loadCaseChanged();
             if (orderChanged) emit accuracyChanged(order);
         }
-        if (mode == 0) drawLine(o->model, o->line);
-        else drawMap(o->model, o->map);
+        if (mode == 0) drawLine(o->model, o->lineIn, o->line);
+        else drawMap(o->model, o->mapIn, o->map);
         writeExtrema(o->model);
         setLimitRange(o->model);
         const bool warn = mode == 0 ? o->line.line.scatterWarning : o->map.map.scatterWarning;
@@ -730,7 +733,7 @@ double Tiny0(double v) { return std::fabs(v) < 1e-5 ? 0 : v; }
 
 }  // namespace
 
-void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineRun& run)
+void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& in, const Results::LineRun& run)
 {
     const Results::LineResult& l = run.line;
     if (!l.status) {
@@ -742,8 +745,7 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineRun& run
         });
         return;
     }
-    const Results::LineInput in = Results::LineInput::FromModel(m);
-    const Results::ChartScale scale = Results::MakeChartScale(m, run.par, 1.0 * UnitFak);
+    const Results::ChartScale scale = Results::MakeChartScale(m, run.par, UnitFak);
     const int axis = std::clamp<int>(m.schnitt, 0, 5);
     bfak = axis == 4 ? scale.bfak2 : scale.bfak;
     bfak2 = scale.bfak2;
@@ -760,8 +762,6 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineRun& run
     PosMax1 = l.counted ? Tiny0(l.position[imax - 1] * bfak) : 0;
     PosMin1 = l.counted ? Tiny0(l.position[imin - 1] * bfak) : 0;
     PosMax2 = PosMin2 = 0;
-    Results::LineInput filter = in;
-    filter.limitMode = limitMode();
     const bool contact = ShowContactCheckBox->isChecked();
     const bool titled = WithTitle->isChecked();
     const bool footer = FooterCheckBox->isChecked();
@@ -788,10 +788,9 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineRun& run
     if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
 }
 
-void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapRun& run)
+void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in, const Results::MapRun& run)
 {
     const Results::MapResult& r = run.map;
-    const Results::MapInput in = Results::MapInput::FromModel(m);
     const bool fz = m.schnitt == FZ;
     const Results::ChartScale scale = Results::MakeChartScale(m, run.par, UnitFak, fz);
     bfak = scale.bfak;

@@ -103,8 +103,8 @@ private:
     void buildUi();
     void setRunning(bool on);
     void finishRun();
-    void drawLine(const Parameter::Model& m, const Results::LineRun& run);
-    void drawMap(const Parameter::Model& m, const Results::MapRun& run);
+    void drawLine(const Parameter::Model& m, const Results::LineInput& in, const Results::LineRun& run);
+    void drawMap(const Parameter::Model& m, const Results::MapInput& in, const Results::MapRun& run);
     void writeExtrema(const Parameter::Model& m);
     void setLimitRange(const Parameter::Model& m);
     void modeClicked(int mode);

@@ -136,6 +136,21 @@ private slots:
         QVERIFY(!w.CalculationRunning());
     }
 
+    void closingIsRefusedDuringARunAndDestroyingStopsIt()
+    {
+        auto* w = new TGraphForm;
+        w->show();
+        HertzModel(600);
+        GraphMode = 1;
+        w->SetGraphMode();
+        w->NewCalculation();
+        QVERIFY(w->CalculationRunning());
+        QVERIFY(!w->close());  // refused while running
+        QVERIFY(w->isVisible());
+        delete w;  // stops the run and waits for it
+        QTest::qWait(50);  // the run's late notice finds no window
+    }
+
     void lineAlongZFollowsTheClosedForm()
     {
         HertzModel(11);
@@ -244,6 +259,20 @@ private slots:
         QVERIFY(r.minimum < -1000);
         QCOMPARE(w.smax, -1.0);        // internal GPa
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LimitLabel"))->text(), QStringLiteral("Limit (MPa)"));
+
+        // A line draws only the points below the limit, while its extremes cover every point.
+        GraphMode = 0;
+        w.SetGraphMode();
+        schnitt = XY;  // along Z, down to where σzz has fallen to a tenth of 1 GPa
+        Pmax.Z = 60;
+        w.SetSchnitt();
+        w.NewCalculation();
+        QVERIFY(Wait(done, 2));
+        const Results::Series* line = w.document()->model().find(QStringLiteral("LineSeries"));
+        QVERIFY(!line->y.empty());
+        QVERIFY(line->y.size() < std::size_t(LinePoints));
+        for (double y : line->y) QVERIFY(y < -1000);
+        QVERIFY(w.smax > -1);  // deep points, not drawn, still count
     }
 
     void stepSizesAndPositionSteps()
