@@ -633,12 +633,12 @@ void TMainForm::showEvent(QShowEvent* e)
 
 namespace {
 
-// The progress window shows the graph window's runs that last; its Cancel stops them. Short runs
-// end before it would appear and leave the focus where it was.
+// The progress window shows the graph window's runs that last, and the model inputs wait for
+// them; its Cancel stops them. Short runs end before either happens and leave the focus where it was.
 class GraphProgress : public TGraphForm::ProgressObserver {
 public:
     static constexpr int kDelayMs = 300;
-    explicit GraphProgress(QWidget* owner) : owner_(owner)
+    GraphProgress(QWidget* owner, std::function<void(bool)> holdInputs) : owner_(owner), hold_(std::move(holdInputs))
     {
         delay_.setSingleShot(true);
         delay_.setInterval(kDelayMs);
@@ -658,6 +658,7 @@ public:
         QObject::disconnect(cancel_);
         QObject::disconnect(closed_);
         RunningInfo::End();
+        hold_(false);
     }
 
 private:
@@ -665,6 +666,7 @@ private:
     {
         Tensoria::Feedback* f = feedback_;
         if (!f) return;
+        hold_(true);
         TRunningInfoForm* form = RunningInfo::Begin(owner_);
         shown_ = true;
         cancel_ = QObject::connect(form->CancelButton, &QPushButton::clicked, [f] { f->cancel(); });
@@ -672,6 +674,7 @@ private:
     }
 
     QWidget* owner_;
+    std::function<void(bool)> hold_;
     QTimer delay_;
     Tensoria::Feedback* feedback_ = nullptr;
     bool shown_ = false;
@@ -682,12 +685,15 @@ private:
 
 void TMainForm::ConnectGraphWindow()
 {
-    graphProgress_ = std::make_unique<GraphProgress>(this);
+    graphProgress_ = std::make_unique<GraphProgress>(this, [this](bool hold) {
+        PageControl3->setEnabled(!hold);
+        for (int i = 1; i < PageControl1->count(); ++i) PageControl1->widget(i)->setEnabled(!hold);
+    });
     GraphForm->setProgressObserver(graphProgress_.get());
     QPointer<TMainForm> self(this);
     TGraphForm::AllowUpdate = [self] { return !self || self->AllowUpdate; };
-    // The graph runs on a snapshot of the model: input typed meanwhile changes the live model only,
-    // and the graph window follows its run with one recalculation.
+    // The graph runs on a snapshot of the model: a request that arrives meanwhile is queued, and
+    // one recalculation follows the run.
     connect(GraphForm, &TGraphForm::loadCaseChanged, this, [this] { SetParFields(); });
     connect(GraphForm, &TGraphForm::accuracyChanged, this, [this](int order) {
         const QSignalBlocker b(AccuracySpinEdit);  // shown, not a new request

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -639,6 +640,39 @@ private slots:
         Get<QRadioButton>("exRadioButton")->click();
         QVERIFY(!limits->isChecked());
         QCOMPARE(stress, 18);
+    }
+
+    // A long graph run shows the progress window and holds the model inputs; Cancel ends it.
+    void longGraphRunHoldsInputsUntilCancelled()
+    {
+        TMainForm& f = Start();
+        QStringList messages;
+        const auto restore = qScopeGuard([message = TGraphForm::Message] { TGraphForm::Message = message; });
+        TGraphForm::Message = [&messages](QWidget*, const QString& text, bool) { messages << text; };
+        auto* inputs = Get<QTabWidget>("PageControl3");
+        QVERIFY(inputs->isEnabled());
+        CF::SetFilmDimensions(2, 0);  // two coatings: tens of µs a point
+        schichten = 2;
+        for (int k : {1, 2}) {
+            Dicken[std::size_t(k)] = 1;
+            Mat[std::size_t(k)] = Mat[0];
+            Mat[std::size_t(k)].E = 300.0 + 150 * k;
+        }
+        CalcInterfaceDepths();
+        accuracy = 6;  // the order of two coatings
+        GraphMode = 1;
+        Points = {600, 2, 600, 2, 2};  // seconds even on many cores
+        GraphForm->SetGraphMode();
+        f.NewCalculation();
+        QVERIFY(GraphForm->CalculationRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!RunningInfoForm.isNull() && RunningInfoForm->isVisible(), 3000);
+        QVERIFY(!inputs->isEnabled());
+        RunningInfoForm->CancelButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!GraphForm->CalculationRunning(), 3000);
+        QVERIFY(inputs->isEnabled());
+        QTRY_VERIFY(RunningInfoForm.isNull() || !RunningInfoForm->isVisible());
+        QVERIFY(messages.isEmpty());
+        Points = {100, 2, 100, 2, 2};
     }
 
     void cantileverProject()
