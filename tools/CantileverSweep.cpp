@@ -1,6 +1,8 @@
 #include "CantileverSweep.h"
 
 #include "Cantilever.h"
+#include "NumberFormat.h"
+#include "RessourceStringUnit.h"
 
 #include <algorithm>
 
@@ -61,6 +63,65 @@ TThicknessResponse ThicknessResponse(const Parameter::Model& m, std::array<int, 
         for (int s = 0; s < 3; ++s) r.f[std::size_t(s)].push_back(modesOut.f[modes[std::size_t(s)] - 1][dir]);
     }
     return r;
+}
+
+namespace {
+
+const Parameter::TResultHeader* RowWithId(const Parameter::TResultHeaderArray& headers, int id)
+{
+    for (std::size_t k = 1; k < headers.size(); ++k)
+        if (headers[k].ID == id) return &headers[k];
+    return nullptr;
+}
+
+}  // namespace
+
+QStringList FrequencyLines(const Parameter::TResultHeaderArray& headers, const double fres[8][3], QChar separator)
+{
+    using namespace RessourceStringUnit;
+    QStringList lines{Cantilever_frequencies, QString()};
+    for (int dir = 1; dir <= 2; ++dir) {
+        if (dir == 2) lines << QString();
+        lines << (dir == 1 ? QStringLiteral("X ") : QStringLiteral("Y ")) + Cantilever_direction;
+        for (int i = 1; i <= 7; ++i) {
+            const double f = fres[i][dir];
+            const Parameter::TResultHeader* row = RowWithId(headers, (dir == 1 ? 27 : 34) + i);
+            const QString value =
+                row ? NumberFormat::FormatFixed(f * row->ufak, std::clamp(row->Digits, 0, 10), separator) + u' ' +
+                          Parameter::WideCharsToString(row->sUnit)
+                    : NumberFormat::FormatGeneral(f, 10, 0, separator);
+            lines << (dir == 1 ? QStringLiteral("fx[") : QStringLiteral("fy[")) + QString::number(i) +
+                         QStringLiteral("]:\t") + value;
+        }
+    }
+    return lines;
+}
+
+std::vector<double> TableLine(const Parameter::TResultHeaderArray& headers, const Parameter::Model& m)
+{
+    const int n = m.schichten;
+    auto mat = [&](int k) -> const Parameter::Materialtyp3* {
+        return k <= n && std::size_t(k) < m.Mat.size() ? &m.Mat[std::size_t(k)] : nullptr;
+    };
+    auto thick = [&](int k) { return k <= n && std::size_t(k) < m.Dicken.size() ? m.Dicken[std::size_t(k)] : 0.0; };
+    std::vector<double> line(headers.size(), 0.0);
+    for (std::size_t r = 0; r < headers.size(); ++r) {
+        const int id = headers[r].ID;
+        double v = 0;
+        if (id == 1) v = double(m.geo);
+        else if (id == 2) v = m.CantLaenge;
+        else if (id == 3) v = m.CantBreite;
+        else if (id == 4) v = m.CantDicke;
+        else if (id == 5) v = mat(0) ? mat(0)->E : 0;
+        else if (id >= 6 && id <= 12) v = thick(id - 5);
+        else if (id >= 13 && id <= 19) v = mat(id - 12) ? mat(id - 12)->E : 0;
+        else if (id == 20) v = mat(0) ? mat(0)->rho : 0;
+        else if (id >= 21 && id <= 27) v = mat(id - 20) ? mat(id - 20)->rho : 0;
+        else if (id >= 28 && id <= 34) v = m.Fres[id - 27][1];
+        else if (id >= 35 && id <= 41) v = m.Fres[id - 34][2];
+        line[r] = v;
+    }
+    return line;
 }
 
 }  // namespace Cantilever

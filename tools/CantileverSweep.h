@@ -29,3 +29,20 @@ TThicknessResponse ThicknessResponse(const Parameter::Model& m, std::array<int, 
                                      int steps = 1000);
 
 }  // namespace Cantilever
+
+#include <QStringList>
+
+namespace Cantilever {
+
+/// The frequency list: title, empty line, "X " direction, fx[1..7], empty line, "Y " direction,
+/// fy[1..7]. Each value is shown with the display factor, decimals and unit of the result-list row
+/// whose ID is 27 + i (X) or 34 + i (Y), searched from the second row on; without such a row the
+/// plain value in Hz without unit.
+QStringList FrequencyLines(const Parameter::TResultHeaderArray& headers, const double fres[8][3], QChar separator);
+
+/// The results-table line of a cantilever model: one value per result-list row, by its ID (1 geometry,
+/// 2..4 length, width, thickness, 5 substrate E, 6..12 thicknesses, 13..19 moduli, 20 substrate
+/// density, 21..27 densities, 28..34 fx, 35..41 fy; others 0).
+std::vector<double> TableLine(const Parameter::TResultHeaderArray& headers, const Parameter::Model& m);
+
+}  // namespace Cantilever

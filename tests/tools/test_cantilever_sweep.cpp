@@ -3,6 +3,7 @@
 
 #include "CantileverSweep.h"
 
+#include "RessourceStringUnit.h"
 #include "support/TableRunner.h"
 
 #include <cmath>
@@ -80,6 +81,53 @@ TEST(CantileverSweep, CoatingsGrowFromTheSubstrateUp)
     }
     // A coating thinner than 1e-9 µm is no coating.
     EXPECT_EQ(Cantilever::SweepStack({50, 1, 4e-10}, 2, 1000, 1000, out), 1);
+}
+
+Parameter::TResultHeader Row(int id, double ufak = 1, int digits = 0, const char16_t* unit = u"")
+{
+    Parameter::TResultHeader h;
+    h.ID = id;
+    h.ufak = ufak;
+    h.Digits = digits;
+    for (int i = 0; unit[i] && i < 10; ++i) h.sUnit[i] = unit[i];
+    return h;
+}
+
+TEST(CantileverSweep, FrequencyListUsesTheRowsOfTheResultList)
+{
+    RessourceStringUnit::SetDefaultResourceStrings(true);
+    double fres[8][3] = {};
+    for (int i = 1; i <= 7; ++i) fres[i][1] = 1000.0 * i + 0.7, fres[i][2] = 2000.0 * i;
+    // Row 0 is never searched; fx[1] has a kHz row; fy[1] finds none and shows plain Hz.
+    const Parameter::TResultHeaderArray headers = {Row(35, 1, 1, u"bad"), Row(28, 0.001, 3, u"kHz"),
+                                                   Row(36, 1, 1, u"Hz")};
+    const QStringList l = Cantilever::FrequencyLines(headers, fres, u',');
+    ASSERT_EQ(l.size(), 19);
+    EXPECT_EQ(l[0], "Resonance frequencies");
+    EXPECT_EQ(l[2], "X Direction");
+    EXPECT_EQ(l[3], "fx[1]:\t1,001 kHz");
+    EXPECT_EQ(l[4], "fx[2]:\t2000,7");
+    EXPECT_EQ(l[10], "");
+    EXPECT_EQ(l[11], "Y Direction");
+    EXPECT_EQ(l[12], "fy[1]:\t2000");
+    EXPECT_EQ(l[13], "fy[2]:\t4000,0 Hz");
+}
+
+TEST(CantileverSweep, TableLineByIdentifier)
+{
+    Parameter::Model m = Strip({{2, 400, 5.2}, {3, 300, 6.1}});
+    m.Fres[3][1] = 123;
+    m.Fres[7][2] = 456;
+    const struct {
+        int id;
+        double value;
+    } cases[] = {{1, 5},   {2, kL},  {3, 100}, {4, kT},   {5, kE},  {6, 2},    {7, 3},    {8, 0},   {13, 400},
+                 {14, 300}, {15, 0}, {20, kRho}, {21, 5.2}, {22, 6.1}, {23, 0}, {30, 123}, {41, 456}, {42, 0}};
+    Parameter::TResultHeaderArray headers;
+    for (const auto& c : cases) headers.push_back(Row(c.id));
+    const std::vector<double> line = Cantilever::TableLine(headers, m);
+    ASSERT_EQ(line.size(), headers.size());
+    for (std::size_t i = 0; i < line.size(); ++i) EXPECT_EQ(line[i], cases[i].value) << cases[i].id;
 }
 
 }  // namespace
