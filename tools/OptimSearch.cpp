@@ -1,5 +1,8 @@
 #include "OptimSearch.h"
 
+#include "NumberFormat.h"
+#include "RessourceStringUnit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -169,6 +172,91 @@ TOptimResult Calculation(int art, int stressItem, Tensoria::Feedback* progress)
 {
     const Parameter::Model snapshot = Parameter::CurrentModel();
     return Calculate(art, stressItem, snapshot, progress);
+}
+
+}  // namespace Optimization
+
+namespace Optimization {
+
+QString UndefinedMessage(const TOptimResult& r)
+{
+    using namespace RessourceStringUnit;
+    return (r.undefinedTensile ? ConfigFiles_Rm : ConfigFiles_Y) + u' ' + General_von + u' ' + AllResults_Schicht +
+           u' ' + QString::number(r.undefinedLayer) + u' ' + General_is + u' ' + General_undefined + u'!';
+}
+
+QStringList MemoLines(const TOptimResult& r, int art, int stressItem, QChar sep)
+{
+    using namespace RessourceStringUnit;
+    QStringList l;
+    auto percent = [&](double v) { return NumberFormat::FormatFixed(v, 1, sep) + u'%'; };
+    switch (r.status) {
+    case OptimStatus::SubstrateStrong:
+        return {Optimization_Message6};
+    case OptimStatus::TopLayerWeak: {
+        QString second = Optimization_Message7;
+        if (r.weakY) second += Optimization_Message7y;
+        if (r.weakY && r.weakT) second += Optimization_and;
+        if (r.weakT) second += Optimization_Message7t;
+        return {Optimization_Message9, second};
+    }
+    case OptimStatus::Done:
+        break;
+    default:
+        return l;
+    }
+    if (art == LoadCheck) {
+        if (r.limitex) {
+            l << Optimization_Message1 + u' ' + percent((r.maxratio - 1) * 100);
+            l << (r.imax == 0 ? Optimization_Message2 : Optimization_Message3 + u' ' + QString::number(r.imax));
+        } else {
+            l << Optimization_Message4 << Optimization_Message5 + u' ' + percent((1 - r.maxratio) * 100);
+        }
+    } else if (art == MinThickness || art == MinRadius) {
+        const std::size_t li = std::min<std::size_t>(Parameter::BasicUnits.iLength, 5);
+        const double v = art == MinThickness ? r.minThickness : r.minRadius;
+        l << (art == MinThickness ? Optimization_MinThick : Optimization_MinR);
+        l << NumberFormat::FormatFixed(v * Parameter::LengthFak[li], 3, sep) + u' ' + Parameter::LengthUnit[li];
+    } else {
+        const std::size_t si = std::min<std::size_t>(Parameter::BasicUnits.iStress, 5);
+        auto stress = [&](double v) {
+            return NumberFormat::FormatGeneral(v * Parameter::StressFak[si], 4, 0, sep) + u' ' + Parameter::StressUnit[si];
+        };
+        for (int i = int(r.stress.size()) - 1; i >= 0; --i) {
+            const LayerStress& s = r.stress[std::size_t(i)];
+            QString line = i > 0 ? AllResults_Schicht + (stressItem == 0 ? QStringLiteral("  ") : QStringLiteral("   ")) +
+                                       QString::number(i)
+                                 : AllResults_Sub;
+            const QString gap = i > 0 ? QStringLiteral("   ") : QStringLiteral("  ");
+            if (stressItem == 0) line += gap + QStringLiteral("Y:  ") + stress(s.smax1);
+            if (stressItem == 1) line += gap + QStringLiteral("T:  ") + stress(s.smax2);
+            if (stressItem == 2)
+                line += gap + QStringLiteral("Y:  ") + stress(s.smax1) + QStringLiteral("   T:  ") + stress(s.smax2);
+            l << line;
+        }
+    }
+    return l;
+}
+
+std::pair<std::vector<Bar>, std::vector<Bar>> Bars(const TOptimResult& r, int stressItem)
+{
+    using namespace RessourceStringUnit;
+    std::pair<std::vector<Bar>, std::vector<Bar>> out;
+    for (std::size_t i = 0; i < r.stress.size() && i < r.Y.size(); ++i) {
+        const QString label = i == 0 ? AllResults_Sub : AllResults_Schicht + u' ' + QString::number(i);
+        if (stressItem != 1) {
+            const double p = std::fabs(r.stress[i].smax1 / r.Y[i]) * 100;
+            out.first.push_back({p, label, p < 100 ? 0x00FF00u : 0xFF0000u});
+        }
+        if (stressItem != 0) {
+            const double p = std::fabs(r.stress[i].smax2 / r.T[i]) * 100;
+            if (stressItem == 1)
+                out.second.push_back({p, label, p < 100 ? 0x00FF00u : 0xFF0000u});
+            else
+                out.second.push_back({p, QString(), p < 100 ? 0x008000u : 0xFF00FFu});
+        }
+    }
+    return out;
 }
 
 }  // namespace Optimization

@@ -54,3 +54,26 @@ TOptimResult Calculate(int art, int stressItem, const Parameter::Model& m, Tenso
 TOptimResult Calculation(int art, int stressItem, Tensoria::Feedback* progress = nullptr);
 
 }  // namespace Optimization
+
+#include <QStringList>
+
+#include <utility>
+
+namespace Optimization {
+
+/// The message of an undefined strength ("Yield strength of Layer 1 is undefined!").
+QString UndefinedMessage(const TOptimResult& r);
+
+/// The result lines of a finished run of mode art (empty when the run ended without output).
+QStringList MemoLines(const TOptimResult& r, int art, int stressItem, QChar separator);
+
+/// One bar: height in percent of the strength, label and colour.
+struct Bar {
+    double percent = 0;
+    QString label;
+    unsigned rgb = 0;  ///< 0xRRGGBB
+};
+/// The bars of the yield (first) and tensile (second) series that the stress item shows.
+std::pair<std::vector<Bar>, std::vector<Bar>> Bars(const TOptimResult& r, int stressItem);
+
+}  // namespace Optimization

@@ -2,6 +2,7 @@
 // runs that end before any work.
 
 #include "OptimSearch.h"
+#include "RessourceStringUnit.h"
 
 #include "support/ModelBuilder.h"
 #include "support/TableRunner.h"
@@ -128,6 +129,48 @@ TEST(Optimization, RunsThatEndBeforeWork)
     EXPECT_EQ(Optimization::OrderCap(3, 7), 3);
     EXPECT_EQ(Optimization::OrderCap(2, 7), 5);
     EXPECT_EQ(Optimization::OrderCap(1, 7), 7);
+}
+
+TEST(Optimization, MemoAndBars)
+{
+    RessourceStringUnit::SetDefaultResourceStrings(true);
+    Optimization::TOptimResult r;
+    r.Y = {2, 10};
+    r.T = {1, 5};
+    r.stress = {{1.0, 0.2, false, false}, {13.0, 1.0, true, false}};
+    r.limitex = true;
+    r.maxratio = 1.3;
+    r.imax = 1;
+    EXPECT_EQ(Optimization::MemoLines(r, 1, 0, u','),
+              (QStringList{"Material strength exceeded by 30,0%", "in layer 1"}));
+    r.limitex = false;
+    r.maxratio = 0.8;
+    EXPECT_EQ(Optimization::MemoLines(r, 1, 0, u'.'),
+              (QStringList{"Materials resist the loading conditions", "Stresses below materials strength by 20.0%"}));
+    r.status = OptimStatus::TopLayerWeak;
+    r.weakY = r.weakT = true;
+    EXPECT_EQ(Optimization::MemoLines(r, 2, 2, u'.'),
+              (QStringList{"Top layer can not protect the substrate at all",
+                           "Please use another material with higher yield strengthand tensile strength"}));
+    r.undefinedLayer = 2;
+    r.undefinedTensile = false;
+    EXPECT_EQ(Optimization::UndefinedMessage(r), "Yield strength  of  Layer 2 is undefined!");
+
+    r.status = OptimStatus::Done;
+    const auto both = Optimization::Bars(r, 2);
+    ASSERT_EQ(both.first.size(), 2u);
+    ASSERT_EQ(both.second.size(), 2u);
+    EXPECT_DOUBLE_EQ(both.first[0].percent, 50);
+    EXPECT_DOUBLE_EQ(both.first[1].percent, 130);
+    EXPECT_EQ(both.first[0].label, "Substrate");
+    EXPECT_EQ(both.first[1].label, "Layer 1");
+    EXPECT_EQ(both.first[1].rgb, 0xFF0000u);
+    EXPECT_EQ(both.second[0].rgb, 0x008000u);
+    EXPECT_TRUE(both.second[0].label.isEmpty());
+    const auto tensile = Optimization::Bars(r, 1);
+    EXPECT_TRUE(tensile.first.empty());
+    EXPECT_EQ(tensile.second[0].label, "Substrate");
+    EXPECT_EQ(tensile.second[0].rgb, 0x00FF00u);
 }
 
 }  // namespace
