@@ -268,12 +268,12 @@ void ChartPlotView::drawSeries(const Series& s, const ChartModel& m)
                 last->removeFromLegend();
             last = b;
         }
-        if (!s.labels.empty()) {
-            auto ticker = QSharedPointer<QCPAxisTickerText>::create();
-            for (std::size_t i = 0; i < s.labels.size() && i < s.x.size(); ++i)
-                if (!s.labels[i].isEmpty()) ticker->addTick(s.x[i], s.labels[i]);
+        auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+        for (std::size_t i = 0; i < s.labels.size() && i < s.x.size(); ++i)
+            if (!s.labels[i].isEmpty())
+                ticker->addTick(s.x[i], s.labels[i]);
+        if (!ticker->ticks().isEmpty())
             keyAxis->setTicker(ticker);
-        }
         if (!last)
             return;
         p = last;

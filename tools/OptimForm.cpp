@@ -168,6 +168,10 @@ void TOptimForm::Finish(const Optimization::TOptimResult& r, int art, int stress
         const auto bars = Optimization::Bars(r, stressItem);
         chart_->update([&](Results::ChartModel& m) {
             const std::vector<Optimization::Bar>* lists[2] = {&bars.first, &bars.second};
+            Results::Axis& bottom = m.axis(Results::BottomAxis);
+            bottom.automatic = false;
+            bottom.minimum = -0.6;
+            bottom.maximum = double(r.stress.size()) - 0.4;
             for (int k = 0; k < 2; ++k) {
                 Results::Series* s = m.find(k == 0 ? QStringLiteral("Series1") : QStringLiteral("Series2"));
                 s->active = !lists[k]->empty();
