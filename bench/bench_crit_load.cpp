@@ -1,7 +1,9 @@
 // Critical-load curve of 20 radii (10 to 200 µm), von Mises, sphere in contact mode on steel with
 // the default coatings (TiN, then CrN, then AlN, 1 µm each), serially and with the radii on all cores.
 
+#include "CantileverSweep.h"
 #include "CritLoadSearch.h"
+#include "OptimSearch.h"
 #include "MultilayerSetup.h"
 #include "WorkerPool.h"
 
@@ -9,7 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -67,8 +71,68 @@ void Args(benchmark::internal::Benchmark* b)
     }
 }
 
+// Time from Cancel to the end of a run: three coatings, radii on all cores, cancelled after 100 ms.
+void BM_CritLoadCancel(benchmark::State& state)
+{
+    const Parameter::Model m = Stack(3, -1);
+    CritLoad::TCritInput in;
+    in.Rmin = 10;
+    in.Rmax = 200;
+    in.Rsteps = 20;
+    Tensoria::WorkerPool pool(0);
+    double worst = 0;
+    for (auto _ : state) {
+        Tensoria::Feedback fb;
+        std::chrono::steady_clock::time_point cancelled;
+        std::thread t([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            cancelled = std::chrono::steady_clock::now();
+            fb.cancel();
+        });
+        const CritLoad::TCritResult r = CritLoad::Calculate(in, m, &fb, &pool);
+        const auto end = std::chrono::steady_clock::now();
+        t.join();
+        benchmark::DoNotOptimize(r.points.data());
+        worst = std::max(worst, std::chrono::duration<double>(end - cancelled).count());
+    }
+    state.counters["answer_s"] = worst;
+}
+
+// Optimisation modes 2 (minimum top thickness) and 4 (minimum radius), three coatings, default order.
+void BM_Optimization(benchmark::State& state)
+{
+    Parameter::Model m = Stack(3, -1);
+    m.Par.radius = 20;
+    m.Par.Fn = 50;  // the steel fails, bulk AlN (the top coating) holds
+    int trials = 0;
+    for (auto _ : state) {
+        Multilayer::ClearSeriesCache();
+        const Optimization::TOptimResult r = Optimization::Calculate(int(state.range(0)), 0, m);
+        if (r.status != Optimization::OptimStatus::Done)
+            state.SkipWithError(("status " + std::to_string(int(r.status))).c_str());
+        trials = r.trials;
+    }
+    state.counters["trials"] = trials;
+}
+
+// Cantilever sweep: 1001 steps, three frequencies.
+void BM_CantileverSweep(benchmark::State& state)
+{
+    Parameter::Model m;
+    m.CantLaenge = 1000, m.CantDicke = 50, m.CantBreite = 100;
+    m.schichten = 3;
+    m.Mat.assign(4, Parameter::Materialtyp3{});
+    const double E[] = {200, 400, 300, 380}, rho[] = {7.8, 5.2, 6.1, 3.3};
+    for (int k = 0; k < 4; ++k) m.Mat[std::size_t(k)].E = E[k], m.Mat[std::size_t(k)].rho = rho[k];
+    m.Dicken = {50, 1, 1, 1};
+    for (auto _ : state) benchmark::DoNotOptimize(Cantilever::ThicknessResponse(m, {1, 2, 3}, 0).f[0].data());
+}
+
 }  // namespace
 
+BENCHMARK(BM_CritLoadCancel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Optimization)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CantileverSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CritLoadCurve)->Apply(Args)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -149,7 +149,7 @@ TOptimResult Calculate(int art, int stressItem, const Parameter::Model& m, Tenso
         t = at(d);
         if (!t.ok) return res.status = OptimStatus::SolverFailed, res;
         if ((f < 1 ? t.exceeded : !t.exceeded) || d < 0.001) break;
-        if (n == 59) return res.status = OptimStatus::SolverFailed, res;
+        if (n == 59) return res.status = OptimStatus::NoConvergence, res;
     }
     double step = f < 1 ? d / 10 : -d / 10;
     while (std::fabs(step) >= 0.0001) {

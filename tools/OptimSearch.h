@@ -26,6 +26,7 @@ enum class OptimStatus {
     TopLayerWeak,       ///< minimum thickness: the top material as a bulk fails (see weakY, weakT)
     BadInput,
     SolverFailed,
+    NoConvergence,  ///< the thickness bracketing reached its cap
 };
 
 /// Result of a run: per-layer maxima (GPa), strengths, ratios and the answer of the mode.
