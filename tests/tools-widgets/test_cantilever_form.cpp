@@ -45,6 +45,7 @@ private slots:
         TCantileverForm f;
         f.show();
         QVERIFY(!f.AddSpeedButton->isVisible());
+        QVERIFY(f.ShowThicknessResponse->isVisible());
         QTest::mouseClick(f.CalcLoesungButton, Qt::LeftButton);
         const QStringList lines = f.Memo1->toPlainText().split(u'\n');
         QCOMPARE(lines.size(), 19);

@@ -159,9 +159,12 @@ TCantileverForm::~TCantileverForm()
 void TCantileverForm::showEvent(QShowEvent* e)
 {
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    UpdateLayers();
     SetFooter();
     QWidget::showEvent(e);
 }
+
+void TCantileverForm::UpdateLayers() { ShowThicknessResponse->setVisible(Parameter::schichten > 0); }
 
 void TCantileverForm::SetFooter()
 {

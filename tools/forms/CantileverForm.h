@@ -33,6 +33,8 @@ public:
     void AddSpeedButtonClick();
     void ShowThicknessResponseClick();
     void SetFooter();
+    /// The thickness dependence is offered only with coatings (also called when their number changes).
+    void UpdateLayers();
     Results::ChartDocument* chart() const { return chart_; }
 
     /// Links to the single-point table (empty until it exists): create and dock it with its

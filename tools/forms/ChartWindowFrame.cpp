@@ -24,6 +24,9 @@ ChartWindowFrame::ChartWindowFrame(QWidget* window, Results::ChartDocument* char
     : QObject(window), window_(window), chart_(chart), view_(view), options_(std::move(options))
 {
     window_->installEventFilter(this);
+    // A control keeps its key releases to itself; the frame watches them for Enter.
+    if (options_.enterMovesFocus)
+        for (QWidget* c : window_->findChildren<QWidget*>()) c->installEventFilter(this);
     if (view_ && view_->plot()) {
         view_->plot()->installEventFilter(this);
         connect(view_->plot(), &QCustomPlot::afterReplot, this, [this] {
@@ -89,19 +92,22 @@ bool ChartWindowFrame::eventFilter(QObject* watched, QEvent* event)
             }
             if (ChartFrameHooks::assignChart) ChartFrameHooks::assignChart(window_->windowTitle(), nullptr);
             break;
-        case QEvent::KeyRelease: {
-            const auto* k = static_cast<QKeyEvent*>(event);
-            if (options_.enterMovesFocus && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-                if (QWidget* f = window_->focusWidget()) f->nextInFocusChain()->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            break;
-        }
         default:
             break;
         }
     } else if (view_ && watched == view_->plot() && event->type() == QEvent::MouseButtonRelease) {
         registerChart();
+    }
+    if (event->type() == QEvent::KeyRelease && options_.enterMovesFocus) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (QWidget* f = window_->focusWidget()) {
+                QWidget* next = f->nextInFocusChain();
+                while (next != f && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+                next->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
