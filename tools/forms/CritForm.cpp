@@ -305,7 +305,15 @@ bool TCritForm::Berechnung2()
     Tensoria::Feedback* fb = feedback_.get();
     Tensoria::WorkerPool* pool = pool_ ? pool_ : &Tensoria::WorkerPool::Shared();
     auto out = std::make_shared<CritLoad::TCritResult>();
-    worker_ = QThread::create([in, snapshot, fb, pool, out] { *out = CritLoad::Calculate(in, snapshot, fb, pool); });
+    worker_ = QThread::create([in, snapshot, fb, pool, out] {
+        // An error of the solvers ends the run like any other way out.
+        try {
+            *out = CritLoad::Calculate(in, snapshot, fb, pool);
+        } catch (...) {
+            out->points.clear();
+            out->status = CritLoad::CritStatus::SolverFailed;
+        }
+    });
     connect(worker_, &QThread::finished, this, [this, out] {
         worker_->deleteLater();
         worker_ = nullptr;

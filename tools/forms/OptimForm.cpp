@@ -143,7 +143,12 @@ bool TOptimForm::Calculation(int art)
     Tensoria::Feedback* fb = feedback_.get();
     auto out = std::make_shared<Optimization::TOptimResult>();
     worker_ = QThread::create([art, stressItem, snapshot, fb, out] {
-        *out = Optimization::Calculate(art, stressItem, snapshot, fb);
+        try {
+            *out = Optimization::Calculate(art, stressItem, snapshot, fb);
+        } catch (...) {
+            *out = {};
+            out->status = Optimization::OptimStatus::SolverFailed;
+        }
     });
     connect(worker_, &QThread::finished, this, [this, out, art, stressItem] {
         worker_->deleteLater();
@@ -162,6 +167,7 @@ void TOptimForm::Finish(const Optimization::TOptimResult& r, int art, int stress
     result_ = r;
     using Optimization::OptimStatus;
     if (r.status == OptimStatus::UndefinedStrength) showMessage(this, Optimization::UndefinedMessage(r));
+    if (r.status == OptimStatus::NoConvergence) showMessage(this, RessourceStringUnit::CritLoad_NoLimits);
     const QStringList lines = Optimization::MemoLines(r, art, stressItem, Parameter::LocalFormat.DecimalSeparator);
     if (!lines.isEmpty()) Memo1->setPlainText(lines.join(u'\n'));
     if (r.status == OptimStatus::Done) {
