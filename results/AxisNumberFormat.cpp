@@ -47,10 +47,15 @@ void SetAxisNumberFormat(Results::ChartModel& chart)
 
 QString FormatLabel(double value, const QString& labelFormat, QChar decimalSeparator, QChar thousandSeparator)
 {
+    // After the point, "0" is a digit always shown and "#" one shown when not a trailing zero.
     const qsizetype point = labelFormat.indexOf(u'.');
-    const int decimals = point < 0 ? 0 : int(labelFormat.size() - point - 1);
+    const QString places = point < 0 ? QString() : labelFormat.mid(point + 1);
+    const int decimals = int(places.count(u'0') + places.count(u'#'));
+    const int shown = int(places.count(u'0'));
     QString text = NumberFormat::FormatFixed(value, decimals, decimalSeparator);
-    if (text.startsWith(u'-') && text.mid(1).count(u'0') + (decimals > 0 ? 1 : 0) == text.size() - 1)
+    for (int d = decimals; d > shown && text.endsWith(u'0'); --d) text.chop(1);
+    if (text.endsWith(decimalSeparator)) text.chop(1);
+    if (text.startsWith(u'-') && text.mid(1).count(u'0') + (text.contains(decimalSeparator) ? 1 : 0) == text.size() - 1)
         text.remove(0, 1);  // no "-0.00"
     if (!labelFormat.contains(u',') || !std::isfinite(value)) return text;
     const qsizetype sign = text.startsWith(u'-') ? 1 : 0;

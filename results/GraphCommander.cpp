@@ -8,6 +8,7 @@
 #include "SurfaceView.h"
 
 #include <FileIo.h>
+#include <FormTranslation.h>
 #include <NumberFormat.h>
 #include <Parameter.h>
 #include <RessourceStringUnit.h>
@@ -782,6 +783,7 @@ void TCommanderForm::SetAxisNumberFormat(ChartModel& chart) { AxisNumberFormat::
 void TCommanderForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     setStatus(0, GCommander_Active + General_none);
     noFunction();
 }

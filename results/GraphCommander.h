@@ -25,6 +25,7 @@ namespace GraphCommander {
 
 class TCommanderForm : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("Module", "GraphCommander")
 public:
     explicit TCommanderForm(QWidget* parent = nullptr);
     ~TCommanderForm() override;

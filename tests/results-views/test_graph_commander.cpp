@@ -261,6 +261,31 @@ private slots:
         QCOMPARE(three.model().axis(BottomAxis).title, QStringLiteral("new"));
     }
 
+    void axisLabelsFollowTheFormatAndTheUsersSeparators()
+    {
+        ChartWindow w(QStringLiteral("Labels"));
+        const auto saved = Parameter::LocalFormat;
+        Parameter::LocalFormat.DecimalSeparator = u',';
+        Parameter::LocalFormat.ThousandSeparator = u'.';
+        w.document->update([](ChartModel& m) {
+            m.axis(BottomAxis).automatic = false;
+            m.axis(BottomAxis).minimum = -3;
+            m.axis(BottomAxis).maximum = 3;
+            m.axis(LeftAxis).automatic = false;
+            m.axis(LeftAxis).minimum = 0;
+            m.axis(LeftAxis).maximum = 2000;
+            TCommanderForm::SetAxisNumberFormat(m);
+        });
+        w.view->plot()->replot();
+        const QVector<QString> x = w.view->plot()->xAxis->tickVectorLabels();
+        const QVector<double> ticks = w.view->plot()->xAxis->tickVector();
+        Parameter::LocalFormat = saved;
+        QVERIFY(x.contains(QStringLiteral("-1,0")));
+        for (int i = 1; i < ticks.size(); ++i) QCOMPARE(ticks[i] - ticks[i - 1], 1.0);
+        const QVector<QString> y = w.view->plot()->yAxis->tickVectorLabels();
+        QVERIFY(y.contains(QStringLiteral("1.000")));
+    }
+
     void picturesAndClipboard()
     {
         TCommanderForm c;

@@ -87,4 +87,9 @@ TEST(AxisNumberFormat, LabelsUseTheUsersSeparators)
     EXPECT_EQ(AxisNumberFormat::FormatLabel(-0.0004, QStringLiteral("#,##0.000"), u'.', u','), QStringLiteral("0.000"));
     EXPECT_EQ(AxisNumberFormat::FormatLabel(0.5e-6, QStringLiteral("#,##0.0000000"), u'.', u','),
               QStringLiteral("0.0000005"));
+    // "#" places drop trailing zeros, "0" places keep them.
+    EXPECT_EQ(AxisNumberFormat::FormatLabel(2.5, QStringLiteral("#,##0.###"), u'.', u','), QStringLiteral("2.5"));
+    EXPECT_EQ(AxisNumberFormat::FormatLabel(3, QStringLiteral("#,##0.###"), u'.', u','), QStringLiteral("3"));
+    EXPECT_EQ(AxisNumberFormat::FormatLabel(-0.0001, QStringLiteral("#,##0.###"), u'.', u','), QStringLiteral("0"));
+    EXPECT_EQ(AxisNumberFormat::FormatLabel(1.2, QStringLiteral("0.00#"), u',', u'.'), QStringLiteral("1,20"));
 }
