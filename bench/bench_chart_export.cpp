@@ -1,9 +1,16 @@
-// Exports of a 200 x 200 map: text matrix, Gwyddion height map and workbook.
+// Exports of a 200 x 200 map (text matrix, Gwyddion height map, workbook) and the graph
+// commander's registration of a chart that writes its first presentation.
 
 #include "ChartExport.h"
+#include "ChartPlotView.h"
+#include "GraphChart.h"
+#include "GraphCommander.h"
+
+#include <Parameter.h>
 
 #include <FileUi.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -39,6 +46,40 @@ void BM_Export(benchmark::State& state)
 }
 BENCHMARK(BM_Export)->Arg(1)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// Each registration names a new chart, so each writes its first presentation.
+void BM_RegisterFirstPresentation(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Parameter::ProgramPath = dir.path() + u'/';
+    GraphCommander::TCommanderForm commander;
+    QWidget window;
+    window.setObjectName(QStringLiteral("GraphForm"));
+    Results::ChartDocument document;
+    Results::ChartPlotView view(&window);
+    view.setDocument(&document);
+    Results::ChartModel chart = Results::MakeGraphChart();
+    Results::ApplyGraphMode(chart, Results::ContourMode, QStringLiteral("GraphForm"), 30, 400);
+    Results::Series* contour = chart.find(QStringLiteral("ContourSeries"));
+    if (contour) contour->grid = Map200().series[0].grid;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        chart.subFoot.lines = {QStringLiteral("GraphForm_Chart1_%1").arg(++n)};
+        document.setModel(chart);
+        state.ResumeTiming();
+        commander.AssignChart(QStringLiteral("Graph"), &document, &view);
+    }
+}
+BENCHMARK(BM_RegisterFirstPresentation)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

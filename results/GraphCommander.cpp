@@ -263,6 +263,10 @@ void TCommanderForm::AssignChart(const QString& caption, Results::ChartDocument*
     }
     // A replaced chart gives its mouse back, so that dragging it no longer acts on this one.
     releaseView();
+    if (chart_) disconnect(chart_, &QObject::destroyed, this, nullptr);
+    connect(chart, &QObject::destroyed, this, [this, chart] {
+        if (chart_ == chart || !chart_) AssignChart(QString(), nullptr);
+    });
     chart_ = chart;
     view_ = view;
     caption_ = caption;

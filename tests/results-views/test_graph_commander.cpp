@@ -174,6 +174,8 @@ private slots:
 
         b.window.reset();  // the window goes without unregistering
         QVERIFY(!c.MyChart());
+        QCOMPARE(c.LastChartName, QStringLiteral("None"));
+        QVERIFY(!c.findChild<QWidget*>(QStringLiteral("Panel1"))->isEnabled());
         Button(c, "MarkBigButton")->click();
         c.GridButtonClick();
         QVERIFY(!c.SavePicture(dir.filePath(QStringLiteral("none.svg")), 1));
