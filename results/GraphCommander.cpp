@@ -58,7 +58,7 @@ struct ButtonSpec {
 constexpr ButtonSpec kButtons[] = {
     {"EditButton", "Open chart editor", "Edit"},
     {"StandardButton", "Go back to first presentation before changes", "Back"},
-    {"MeasureButton", "Measure position in graph", "Measure"},
+    {"MeasureButton", "Measure position in graph", "Meas."},
     {"CopyButton", "Copy to clipboard", "Copy"},
     {"PrintButton", "Print graph", "Print"},
     {"WMFButton", "Save graph as picture", "Save"},
@@ -71,10 +71,10 @@ constexpr ButtonSpec kButtons[] = {
     {"GridButton", "Background grid on/off", "Grid"},
     {"NormalButton", "Back to default function", "3D"},
     {"MoveButton", "Move", "Move"},
-    {"RotateButton", "Rotate", "Rotate"},
+    {"RotateButton", "Rotate", "Turn"},
     {"ZoomButton", "Zoom", "Zoom"},
-    {"OpenTButton", "Open graph template", "Open"},
-    {"SaveTButton", "Save graph template", "Save T"},
+    {"OpenTButton", "Open graph template", "OpenT"},
+    {"SaveTButton", "Save graph template", "SaveT"},
 };
 
 const QString kPictureFilter = QStringLiteral(
@@ -122,6 +122,9 @@ TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
         button->setToolTip(QLatin1String(b.hint));
         button->setText(QLatin1String(b.text));
         button->setFixedSize(35, 38);
+        QFont font = button->font();
+        font.setPointSize(std::max(6, font.pointSize() - 2));
+        button->setFont(font);
         bar->addWidget(button);
     }
     bar->addStretch();
