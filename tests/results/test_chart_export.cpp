@@ -6,6 +6,7 @@
 
 #include <FileUi.h>
 #include <Parameter.h>
+#include <ParameterUnits.h>
 #include <RessourceStringUnit.h>
 
 #include <QDir>
@@ -386,4 +387,23 @@ TEST(ChartExportNames, SheetAndFileNamesAreCleaned)
     EXPECT_TRUE(ChartExport::SaveFilter(true).endsWith(QStringLiteral("|Gwyddion SPIP ASCII (*.ASC)|*.ASC")));
     EXPECT_FALSE(ChartExport::SaveFilter(false).contains(QStringLiteral("Gwyddion")));
     EXPECT_TRUE(ChartExport::SaveFilter(false).contains(QStringLiteral("Scalable Vector Graphics (*.SVG)|*.SVG")));
+}
+
+// Runs with a German user locale through its own ctest entry (results.workbook_german).
+TEST_F(ChartExportTest, GermanSystemNamesAnUntitledSheetTabelle1)
+{
+    if (!Parameter::GetOSLanguageIDStr().contains(QStringLiteral("DEU"))) GTEST_SKIP() << "needs a German locale";
+    ChartModel chart = TwoCurves();
+    chart.title.lines = {QStringLiteral("   ")};
+    ASSERT_TRUE(ChartExport::WriteMatrix(path("de.xlsx"), chart, QString(), 3));
+    EXPECT_EQ(ReadWithOpenpyxl(path("de.xlsx")).sheets, QStringList{QStringLiteral("Tabelle1")});
+}
+
+TEST_F(ChartExportTest, UntitledSheetOutsideGermanyIsSheet1)
+{
+    if (Parameter::GetOSLanguageIDStr().contains(QStringLiteral("DEU"))) GTEST_SKIP() << "needs a non-German locale";
+    ChartModel chart = TwoCurves();
+    chart.title.lines.clear();
+    ASSERT_TRUE(ChartExport::WriteMatrix(path("en.xlsx"), chart, QString(), 3));
+    EXPECT_EQ(ReadWithOpenpyxl(path("en.xlsx")).sheets, QStringList{QStringLiteral("Sheet1")});
 }
