@@ -1,17 +1,17 @@
 // Layered field: time per point for one, two and three coatings at their default orders and at the
 // cap, for σzz, von Mises and Tresca with and without friction; a 100 × 100 von Mises map with
-// three coatings at order 7 with friction, serial and on all cores.
+// three coatings at order 7 with friction, on one core and on all cores of the worker pool.
 #include "MultilayerField.h"
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
 #include "support/LayeredSetUp.h"
+#include "WorkerPool.h"
 
+#include <numbers>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -73,7 +73,7 @@ void BM_PerTerm(benchmark::State& state)
     for (const auto& p : pts) {
         double v;
         Multilayer::GetValueMulti(ctx, 9, p.R, p.Z, p.F, false, v);
-        const auto& row = Multilayer::series::Field.rows[ctx.layer];
+        const auto& row = Multilayer::Current().S().field.rows[ctx.layer];
         for (int k = 0; k <= (ctx.subst ? 3 : 1); ++k) terms += double(row.cls[k].size());
     }
     const auto sel = std::uint8_t(state.range(3));
@@ -113,32 +113,25 @@ void BM_WorstPoint(benchmark::State& state)
 BENCHMARK(BM_WorstPoint)->Unit(benchmark::kMicrosecond);
 
 // 100 × 100 von Mises map in the xz section (x −25..25 µm, z 0..25 µm), three coatings at order 7
-// with friction, on range(0) threads (0 = all cores); rows are handed out one at a time.
+// with friction, row by row on a worker pool of range(0) threads (0 = all cores).
 void BM_Map(benchmark::State& state)
 {
     SetUp(3, 7, true);
     const int n = 100;
-    const unsigned threads =
-        state.range(0) > 0 ? unsigned(state.range(0)) : std::max(1u, std::thread::hardware_concurrency());
+    Tensoria::WorkerPool pool(unsigned(state.range(0)));
+    const auto setup = Multilayer::CurrentShared();
     std::vector<double> map(n * n);
     for (auto _ : state) {
-        std::atomic<int> nextRow{0};
-        auto work = [&] {
+        pool.Run(n, [&](std::size_t iz) {
             Multilayer::FieldContext ctx;
-            for (int iz = nextRow++; iz < n; iz = nextRow++)
-                for (int ix = 0; ix < n; ++ix) {
-                    const double x = -25.0 + 50.0 * ix / (n - 1), z = 25.0 * iz / (n - 1);
-                    Multilayer::GetValueMulti(ctx, 13, std::abs(x), z, x < 0 ? 3.141592653589793 : 0.0, false,
-                                              map[iz * n + ix]);
-                }
-        };
-        std::vector<std::thread> pool;
-        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-        work();
-        for (auto& t : pool) t.join();
+            for (int ix = 0; ix < n; ++ix) {
+                const double x = -25.0 + 50.0 * ix / (n - 1), z = 25.0 * double(iz) / (n - 1);
+                map[iz * n + ix] = Multilayer::Value(*setup, ctx, 13, std::abs(x), z, x < 0 ? std::numbers::pi : 0.0);
+            }
+        });
         benchmark::DoNotOptimize(map.data());
     }
-    state.counters["threads"] = threads;
+    state.counters["threads"] = pool.size();
 }
 BENCHMARK(BM_Map)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -82,14 +82,20 @@ R WgaDaHelp(R z, R a)
 
 // One coating's few surface terms cancel like its field series (amplitudes growing by two decades
 // per round trip against kernels losing digits at depth): they are evaluated in extended precision.
-bool WideSurface() { return lay == 1; }
+bool WideSurface(const Setup& st) { return st.lay == 1; }
 
 // Visits every image term of a point on the surface (layer 1, depth 0) with its signed weight
 // ±(mn/Gn)·c, its effective depth in µm and its pass level (the levels the field sums, see
 // PrepareField); `direct` marks the terms that cross no interface.
 template <class Visit>
-void ForEachSurfaceTerm(Visit&& visit)
+void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
 {
+    if (!st.series) return;
+    const SeriesData& S = st.S();
+    const int lay = st.lay, l1max = S.l1max;
+    const double ifak = st.ifak;
+    const auto &G1 = S.G1, &G2 = S.G2, &m1 = S.m1, &m2 = S.m2, &h = st.h;
+    const auto &cp1 = S.cp1, &cp2 = S.cp2, &cm1 = S.cm1, &cm2 = S.cm2;
     if (lay < 1 || lay > 3 || G1.size() < std::size_t(lay) + 1 || h.size() < std::size_t(lay) + 2) return;
     double th[3] = {};
     for (int n = 0; n < lay; ++n) th[n] = (h[n + 1] - h[n]) * ifak;
@@ -103,11 +109,11 @@ void ForEachSurfaceTerm(Visit&& visit)
             if (lay == 1 && (up ? (t.l1 % 2 != 1 || t.l1 >= l1max) : (t.l1 % 2 != 0 || t.l1 + 1 >= l1max)))
                 continue;
             const int level = lay == 1 ? t.l1 / 2 : std::max({int(t.l1), int(t.l2), int(t.l3)});
-            if (level >= series::Field.levels) continue;
-            double S = th[0] * (t.k1 / G1[0] + (t.l1 - t.k1) / G2[0]);
-            if (lay >= 2) S += th[1] * (t.k2 / G1[1] + (t.l2 - t.k2) / G2[1]);
-            if (lay == 3) S += th[2] * (t.k3 / G1[2] + (t.l3 - t.k3) / G2[2]);
-            visit(w * t.value, z0 + S, !up && t.l1 == 0 && t.l2 == 0 && t.l3 == 0, level);
+            if (level >= S.field.levels) continue;
+            double D = th[0] * (t.k1 / G1[0] + (t.l1 - t.k1) / G2[0]);
+            if (lay >= 2) D += th[1] * (t.k2 / G1[1] + (t.l2 - t.k2) / G2[1]);
+            if (lay == 3) D += th[2] * (t.k3 / G1[2] + (t.l3 - t.k3) / G2[2]);
+            visit(w * t.value, z0 + D, !up && t.l1 == 0 && t.l2 == 0 && t.l3 == 0, level);
         }
     };
     run(cp1, false, true);
@@ -123,16 +129,16 @@ double Flush(double sum, double direct) { return std::fabs(sum) < 1e-6 * std::fa
 // A series from its per-level sums: the extrapolated limit where the field takes it. For the
 // derivative by a of a compliance series `weightsOf` is that series: the derivative of its
 // extrapolated limit by the chain rule (gradient of the limit by the partial sums).
-double Limit(const double* perLevel, const double* weightsOf)
+double Limit(const series::FieldSetup& F, const double* perLevel, const double* weightsOf)
 {
-    const int n = series::Field.levels;
+    const int n = F.levels;
     double s[series::MaxLevels] = {}, sw[series::MaxLevels] = {}, w[series::MaxLevels] = {};
     double acc = 0, accw = 0;
     for (int m = 0; m < n; ++m) {
         s[m] = acc += perLevel[m];
         sw[m] = accw += weightsOf[m];
     }
-    if (!series::Field.accelerate || n == 0) return acc;
+    if (!F.accelerate || n == 0) return acc;
     if (perLevel == weightsOf) return SeriesLimit(s, n);
     SeriesLimitGradient(sw, n, w);
     double v = 0;
@@ -141,7 +147,7 @@ double Limit(const double* perLevel, const double* weightsOf)
 }
 
 // Indenter compliance (1 − ν²)/E, µm²/N.
-double IndenterCompliance() { return (1 - ni * ni) / Ei; }
+double IndenterCompliance(const Setup& st) { return (1 - st.ni * st.ni) / st.Ei; }
 
 }  // namespace
 
@@ -152,10 +158,10 @@ double wgadahelp(double z, double a) { return WgaDaHelp<double>(z, a); }
 // The image series of one surface kernel K(zw), per unit force, extrapolated with the weights of
 // the series of the kernel W(zw) (K itself, or the compliance whose derivative K is).
 template <class R, class Kernel, class WeightKernel>
-double SurfaceSeriesIn(bool derivative, Kernel&& kernel, WeightKernel&& weightKernel)
+double SurfaceSeriesIn(const Setup& st, bool derivative, Kernel&& kernel, WeightKernel&& weightKernel)
 {
     R uf[series::MaxLevels] = {}, wf[series::MaxLevels] = {}, direct = 0;
-    ForEachSurfaceTerm([&](double w, double zw, bool d, int level) {
+    ForEachSurfaceTerm(st, [&](double w, double zw, bool d, int level) {
         const R term = R(w) * kernel(R(zw));
         uf[level] += term;
         wf[level] += R(w) * weightKernel(R(zw));
@@ -163,18 +169,20 @@ double SurfaceSeriesIn(bool derivative, Kernel&& kernel, WeightKernel&& weightKe
     });
     double u[series::MaxLevels], v[series::MaxLevels];
     for (int m = 0; m < series::MaxLevels; ++m) u[m] = double(uf[m]), v[m] = double(wf[m]);
-    return Flush(Limit(u, derivative ? v : u), double(direct));
+    return Flush(Limit(st.S().field, u, derivative ? v : u), double(direct));
 }
 
 // Kernel and weight kernel as templates of the precision (K<R>(zw, a, r)).
 // Kernel K at (a, r); for a derivative by a, W at (a, rw) is the compliance it derives.
 template <template <class> class K, template <class> class W>
-double SurfaceSeries(bool derivative, double a, double r, double rw)
+double SurfaceSeries(const Setup& st, bool derivative, double a, double r, double rw)
 {
-    if (WideSurface())
-        return SurfaceSeriesIn<long double>(derivative, [&](long double z) { return K<long double>::f(z, a, r); },
-                                            [&](long double z) { return W<long double>::f(z, a, rw); });
-    return SurfaceSeriesIn<double>(derivative, [&](double z) { return K<double>::f(z, a, r); },
+    if (!st.series) return 0.0;
+    if (WideSurface(st))
+        return SurfaceSeriesIn<long double>(
+            st, derivative, [&](long double z) { return K<long double>::f(z, a, r); },
+            [&](long double z) { return W<long double>::f(z, a, rw); });
+    return SurfaceSeriesIn<double>(st, derivative, [&](double z) { return K<double>::f(z, a, r); },
                                    [&](double z) { return W<double>::f(z, a, rw); });
 }
 
@@ -191,20 +199,28 @@ struct EdgeDa {
     static R f(R z, R a, R) { return WgaDaHelp<R>(z, a); }
 };
 
-double w0L(double a, double r) { return SurfaceSeries<Centre, Centre>(false, a, r, r); }
-double w0daL(double a) { return SurfaceSeries<CentreDa, Centre>(true, a, 0, 0); }
-double wadaL(double a) { return SurfaceSeries<EdgeDa, Centre>(true, a, 0, a - 1e-6); }
+double w0L(const Setup& st, double a, double r) { return SurfaceSeries<Centre, Centre>(st, false, a, r, r); }
+double w0daL(const Setup& st, double a) { return SurfaceSeries<CentreDa, Centre>(st, true, a, 0, 0); }
+double wadaL(const Setup& st, double a) { return SurfaceSeries<EdgeDa, Centre>(st, true, a, 0, a - 1e-6); }
 
-double wg0(double a) { return w0L(a, 0) + 0.75 / a * IndenterCompliance(); }
-double wga(double a) { return w0L(a, a - 1e-6) + 0.375 / a * IndenterCompliance(); }
-double wg0da(double a) { return w0daL(a) - 0.75 / (a * a) * IndenterCompliance(); }
-double wgada(double a) { return wadaL(a) - 0.375 / (a * a) * IndenterCompliance(); }
+double wg0(const Setup& st, double a) { return w0L(st, a, 0) + 0.75 / a * IndenterCompliance(st); }
+double wga(const Setup& st, double a) { return w0L(st, a, a - 1e-6) + 0.375 / a * IndenterCompliance(st); }
+double wg0da(const Setup& st, double a) { return w0daL(st, a) - 0.75 / (a * a) * IndenterCompliance(st); }
+double wgada(const Setup& st, double a) { return wadaL(st, a) - 0.375 / (a * a) * IndenterCompliance(st); }
 
-SurfaceTerms PrepareSurfaceTerms()
+double w0L(double a, double r) { return w0L(Current(), a, r); }
+double w0daL(double a) { return w0daL(Current(), a); }
+double wadaL(double a) { return wadaL(Current(), a); }
+double wg0(double a) { return wg0(Current(), a); }
+double wga(double a) { return wga(Current(), a); }
+double wg0da(double a) { return wg0da(Current(), a); }
+double wgada(double a) { return wgada(Current(), a); }
+
+SurfaceTerms PrepareSurfaceTerms(const Setup& st)
 {
     struct T { double zw, w; bool direct; int level; };
     std::vector<T> all;
-    ForEachSurfaceTerm([&all](double w, double zw, bool d, int level) { all.push_back({zw, w, d, level}); });
+    ForEachSurfaceTerm(st, [&all](double w, double zw, bool d, int level) { all.push_back({zw, w, d, level}); });
     // Terms at one depth share their kernel values: add their weights (down-travelling images of the
     // two potentials with the same passes meet at the same depth).
     std::stable_sort(all.begin(), all.end(), [](const T& x, const T& y) {
@@ -227,7 +243,7 @@ SurfaceTerms PrepareSurfaceTerms()
 
 namespace {
 template <class R>
-SurfaceCompliance CompliancesIn(double a, const SurfaceTerms& terms)
+SurfaceCompliance CompliancesIn(const Setup& st, double a, const SurfaceTerms& terms)
 {
     R s[4][series::MaxLevels] = {}, d[4] = {};
     const R A = a, re = a - 1e-6;
@@ -240,39 +256,46 @@ SurfaceCompliance CompliancesIn(double a, const SurfaceTerms& terms)
             if (terms.direct[j]) d[k] += t[k];
         }
     }
-    const double ci = IndenterCompliance();
+    const double ci = IndenterCompliance(st);
     double sd[4][series::MaxLevels], f[4];
     for (int k = 0; k < 4; ++k)
         for (int m = 0; m < series::MaxLevels; ++m) sd[k][m] = double(s[k][m]);
-    for (int k = 0; k < 4; ++k) f[k] = Flush(Limit(sd[k], sd[k < 2 ? k : k - 2]), double(d[k]));
+    for (int k = 0; k < 4; ++k) f[k] = Flush(Limit(st.S().field, sd[k], sd[k < 2 ? k : k - 2]), double(d[k]));
     return {f[0] + 0.75 / a * ci, f[1] + 0.375 / a * ci, f[2] - 0.75 / (a * a) * ci, f[3] - 0.375 / (a * a) * ci};
 }
 }  // namespace
 
-SurfaceCompliance Compliances(double a, const SurfaceTerms& terms)
+SurfaceCompliance Compliances(const Setup& st, double a, const SurfaceTerms& terms)
 {
-    return WideSurface() ? CompliancesIn<long double>(a, terms) : CompliancesIn<double>(a, terms);
+    if (!st.series) return {0.0, 0.0, 0.0, 0.0};
+    return WideSurface(st) ? CompliancesIn<long double>(st, a, terms) : CompliancesIn<double>(st, a, terms);
 }
 
-SurfaceCompliance Compliances(double a) { return Compliances(a, PrepareSurfaceTerms()); }
+SurfaceTerms PrepareSurfaceTerms() { return PrepareSurfaceTerms(Current()); }
+SurfaceCompliance Compliances(double a, const SurfaceTerms& terms) { return Compliances(Current(), a, terms); }
+double Fktn(double x, const SurfaceTerms& terms) { return Fktn(Current(), x, terms); }
+double ImpactWork(double a, const SurfaceTerms& terms) { return ImpactWork(Current(), a, terms); }
 
-double Fktn(double x, const SurfaceTerms& terms)
+SurfaceCompliance Compliances(double a) { return Compliances(Current(), a, PrepareSurfaceTerms(Current())); }
+
+double Fktn(const Setup& st, double x, const SurfaceTerms& terms)
 {
-    const double zR = 0.25 / (radius * radius);
-    const SurfaceCompliance c = Compliances(x, terms);
+    const double zR = 0.25 / (st.radius * st.radius);
+    const SurfaceCompliance c = Compliances(st, x, terms);
     double fu = c.wg0 - c.wga;
     if (std::fabs(fu) < 1e-14) fu = 1e-14;
     return x * x * x * x * zR * c.wg0da / (fu * fu) -
            x * x * x * zR * c.wg0 * (2 * c.wga - 2 * c.wg0 + x * (c.wg0da - c.wgada)) / (fu * fu * fu);
 }
 
-double Fktn(double x) { return Fktn(x, PrepareSurfaceTerms()); }
+double Fktn(double x) { return Fktn(Current(), x, PrepareSurfaceTerms(Current())); }
 
-double ImpactWork(double a, const SurfaceTerms& terms)
+double ImpactWork(const Setup& st, double a, const SurfaceTerms& terms)
 {
-    return GaussLegendre::GaussLegendreQuadrature(a / 100, a, 15, [&terms](double x) { return Fktn(x, terms); });
+    return GaussLegendre::GaussLegendreQuadrature(a / 100, a, 15,
+                                                  [&st, &terms](double x) { return Fktn(st, x, terms); });
 }
 
-double ImpactWork(double a) { return ImpactWork(a, PrepareSurfaceTerms()); }
+double ImpactWork(double a) { return ImpactWork(Current(), a, PrepareSurfaceTerms(Current())); }
 
 }  // namespace Multilayer

@@ -9,6 +9,7 @@
 #include "MultilayerSetup.h"
 
 #include "SeriesAcceleration.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ namespace Multilayer {
 
 namespace series {
 
-FieldSetup Field;
+bool AllowAvx2 = true;
 
 namespace {
 
@@ -33,29 +34,30 @@ constexpr double kDoubleLimit[2] = {2e11, 1e10};  // two, three coatings (ten ti
 constexpr double kOneCoatingDoubleLimit = 1e8;
 
 // Whether a one-coating term of pass count l1 belongs to the series of layer i.
-bool OneCoatingPass(int i, bool up, int l1)
+bool OneCoatingPass(const SeriesData& S, int i, bool up, int l1)
 {
-    if (up) return (l1 % 2 == 1) && l1 < l1max;
-    if (i == 1) return (l1 % 2 == 0) && l1 < l1max - 1;
-    return (l1 % 2 == 1) && l1 < l1max;
+    if (up) return (l1 % 2 == 1) && l1 < S.l1max;
+    if (i == 1) return (l1 % 2 == 0) && l1 < S.l1max - 1;
+    return (l1 % 2 == 1) && l1 < S.l1max;
 }
 
 // Pass level of a term: with one coating the round trip (l1 = 2m and 2m + 1 belong to order 2m + 2),
 // else the largest pass count (the terms a series order adds).
-int LevelOf(const ImageTerm& t)
+int LevelOf(const SeriesData& S, const ImageTerm& t)
 {
-    return lay == 1 ? t.l1 / 2 : std::max({int(t.l1), int(t.l2), int(t.l3)});
+    return S.lay == 1 ? t.l1 / 2 : std::max({int(t.l1), int(t.l2), int(t.l3)});
 }
 
 // Largest amplitude of each level relative to the first: the amplitudes grow by one to two decades
 // per pass and cancel in the sums, so the growth says how many digits the sums lose.
-void LevelGrowth(int levels, std::initializer_list<const ImageArray*> arrays, double growth[MaxLevels])
+void LevelGrowth(const SeriesData& S, int levels, std::initializer_list<const ImageArray*> arrays,
+                 double growth[MaxLevels])
 {
     double largest[MaxLevels] = {};
     for (const ImageArray* a : arrays)
         for (const ImageTerms& row : *a)
             for (const ImageTerm& t : row) {
-                const int m = LevelOf(t);
+                const int m = LevelOf(S, t);
                 if (m < levels) largest[m] = std::max(largest[m], std::fabs(t.value));
             }
     for (int m = 0; m < levels; ++m) growth[m] = largest[0] > 0 ? largest[m] / largest[0] : 0.0;
@@ -63,18 +65,18 @@ void LevelGrowth(int levels, std::initializer_list<const ImageArray*> arrays, do
 
 // Whether a stored cell takes part in the sums for layer i: above the skip threshold, inside the
 // series orders and, with one coating, of the pass parity of its direction.
-bool Accepted(const ImageTerm& t, int i, bool up)
+bool Accepted(const SeriesData& S, const FieldSetup& Field, const ImageTerm& t, int i, bool up)
 {
     if (!(std::fabs(t.value) > 1e-14)) return false;
-    if (lay == 1 && !OneCoatingPass(i, up, t.l1)) return false;
+    if (S.lay == 1 && !OneCoatingPass(S, i, up, t.l1)) return false;
     const int l[3] = {t.l1, t.l2, t.l3};
     for (int n = 0; n < 3; ++n)
-        if (l[n] > (n < lay ? l1max : 0)) return false;
-    return LevelOf(t) < Field.levels;
+        if (l[n] > (n < S.lay ? S.l1max : 0)) return false;
+    return LevelOf(S, t) < Field.levels;
 }
 
 // Reorders the terms of a class by level group (stably) and records where each group starts.
-void GroupByLevel(TermClass& tc, const std::vector<int>& level)
+void GroupByLevel(const FieldSetup& Field, TermClass& tc, const std::vector<int>& level)
 {
     const std::size_t n = level.size();
     std::vector<std::size_t> idx(n);
@@ -98,12 +100,13 @@ void GroupByLevel(TermClass& tc, const std::vector<int>& level)
 }
 
 // Appends one term to a class with its thickness weights.
-void Append(TermClass& out, const ImageTerm& t, double cn, double ct, int i, bool up, int pot, double g)
+void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const ImageTerm& t, double cn, double ct,
+            int i, bool up, int pot, double g)
 {
     const int k[3] = {t.k1, t.k2, t.k3}, l[3] = {t.l1, t.l2, t.l3};
     double q[3] = {0, 0, 0};
-    for (int n = 0; n < lay; ++n) {
-        q[n] = pot == 3 ? l[n] / G3[n] : k[n] / G1[n] + (l[n] - k[n]) / G2[n];
+    for (int n = 0; n < S.lay; ++n) {
+        q[n] = pot == 3 ? l[n] / S.G3[n] : k[n] / S.G1[n] + (l[n] - k[n]) / S.G2[n];
         // Offset of the point's depth from the top (down) or bottom (up) of its layer.
         if (!up && n + 1 <= i - 1) q[n] -= 1.0 / g;
         if (up && n + 1 <= i) q[n] += 1.0 / g;
@@ -118,9 +121,10 @@ void Append(TermClass& out, const ImageTerm& t, double cn, double ct, int i, boo
 
 // Builds one class from the normal row `nrm` and the tangential row `tan` (either may be null),
 // merging the two by their pass indices; both are in ascending key order.
-void BuildClass(TermClass& out, const ImageTerms* nrm, const ImageTerms* tan, int i, bool up, int pot)
+void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, const ImageTerms* nrm,
+                const ImageTerms* tan, int i, bool up, int pot)
 {
-    const auto& Gp = pot == 1 ? G1 : (pot == 2 ? G2 : G3);
+    const auto& Gp = pot == 1 ? S.G1 : (pot == 2 ? S.G2 : S.G3);
     const double g = Gp[i - 1];
     out.dz = up ? -1.0 / g : 1.0 / g;
     static const ImageTerms none;
@@ -132,37 +136,44 @@ void BuildClass(TermClass& out, const ImageTerms* nrm, const ImageTerms* tan, in
         const bool takeA = ib >= B.size() || (ia < A.size() && ImageKey(A[ia]) <= ImageKey(B[ib]));
         const bool takeB = ia >= A.size() || (ib < B.size() && ImageKey(B[ib]) <= ImageKey(A[ia]));
         const ImageTerm& t = takeA ? A[ia] : B[ib];
-        const double cn = takeA && Accepted(A[ia], i, up) ? A[ia].value : 0.0;
-        const double ct = takeB && Accepted(B[ib], i, up) ? B[ib].value : 0.0;
+        const double cn = takeA && Accepted(S, Field, A[ia], i, up) ? A[ia].value : 0.0;
+        const double ct = takeB && Accepted(S, Field, B[ib], i, up) ? B[ib].value : 0.0;
         if (cn != 0.0 || ct != 0.0) {
-            Append(out, t, cn, ct, i, up, pot, g);
-            level.push_back(Field.accelerate ? LevelOf(t) : 0);
+            Append(S, Field, out, t, cn, ct, i, up, pot, g);
+            level.push_back(Field.accelerate ? LevelOf(S, t) : 0);
         }
         ia += takeA;
         ib += takeB;
     }
-    GroupByLevel(out, level);
+    GroupByLevel(Field, out, level);
 }
 
 const ImageTerms* RowOf(const ImageArray& a, int i, bool use) { return use && i < int(a.size()) ? &a[i] : nullptr; }
 
+// The prepared terms of the set-up a context evaluates.
+const FieldSetup& FieldOf(const FieldContext& c) { return c.setup->S().field; }
+
 }  // namespace
 }  // namespace series
 
-// Precomputes the per-term data of the field from the state the set-up has just filled.
-void PrepareField()
+// Precomputes the per-term data of the field from the series of a set-up.
+series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth)
 {
     using namespace series;
-    Field = FieldSetup{};
+    FieldSetup Field;
+    const int lay = S.lay, l1max = S.l1max;
+    const auto& h = S.h;
+    const auto &cp1 = S.cp1, &cp2 = S.cp2, &cm1 = S.cm1, &cm2 = S.cm2;
+    const auto &sp1 = S.sp1, &sp2 = S.sp2, &sm1 = S.sm1, &sm2 = S.sm2, &sp3 = S.sp3, &sm3 = S.sm3;
     Field.lay = lay;
-    Field.spitze = Parameter::spitze;
+    Field.spitze = spitze;
     Field.avx2 = __builtin_cpu_supports("avx2");
-    Field.maxIntStressDepth = Parameter::MaxIntStressDepth;
-    if (lay < 1 || lay > 3) return;
+    Field.maxIntStressDepth = maxIntStressDepth;
+    if (lay < 1 || lay > 3) return Field;
     Field.punch = lay == 1 && Field.spitze == 2;
     Field.normalOn = lay > 1 || Field.spitze == 1 || Field.spitze == 2;
     // Tangential traction follows the Hertz distribution: it exists only under a sphere.
-    Field.tangOn = std::fabs(Ft) >= 1e-8 && Field.spitze == 1;
+    Field.tangOn = tangential && Field.spitze == 1;
     const bool N = Field.normalOn, T = Field.tangOn;
     for (int n = 0; n < lay; ++n) Field.d[n] = h[n + 1] - h[n];
     // With one coating the partial sums over the round trips converge linearly (alternating under a
@@ -175,28 +186,34 @@ void PrepareField()
     const int ordered = std::min(lay == 1 ? l1max / 2 : l1max + 1, MaxLevels);
     double growth[MaxLevels] = {};
     if (T)
-        LevelGrowth(ordered, {&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2}, growth);
+        LevelGrowth(S, ordered, {&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2}, growth);
     else
-        LevelGrowth(ordered, {&cp1, &cp2, &cm1, &cm2}, growth);
+        LevelGrowth(S, ordered, {&cp1, &cp2, &cm1, &cm2}, growth);
     double largest = 0;
     Field.levels = 1;
     while (Field.levels < ordered && growth[Field.levels] <= (lay == 1 ? kWideLimit : kDoubleLimit[lay - 2]))
         largest = std::max(largest, growth[Field.levels++]);
     // Deep images lose digits in the kernels as (depth/a)²: count that against the double limit too.
-    const double deepest = lay == 1 && ak0 > 0 ? 2.0 * Field.levels * Field.d[0] / (G2[0] * ak0) : 0.0;
-    Field.wide = lay == 1 && (largest * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit || Field.punch);
+    // The depth of the deepest images over the coating thickness; the contact radius is the set-up's
+    // (SetPoint decides, per contact).
+    Field.wideGrowth = lay == 1 ? largest : 0.0;
+    Field.deepPerThickness = lay == 1 ? 2.0 * Field.levels / S.G2[0] : 0.0;
+    Field.wide = lay == 1 && Field.punch;
     Field.groups = Field.accelerate ? Field.levels : 1;
     Field.rows.assign(lay + 2, Row{});
-    for (int i = 1; i <= lay + 1; ++i) {
+    // The rows are independent: built on the shared pool.
+    Tensoria::WorkerPool::Shared().Run(std::size_t(lay) + 1, [&](std::size_t k) {
+        const int i = int(k) + 1;
         Row& row = Field.rows[i];
         const bool coating = i <= lay;
-        BuildClass(row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
-        BuildClass(row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
-        BuildClass(row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
-        BuildClass(row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
-        BuildClass(row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
-        BuildClass(row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
-    }
+        BuildClass(S, Field, row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
+        BuildClass(S, Field, row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
+        BuildClass(S, Field, row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
+        BuildClass(S, Field, row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
+        BuildClass(S, Field, row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
+        BuildClass(S, Field, row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
+    });
+    return Field;
 }
 
 namespace series {
@@ -214,7 +231,8 @@ struct LevelSums {
     int n = 0;
     Sums lev[MaxLevels];
     const double* weights = nullptr;  ///< extrapolation weights of the partial sums, when given
-    LevelSums() : n(Field.groups)
+    bool accelerate = false;          ///< the field is the extrapolated limit of the partial sums
+    explicit LevelSums(const FieldSetup& Field) : n(Field.groups), accelerate(Field.accelerate)
     {
         for (int m = 0; m < n; ++m) lev[m] = Sums{};
     }
@@ -388,6 +406,7 @@ template <unsigned NeedN, unsigned NeedT>
 void RowSums(const FieldContext& c, bool torsion, LevelSums& sn, LevelSums& st)
 {
     constexpr unsigned N = NeedN, T = NeedT;
+    const FieldSetup& Field = FieldOf(c);
     if (c.layer < 1 || c.layer >= int(Field.rows.size())) return;
     const bool useN = N != 0 && Field.normalOn, useT = T != 0 && c.tangential;
     if (!useN && !useT) return;
@@ -407,9 +426,9 @@ void RowSums(const FieldContext& c, bool torsion, LevelSums& sn, LevelSums& st)
             SumRow<0, T, false, Real>(c, row, Down1, last, sn, st);
         if (useT && torsion) SumRow<0, T, false, Real>(c, row, TorDown, c.subst ? TorUp : TorDown, sn, st);
     };
-    if (Field.wide) {
+    if (c.wide) {
         run(Wide{});
-    } else if (Field.avx2 && c.depthUniform) {
+    } else if (Field.avx2 && AllowAvx2 && c.depthUniform) {
         if (useN && useT)
             SumRowAvx<N, T>(c, row, Down1, last, sn, st);
         else if (useN)
@@ -428,8 +447,9 @@ struct LayerMat {
     explicit LayerMat(const FieldContext& c)
     {
         const int i = c.layer - 1;
-        m[0] = m1[i], m[1] = m2[i], G[0] = G1[i], G[1] = G2[i], G3 = Multilayer::G3[i];
-        A11 = Multilayer::A11[i], A13 = Multilayer::A13[i], A44 = Multilayer::A44[i], A66 = Multilayer::A66[i];
+        const SeriesData& S = c.setup->S();
+        m[0] = S.m1[i], m[1] = S.m2[i], G[0] = S.G1[i], G[1] = S.G2[i], G3 = S.G3[i];
+        A11 = S.A11[i], A13 = S.A13[i], A44 = S.A44[i], A66 = S.A66[i];
         for (int n = 0; n < 2; ++n) {
             vf[n] = A66 * 2.0 * (1.0 - ((m[n] + 1.0) * A44 / A66) / (G[n] * G[n]));
             vs[n] = ((A66 - A11) + m[n] * A13 / (G[n] * G[n])) * 2.0;
@@ -457,8 +477,15 @@ double Pot(const Sums& s, int sl, const double w[2], double upSign)
 
 using namespace series;
 
-void SetPoint(FieldContext& c, double r, double z, double f)
+void SetPoint(FieldContext& c, double r, double z, double f) { SetPoint(Current(), c, r, z, f); }
+
+void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
 {
+    const FieldSetup& Field = s.S().field;
+    const int lay = s.lay;
+    const auto& h = s.h;
+    const double Fn = s.Fn, Ft = s.Ft, vorf = s.vorf;
+    c.setup = &s;
     c.r = r < 1e-5 ? 1e-5 : r;
     c.z = z < 1e-5 ? 1e-5 : z;
     c.f = f;
@@ -472,7 +499,7 @@ void SetPoint(FieldContext& c, double r, double z, double f)
         c.tc[n] = std::fabs(co) < 1e-5 ? 0.0 : co;
         c.ts[n] = std::fabs(si) < 1e-5 ? 0.0 : si;
     }
-    c.ak0 = ak0, c.ak2 = ak2, c.ak3 = ak3, c.vorf = vorf;
+    c.ak0 = s.ak0, c.ak2 = s.ak2, c.ak3 = s.ak3, c.vorf = vorf;
     for (int n = 0; n < 3; ++n) c.d[n] = n < lay && n + 1 < int(h.size()) ? h[n + 1] - h[n] : 0.0;
     // The contact search may refine the length unit after the set-up: all thicknesses then change
     // by one ratio and the prepared depth offsets scale with it.
@@ -481,6 +508,10 @@ void SetPoint(FieldContext& c, double r, double z, double f)
     for (int n = 0; n < 3; ++n)
         c.depthUniform = c.depthUniform && std::fabs(c.d[n] - c.depthScale * Field.d[n]) <= 1e-12 * c.d[n];
     c.tangential = Field.tangOn && std::fabs(Ft) >= 1e-8;
+    // One coating sums in extended precision when its amplitude growth times (depth/a)² of its
+    // deepest images exceeds what double resolves (see PrepareField), for this contact.
+    const double deepest = c.ak0 > 0 ? Field.deepPerThickness * c.d[0] / c.ak0 : 0.0;
+    c.wide = Field.wide || (Field.lay == 1 && Field.wideGrowth * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit);
     // Tangential traction amplitude: the pressure amplitude scaled by Ft/Fn, or, without a
     // normal force, the Hertz amplitude of Ft itself.
     if (!c.tangential)
@@ -488,7 +519,7 @@ void SetPoint(FieldContext& c, double r, double z, double f)
     else if (Fn != 0.0)
         c.vorft = vorf * (Ft / Fn);
     else
-        c.vorft = SphereAmplitude(Ft);
+        c.vorft = s.SphereAmplitude(Ft);
 }
 
 // ---- Component formulas from the class sums (before zeroing) ----
@@ -583,10 +614,10 @@ template <unsigned N, unsigned T>
 struct Pass {
     LevelSums n, t;
     double w[MaxLevels];
-    explicit Pass(const FieldContext& c, bool torsion)
+    explicit Pass(const FieldContext& c, bool torsion) : n(FieldOf(c)), t(FieldOf(c))
     {
         constexpr unsigned stress = Bit(kernel::ZZ) | Bit(kernel::L2) | Bit(kernel::ZL) | Bit(kernel::K3);
-        if (((N | T) & stress) == 0 || !Field.accelerate || n.n < 4) {
+        if (((N | T) & stress) == 0 || !n.accelerate || n.n < 4) {
             RowSums<N, T>(c, torsion, n, t);
             return;
         }
@@ -619,7 +650,7 @@ double Lim(const LevelSums& L, F&& f, bool displacement = false)
         if (s[m] == 0.0) first = m + 1;  // levels without terms at the point (deep layers)
     }
     if (L.n == 0) return 0.0;
-    if (!Field.accelerate) return acc;
+    if (!L.accelerate) return acc;
     if (displacement) return L.n - first >= 1 ? SeriesLimit(s + first, L.n - first) : acc;
     if (!L.weights || first > 0) return acc;
     double v = 0;
@@ -635,7 +666,7 @@ double Zr(double x, const FieldContext& c) { return ZeroRel(x, c.ak0); }
 
 double ww(const FieldContext& c)
 {
-    if (!Field.normalOn) return 0.0;
+    if (!FieldOf(c).normalOn) return 0.0;
     const LayerMat M(c);
     return Zr(Lim(Pass<WwN, 0>(c, false).n, [&](const Sums& s) { return WwRawN(c, s, M); }, true), c);
 }
@@ -646,7 +677,7 @@ double uu(const FieldContext& c, std::int16_t w)
 }
 double zz(const FieldContext& c)
 {
-    if (!Field.normalOn) return 0.0;
+    if (!FieldOf(c).normalOn) return 0.0;
     const LayerMat M(c);
     return Zr(Lim(Pass<ZzN, 0>(c, false).n, [&](const Sums& s) { return ZzRawN(c, s, M); }), c);
 }
@@ -664,7 +695,7 @@ double Sigma2(const FieldContext& c, std::int16_t w)
 }
 double Sigma1(const FieldContext& c)
 {
-    if (!Field.normalOn) return 0.0;
+    if (!FieldOf(c).normalOn) return 0.0;
     const LayerMat M(c);
     return Zr(Lim(Pass<Sig1N, 0>(c, false).n, [&](const Sums& s) { return Sig1RawN(c, s, M); }), c);
 }
@@ -713,7 +744,7 @@ namespace {
 template <unsigned N, unsigned T, class FN, class FT>
 double Both(const FieldContext& c, const Pass<N, T>& p, FN&& normal, FT&& tangential, bool displacement = false)
 {
-    return (Field.normalOn ? Zr(Lim(p.n, normal, displacement), c) : 0.0) +
+    return (FieldOf(c).normalOn ? Zr(Lim(p.n, normal, displacement), c) : 0.0) +
            (c.tangential ? Zr(Lim(p.t, tangential, displacement), c) : 0.0);
 }
 }  // namespace
@@ -808,7 +839,7 @@ constexpr unsigned FusedT = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL) | Bit(K::K3);
 void FusedNormal(FieldContext& c, const LevelSums& L)
 {
     c.ss1r = c.ss2r = c.ssz = c.hxz = c.hyz = c.hxy = 0.0;
-    if (!Field.normalOn) return;
+    if (!FieldOf(c).normalOn) return;
     const LayerMat M(c);
     c.ss1r = Zr(Lim(L, [&](const Sums& s) { return Sig1RawN(c, s, M); }), c);
     c.ss2r = Zr(Lim(L, [&](const Sums& s) { return Sig2RawN(c, s, M, 1); }), c);

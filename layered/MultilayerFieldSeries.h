@@ -49,10 +49,12 @@ struct FieldSetup {
     int groups = 0;             ///< level groups the sums keep apart: the levels when extrapolated, else 1
     bool accelerate = false;    ///< the field is the extrapolated limit of the partial sums over the levels
     bool wide = false;          ///< terms evaluated and summed in extended precision (cancelling amplitudes)
+    double wideGrowth = 0;      ///< one coating: amplitude growth the sums resolve, against the double limit
+    double deepPerThickness = 0;  ///< one coating: depth of the deepest images per coating thickness
     std::vector<Row> rows;      ///< rows 0 .. lay + 1 (row 0 unused)
 };
 
-/// The field set-up written by PrepareField.
-extern FieldSetup Field;
+/// Whether the four-wide kernels may be used where the processor has them (for checks).
+extern bool AllowAvx2;
 
 }  // namespace Multilayer::series

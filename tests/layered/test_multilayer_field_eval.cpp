@@ -93,11 +93,10 @@ TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
             EXPECT_EQ(0.0, tau(c, 0));
             EXPECT_EQ(0.0, Sigma2t(c, -1));
             if (m.coatings() == 3) {
-                const bool wide = series::Field.avx2;
-                series::Field.avx2 = false;
+                series::AllowAvx2 = false;
                 double scalar[6];
                 TotalStress(c, scalar[0], scalar[1], scalar[2], scalar[3], scalar[4], scalar[5]);
-                series::Field.avx2 = wide;
+                series::AllowAvx2 = true;
                 double fast[6];
                 TotalStress(c, fast[0], fast[1], fast[2], fast[3], fast[4], fast[5]);
                 for (int k = 0; k < 6; ++k) EXPECT_NEAR(fast[k], scalar[k], 1e-9 * m.p0());
