@@ -39,6 +39,8 @@
 
 #include <qcustomplot.h>
 
+#include <QtDataVisualization/QTouch3DInputHandler>
+
 namespace GraphCommander {
 
 QPointer<TCommanderForm> CommanderForm;
@@ -223,6 +225,28 @@ void TCommanderForm::releaseView()
     filtered_.clear();
 }
 
+void TCommanderForm::holdInput(bool hold)
+{
+    // The 3-D graph's own mouse handling turns the camera only while no mode of ours is chosen.
+    auto* surface = qobject_cast<Results::SurfaceView*>(view_.data());
+    if (!surface || !surface->graph()) return;
+    Q3DSurface* graph = surface->graph();
+    if (hold && graph->activeInputHandler()) {
+        ownInputHandler_ = graph->activeInputHandler();  // the graph deletes its default one
+        graph->setActiveInputHandler(nullptr);
+        inputHeld_ = true;
+    } else if (!hold && inputHeld_) {
+        auto* handler = qobject_cast<QAbstract3DInputHandler*>(ownInputHandler_.data());
+        if (!handler) {
+            handler = new QTouch3DInputHandler;
+            graph->addInputHandler(handler);
+        }
+        graph->setActiveInputHandler(handler);
+        ownInputHandler_ = nullptr;
+        inputHeld_ = false;
+    }
+}
+
 void TCommanderForm::takeView(QWidget* view)
 {
     if (!view) return;
@@ -257,6 +281,7 @@ void TCommanderForm::AssignChart(const QString& caption, Results::ChartDocument*
         panel1_->setEnabled(false);
         setStatus(0, GCommander_Active + General_none);
         noFunction();
+        holdInput(false);
         releaseView();
         LastChartName = QStringLiteral("None");
         D3Actions = false;
@@ -265,6 +290,7 @@ void TCommanderForm::AssignChart(const QString& caption, Results::ChartDocument*
         return;
     }
     // A replaced chart gives its mouse back, so that dragging it no longer acts on this one.
+    holdInput(false);
     releaseView();
     if (chart_) disconnect(chart_, &QObject::destroyed, this, nullptr);
     connect(chart, &QObject::destroyed, this, [this, chart] {
@@ -295,6 +321,7 @@ void TCommanderForm::AssignChart(const QString& caption, Results::ChartDocument*
     if (threeD && normalButton_->isChecked()) D3Actions = false;
     for (QToolButton* b : {normalButton_, rotateButton_, moveButton_, zoomButton_}) b->setEnabled(threeD);
     takeView(view);
+    holdInput(D3Actions);
     printButton_->setEnabled(true);
     setStatus(0, GCommander_Active + caption);
     noFunction();
@@ -452,6 +479,7 @@ void TCommanderForm::setModeButton(QToolButton* button)
 {
     if (!chart_) return;
     D3Actions = button != normalButton_;
+    holdInput(D3Actions);
     if (!D3Actions) {
         noFunction();
         return;

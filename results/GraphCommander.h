@@ -98,6 +98,7 @@ private:
     void setModeButton(QToolButton* button);
     void releaseView();
     void takeView(QWidget* view);
+    void holdInput(bool hold);
     void update(const std::function<void(Results::ChartModel&)>& change);
     bool noActiveMessage() const;
     bool render(QPaintDevice* device, QSize size) const;
@@ -118,6 +119,8 @@ private:
                 *zoomButton_ = nullptr, *measureButton_ = nullptr, *printButton_ = nullptr;
     QTableWidget* seriesNameGrid_ = nullptr;
     QLineEdit* axisTitleEdit_ = nullptr;
+    QPointer<QObject> ownInputHandler_;  // the 3-D graph's input handler while a mode of ours is on
+    bool inputHeld_ = false;
 };
 
 /// The one commander of the program (created by the main window); null before.
