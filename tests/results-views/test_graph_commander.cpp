@@ -23,7 +23,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Results;
 using GraphCommander::TCommanderForm;
@@ -67,6 +69,12 @@ void Drag(QWidget* target, QPoint from, std::initializer_list<QPoint> steps)
     Send(target, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (QPoint p : steps) Send(target, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
     Send(target, QEvent::MouseButtonRelease, steps.size() ? *(steps.end() - 1) : from, Qt::LeftButton, Qt::NoButton);
+}
+
+QByteArray FileContents(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QToolButton* Button(TCommanderForm& c, const char* name) { return c.findChild<QToolButton*>(QLatin1String(name)); }
@@ -286,6 +294,41 @@ private slots:
         for (int i = 1; i < ticks.size(); ++i) QCOMPARE(ticks[i] - ticks[i - 1], 1.0);
         const QVector<QString> y = w.view->plot()->yAxis->tickVectorLabels();
         QVERIFY(y.contains(QStringLiteral("1.000")));
+    }
+
+    void pictureDialogHoldsTheRegistration()
+    {
+        // A file interface that, while its dialog is open, has another chart window ask to register.
+        struct ClickingUi : ConfigFilesUnit::RecordingFileUi {
+            std::function<void()> whileOpen;
+            std::optional<QString> ChooseFile(const ConfigFilesUnit::FileDialogRequest& r) override
+            {
+                if (whileOpen) whileOpen();
+                return RecordingFileUi::ChooseFile(r);
+            }
+        } clicking;
+        ConfigFilesUnit::SetFileUi(&clicking);
+        TCommanderForm c;
+        ChartWindow a(QStringLiteral("PicA")), b(QStringLiteral("PicB"));
+        c.AssignChart(QStringLiteral("A"), a.document, a.view);
+        clicking.whileOpen = [&] { c.AssignChart(QStringLiteral("B"), b.document, b.view); };
+        const QString name = dir.filePath(QStringLiteral("kept.svg"));
+        QFile old(name);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        clicking.fileAnswers = {name};
+        clicking.questionAnswers = {false};  // do not overwrite
+        c.WMFButtonClick();
+        QCOMPARE(c.MyChart(), a.document);
+        QVERIFY(c.AllowAssignment);
+        QCOMPARE(clicking.dialogs.size(), std::size_t(1));
+        QVERIFY(clicking.dialogs[0].filter.startsWith(QStringLiteral("Scalable Vector Graphics (*.SVG)|*.SVG|")));
+        QVERIFY(FileContents(name) == "old");
+        clicking.whileOpen = nullptr;
+        c.AssignChart(QStringLiteral("B"), b.document, b.view);
+        QCOMPARE(c.MyChart(), b.document);
+        ConfigFilesUnit::SetFileUi(&ui);
     }
 
     void picturesAndClipboard()
