@@ -6,6 +6,7 @@
 #include <qcustomplot.h>
 #include "ChartTemplate.h"
 #include "GraphCommander.h"
+#include "GraphExportFrame.h"
 
 #include <FileUi.h>
 #include <Parameter.h>
@@ -329,6 +330,34 @@ private slots:
         c.AssignChart(QStringLiteral("B"), b.document, b.view);
         QCOMPARE(c.MyChart(), b.document);
         ConfigFilesUnit::SetFileUi(&ui);
+    }
+
+    void exportFrameSavesThroughTheCommander()
+    {
+        TCommanderForm c;
+        ChartWindow w(QStringLiteral("Framed"));
+        w.document->update([](ChartModel& m) { m.title.lines = {QStringLiteral(" Von Mises ")}; });
+        TGraphExportFrame frame(w.window.get());
+        QCOMPARE(frame.size(), QSize(116, 33));
+        QVERIFY(frame.CopyCompareButton()->isHidden());
+        QObject::connect(&frame, &TGraphExportFrame::clicked, &c,
+                         [&](int tag) { c.GraphExport(tag, w.document, w.view, QStringLiteral("Graph")); });
+        Parameter::LastFileRead = QStringLiteral("/data/Sample.TPJ");
+        const QString name = dir.filePath(QStringLiteral("framed.txt"));
+        ui.fileAnswers = {name};
+        frame.SaveGraphButton()->click();
+        QCOMPARE(ui.dialogs.size(), std::size_t(1));
+        QCOMPARE(ui.dialogs[0].fileName, QStringLiteral("Sample.TPJ_Von Mises"));
+        QCOMPARE(ui.dialogs[0].defaultExtension, QStringLiteral("TXT"));
+        QVERIFY(!ui.dialogs[0].filter.contains(QStringLiteral("Gwyddion")));
+        QVERIFY(FileContents(name).startsWith("Produced with Tensoria version "));
+        QCOMPARE(Parameter::oldDataPath, dir.path() + u'/');
+
+        // Copy: the comparison window's hook gets the chart and the caption.
+        QString copied;
+        c.copyToCompareGraph = [&](const ChartModel& m, const QString& caption) { copied = caption + m.title.line(0); };
+        emit frame.clicked(2);
+        QCOMPARE(copied, QStringLiteral("Graph Von Mises "));
     }
 
     void picturesAndClipboard()
