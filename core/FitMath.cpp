@@ -355,7 +355,7 @@ bool Rechnung1(int npar, std::vector<std::vector<double>>& m, std::vector<std::v
         }
         // A zero pivot in any row means a singular normal matrix; going on would divide by it
         // later or solve with an unreduced row.
-        if (!(s > 1e-32))
+        if (!(s > 1e-32) || !std::isfinite(s))
             return false;
         m[i][i] = std::sqrt(s);
         for (int j = i + 1; j <= last; ++j) {

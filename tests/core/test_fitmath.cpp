@@ -310,6 +310,12 @@ TEST_F(LeastSquares, SingularNormalMatrixFailsInAnyRow)
         EXPECT_FALSE(io) << xv;
         EXPECT_EQ(ci, (TCoefficientArray{0, 0, 0})) << xv;
     }
+    // A pivot sum that is not finite (a term whose square overflows) is refused like a zero one.
+    for (double pivot : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        std::vector<std::vector<double>> m = {{0, 0, 0, 0}, {0, pivot, 1, 1}}, a(2, std::vector<double>(3, 5.0));
+        EXPECT_FALSE(Rechnung1(1, m, a)) << pivot;
+        EXPECT_EQ(a[1][1], 5.0);
+    }
 }
 
 TEST_F(LeastSquares, RecoversCoefficientsOfSyntheticData)
