@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test sanitize bench deps configure build clean
+.PHONY: run test sanitize fuzz bench deps configure build clean
 
 run: build
 	$(BUILD_DIR)/shell/tensoria
@@ -18,6 +18,20 @@ sanitize: deps
 	      -DTENSORIA_SANITIZE=ON -DTENSORIA_BUILD_BENCH=OFF
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets with clang's libFuzzer, FUZZ_SECONDS each, from the committed seeds.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@scripts/install-fuzz-deps.sh
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_SOLVERS_ONLY=ON \
+	      -DTENSORIA_SANITIZE=ON -DTENSORIA_FUZZ=ON -DTENSORIA_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+	@for f in $(FUZZ_DIR)/fuzz/fuzz_*; do \
+	  name=$$(basename $$f); corpus=$(FUZZ_DIR)/corpus/$${name#fuzz_}; mkdir -p $$corpus; \
+	  echo "== $$name"; $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	    -artifact_prefix=$(FUZZ_DIR)/ $$corpus fuzz/corpus/$${name#fuzz_} || exit 1; \
+	done
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
