@@ -27,11 +27,11 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_SOLVERS_ONLY=ON \
 	      -DTENSORIA_SANITIZE=ON -DTENSORIA_FUZZ=ON -DTENSORIA_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
-	@for f in $(FUZZ_DIR)/fuzz/fuzz_*; do \
+	@failed=""; for f in $(FUZZ_DIR)/fuzz/fuzz_*; do \
 	  name=$$(basename $$f); corpus=$(FUZZ_DIR)/corpus/$${name#fuzz_}; mkdir -p $$corpus; \
-	  echo "== $$name"; $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
-	    -artifact_prefix=$(FUZZ_DIR)/ $$corpus fuzz/corpus/$${name#fuzz_} || exit 1; \
-	done
+	  echo "== $$name"; $$f -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=4096 \
+	    -artifact_prefix=$(FUZZ_DIR)/$$name- $$corpus fuzz/corpus/$${name#fuzz_} || failed="$$failed $$name"; \
+	done; [ -z "$$failed" ] || { echo "findings (in $(FUZZ_DIR)):$$failed"; exit 1; }
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

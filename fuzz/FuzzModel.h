@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "FuzzInput.h"
 #include "Parameter.h"
@@ -63,6 +64,8 @@ inline Parameter::Model& DecodeModel(Input& in, int coatings, Parameter::TGeomet
     m.AutoRange = true;
     ResizeLayerArrays(coatings);
     CalcInterfaceDepths();
+    static const bool describe = std::getenv("TENSORIA_FUZZ_DESCRIBE") != nullptr;  // for replaying a finding
+    if (describe) DescribeModel();
     return m;
 }
 
