@@ -30,6 +30,10 @@ class Enc:
         self.b += struct.pack('<Q', min(int(t * 2**53), 2**53 - 1) << 11)
         return self
 
+    def any(self, v, lo, hi):
+        """v inside [lo, hi] as value() encodes it, anything else as raw bits."""
+        return self.value(v, lo, hi) if lo <= v <= hi else self.raw(v)
+
     def raw(self, v):
         self.byte(240)
         self.b += struct.pack('<d', v)
@@ -48,7 +52,7 @@ def model(e, coatings, mode, layers, ind, order, R, F, my=0.0, sliding=False, ak
             e.value(d, 0.001, 1e6)
     e.value(ind[0], 0.001, 1e6).value(ind[1], 0.01, 0.49999)
     e.int(order, 3)
-    e.value(R, 1e-6, 1e6).value(F, 1e-6, 1e6).value(my, 0, 1).byte(1 if sliding else 0)
+    e.any(R, 1e-6, 1e6).any(F, 1e-6, 1e6).value(my, 0, 1).byte(1 if sliding else 0)
     e.value(70, 1, 89).value(mass, 1e-6, 1e6).value(speed, 1e-3, 1e3).value(ak, 1e-6, 1e6)
 
 
@@ -74,6 +78,12 @@ for name, geo, mode, sliding in [('sphere', 0, 1, True), ('punch', 1, 0, False),
     point(e, 1, 0, 0, 0, True)
     point(e, 0, 0, 0.48, 0)
     write('halfspace', name, e.b)
+# Outside the limits: a negative radius and a NaN force are refused without harm.
+for name, geo, R, F in [('negative-radius', 0, -1.0, 500), ('nan-force', 1, 100, float('nan'))]:
+    e = Enc().byte(geo)
+    model(e, 0, 1, [STEEL], DIAMOND, 8, R, F, ak=5)
+    point(e, 4, 0.5, 0.5, 1.0)
+    write('halfspace', name, e.b)
 
 # Crack in a film on its substrate.
 for name, p, pt in [('tension', 1.0, 0.0), ('shear', 0.0, 0.5)]:
@@ -97,6 +107,10 @@ for name, geo, coat_sel, mode, layers, order, sliding in cases:
     point(e, 4, 0.3, 0.4, 0.5)
     point(e, 3, 0, 0, 0)
     write('layered', name, e.b)
+# A contact search that must fail on a NaN force and leave the model as it was.
+e = Enc().byte(0).byte(0)
+model(e, 1, 1, [(210, 0.3, 0), (400, 0.25, 1)], DIAMOND, 4, 100, float('nan'), ak=5)
+write('layered', 'nan-force', e.b)
 
 # Fit: a line, a quadratic through five points, evaluation only, a refused range.
 def fit(name, xs, ys, ia, ie, formel, dofit, ci=()):
@@ -117,6 +131,16 @@ def fit(name, xs, ys, ia, ie, formel, dofit, ci=()):
 fit('line', [0, 1, 2], [1, 3, 5], 0, 2, 1, True)
 fit('quadratic', [-1, 0, 1, 2.5, 4], [3.5, 2, 1.5, 2.625, 6], 0, 4, 3, True)
 fit('evaluate', [0, 1, 2, 3], [1, 2, 3, 4], 1, 3, 2, False, (1, 2, 3))
+def extreme_range(name, sel_ia, sel_ie, dofit):
+    e = Enc().byte(3)
+    for x, y in [(0, 1), (1, 2), (2, 3)]:
+        e.value(x, -100, 1e4).value(y, -1e6, 1e6)
+    e.byte(sel_ia).byte(sel_ie).byte(1).byte(1 if dofit else 0).byte(2).value(1, -1e3, 1e3).value(2, -1e3, 1e3)
+    write('fit', name, e.b)
+
+# Index ranges far outside the data (selectors 240 and 243: INT_MIN and INT_MAX).
+extreme_range('range-min-max', 240, 243, False)
+extreme_range('range-max', 241, 243, True)
 fit('power', [0.5, 1, 2, 4, 8, 16], [0.3, 1, 2.8, 8, 22.6, 64], 0, 5, 4, True)
 
 # Spline: the cubic through four knots, and eleven equally spaced knots.
