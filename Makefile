@@ -1,8 +1,11 @@
 # Set-up, build, run and test on a Debian 12 machine.
 BUILD_DIR ?= build
+SOLVERS_BUILD_DIR ?= build-solvers
 JOBS ?= $(shell nproc)
+WERROR ?= ON
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTENSORIA_WERROR=$(WERROR)
 
-.PHONY: run test sanitize fuzz bench deps configure build clean
+.PHONY: run test solvers-test sanitize ci bench fuzz deps configure build clean
 
 run: build
 	$(BUILD_DIR)/shell/tensoria
@@ -11,39 +14,48 @@ test: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# Library tests (solvers only) under AddressSanitizer and UndefinedBehaviorSanitizer.
-SANITIZE_DIR ?= build-sanitize
-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_SOLVERS_ONLY=ON \
-	      -DTENSORIA_SANITIZE=ON -DTENSORIA_BUILD_BENCH=OFF
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+# The solver libraries and their tests alone, with Qt Core and the test libraries only.
+solvers-test: deps
+	cmake -S . -B $(SOLVERS_BUILD_DIR) $(CMAKE_FLAGS) -DTENSORIA_SOLVERS_ONLY=ON -DTENSORIA_BUILD_BENCH=OFF
+	cmake --build $(SOLVERS_BUILD_DIR) -j $(JOBS)
+	cd $(SOLVERS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The fuzz targets with clang's libFuzzer, FUZZ_SECONDS each, from the committed seeds.
-FUZZ_DIR ?= build-fuzz
-FUZZ_SECONDS ?= 60
-fuzz: deps
-	@scripts/install-fuzz-deps.sh
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_SOLVERS_ONLY=ON \
-	      -DTENSORIA_SANITIZE=ON -DTENSORIA_FUZZ=ON -DTENSORIA_BUILD_BENCH=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
-	@failed=""; for f in $(FUZZ_DIR)/fuzz/fuzz_*; do \
-	  name=$$(basename $$f); corpus=$(FUZZ_DIR)/corpus/$${name#fuzz_}; mkdir -p $$corpus; \
-	  echo "== $$name"; $$f -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=4096 \
-	    -artifact_prefix=$(FUZZ_DIR)/$$name- $$corpus fuzz/corpus/$${name#fuzz_} || failed="$$failed $$name"; \
-	done; [ -z "$$failed" ] || { echo "findings (in $(FUZZ_DIR)):$$failed"; exit 1; }
+# The solver tests (and their fuzz seeds) under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_BUILD_DIR ?= build-sanitize
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_SOLVERS_ONLY=ON \
+		-DTENSORIA_SANITIZE=ON -DTENSORIA_BUILD_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+ci: test solvers-test sanitize
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# libFuzzer runs of every fuzz target (clang); FUZZ_SECONDS per target, corpus grown in build-fuzz/,
+# findings written there as well. Every target runs before a finding fails the run.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@dpkg-query -W clang libclang-rt-14-dev >/dev/null 2>&1 || { apt-get update -qq && \
+		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_FUZZ=ON \
+		-DTENSORIA_BUILD_TESTS=OFF -DTENSORIA_BUILD_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+	@failed=""; for f in build-fuzz/fuzz/fuzz_*; do t=$$(basename $$f); \
+		mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ ; \
+		$$f -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=4096 -artifact_prefix=build-fuzz/$$t- \
+			build-fuzz/corpus/$$t || failed="$$failed $$t"; done; \
+		[ -z "$$failed" ] || { echo "fuzz findings in build-fuzz/:$$failed"; exit 1; }
 
 deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SOLVERS_BUILD_DIR) $(SANITIZE_BUILD_DIR)

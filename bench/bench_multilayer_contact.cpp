@@ -8,36 +8,20 @@
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
+#include "support/LayeredSetUp.h"
 
 namespace {
 
 // Stack of `coatings` coatings (400, 150, 300 GPa from the top, 1 µm each) on 200 GPa, default order.
 void SetUp(int coatings, Parameter::TContactmode mode, int order = 0)
 {
-    using namespace Parameter;
-    ContactMode = mode;
-    spitze = 1;
-    geo = geSphere;
-    schichten = std::uint8_t(coatings);
     const double Ecoat[3] = {400, 150, 300}, ncoat[3] = {0.25, 0.3, 0.22};
-    MatArray mat(coatings + 1);
-    DickenArray d(coatings + 1, 1.0);
-    mat[0].E = 200, mat[0].n = 0.3;
-    d[0] = 1e12;
-    for (int k = 1; k <= coatings; ++k) mat[k].E = Ecoat[coatings - k], mat[k].n = ncoat[coatings - k];
-    Materialtyp3 ind;
-    ind.E = 1141, ind.n = 0.07;
-    Par = {};
-    Par.radius = 100;
-    Par.Fn = 500;
-    Par.Ui = 1e-3;
-    Par.ak = 1;
-    Mat = mat;
-    Dicken = d;
-    Ind = ind;
-    IntStress.assign(coatings + 1, TIntStresses{});
-    accuracy = order > 0 ? order : (coatings == 1 ? 8 : (coatings == 2 ? 6 : 4));
-    Multilayer::SetConstantsMulti(Par, coatings, mat, ind, d, IntStress, accuracy);
+    TensoriaTest::ModelBuilder b;
+    for (int k = 0; k < coatings; ++k) b.coating(Ecoat[k], ncoat[k], 1.0);
+    b.substrate(200, 0.3).sphere(100).load(500).contactRadius(1).mode(mode);
+    b.edit([](Parameter::Model& m) { m.Par.Ui = 1e-3; });
+    if (order > 0) b.order(order);
+    TensoriaTest::SetUpLayered(b);
 }
 
 void BM_GetAkMulti(benchmark::State& state)

@@ -4,6 +4,7 @@
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
+#include "support/LayeredSetUp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,21 +18,12 @@ namespace {
 // Contact radius 10 µm, Fn 1000 mN; coatings of mild contrast over 200 GPa / 0.3, 10 µm in all.
 void SetUp(int coatings, int order, bool friction)
 {
-    using namespace Parameter;
-    spitze = 1;
-    ContactMode = cmPressure;
-    Paramtyp par;
-    par.radius = 200, par.Fn = 1000, par.Ft = friction ? 300 : 0, par.my = friction ? 0.3 : 0, par.ak = 10;
-    const double E[] = {200, 230, 260, 300}, nu[] = {0.3, 0.28, 0.27, 0.25};
-    MatArray mats(coatings + 1);
-    DickenArray dick(coatings + 1, 1000.0);
-    for (int k = 0; k <= coatings; ++k) {
-        mats[k].E = E[k], mats[k].n = nu[k];
-        if (k > 0) dick[k] = 10.0 / coatings;
-    }
-    Materialtyp3 ind;
-    ind.E = 1e6, ind.n = 0.2;
-    Multilayer::SetConstantsMulti(par, coatings, mats, ind, dick, TIntStressArray(coatings + 1), order);
+    const double E[] = {200, 230, 260, 300}, nu[] = {0.3, 0.28, 0.27, 0.25};  // substrate first
+    TensoriaTest::ModelBuilder b;
+    for (int k = coatings; k >= 1; --k) b.coating(E[k], nu[k], 10.0 / coatings);
+    b.substrate(E[0], nu[0], 1000.0).indenter(1e6, 0.2).sphere(200).contactRadius(10).order(order);
+    b.load(1000, friction ? 300 : 0).friction(friction ? 0.3 : 0);
+    TensoriaTest::SetUpLayered(b);
 }
 
 // 48 points spread over coatings and substrate (r, z in µm, azimuth rad).

@@ -4,8 +4,10 @@
 #include <complex>
 #include <initializer_list>
 #include <limits>
+#include <numbers>
 
 #include "CrackKernels.h"
+#include "FieldQuantity.h"
 
 namespace Crack {
 
@@ -13,27 +15,11 @@ namespace {
 
 using Kernels::cplx;
 
-constexpr double kPi2 = 9.869604401089358;
+constexpr double kPi2 = std::numbers::pi * std::numbers::pi;
 
-// Material constants and field coefficients of one side (own material k, the other one o).
-// Moduli in TPa as the coefficients expect; the field's stresses come out in the unit of p.
-struct Side {
-    double E = 0, n = 0, g = 0, h = 0, Ha = 0, A = 0, C = 0, Cs = 0;
-    // normal load
-    double up1 = 0, up2 = 0, um1 = 0, um2 = 0, wp1 = 0, wp2 = 0, wm1 = 0, wm2 = 0;
-    // shear load, combined as the field uses them
-    double su1 = 0, su3 = 0, sm1 = 0, sm3 = 0, su2 = 0, sm2 = 0;
-    double tw1 = 0, tm1 = 0, tw2 = 0, tm2 = 0;
-};
+using Side = SideConstants;
 
-// Solver state, written only by the set-up.
-struct State {
-    bool valid = false;  // constants accepted by the last set-up
-    double p = 0, pt = 0, Ei = 0, ni = 0, ak = 0;
-    double vorf = 0, vorft = 0;  // field factors of the normal and the shear load
-    Side side[2];                 // 0 film (z < 0), 1 substrate (z ≥ 0)
-};
-State st;
+Setup gCurrent;  // replaced by the named set-up routine only
 
 // Shear-load coefficients of one material seen from side k.
 struct ShearCoef {
@@ -203,27 +189,50 @@ void ShearField(const Side& s, double sg, double Z, const Kernels::Values& k, co
 
 }  // namespace
 
-bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns,
-                        double cni, double cradius)
+Setup::Setup(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns, double cni,
+             double cradius)
 {
     auto ratioOk = [](double n) { return n > -1 && n < 0.5; };
-    st.valid = cEf > 0 && cEs > 0 && ratioOk(cnf) && ratioOk(cns) && cradius > 0 && std::isfinite(cEf) &&
-               std::isfinite(cEs) && std::isfinite(cradius);
-    st.p = cp;
-    st.pt = cpt;
-    st.Ei = cEi / 1000;
-    st.ni = cni;
-    st.ak = cradius;
+    valid_ = cEf > 0 && cEs > 0 && ratioOk(cnf) && ratioOk(cns) && cradius > 0 && std::isfinite(cEf) &&
+             std::isfinite(cEs) && std::isfinite(cradius);
+    p_ = cp;
+    pt_ = cpt;
+    Ei_ = cEi / 1000;
+    ni_ = cni;
+    ak_ = cradius;
     const double E1 = cEf / 1000, E2 = cEs / 1000;
     // Positive p is a remote tension that opens the crack; the crack's own field then carries
     // σzz = −p on the faces, which the remote σzz = +p cancels. Likewise the remote τxz = +pt.
-    st.vorf = -cp / kPi2;
-    st.vorft = cpt / kPi2;
+    vorf_ = -cp / kPi2;
+    vorft_ = cpt / kPi2;
     const ShearCoef film = ShearCoefficients(E1, cnf, E2, cns, E1, E2);
     const ShearCoef subs = ShearCoefficients(E2, cns, E1, cnf, E1, E2);
-    SetSide(st.side[0], E1, cnf, E2, cns, film, subs);
-    SetSide(st.side[1], E2, cns, E1, cnf, subs, film);
-    return st.valid;
+    SetSide(side_[0], E1, cnf, E2, cns, film, subs);
+    SetSide(side_[1], E2, cns, E1, cnf, subs, film);
+}
+
+Setup Setup::FromModel(const Parameter::Model& m)
+{
+    const Parameter::Materialtyp3 none{};
+    const Parameter::Materialtyp3& film = m.Mat.size() > 1 ? m.Mat[1] : none;
+    const Parameter::Materialtyp3& sub = m.Mat.empty() ? none : m.Mat[0];
+    return Setup(m.Par.Fn, m.Par.Ft, film.E, sub.E, m.Ind.E, film.n, sub.n, m.Ind.n, m.Par.ak);
+}
+
+Tensoria::Status Setup::status() const
+{
+    return valid_ ? Tensoria::Status::Success() : Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+}
+
+const Setup& CurrentSetupPCrack() { return gCurrent; }
+
+void SetCurrentSetupPCrack(const Setup& s) { gCurrent = s; }
+
+bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns,
+                        double cni, double cradius)
+{
+    gCurrent = Setup(cp, cpt, cEf, cEs, cEi, cnf, cns, cni, cradius);
+    return gCurrent.status().ok();
 }
 
 namespace {
@@ -235,44 +244,51 @@ struct PointKernels {
     double sg = 1, Z = 0;
 };
 
-void Prepare(double r, double z, double f, PointKernels& pk)
+void Prepare(const SideConstants (&sides)[2], double ak, double r, double z, double f, PointKernels& pk)
 {
     if (r < 0) {  // (−r, φ) is the point (r, φ + π)
         r = -r;
-        f += 3.141592653589793;
+        f += std::numbers::pi;
     }
-    pk.side = &st.side[z < 0 ? 0 : 1];
+    pk.side = &sides[z < 0 ? 0 : 1];
     pk.sg = z < 0 ? -1.0 : 1.0;
     pk.Z = std::abs(z);
-    Kernels::Evaluate(st.ak, r, pk.Z, f, pk.k);
+    Kernels::Evaluate(ak, r, pk.Z, f, pk.k);
     pk.m = Mirror(pk.k);
 }
 
-Field FieldOf(Load load, const PointKernels& pk)
+Field FieldOf(Load load, const PointKernels& pk, double vorf, double vorft)
 {
     Field out;
     if (load == Load::Normal)
-        NormalField(*pk.side, pk.sg, pk.Z, pk.k, pk.m, st.vorf, out);
+        NormalField(*pk.side, pk.sg, pk.Z, pk.k, pk.m, vorf, out);
     else
-        ShearField(*pk.side, pk.sg, pk.Z, pk.k, pk.m, st.vorft, out);
+        ShearField(*pk.side, pk.sg, pk.Z, pk.k, pk.m, vorft, out);
     return out;
 }
 
 }  // namespace
 
-Field LoadField(Load load, double r, double z, double f)
+Field Setup::LoadField(Load load, double r, double z, double f) const
 {
     PointKernels pk;
-    Prepare(r, z, f, pk);
-    return FieldOf(load, pk);
+    Prepare(side_, ak_, r, z, f, pk);
+    return FieldOf(load, pk, vorf_, vorft_);
 }
+
+Field LoadField(Load load, double r, double z, double f) { return gCurrent.LoadField(load, r, z, f); }
 
 namespace {
 
 constexpr double kShearThreshold = 1e-8;  // a shear load of smaller magnitude counts as none
 
-// A point on the interface plane is evaluated just inside the substrate.
-double EvalZ(double cz) { return std::abs(cz) < 0.0001 ? 0.0001 : cz; }
+// A point on the interface plane is evaluated just inside the substrate: 1e-4 µm, or 1e-4·a for a
+// crack smaller than 1 µm.
+double EvalZ(double cz, double ak)
+{
+    const double off = ak < 1 ? 1e-4 * ak : 1e-4;
+    return std::abs(cz) < off ? off : cz;
+}
 
 // Clears displacements below 1e-6 of the crack radius and stresses below 1e-6 GPa.
 void Clamp(Field& fl, double ak)
@@ -284,26 +300,19 @@ void Clamp(Field& fl, double ak)
         if (std::abs(*s) < 1e-6) *s = 0;
 }
 
-// Tensor component in selector order: xx, yy, zz, xy, xz, yz.
-double Component(const StressTensor::Tensor& t, int i)
-{
-    const double c[6] = {t.xx, t.yy, t.zz, t.xy, t.xz, t.yz};
-    return c[i];
-}
-
 }  // namespace
 
-Field TotalField(double cr, double cz, double cf)
+Field Setup::TotalField(double cr, double cz, double cf) const
 {
     PointKernels pk;
-    Prepare(cr, EvalZ(cz), cf, pk);
-    Field total = FieldOf(Load::Normal, pk);
-    total.s.zz += st.p;
-    Clamp(total, st.ak);
-    if (std::abs(st.pt) >= kShearThreshold) {
-        Field sh = FieldOf(Load::Shear, pk);
-        sh.s.xz += st.pt;
-        Clamp(sh, st.ak);
+    Prepare(side_, ak_, cr, EvalZ(cz, ak_), cf, pk);
+    Field total = FieldOf(Load::Normal, pk, vorf_, vorft_);
+    total.s.zz += p_;
+    Clamp(total, ak_);
+    if (std::abs(pt_) >= kShearThreshold) {
+        Field sh = FieldOf(Load::Shear, pk, vorf_, vorft_);
+        sh.s.xz += pt_;
+        Clamp(sh, ak_);
         total.ux += sh.ux;
         total.uy += sh.uy;
         total.uz += sh.uz;
@@ -317,40 +326,23 @@ Field TotalField(double cr, double cz, double cf)
     return total;
 }
 
-void GetValuePCrack(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value)
+Field TotalField(double cr, double cz, double cf) { return gCurrent.TotalField(cr, cz, cf); }
+
+void Setup::Value(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value) const
 {
-    if (stress < 1 || stress > 25) return;
-    if (!st.valid) {
+    if (!Tensoria::IsSelector(stress)) return;
+    if (!valid_) {
         value = std::numeric_limits<double>::quiet_NaN();
         return;
     }
     const Field fl = TotalField(cr, cz, cf);
-    const StressTensor::Tensor& t = fl.s;
-    const Side& sd = st.side[EvalZ(cz) < 0 ? 0 : 1];
-    const double Egpa = sd.E * 1000;
-    double ps[3];
-    if (stress <= 6) {
-        value = Component(t, stress - 1);
-    } else if (stress <= 9) {
-        value = stress == 7 ? fl.ux : stress == 8 ? fl.uy : fl.uz;
-    } else if (stress <= 12) {
-        StressTensor::Principal(t, ps);
-        value = ps[stress - 10];
-    } else if (stress >= 18 && stress <= 24) {
-        const StressTensor::Tensor e = StressTensor::Strain(t, Egpa, sd.n);
-        value = stress == 24 ? StressTensor::AbsStrain(e) : Component(e, stress - 18);
-    } else {
-        switch (stress) {
-        case 13: value = StressTensor::VonMises(t); break;
-        case 14: value = StressTensor::Hydrostatic(t); break;
-        case 15: value = StressTensor::MaxShear(t); break;
-        case 16: value = std::sqrt(fl.ux * fl.ux + fl.uy * fl.uy + fl.uz * fl.uz); break;
-        case 17: value = StressTensor::Tresca(t); break;
-        default: value = StressTensor::EnergyDensity(t, Egpa, sd.n); break;
-        }
-    }
-    // Deviatoric option: normal and principal stresses only; shear components are unchanged.
-    if (subtract && (stress <= 3 || (stress >= 10 && stress <= 12))) value -= StressTensor::Hydrostatic(t);
+    const Side& sd = side_[EvalZ(cz, ak_) < 0 ? 0 : 1];
+    value = StressTensor::Quantity(stress, fl.s, {fl.ux, fl.uy, fl.uz}, sd.E * 1000, sd.n, subtract);
+}
+
+void GetValuePCrack(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value)
+{
+    gCurrent.Value(stress, cr, cz, cf, subtract, value);
 }
 
 }  // namespace Crack

@@ -1,13 +1,14 @@
 #include "CrackKernels.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace Crack::Kernels {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kPi = std::numbers::pi;
+constexpr double k2Pi = 2 * std::numbers::pi;
 
 // Forward-mode derivative in z: value v and ∂v/∂z d.
 struct Dual {

@@ -2,25 +2,22 @@
 
 #include "NoLayer.h"
 
+#include "FieldQuantity.h"
 #include "NoLayerFields.h"
+#include "Selectors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace NoLayer {
 
+using Tensoria::Status;
+using Tensoria::StatusCode;
+
 namespace {
 
-State g;  // written by the set-up routines only
-
-/// Intrinsic stress at depth cz: the surface value falls linearly to zero at intDepth.
-Parameter::TIntStress IntStressAt(const State& s, double cz)
-{
-    const double D = s.intDepth;
-    if (cz > D || std::fabs(D) < 1e-5) return {};
-    const double k = (D - cz) / D;
-    const Parameter::TIntStress& t = s.intTop;
-    return {t.XX * k, t.YY * k, t.ZZ * k, t.XY * k, t.XZ * k, t.YZ * k};
-}
+Setup gCurrent;  // replaced by the named set-up and search routines only
 
 /// Surface displacement uz at (r, z) along azimuth 0, normal plus tangential load.
 double SurfaceUz(const State& s, std::uint8_t tip, double r, double z, bool tan)
@@ -34,6 +31,14 @@ double SurfaceUz(const State& s, std::uint8_t tip, double r, double z, bool tan)
     return tan ? w + wwt(s, c) : w;
 }
 
+void SetContactRadius(State& s, double a)
+{
+    s.ak = a;
+    s.ak2 = a * a;
+    s.ak3 = s.ak2 * a;
+    s.unit = a > 0 && a < 0.01 ? 100 * a : 1.0;
+}
+
 }  // namespace
 
 bool State::Tangential() const { return std::fabs(Ft) >= 1e-8; }
@@ -41,204 +46,291 @@ bool State::Tangential() const { return std::fabs(Ft) >= 1e-8; }
 bool State::Unloaded(std::uint8_t spitze) const
 {
     if (!(Fn > 0.0)) return true;
-    return spitze >= 1 && spitze <= 3 && !(ak > 0.0);
+    return spitze >= Tensoria::Sphere && spitze <= Tensoria::Cone && !(ak > 0.0);
 }
 
-void SetConstantsNL(const Parameter::Paramtyp& cPar, double cEs, double cEi, double cns, double cni)
+Parameter::TIntStress IntStressProfile::At(double z) const
 {
-    g.Fn = cPar.Fn / 1000;
-    g.Ft = cPar.Ft / 1000;
-    g.my = cPar.my;
-    g.radius = cPar.radius;
-    g.ak = cPar.ak;
-    g.ak2 = g.ak * g.ak;
-    g.ak3 = g.ak2 * g.ak;
-    g.al0 = (90 - cPar.winkel) * kPi / 180;
-    g.al = g.al0;
-    g.Es = cEs / 1000;
-    if (!(g.Es >= 1e-6 && g.Es <= 1e6)) g.Es = 0.2;
-    g.Ei = cEi / 1000;
-    if (!(g.Ei >= 1e-6 && g.Ei <= 1e6)) g.Ei = 1.0;
-    g.ns = cns;
-    if (!(g.ns >= 1e-7 && g.ns <= 0.4999999)) g.ns = 0.3;
-    g.ni = cni;
-    if (!(g.ni >= 1e-7 && g.ni <= 0.4999999)) g.ni = 0.3;
-    g.intTop = {};
-    if (!Parameter::IntStress.empty()) {
-        const Parameter::TIntStresses& t = Parameter::IntStress[0];
-        g.intTop = {t.XX[0], t.YY[0], t.ZZ[0], t.XY[0], t.XZ[0], t.YZ[0]};
+    const double D = depth;
+    if (z > D || std::fabs(D) < 1e-5) return {};
+    const double k = (D - z) / D;
+    const Parameter::TIntStress& t = top;
+    return {t.XX * k, t.YY * k, t.ZZ * k, t.XY * k, t.XZ * k, t.YZ * k};
+}
+
+IntStressProfile IntStressProfile::FromModel(const Parameter::Model& m)
+{
+    IntStressProfile p;
+    if (!m.IntStress.empty()) {
+        // A component whose top and bottom values are both 0 is 0; otherwise the top value counts.
+        const Parameter::TIntStresses& t = m.IntStress[0];
+        p.top = {t.XX[0], t.YY[0], t.ZZ[0], t.XY[0], t.XZ[0], t.YZ[0]};
     }
-    g.intDepth = Parameter::MaxIntStressDepth;
+    p.depth = m.MaxIntStressDepth;
+    return p;
 }
 
-double EffectiveModulusNL()
+Setup::Setup(const Parameter::Paramtyp& par, double Es, double Ei, double ns, double ni, const IntStressProfile& is)
+    : is_(is)
 {
-    return 1.0 / ((1 - g.ns * g.ns) / (g.Es * 1000) + (1 - g.ni * g.ni) / (g.Ei * 1000));
+    State& s = s_;
+    s.Fn = par.Fn / 1000;
+    s.Ft = par.Ft / 1000;
+    s.my = par.my;
+    s.radius = par.radius;
+    SetContactRadius(s, par.ak);
+    s.al0 = (90 - par.winkel) * std::numbers::pi / 180;
+    s.al = s.al0;
+    s.Es = Es / 1000;
+    if (!(s.Es >= 1e-6 && s.Es <= 1e6)) s.Es = 0.2;
+    s.Ei = Ei / 1000;
+    if (!(s.Ei >= 1e-6 && s.Ei <= 1e6)) s.Ei = 1.0;
+    s.ns = ns;
+    if (!(s.ns >= 1e-7 && s.ns <= 0.4999999)) s.ns = 0.3;
+    s.ni = ni;
+    if (!(s.ni >= 1e-7 && s.ni <= 0.4999999)) s.ni = 0.3;
 }
 
-double GetAkNL(std::uint8_t Indenter, double cFn, double cradius)
+Setup Setup::FromModel(const Parameter::Model& m)
 {
-    g.radius = cradius;
-    const double Estar = EffectiveModulusNL();
+    const Parameter::Materialtyp3 sub = m.Mat.empty() ? Parameter::Materialtyp3{} : m.Mat[0];
+    return Setup(m.Par, sub.E, m.Ind.E, sub.n, m.Ind.n, IntStressProfile::FromModel(m));
+}
+
+double Setup::EffectiveModulus() const
+{
+    return 1.0 / ((1 - s_.ns * s_.ns) / (s_.Es * 1000) + (1 - s_.ni * s_.ni) / (s_.Ei * 1000));
+}
+
+ContactResult Setup::WithContact(std::uint8_t tip, double Fn, double R) const
+{
+    ContactResult res{*this, 0.0, Status::Success()};
+    State& s = res.setup.s_;
+    s.radius = R;
+    const double Estar = EffectiveModulus();
     double a = 1.0;
-    switch (Indenter) {
-    case 1: {
-        const double x = 0.75 * cFn * cradius / Estar;
-        a = x > 0 ? std::cbrt(x) : 0.0;
+    bool valid = true;
+    switch (tip) {
+    case Tensoria::Sphere: {
+        const double x = 0.75 * Fn * R / Estar;
+        valid = x > 0;
+        a = valid ? std::cbrt(x) : 0.0;
         break;
     }
-    case 2:
-        a = cradius > 0 ? cradius : 0.0;
+    case Tensoria::Punch:
+        valid = R > 0;
+        a = valid ? R : 0.0;
         break;
-    case 3: {
-        const double t = std::tan(g.al0);
-        a = (cFn > 0 && t > 0) ? std::sqrt(2 * cFn / (kPi * Estar * t)) : 0.0;
+    case Tensoria::Cone: {
+        const double t = std::tan(s.al0);
+        valid = Fn > 0 && t > 0;
+        a = valid ? std::sqrt(2 * Fn / (std::numbers::pi * Estar * t)) : 0.0;
         break;
     }
-    case 4:
+    case Tensoria::PointForce:
         a = 0.01;
         break;
     default:
+        valid = false;
         break;
     }
-    g.ak = a;
-    g.ak2 = a * a;
-    g.ak3 = g.ak2 * a;
-    if (Indenter == 3) {
+    SetContactRadius(s, a);
+    res.ak = a;
+    if (!valid) res.status = Status::Failure(StatusCode::BadInput);
+    if (tip == Tensoria::Cone) {
         // Effective flank angle: the half-space alone, with its own modulus, takes up the
-        // indentation depth of half-space and indenter together.
-        g.al = g.al0;
+        // indentation depth of half-space and indenter together. Steps of 0.001 rad down to 0.01.
+        s.al = s.al0;
         if (a > 0) {
-            const double ratio = (1 - g.ni * g.ni) / (1 - g.ns * g.ns) * (g.Es / g.Ei);
-            const double w0 = SurfaceUz(g, 3, 0.0, 0.0, false);
-            for (int it = 0; it < 100000; ++it) {
-                g.al -= 0.001;
-                const double w = SurfaceUz(g, 3, 0.0, 0.0, false);
-                if (w + w * ratio < w0 || g.al < 0.01) break;
+            const double ratio = (1 - s.ni * s.ni) / (1 - s.ns * s.ns) * (s.Es / s.Ei);
+            const double w0 = SurfaceUz(s, Tensoria::Cone, 0.0, 0.0, false);
+            int it = 0;
+            bool found = false;
+            while (it < 100000) {
+                ++it;
+                s.al -= 0.001;
+                const double w = SurfaceUz(s, Tensoria::Cone, 0.0, 0.0, false);
+                found = w + w * ratio < w0;
+                if (found || s.al < 0.01) break;
             }
+            // Ending on the floor of 0.01 rad (a nearly flat or a very compliant cone) is no solution.
+            if (!found && res.status.ok()) res.status.code = StatusCode::NoConvergence;
+            res.status.iterations = it;
         }
     }
-    return a;
+    return res;
 }
 
-void GetAkImpactNL(Parameter::Paramtyp& cPar)
+ImpactResult Setup::WithImpact(const Parameter::Paramtyp& par) const
 {
-    const double Estar = EffectiveModulusNL();
-    const double R = cPar.radius, m = cPar.m, v = cPar.v;
-    cPar.Ui = m / 2 * v * v;
+    ImpactResult res{*this, 0.0, 0.0, 0.0, Status::Success()};
+    const double Estar = EffectiveModulus();
+    const double R = par.radius, m = par.m, v = par.v;
+    res.Ui = m / 2 * v * v;
     const bool valid = m > 0 && R > 0 && v != 0 && std::isfinite(m * v * R);
-    const double a = valid ? std::pow(0.9375 * m * v * v * R * R / Estar * 1e6, 0.2) : 0.0;
-    const double Ui = cPar.Ui;
-    const double force = valid ? std::pow(Ui * Ui * Ui * 250 * R * Estar * Estar / 9 * 1000, 0.2) * 1000 : 0.0;
-    cPar.ak = a;
-    cPar.Fn = force;
-    g.ak = a;
-    g.ak2 = a * a;
-    g.ak3 = g.ak2 * a;
-    g.Fn = force / 1000;
-    g.Ft = 0.0;  // normal impact: the tangential field is off for every quantity
+    const double Ui = res.Ui;
+    res.ak = valid ? std::pow(0.9375 * m * v * v * R * R / Estar * 1e6, 0.2) : 0.0;
+    res.Fn = valid ? std::pow(Ui * Ui * Ui * 250 * R * Estar * Estar / 9 * 1000, 0.2) * 1000 : 0.0;
+    if (!valid) res.status = Status::Failure(StatusCode::BadInput);
+    State& s = res.setup.s_;
+    SetContactRadius(s, res.ak);
+    s.Fn = res.Fn / 1000;
+    s.Ft = 0.0;  // normal impact: the tangential field is off for every quantity
+    return res;
 }
 
-void GetDepthNL(std::uint8_t Indenter, double& wwi0, double& ww0, double& wwa)
+Depths Setup::Depth(std::uint8_t tip) const
 {
-    const State& s = g;
-    wwi0 = ww0 = wwa = 0.0;
-    if (s.Unloaded(Indenter)) return;
+    const State& s = s_;
+    Depths d;
+    if (s.Unloaded(tip)) {
+        d.status = Status::Failure(StatusCode::BadInput);
+        return d;
+    }
     const bool tan = s.Tangential();
-    const double a = s.ak, z = tan ? 1e-4 : 1e-8;
-    if (Indenter == 4) {
+    const double a = s.ak, z = (tan ? 1e-4 : 1e-8) * s.unit;
+    if (tip == Tensoria::PointForce) {
         // The point force has no finite centre displacement: report the surface displacement at the
         // smallest radius the value request evaluates (0.01 µm), and no indenter deflection.
-        wwa = SurfaceUz(s, 4, a > 0.01 ? a : 0.01, 1e-8, false);
-        ww0 = SurfaceUz(s, 4, 0.01, 1e-8, false);
-        return;
+        d.wwa = SurfaceUz(s, tip, a > 0.01 ? a : 0.01, 1e-8, false);
+        d.ww0 = SurfaceUz(s, tip, 0.01, 1e-8, false);
+        return d;
     }
-    wwa = SurfaceUz(s, Indenter, a, z, tan);
-    ww0 = SurfaceUz(s, Indenter, 0.0, z, tan);
+    d.wwa = SurfaceUz(s, tip, a, z, tan);
+    d.ww0 = SurfaceUz(s, tip, 0.0, z, tan);
+    int evaluations = 2;
     if (tan) {
-        // Deepest point along the force direction (azimuth 0), starting near its fitted position.
+        // Deepest point along the force direction (azimuth 0), starting near its fitted position:
+        // out in steps of a/100 up to the edge, then back in steps of a/1000.
         const double nu = s.ns, mu = s.my;
         double r = (0.2965 - 0.38657 * nu + 0.56737 * nu * nu - 1.960179 * nu * nu * nu) *
                    (mu <= 1 ? mu : std::sqrt(mu)) * a;
         if (r < 0) r = 0;
-        if (r > 0.002) r -= 0.002;
+        if (r > 0.002 * s.unit) r -= 0.002 * s.unit;
         double prev;
-        for (int it = 0; it < 1000; ++it) {
-            prev = ww0;
+        bool ended = false;
+        for (int it = 0; it < 1000 && !ended; ++it) {
+            prev = d.ww0;
             r += a / 100;
-            ww0 = SurfaceUz(s, Indenter, r, z, true);
-            if (prev > ww0 || r > a) break;
+            d.ww0 = SurfaceUz(s, tip, r, z, true);
+            ++evaluations;
+            ended = prev > d.ww0 || r > a;
         }
-        for (int it = 0; it < 100000; ++it) {
-            prev = ww0;
+        const bool outward = ended;
+        ended = false;
+        for (int it = 0; it < 100000 && !ended; ++it) {
+            prev = d.ww0;
             r -= a / 1000;
-            ww0 = SurfaceUz(s, Indenter, r, z, true);
-            if (prev > ww0 || r < 1e-4) break;
+            d.ww0 = SurfaceUz(s, tip, r, z, true);
+            ++evaluations;
+            ended = prev > d.ww0 || r < 1e-4 * s.unit;
         }
+        if (!outward || !ended) d.status.code = StatusCode::NoConvergence;
     }
-    if (Indenter == 1)
-        wwi0 = 0.75 * s.Fn * (1 - s.ni * s.ni) / (a * s.Ei);
-    else if (Indenter == 2 || Indenter == 3)
-        wwi0 = ww0 * (1 - s.ni * s.ni) / (1 - s.ns * s.ns) * s.Es / s.Ei;
+    d.status.iterations = evaluations;
+    if (tip == Tensoria::Sphere)
+        d.wwi0 = 0.75 * s.Fn * (1 - s.ni * s.ni) / (a * s.Ei);
+    else if (tip == Tensoria::Punch || tip == Tensoria::Cone)
+        d.wwi0 = d.ww0 * (1 - s.ni * s.ni) / (1 - s.ns * s.ns) * s.Es / s.Ei;
+    return d;
 }
 
-double GetValueNL(std::uint8_t Indenter, std::uint8_t stress, double cr, double cz, double cf, bool subtract,
-                  double& value)
+double Setup::Value(std::uint8_t tip, std::uint8_t stress, double cr, double cz, double cf, bool subtract) const
 {
-    const State& s = g;
+    using namespace Tensoria;
+    const State& s = s_;
     const double a = s.ak;
     Ctx c;
-    c.spitze = Indenter;
+    c.spitze = tip;
     c.r = cr;
     if (c.r < a / 2000) {
         c.r = a / 2000;
-        if (c.r < 1e-4) c.r = 1e-4;
+        if (c.r < 1e-4 * s.unit) c.r = 1e-4 * s.unit;
     }
     c.z = cz;
     c.f = cf;
-    c.is = IntStressAt(s, cz);
-    // Displacements (and their magnitude) are finite at the punch edge and the cone tip.
-    const bool displacement = (stress >= 7 && stress <= 9) || stress == 16;
-    if (Indenter == 2 && !displacement && std::fabs(c.r - a) < 0.01) {
-        c.r = a > c.r ? a - 0.01 : a + 0.01;
-        if (c.r < 0) c.r = 0;  // a punch narrower than the edge guard
-    } else if (Indenter == 3 && !displacement && c.r < 0.01) {
-        c.r = 0.01;
-    } else if (Indenter == 4 && c.r < 0.01) {
+    c.is = is_.At(cz);
+    // Displacements are finite at the punch edge and the cone tip; every other quantity is taken
+    // a little away from them: 0.01 µm, or a/100 (punch) and a/10 (cone) for a small contact.
+    const bool displacement = IsDisplacement(stress);
+    const double edge = std::min(0.01, a / 100), tipFloor = std::min(0.01, a / 10);
+    if (tip == Punch && !displacement && std::fabs(c.r - a) < edge) {
+        c.r = a > c.r ? a - edge : a + edge;
+    } else if (tip == Cone && !displacement && c.r < tipFloor) {
+        c.r = tipFloor;
+    } else if (tip == PointForce && c.r < 0.01) {
         c.r = 0.01;
     }
     c.r2 = c.r * c.r;
     c.z2 = c.z * c.z;
 
-    const bool deviatoric = subtract && ((stress >= 1 && stress <= 3) || (stress >= 10 && stress <= 12));
-    double v = 0.0;
-    if (deviatoric) {
-        // Deviatoric normal or principal stress: the hydrostatic part of the same tensor removed.
-        const StressTensor::Tensor t = FullTensor(s, c);
-        const double h = StressTensor::Hydrostatic(t);
-        if (stress <= 3) {
-            v = (stress == 1 ? t.xx : stress == 2 ? t.yy : t.zz) - h;
-        } else {
-            double p[3];
-            StressTensor::Principal(t, p);
-            v = p[stress - 10] - h;
+    if (!IsSelector(stress)) return 0.0;
+    if (!IsDerived(stress) && !(subtract && TakesDeviator(stress))) {
+        // A single component: one field routine (and its tangential partner).
+        double v = Component(s, c, stress);
+        if (IsStressComponent(stress)) {
+            const Parameter::TIntStress& is = c.is;
+            const double add[6] = {is.XX, is.YY, is.ZZ, is.XY, is.XZ, is.YZ};
+            v += add[stress - SigmaXX];
         }
-    } else if (stress >= 1 && stress <= 9) {
-        v = Component(s, c, stress);
-        const Parameter::TIntStress& is = c.is;
-        const double add[7] = {0, is.XX, is.YY, is.ZZ, is.XY, is.XZ, is.YZ};
-        if (stress <= 6) v += add[stress];
-    } else if (stress >= 10 && stress <= 25) {
-        v = Derived(s, c, stress);
+        return v;
     }
-    value = v;
-    return v;
+    const StressTensor::Tensor t = StressTensor::ReadsTensor(stress) ? FullTensor(s, c) : StressTensor::Tensor{};
+    StressTensor::Displacement u;
+    if (StressTensor::ReadsDisplacement(stress)) u = {Component(s, c, Ux), Component(s, c, Uy), Component(s, c, Uz)};
+    return StressTensor::Quantity(stress, t, u, s.Es * 1000.0, s.ns, subtract);
+}
+
+const Setup& CurrentSetupNL() { return gCurrent; }
+
+void SetCurrentSetupNL(const Setup& s) { gCurrent = s; }
+
+void SetConstantsNL(const Parameter::Paramtyp& cPar, double cEs, double cEi, double cns, double cni)
+{
+    gCurrent = Setup(cPar, cEs, cEi, cns, cni, IntStressProfile::FromModel(Parameter::CurrentModel()));
+}
+
+double EffectiveModulusNL() { return gCurrent.EffectiveModulus(); }
+
+double GetAkNL(std::uint8_t Indenter, double cFn, double cradius)
+{
+    ContactResult res = gCurrent.WithContact(Indenter, cFn, cradius);
+    gCurrent = res.setup;
+    return res.ak;
+}
+
+void GetAkImpactNL(Parameter::Paramtyp& cPar)
+{
+    const ImpactResult res = gCurrent.WithImpact(cPar);
+    cPar.Ui = res.Ui;
+    cPar.ak = res.ak;
+    cPar.Fn = res.Fn;
+    gCurrent = res.setup;
+}
+
+void GetDepthNL(std::uint8_t Indenter, double& wwi0, double& ww0, double& wwa)
+{
+    const Depths d = gCurrent.Depth(Indenter);
+    wwi0 = d.wwi0;
+    ww0 = d.ww0;
+    wwa = d.wwa;
+}
+
+double GetValueNL(std::uint8_t Indenter, std::uint8_t stress, double cr, double cz, double cf, bool subtract,
+                  double& value)
+{
+    value = gCurrent.Value(Indenter, stress, cr, cz, cf, subtract);
+    return value;
 }
 
 double GetValueNL(std::uint8_t Indenter, std::uint8_t stress, double cr, double cz, double cf, bool subtract)
 {
-    double v;
-    return GetValueNL(Indenter, stress, cr, cz, cf, subtract, v);
+    return gCurrent.Value(Indenter, stress, cr, cz, cf, subtract);
+}
+
+Parameter::TIntStress GetIntStressValueNL(double cz)
+{
+    return IntStressProfile::FromModel(Parameter::CurrentModel()).At(cz);
 }
 
 }  // namespace NoLayer

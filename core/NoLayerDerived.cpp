@@ -1,7 +1,6 @@
-// Quantities derived from the half-space field: principal and equivalent stresses, strains,
-// strain energy density and displacement magnitude. Normal load, tangential load (one switch
-// for every quantity) and the intrinsic stress at the point's depth are summed; every component
-// is taken at the point exactly as its own selector takes it.
+// Field components of the half-space at a point and its full stress tensor. Normal load, tangential
+// load (one switch for every quantity) and the intrinsic stress at the point's depth are summed;
+// every component is taken at the point exactly as its own selector takes it.
 
 #include "NoLayerFields.h"
 
@@ -33,74 +32,17 @@ double Component(const State& s, Ctx& c, int selector)
     using Routine = double (*)(const State&, Ctx&);
     static constexpr Routine normal[9] = {xxn, yyn, zzn, tau_xyn, taun_r, taun_i, uun_r, uun_i, wwn};
     static constexpr Routine tangential[9] = {xxt, yyt, zzt, tau_xyt, taut_r, taut_i, uut_r, uut_i, wwt};
-    if (selector < 1 || selector > 9 || s.Unloaded(c.spitze)) return 0.0;
-    return Pair(s, c, s.Tangential(), normal[selector - 1], tangential[selector - 1]);
+    if (selector < Tensoria::SigmaXX || selector > Tensoria::Uz || s.Unloaded(c.spitze)) return 0.0;
+    const int i = selector - Tensoria::SigmaXX;
+    return Pair(s, c, s.Tangential(), normal[i], tangential[i]);
 }
 
 StressTensor::Tensor FullTensor(const State& s, Ctx& c)
 {
-    return {c.is.XX + Component(s, c, 1), c.is.YY + Component(s, c, 2), c.is.ZZ + Component(s, c, 3),
-            c.is.XY + Component(s, c, 4), c.is.XZ + Component(s, c, 5), c.is.YZ + Component(s, c, 6)};
-}
-
-double AbsDef(const State& s, Ctx& c)
-{
-    const double ux = Component(s, c, 7), uy = Component(s, c, 8), uz = Component(s, c, 9);
-    return std::sqrt(ux * ux + uy * uy + uz * uz);
-}
-
-double Derived(const State& s, Ctx& c, int selector)
-{
-    using namespace StressTensor;
-    if (selector == 16) return AbsDef(s, c);
-    if (selector >= 10 && selector <= 17) {
-        const Tensor t = FullTensor(s, c);
-        switch (selector) {
-        case 13:
-            return VonMises(t);
-        case 14:
-            return Hydrostatic(t);
-        default:
-            break;
-        }
-        double p[3];
-        Principal(t, p);
-        switch (selector) {
-        case 10:
-            return p[0];
-        case 11:
-            return p[1];
-        case 12:
-            return p[2];
-        case 15:
-            return 0.5 * (p[0] - p[2]);
-        default:  // 17
-            return p[0] - p[2];
-        }
-    }
-    if (selector >= 18 && selector <= 25) {
-        const Tensor t = FullTensor(s, c);
-        const double E = s.Es * 1000.0;  // GPa
-        if (selector == 25) return EnergyDensity(t, E, s.ns);
-        const Tensor e = Strain(t, E, s.ns);
-        switch (selector) {
-        case 18:
-            return e.xx;
-        case 19:
-            return e.yy;
-        case 20:
-            return e.zz;
-        case 21:
-            return e.xy;
-        case 22:
-            return e.xz;
-        case 23:
-            return e.yz;
-        default:  // 24
-            return StressTensor::AbsStrain(e);
-        }
-    }
-    return 0.0;
+    using namespace Tensoria;
+    return {c.is.XX + Component(s, c, SigmaXX), c.is.YY + Component(s, c, SigmaYY),
+            c.is.ZZ + Component(s, c, SigmaZZ), c.is.XY + Component(s, c, TauXY),
+            c.is.XZ + Component(s, c, TauXZ), c.is.YZ + Component(s, c, TauYZ)};
 }
 
 }  // namespace NoLayer

@@ -1,20 +1,23 @@
 #pragma once
 
-// Internal state and field routines of the homogeneous half-space solver.
+// Field routines of the homogeneous half-space solver (internal).
 // Solver units: forces in N, moduli in TPa, lengths in µm; displacements come out in µm,
 // the Σ routines in TPa, the Cartesian stress routines in GPa.
-// The constants (`State`) are written by the set-up only; the evaluation point and its
+// The constants (`State`, NoLayer.h) belong to a set-up; the evaluation point and its
 // contact-geometry lengths live in a per-call `Ctx`, which the routines may move.
 
+#include "NoLayer.h"
 #include "Parameter.h"
+#include "Selectors.h"
 #include "StressTensor.h"
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace NoLayer {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 
 /// Square root that takes a difference rounded slightly below zero as 0.
 inline double Sqrt0(double x) { return x > 0.0 ? std::sqrt(x) : 0.0; }
@@ -25,26 +28,9 @@ inline double Cut(double v, double eps) { return std::fabs(v) < eps ? 0.0 : v; }
 /// num/den for a term whose limit is 0 where its denominator vanishes.
 inline double Div0(double num, double den) { return den == 0.0 ? 0.0 : num / den; }
 
-/// Solver constants, written by SetConstantsNL, GetAkNL and GetAkImpactNL only.
-struct State {
-    double Fn = 0, Ft = 0;           ///< normal and tangential force, N
-    double my = 0;                   ///< friction coefficient
-    double radius = 0;               ///< sphere or punch radius, µm
-    double al0 = 0, al = 0;          ///< cone flank angle from the load case and effective angle, rad
-    double Es = 0.2, Ei = 1.0;       ///< moduli of half-space and indenter, TPa
-    double ns = 0.3, ni = 0.3;       ///< Poisson ratios
-    double ak = 0, ak2 = 0, ak3 = 0; ///< contact radius a, a², a³, µm
-    Parameter::TIntStress intTop;    ///< intrinsic stress at the surface (substrate record), GPa
-    double intDepth = 0;             ///< depth at which the intrinsic stress has fallen to zero, µm
-    /// The tangential field is switched on for every quantity alike.
-    bool Tangential() const;
-    /// The load produces no field (force not positive, or no contact radius for a tip).
-    bool Unloaded(std::uint8_t spitze) const;
-};
-
 /// Evaluation point and per-point values of one call.
 struct Ctx {
-    std::uint8_t spitze = 0;                ///< indenter code 1..4
+    std::uint8_t spitze = 0;                ///< indenter code 1..4 (Tensoria::Tip)
     double r = 0, z = 0, f = 0, r2 = 0, z2 = 0;
     double l1 = 0, l2 = 0, l12 = 0, l22 = 0;
     double lr = -1, lz = -1, ll1 = 0, ll2 = 0;  ///< LWerte's last point and lengths (per-point cache)
@@ -103,16 +89,12 @@ double xxt(const State& s, Ctx& c);
 double yyt(const State& s, Ctx& c);
 double tau_xyt(const State& s, Ctx& c);
 
-/// Field component 1..9 (σxx σyy σzz τxy τxz τyz ux uy uz): normal load plus the tangential
+/// Field component SigmaXX..Uz (σxx σyy σzz τxy τxz τyz ux uy uz): normal load plus the tangential
 /// part when switched on, without intrinsic stress; 0 without load. Leaves the point as it was.
 double Component(const State& s, Ctx& c, int selector);
 
-// Derived quantities: stress tensor of normal + tangential load + intrinsic stress.
-/// The six stress components at the point, GPa (each as its own selector gives it).
+/// The six stress components at the point, GPa (each as its own selector gives it), with the
+/// tangential part and the intrinsic stress.
 StressTensor::Tensor FullTensor(const State& s, Ctx& c);
-/// Displacement magnitude, µm.
-double AbsDef(const State& s, Ctx& c);
-/// Value of a derived selector 10..25 (principal, equivalent stresses, strains, energy).
-double Derived(const State& s, Ctx& c, int selector);
 
 }  // namespace NoLayer

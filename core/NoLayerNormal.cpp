@@ -10,11 +10,14 @@ namespace NoLayer {
 namespace {
 
 constexpr double kCut = 1e-15;     // cut-off of stresses and vertical displacements
-constexpr double kCutU = 1e-9;     // cut-off of horizontal displacements
-constexpr double kSurf = 1e-6;     // surface threshold of most routines
+constexpr double kCutU = 1e-9;     // cut-off of horizontal displacements, µm (times the floor unit)
+constexpr double kSurf = 1e-6;     // surface threshold of most routines, µm (times the floor unit)
 
 double Rho(const Ctx& c) { return std::sqrt(c.r2 + c.z2); }
-double BigL(const Ctx& c) { return c.l22 - c.r2 < 1e-8 ? 0.0 : std::sqrt(c.l22 - c.r2); }
+double BigL(const State& s, const Ctx& c)
+{
+    return c.l22 - c.r2 < 1e-8 * s.unit * s.unit ? 0.0 : std::sqrt(c.l22 - c.r2);
+}
 
 /// E·tanβ/(2(1−ν²)) of the cone, TPa.
 double ConeK(const State& s) { return s.Es * std::tan(s.al) / (2.0 * (1.0 - s.ns * s.ns)); }
@@ -24,45 +27,45 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
 {
     const double F = s.Fn, E = s.Es, nu = s.ns, a = s.ak;
     Recompute(c);
-    const bool surface = c.z < kSurf;
+    const bool surface = c.z < kSurf * s.unit;
     switch (c.spitze) {
-    case 1:
+    case Tensoria::Sphere:
         if (surface) {
             double e = 1.0;
             if (c.r < a) {
                 const double q = 1.0 - c.r2 / s.ak2;
                 e = 1.0 - q * Sqrt0(q);
             }
-            MinR(c, 1e-6);
-            return -F * (1 + nu) * (1 - 2 * nu) / (2 * kPi * E * c.r) * e;
+            MinR(c, 1e-6 * s.unit);
+            return -F * (1 + nu) * (1 - 2 * nu) / (2 * pi * E * c.r) * e;
         }
         if (c.r < rMinSphere) return 0.0;
         LWerte(s, c);
         CapL1(c);
         {
             const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2);
-            return 3 * F * (1 + nu) / (4 * kPi * E * s.ak3) * c.r *
+            return 3 * F * (1 + nu) / (4 * pi * E * s.ak3) * c.r *
                    (2 * (1 - nu) * c.z * th - c.z * a * S2 / c.l22 -
                     (1 - 2 * nu) * (2 * s.ak3 + (3 * c.r2 - 2 * s.ak2 - c.l12) * S1) / (3 * c.r2));
         }
-    case 2:
+    case Tensoria::Punch:
         if (surface) {
             if (c.r <= a) {
-                if (c.r < 1e-6) return 0.0;
-                const double A = std::fabs(c.r - a) < 1e-10 ? a / c.r : (a - Sqrt0(s.ak2 - c.r2)) / c.r;
-                return -(1 - 2 * nu) * (1 + nu) * F / (2 * kPi * E * a) * A;
+                if (c.r < 1e-6 * s.unit) return 0.0;
+                const double A = std::fabs(c.r - a) < 1e-10 * s.unit ? a / c.r : (a - Sqrt0(s.ak2 - c.r2)) / c.r;
+                return -(1 - 2 * nu) * (1 + nu) * F / (2 * pi * E * a) * A;
             }
-            return -(1 - 2 * nu) * (1 + nu) * F / (2 * kPi * E * c.r);
+            return -(1 - 2 * nu) * (1 + nu) * F / (2 * pi * E * c.r);
         }
         LWerte(s, c);
-        if (c.r < 1e-6) return 0.0;
+        if (c.r < 1e-6 * s.unit) return 0.0;
         {
             const double S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2), D = c.l22 - c.l12;
-            return F * (1 + nu) / (2 * kPi * E * a) *
+            return F * (1 + nu) / (2 * pi * E * a) *
                    (-(1 - 2 * nu) * (a - S1) / c.r + c.z * c.l1 * S2 / (c.l2 * D));
         }
-    case 3: {
-        MinR(c, 0.001);
+    case Tensoria::Cone: {
+        MinR(c, 0.001 * s.unit);
         const double T = std::tan(s.al), k = -T * (1 - 2 * nu) / (2 * (1 - nu));
         if (surface) {
             if (c.r < a) {
@@ -73,16 +76,16 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
             return k * s.ak2 / (2 * c.r);
         }
         LWerte(s, c);
-        const double rho = Rho(c), L = BigL(c), S2 = Sqrt0(c.l22 - s.ak2);
+        const double rho = Rho(c), L = BigL(s, c), S2 = Sqrt0(c.l22 - s.ak2);
         return -T / (2 * (1 - nu)) *
                ((1 - 2 * nu) * ((c.r * c.l2 - 2 * a * c.l1) * L / (2 * c.r2) + c.r / 2 * std::log(c.l2 + L) -
                                 c.z * rho / (2 * c.r) - c.r / 2 * std::log(c.z + rho) + s.ak2 / (2 * c.r)) +
                 c.z / c.r * (S2 - rho));
     }
-    case 4: {
-        if (surface) return -F * (1 + nu) * (1 - 2 * nu) / (2 * kPi * E * c.r);
+    case Tensoria::PointForce: {
+        if (surface) return -F * (1 + nu) * (1 - 2 * nu) / (2 * pi * E * c.r);
         const double rho = Rho(c);
-        return F * (1 + nu) / (2 * kPi * E) * (c.r * c.z / (rho * rho * rho) - (1 - 2 * nu) * c.r / (rho * rho + c.z * rho));
+        return F * (1 + nu) / (2 * pi * E) * (c.r * c.z / (rho * rho * rho) - (1 - 2 * nu) * c.r / (rho * rho + c.z * rho));
     }
     default:
         return 0.0;
@@ -94,50 +97,50 @@ double Sigma2Amp(const State& s, Ctx& c, bool imaginary)
 {
     const double F = s.Fn, nu = s.ns, a = s.ak;
     Recompute(c);
-    const bool surface = c.z < kSurf;
+    const bool surface = c.z < kSurf * s.unit;
     switch (c.spitze) {
-    case 1: {
+    case Tensoria::Sphere: {
         auto minRadius = [&] {
-            if (c.r >= 0.003) return;
+            if (c.r >= 0.003 * s.unit) return;
             if (F > 1e6) {
-                c.r = 0.003;
+                c.r = 0.003 * s.unit;
                 c.r2 = c.r * c.r;
             } else if (F > 1000) {
-                MinR(c, 0.001);
+                MinR(c, 0.001 * s.unit);
             } else {
-                MinR(c, 1e-4);
+                MinR(c, 1e-4 * s.unit);
             }
         };
         if (surface) {
             double g = 1.0;
             if (c.r < a) g = (2 * s.ak3 - (c.r2 + 2 * s.ak2) * Sqrt0(s.ak2 - c.r2)) / (2 * s.ak3);
             minRadius();
-            return F * (1 - 2 * nu) / (kPi * c.r2) * g;
+            return F * (1 - 2 * nu) / (pi * c.r2) * g;
         }
         minRadius();
         LWerte(s, c);
         const double S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12), D = c.l22 - c.l12;
-        return F / (2 * kPi * s.ak3 * c.r2) *
+        return F / (2 * pi * s.ak3 * c.r2) *
                (-3 * c.z * c.l1 * c.l12 * S3 / D + (1 - 2 * nu) * (2 * s.ak3 - (c.l12 + 2 * s.ak2) * S1));
     }
-    case 2: {
+    case Tensoria::Punch: {
         if (surface) {
             if (c.r <= a) {
-                if (!imaginary) MinR(c, 1e-6);
+                if (!imaginary) MinR(c, 1e-6 * s.unit);
                 const double h = Sqrt0(s.ak2 - c.r2);
-                const double edge = (imaginary && c.r <= 1e-6) ? 0.0 : 2 * (a - h) / c.r2;
-                return -F * (1 - 2 * nu) / (2 * kPi * a) * (1 / h - edge);
+                const double edge = (imaginary && c.r <= 1e-6 * s.unit) ? 0.0 : 2 * (a - h) / c.r2;
+                return -F * (1 - 2 * nu) / (2 * pi * a) * (1 / h - edge);
             }
-            return F * (1 - 2 * nu) / (kPi * c.r2);
+            return F * (1 - 2 * nu) / (pi * c.r2);
         }
-        MinR(c, 1e-6);
+        MinR(c, 1e-6 * s.unit);
         LWerte(s, c);
         const double S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2), D = c.l22 - c.l12;
-        return F / (2 * kPi * a) *
+        return F / (2 * pi * a) *
                ((2 * nu - 1) * (S1 / D - 2 * (a - S1) / c.r2) -
                 a * c.z * S2 * (2 * c.l12 * c.l12 + c.r2 * (c.l12 + 3 * c.l22 - 6 * s.ak2)) / (c.l22 * D * D * D));
     }
-    case 3: {
+    case Tensoria::Cone: {
         const double K = ConeK(s);
         if (surface) {
             if (c.r < a) return -K * (1 - 2 * nu) * (a * Sqrt0(s.ak2 - c.r2) - s.ak2) / c.r2;
@@ -159,28 +162,28 @@ double ShearAmp(const State& s, Ctx& c)
 {
     const double F = s.Fn, a = s.ak;
     Recompute(c);
-    if (c.z < kSurf) return 0.0;
+    if (c.z < kSurf * s.unit) return 0.0;
     switch (c.spitze) {
-    case 1: {
-        MinR(c, 1e-6);
+    case Tensoria::Sphere: {
+        MinR(c, 1e-6 * s.unit);
         MinR(c, s.radius * 1e-6);
         LWerte(s, c);
         const double D = c.l22 - c.l12;
-        return -3 * F / (2 * kPi * s.ak3) * c.z * s.ak2 * c.l1 * BigL(c) / (c.l22 * D);
+        return -3 * F / (2 * pi * s.ak3) * c.z * s.ak2 * c.l1 * BigL(s, c) / (c.l22 * D);
     }
-    case 2: {
+    case Tensoria::Punch: {
         LWerte(s, c);
         const double S1 = Sqrt0(s.ak2 - c.l12), D = c.l22 - c.l12;
-        return -F / (2 * kPi * a) * c.z * c.r * S1 * (3 * c.l22 + c.l12 - 4 * s.ak2) / (D * D * D);
+        return -F / (2 * pi * a) * c.z * c.r * S1 * (3 * c.l22 + c.l12 - 4 * s.ak2) / (D * D * D);
     }
-    case 3: {
+    case Tensoria::Cone: {
         LWerte(s, c);
         const double D = c.l22 - c.l12;
-        return -ConeK(s) / c.r * (c.z * c.l2 * BigL(c) / D - c.z2 / Rho(c));
+        return -ConeK(s) / c.r * (c.z * c.l2 * BigL(s, c) / D - c.z2 / Rho(c));
     }
-    case 4: {
+    case Tensoria::PointForce: {
         const double rho = Rho(c);
-        return -3 * F * c.r * c.z2 / (2 * kPi * rho * rho * rho * rho * rho);
+        return -3 * F * c.r * c.z2 / (2 * pi * rho * rho * rho * rho * rho);
     }
     default:
         return 0.0;
@@ -197,7 +200,7 @@ void LWerte(const State& s, Ctx& c)
     if (c.r == c.lr && c.z == c.lz) {  // the components of one point share r and z
         c.l1 = c.ll1;
         c.l2 = c.ll2;
-    } else if (c.z < 1e-16) {
+    } else if (c.z < 1e-16 * s.unit) {
         c.l1 = std::min(c.r, a);
         c.l2 = std::max(c.r, a);
     } else {
@@ -218,56 +221,56 @@ double wwn(const State& s, Ctx& c)
 {
     const double F = s.Fn, E = s.Es, nu = s.ns, a = s.ak;
     Recompute(c);
-    const bool surface = c.z < kSurf;
+    const bool surface = c.z < kSurf * s.unit;
     double w = 0.0;
     switch (c.spitze) {
-    case 1:
+    case Tensoria::Sphere:
         if (surface) {
             const double k = 3 * F * (1 - nu * nu) / (8 * E * s.ak3);
             if (c.r <= a)
                 w = k * (2 * s.ak2 - c.r2);
             else
-                w = k * 2 / kPi * ((2 * s.ak2 - c.r2) * Asin1(a / c.r) + a * Sqrt0(c.r2 - s.ak2));
+                w = k * 2 / pi * ((2 * s.ak2 - c.r2) * Asin1(a / c.r) + a * Sqrt0(c.r2 - s.ak2));
         } else {
-            MinR(c, 1e-6);
+            MinR(c, 1e-6 * s.unit);
             LWerte(s, c);
             CapL1(c);
             const double ratio = c.l1 / c.r;
             const double e = ratio < 1e-5 ? 0.0
                                           : (2 * (1 - nu) * (2 * s.ak2 - c.r2) - 4 * nu * c.z2) * Asin1(ratio);
             const double S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2);
-            w = 3 * F * (1 + nu) / (8 * kPi * E * s.ak3) *
+            w = 3 * F * (1 + nu) / (8 * pi * E * s.ak3) *
                 (e + 4 * c.z * S1 + 2 * (1 - nu) * (3 * c.l12 - 2 * s.ak2) * S2 / a);
         }
         break;
-    case 2:
+    case Tensoria::Punch:
         if (surface) {
-            w = c.r <= a ? F * (1 - nu * nu) / (2 * E * a) : F * (1 - nu * nu) / (kPi * E * a) * Asin1(a / c.r);
+            w = c.r <= a ? F * (1 - nu * nu) / (2 * E * a) : F * (1 - nu * nu) / (pi * E * a) * Asin1(a / c.r);
         } else {
             LWerte(s, c);
             const double S1 = Sqrt0(s.ak2 - c.l12), D = c.l22 - c.l12;
-            w = F * (1 - nu * nu) / (kPi * E * a) * (Asin1(a / c.l2) + c.z * S1 / (2 * (1 - nu) * D));
+            w = F * (1 - nu * nu) / (pi * E * a) * (Asin1(a / c.l2) + c.z * S1 / (2 * (1 - nu) * D));
         }
         break;
-    case 3: {
+    case Tensoria::Cone: {
         const double T = std::tan(s.al);
-        MinR(c, 1e-6);
+        MinR(c, 1e-6 * s.unit);
         if (surface) {
-            w = c.r <= a ? T * (kPi * a / 2 - c.r) : T * (a * Asin1(a / c.r) + Sqrt0(c.r2 - s.ak2) - c.r);
+            w = c.r <= a ? T * (pi * a / 2 - c.r) : T * (a * Asin1(a / c.r) + Sqrt0(c.r2 - s.ak2) - c.r);
         } else {
             LWerte(s, c);
-            const double rho = Rho(c), L = BigL(c), S2 = Sqrt0(c.l22 - s.ak2);
+            const double rho = Rho(c), L = BigL(s, c), S2 = Sqrt0(c.l22 - s.ak2);
             w = T * (a * Asin1(c.l1 / c.r) + S2 - rho -
                      c.z * (1 - 2 * nu) / (2 * (1 - nu)) * (std::log(c.l2 + L) - std::log(c.z + rho)));
         }
         break;
     }
-    case 4:
+    case Tensoria::PointForce:
         if (surface) {
-            w = F * (1 - nu * nu) / (kPi * E * c.r);
+            w = F * (1 - nu * nu) / (pi * E * c.r);
         } else {
             const double rho = Rho(c);
-            w = F * (1 + nu) / (2 * kPi * E) * (c.z2 / (rho * rho * rho) + 2 * (1 - nu) / rho);
+            w = F * (1 + nu) / (2 * pi * E) * (c.z2 / (rho * rho * rho) + 2 * (1 - nu) / rho);
         }
         break;
     default:
@@ -276,8 +279,15 @@ double wwn(const State& s, Ctx& c)
     return Cut(w, kCut);
 }
 
-double uun_r(const State& s, Ctx& c) { return Cut(RadialU(s, c, 1e-9) * std::cos(c.f), kCutU); }
-double uun_i(const State& s, Ctx& c) { return Cut(RadialU(s, c, 1e-6) * std::sin(c.f), kCutU); }
+double uun_r(const State& s, Ctx& c)
+{
+    return Cut(RadialU(s, c, 1e-9 * s.unit) * std::cos(c.f), kCutU * s.unit);
+}
+
+double uun_i(const State& s, Ctx& c)
+{
+    return Cut(RadialU(s, c, 1e-6 * s.unit) * std::sin(c.f), kCutU * s.unit);
+}
 
 double sig1n(const State& s, Ctx& c)
 {
@@ -285,36 +295,36 @@ double sig1n(const State& s, Ctx& c)
     Recompute(c);
     double v = 0.0;
     switch (c.spitze) {
-    case 1:
-        if (c.z < 1e-8) {
-            if (c.r < a) v = -3 * F * (1 + 2 * nu) / (2 * kPi * s.ak3) * Sqrt0(s.ak2 - c.r2);
+    case Tensoria::Sphere:
+        if (c.z < 1e-8 * s.unit) {
+            if (c.r < a) v = -3 * F * (1 + 2 * nu) / (2 * pi * s.ak3) * Sqrt0(s.ak2 - c.r2);
         } else {
-            MinR(c, 1e-6);
+            MinR(c, 1e-6 * s.unit);
             LWerte(s, c);
             CapL1(c);
             const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2);
             const double D = c.l22 - c.l12;
-            v = 3 * F / (2 * kPi * s.ak3) * (2 * (1 + nu) * c.z * th - (1 + 2 * nu) * S1 - c.z * a * S2 / D);
+            v = 3 * F / (2 * pi * s.ak3) * (2 * (1 + nu) * c.z * th - (1 + 2 * nu) * S1 - c.z * a * S2 / D);
         }
         break;
-    case 2:
-        if (c.z < kSurf) {
-            if (c.r <= a) v = -F * (1 + 2 * nu) / (2 * kPi * a * Sqrt0(s.ak2 - c.r2));
+    case Tensoria::Punch:
+        if (c.z < kSurf * s.unit) {
+            if (c.r <= a) v = -F * (1 + 2 * nu) / (2 * pi * a * Sqrt0(s.ak2 - c.r2));
         } else {
             LWerte(s, c);
             const double S1 = Sqrt0(s.ak2 - c.l12), D = c.l22 - c.l12;
-            v = -F / (2 * kPi * a) *
+            v = -F / (2 * pi * a) *
                 ((1 + 2 * nu) * S1 / D +
                  Div0(c.z2 * (c.l12 * c.l12 - s.ak2 * (2 * s.ak2 - c.r2 + 2 * c.z2)), S1 * D * D * D));
         }
         break;
-    case 3: {
+    case Tensoria::Cone: {
         const double K = ConeK(s);
-        if (c.z < 1e-8) {
+        if (c.z < 1e-8 * s.unit) {
             if (c.r < a) v = -K * (1 + 2 * nu) * (std::log(a + Sqrt0(s.ak2 - c.r2)) - std::log(c.r));
         } else {
             LWerte(s, c);
-            const double rho = Rho(c), L = BigL(c), S2 = Sqrt0(c.l22 - s.ak2), D = c.l22 - c.l12;
+            const double rho = Rho(c), L = BigL(s, c), S2 = Sqrt0(c.l22 - s.ak2), D = c.l22 - c.l12;
             v = -K * ((1 + 2 * nu) * (std::log(c.l2 + L) - std::log(c.z + rho)) + c.z * (S2 / D - 1 / rho));
         }
         break;
@@ -332,45 +342,46 @@ double zzn(const State& s, Ctx& c)
 {
     const double F = s.Fn, a = s.ak;
     Recompute(c);
-    const bool surface = c.z < kSurf;
+    const bool surface = c.z < kSurf * s.unit;
     double v = 0.0;
     switch (c.spitze) {
-    case 1:
+    case Tensoria::Sphere:
         if (surface) {
-            if (c.r < a) v = -3 * F / (2 * kPi * s.ak3) * Sqrt0(s.ak2 - c.r2);
+            if (c.r < a) v = -3 * F / (2 * pi * s.ak3) * Sqrt0(s.ak2 - c.r2);
         } else {
             const double sa = (c.r - a) * (c.r - a) + c.z2, sb = (c.r + a) * (c.r + a) + c.z2;
-            const double A = std::fabs(sa) < 1e-16 ? 0.0 : std::sqrt(sa);
-            const double B = std::fabs(sb) < 1e-16 ? 0.0 : std::sqrt(sb);
+            const double u2 = s.unit * s.unit;
+            const double A = std::fabs(sa) < 1e-16 * u2 ? 0.0 : std::sqrt(sa);
+            const double B = std::fabs(sb) < 1e-16 * u2 ? 0.0 : std::sqrt(sb);
             const double q = s.ak2 - (A - B) * (A - B) / 4;
-            const double cc = std::fabs(q) < 1e-8 || q < 0 ? 0.0 : q * std::sqrt(q);
-            v = -3 * F / (2 * kPi * s.ak3) * Div0(cc, A * B);
+            const double cc = std::fabs(q) < 1e-8 * u2 || q < 0 ? 0.0 : q * std::sqrt(q);
+            v = -3 * F / (2 * pi * s.ak3) * Div0(cc, A * B);
         }
         break;
-    case 2:
+    case Tensoria::Punch:
         if (surface) {
-            if (c.r < a) v = -F / (2 * kPi * s.ak2 * Sqrt0(1 - c.r2 / s.ak2));
+            if (c.r < a) v = -F / (2 * pi * s.ak2 * Sqrt0(1 - c.r2 / s.ak2));
         } else {
             LWerte(s, c);
             const double S1 = Sqrt0(s.ak2 - c.l12), D = c.l22 - c.l12;
-            v = F / (2 * kPi * a) *
+            v = F / (2 * pi * a) *
                 (-S1 / D + Div0(c.z2 * (c.l12 * c.l12 + s.ak2 * (c.r2 - 2 * s.ak2 - 2 * c.z2)), S1 * D * D * D));
         }
         break;
-    case 3:
+    case Tensoria::Cone:
         if (surface) {
             if (c.r < a) v = -ConeK(s) * (std::log(a + Sqrt0(s.ak2 - c.r2)) - std::log(c.r));
         } else {
             LWerte(s, c);
-            const double rho = Rho(c), L = BigL(c), D = c.l22 - c.l12;
+            const double rho = Rho(c), L = BigL(s, c), D = c.l22 - c.l12;
             // Just below the surface outside the contact L is 0 and the term z²·l2/(L·D) tends to 0.
             v = -ConeK(s) * (std::log(c.l2 + L) - std::log(c.z + rho) - Div0(c.z2 * c.l2, L * D) + c.z / rho);
         }
         break;
-    case 4:
+    case Tensoria::PointForce:
         if (!surface) {
             const double rho = Rho(c);
-            v = -3 * F * c.z2 * c.z / (2 * kPi * rho * rho * rho * rho * rho);
+            v = -3 * F * c.z2 * c.z / (2 * pi * rho * rho * rho * rho * rho);
         }
         break;
     default:
@@ -384,29 +395,29 @@ double taun_i(const State& s, Ctx& c) { return Cut(ShearAmp(s, c) * std::sin(c.f
 
 double sigma_r(const State& s, Ctx& c)
 {
-    if (c.spitze != 4) return 0.0;
+    if (c.spitze != Tensoria::PointForce) return 0.0;
     const double F = s.Fn, nu = s.ns;
     Recompute(c);
-    if (c.z < kSurf) return Cut(F * (1 - 2 * nu) / (2 * kPi * c.r2), kCut);
+    if (c.z < kSurf * s.unit) return Cut(F * (1 - 2 * nu) / (2 * pi * c.r2), kCut);
     const double rho = Rho(c);
     // 1/r² − z/(r²ρ) = 1/(ρ(ρ + z)), free of cancellation near the axis.
-    return Cut(F / (2 * kPi) * ((1 - 2 * nu) / (rho * (rho + c.z)) - 3 * c.r2 * c.z / (rho * rho * rho * rho * rho)),
+    return Cut(F / (2 * pi) * ((1 - 2 * nu) / (rho * (rho + c.z)) - 3 * c.r2 * c.z / (rho * rho * rho * rho * rho)),
                kCut);
 }
 
 double sigma_f(const State& s, Ctx& c)
 {
-    if (c.spitze != 4) return 0.0;
+    if (c.spitze != Tensoria::PointForce) return 0.0;
     const double F = s.Fn, nu = s.ns;
     Recompute(c);
-    if (c.z < kSurf) return Cut(-F * (1 - 2 * nu) / (2 * kPi * c.r2), kCut);
+    if (c.z < kSurf * s.unit) return Cut(-F * (1 - 2 * nu) / (2 * pi * c.r2), kCut);
     const double rho = Rho(c);
-    return Cut(F * (1 - 2 * nu) / (2 * kPi) * (-1 / (rho * (rho + c.z)) + c.z / (rho * rho * rho)), kCut);
+    return Cut(F * (1 - 2 * nu) / (2 * pi) * (-1 / (rho * (rho + c.z)) + c.z / (rho * rho * rho)), kCut);
 }
 
 double xxn(const State& s, Ctx& c)
 {
-    if (c.spitze == 4) {
+    if (c.spitze == Tensoria::PointForce) {
         const double sr = sigma_r(s, c), sf = sigma_f(s, c), co = std::cos(c.f), si = std::sin(c.f);
         return (sr * co * co + sf * si * si) * 1000.0;
     }
@@ -416,7 +427,7 @@ double xxn(const State& s, Ctx& c)
 
 double yyn(const State& s, Ctx& c)
 {
-    if (c.spitze == 4) {
+    if (c.spitze == Tensoria::PointForce) {
         const double sr = sigma_r(s, c), sf = sigma_f(s, c), co = std::cos(c.f), si = std::sin(c.f);
         return (sr * si * si + sf * co * co) * 1000.0;
     }
@@ -426,7 +437,7 @@ double yyn(const State& s, Ctx& c)
 
 double tau_xyn(const State& s, Ctx& c)
 {
-    if (c.spitze == 4) {
+    if (c.spitze == Tensoria::PointForce) {
         const double sr = sigma_r(s, c), sf = sigma_f(s, c);
         return (sr - sf) * std::sin(c.f) * std::cos(c.f) * 1000.0;
     }

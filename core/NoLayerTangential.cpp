@@ -18,12 +18,12 @@ void MinZ(Ctx& c, double m)
     }
 }
 
-/// Interior minimum radius of Σ1t and Re Σ2t: a/2000, at least 1e-4 µm after a move.
+/// Interior minimum radius of Σ1t and Re Σ2t: a/2000, at least 1e-4 µm (times the floor unit) after a move.
 void MinRInterior(const State& s, Ctx& c)
 {
     if (c.r < s.ak / 2000) {
         c.r = s.ak / 2000;
-        if (c.r < 1e-4) c.r = 1e-4;
+        if (c.r < 1e-4 * s.unit) c.r = 1e-4 * s.unit;
         c.r2 = c.r * c.r;
     }
 }
@@ -41,21 +41,21 @@ double H23(const State& s, const Ctx& c)
 }
 
 /// −3F(1+ν)μ/(4πEa³), the scale of the horizontal displacements.
-double PScale(const State& s) { return -3 * s.Fn * (1 + s.ns) * s.my / (4 * kPi * s.Es * s.ak3); }
+double PScale(const State& s) { return -3 * s.Fn * (1 + s.ns) * s.my / (4 * pi * s.Es * s.ak3); }
 
 /// Σ2t with the given harmonics (cos φ, cos 3φ for the real part; sin φ, sin 3φ for the imaginary part).
 double Sigma2t(const State& s, Ctx& c, double h1, double h3, bool imaginary)
 {
-    const double nu = s.ns, a = s.ak, C = 3 * s.Fn * s.my / (2 * kPi * s.ak3);
+    const double nu = s.ns, a = s.ak, C = 3 * s.Fn * s.my / (2 * pi * s.ak3);
     Recompute(c);
-    if (c.z < 1e-6) {
-        if (c.r <= a) return -C * (2 - nu) * kPi * c.r / 4 * h1;
+    if (c.z < 1e-6 * s.unit) {
+        if (c.r <= a) return -C * (2 - nu) * pi * c.r / 4 * h1;
         const double w = Sqrt0(c.r2 - s.ak2);
         return C * (h1 * (-(2 - nu) * (c.r / 2) * Asin1(a / c.r) + (2 - nu) * a * w / (2 * c.r)) -
                     h3 * nu * s.ak3 * w / (c.r2 * c.r));
     }
     if (imaginary)
-        MinR(c, 1e-4);
+        MinR(c, 1e-4 * s.unit);
     else
         MinRInterior(s, c);
     LWerte(s, c);
@@ -72,59 +72,59 @@ double Sigma2t(const State& s, Ctx& c, double h1, double h3, bool imaginary)
 
 double uut_r(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     const double nu = s.ns;
     Recompute(c);
-    MinZ(c, 1e-6);
+    MinZ(c, 1e-6 * s.unit);
     const double P = PScale(s);
     double u;
-    if (c.r >= 1e-6) {
+    if (c.r >= 1e-6 * s.unit) {
         LWerte(s, c);
         CapL1(c);
         const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12);
         u = P * (((2 - nu) * (c.r2 / 2 - s.ak2) - (3 - nu) * c.z2) * th +
                  (2 - nu) * (2 * s.ak2 - 3 * c.l12) * S3 / (2 * c.l1) + c.z * S1 - std::cos(2 * c.f) * H23(s, c));
     } else {
-        c.r = 1e-6;
+        c.r = 1e-6 * s.unit;
         LWerte(s, c);
         CapL1(c);
         const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12);
         u = P * ((-(2 - nu) * s.ak2 - (3 - nu) * c.z2) * th + (2 - nu) * s.ak2 * S3 / c.l1 + c.z * S1);
     }
-    return Cut(u, kCutU);
+    return Cut(u, kCutU * s.unit);
 }
 
 double uut_i(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     Recompute(c);
-    if (c.r < 1e-6) return 0.0;
-    MinZ(c, 1e-6);
+    if (c.r < 1e-6 * s.unit) return 0.0;
+    MinZ(c, 1e-6 * s.unit);
     LWerte(s, c);
     CapL1(c);
-    return Cut(-PScale(s) * std::sin(2 * c.f) * H23(s, c), kCutU);
+    return Cut(-PScale(s) * std::sin(2 * c.f) * H23(s, c), kCutU * s.unit);
 }
 
 double wwt(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     const double F = s.Fn, E = s.Es, nu = s.ns, mu = s.my, a = s.ak;
     Recompute(c);
     double w;
-    if (c.z < 1e-8) {
+    if (c.z < 1e-8 * s.unit) {
         double e = 1.0;
         if (c.r < a) {
             const double q = 1.0 - c.r2 / s.ak2;
             e = 1.0 - q * Sqrt0(q);
         }
-        MinR(c, 1e-6);
-        w = std::cos(c.f) * F * (1 + nu) * (1 - 2 * nu) * mu / (2 * kPi * E * c.r) * e;
+        MinR(c, 1e-6 * s.unit);
+        w = std::cos(c.f) * F * (1 + nu) * (1 - 2 * nu) * mu / (2 * pi * E * c.r) * e;
     } else {
-        MinR(c, 1e-6);
+        MinR(c, 1e-6 * s.unit);
         LWerte(s, c);
         CapL1(c);
         const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2);
-        w = 3 * F * (1 + nu) * mu / (4 * kPi * E * s.ak3) * c.r * std::cos(c.f) *
+        w = 3 * F * (1 + nu) * mu / (4 * pi * E * s.ak3) * c.r * std::cos(c.f) *
             (2 * nu * c.z * th - c.z * a * S2 / c.l22 +
              (1 - 2 * nu) * (2 * s.ak3 + (3 * c.r2 - 2 * s.ak2 - c.l12) * S1) / (3 * c.r2));
     }
@@ -133,13 +133,13 @@ double wwt(const State& s, Ctx& c)
 
 double sig1t(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     const double F = s.Fn, nu = s.ns, mu = s.my, a = s.ak;
     Recompute(c);
     double v;
-    if (c.z < 1e-6) {
-        MinR(c, 1e-6);
-        const double e = a >= c.r ? 1.0 : 2 / kPi * (Asin1(a / c.r) - a * Sqrt0(c.r2 - s.ak2) / c.r2);
+    if (c.z < 1e-6 * s.unit) {
+        MinR(c, 1e-6 * s.unit);
+        const double e = a >= c.r ? 1.0 : 2 / pi * (Asin1(a / c.r) - a * Sqrt0(c.r2 - s.ak2) / c.r2);
         v = -3 * F * mu * c.r * (1 + nu) * std::cos(c.f) / (4 * s.ak3) * e;
     } else {
         MinRInterior(s, c);
@@ -147,7 +147,7 @@ double sig1t(const State& s, Ctx& c)
         CapL1(c);
         const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12);
         const double D = c.l22 - c.l12;
-        v = 3 * F * mu / (4 * kPi * s.ak3) * c.r * std::cos(c.f) *
+        v = 3 * F * mu / (4 * pi * s.ak3) * c.r * std::cos(c.f) *
             (2 * (1 + nu) * (c.l1 * S3 / c.r2 - th) + 2 * c.z * c.l12 * S1 / (c.r2 * D));
     }
     return Cut(v, kCut);
@@ -155,31 +155,31 @@ double sig1t(const State& s, Ctx& c)
 
 double sig2t_r(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     return Cut(Sigma2t(s, c, std::cos(c.f), std::cos(3 * c.f), false), kCut);
 }
 
 double sig2t_i(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     return Cut(Sigma2t(s, c, std::sin(c.f), std::sin(3 * c.f), true), kCut);
 }
 
 double taut_r(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     const double F = s.Fn, mu = s.my, a = s.ak;
     Recompute(c);
     double v = 0.0;
-    if (c.z < 1e-6) {
-        if (c.r < a) v = -3 * F * mu / (2 * kPi * s.ak3) * Sqrt0(s.ak2 - c.r2);
+    if (c.z < 1e-6 * s.unit) {
+        if (c.r < a) v = -3 * F * mu / (2 * pi * s.ak3) * Sqrt0(s.ak2 - c.r2);
     } else {
-        MinR(c, 1e-4);
+        MinR(c, 1e-4 * s.unit);
         LWerte(s, c);
         CapL1(c);
         const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12);
         const double D = c.l22 - c.l12;
-        v = 3 * F * mu / (4 * kPi * s.ak3) *
+        v = 3 * F * mu / (4 * pi * s.ak3) *
             (3 * c.z * th - 2 * S1 - c.z * s.ak2 * S3 / (c.l1 * D) -
              c.z * std::cos(2 * c.f) * c.l1 * c.l1 * c.l1 * S3 / (c.r2 * D));
     }
@@ -188,21 +188,21 @@ double taut_r(const State& s, Ctx& c)
 
 double taut_i(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     Recompute(c);
-    if (c.z < 1e-6) return 0.0;
-    MinR(c, 1e-4);
+    if (c.z < 1e-6 * s.unit) return 0.0;
+    MinR(c, 1e-4 * s.unit);
     LWerte(s, c);
     const double S3 = Sqrt0(c.r2 - c.l12), D = c.l22 - c.l12;
-    const double v = -3 * s.Fn * s.my / (4 * kPi * s.ak3) * c.z * std::sin(2 * c.f) * c.l1 * c.l12 * S3 / (c.r2 * D);
+    const double v = -3 * s.Fn * s.my / (4 * pi * s.ak3) * c.z * std::sin(2 * c.f) * c.l1 * c.l12 * S3 / (c.r2 * D);
     return Cut(v, kCut) * 1000.0;
 }
 
 double zzt(const State& s, Ctx& c)
 {
-    if (c.spitze != 1) return 0.0;
+    if (c.spitze != Tensoria::Sphere) return 0.0;
     Recompute(c);
-    if (c.z < 1e-6) return 0.0;
+    if (c.z < 1e-6 * s.unit) return 0.0;
     return s.my * taun_r(s, c);
 }
 

@@ -1,5 +1,7 @@
 #include "Parameter.h"
 
+#include "Selectors.h"
+
 #include <algorithm>
 
 namespace Parameter {
@@ -109,11 +111,11 @@ void Init_Parameter()
 std::uint8_t SpitzeOf(TGeometrie g)
 {
     switch (g) {
-    case geSphere: return 1;
-    case gePunch: return 2;
-    case geCone: return 3;
-    case gePoint: return 4;
-    case gePCrack: return 1;
+    case geSphere: return Tensoria::Sphere;
+    case gePunch: return Tensoria::Punch;
+    case geCone: return Tensoria::Cone;
+    case gePoint: return Tensoria::PointForce;
+    case gePCrack: return Tensoria::Sphere;
     case geCantilever: return 0;
     }
     return 0;

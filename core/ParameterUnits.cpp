@@ -1,6 +1,7 @@
 #include "ParameterUnits.h"
 
 #include "RessourceStringUnit.h"
+#include "Selectors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -115,7 +116,7 @@ int BasicUnitIndex(TUnitType kind)
 void SetUnitFakAndString()
 {
     TUnitType kind = utNone;
-    if (stress >= 1 && stress <= 25) {
+    if (Tensoria::IsSelector(stress)) {
         switch (UnitTyp[stress]) {
         case 0: kind = utPercent; break;
         case 1: kind = utLength; break;

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "AutoRange.h"
 #include "FuzzModel.h"
 #include "MultilayerContact.h"
 #include "NoLayer.h"
-#include "SolverServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

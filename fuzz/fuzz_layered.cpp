@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "AutoRange.h"
 #include "FuzzModel.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
-#include "SolverServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

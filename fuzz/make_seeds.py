@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the fuzz targets (fuzz/corpus/<target>/): a few well-formed inputs
+"""Writes the seed corpus of the fuzz targets (fuzz/corpus/fuzz_<target>/): a few well-formed inputs
 per target, inside the field limits, cheap to run. Encodes values the way FuzzInput.h decodes them."""
 import math
 import os
@@ -61,7 +61,7 @@ def point(e, kind, r, z, f, subtract=False):
 
 
 def write(target, name, data):
-    folder = os.path.join(HERE, 'corpus', target)
+    folder = os.path.join(HERE, 'corpus', 'fuzz_' + target)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), 'wb') as f:
         f.write(bytes(data))

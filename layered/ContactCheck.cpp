@@ -8,7 +8,7 @@
 #include "MultilayerSetup.h"
 #include "NoLayer.h"
 #include "Parameter.h"
-#include "SolverServices.h"
+#include "AutoRange.h"
 
 namespace {
 
@@ -103,26 +103,3 @@ void CalcContactRadius(std::uint8_t& res)
 }
 
 }  // namespace Multilayer
-
-namespace Calculations {
-
-int AutoRangeCalculation()
-{
-    using namespace Parameter;
-    int status = Multilayer::csOk;
-    if (schichten == 0) {
-        SetUpHomogeneous();
-        if (ContactMode != cmPressure) Par.ak = NoLayer::GetAkNL(spitze, Par.Fn, Par.radius);
-    } else if (geo == geSphere || geo == gePunch) {
-        SetUpLayered();
-        if (ContactMode == cmImpact) status = Multilayer::GetAkImpact(Par);
-        if (ContactMode == cmContact) {
-            const double a = Multilayer::GetAkMulti(Par.Fn, Par.radius, 0, &status);
-            if (status == Multilayer::csOk) Par.ak = a;
-        }
-    }
-    SetAutoRange();
-    return status;
-}
-
-}  // namespace Calculations

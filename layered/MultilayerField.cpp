@@ -4,7 +4,7 @@
 
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
-#include "StressTensor.h"
+#include "FieldQuantity.h"
 
 #include <cmath>
 
@@ -82,52 +82,30 @@ void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, d
     GetIntStressValue(c, cz);
     const Parameter::TIntStress& a = c.aIntStress;
 
-    bool principal = false;
-    StressTensor::Tensor t;
     switch (stress) {
-        case 1: value = xx(c); break;
-        case 2: value = yy(c); break;
-        case 3: value = zzAll(c) + a.ZZ; break;
-        case 4: value = tau_xy(c); break;
-        case 5: value = tauAll(c, 1) + a.XZ; break;
-        case 6: value = tauAll(c, 2) + a.YZ; break;
-        case 7: value = uuAll(c, 1) * ifak; break;
-        case 8: value = uuAll(c, 2) * ifak; break;
-        case 9: value = wwAll(c) * ifak; break;
-        case 10:
-        case 11:
-        case 12: {
-            t = Total(c);
-            double s[3];
-            StressTensor::Principal(t, s);
-            value = s[stress - 10];
-            principal = true;
-            break;
+        case Tensoria::SigmaXX: value = xx(c); break;
+        case Tensoria::SigmaYY: value = yy(c); break;
+        case Tensoria::SigmaZZ: value = zzAll(c) + a.ZZ; break;
+        case Tensoria::TauXY: value = tau_xy(c); break;
+        case Tensoria::TauXZ: value = tauAll(c, 1) + a.XZ; break;
+        case Tensoria::TauYZ: value = tauAll(c, 2) + a.YZ; break;
+        case Tensoria::Ux: value = uuAll(c, 1) * ifak; break;
+        case Tensoria::Uy: value = uuAll(c, 2) * ifak; break;
+        case Tensoria::Uz: value = wwAll(c) * ifak; break;
+        default: {
+            // Derived quantities from the fused stress tensor; the series give the displacement's
+            // magnitude in one pass, which enters as a vector along x.
+            const StressTensor::Tensor t = StressTensor::ReadsTensor(stress) ? Total(c) : StressTensor::Tensor{};
+            StressTensor::Displacement u;
+            if (StressTensor::ReadsDisplacement(stress)) u.ux = AbsDef(c) * ifak;
+            value = StressTensor::Quantity(stress, t, u, Emod(c) * 1000.0, nmod(c), subtract);
+            if (subtract && Tensoria::TakesDeviator(stress)) c.shyd = StressTensor::Hydrostatic(t);
+            return;
         }
-        case 13: value = StressTensor::VonMises(Total(c)); break;
-        case 14: value = hyd(c); break;
-        case 15: value = StressTensor::MaxShear(Total(c)); break;
-        case 16: value = AbsDef(c) * ifak; break;
-        case 17: value = StressTensor::Tresca(Total(c)); break;
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-        case 22:
-        case 23:
-        case 24: {
-            const StressTensor::Tensor e = StressTensor::Strain(Total(c), Emod(c) * 1000.0, nmod(c));
-            const double v[6] = {e.xx, e.yy, e.zz, e.xy, e.xz, e.yz};
-            value = stress == 24 ? StressTensor::AbsStrain(e) : v[stress - 18];
-            break;
-        }
-        case 25: value = StressTensor::EnergyDensity(Total(c), Emod(c) * 1000.0, nmod(c)); break;
-        default: break;
     }
-    // Deviatoric option: the normal and principal stresses lose the hydrostatic part; shear
-    // stresses are unchanged by it.
-    if (subtract && (stress <= 3 || principal)) {
-        c.shyd = principal ? StressTensor::Hydrostatic(t) : hyd(c);
+    // Deviatoric option on the normal stresses: the hydrostatic stress of the single sums.
+    if (subtract && Tensoria::TakesDeviator(stress)) {
+        c.shyd = hyd(c);
         value -= c.shyd;
     }
 }

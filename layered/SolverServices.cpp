@@ -6,43 +6,6 @@
 
 namespace Calculations {
 
-namespace {
-
-// Grid step of a range; a count below 2 is taken as 2 (the two bounds) instead of dividing by 0 or less.
-double Step(double lo, double hi, std::int32_t n) { return (hi - lo) / ((n < 2 ? 2 : n) - 1); }
-
-}  // namespace
-
-void SetAutoRange()
-{
-    using namespace Parameter;
-    const double A = TimesContact * Par.ak;
-    if (KoordinateType == koZyl) {
-        Pmin.R = 0;
-        Pmax.R = A;
-        Pmin.F = -1.5707963267948966;
-        Pmax.F = 1.5707963267948966;
-        Delta.R = Step(Pmin.R, Pmax.R, Points.nR);
-        Delta.F = Step(Pmin.F, Pmax.F, Points.nF);
-    } else {
-        Pmin.X = -A;
-        Pmax.X = A;
-        Pmin.Y = -A;
-        Pmax.Y = A;
-        Delta.X = Step(Pmin.X, Pmax.X, Points.nX);
-        Delta.Y = Step(Pmin.Y, Pmax.Y, Points.nY);
-    }
-    if (geo == gePCrack) {
-        Pmin.Z = -A;
-        Pmax.Z = A;
-    } else {
-        Pmin.Z = 0;
-        Pmax.Z = A;
-        if (schichten > 0 && schichten < Dicken.size() && 1.2 * Dicken[schichten] > Pmax.Z)
-            Pmax.Z = 1.2 * Dicken[schichten];
-    }
-}
-
 double SoundSpeed(double E, double n, double rho)
 {
     if (!(rho >= 1e-6)) return 0.0;  // no density: no speed (NaN lands here too)

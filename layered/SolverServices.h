@@ -1,17 +1,11 @@
 #pragma once
 
-// Small services of the windows beside the solvers: automatic plot range, sound speed,
-// Student factor and the geometry factor of the unloading exponent.
+// Small services of the windows beside the solvers: sound speed, Student factor and the
+// geometry factor of the unloading exponent (the automatic plot range is in AutoRange.h).
 
 #include <cstdint>
 
 namespace Calculations {
-
-/// Sets Pmin, Pmax and the in-plane steps of Delta from TimesContact·Par.ak (Delta.Z is kept).
-void SetAutoRange();
-/// Brings Par.ak up to date for the current model and contact mode, then SetAutoRange.
-/// Returns the status of the layered contact or impact search when one ran (0 otherwise).
-int AutoRangeCalculation();
 
 /// Shear wave speed in m/s (E GPa, rho g/cm³); 0 for a density below 1e-6 or no real speed.
 double SoundSpeed(double E, double n, double rho);

@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-declarative-dev qt6-datavisualization-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   libxlsxwriter-dev
+  libsqlite3-dev mdbtools
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev xvfb xauth
 )

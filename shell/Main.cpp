@@ -1,7 +1,10 @@
 #include "Main.h"
 
+#include "ConfigFilesUnit.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
+
+#include <QCoreApplication>
 
 TMainForm* MainForm = nullptr;
 
@@ -13,6 +16,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     Parameter::SetFormatSettings();
     Parameter::Init_Parameter();
     RessourceStringUnit::SetDefaultResourceStrings(true);
+    // Program and data places, the settings ini and the standard parameters.
+    QString error;
+    if (!ConfigFilesUnit::RunStartSteps(QCoreApplication::applicationDirPath(), &error))
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(error, RessourceStringUnit::General_Error,
+                                                     ConfigFilesUnit::MessageIcon::Error);
     resize(1200, 800);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -96,7 +97,8 @@ TEST(Crack, SneddonNormalStressOutsideTheCrack)
     Prepare(p, 0, kSteel);
     const struct {
         double r, ref;
-    } cases[] = {{12, 0.332599}, {10.5, 1.18572}, {15, 2 / M_PI * (10 / std::sqrt(125.0) - std::asin(10 / 15.0))}};
+    } cases[] = {
+        {12, 0.332599}, {10.5, 1.18572}, {15, 2 / std::numbers::pi * (10 / std::sqrt(125.0) - std::asin(10 / 15.0))}};
     for (const auto& c : cases) {
         EXPECT_NEAR(Crack::LoadField(Load::Normal, c.r, 1e-9, 0.3).s.zz / p, c.ref, 5e-6) << c.r;
         // through the dispatch (z = 0 is evaluated at 1e-4 µm): the remote tension is included
@@ -113,8 +115,8 @@ TEST(Crack, FaceDisplacementsSneddonAndKassirSih)
     const double p = 0.8, pt = 0.35, E = 200, nu = 0.3;
     for (double r : {0.0, 4.0, 9.0}) {
         const double root = std::sqrt(kA * kA - r * r);
-        const double open = 4 * (1 - nu * nu) * p * root / (M_PI * E);
-        const double slide = 8 * (1 - nu * nu) * pt * root / (M_PI * (2 - nu) * E);
+        const double open = 4 * (1 - nu * nu) * p * root / (std::numbers::pi * E);
+        const double slide = 8 * (1 - nu * nu) * pt * root / (std::numbers::pi * (2 - nu) * E);
         Prepare(p, 0, kSteel);
         EXPECT_NEAR(Value(9, r, 1e-4, 0.7), open, 1e-4 * open) << r;
         EXPECT_NEAR(Value(9, r, -1e-4, 0.7), -open, 1e-4 * open) << r;
@@ -148,15 +150,18 @@ TEST(Crack, TractionFreeFacesAndRemoteStress)
 // displacements reproduce the stresses through Hooke's law, and the stresses are in equilibrium.
 TEST(Crack, HookeAndEquilibriumByFiniteDifferences)
 {
-    const double pts[][3] = {{5, 3, 2}, {5, 3, -2}, {12, 4, 1}, {12, 4, -1}, {3, -7, -6}, {20, 5, 8}, {2, 1, -0.5}, {0.3, 0.1, 1.5}};
+    const double pts[][3] = {{5, 3, 2},   {5, 3, -2}, {12, 4, 1},   {12, 4, -1},
+                             {3, -7, -6}, {20, 5, 8}, {2, 1, -0.5}, {0.3, 0.1, 1.5}};
     for (const Mat& m : kMixed) {
         Prepare(1, 1, m);
         for (Load L : {Load::Normal, Load::Shear})
             for (const auto& p : pts) {
                 double hk, eq;
                 Residuals(L, m, p[0], p[1], p[2], hk, eq);
-                EXPECT_LT(hk, 1e-6) << "load " << int(L) << " E1 " << m.E1 << " at " << p[0] << "," << p[1] << "," << p[2];
-                EXPECT_LT(eq, 1e-6) << "load " << int(L) << " E1 " << m.E1 << " at " << p[0] << "," << p[1] << "," << p[2];
+                EXPECT_LT(hk, 1e-6) << "load " << int(L) << " E1 " << m.E1 << " at " << p[0] << "," << p[1] << ","
+                                    << p[2];
+                EXPECT_LT(eq, 1e-6) << "load " << int(L) << " E1 " << m.E1 << " at " << p[0] << "," << p[1] << ","
+                                    << p[2];
             }
     }
 }
@@ -168,7 +173,8 @@ TEST(Crack, InterfaceTractionsContinuousOutsideTheCrack)
     const struct {
         Mat m;
         Load L;
-    } cases[] = {{kMixed[1], Load::Normal}, {kMixed[2], Load::Normal}, {kMixed[3], Load::Normal}, {kMixed[1], Load::Shear}};
+    } cases[] = {
+        {kMixed[1], Load::Normal}, {kMixed[2], Load::Normal}, {kMixed[3], Load::Normal}, {kMixed[1], Load::Shear}};
     for (const auto& c : cases) {
         Prepare(1, 1, c.m);
         for (double r : {10.5, 13.0, 25.0}) {
@@ -278,7 +284,8 @@ TEST(Crack, ConcurrentEvaluationMatchesSerial)
     std::vector<double> serial(n), parallel(n);
     auto point = [](int i, double& v) {
         v = 0;
-        Crack::GetValuePCrack(std::uint8_t(1 + i % 25), 0.05 * i, (i % 2 ? -1 : 1) * (0.5 + 0.01 * i), 0.01 * i, i % 3 == 0, v);
+        Crack::GetValuePCrack(std::uint8_t(1 + i % 25), 0.05 * i, (i % 2 ? -1 : 1) * (0.5 + 0.01 * i), 0.01 * i,
+                              i % 3 == 0, v);
     };
     for (int i = 0; i < n; ++i) point(i, serial[i]);
     std::vector<std::thread> pool;
@@ -305,4 +312,88 @@ TEST(Crack, InvalidConstantsAreRefused)
     }
     EXPECT_TRUE(Crack::SetConstantsPCrack(1, 1, 200, 200, 1141, 0.3, 0.3, 0.07, 10));
     EXPECT_FALSE(std::isnan(Value(3, 5, 1, 0)));
+}
+
+// Set-ups as values: two cracks alive at once, evaluated from several threads, each equal bit for
+// bit to its serial pass; one built from a model snapshot equals the named set-up of that model;
+// invalid constants are a status and a default set-up is invalid.
+TEST(Crack, SetupsAsValues)
+{
+    const Crack::Setup a(1, 0.6, 100, 300, 1141, 0.25, 0.3, 0.07, 5);
+    Parameter::Model m;
+    m.Par.Fn = 0.8;
+    m.Par.Ft = 0.1;
+    m.Par.ak = 12;
+    m.Mat.resize(2);
+    m.Mat[0].E = 210, m.Mat[0].n = 0.3;
+    m.Mat[1].E = 70, m.Mat[1].n = 0.22;
+    m.Ind.E = 1141, m.Ind.n = 0.07;
+    const Crack::Setup b = Crack::Setup::FromModel(m);
+    ASSERT_TRUE(a.status().ok());
+    ASSERT_TRUE(b.status().ok());
+    const int n = 300;
+    auto point = [](const Crack::Setup& s, int i) {
+        double v = 0;
+        s.Value(std::uint8_t(1 + i % 25), 0.05 * i, (i % 2 ? -1 : 1) * (0.5 + 0.01 * i), 0.01 * i, i % 3 == 0, v);
+        return v;
+    };
+    std::vector<double> serial[2], parallel[2];
+    for (int k = 0; k < 2; ++k) {
+        serial[k].resize(n);
+        parallel[k].resize(n);
+        for (int i = 0; i < n; ++i) serial[k][i] = point(k ? b : a, i);
+    }
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 4; ++t)
+        pool.emplace_back([&, t] {
+            for (int i = t; i < n; i += 4) {
+                parallel[0][i] = point(a, i);
+                parallel[1][i] = point(b, i);
+            }
+        });
+    for (auto& th : pool) th.join();
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i) EXPECT_EQ(serial[k][i], parallel[k][i]) << k << " " << i;
+
+    Crack::SetConstantsPCrack(0.8, 0.1, 70, 210, 1141, 0.22, 0.3, 0.07, 12);
+    for (int i = 0; i < n; i += 3) {
+        double v = 0;
+        Crack::GetValuePCrack(std::uint8_t(1 + i % 25), 0.05 * i, (i % 2 ? -1 : 1) * (0.5 + 0.01 * i), 0.01 * i,
+                              i % 3 == 0, v);
+        EXPECT_EQ(v, serial[1][i]) << i;
+    }
+
+    EXPECT_EQ(Crack::Setup(1, 0, 200, 200, 1141, 0.5, 0.3, 0.07, 10).status().code, Tensoria::StatusCode::BadInput);
+    const Crack::Setup none;
+    EXPECT_FALSE(none.status().ok());
+    double v = 0;
+    none.Value(3, 5, 1, 0, false, v);
+    EXPECT_TRUE(std::isnan(v));
+}
+
+// A crack of any radius is the crack of 1 µm scaled: stresses depend on r/a and z/a only and
+// displacements scale with a, also on the crack plane (evaluated 1e-4·a inside the substrate for
+// a crack below 1 µm) and next to the crack edge.
+TEST(Crack, AnyRadiusScalesLikeOneMicrometre)
+{
+    const Mat m = kMixed[3];
+    for (double pt : {0.0, 0.5}) {
+        const Crack::Setup ref(1, pt, m.E1, m.E2, 1141, m.n1, m.n2, 0.07, 1.0);
+        for (double a : {1e-6, 1e-3, 1e3, 1e6}) {
+            const Crack::Setup s(1, pt, m.E1, m.E2, 1141, m.n1, m.n2, 0.07, a);
+            for (double r : {0.0, 1e-3, 0.5, 0.999, 1.001, 2.0, 10.0})
+                for (double z : {-2.0, -0.01, 0.0, 0.01, 0.3, 2.0}) {
+                    if (z == 0 && a > 1) continue;  // the plane offset stays 1e-4 µm for large cracks
+                    for (std::uint8_t sel = 1; sel <= 25; ++sel) {
+                        const bool length = (sel >= 7 && sel <= 9) || sel == 16;
+                        double got = 0, want = 0;
+                        s.Value(sel, r * a, z * a, 0.4, false, got);
+                        ref.Value(sel, r, z, 0.4, false, want);
+                        if (length) want *= a;
+                        EXPECT_NEAR(got, want, 1e-9 * std::fabs(want) + 1e-12 * (length ? a : 1.0))
+                            << "pt " << pt << " a " << a << " sel " << int(sel) << " r/a " << r << " z/a " << z;
+                    }
+                }
+        }
+    }
 }

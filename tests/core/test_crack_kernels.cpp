@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <numbers>
 
 #include "CrackKernels.h"
 
@@ -50,19 +51,32 @@ TEST(CrackKernels, KernelsAreDerivativesOfOnePotential)
         bool dz;  // true: ∂/∂z, false: ∂/∂x + i·∂/∂y
     };
     const Rel rels[] = {
-        {"z Phidz2 -> Phidz3", [](const Values& k) { return cplx(k.Phidz2); }, [](const Values& k) { return cplx(k.Phidz3); }, true},
-        {"z Phidz3 -> Phidz4", [](const Values& k) { return cplx(k.Phidz3); }, [](const Values& k) { return cplx(k.Phidz4); }, true},
-        {"z Phidl2 -> Phidzdl2", [](const Values& k) { return k.Phidl2; }, [](const Values& k) { return k.Phidzdl2; }, true},
-        {"z Phidl3 -> Phidzdl3", [](const Values& k) { return k.Phidl3; }, [](const Values& k) { return k.Phidzdl3; }, true},
-        {"z Phidzdl -> Phidz2dl", [](const Values& k) { return k.Phidzdl; }, [](const Values& k) { return k.Phidz2dl; }, true},
-        {"z Phidz2dl -> Phidz3dl", [](const Values& k) { return k.Phidz2dl; }, [](const Values& k) { return k.Phidz3dl; }, true},
-        {"z Phidzdl2 -> Phidz2dl2", [](const Values& k) { return k.Phidzdl2; }, [](const Values& k) { return k.Phidz2dl2; }, true},
-        {"dl Phidl2 -> Phidl3", [](const Values& k) { return k.Phidl2; }, [](const Values& k) { return k.Phidl3; }, false},
-        {"dl Phidz2 -> Phidz2dl", [](const Values& k) { return cplx(k.Phidz2); }, [](const Values& k) { return k.Phidz2dl; }, false},
-        {"dl Phidz3 -> Phidz3dl", [](const Values& k) { return cplx(k.Phidz3); }, [](const Values& k) { return k.Phidz3dl; }, false},
-        {"dl Phidzdl -> Phidzdl2", [](const Values& k) { return k.Phidzdl; }, [](const Values& k) { return k.Phidzdl2; }, false},
-        {"dl Phidz2dl -> Phidz2dl2", [](const Values& k) { return k.Phidz2dl; }, [](const Values& k) { return k.Phidz2dl2; }, false},
-        {"dl Phidzdl2 -> Phidzdl3", [](const Values& k) { return k.Phidzdl2; }, [](const Values& k) { return k.Phidzdl3; }, false},
+        {"z Phidz2 -> Phidz3", [](const Values& k) { return cplx(k.Phidz2); },
+         [](const Values& k) { return cplx(k.Phidz3); }, true},
+        {"z Phidz3 -> Phidz4", [](const Values& k) { return cplx(k.Phidz3); },
+         [](const Values& k) { return cplx(k.Phidz4); }, true},
+        {"z Phidl2 -> Phidzdl2", [](const Values& k) { return k.Phidl2; }, [](const Values& k) { return k.Phidzdl2; },
+         true},
+        {"z Phidl3 -> Phidzdl3", [](const Values& k) { return k.Phidl3; }, [](const Values& k) { return k.Phidzdl3; },
+         true},
+        {"z Phidzdl -> Phidz2dl", [](const Values& k) { return k.Phidzdl; }, [](const Values& k) { return k.Phidz2dl; },
+         true},
+        {"z Phidz2dl -> Phidz3dl", [](const Values& k) { return k.Phidz2dl; },
+         [](const Values& k) { return k.Phidz3dl; }, true},
+        {"z Phidzdl2 -> Phidz2dl2", [](const Values& k) { return k.Phidzdl2; },
+         [](const Values& k) { return k.Phidz2dl2; }, true},
+        {"dl Phidl2 -> Phidl3", [](const Values& k) { return k.Phidl2; }, [](const Values& k) { return k.Phidl3; },
+         false},
+        {"dl Phidz2 -> Phidz2dl", [](const Values& k) { return cplx(k.Phidz2); },
+         [](const Values& k) { return k.Phidz2dl; }, false},
+        {"dl Phidz3 -> Phidz3dl", [](const Values& k) { return cplx(k.Phidz3); },
+         [](const Values& k) { return k.Phidz3dl; }, false},
+        {"dl Phidzdl -> Phidzdl2", [](const Values& k) { return k.Phidzdl; },
+         [](const Values& k) { return k.Phidzdl2; }, false},
+        {"dl Phidz2dl -> Phidz2dl2", [](const Values& k) { return k.Phidz2dl; },
+         [](const Values& k) { return k.Phidz2dl2; }, false},
+        {"dl Phidzdl2 -> Phidzdl3", [](const Values& k) { return k.Phidzdl2; },
+         [](const Values& k) { return k.Phidzdl3; }, false},
     };
     const double pts[][3] = {{5, 3, 2}, {12, -4, 1}, {-3, -7, 6}, {0.5, 0.2, 0.3}, {20, 5, 8}, {9.8, 0.5, 0.05}};
     const double h = 1e-4;
@@ -92,8 +106,9 @@ TEST(CrackKernels, NearAxisLimits)
     for (double r : {1e-3, 1e-5, 1e-8}) {
         Values k;
         Crack::Kernels::Evaluate(kA, r, z, 0.0, k);
-        const double want2 = -M_PI / 2 * kA * kA * kA * r * r / (l22 * l22);
-        const double want3 = -2 * M_PI * kA * kA * kA * r * r * r * (1.0 / 6 - z * z / l22) / (l22 * l22 * l22);
+        const double want2 = -std::numbers::pi / 2 * kA * kA * kA * r * r / (l22 * l22);
+        const double want3 =
+            -2 * std::numbers::pi * kA * kA * kA * r * r * r * (1.0 / 6 - z * z / l22) / (l22 * l22 * l22);
         EXPECT_NEAR(k.Phidl2.real(), want2, 1e-5 * std::abs(want2)) << r;
         EXPECT_NEAR(k.Phidl3.real(), want3, 1e-5 * std::abs(want3)) << r;
     }

@@ -70,7 +70,8 @@ TEST(GaussLegendre, UnsupportedPointCountRaises)
             GaussLegendreQuadrature(0, 1, n, [&](double) { return ++calls; });
             FAIL() << n;
         } catch (const EQuadratureError& e) {
-            EXPECT_STREQ(e.what(), ("GaussLegendre:  " + std::to_string(n) + "-point formula not implemented.").c_str());
+            EXPECT_STREQ(e.what(),
+                         ("GaussLegendre:  " + std::to_string(n) + "-point formula not implemented.").c_str());
         }
         EXPECT_EQ(calls, 0);
     }
@@ -99,5 +100,6 @@ TEST(Fmath, MaxSwapArcTan2)
         EXPECT_NEAR(fmath::ArcTan2(c.y, c.x), c.expected, 1e-15) << c.y << "," << c.x;
     // Away from the negative X axis it agrees with the library's atan2.
     for (double ang = -3.1; ang < 3.1; ang += 0.37)
-        EXPECT_NEAR(fmath::ArcTan2(2 * std::sin(ang), 2 * std::cos(ang)), std::atan2(std::sin(ang), std::cos(ang)), 1e-14);
+        EXPECT_NEAR(fmath::ArcTan2(2 * std::sin(ang), 2 * std::cos(ang)), std::atan2(std::sin(ang), std::cos(ang)),
+                    1e-14);
 }

@@ -10,13 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <random>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 constexpr double kEs = 210.0, kNs = 0.3, kEi = 1141.0, kNi = 0.07;  // steel on diamond, GPa
 
 /// E* = 1/((1−ν1²)/E1 + (1−ν2²)/E2), Johnson (4.22).
@@ -76,7 +77,7 @@ void ReferencePrincipal(const StressTensor::Tensor& t, double s[3])
     LD r = (bxx * (byy * bzz - byz * byz) - bxy * (bxy * bzz - byz * bxz) + bxz * (bxy * byz - byy * bxz)) / 2;
     r = std::clamp(r, LD(-1), LD(1));
     const LD phi = std::acos(r) / 3;
-    const LD e1 = q + 2 * p * std::cos(phi), e3 = q + 2 * p * std::cos(phi + 2 * LD(kPi) / 3);
+    const LD e1 = q + 2 * p * std::cos(phi), e3 = q + 2 * p * std::cos(phi + 2 * std::numbers::pi_v<LD> / 3);
     s[0] = double(e1);
     s[2] = double(e3);
     s[1] = double(3 * q - e1 - e3);
@@ -123,19 +124,19 @@ TEST(NoLayerContact, ContactRadiusAndDepthFollowTheClassicalSolutions)
     NoLayer::GetDepthNL(2, wwi0, ww0, wwa);
     EXPECT_NEAR(ww0 + wwi0, F / (2 * aP * Es), 1e-12);
 
-    const double beta = (90 - 70.3) * kPi / 180;
+    const double beta = (90 - 70.3) * pi / 180;
     const double aC = Contact(3, Load(10, R, 0, 0, 0, 70.3), 100, kEi);
     const double EsC = Estar(100, kNs, kEi, kNi);
-    EXPECT_NEAR(aC, std::sqrt(2 * 10 / (kPi * EsC * std::tan(beta))), 1e-12);
+    EXPECT_NEAR(aC, std::sqrt(2 * 10 / (pi * EsC * std::tan(beta))), 1e-12);
     NoLayer::GetDepthNL(3, wwi0, ww0, wwa);
-    EXPECT_NEAR((ww0 + wwi0) / (kPi / 2 * aC * std::tan(beta)), 1.0, 5e-3);  // angle steps of 1e-3 rad
+    EXPECT_NEAR((ww0 + wwi0) / (pi / 2 * aC * std::tan(beta)), 1.0, 5e-3);  // angle steps of 1e-3 rad
     // The cone's contact pressure carries the force (0.5 %: the effective-angle steps).
     std::vector<double> gx, gw;
     HalfSpaceReference::GaussLegendre(64, gx, gw);
     double force = 0;
     for (size_t i = 0; i < gx.size(); ++i) {
-        const double t = kPi / 4 * (gx[i] + 1), r = aC * std::sin(t);
-        force += gw[i] * kPi / 4 * (-Value(3, 3, r, 0)) * 2 * kPi * r * aC * std::cos(t);
+        const double t = pi / 4 * (gx[i] + 1), r = aC * std::sin(t);
+        force += gw[i] * pi / 4 * (-Value(3, 3, r, 0)) * 2 * pi * r * aC * std::cos(t);
     }
     EXPECT_NEAR(force, 10.0, 0.05);
 
@@ -179,7 +180,7 @@ TEST(NoLayerContact, ImpactOfASphere)
 TEST(NoLayerHertz, ClassicalStressValues)
 {
     NoIntrinsicStress();
-    const double F = 100, a = Contact(1, Load(F, 10)), p0 = 3 * F / (2 * kPi * a * a);
+    const double F = 100, a = Contact(1, Load(F, 10)), p0 = 3 * F / (2 * pi * a * a);
     for (double za : {0.1, 0.5, 1.0, 3.0}) {
         const double z = za * a, k = 1 / (1 + za * za);
         EXPECT_NEAR(Value(1, 3, 0, z), -p0 * k, 1e-6 * p0);  // the axis is evaluated at r = a/2000
@@ -206,17 +207,18 @@ TEST(NoLayerHertz, HamiltonSlidingSphereSurfaceStress)
 {
     NoIntrinsicStress();
     const double F = 100, mu = 0.3, R = 10;
-    const double a = Contact(1, Load(F, R, 0, mu * F, mu)), p0 = 3 * F / (2 * kPi * a * a);
+    const double a = Contact(1, Load(F, R, 0, mu * F, mu)), p0 = 3 * F / (2 * pi * a * a);
     std::vector<double> sliding;
-    for (double xa : {-0.9, -0.5, -0.1, 0.2, 0.6, 0.95}) sliding.push_back(Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? kPi : 0));
-    const double edge = Value(1, 1, a, 0, kPi);
+    for (double xa : {-0.9, -0.5, -0.1, 0.2, 0.6, 0.95})
+        sliding.push_back(Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? pi : 0));
+    const double edge = Value(1, 1, a, 0, pi);
     Contact(1, Load(F, R));
     int i = 0;
     for (double xa : {-0.9, -0.5, -0.1, 0.2, 0.6, 0.95}) {
-        const double normal = Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? kPi : 0);
-        EXPECT_NEAR(sliding[i++] - normal, -kPi * mu * p0 * (4 + kNs) * xa / 8, 1e-9 * p0) << xa;
+        const double normal = Value(1, 1, std::fabs(xa) * a, 0, xa < 0 ? pi : 0);
+        EXPECT_NEAR(sliding[i++] - normal, -pi * mu * p0 * (4 + kNs) * xa / 8, 1e-9 * p0) << xa;
     }
-    EXPECT_NEAR(edge, p0 * ((1 - 2 * kNs) / 3 + (4 + kNs) * kPi * mu / 8), 1e-9 * p0);
+    EXPECT_NEAR(edge, p0 * ((1 - 2 * kNs) / 3 + (4 + kNs) * pi * mu / 8), 1e-9 * p0);
 }
 
 // Principal stresses (10 largest, 11 middle, 12 smallest) are the eigenvalues of the tensor of
@@ -254,8 +256,10 @@ TEST(NoLayerDerived, PrincipalStressesAreEigenvaluesOfTheStressTensor)
                                      t.xy * Value(c.tip, 21, r, z, f) + t.xz * Value(c.tip, 22, r, z, f) +
                                      t.yz * Value(c.tip, 23, r, z, f);
                     EXPECT_NEAR(Value(c.tip, 25, r, z, f), W, 1e-9 * scale * scale / E);
-                    const double ux = Value(c.tip, 7, r, z, f), uy = Value(c.tip, 8, r, z, f),
-                                 uz = Value(c.tip, 9, r, z, f);
+                    // The magnitude is taken where the stresses are: 0.01 µm off the cone tip.
+                    const double ru = c.tip == 3 ? std::max(r, 0.01) : r;
+                    const double ux = Value(c.tip, 7, ru, z, f), uy = Value(c.tip, 8, ru, z, f),
+                                 uz = Value(c.tip, 9, ru, z, f);
                     EXPECT_NEAR(Value(c.tip, 16, r, z, f), std::sqrt(ux * ux + uy * uy + uz * uz), 1e-12);
                 }
     }
@@ -384,7 +388,7 @@ TEST(NoLayerGuards, FieldsAreFiniteEverywhere)
             NoLayer::SetConstantsNL(p, kEs, kEi, kNs, kNi);  // pressure mode: a = 1 µm
             for (double r : rs)
                 for (double z : zs)
-                    for (double f : {0.0, 0.4, kPi / 2})
+                    for (double f : {0.0, 0.4, pi / 2})
                         for (int sel = 1; sel <= 25; ++sel) {
                             const double v = Value(tip, sel, r, z, f, sel <= 12);
                             ASSERT_TRUE(std::isfinite(v))
@@ -416,7 +420,7 @@ TEST(NoLayerContact, PointForceDepthIsFinite)
     double wwi0 = 7, ww0, wwa;
     NoLayer::GetDepthNL(4, wwi0, ww0, wwa);
     const double E = kEs;
-    EXPECT_NEAR(ww0, F * (1 - kNs * kNs) / (kPi * E * 0.01), 1e-9);
+    EXPECT_NEAR(ww0, F * (1 - kNs * kNs) / (pi * E * 0.01), 1e-9);
     EXPECT_EQ(wwi0, 0.0);
 }
 
@@ -428,7 +432,7 @@ TEST(NoLayerContact, DeepestPointUnderFrictionLiesAlongTheForce)
     const double F = 100, mu = 0.5;
     const double a = Contact(1, Load(F, 10, 0, mu * F, mu));
     double wwi0[2], ww0[2], wwa[2];
-    Value(1, 13, 0.5, 0.5, kPi / 2);
+    Value(1, 13, 0.5, 0.5, pi / 2);
     NoLayer::GetDepthNL(1, wwi0[0], ww0[0], wwa[0]);
     Value(1, 13, 0.5, 0.5, 0.0);
     NoLayer::GetDepthNL(1, wwi0[1], ww0[1], wwa[1]);
@@ -467,14 +471,14 @@ TEST(NoLayerConcurrency, ThreadedGridEqualsSerialPass)
 TEST(NoLayerSurface, TractionsAndRadialStressOutsideTheContact)
 {
     NoIntrinsicStress();
-    const double F = 100, a = 2, mu = 0.25, K = kEs / (2 * (1 - kNs * kNs)) * std::tan(20 * kPi / 180);
+    const double F = 100, a = 2, mu = 0.25, K = kEs / (2 * (1 - kNs * kNs)) * std::tan(20 * pi / 180);
     auto pressure = [&](int tip, double r) {
         const double q = r / a;
         switch (tip) {
         case 1:
-            return 3 * F / (2 * kPi * a * a) * std::sqrt(1 - q * q);
+            return 3 * F / (2 * pi * a * a) * std::sqrt(1 - q * q);
         case 2:
-            return F / (2 * kPi * a * std::sqrt(a * a - r * r));
+            return F / (2 * pi * a * std::sqrt(a * a - r * r));
         default:
             return K * std::acosh(1 / q);
         }
@@ -482,7 +486,7 @@ TEST(NoLayerSurface, TractionsAndRadialStressOutsideTheContact)
     for (std::uint8_t tip = 1; tip <= 3; ++tip) {
         const double Ft = tip == 1 ? mu * F : 0;
         NoLayer::SetConstantsNL(Load(F, 10, a, Ft, Ft / F, 70), kEs, kEi, kNs, kNi);  // pressure mode
-        const double load = tip == 3 ? kPi * a * a * K : F;  // the cone's pressure integrates to πa²K
+        const double load = tip == 3 ? pi * a * a * K : F;  // the cone's pressure integrates to πa²K
         for (double q : {0.2, 0.5, 0.8}) {
             const double p = pressure(tip, q * a);
             EXPECT_NEAR(Value(tip, 3, q * a, 0, 0.4), -p, 1e-9 * p) << int(tip) << " " << q;
@@ -492,7 +496,7 @@ TEST(NoLayerSurface, TractionsAndRadialStressOutsideTheContact)
         }
         NoLayer::SetConstantsNL(Load(F, 10, a, 0, 0, 70), kEs, kEi, kNs, kNi);
         for (double q : {1.2, 2.0, 5.0}) {
-            const double r = q * a, s = (1 - 2 * kNs) * load / (2 * kPi * r * r);
+            const double r = q * a, s = (1 - 2 * kNs) * load / (2 * pi * r * r);
             EXPECT_NEAR(Value(tip, 1, r, 0, 0), s, 1e-9 * s) << int(tip) << " " << q;
             EXPECT_NEAR(Value(tip, 2, r, 0, 0), -s, 1e-9 * s) << int(tip) << " " << q;
         }
@@ -517,4 +521,258 @@ TEST(NoLayerSurface, SurfaceBranchesContinueTheInteriorField)
                             << "tip " << int(tip) << " Ft " << Ft << " sel " << sel << " r/a " << q << " f " << f;
                     }
         }
+}
+
+// Set-ups as values: two different models alive at once, evaluated from several threads, each
+// equal bit for bit to its own serial pass and to the named routines set up with the same inputs.
+TEST(NoLayerSetupValue, TwoSetupsFromSeveralThreadsEqualTheirSerialPasses)
+{
+    NoIntrinsicStress();
+    const NoLayer::Setup sphere =
+        NoLayer::Setup(Load(100, 10, 0, 30, 0.3), kEs, kEi, kNs, kNi).WithContact(1, 100, 10).setup;
+    const NoLayer::Setup punch = NoLayer::Setup(Load(40, 2), 70, 400, 0.22, 0.2).WithContact(2, 40, 2).setup;
+    const int n = 40, sels[] = {1, 5, 9, 10, 13, 16, 17, 25};
+    const int count = n * n * 8;
+    auto point = [&](const NoLayer::Setup& s, std::uint8_t tip, int k) {
+        const int i = k / (n * 8), j = (k / 8) % n, sel = sels[k % 8];
+        return s.Value(tip, static_cast<std::uint8_t>(sel), i * 0.06, j * 0.05, 0.1 * (i + j), sel < 12);
+    };
+    std::vector<double> serial[2], parallel[2];
+    for (int m = 0; m < 2; ++m) {
+        serial[m].resize(count);
+        parallel[m].resize(count);
+        for (int k = 0; k < count; ++k) serial[m][k] = m == 0 ? point(sphere, 1, k) : point(punch, 2, k);
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = t; k < count; k += 4) {
+                parallel[0][k] = point(sphere, 1, k);
+                parallel[1][k] = point(punch, 2, k);
+            }
+        });
+    for (auto& th : threads) th.join();
+    for (int m = 0; m < 2; ++m)
+        EXPECT_EQ(std::memcmp(serial[m].data(), parallel[m].data(), count * sizeof(double)), 0) << m;
+    // The named routines with the same inputs give the same numbers.
+    NoLayer::SetConstantsNL(Load(40, 2), 70, 400, 0.22, 0.2);
+    NoLayer::GetAkNL(2, 40, 2);
+    for (int k = 0; k < count; k += 7) {
+        const int i = k / (n * 8), j = (k / 8) % n, sel = sels[k % 8];
+        EXPECT_EQ(Value(2, sel, i * 0.06, j * 0.05, 0.1 * (i + j), sel < 12), serial[1][k]) << k;
+    }
+}
+
+// Searches return a new set-up and leave the one they read as it was; the named routines apply
+// the result. Hertz radius and impact as in the tests above; a bad input is a status.
+TEST(NoLayerSetupValue, SearchesReturnNewSetups)
+{
+    NoIntrinsicStress();
+    const NoLayer::Setup base(Load(50, 5, 0.7, 0, 0, 70.3), 100, kEi, kNs, kNi);
+    const double Es = Estar(100, kNs, kEi, kNi);
+
+    const NoLayer::ContactResult hertz = base.WithContact(1, 50, 5);
+    EXPECT_TRUE(hertz.status.ok());
+    EXPECT_NEAR(hertz.ak, std::cbrt(3 * 50 * 5 / (4 * Es)), 1e-12);
+    EXPECT_EQ(hertz.setup.ContactRadius(), hertz.ak);
+    EXPECT_EQ(base.ContactRadius(), 0.7);
+
+    const NoLayer::ContactResult cone = base.WithContact(3, 50, 5);
+    EXPECT_TRUE(cone.status.ok());
+    EXPECT_GT(cone.status.iterations, 0);
+    EXPECT_LT(cone.setup.Constants().al, base.Constants().al0);
+    EXPECT_EQ(base.Constants().al, base.Constants().al0);
+
+    // A nearly flat cone (flank 0.007 rad) as compliant as the half-space needs about half its
+    // angle; the first step already ends below the floor of 0.01 rad: reported as not found, with
+    // the cone's radius all the same.
+    const NoLayer::Setup flat(Load(50, 5, 0, 0, 0, 89.6), 100, 100, kNs, kNs);
+    const NoLayer::ContactResult flatCone = flat.WithContact(3, 50, 5);
+    EXPECT_EQ(flatCone.status.code, Tensoria::StatusCode::NoConvergence);
+    EXPECT_EQ(flatCone.status.iterations, 1);
+    EXPECT_NEAR(flatCone.ak, std::sqrt(2 * 50 / (pi * Estar(100, kNs, 100, kNs) * std::tan(0.4 * pi / 180))),
+                1e-9 * flatCone.ak);
+    EXPECT_TRUE(NoLayer::Setup(Load(50, 5, 0, 0, 0, 89.6), 100, kEi, kNs, kNi).WithContact(3, 50, 5).status.ok());
+
+    for (const auto& bad : {base.WithContact(1, -5, 5), base.WithContact(2, 50, 0), base.WithContact(7, 50, 5)})
+        EXPECT_EQ(bad.status.code, Tensoria::StatusCode::BadInput);
+
+    Parameter::Paramtyp p = Load(0, 10);
+    p.m = 1;
+    p.v = 1;
+    const NoLayer::ImpactResult hit = base.WithImpact(p);
+    EXPECT_TRUE(hit.status.ok());
+    EXPECT_DOUBLE_EQ(hit.Ui, 0.5);
+    EXPECT_EQ(hit.setup.ContactRadius(), hit.ak);
+    EXPECT_EQ(base.ContactRadius(), 0.7);
+    p.m = 0;
+    EXPECT_EQ(base.WithImpact(p).status.code, Tensoria::StatusCode::BadInput);
+
+    // The named routines apply the same results.
+    NoLayer::SetConstantsNL(Load(50, 5, 0.7, 0, 0, 70.3), 100, kEi, kNs, kNi);
+    EXPECT_EQ(NoLayer::GetAkNL(3, 50, 5), cone.ak);
+    EXPECT_EQ(Value(3, 13, 0.2, 0.1), cone.setup.Value(3, 13, 0.2, 0.1, 0, false));
+    double wwi0, ww0, wwa;
+    NoLayer::GetDepthNL(3, wwi0, ww0, wwa);
+    const NoLayer::Depths d = cone.setup.Depth(3);
+    EXPECT_TRUE(d.status.ok());
+    EXPECT_EQ(d.ww0, ww0);
+    EXPECT_EQ(d.wwi0, wwi0);
+    EXPECT_EQ(d.wwa, wwa);
+    EXPECT_EQ(base.WithContact(1, 0, 5).setup.Depth(1).status.code, Tensoria::StatusCode::BadInput);
+}
+
+// A set-up built from a model snapshot equals the named set-up from the same model, intrinsic
+// stress included; later edits of the model do not reach it.
+TEST(NoLayerSetupValue, BuiltFromAModelSnapshot)
+{
+    Parameter::Model m;
+    m.Par = Load(80, 20, 0, 16, 0.2);
+    m.Mat.resize(1);
+    m.Mat[0].E = 120;
+    m.Mat[0].n = 0.34;
+    m.Ind.E = 1141;
+    m.Ind.n = 0.07;
+    m.IntStress.resize(1);
+    m.IntStress[0].YY[0] = -2;
+    m.MaxIntStressDepth = 4;
+    const NoLayer::Setup s = NoLayer::Setup::FromModel(m).WithContact(1, 80, 20).setup;
+
+    Parameter::Model& cur = Parameter::CurrentModel();
+    const Parameter::Model saved = cur;
+    cur = m;
+    NoLayer::SetConstantsNL(Parameter::Par, Parameter::Mat[0].E, Parameter::Ind.E, Parameter::Mat[0].n,
+                            Parameter::Ind.n);
+    NoLayer::GetAkNL(1, Parameter::Par.Fn, Parameter::Par.radius);
+    for (int sel = 1; sel <= 25; ++sel)
+        EXPECT_EQ(s.Value(1, static_cast<std::uint8_t>(sel), 0.9, 1.1, 0.3, false), Value(1, sel, 0.9, 1.1, 0.3))
+            << sel;
+    EXPECT_NEAR(s.IntStressAt(1).YY, -1.5, 1e-15);
+    Parameter::IntStress[0].YY[0] = -4;
+    EXPECT_NEAR(s.IntStressAt(1).YY, -1.5, 1e-15);
+    cur = saved;
+}
+
+// GetIntStressValueNL reads the current model itself: the surface value falls linearly to 0 at
+// MaxIntStressDepth; a depth below 1e-5 µm switches it off.
+TEST(NoLayerSetupValue, IntrinsicStressOfTheCurrentModel)
+{
+    Parameter::IntStress.assign(1, Parameter::TIntStresses{});
+    Parameter::IntStress[0].XX[0] = -1;
+    Parameter::IntStress[0].XZ[0] = 0.4;
+    Parameter::IntStress[0].ZZ[1] = 3;  // a bottom value alone adds nothing
+    struct Case {
+        double D, z, xx, xz;
+    } cases[] = {{10, 5, -0.5, 0.2}, {10, 0, -1, 0.4}, {10, 10, 0, 0}, {10, 12, 0, 0}, {0, 5, 0, 0}, {5e-6, 0, 0, 0}};
+    for (const Case& c : cases) {
+        Parameter::MaxIntStressDepth = c.D;
+        const Parameter::TIntStress t = NoLayer::GetIntStressValueNL(c.z);
+        EXPECT_NEAR(t.XX, c.xx, 1e-15) << c.D << " " << c.z;
+        EXPECT_NEAR(t.XZ, c.xz, 1e-15) << c.D << " " << c.z;
+        EXPECT_EQ(t.ZZ, 0.0);
+        EXPECT_EQ(t.YY, 0.0);
+    }
+    NoIntrinsicStress();
+}
+
+// The punch-edge and cone-tip guards hold for every quantity but the displacement components:
+// the absolute displacement is the magnitude of the displacement where the stresses are taken
+// (punch a = 5 µm: 4.995 → 4.99, 5.0 → 5.01; cone tip: 0.01 µm), while uz at 5.0 stays at 5.0.
+TEST(NoLayerGuards, AbsoluteDisplacementTakesTheEdgeAndTipGuards)
+{
+    NoIntrinsicStress();
+    auto magnitude = [](std::uint8_t tip, double r, double z) {
+        const double ux = Value(tip, 7, r, z, 0.3), uy = Value(tip, 8, r, z, 0.3), uz = Value(tip, 9, r, z, 0.3);
+        return std::sqrt(ux * ux + uy * uy + uz * uz);
+    };
+    Contact(2, Load(50, 5));
+    struct Case {
+        std::uint8_t tip;
+        double r, used;
+    } cases[] = {{2, 4.995, 4.99}, {2, 5.0, 5.01}, {2, 5.005, 5.01}, {2, 4.0, 4.0}, {3, 0.0, 0.01}, {3, 0.004, 0.01}};
+    for (const Case& c : cases) {
+        if (c.tip == 3) Contact(3, Load(10, 5, 0, 0, 0, 70.3), 100, kEi);
+        for (double z : {0.0, 0.2}) {
+            EXPECT_EQ(Value(c.tip, 16, c.r, z, 0.3), magnitude(c.tip, c.used, z)) << int(c.tip) << " " << c.r;
+            EXPECT_EQ(Value(c.tip, 13, c.r, z, 0.3), Value(c.tip, 13, c.used, z, 0.3));
+        }
+    }
+    Contact(2, Load(50, 5));
+    EXPECT_NE(Value(2, 9, 5.0, 0.2), Value(2, 9, 5.01, 0.2));
+}
+
+// The point floors follow the contact: a contact of 1e-6 or 1e-5 µm under the same force is the
+// one of 0.01 µm scaled down (sphere and punch: σ ∝ F/a², u ∝ F/(E·a); cone: σ independent of a,
+// u ∝ a), selector by selector, also on the axis, at the surface and at the punch edge.
+TEST(NoLayerGuards, TinyContactsScaleLikeSmallOnes)
+{
+    NoIntrinsicStress();
+    const double aRef = 0.01;
+    const double rs[] = {0, 1e-3, 0.3, 0.995, 1, 1.005, 1.5, 4};
+    const double zs[] = {0, 1e-3, 0.2, 1, 3};
+    struct Case {
+        std::uint8_t tip;
+        double my;
+    } cases[] = {{1, 0}, {1, 0.4}, {2, 0}, {3, 0}};
+    for (const Case& c : cases)
+        for (double a : {1e-6, 1e-5}) {
+            const double k = a / aRef;  // length ratio
+            const double sigma = c.tip == 3 ? 1 : 1 / (k * k), length = c.tip == 3 ? k : 1 / k;
+            auto setup = [&](double ak) {
+                return NoLayer::Setup(Load(1, 10 * ak, ak, c.my, c.my, 70), kEs, kEi, kNs, kNi);
+            };
+            const NoLayer::Setup ref = setup(aRef), tiny = setup(a);
+            for (int sel = 1; sel <= 25; ++sel) {
+                const bool isLength = (sel >= 7 && sel <= 9) || sel == 16;
+                const double factor = isLength ? length : sel == 25 ? sigma * sigma : sigma;
+                std::vector<double> expect, got;
+                double scale = 0;  // largest magnitude of the quantity over the grid
+                for (double r : rs)
+                    for (double z : zs) {
+                        expect.push_back(ref.Value(c.tip, sel, r * aRef, z * aRef, 0.4, false) * factor);
+                        got.push_back(tiny.Value(c.tip, sel, r * a, z * a, 0.4, false));
+                        scale = std::max(scale, std::fabs(expect.back()));
+                    }
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    ASSERT_TRUE(std::isfinite(got[i])) << int(c.tip) << " a=" << a << " sel " << sel;
+                    // The closed forms cancel near the axis (the sliding sphere's to ~1e-5 of the
+                    // field's peak at r = a/1000); rounding differs between the two sizes.
+                    EXPECT_NEAR(got[i], expect[i], 1e-9 * std::fabs(expect[i]) + 1e-5 * scale)
+                        << "tip " << int(c.tip) << " my " << c.my << " a=" << a << " sel " << sel << " r/a="
+                        << rs[i / std::size(zs)] << " z/a=" << zs[i % std::size(zs)];
+                }
+            }
+        }
+}
+
+// No selector gives a non-finite value at awkward points (axis, surface, contact edge ± 1 ulp,
+// far field) for the smallest and largest radii and forces the input accepts, with and without
+// friction, for every tip; nor do the depths.
+TEST(NoLayerGuards, FiniteOverTheRangeOfRadiiAndForces)
+{
+    NoIntrinsicStress();
+    for (std::uint8_t tip = 1; tip <= 4; ++tip)
+        for (double R : {1e-6, 1e-3, 1e6})
+            for (double F : {1e-6, 1e6})
+                for (double my : {0.0, 0.5}) {
+                    const NoLayer::ContactResult c =
+                        NoLayer::Setup(Load(F, R, 0, my * F, my, 70), kEs, kEi, kNs, kNi).WithContact(tip, F, R);
+                    const NoLayer::Setup& s = c.setup;
+                    const double a = c.ak;
+                    const double rs[] = {0, 1e-9 * a, 0.5 * a, std::nextafter(a, 0.0), a, std::nextafter(a, 2 * a),
+                                         3 * a};
+                    const double zs[] = {0, 1e-9 * a, 1e-6, 0.5 * a, 2 * a};
+                    for (double r : rs)
+                        for (double z : zs)
+                            for (double f : {0.0, 0.4, pi / 2})
+                                for (std::uint8_t sel = 1; sel <= 25; ++sel) {
+                                    const double v = s.Value(tip, sel, r, z, f, sel <= 12);
+                                    ASSERT_TRUE(std::isfinite(v)) << "tip " << int(tip) << " R " << R << " F " << F
+                                                                  << " my " << my << " sel " << int(sel) << " r=" << r
+                                                                  << " z=" << z;
+                                }
+                    const NoLayer::Depths d = s.Depth(tip);
+                    EXPECT_TRUE(std::isfinite(d.ww0) && std::isfinite(d.wwa) && std::isfinite(d.wwi0))
+                        << "tip " << int(tip) << " R " << R << " F " << F;
+                }
 }

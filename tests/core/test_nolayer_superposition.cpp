@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
 
 using HalfSpaceReference::Field;
-using HalfSpaceReference::kPi;
+using HalfSpaceReference::pi;
 
 constexpr double kE = 210.0, kNu = 0.3;      // half-space, GPa
 constexpr double kF = 100.0, kA = 2.0;       // mN, µm (pressure mode: contact radius given)
@@ -99,12 +100,12 @@ TEST(NoLayerReference, PointForceSolutionsAreConsistent)
 TEST(NoLayerSuperposition, HertzSphere)
 {
     LoadCase(0, 0);
-    const double p0 = 3 * kF / (2 * kPi * kA * kA);  // Hertz: p = p0·√(1 − ρ²/a²)
+    const double p0 = 3 * kF / (2 * pi * kA * kA);  // Hertz: p = p0·√(1 − ρ²/a²)
     auto ref = [&](double x, double y, double z) {
         return HalfSpaceReference::Superpose(
             x, y, z, [](double t) { return kA * std::sin(t); },
             [&](double t) { return p0 * kA * kA * std::sin(t) * std::cos(t) * std::cos(t); },
-            {0, kPi / 8, kPi / 4, 3 * kPi / 8, kPi / 2}, BoussinesqKernel);
+            {0, pi / 8, pi / 4, 3 * pi / 8, pi / 2}, BoussinesqKernel);
     };
     ExpectField(1, ref, p0, kF / (kE * kA));
 }
@@ -115,10 +116,10 @@ TEST(NoLayerSuperposition, RigidFlatPunch)
     // Sneddon / Johnson (3.34): p = F/(2πa·√(a² − ρ²)); with ρ = a·sin t, p·ρ·dρ = F/(2π)·sin t·dt.
     auto ref = [&](double x, double y, double z) {
         return HalfSpaceReference::Superpose(
-            x, y, z, [](double t) { return kA * std::sin(t); }, [](double t) { return kF / (2 * kPi) * std::sin(t); },
-            {0, kPi / 8, kPi / 4, 3 * kPi / 8, kPi / 2}, BoussinesqKernel);
+            x, y, z, [](double t) { return kA * std::sin(t); }, [](double t) { return kF / (2 * pi) * std::sin(t); },
+            {0, pi / 8, pi / 4, 3 * pi / 8, pi / 2}, BoussinesqKernel);
     };
-    ExpectField(2, ref, kF / (kPi * kA * kA), kF / (kE * kA));
+    ExpectField(2, ref, kF / (pi * kA * kA), kF / (kE * kA));
 }
 
 TEST(NoLayerSuperposition, SneddonCone)
@@ -126,7 +127,7 @@ TEST(NoLayerSuperposition, SneddonCone)
     LoadCase(0, 0);
     // Sneddon cone: p = E/(2(1−ν²))·tanβ·arcosh(a/ρ), β the flank angle against the surface;
     // with ρ = a/cosh u, p·ρ·|dρ| = K·u·a²·sech²u·tanh u·du.
-    const double K = kE / (2 * (1 - kNu * kNu)) * std::tan((90 - kWinkel) * kPi / 180);
+    const double K = kE / (2 * (1 - kNu * kNu)) * std::tan((90 - kWinkel) * pi / 180);
     auto ref = [&](double x, double y, double z) {
         return HalfSpaceReference::Superpose(
             x, y, z, [](double u) { return kA / std::cosh(u); },
@@ -154,11 +155,11 @@ TEST(NoLayerSuperposition, SlidingSphereAddsCerrutiOfFrictionTraction)
 {
     const double mu = 0.4;
     LoadCase(mu * kF, mu);
-    const double p0 = 3 * kF / (2 * kPi * kA * kA);
+    const double p0 = 3 * kF / (2 * pi * kA * kA);
     auto ref = [&](double x, double y, double z) {
         auto rho = [](double t) { return kA * std::sin(t); };
         auto dF = [&](double t) { return p0 * kA * kA * std::sin(t) * std::cos(t) * std::cos(t); };
-        const std::vector<double> panels{0, kPi / 8, kPi / 4, 3 * kPi / 8, kPi / 2};
+        const std::vector<double> panels{0, pi / 8, pi / 4, 3 * pi / 8, pi / 2};
         Field f = HalfSpaceReference::Superpose(x, y, z, rho, dF, panels, BoussinesqKernel);
         f.Add(HalfSpaceReference::Superpose(x, y, z, rho, dF, panels, CerrutiKernel), mu);
         return f;

@@ -136,7 +136,8 @@ TEST(Optim, FiniteDifferences)
 
     // Quadratic: central differences are exact. f = ½xᵀQx + bᵀx, Q = ((4,1,0),(1,3,-1),(0,-1,2)).
     Counted q{[](const TDMathVector& v) {
-        return 0.5 * (4 * v[0] * v[0] + 3 * v[1] * v[1] + 2 * v[2] * v[2]) + v[0] * v[1] - v[1] * v[2] + v[0] - 2 * v[2];
+        return 0.5 * (4 * v[0] * v[0] + 3 * v[1] * v[1] + 2 * v[2] * v[2]) + v[0] * v[1] - v[1] * v[2] + v[0] -
+               2 * v[2];
     }};
     TDMathVector X = {0.5, -3, 0}, G, G2;
     const TDMathVector X0 = X;
@@ -285,8 +286,9 @@ TEST(Optim, BFGS)
     // Lowered far below zero the bowl still converges (not a failed last line search).
     for (double tol : {1e-5, 1e-6, 1e-8}) {
         X = {4, 3};
-        EXPECT_EQ(BFGS([](const TDMathVector& v) { return Bowl(v) - 1e6; }, NumGradient, X, 0, 1, 1000, tol, fmin, Hinv),
-                  OptOk)
+        EXPECT_EQ(
+            BFGS([](const TDMathVector& v) { return Bowl(v) - 1e6; }, NumGradient, X, 0, 1, 1000, tol, fmin, Hinv),
+            OptOk)
             << tol;
         ExpectAt(X, 1, -2, 1e-5);
     }

@@ -174,9 +174,9 @@ TEST(ParameterRecords, MaterialNameIsUtf16LeWithTwoPadBytesBeforeE)
 
     // Each Double by name at its offset in the file layout.
     const std::pair<double Materialtyp3::*, int> fields[] = {
-        {&Materialtyp3::E, 104},   {&Materialtyp3::n, 112},   {&Materialtyp3::rho, 120},   {&Materialtyp3::Y, 128},
-        {&Materialtyp3::T, 136},   {&Materialtyp3::KIc, 144}, {&Materialtyp3::Fat, 152},   {&Materialtyp3::al, 160},
-        {&Materialtyp3::g, 168},   {&Materialtyp3::price, 176}, {&Materialtyp3::free1, 184}, {&Materialtyp3::free4, 208}};
+        {&Materialtyp3::E, 104}, {&Materialtyp3::n, 112},     {&Materialtyp3::rho, 120},   {&Materialtyp3::Y, 128},
+        {&Materialtyp3::T, 136}, {&Materialtyp3::KIc, 144},   {&Materialtyp3::Fat, 152},   {&Materialtyp3::al, 160},
+        {&Materialtyp3::g, 168}, {&Materialtyp3::price, 176}, {&Materialtyp3::free1, 184}, {&Materialtyp3::free4, 208}};
     ExpectDoublesAtOffsets(fields, 216);
 }
 

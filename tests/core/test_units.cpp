@@ -157,15 +157,17 @@ TEST(Units, ResultSymbolsForCartesianAndCylindricalOutput)
 {
     RessourceStringUnit::SetDefaultResourceStrings(false);
     SetStressNameAndSybol(koKart);
-    const char* kart[26] = {"",    "XX", "YY", "ZZ", "XY",  "XZ",  "YZ",  "U",     "V",   "W",  "S1", "S2", "S3",
-                            "S_vM", "S_H", "Tmax", "e_abs", "S_Tr", "ex", "ey", "ez", "exy", "exz", "eyz", "e_abs", "ED"};
+    const char* kart[26] = {"",   "XX", "YY", "ZZ",  "XY",   "XZ",  "YZ",    "U",     "V",
+                            "W",  "S1", "S2", "S3",  "S_vM", "S_H", "Tmax",  "e_abs", "S_Tr",
+                            "ex", "ey", "ez", "exy", "exz",  "eyz", "e_abs", "ED"};
     for (int s = 1; s <= 25; ++s) EXPECT_EQ(StressSymbol[s], QString::fromLatin1(kart[s])) << s;
     EXPECT_EQ(StressName[1], QStringLiteral("Stress XX"));
     EXPECT_EQ(StressName[25], QStringLiteral("Energy density"));
 
     SetStressNameAndSybol(koZyl);
-    const char* zyl[26] = {"",    "RR", "FF", "ZZ", "RF",  "RZ",  "FZ",  "U",     "V",   "W",  "S1", "S2", "S3",
-                           "S_vM", "S_H", "Tmax", "e_abs", "S_Tr", "er", "ef", "ez", "erf", "erz", "efz", "e_abs", "ED"};
+    const char* zyl[26] = {"",   "RR", "FF", "ZZ",  "RF",   "RZ",  "FZ",    "U",     "V",
+                           "W",  "S1", "S2", "S3",  "S_vM", "S_H", "Tmax",  "e_abs", "S_Tr",
+                           "er", "ef", "ez", "erf", "erz",  "efz", "e_abs", "ED"};
     for (int s = 1; s <= 25; ++s) EXPECT_EQ(StressSymbol[s], QString::fromLatin1(zyl[s])) << s;
     EXPECT_EQ(StressName[1], QStringLiteral("Stress XX"));  // names do not depend on the coordinates
 }

@@ -4,6 +4,7 @@
 
 #include "MultilayerSetup.h"
 #include "Parameter.h"
+#include "support/LayeredSetUp.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,38 +12,27 @@
 namespace MultilayerTest {
 
 /// One layer of a test model: modulus (GPa), Poisson ratio, thickness (µm).
-struct Layer {
-    double E, nu, d;
-};
+using Layer = TensoriaTest::Layer;
 
-/// Sets the solver up for layers given top coating first, substrate last.
+/// Sets the solver up for layers given top coating first, substrate last; layer i (model order) carries
+/// an intrinsic stress XX of i + 0.5 GPa at its top.
 inline void SetUpModel(const std::vector<Layer>& topFirst, int accur, double Fn = 1000, double Ft = 0,
-                  double radius = 100, double ak = 5, Parameter::TContactmode mode = Parameter::cmPressure,
-                  int spitze = 1)
+                       double radius = 100, double ak = 5, Parameter::TContactmode mode = Parameter::cmPressure,
+                       int spitze = 1)
 {
-    Parameter::ContactMode = mode;
-    Parameter::spitze = static_cast<std::uint8_t>(spitze);
-    Parameter::Paramtyp par;
-    par.radius = radius;
-    par.Fn = Fn;
-    par.Ft = Ft;
-    par.my = Ft / Fn;
-    par.ak = ak;
-    Parameter::MatArray mat;
-    Parameter::DickenArray d;
-    for (auto it = topFirst.rbegin(); it != topFirst.rend(); ++it) {
-        Parameter::Materialtyp3 m;
-        m.E = it->E;
-        m.n = it->nu;
-        mat.push_back(m);
-        d.push_back(it->d);
-    }
-    Parameter::Materialtyp3 ind;
-    ind.E = 1140;
-    ind.n = 0.07;
-    Parameter::TIntStressArray is(mat.size());
+    Parameter::TIntStressArray is(topFirst.size());
     for (std::size_t i = 0; i < is.size(); ++i) is[i].XX[0] = double(i) + 0.5;
-    Multilayer::SetConstantsMulti(par, static_cast<int>(topFirst.size()) - 1, mat, ind, d, is, accur);
+    TensoriaTest::SetUpLayered(TensoriaTest::ModelBuilder()
+                                   .stack(topFirst)
+                                   .indenter(1140, 0.07)
+                                   .tip(spitze)
+                                   .radius(radius)
+                                   .load(Fn, Ft)
+                                   .friction(Ft / Fn)
+                                   .contactRadius(ak)
+                                   .mode(mode)
+                                   .order(accur)
+                                   .intrinsicStresses(is));
 }
 
 /// Value of a cell of a sparse image array (0 when not listed).

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "Calculations.h"
+#include "Cantilever.h"
 #include "Parameter.h"
 
 using namespace Calculations;
@@ -87,7 +87,8 @@ TEST(Cantilever, StiffCoatingBendsAboutShiftedAxis)
                        2 * (std::pow((6 - y0) * um, 3) - std::pow((5 - y0) * um, 3)));
     const double ms = w * um * (rho0 * 1e3 * 5 * um + rho1 * 1e3 * 1 * um);
     CantileverModes m;
-    ASSERT_TRUE(ResonanceFrequencies(std::vector{E, 2 * E}, std::vector{rho0, rho1}, std::vector{5.0, 1.0}, 5, w, L, m));
+    ASSERT_TRUE(
+        ResonanceFrequencies(std::vector{E, 2 * E}, std::vector{rho0, rho1}, std::vector{5.0, 1.0}, 5, w, L, m));
     const double beta = m.x[0] / (L * um);
     EXPECT_NEAR(m.f[0][0], beta * beta / (2 * std::numbers::pi) * std::sqrt(EI / ms), 1e-9 * m.f[0][0]);
     // Across the width the layers just add: (w³/12)·Σ E·t.

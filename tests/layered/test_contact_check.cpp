@@ -3,13 +3,13 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
-#include <tuple>
 
+#include "AutoRange.h"
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
-#include "SolverServices.h"
 #include "contact_test_util.h"
+#include "support/ModelBuilder.h"
 
 using namespace contact_test;
 
@@ -17,14 +17,12 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// The model state of a contact check, saved and restored around each test.
+// The model of a contact check; the model as it was is restored after each test.
 class ContactCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         using namespace Parameter;
-        saved = {Par, geo, schichten, Mat, Ind, Dicken, IntStress, accuracy, ContactMode, spitze, AutoRange, TimesContact,
-                 Pmax, KoordinateType, Points};
         Par = {};
         Par.radius = 100;
         Par.winkel = 70.3;
@@ -42,12 +40,6 @@ protected:
         KoordinateType = koKart;
         Points = {100, 100, 100, 100, 100};
     }
-    void TearDown() override
-    {
-        using namespace Parameter;
-        std::tie(Par, geo, schichten, Mat, Ind, Dicken, IntStress, accuracy, ContactMode, spitze, AutoRange, TimesContact,
-                 Pmax, KoordinateType, Points) = saved;
-    }
     // Coated: one coating 400 GPa / 0.25 of thickness d on the substrate.
     void Coat(double d)
     {
@@ -62,10 +54,7 @@ protected:
         Multilayer::CalcContactRadius(res);
         return res;
     }
-    std::tuple<Parameter::Paramtyp, Parameter::TGeometrie, std::uint8_t, Parameter::MatArray, Parameter::Materialtyp3,
-               Parameter::DickenArray, Parameter::TIntStressArray, std::uint8_t, Parameter::TContactmode, std::uint8_t,
-               bool, double, Parameter::TPosition, Parameter::TKoordinateType, Parameter::TPoints>
-        saved;
+    TensoriaTest::ScopedModel saved;
 };
 
 // Force (mN) that gives the Hertz contact radius a on the homogeneous half-space (Johnson §4.2).
@@ -76,7 +65,10 @@ double HertzForce(double a, double R) { return a * a * a * 4 / (3 * R * InvEstar
 TEST_F(ContactCheckTest, HomogeneousSphereCodes)
 {
     using Parameter::Par;
-    struct Case { double aOverR; std::uint8_t code; } cases[] = {{0.2, 0}, {0.2499, 0}, {0.2501, 1}, {0.489, 1}, {0.491, 2}, {1.5, 2}};
+    struct Case {
+        double aOverR;
+        std::uint8_t code;
+    } cases[] = {{0.2, 0}, {0.2499, 0}, {0.2501, 1}, {0.489, 1}, {0.491, 2}, {1.5, 2}};
     for (const Case& c : cases) {
         const double F = HertzForce(c.aOverR * 100, 100);
         Par.Fn = F;

@@ -40,7 +40,9 @@ TEST(ContactKernels, PotentialOfHertzPressure)
         for (double r : {0.0, 0.3 * a, 0.9 * a})
             EXPECT_NEAR(Multilayer::phidzhelp0(0, a, r), 3 * pi * (2 * a * a - r * r) / (8 * a * a * a), 1e-13 / a);
     // Below the surface and outside the contact: direct quadrature of p/ρ.
-    struct P { double r, z, a; } pts[] = {{0, 0.3, 1}, {0.5, 0.2, 1}, {1.0, 0.5, 1}, {2.5, 0.4, 1}, {0.7, 3, 2}, {0, 5, 0.5}};
+    struct P {
+        double r, z, a;
+    } pts[] = {{0, 0.3, 1}, {0.5, 0.2, 1}, {1.0, 0.5, 1}, {2.5, 0.4, 1}, {0.7, 3, 2}, {0, 5, 0.5}};
     for (const P& p : pts)
         EXPECT_NEAR(Multilayer::phidzhelp0(p.z, p.a, p.r), Potential(p.r, p.z, p.a), 2e-6 * Potential(p.r, p.z, p.a))
             << p.r << ' ' << p.z;

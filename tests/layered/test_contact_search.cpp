@@ -106,8 +106,10 @@ TEST(ContactSearch, ScaleInvariantAcrossLengthScales)
                 continue;
             }
             EXPECT_NEAR(a / R, ref_a, 1e-4 * ref_a) << int(tip) << ' ' << R;
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(s[k], ref_s[k], 1e-3 * std::fabs(ref_s[0])) << int(tip) << ' ' << R << ' ' << k;
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(d[k] / R, ref_d[k], 1e-3 * ref_d[1]) << int(tip) << ' ' << R << " depth " << k;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(s[k], ref_s[k], 1e-3 * std::fabs(ref_s[0])) << int(tip) << ' ' << R << ' ' << k;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(d[k] / R, ref_d[k], 1e-3 * ref_d[1]) << int(tip) << ' ' << R << " depth " << k;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "MultilayerSetup.h"
 #include "NoLayer.h"
 #include "Parameter.h"
+#include "support/LayeredSetUp.h"
 
 using namespace FindMinMax;
 using Parameter::Tschnitt;
@@ -43,16 +44,20 @@ struct Case {
 TEST(FindMinMax, SyntheticFieldsThroughInjectedEvaluator)
 {
     const Case cases[] = {
-        {"paraboloid min", [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; }, false, 2.5, 2, 1},
-        {"paraboloid max in corner", [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; }, true, 5, 4, 11.25, 4, 3},
-        {"inverted paraboloid max", [](double x, double z) { return 3 - (x - 4) * (x - 4) - (z - 1) * (z - 1); }, true, 4, 1, 3},
+        {"paraboloid min", [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; }, false, 2.5,
+         2, 1},
+        {"paraboloid max in corner", [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; },
+         true, 5, 4, 11.25, 4, 3},
+        {"inverted paraboloid max", [](double x, double z) { return 3 - (x - 4) * (x - 4) - (z - 1) * (z - 1); }, true,
+         4, 1, 3},
         {"left edge", [](double x, double z) { return x + (z - 2) * (z - 2); }, false, 1, 2, 1},
         {"right edge", [](double x, double z) { return -x + (z - 2) * (z - 2); }, false, 5, 2, -5},
         {"top edge", [](double x, double z) { return z + (x - 3) * (x - 3); }, false, 3, 0.5, 0.5},
         {"bottom edge", [](double x, double z) { return -z + (x - 3) * (x - 3); }, false, 3, 4, -4},
         {"right edge as max", [](double x, double z) { return x - (z - 3) * (z - 3); }, true, 5, 3, 5},
         {"saddle min", [](double x, double z) { return (x - 3) * (x - 3) - (z - 2) * (z - 2); }, false, 3, 4, -4, 2, 3},
-        {"saddle local min", [](double x, double z) { return (x - 3) * (x - 3) - (z - 2) * (z - 2); }, false, 3, 0.5, -2.25},
+        {"saddle local min", [](double x, double z) { return (x - 3) * (x - 3) - (z - 2) * (z - 2); }, false, 3, 0.5,
+         -2.25},
     };
     const auto t0 = std::chrono::steady_clock::now();
     for (const Case& c : cases) {
@@ -208,19 +213,8 @@ TEST(FindMinMax, CancelAndBudgetStopWithBestSoFar)
 
 namespace {
 
-// Model state touched by the Hertz searches, restored afterwards.
-struct ModelGuard {
-    std::uint8_t schichten = Parameter::schichten, spitze = Parameter::spitze;
-    Parameter::TGeometrie geo = Parameter::geo;
-    Parameter::TContactmode mode = Parameter::ContactMode;
-    ~ModelGuard()
-    {
-        Parameter::ContactMode = mode;
-        Parameter::schichten = schichten;
-        Parameter::spitze = spitze;
-        Parameter::geo = geo;
-    }
-};
+// The model as it was before a test, restored afterwards.
+using ModelGuard = TensoriaTest::ScopedModel;
 
 // Homogeneous half-space under a sphere: E 210 GPa, ν 0.3 against a rigid-ish indenter; returns a (µm).
 double HertzSphere(double F, double Ft, double my)
@@ -259,7 +253,8 @@ TEST(FindMinMax, HertzVonMisesMaximumBelowSurface)
     double x = 0.4 * a, z = 0.8 * a, value = 0;
     int evaluations = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    const int status = FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
+    const int status =
+        FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
     EXPECT_EQ(status, srConverged);
     EXPECT_NEAR(value / p0, best, 1e-3);
     EXPECT_NEAR(z / a, zbest, 0.01);
@@ -291,20 +286,16 @@ TEST(FindMinMax, LayeredFieldMaximumBeatsGrid)
     // Three coatings under a sphere: the search from the best point of a coarse grid ends at least as
     // high as every grid point, and close to the best of a fine grid around it.
     ModelGuard guard;
+    TensoriaTest::SetUpLayered(TensoriaTest::ModelBuilder()
+                                   .coating(400, 0.25, 1)
+                                   .coating(150, 0.3, 1)
+                                   .coating(300, 0.22, 1)
+                                   .substrate(200, 0.3)
+                                   .sphere(100)
+                                   .load(500)
+                                   .mode(Parameter::cmContact)
+                                   .order(4));
     using namespace Parameter;
-    schichten = 3;
-    geo = geSphere;
-    spitze = 1;
-    ContactMode = cmContact;
-    MatArray mat(4);
-    const double Es[4] = {200, 300, 150, 400}, ns[4] = {0.3, 0.22, 0.3, 0.25};
-    for (int k = 0; k < 4; ++k) mat[k].E = Es[k], mat[k].n = ns[k];
-    Materialtyp3 ind;
-    ind.E = 1141, ind.n = 0.07;
-    Paramtyp p;
-    p.radius = 100;
-    p.Fn = 500;
-    Multilayer::SetConstantsMulti(p, 3, mat, ind, DickenArray{1e12, 1, 1, 1}, TIntStressArray(4), 4);
     const double a = Multilayer::GetAkMulti(500, 100, 0);
     const PointEvaluator mises = ModelEvaluator(13);
     double gx = 0, gz = 0, gmax = -1;

@@ -112,7 +112,8 @@ TEST(MultilayerCoefficients, InterfaceFromAboveListedValues)
     const struct {
         Fn2 f;
         double v;
-    } both[] = {{ML::c1mxboth, -5.334087}, {ML::c1myboth, 6.396077}, {ML::c2pxboth, 1.488441}, {ML::c2pyboth, 1.573550}};
+    } both[] = {
+        {ML::c1mxboth, -5.334087}, {ML::c1myboth, 6.396077}, {ML::c2pxboth, 1.488441}, {ML::c2pyboth, 1.573550}};
     for (const auto& c : both) EXPECT_NEAR(c.f(1, 1, 0, 1), c.v, 5e-7);
 }
 

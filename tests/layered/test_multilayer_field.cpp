@@ -116,7 +116,8 @@ TEST(MultilayerField, FlatPunchOnOneCoatingMatchesTransformSolution)
     Model m = OneCoating(8);
     m.spitze = 2;
     m.setUp();
-    const LayeredReference::Solution ref({{400, 0.25, 10}, {200, 0.3, 0}}, LayeredReference::Load::FlatPunch, m.a, m.Fn);
+    const LayeredReference::Solution ref({{400, 0.25, 10}, {200, 0.3, 0}}, LayeredReference::Load::FlatPunch, m.a,
+                                         m.Fn);
     const Errors e = GridErrors(m, kBelow, ref, m.Fn / (std::numbers::pi * m.a * m.a));
     EXPECT_LT(e.stress, 0.005);
     EXPECT_LT(e.disp, 0.01);

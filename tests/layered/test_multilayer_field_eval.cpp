@@ -162,9 +162,12 @@ TEST(MultilayerFieldEval, DerivedQuantities)
     m.setUp();
     for (const auto& p : kPoints) {
         SCOPED_TRACE(p[1]);
-        const double sxx = Value(1, p[0], p[1], p[2]), syy = Value(2, p[0], p[1], p[2]), szz = Value(3, p[0], p[1], p[2]);
-        const double txy = Value(4, p[0], p[1], p[2]), txz = Value(5, p[0], p[1], p[2]), tyz = Value(6, p[0], p[1], p[2]);
-        const double s1 = Value(10, p[0], p[1], p[2]), s2 = Value(11, p[0], p[1], p[2]), s3 = Value(12, p[0], p[1], p[2]);
+        const double sxx = Value(1, p[0], p[1], p[2]), syy = Value(2, p[0], p[1], p[2]),
+                     szz = Value(3, p[0], p[1], p[2]);
+        const double txy = Value(4, p[0], p[1], p[2]), txz = Value(5, p[0], p[1], p[2]),
+                     tyz = Value(6, p[0], p[1], p[2]);
+        const double s1 = Value(10, p[0], p[1], p[2]), s2 = Value(11, p[0], p[1], p[2]),
+                     s3 = Value(12, p[0], p[1], p[2]);
         const double tol = 1e-9 * m.p0();
         EXPECT_GE(s1, s2);
         EXPECT_GE(s2, s3);
@@ -181,7 +184,8 @@ TEST(MultilayerFieldEval, DerivedQuantities)
         const double E = Emod(c) * 1000, nu = nmod(c);
         EXPECT_NEAR(Value(18, p[0], p[1], p[2]), (sxx - nu * (syy + szz)) / E, 1e-9);
         EXPECT_NEAR(Value(21, p[0], p[1], p[2]), (1 + nu) * txy / E, 1e-9);
-        const double umag = std::hypot(Value(7, p[0], p[1], p[2]), Value(8, p[0], p[1], p[2]), Value(9, p[0], p[1], p[2]));
+        const double umag =
+            std::hypot(Value(7, p[0], p[1], p[2]), Value(8, p[0], p[1], p[2]), Value(9, p[0], p[1], p[2]));
         EXPECT_NEAR(Value(16, p[0], p[1], p[2]), umag, 1e-12);
     }
     for (int sel : {0, 26, 255}) EXPECT_EQ(0.0, Value(sel, 3, 1, 0.2, true));

@@ -6,6 +6,7 @@
 #include "MultilayerSetup.h"
 #include "Parameter.h"
 #include "layered/reference/LayeredReference.h"
+#include "support/LayeredSetUp.h"
 
 #include <cmath>
 #include <numbers>
@@ -14,9 +15,7 @@
 namespace fieldtest {
 
 /// One layer: modulus GPa, Poisson's ratio, thickness µm (ignored for the substrate).
-struct Mat {
-    double E, nu, t;
-};
+using Mat = TensoriaTest::Layer;
 
 /// A model: coatings top-down, then the substrate; contact radius a (µm), normal and tangential force (mN).
 struct Model {
@@ -37,30 +36,16 @@ struct Model {
     /// Runs the layered set-up for this model.
     void setUp() const
     {
-        using namespace Parameter;  // model records and state
-        ContactMode = cmPressure;
-        MaxIntStressDepth = maxIntStressDepth;
-        Paramtyp par;
-        par.radius = radius;
-        par.Fn = Fn;
-        par.Ft = Ft;
-        par.ak = a;
-        const int n = coatings();
-        MatArray mats(n + 1);
-        DickenArray dick(n + 1, 0.0);
-        for (int k = 0; k <= n; ++k) {
-            const Mat& m = layers[n - k];  // model order: 0 substrate
-            mats[k].E = m.E;
-            mats[k].n = m.nu;
-            dick[k] = k == 0 ? 1000.0 : m.t;
-        }
-        Materialtyp3 ind;
-        ind.E = 1e6;
-        ind.n = 0.2;
-        TIntStressArray is = intStress;
-        is.resize(n + 1);
-        Parameter::spitze = this->spitze;
-        Multilayer::SetConstantsMulti(par, n, mats, ind, dick, is, order);
+        TensoriaTest::SetUpLayered(TensoriaTest::ModelBuilder()
+                                       .stack(layers)
+                                       .substrate(layers.back().E, layers.back().nu, 1000.0)
+                                       .indenter(1e6, 0.2)
+                                       .tip(spitze)
+                                       .radius(radius)
+                                       .load(Fn, Ft)
+                                       .contactRadius(a)
+                                       .order(order)
+                                       .intrinsicStresses(intStress, maxIntStressDepth));
     }
 
     /// The transform reference for the same stack under the Hertz pressure.

@@ -118,11 +118,14 @@ void DenseRecursion(DenseSet& s, bool tangential)
                                         s.p2.at(1, k, l) += o[1][c];
                                     } else {
                                         const int i = n - 1, j = n - 2;
-                                        const double o[4][3] = {
-                                            {ML::c1mxforxb(a, i, j), ML::c1mxforyb(b, i, j), ML::c1mxbackboth(a, b, i, j)},
-                                            {ML::c1myforxb(a, i, j), ML::c1myforyb(b, i, j), ML::c1mybackboth(a, b, i, j)},
-                                            {ML::c2pxforxb(a, i, j), ML::c2pxforyb(b, i, j), ML::c2pxbackboth(a, b, i, j)},
-                                            {ML::c2pyforxb(a, i, j), ML::c2pyforyb(b, i, j), ML::c2pybackboth(a, b, i, j)}};
+                                        const double o[4][3] = {{ML::c1mxforxb(a, i, j), ML::c1mxforyb(b, i, j),
+                                                                 ML::c1mxbackboth(a, b, i, j)},
+                                                                {ML::c1myforxb(a, i, j), ML::c1myforyb(b, i, j),
+                                                                 ML::c1mybackboth(a, b, i, j)},
+                                                                {ML::c2pxforxb(a, i, j), ML::c2pxforyb(b, i, j),
+                                                                 ML::c2pxbackboth(a, b, i, j)},
+                                                                {ML::c2pyforxb(a, i, j), ML::c2pyforyb(b, i, j),
+                                                                 ML::c2pybackboth(a, b, i, j)}};
                                         s.m1.at(n - 1, k, l) += o[0][c];
                                         s.m2.at(n - 1, k, l) += o[1][c];
                                         s.p1.at(n, k, l) += o[2][c];
@@ -337,7 +340,8 @@ TEST(MultilayerRecursion, CellFedByTwoStepsHoldsTheSumOnce)
     EXPECT_EQ(sum, fromAbove + fromBelow);
     EXPECT_EQ(CellOf(ML::cm1, 2, 0, 3, 0, 3), ML::c1mxfory(sum, 1, 2));
     // The same for the torsion potential.
-    const double t = ML::c2p3(CellOf(ML::sp3, 1, 0, 2, 0, 2), 0, 1) + ML::c2p3back(CellOf(ML::sm3, 2, 0, 3, 0, 1), 1, 0);
+    const double t =
+        ML::c2p3(CellOf(ML::sp3, 1, 0, 2, 0, 2), 0, 1) + ML::c2p3back(CellOf(ML::sm3, 2, 0, 3, 0, 1), 1, 0);
     EXPECT_EQ(CellOf(ML::sp3, 2, 0, 3, 0, 2), t);
     EXPECT_EQ(CellOf(ML::sm3, 2, 0, 3, 0, 3), ML::c1m3(t, 1, 2));
 }

@@ -185,7 +185,8 @@ TEST(PointEvaluation, LayeredAllocatesNothing)
     Multilayer::FieldContext ctx;
     double v = 0;
     long n = AllocationsDuring([&] {
-        Sweep([&](std::uint8_t s, double r, double z, double f) { Multilayer::GetValueMulti(ctx, s, r, z, f, true, v); });
+        Sweep(
+            [&](std::uint8_t s, double r, double z, double f) { Multilayer::GetValueMulti(ctx, s, r, z, f, true, v); });
     });
     EXPECT_EQ(n, 0);
 

@@ -6,6 +6,7 @@
 
 #include "Parameter.h"
 
+#include "AutoRange.h"
 #include "SolverServices.h"
 
 using namespace Calculations;
@@ -14,7 +15,10 @@ TEST(Services, FStudentFollowsStudentQuantiles)
 {
     // t(97.5 %; n)/√n from the Student table (Abramowitz & Stegun 26.10): 4.303, 3.182, 2.776,
     // 2.571, 2.228, 2.086 for n = 2, 3, 4, 5, 10, 20; the program's table is rounded to 3 digits.
-    struct Case { int n; double t; } cases[] = {{2, 4.303}, {3, 3.182}, {4, 2.776}, {5, 2.571}, {10, 2.228}, {20, 2.086}};
+    struct Case {
+        int n;
+        double t;
+    } cases[] = {{2, 4.303}, {3, 3.182}, {4, 2.776}, {5, 2.571}, {10, 2.228}, {20, 2.086}};
     for (const auto& c : cases) EXPECT_NEAR(FStudent(c.n), c.t / std::sqrt(c.n), 1.5e-3) << c.n;
     EXPECT_EQ(FStudent(0), 1.0);
     EXPECT_EQ(FStudent(1), 1.0);

@@ -7,11 +7,12 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace HalfSpaceReference {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 
 /// Nodes and weights of n-point Gauss–Legendre on [-1, 1].
 inline void GaussLegendre(int n, std::vector<double>& x, std::vector<double>& w)
@@ -19,7 +20,7 @@ inline void GaussLegendre(int n, std::vector<double>& x, std::vector<double>& w)
     x.assign(n, 0.0);
     w.assign(n, 0.0);
     for (int i = 0; i < n; ++i) {
-        long double t = std::cos(kPi * (i + 0.75) / (n + 0.5));
+        long double t = std::cos(pi * (i + 0.75) / (n + 0.5));
         long double dp = 0;
         for (int it = 0; it < 100; ++it) {
             long double p0 = 1, p1 = t;
@@ -58,20 +59,20 @@ struct Field {
 inline Field Boussinesq(double x, double y, double z, double E, double nu)
 {
     const double R = std::sqrt(x * x + y * y + z * z), R3 = R * R * R, R5 = R3 * R * R, Rz = R + z;
-    const double c = (1 + nu) / (2 * kPi * E);
+    const double c = (1 + nu) / (2 * pi * E);
     Field f;
     f.ux = c * (x * z / R3 - (1 - 2 * nu) * x / (R * Rz));
     f.uy = c * (y * z / R3 - (1 - 2 * nu) * y / (R * Rz));
     f.uz = c * (z * z / R3 + 2 * (1 - nu) / R);
     // σθθ and (σrr − σθθ)/r², the latter free of the axis singularity.
-    const double st = (1 - 2 * nu) / (2 * kPi) * (-1 / (R * Rz) + z / R3);
-    const double Q = ((1 - 2 * nu) * (2 * R + z) / (R3 * Rz * Rz) - 3 * z / R5) / (2 * kPi);
+    const double st = (1 - 2 * nu) / (2 * pi) * (-1 / (R * Rz) + z / R3);
+    const double Q = ((1 - 2 * nu) * (2 * R + z) / (R3 * Rz * Rz) - 3 * z / R5) / (2 * pi);
     f.sxx = st + Q * x * x;
     f.syy = st + Q * y * y;
     f.sxy = Q * x * y;
-    f.szz = -3 * z * z * z / (2 * kPi * R5);
-    f.sxz = -3 * x * z * z / (2 * kPi * R5);
-    f.syz = -3 * y * z * z / (2 * kPi * R5);
+    f.szz = -3 * z * z * z / (2 * pi * R5);
+    f.sxz = -3 * x * z * z / (2 * pi * R5);
+    f.syz = -3 * y * z * z / (2 * pi * R5);
     return f;
 }
 
@@ -80,13 +81,15 @@ inline Field Cerruti(double x, double y, double z, double E, double nu)
 {
     const double R = std::sqrt(x * x + y * y + z * z), R2 = R * R, R3 = R2 * R, R5 = R3 * R2, Rz = R + z;
     const double Rz2 = Rz * Rz, Rz3 = Rz2 * Rz, m = 1 - 2 * nu;
-    const double c = (1 + nu) / (2 * kPi * E), k = 1 / (2 * kPi);
+    const double c = (1 + nu) / (2 * pi * E), k = 1 / (2 * pi);
     Field f;
     f.ux = c * (1 / R + x * x / R3 + m * (1 / Rz - x * x / (R * Rz2)));
     f.uy = c * (x * y / R3 - m * x * y / (R * Rz2));
     f.uz = c * (x * z / R3 + m * x / (R * Rz));
-    f.sxx = k * (-3 * x * x * x / R5 + m * (x / R3 - 3 * x / (R * Rz2) + x * x * x / (R3 * Rz2) + 2 * x * x * x / (R2 * Rz3)));
-    f.syy = k * (-3 * x * y * y / R5 + m * (x / R3 - x / (R * Rz2) + x * y * y / (R3 * Rz2) + 2 * x * y * y / (R2 * Rz3)));
+    f.sxx = k * (-3 * x * x * x / R5 +
+                 m * (x / R3 - 3 * x / (R * Rz2) + x * x * x / (R3 * Rz2) + 2 * x * x * x / (R2 * Rz3)));
+    f.syy =
+        k * (-3 * x * y * y / R5 + m * (x / R3 - x / (R * Rz2) + x * y * y / (R3 * Rz2) + 2 * x * y * y / (R2 * Rz3)));
     f.szz = -3 * k * x * z * z / R5;
     f.sxy = k * (-3 * x * x * y / R5 + m * (-y / (R * Rz2) + x * x * y / (R3 * Rz2) + 2 * x * x * y / (R2 * Rz3)));
     f.sxz = -3 * k * x * x * z / R5;
@@ -110,9 +113,9 @@ inline Field Superpose(double x, double y, double z, const std::function<double(
         for (int i = 0; i < nGauss; ++i) {
             const double t = m + h * gx[i], rr = rho(t), wr = gw[i] * h * dF(t);
             for (int j = 0; j < nAzimuth; ++j) {
-                const double psi = 2 * kPi * j / nAzimuth;
+                const double psi = 2 * pi * j / nAzimuth;
                 const Field k = kernel(x - rr * std::cos(psi), y - rr * std::sin(psi), z);
-                sum.Add(k, wr * 2 * kPi / nAzimuth);
+                sum.Add(k, wr * 2 * pi / nAzimuth);
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "Calculations.h"
+#include "Cantilever.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,0 +1,72 @@
+#pragma once
+
+// The dialogs and messages of the file routines, behind one interface that the main window
+// implements. The default implementation never blocks: it records every message, answers No to
+// every question and cancels every file dialog; tests script its answers.
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace ConfigFilesUnit {
+
+enum class MessageIcon { Information, Warning, Error, Question };
+
+/// What a file dialog is asked for.
+struct FileDialogRequest {
+    bool save = false;          ///< save dialog (else an open dialog for existing files)
+    QString filter;             ///< e.g. "Tensoria project file (*.TPJ)|*.TPJ"
+    QString defaultExtension;   ///< without dot, e.g. "TPJ"
+    QString initialDirectory;   ///< ends with '/'
+    QString fileName;           ///< proposed name (may be empty)
+};
+
+/// One message shown to the user.
+struct ShownMessage {
+    QString text;
+    QString caption;  ///< empty for a plain message box
+    MessageIcon icon = MessageIcon::Information;
+};
+
+class FileUi {
+public:
+    virtual ~FileUi() = default;
+    /// The chosen file name, or nothing when the user cancelled.
+    virtual std::optional<QString> ChooseFile(const FileDialogRequest& request) = 0;
+    /// Yes/No question with No as default; true only for Yes.
+    virtual bool Ask(const QString& text, const QString& caption) = 0;
+    /// A message box with caption and icon (an empty caption: a plain box centred on the screen).
+    virtual void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) = 0;
+};
+
+/// Records messages, answers No and cancels unless answers were scripted.
+class RecordingFileUi : public FileUi {
+public:
+    std::optional<QString> ChooseFile(const FileDialogRequest& request) override;
+    bool Ask(const QString& text, const QString& caption) override;
+    void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) override;
+
+    std::deque<QString> fileAnswers;  ///< next dialog results (an empty name cancels); none left: cancel
+    std::deque<bool> questionAnswers;                ///< next question results; empty: No
+    std::vector<FileDialogRequest> dialogs;          ///< dialogs asked for
+    std::vector<ShownMessage> questions;             ///< questions asked
+    std::vector<ShownMessage> messages;              ///< messages shown
+    void Clear();
+};
+
+/// The interface in use: the one set by SetFileUi, else a process-wide RecordingFileUi.
+FileUi& CurrentFileUi();
+/// Installs an implementation (null restores the recording default); not owned.
+void SetFileUi(FileUi* ui);
+/// The recording default (for tests and headless runs).
+RecordingFileUi& DefaultFileUi();
+
+/// The overwrite question for a file: General_OverwriteFile with the name, caption General_Overwrite.
+bool AskOverwrite(const QString& fileName);
+/// The plain message "<prefix><file name>" (General_ErrorWriting, General_ErrorReading, …).
+void ShowFileError(const QString& prefix, const QString& fileName);
+
+}  // namespace ConfigFilesUnit

@@ -1,0 +1,86 @@
+#pragma once
+
+// Ini files in the Windows profile format: "[Section]" lines and "Key=Value" lines, CR LF line
+// ends. Section and key names match without regard to case. Values are literal text: on reading
+// the blanks around a value and one pair of enclosing quotes ('"' or '\'') are dropped; ';', ','
+// and '\' are ordinary characters. Lines starting with ';' or '#' are comments.
+//
+// A write changes only the line of its key, or appends the key to its section (the section to
+// the file) when missing; every other line stays as it was. Reading detects UTF-8 (with or
+// without byte-order mark) and Windows-1252; saving writes Windows-1252 when every character
+// fits, else UTF-8 with a byte-order mark. Numbers use Parameter::DefaultFormat ('.' decimal),
+// whatever the user's locale. Qt Core only.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Tensoria {
+
+class IniFile {
+public:
+    /// An empty ini that Save() writes to fileName.
+    IniFile() = default;
+    /// Loads fileName; a missing or unreadable file gives an empty ini (see Loaded()).
+    explicit IniFile(const QString& fileName);
+
+    /// Reads the file again; false (and an empty ini) when it cannot be read.
+    bool Load();
+    /// Writes the file atomically; on failure the old file stays whole and the result is false.
+    bool Save() const;
+    /// The lines as bytes in the file's encoding, each ended by CR LF.
+    QByteArray ToBytes() const;
+    /// Replaces the contents by the decoded lines of a file image.
+    void SetBytes(const QByteArray& bytes);
+
+    QString FileName() const { return fileName_; }
+    /// The file existed and was read at construction or by the last Load().
+    bool Loaded() const { return loaded_; }
+
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    /// Section names in file order.
+    QStringList ReadSections() const;
+    /// Key names of a section in file order.
+    QStringList ReadSection(const QString& section) const;
+
+    /// The value of the key, or def when the key is missing.
+    QString ReadString(const QString& section, const QString& key, const QString& def = {}) const;
+    /// Decimal (or "$"/"0x" hexadecimal) 32-bit integer; def when missing or not a number in range.
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    /// Number in DefaultFormat; def when missing or not a number.
+    double ReadFloat(const QString& section, const QString& key, double def) const;
+    /// "1"/"0" (also "true"/"false"); def otherwise.
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+
+    /// Sets the key's value literally (line breaks become blanks).
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    /// Up to 15 significant digits in DefaultFormat.
+    void WriteFloat(const QString& section, const QString& key, double value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    /// Removes the key's line; other lines stay.
+    void DeleteKey(const QString& section, const QString& key);
+    /// Removes the section header and its lines.
+    void EraseSection(const QString& section);
+
+    /// Decodes file bytes: UTF-8 when marked or valid, else Windows-1252.
+    static QString Decode(const QByteArray& bytes);
+    /// Encodes text: Windows-1252 when every character fits, else UTF-8 with byte-order mark.
+    static QByteArray Encode(const QString& text);
+    /// Number text in DefaultFormat (general format, 15 significant digits); the ini's float format.
+    static QString FloatToText(double value);
+    /// Parses a DefaultFormat number; false when the text is no number.
+    static bool TextToFloat(const QString& text, double& value);
+
+private:
+    int FindSection(const QString& section) const;              // header line index or −1
+    int SectionEnd(int header) const;                            // index after the section's last line
+    int FindKey(int header, const QString& key) const;           // line index or −1
+    QString fileName_;
+    QStringList lines_;
+    bool loaded_ = false;
+};
+
+}  // namespace Tensoria

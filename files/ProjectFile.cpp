@@ -1,0 +1,281 @@
+#include "ProjectFile.h"
+
+#include "DefaultParameters.h"
+#include "FileIo.h"
+#include "ParameterRecords.h"
+#include "RessourceStringUnit.h"
+#include "ResultDefinitionFile.h"
+#include "ResultDefinitions.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace ConfigFilesUnit {
+
+using namespace Parameter;
+using Tensoria::Status;
+using Tensoria::StatusCode;
+
+std::function<void()> ProjectLoaded;
+
+namespace {
+
+const QString TpjFilter = u"Tensoria project file (*.TPJ)|*.TPJ"_qs;
+constexpr int StoredNameBytes = 251;  // of the 502 bytes of a file-name entry
+constexpr int SelectorCount = 25;
+
+TWideStringFileName DefaultName()
+{
+    TWideStringFileName name{};
+    SetWideChars(name, u"Default"_qs);
+    return name;
+}
+
+template <class T>
+const T& ItemOr(const std::vector<T>& v, std::size_t i, const T& fallback)
+{
+    return i < v.size() ? v[i] : fallback;
+}
+
+// One result-list name: its stored length, then that many bytes of the entry.
+TWideStringFileName ReadName(RecordReader& r)
+{
+    if (r.remaining() < 4) return DefaultName();
+    const std::int32_t len = r.Int();
+    if (len < 0 || len > r.remaining()) return DefaultName();
+    if (len > TWideStringFileNameSize) {
+        r.Skip(len);
+        return DefaultName();
+    }
+    QByteArray image(TWideStringFileNameSize, '\0');
+    for (int i = 0; i < len; ++i) image[i] = char(r.Byte());
+    TWideStringFileName name{};
+    RecordFromBytes(image, name);
+    // A name needs its terminating zero within the whole code units stored.
+    const int whole = len / 2;
+    const bool terminated = std::find(name.begin(), name.begin() + whole, u'\0') != name.begin() + whole;
+    return terminated ? name : DefaultName();
+}
+
+}  // namespace
+
+QByteArray ProjectBytes(const Model& m, const std::array<char16_t, 256>& owner, std::int32_t version)
+{
+    const std::size_t n = m.schichten;
+    const std::size_t levels = std::size_t(std::max(m.AnzLevels, 0));
+    QByteArray out;
+    out.reserve(qsizetype(2330 + 632 * n + 8 * levels));
+    RecordWriter w(out);
+    w.Int(version);
+    w.WideChars(owner.data(), owner.size());
+    WriteRecord(w, m.BasicUnits);
+    w.Bool(m.Normalized);
+    w.Bool(m.PromptCalc);
+    w.Byte(m.accuracy);
+    w.Byte(m.AppNo);
+    w.Byte(m.KoordinateType);
+    w.Byte(m.geo);
+    w.Byte(m.schnitt);
+    w.Byte(m.ContactMode);
+    w.Int(SelectorCount);
+    w.Byte(m.stress);
+    w.Byte(m.spitze);
+    WriteRecord(w, m.Ind);
+    w.Byte(m.schichten);
+    for (std::size_t i = 0; i <= n; ++i) WriteRecord(w, ItemOr(m.Mat, i, Materialtyp3{}));
+    for (std::size_t i = 0; i <= n; ++i) w.Double(ItemOr(m.Dicken, i, 0.0));
+    for (std::size_t i = 0; i <= n + 1; ++i) w.Double(ItemOr(m.hh, i, 0.0));
+    for (std::size_t i = 0; i <= n; ++i) WriteRecord(w, ItemOr(m.IntStress, i, TIntStresses{}));
+    WriteRecord(w, m.Par);
+    w.Bool(m.InternalStressesDefined);
+    w.Double(m.MaxIntStressDepth);
+    w.Bool(m.AutoRange);
+    w.Double(m.TimesContact);
+    WriteRecord(w, m.Pmax);
+    WriteRecord(w, m.Pmin);
+    WriteRecord(w, m.Points);
+    w.Int(m.LinePoints);
+    WriteRecord(w, m.aPos);
+    w.Byte(m.GraphMode);
+    w.Bool(m.AutoLevels);
+    w.Int(std::int32_t(levels));
+    for (std::size_t i = 0; i < levels; ++i) w.Double(ItemOr(m.myLevels, i, 0.0));
+    w.Double(m.Rmin);
+    w.Double(m.Rmax);
+    w.Int(m.Rsteps);
+    w.Double(m.myCrit);
+    w.Int(2);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QByteArray entry = RecordBytes(ItemOr(m.AppResultsFile, i, DefaultName()));
+        w.Int(StoredNameBytes);
+        out.append(entry.constData(), StoredNameBytes);
+    }
+    if (m.geo == geCantilever) {
+        w.Double(m.CantBreite);
+        w.Double(m.CantLaenge);
+        w.Double(m.CantDicke);
+    }
+    return out;
+}
+
+Status ParseProject(const QByteArray& bytes, ProjectImage& project)
+{
+    const auto bad = Status::Failure(StatusCode::BadInput);
+    RecordReader r(bytes);
+    ProjectImage p;
+    p.model = project.model;
+    Model& m = p.model;
+    p.version = r.Int();
+    r.WideChars(p.owner.data(), p.owner.size());
+    ReadRecord(r, m.BasicUnits);
+    m.Normalized = r.Bool();
+    m.PromptCalc = r.Bool();
+    m.accuracy = r.Byte();
+    m.AppNo = r.Byte();
+    if (m.AppNo > 1) m.AppNo = 0;
+    const std::uint8_t koord = r.Byte(), geo = r.Byte(), schnitt = r.Byte(), mode = r.Byte();
+    if (koord > koZyl || geo > geCantilever || schnitt > RF || mode > cmImpact) return bad;
+    m.KoordinateType = TKoordinateType(koord);
+    m.geo = TGeometrie(geo);
+    m.schnitt = Tschnitt(schnitt);
+    m.ContactMode = TContactmode(mode);
+    r.Int();  // number of result selectors
+    m.stress = r.Byte();
+    m.spitze = r.Byte();
+    ReadRecord(r, m.Ind);
+    const int n = r.Byte();
+    if (!r.ok() || n > (m.geo == geCantilever ? MaxCantileverCoatings : MaxContactCoatings)) return bad;
+    m.schichten = std::uint8_t(n);
+    m.Mat.assign(std::size_t(n) + 1, {});
+    m.Dicken.assign(std::size_t(n) + 1, 0.0);
+    m.hh.assign(std::size_t(n) + 2, 0.0);
+    m.IntStress.assign(std::size_t(n) + 1, {});
+    for (auto& x : m.Mat) ReadRecord(r, x);
+    for (auto& x : m.Dicken) x = r.Double();
+    for (auto& x : m.hh) x = r.Double();
+    for (auto& x : m.IntStress) ReadRecord(r, x);
+    ReadRecord(r, m.Par);
+    m.InternalStressesDefined = r.Bool();
+    m.MaxIntStressDepth = r.Double();
+    m.AutoRange = r.Bool();
+    m.TimesContact = r.Double();
+    ReadRecord(r, m.Pmax);
+    ReadRecord(r, m.Pmin);
+    ReadRecord(r, m.Points);
+    for (auto* c : {&m.Points.nX, &m.Points.nY, &m.Points.nZ, &m.Points.nR, &m.Points.nF}) *c = std::clamp(*c, 2, 2000);
+    m.LinePoints = std::clamp(r.Int(), 2, 10000);
+    ReadRecord(r, m.aPos);
+    m.GraphMode = r.Byte();
+    m.AutoLevels = r.Bool();
+    const std::int32_t levels = r.Int();
+    if (!r.ok() || levels < 0 || std::int64_t(levels) * 8 > r.remaining()) return bad;
+    m.AnzLevels = levels;
+    m.myLevels.assign(std::size_t(levels), 0.0);
+    for (auto& x : m.myLevels) x = r.Double();
+    m.Rmin = r.Double();
+    m.Rmax = r.Double();
+    m.Rsteps = r.Int();
+    m.myCrit = r.Double();
+    if (!r.ok()) return bad;
+
+    // Result-list names: all optional; every name read consumes its bytes, two are kept.
+    std::int32_t count = r.remaining() >= 4 ? r.Int() : 2;
+    std::vector<TWideStringFileName> names;
+    for (std::int32_t i = 0; i < count && r.remaining() >= 4; ++i) {
+        const TWideStringFileName name = ReadName(r);
+        if (names.size() < 2) names.push_back(name);
+    }
+    names.resize(2, DefaultName());
+    m.AppResultsFile = names;
+
+    if (m.geo == geCantilever) {
+        m.CantBreite = r.Double();
+        m.CantLaenge = r.Double();
+        m.CantDicke = r.Double();
+    }
+    if (!r.ok()) return bad;
+    project = std::move(p);
+    return Status::Success();
+}
+
+bool WriteTProject(QString& MyFileName, bool withDialog)
+{
+    if (withDialog || MyFileName.isEmpty()) {
+        if (const auto chosen =
+                ChooseFileName(true, TpjFilter, u"TPJ"_qs, DataPath, QFileInfo(MyFileName).fileName())) {
+            MyFileName = *chosen;
+            if (FileExists(MyFileName) && !AskOverwrite(MyFileName)) return false;
+        }
+    }
+    if (MyFileName.isEmpty()) return false;
+    if (!WriteFileAtomically(MyFileName, ProjectBytes(CurrentModel(), ProgramOwner, IntVersion))) {
+        ShowFileError(RessourceStringUnit::General_ErrorWriting, MyFileName);
+        return false;
+    }
+    return true;
+}
+
+bool ReadTProject(const QString& MyFileName, bool withMessages)
+{
+    using namespace RessourceStringUnit;
+    if (!FileExists(MyFileName)) {
+        if (withMessages)
+            CurrentFileUi().ShowMessage(MyFileName + General_NotFound + ConfigFiles_DefaultUsed, General_Information,
+                                        MessageIcon::Warning);
+        SetStandardParameter();
+        return false;
+    }
+    QByteArray bytes;
+    ProjectImage project;
+    project.model = CurrentModel();
+    if (!ReadWholeFile(MyFileName, bytes) || !ParseProject(bytes, project)) {
+        if (withMessages)
+            CurrentFileUi().ShowMessage(ConfigFiles_ConfigFileError + ConfigFiles_DefaultUsed, {},
+                                        MessageIcon::Warning);
+        SetStandardParameter();
+        return false;
+    }
+    if (project.version > IntVersion && withMessages)
+        CurrentFileUi().ShowMessage(ConfigFiles_NewerVersion, {}, MessageIcon::Information);
+
+    Model& m = project.model;
+    // Names lose any folder; a name whose file is not in the database folder becomes "Default".
+    for (TWideStringFileName& entry : m.AppResultsFile) {
+        QString name = WideCharsToString(entry);
+        name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+        if (name != u"Default"_qs && !FileExists(DatabasePath + name)) name = u"Default"_qs;
+        entry = {};
+        SetWideChars(entry, name);
+    }
+
+    // Incomplete materials take the defaults (above the third coating: a copy of the third).
+    EnsureDemoLayers();
+    const std::size_t n = m.schichten;
+    m.LastMat.assign(n + 1, {});
+    m.Lastdi.assign(n + 1, 0.0);
+    for (std::size_t i = 0; i <= n; ++i) {
+        const Materialtyp3& mat = m.Mat[i];
+        if (m.Dicken[i] == 0 || mat.Material[0] == 0 || mat.E == 0 || mat.n == 0) {
+            m.Mat[i] = i <= 3 ? DemoMat[i] : m.Mat[3];
+            m.Dicken[i] = i <= 3 ? DemoThickness[i] : m.Dicken[3];
+        }
+        m.LastMat[i] = m.Mat[i];
+        m.Lastdi[i] = m.Dicken[i];
+    }
+
+    CurrentModel() = std::move(m);
+    ProgramOwner = project.owner;
+
+    const QString listName = WideCharsToString(AppResultsFile[AppNo]);
+    if (listName == u"Default"_qs) {
+        SetDefaultResultValues(AppNo);
+    } else {
+        QString file = DatabasePath + listName;
+        if (!RSTFileLesen(AppNo, file, false)) SetDefaultResultValues(AppNo);
+    }
+    if (ProjectLoaded) ProjectLoaded();
+    return true;
+}
+
+}  // namespace ConfigFilesUnit

@@ -1,0 +1,42 @@
+#pragma once
+
+// Project files (*.TPJ): the whole model state, little-endian, field after field without padding;
+// 2306 + 632·n + 8·A bytes for n coatings and A contour levels, 24 more for the cantilever.
+
+#include "Parameter.h"
+#include "Status.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace ConfigFilesUnit {
+
+/// A project as a file holds it. `model` keeps, for fields the file does not carry, the values
+/// it held before parsing.
+struct ProjectImage {
+    std::int32_t version = 0;
+    std::array<char16_t, 256> owner = {};
+    Parameter::Model model;
+};
+
+/// The file image of a model.
+QByteArray ProjectBytes(const Parameter::Model& model, const std::array<char16_t, 256>& owner, std::int32_t version);
+/// Parses a file image into `project` (unchanged on failure): BadInput for a short file, an
+/// impossible count or an enumeration out of range. Point counts are brought into their limits,
+/// result-list names that do not fit their entry read as "Default".
+Tensoria::Status ParseProject(const QByteArray& bytes, ProjectImage& project);
+
+/// Writes the current model. With withDialog or an empty name a save dialog offers a name first
+/// (cancel: the given name is used; an existing file is replaced only after Yes).
+bool WriteTProject(QString& MyFileName, bool withDialog);
+/// Reads a project into the current model, its result list included, then calls ProjectLoaded.
+/// On false the standard parameters are set (with withMessages, after a message).
+bool ReadTProject(const QString& MyFileName, bool withMessages);
+
+/// Called when a project was read (the main window shows it).
+extern std::function<void()> ProjectLoaded;
+
+}  // namespace ConfigFilesUnit

@@ -1,0 +1,24 @@
+#pragma once
+
+// The built-in result lists (application 0: stresses, strains and deformations, 64 rows;
+// application 1: cantilever resonance frequencies, 41 rows) and the unit of a definition.
+
+#include "Parameter.h"
+
+namespace ConfigFilesUnit {
+
+/// Number of rows of the built-in list of an application (64 or 41; 0 for another number).
+int DefaultResultCount(int AppNo);
+
+/// Builds the built-in list of AppNo in ResultHeader/MaxResultNo in the current language and
+/// units; ResultsLanguage := ProgramLanguage; empties the results table (ResLines 0).
+void SetDefaultResultValues(int AppNo);
+
+/// Display factor of a definition from its kind, unit index and square/cube flags. The cone
+/// angle (application 0, ID 9) is held in degrees and the impact energy (ID 13) in mJ.
+double DefinitionFactor(const Parameter::TResultHeader& h, int AppNo);
+/// Unit of a definition: iUnit from BasicUnits unless FixedUnit or a kind without a choice, then
+/// sUnit (with "²"/"³") and ufak.
+void ApplyDefinitionUnit(Parameter::TResultHeader& h, int AppNo);
+
+}  // namespace ConfigFilesUnit

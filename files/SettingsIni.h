@@ -1,0 +1,28 @@
+#pragma once
+
+// The settings ini ("Tensoria.ini" in the database folder), the program's writable places and
+// the start steps the main window runs.
+
+#include <QString>
+
+namespace ConfigFilesUnit {
+
+/// Reads language, owner, start option and data folder from the settings ini (defaults when
+/// missing), then makes sure the data and database folders exist. False with the error text
+/// "<folder>not created" when a folder cannot be created; paths end with '/'.
+bool ReadParamsFromIniFile(QString* errorText = nullptr);
+/// Writes the five settings into the ini, every other line kept; false (and the writing error
+/// message) when it cannot be written.
+bool WriteParamsToIniFile();
+
+/// ProgramPath := executableDir when writable, else fallbackDir (default: the XDG data folder
+/// "Tensoria/"); a fallback gets Data/ and Database/ seeded once from installedDir's Data/ and
+/// Database/ (never over an existing file). DatabasePath := ProgramPath + "Database/".
+void SetProgramPaths(const QString& executableDir, const QString& installedDir = {},
+                     const QString& fallbackDir = {});
+
+/// The start steps: program paths, settings ini, standard parameters. False with the error text
+/// when a folder cannot be created.
+bool RunStartSteps(const QString& executableDir, QString* errorText = nullptr);
+
+}  // namespace ConfigFilesUnit

@@ -1,0 +1,2 @@
+// A header of the upper folder.
+#pragma once

@@ -1,0 +1,227 @@
+// Conversion of users' Access files: the real mdbtools on the sample files (Jet 3, and Jet 4 with a
+// database password), and stand-in tools printing recorded output for the awkward texts, missing
+// keys, failures and the time limit.
+
+#include "AccessImport.h"
+#include "access_test_support.h"
+#include "db_test_support.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+using namespace AccessTestSupport;
+
+const QString Samples = QStringLiteral(TENSORIA_TESTDATA "/access/");
+
+bool HaveMdbTools() { return !QStandardPaths::findExecutable(QStringLiteral("mdb-json")).isEmpty(); }
+
+QList<QVariantList> Rows(TDataModuleX& dm, TDBConnection& c, const QString& sql)
+{
+    TDBQuery q(&c);
+    q.SQL = sql;
+    q.Open();
+    QList<QVariantList> out;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QVariantList r;
+        for (int i = 0; i < q.FieldCount(); ++i) r << q.Field(i);
+        out << r;
+    }
+    (void)dm;
+    return out;
+}
+
+class AccessImportTest : public DatabaseFolderTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseFolderTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(tools.path()));
+        module->MdbToolsTimeoutMs = 20000;
+    }
+    void UseStandIns() { module->MdbToolsDir = tools.path(); }
+    QTemporaryDir tools;
+};
+
+TEST_F(AccessImportTest, RealToolsConvertTheJet4FileWithPasswordAtFirstConnection)
+{
+    if (!HaveMdbTools()) GTEST_SKIP() << "mdbtools not installed";
+    const QString mdb = Path(QStringLiteral("Materials.mdb"));
+    ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("jet4-password.mdb"), mdb));
+    const QByteArray before = Hash(mdb);
+    auto& c = module->ADOConnection_MaterialsDB;
+    ASSERT_TRUE(module->ConnectToDB(c)) << module->LastImportDetail.toStdString();
+    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Table1,"));
+    EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("Table1")), QStringLiteral(",ID,Data,"));
+    const auto rows = Rows(*module, c, QStringLiteral("select * from Table1 order by ID"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], (QVariantList{1, QStringLiteral("One")}));
+    EXPECT_EQ(rows[2], (QVariantList{3, QStringLiteral("Three")}));
+    EXPECT_EQ(Hash(mdb), before);  // the Access file is only read
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("Materials.sqlite"))));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Materials_Back.sqlite"))));
+}
+
+TEST_F(AccessImportTest, RealToolsKeepAccessColumnOrderAndTypes)
+{
+    if (!HaveMdbTools()) GTEST_SKIP() << "mdbtools not installed";
+    const QString target = Path(QStringLiteral("Jet3.sqlite"));
+    const AccessImport::Result r =
+        AccessImport::ImportAccessFile(Samples + QStringLiteral("jet3-sample.mdb"), target, AccessImport::Tools{});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    TDBConnection c(QStringLiteral("jet3"));
+    ASSERT_TRUE(module->CreateDatabase(target, {}, c));
+    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Table1,Table2,Table3,Table4,"));
+    EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("Table1")), QStringLiteral(",A,B,C,D,E,F,G,H,I,"));
+    EXPECT_TRUE(
+        module->GetDBFieldsToTable(c, QStringLiteral("Table2")).startsWith(QStringLiteral(",column1,column2,")));
+    const auto rows = Rows(*module, c, QStringLiteral("select A, C, E, F, G from Table1 where lcase(A) = 'abcdefg'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][1].toInt(), 2);
+    EXPECT_EQ(rows[0][2].toLongLong(), 333333333);
+    EXPECT_DOUBLE_EQ(rows[0][3].toDouble(), 444.555);
+    EXPECT_EQ(rows[0][4].toString(), QStringLiteral("1974-09-21 00:00:00"));
+    EXPECT_TRUE(Rows(*module, c, QStringLiteral("select * from Table3")).isEmpty());
+}
+
+TEST_F(AccessImportTest, RecordedTextsKeysAndNullsArriveUnchanged)
+{
+    UseStandIns();
+    WriteStandInTools(tools.path(),
+                      "CREATE TABLE `Materials`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Material`\t\t\tvarchar, \n"
+                      "\t`remarks`\t\t\tvarchar, \n\t`E_Modulus`\t\t\tREAL, \n\t`selection`\t\t\tBOOL\n);\n\n"
+                      "CREATE TABLE `Other table`\n (\n\t`we``ird`\t\t\tvarchar\n);\n",
+                      {{QStringLiteral("Materials"),
+                        "{\"ID\":3,\"Material\":\"O'Brien \\\"steel\\\"\",\"remarks\":\"line 1\\r\\nline 2\","
+                        "\"E_Modulus\":210.5,\"selection\":true}\n"
+                        "{\"ID\":5,\"Material\":\"\xc2\xb5m film \xc3\xa4 m\xc2\xb2\"}\n"},
+                       {QStringLiteral("Other table"), "{\"we`ird\":\"x\"}\n"}});
+    ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("jet3-sample.mdb"), Path(QStringLiteral("Materials.mdb"))));
+    auto& c = module->ADOConnection_MaterialsDB;
+    ASSERT_TRUE(module->ConnectToDB(c)) << module->LastImportDetail.toStdString();
+    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Materials,Other table,"));
+    const auto rows = Rows(*module, c, QStringLiteral("select * from Materials order by ID"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("O'Brien \"steel\""));
+    EXPECT_EQ(rows[0][2].toString(), QStringLiteral("line 1\r\nline 2"));
+    EXPECT_DOUBLE_EQ(rows[0][3].toDouble(), 210.5);
+    EXPECT_EQ(rows[0][4].toInt(), 1);
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("µm film ä m²"));
+    EXPECT_TRUE(rows[1][2].isNull());  // a missing key is NULL
+    EXPECT_TRUE(rows[1][3].isNull());
+    // The materials tables' first column is the key: a new row counts on, text ignores case.
+    int n = 0;
+    TDBQuery q(&c);
+    module->ExecuteSQL(q, QStringLiteral("insert into Materials (material, selection) values ('undefined', true)"), n);
+    EXPECT_EQ(Rows(*module, c, QStringLiteral("select ID from Materials where material = 'UNDEFINED'"))[0][0].toInt(),
+              6);
+    EXPECT_EQ(Rows(*module, c, QStringLiteral("select * from \"Other table\"")).size(), 1);
+}
+
+TEST_F(AccessImportTest, NewerAccessFileReplacesTheDatabaseAndKeepsTheOldOne)
+{
+    UseStandIns();
+    WriteStandInTools(tools.path(), "CREATE TABLE `Fresh`\n (\n\t`a`\t\t\tINTEGER\n);\n",
+                      {{QStringLiteral("Fresh"), "{\"a\":1}\n"}});
+    MakeDatabase(QStringLiteral("Materials.sqlite"), QStringLiteral("CREATE TABLE Old (x)"));
+    const QString mdb = Path(QStringLiteral("Materials.mdb"));
+    ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("jet3-sample.mdb"), mdb));
+    {
+        QFile f(Path(QStringLiteral("Materials.sqlite")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+    }
+    auto& c = module->ADOConnection_MaterialsDB;
+    ASSERT_TRUE(module->ConnectToDB(c));
+    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Fresh,")) << module->LastImportDetail.toStdString();
+    TDBConnection back(QStringLiteral("back"));
+    ASSERT_TRUE(module->CreateDatabase(Path(QStringLiteral("Materials_Back.sqlite")), {}, back));
+    EXPECT_EQ(module->GetDBTableList(back), QStringLiteral(",Old,"));
+    // The database is newer now: the next run does not convert again.
+    WriteStandInTools(tools.path(), "CREATE TABLE `Again`\n (\n\t`a`\t\t\tINTEGER\n);\n",
+                      {{QStringLiteral("Again"), "{\"a\":1}\n"}});
+    TDataModuleX run2;
+    run2.MdbToolsDir = tools.path();
+    ASSERT_TRUE(run2.ConnectToDB(run2.ADOConnection_MaterialsDB));
+    EXPECT_EQ(run2.GetDBTableList(run2.ADOConnection_MaterialsDB), QStringLiteral(",Fresh,"));
+}
+
+TEST_F(AccessImportTest, FailedConversionReportsAndChangesNoFile)
+{
+    const QString mdb = Path(QStringLiteral("Materials.mdb"));
+    const QString db = Path(QStringLiteral("Materials.sqlite"));
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"tool missing", [&] { module->MdbToolsDir = Path(QStringLiteral("no-tools-here")); }},
+        {"damaged file",
+         [&] {
+             if (!HaveMdbTools()) return;
+             WriteFile(mdb, QByteArray("this is no Access file").repeated(100));
+         }},
+        {"time-out",
+         [&] {
+             UseStandIns();
+             WriteStandInTools(tools.path(), "CREATE TABLE `T`\n (\n\t`a`\t\t\tINTEGER\n);\n",
+                               {{QStringLiteral("T"), "{\"a\":1}\n"}}, 30);
+             module->MdbToolsTimeoutMs = 300;
+         }},
+        {"unreadable rows",
+         [&] {
+             UseStandIns();
+             WriteStandInTools(tools.path(), "CREATE TABLE `T`\n (\n\t`a`\t\t\tINTEGER\n);\n",
+                               {{QStringLiteral("T"), "{\"a\":1}\n{\"a\": broken\n"}});
+         }},
+    };
+    for (Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        module = std::make_unique<TDataModuleX>();
+        DataModuleX = module.get();
+        QFile::remove(mdb);
+        ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("jet3-sample.mdb"), mdb));
+        MakeDatabase(QStringLiteral("Materials.sqlite"), QStringLiteral("CREATE TABLE Kept (x)"));
+        {
+            QFile f(db);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+        }
+        k.prepare();
+        const QByteArray mdbBefore = Hash(mdb), dbBefore = Hash(db);
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QStringList shown;
+        module->ShowError = [&](const QString& text, const QString& caption) {
+            shown << caption + QLatin1Char('|') + text;
+        };
+        // The old database still opens; the failure is reported once.
+        ASSERT_TRUE(module->ConnectToDB(module->ADOConnection_MaterialsDB));
+        EXPECT_EQ(module->GetDBTableList(module->ADOConnection_MaterialsDB), QStringLiteral(",Kept,"));
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Error|Error reading Materials.mdb")});
+        module->ADOConnection_MaterialsDB.Close();
+        EXPECT_EQ(Hash(mdb), mdbBefore);
+        EXPECT_EQ(Hash(db), dbBefore);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    }
+}
+
+TEST(AccessSchema, ColumnsInOrderWithQuotedNames)
+{
+    const QString schema = QStringLiteral(
+        "-- comment\nCREATE TABLE `A`\n (\n\t`x`\t\t\tvarchar\n);\n\n"
+        "CREATE TABLE `B b`\n (\n\t`first`\t\t\tINTEGER, \n\t`se``cond`\t\t\tREAL, \n\t`third "
+        "col`\t\t\tDateTime\n);\n");
+    const auto cols = AccessImport::ParseSchema(schema, QStringLiteral("B b"));
+    ASSERT_EQ(cols.size(), 3);
+    EXPECT_EQ(cols[0].name, QStringLiteral("first"));
+    EXPECT_EQ(cols[1].name, QStringLiteral("se`cond"));
+    EXPECT_EQ(cols[1].type, QStringLiteral("REAL"));
+    EXPECT_EQ(cols[2].name, QStringLiteral("third col"));
+    EXPECT_TRUE(AccessImport::ParseSchema(schema, QStringLiteral("C")).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The database module on SQLite: connecting with its failure mark, the language file choice,
+// table and column lists, commands, record deletion and the maintenance routines.
+
+#include "db_test_support.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+
+using DatabaseModule = DatabaseFolderTest;
+
+void SetModified(const QString& file, const QDateTime& t)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+}
+
+TEST_F(DatabaseModule, MissingFileMarksTheConnectionAndCreatesNothing)
+{
+    EXPECT_EQ(TDataModuleX::GetDBMSAccessProvider(), QStringLiteral("QSQLITE"));
+    EXPECT_FALSE(module->ConnectToDB(module->ADOConnection_MaterialsDB));
+    EXPECT_EQ(module->ADOConnection_MaterialsDB.Tag, -999);
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Materials.sqlite"))));
+    // Marked: a file that appears later is not tried in this run.
+    MakeDatabase(QStringLiteral("Materials.sqlite"), QStringLiteral("CREATE TABLE A (x)"));
+    EXPECT_FALSE(module->ConnectToDB(module->ADOConnection_MaterialsDB));
+    EXPECT_EQ(module->GetDBTableList(module->ADOConnection_MaterialsDB), QString());
+    // A new module (a new run) connects.
+    TDataModuleX fresh;
+    EXPECT_TRUE(fresh.ConnectToDB(fresh.ADOConnection_MaterialsDB));
+    EXPECT_EQ(fresh.ADOConnection_MaterialsDB.Tag, 0);
+}
+
+TEST_F(DatabaseModule, FileThatIsNoDatabaseIsMarkedAndLeftUntouched)
+{
+    for (const QByteArray& content : {QByteArray("Standard Jet DB - not SQLite at all"),
+                                      QByteArray("SQLite format 3\0 but then garbage follows here", 48)}) {
+        TDataModuleX dm;
+        const QString file = Path(QStringLiteral("Materials.sqlite"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content.repeated(200));
+        f.close();
+        const QByteArray before = Hash(file);
+        EXPECT_FALSE(dm.ConnectToDB(dm.ADOConnection_MaterialsDB));
+        EXPECT_EQ(dm.ADOConnection_MaterialsDB.Tag, -999);
+        EXPECT_EQ(Hash(file), before);
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+    }
+}
+
+TEST_F(DatabaseModule, LanguageFileIsTheVersionedOneElseTheNewestByModificationTime)
+{
+    // Versioned file present: it is taken although another one is newer.
+    MakeDatabase(QStringLiteral("LanguageDB_5002.sqlite"), QStringLiteral("CREATE TABLE V5002 (x)"));
+    MakeDatabase(QStringLiteral("LanguageDB.sqlite"), QStringLiteral("CREATE TABLE Plain (x)"));
+    const QDateTime now = QDateTime::currentDateTime();
+    SetModified(Path(QStringLiteral("LanguageDB_5002.sqlite")), now.addDays(-30));
+    ASSERT_TRUE(module->ConnectToDB(module->ADOConnection_LanguageDB));
+    EXPECT_EQ(module->LanguageDBWithVersNum, QStringLiteral("LanguageDB_5002.sqlite"));
+    EXPECT_EQ(module->GetDBTableList(module->ADOConnection_LanguageDB), QStringLiteral(",V5002,"));
+
+    // Without it the newest file wins, whatever the order of the names.
+    QFile::remove(Path(QStringLiteral("LanguageDB_5002.sqlite")));
+    MakeDatabase(QStringLiteral("LanguageDB_9999.sqlite"), QStringLiteral("CREATE TABLE Old9999 (x)"));
+    SetModified(Path(QStringLiteral("LanguageDB_9999.sqlite")), now.addDays(-2));
+    SetModified(Path(QStringLiteral("LanguageDB.sqlite")), now.addDays(-1));
+    MakeDatabase(QStringLiteral("LanguageDB_Back.sqlite"), QStringLiteral("CREATE TABLE Backup (x)"));
+    TDataModuleX run2;
+    ASSERT_TRUE(run2.ConnectToDB(run2.ADOConnection_LanguageDB));
+    EXPECT_EQ(run2.LanguageDBWithVersNum, QStringLiteral("LanguageDB.sqlite"));
+    EXPECT_EQ(run2.GetDBTableList(run2.ADOConnection_LanguageDB), QStringLiteral(",Plain,"));
+
+    // No file at all: "undefined", marked.
+    QFile::remove(Path(QStringLiteral("LanguageDB.sqlite")));
+    QFile::remove(Path(QStringLiteral("LanguageDB_9999.sqlite")));
+    TDataModuleX run3;
+    EXPECT_FALSE(run3.ConnectToDB(run3.ADOConnection_LanguageDB));
+    EXPECT_EQ(run3.LanguageDBWithVersNum, QStringLiteral("undefined"));
+    EXPECT_EQ(run3.ADOConnection_LanguageDB.Tag, -999);
+}
+
+TEST_F(DatabaseModule, TableAndColumnListsAreSortedWithoutSystemTables)
+{
+    MakeDatabase(
+        QStringLiteral("Materials.sqlite"),
+        QStringLiteral("CREATE TABLE b_second (x);"
+                       "CREATE TABLE Materials (ID INTEGER PRIMARY KEY AUTOINCREMENT, Material TEXT, E_Modulus REAL);"
+                       "CREATE TABLE A (z, y);"
+                       "INSERT INTO Materials (Material) VALUES ('x')"));
+    auto& c = module->ADOConnection_MaterialsDB;
+    ASSERT_TRUE(module->ConnectToDB(c));
+    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",A,b_second,Materials,"));
+    EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("Materials")), QStringLiteral(",ID,Material,E_Modulus,"));
+    EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("A")), QStringLiteral(",z,y,"));
+    EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("sqlite_sequence")), QString());
+    EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("Missing")), QString());
+
+    MakeDatabase(QStringLiteral("LanguageDB_5002.sqlite"), QStringLiteral("PRAGMA user_version = 1"));
+    ASSERT_TRUE(module->ConnectToDB(module->ADOConnection_LanguageDB));
+    EXPECT_EQ(module->GetDBTableList(module->ADOConnection_LanguageDB), QString());
+}
+
+class Commands : public DatabaseFolderTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseFolderTest::SetUp();
+        MakeDatabase(QStringLiteral("Materials.sqlite"),
+                     QStringLiteral("CREATE TABLE Materials (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                    "Material TEXT COLLATE NOCASE, E_Modulus REAL);"
+                                    "INSERT INTO Materials VALUES (7, 'Steel', 200), (8, 'ÄBC Glas', 70), "
+                                    "(10, 'Filtered', 1), (12, 'TiN', 400)"));
+        ASSERT_TRUE(module->ConnectToDB(module->ADOConnection_MaterialsDB));
+        query.Connection = &module->ADOConnection_MaterialsDB;
+    }
+    QList<qlonglong> Keys()
+    {
+        QList<qlonglong> k;
+        QSqlQuery q(module->ADOConnection_MaterialsDB.Database());
+        q.exec(QStringLiteral("SELECT ID FROM Materials ORDER BY ID"));
+        while (q.next()) k << q.value(0).toLongLong();
+        return k;
+    }
+    TDBQuery query;
+};
+
+TEST_F(Commands, SelectIsRecognisedInTheFirstSevenCharacters)
+{
+    int rows = -5;
+    module->ExecuteSQL(query, QStringLiteral(" select * from Materials order by ID"), rows);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(query.RecordCount(), 4);
+    // Two blanks cut the word: the text runs as an action command, the previous select is reopened.
+    module->ExecuteSQL(query, QStringLiteral("  select * from Materials where ID = 7"), rows);
+    EXPECT_EQ(query.SQL, QStringLiteral("select * from Materials order by ID"));
+    EXPECT_EQ(query.RecordCount(), 4);
+    // An insert on the master query shows its table again with the new row.
+    module->ExecuteSQL(query, QStringLiteral("insert into Materials (material) values ('undefined')"), rows);
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(query.Active());
+    EXPECT_EQ(query.RecordCount(), 5);
+    query.Last();
+    EXPECT_EQ(query.Field(0).toInt(), 13);  // the key counts on from the highest ever used
+    EXPECT_THROW(module->ExecuteSQL(query, QStringLiteral("update Nothing set x = 1"), rows), TDatabaseError);
+    EXPECT_THROW(module->ExecuteSQL(query, QStringLiteral("select * from Nothing"), rows), TDatabaseError);
+}
+
+TEST_F(Commands, WindowsSqlRunsWithUnicodeLcaseAndCaseInsensitiveText)
+{
+    int rows = 0;
+    module->ExecuteSQL(query, QStringLiteral("select * from Materials where lcase(Material) like '%äbc%'"), rows);
+    ASSERT_EQ(query.RecordCount(), 1);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("material")).toString(), QStringLiteral("ÄBC Glas"));
+    module->ExecuteSQL(query, QStringLiteral("select * from Materials where Material = 'STEEL'"), rows);
+    EXPECT_EQ(query.RecordCount(), 1);
+    module->ExecuteSQL(query, QStringLiteral("select * from Materials order by material asc"), rows);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Material")).toString(), QStringLiteral("Filtered"));
+    module->ExecuteSQL(query, QStringLiteral("select * from Materials where E_Modulus between 100 and 300"), rows);
+    EXPECT_EQ(query.RecordCount(), 1);
+    module->ExecuteSQL(query, QStringLiteral("insert into Materials (material, E_Modulus) values ('undefined', true)"),
+                       rows);
+    EXPECT_EQ(rows, 1);
+}
+
+TEST_F(Commands, DeleteRemovesExactlyTheRecordsPassed)
+{
+    int rows = 0;
+    // The window shows a filtered list: keys 7, 8, 12 (10 is filtered out).
+    module->ExecuteSQL(query, QStringLiteral("select * from Materials where ID <> 10 order by ID"), rows);
+    query.First();
+    EXPECT_TRUE(module->DeleteRecord(3, query, QStringLiteral("Materials"), false));
+    EXPECT_EQ(Keys(), (QList<qlonglong>{10}));
+    EXPECT_TRUE(query.IsEmpty());
+    EXPECT_FALSE(module->DeleteRecord(1, query, QStringLiteral("Materials"), false));  // empty query
+}
+
+TEST_F(Commands, DeleteAsksAndKeepsThePosition)
+{
+    int rows = 0;
+    module->ExecuteSQL(query, QStringLiteral("select * from Materials order by ID desc"), rows);
+    QStringList asked;
+    bool answer = false;
+    module->Question = [&](const QString& text, const QString& caption) {
+        asked << text + QLatin1Char('|') + caption;
+        return answer;
+    };
+    query.MoveTo(2);  // key 10
+    EXPECT_FALSE(module->DeleteRecord(1, query, QStringLiteral("Materials"), true));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Delete Record?2|Please confirm")});
+    EXPECT_EQ(Keys().size(), 4);
+
+    // Descending keys: the current record and the next one, nothing between them.
+    answer = true;
+    EXPECT_TRUE(module->DeleteRecord(2, query, QStringLiteral("Materials"), true));
+    EXPECT_EQ(Keys(), (QList<qlonglong>{7, 12}));
+    EXPECT_EQ(query.RecNo(), 2);
+    // Deleting the last record moves to the new last one.
+    query.Last();
+    EXPECT_TRUE(module->DeleteRecord(1, query, QStringLiteral("Materials"), false));
+    EXPECT_EQ(query.RecNo(), 1);
+    EXPECT_EQ(query.Field(0).toInt(), 12);
+    // Without a question handler a question is answered No.
+    module->Question = nullptr;
+    EXPECT_FALSE(module->DeleteRecord(1, query, QStringLiteral("Materials"), true));
+    EXPECT_EQ(Keys(), (QList<qlonglong>{12}));
+}
+
+TEST_F(DatabaseModule, MaintenanceRoutines)
+{
+    const QString temp = TDataModuleX::GetTempPathFileName();
+    EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral("~SM")));
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_NE(temp, TDataModuleX::GetTempPathFileName());
+
+    TDBConnection c(QStringLiteral("maintenance"));
+    const QString file = Path(QStringLiteral("Made.sqlite"));
+    ASSERT_TRUE(module->CreateDatabase(file, QStringLiteral("password10"), c));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    QSqlQuery q(c.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE T (a, b, c)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE U (a)")));
+    module->DropColumnFromTable(c, QStringLiteral("T"), QStringLiteral("b"));
+    module->DropColumnFromTable(c, QStringLiteral("T"), QStringLiteral("nothing"));
+    EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("T")), QStringLiteral(",a,c,"));
+    EXPECT_TRUE(module->DropDBTable(c, QStringLiteral("U")));
+    EXPECT_TRUE(module->DropDBTable(c, QStringLiteral("Never")));
+    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",T,"));
+    module->CompactDatabase(c, file);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("Made_Back.sqlite"))));
+    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",T,"));
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+// Conversion of a user's Access file into an SQLite database with the mdbtools programs:
+// mdb-tables for the table names, mdb-schema for the columns in Access order, mdb-json for the rows.
+
+#include <QList>
+#include <QString>
+
+namespace AccessImport {
+
+/// Where the tools are (empty: the search path) and how long each run may take.
+struct Tools {
+    QString dir;
+    int timeoutMs = 60000;
+};
+
+/// Outcome of a conversion; `error` says what failed.
+struct Result {
+    bool ok = false;
+    QString error;
+};
+
+/// One column of an Access table: its name and its SQLite declaration.
+struct Column {
+    QString name;
+    QString type;
+};
+
+/// The columns of `table` in the tool's schema text (mdb-schema, sqlite dialect), in their order.
+QList<Column> ParseSchema(const QString& schemaText, const QString& table);
+
+/// Writes every table of the Access file into a new SQLite file `target` (which must not exist).
+/// Text columns compare without case; the first column of the materials tables is the key.
+Result ConvertToSqlite(const QString& mdbFile, const QString& target, const Tools& tools);
+
+/// Converts into a temporary file beside `sqliteFile` and renames it into place; an existing
+/// `sqliteFile` is kept as "<name>_Back.sqlite". On failure no file is changed. The Access file
+/// is only read.
+Result ImportAccessFile(const QString& mdbFile, const QString& sqliteFile, const Tools& tools);
+
+}  // namespace AccessImport

@@ -1,0 +1,398 @@
+#include "DBModulX.h"
+
+#include "AccessImport.h"
+#include "Parameter.h"
+#include "RessourceStringUnit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+TDataModuleX* DataModuleX = nullptr;
+
+namespace {
+
+const QString Undefined = QStringLiteral("undefined");
+
+// lcase(text): the text in lower case (Unicode), NULL stays NULL.
+void SqlLcase(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    const QByteArray lower = QString::fromUtf8(text, n).toLower().toUtf8();
+    sqlite3_result_text(ctx, lower.constData(), static_cast<int>(lower.size()), SQLITE_TRANSIENT);
+}
+
+void SqlUcase(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    const QByteArray upper = QString::fromUtf8(text, n).toUpper().toUtf8();
+    sqlite3_result_text(ctx, upper.constData(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
+}
+
+// Registers the Access string functions the windows' SQL uses on the connection's sqlite3 handle.
+void RegisterFunctions(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return;
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    if (!h) return;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(h, "lcase", 1, flags, nullptr, SqlLcase, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "ucase", 1, flags, nullptr, SqlUcase, nullptr, nullptr, nullptr);
+}
+
+// A file is taken for an SQLite database when it is empty or begins with the SQLite header.
+bool LooksLikeSqlite(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (f.size() == 0) return true;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+QString ListText(QStringList names)
+{
+    if (names.isEmpty()) return {};
+    return QLatin1Char(',') + names.join(QLatin1Char(',')) + QLatin1Char(',');
+}
+
+}  // namespace
+
+// ---- TDBConnection ----
+
+TDBConnection::~TDBConnection()
+{
+    Close();
+    if (QSqlDatabase::contains(Name)) QSqlDatabase::removeDatabase(Name);
+}
+
+bool TDBConnection::Connected() const
+{
+    return QSqlDatabase::contains(Name) && QSqlDatabase::database(Name, false).isOpen();
+}
+
+void TDBConnection::Close()
+{
+    if (QSqlDatabase::contains(Name)) {
+        QSqlDatabase db = QSqlDatabase::database(Name, false);
+        db.close();
+    }
+}
+
+// ---- TDBQuery ----
+
+void TDBQuery::Open()
+{
+    Close();
+    if (!Connection || !Connection->Connected()) throw TDatabaseError(QStringLiteral("Connection not open"));
+    q_ = QSqlQuery(Connection->Database());
+    q_.setForwardOnly(false);
+    if (!q_.exec(SQL)) {
+        const QString err = q_.lastError().text();
+        q_ = QSqlQuery();
+        throw TDatabaseError(err);
+    }
+    active_ = true;
+    count_ = q_.last() ? q_.at() + 1 : 0;
+    pos_ = 0;
+    if (count_ > 0) q_.first();
+}
+
+void TDBQuery::Close()
+{
+    if (active_) q_.finish();
+    q_ = QSqlQuery();
+    active_ = false;
+    count_ = 0;
+    pos_ = 0;
+}
+
+bool TDBQuery::MoveTo(int n)
+{
+    if (count_ == 0) return false;
+    pos_ = std::clamp(n, 1, count_) - 1;
+    return q_.seek(pos_);
+}
+
+bool TDBQuery::Next()
+{
+    if (pos_ >= count_) return false;
+    ++pos_;
+    return pos_ < count_ && q_.seek(pos_);
+}
+
+int TDBQuery::FieldCount() const { return active_ ? q_.record().count() : 0; }
+
+QString TDBQuery::FieldName(int index) const { return active_ ? q_.record().fieldName(index) : QString(); }
+
+QVariant TDBQuery::Field(int index) const
+{
+    if (!active_ || Eof()) return {};
+    return q_.value(index);
+}
+
+QVariant TDBQuery::FieldByName(const QString& name) const
+{
+    if (!active_ || Eof()) return {};
+    const QSqlRecord r = q_.record();
+    for (int i = 0; i < r.count(); ++i)
+        if (r.fieldName(i).compare(name, Qt::CaseInsensitive) == 0) return q_.value(i);
+    return {};
+}
+
+// ---- TDataModuleX ----
+
+TDataModuleX::TDataModuleX()
+    : ADOConnection_MaterialsDB(QStringLiteral("tensoria_materials_%1").arg(reinterpret_cast<quintptr>(this))),
+      ADOConnection_LanguageDB(QStringLiteral("tensoria_language_%1").arg(reinterpret_cast<quintptr>(this)))
+{
+}
+
+TDataModuleX::~TDataModuleX()
+{
+    ADOConnection_MaterialsDB.Close();
+    ADOConnection_LanguageDB.Close();
+    if (DataModuleX == this) DataModuleX = nullptr;
+}
+
+QString TDataModuleX::GetDBMSAccessProvider()
+{
+    return QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")) ? QStringLiteral("QSQLITE") : QString();
+}
+
+QString TDataModuleX::LanguageFileName(int intVersion)
+{
+    return QStringLiteral("LanguageDB_%1.sqlite").arg(intVersion);
+}
+
+QString TDataModuleX::languageFile()
+{
+    if (LanguageDBWithVersNum.isEmpty()) LanguageDBWithVersNum = LanguageFileName(Parameter::IntVersion);
+    const QDir dir(Parameter::DatabasePath);
+    const auto present = [&](const QString& sqliteName) {
+        const QString base = QFileInfo(sqliteName).completeBaseName();
+        return dir.exists(sqliteName) || dir.exists(base + QStringLiteral(".mdb"));
+    };
+    if (!present(LanguageDBWithVersNum) && LanguageDBWithVersNum != Undefined) {
+        // The newest language database by modification time (an Access file counts by its
+        // converted name).
+        LanguageDBWithVersNum = Undefined;
+        const QFileInfoList files = dir.entryInfoList(
+            {QStringLiteral("LanguageDB*.sqlite"), QStringLiteral("LanguageDB*.mdb")}, QDir::Files, QDir::Time);
+        for (const QFileInfo& f : files) {
+            if (f.completeBaseName().endsWith(QStringLiteral("_Back"))) continue;  // a kept previous database
+            LanguageDBWithVersNum = f.completeBaseName() + QStringLiteral(".sqlite");
+            break;
+        }
+    }
+    return Parameter::DatabasePath + LanguageDBWithVersNum;
+}
+
+void TDataModuleX::importAccessIfNewer(const QString& sqliteFile)
+{
+    const QFileInfo target(sqliteFile);
+    const QFileInfo mdb(target.path() + QLatin1Char('/') + target.completeBaseName() + QStringLiteral(".mdb"));
+    if (!mdb.isFile()) return;
+    if (target.exists() && target.lastModified() >= mdb.lastModified()) return;
+    AccessImport::Tools tools;
+    tools.dir = MdbToolsDir;
+    tools.timeoutMs = MdbToolsTimeoutMs;
+    const AccessImport::Result r = AccessImport::ImportAccessFile(mdb.filePath(), sqliteFile, tools);
+    LastImportDetail = r.error;
+    if (!r.ok) {
+        LastError = RessourceStringUnit::General_ErrorReading + mdb.fileName();
+        if (ShowError) ShowError(LastError, RessourceStringUnit::General_Error);
+    }
+}
+
+bool TDataModuleX::open(TDBConnection& c, const QString& file)
+{
+    if (!QSqlDatabase::contains(c.Name)) QSqlDatabase::addDatabase(provider_, c.Name);
+    QSqlDatabase db = QSqlDatabase::database(c.Name, false);
+    db.setDatabaseName(file);
+    if (!db.open()) return false;
+    // The driver opens any file; a file that is no database fails at its first query.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        probe = QSqlQuery();
+        db.close();
+        return false;
+    }
+    probe = QSqlQuery();
+    RegisterFunctions(db);
+    c.ConnectionString = file;
+    return true;
+}
+
+bool TDataModuleX::ConnectToDB(TDBConnection& c)
+{
+    if (c.Tag == -999) return false;
+    if (provider_.trimmed().isEmpty()) provider_ = GetDBMSAccessProvider();
+    if (provider_.trimmed().isEmpty()) return false;
+    if (c.Connected()) return true;
+    if (!c.ConnectionString.isEmpty() && QFileInfo::exists(c.ConnectionString)) {
+        if (open(c, c.ConnectionString)) return true;
+    }
+    QString file;
+    if (&c == &ADOConnection_MaterialsDB)
+        file = Parameter::DatabasePath + MaterialsFileName();
+    else if (&c == &ADOConnection_LanguageDB)
+        file = languageFile();
+    if (!file.isEmpty()) importAccessIfNewer(file);
+    bool ok = false;
+    // The driver would create a missing file, and writes into whatever it opens: check first.
+    if (!file.isEmpty() && QFileInfo(file).isFile() && LooksLikeSqlite(file)) ok = open(c, file);
+    c.Tag = ok ? 0 : -999;
+    return ok;
+}
+
+void TDataModuleX::ExecuteSQL(TDBQuery& query, const QString& sql, int& ModRows)
+{
+    const QString previous = query.SQL.trimmed();
+    query.Close();
+    query.SQL = sql;
+    ModRows = -1;
+    if (sql.left(7).toLower().contains(QStringLiteral("select"))) {
+        query.Open();
+        ModRows = 0;
+        return;
+    }
+    if (!query.Connection || !query.Connection->Connected())
+        throw TDatabaseError(QStringLiteral("Connection not open"));
+    QSqlQuery q(query.Connection->Database());
+    if (!q.prepare(sql) || !q.exec()) throw TDatabaseError(q.lastError().text());
+    ModRows = q.numRowsAffected();
+    if (!previous.isEmpty()) {
+        query.SQL = previous;
+        query.Open();
+    }
+}
+
+bool TDataModuleX::DeleteRecord(int Number, TDBQuery& query, const QString& TableName, bool withQuestion)
+{
+    if (!query.Active() || query.IsEmpty()) return false;
+    const int recNo = query.Tag > 0 ? query.Tag : query.RecNo();
+    if (withQuestion) {
+        const QString text = RessourceStringUnit::DBModul_DelRecord + QString::number(recNo);
+        if (!Question || !Question(text, RessourceStringUnit::General_PleaseConfirm)) return false;
+    }
+    // Exactly the records passed: the current one and the next Number-1 of the query.
+    const QString key = query.FieldName(0);
+    QStringList keys;
+    query.MoveTo(query.RecNo());
+    for (int i = 0; i < std::max(Number, 1) && !query.Eof(); ++i) {
+        keys << QString::number(query.Field(0).toLongLong());
+        if (!query.Next()) break;
+    }
+    QString sql = QStringLiteral("delete from ") + TableName + QStringLiteral(" where ") + key;
+    if (keys.size() == 1)
+        sql += QStringLiteral(" = ") + keys.first();
+    else
+        sql += QStringLiteral(" in (") + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+    int rows = 0;
+    ExecuteSQL(query, sql, rows);
+    if (query.RecordCount() >= recNo)
+        query.MoveTo(recNo);
+    else if (!query.IsEmpty())
+        query.Last();
+    return rows > 0;
+}
+
+QString TDataModuleX::GetDBTableList(TDBConnection& c)
+{
+    if (!c.Connected()) return {};
+    QStringList names;
+    for (const QString& t : c.Database().tables(QSql::Tables))
+        if (!t.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive)) names << t.trimmed();
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return ListText(names);
+}
+
+QString TDataModuleX::GetDBFieldsToTable(TDBConnection& c, const QString& table)
+{
+    if (!c.Connected()) return {};
+    if (!GetDBTableList(c).contains(QLatin1Char(',') + table + QLatin1Char(','))) return {};
+    const QSqlRecord r = c.Database().record(table);
+    QStringList names;
+    for (int i = 0; i < r.count(); ++i) names << r.fieldName(i).trimmed();
+    return ListText(names);
+}
+
+QString TDataModuleX::GetTempPathFileName()
+{
+    QTemporaryFile f(QDir::tempPath() + QStringLiteral("/~SMXXXXXX.tmp"));
+    f.setAutoRemove(true);
+    if (!f.open()) return {};
+    return f.fileName();  // removed when f goes out of scope
+}
+
+bool TDataModuleX::CreateDatabase(const QString& fileName, const QString& /*password*/, TDBConnection& c)
+{
+    if (!QFileInfo::exists(fileName)) {
+        const QString name = QStringLiteral("tensoria_create_%1").arg(reinterpret_cast<quintptr>(&c));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(fileName);
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("PRAGMA user_version = 1"));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    c.Tag = 0;
+    c.Close();
+    c.ConnectionString = fileName;
+    return ConnectToDB(c);
+}
+
+void TDataModuleX::CompactDatabase(TDBConnection& c, const QString& fileName)
+{
+    const QFileInfo fi(fileName);
+    const QString backup =
+        fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("_Back.") + fi.suffix();
+    QFile::remove(backup);
+    QFile::copy(fileName, backup);
+    if (!ConnectToDB(c)) return;
+    QSqlQuery q(c.Database());
+    q.exec(QStringLiteral("VACUUM"));
+}
+
+bool TDataModuleX::DropDBTable(TDBConnection& c, const QString& table)
+{
+    const auto listed = [&] { return GetDBTableList(c).contains(QLatin1Char(',') + table + QLatin1Char(',')); };
+    if (listed()) {
+        QSqlQuery q(c.Database());
+        if (!q.exec(QStringLiteral("DROP TABLE ") + table)) throw TDatabaseError(q.lastError().text());
+    }
+    return !listed();
+}
+
+void TDataModuleX::DropColumnFromTable(TDBConnection& c, const QString& table, const QString& column)
+{
+    if (!GetDBFieldsToTable(c, table).contains(QLatin1Char(',') + column + QLatin1Char(','))) return;
+    QSqlQuery q(c.Database());
+    if (!q.exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN ") + column))
+        throw TDatabaseError(q.lastError().text());
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+// The database module: the connections to the materials and the language database (SQLite files
+// in Parameter::DatabasePath, the program folder's Database/; a user's Access file beside them is
+// converted on first connection) and the few database services shared by the windows. Database
+// errors reach the caller as TDatabaseError.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+
+/// An error raised by the database layer.
+class TDatabaseError : public std::runtime_error {
+public:
+    explicit TDatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+/// One database connection. `Tag` is the failure mark: -999 after a failed attempt, 0 after a success.
+class TDBConnection {
+public:
+    explicit TDBConnection(QString qtName) : Name(std::move(qtName)) {}
+    TDBConnection(const TDBConnection&) = delete;
+    TDBConnection& operator=(const TDBConnection&) = delete;
+    ~TDBConnection();
+
+    const QString Name;        ///< the Qt connection name
+    int Tag = 0;               ///< failure mark
+    QString ConnectionString;  ///< the database file, set when it was opened
+    bool Connected() const;
+    QSqlDatabase Database() const { return QSqlDatabase::database(Name, false); }
+    void Close();
+};
+
+/// A query on a connection: an SQL text, a result set navigated by record number, and a free `Tag`.
+class TDBQuery {
+public:
+    explicit TDBQuery(TDBConnection* connection = nullptr) : Connection(connection) {}
+
+    TDBConnection* Connection;
+    QString SQL;
+    int Tag = 0;
+
+    /// Runs SQL as a select; throws TDatabaseError.
+    void Open();
+    void Close();
+    bool Active() const { return active_; }
+    bool IsEmpty() const { return count_ == 0; }
+    int RecordCount() const { return count_; }
+    /// 1-based number of the current record, 0 when there is none.
+    int RecNo() const { return count_ > 0 ? pos_ + 1 : 0; }
+    /// Moves to record n (1-based, clamped to the records); false when there are none.
+    bool MoveTo(int n);
+    bool First() { return MoveTo(1); }
+    bool Last() { return MoveTo(count_); }
+    bool Next();
+    bool Eof() const { return count_ == 0 || pos_ >= count_; }
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    QVariant Field(int index) const;
+    /// The field of that name (case-insensitive); invalid when there is none.
+    QVariant FieldByName(const QString& name) const;
+
+private:
+    QSqlQuery q_;
+    bool active_ = false;
+    int count_ = 0;
+    int pos_ = 0;
+};
+
+/// The database module.
+class TDataModuleX {
+public:
+    TDataModuleX();
+    ~TDataModuleX();
+    TDataModuleX(const TDataModuleX&) = delete;
+    TDataModuleX& operator=(const TDataModuleX&) = delete;
+
+    TDBConnection ADOConnection_MaterialsDB;
+    TDBConnection ADOConnection_LanguageDB;
+    /// Reference chosen in the references window.
+    int Reference_ID = 0;
+    /// File name (no folder) of the language database of this run, "undefined" when none was found.
+    QString LanguageDBWithVersNum;
+
+    /// Asks a Yes/No question (text, caption); true for Yes. Unset: every question is answered No.
+    std::function<bool(const QString&, const QString&)> Question;
+    /// Shows an error (text, caption); unset: nothing is shown. The last text stays in LastError.
+    std::function<void(const QString&, const QString&)> ShowError;
+    QString LastError;
+    /// What failed in the last Access conversion (for logs and tests).
+    QString LastImportDetail;
+    /// Folder of the Access tools (empty: the search path) and their time limit.
+    QString MdbToolsDir;
+    int MdbToolsTimeoutMs = 60000;
+
+    /// True when the connection is open after the call (see the failure mark).
+    bool ConnectToDB(TDBConnection& connection);
+    /// Runs one command; ModRows receives the affected rows of an action command, 0 for a select.
+    void ExecuteSQL(TDBQuery& query, const QString& sql, int& ModRows);
+    /// Deletes the current record and the next Number-1 records of the query (by their keys).
+    bool DeleteRecord(int Number, TDBQuery& query, const QString& TableName, bool withQuestion);
+    /// ",A,B," for the user tables A and B, sorted by name; empty without connection or tables.
+    QString GetDBTableList(TDBConnection& connection);
+    /// ",a,b," for the columns of the table in table order; empty when the table is missing.
+    QString GetDBFieldsToTable(TDBConnection& connection, const QString& table);
+    /// A unique file name in the temporary folder beginning with "~SM"; the file does not exist.
+    static QString GetTempPathFileName();
+    /// The provider: "QSQLITE" when that driver is available, else empty.
+    static QString GetDBMSAccessProvider();
+
+    /// Creates an empty database file (when missing) and connects the connection to it.
+    bool CreateDatabase(const QString& fileName, const QString& password, TDBConnection& connection);
+    /// Keeps a copy "<name>_Back.<ext>" and compacts the file (VACUUM); errors are ignored.
+    void CompactDatabase(TDBConnection& connection, const QString& fileName);
+    /// Drops a listed table; true when it is gone afterwards.
+    bool DropDBTable(TDBConnection& connection, const QString& table);
+    /// Drops a column of a table when both exist.
+    void DropColumnFromTable(TDBConnection& connection, const QString& table, const QString& column);
+
+    /// Materials database file name and the language database name of a program version.
+    static QString MaterialsFileName() { return QStringLiteral("Materials.sqlite"); }
+    static QString LanguageFileName(int intVersion);
+
+private:
+    QString provider_;
+    bool open(TDBConnection& connection, const QString& file);
+    QString languageFile();
+    void importAccessIfNewer(const QString& sqliteFile);
+};
+
+/// The program's database module (null before creation and after destruction).
+extern TDataModuleX* DataModuleX;
