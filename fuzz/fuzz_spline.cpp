@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const double s = FitMath::Cub_Spline(n, A, B, C, D, x, x[k]);
             Fuzz::ExpectFinite(in, s, "spline value at a knot");
             // Knots far apart in size lose digits in u³A; the spline still meets its knots closely.
-            if (std::fabs(s - y[k]) > 1e-6 * scale + 1e-9 * std::fabs(y[k])) Fuzz::Fail("spline misses a knot", s - y[k]);
+            if (std::fabs(s - y[k]) > 1e-6 * scale + 1e-9 * std::fabs(y[k]))
+                Fuzz::Fail("spline misses a knot", s - y[k]);
         }
         for (int k = 0; k < 8; ++k)
             Fuzz::ExpectFinite(in, FitMath::Cub_Spline(n, A, B, C, D, x, in.Value(-2e6, 2e6)), "spline value");

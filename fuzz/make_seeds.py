@@ -144,7 +144,8 @@ extreme_range('range-max', 241, 243, True)
 fit('power', [0.5, 1, 2, 4, 8, 16], [0.3, 1, 2.8, 8, 22.6, 64], 0, 5, 4, True)
 
 # Spline: the cubic through four knots, and eleven equally spaced knots.
-for name, ys, step, wanted in [('cubic', [0, 1, 8, 27], 1.0, 100), ('eleven', [math.sin(k) for k in range(11)], 0.5, 10)]:
+for name, ys, step, wanted in [('cubic', [0, 1, 8, 27], 1.0, 100),
+                               ('eleven', [math.sin(k) for k in range(11)], 0.5, 10)]:
     e = Enc().byte(len(ys)).value(0.0, -1e6, 1e6)
     for y in ys:
         e.value(y, -1e6, 1e6).value(step, 1e-6, 1e3)

@@ -168,7 +168,8 @@ TEST(FindMinMax, NonFiniteQuantityIsAFailureInsideTheRectangle)
                 // Falling towards the right edge, where the quantity is infinite.
         {"-inf in part, minimum", [&](double x, double z) { return x > 4 ? -inf : -x + (z - 2) * (z - 2); }, false},
         {"+inf in part, maximum", [&](double x, double z) { return x > 4 ? inf : x - (z - 2) * (z - 2); }, true},
-        {"NaN near the minimum", [&](double x, double z) { return std::hypot(x - 2.5, z - 2) < 0.1 ? nan : bowl(x, z); }, false},
+        {"NaN near the minimum",
+         [&](double x, double z) { return std::hypot(x - 2.5, z - 2) < 0.1 ? nan : bowl(x, z); }, false},
     };
     for (const NonFiniteCase& c : cases) {
         double x = 2, z = 1, value = 0;
