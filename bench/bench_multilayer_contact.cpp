@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <vector>
 
 #include "FindMinMax.h"
@@ -9,6 +10,7 @@
 #include "MultilayerSetup.h"
 #include "Parameter.h"
 #include "support/LayeredSetUp.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -66,6 +68,40 @@ void BM_FindMinimumVonMises3(benchmark::State& state)
     state.counters["evaluations"] = evaluations;
 }
 BENCHMARK(BM_FindMinimumVonMises3)->Unit(benchmark::kMillisecond);
+
+// A load-depth sweep: 1000 forces (10 .. 1000 mN), each with its set-up (the series reused), its
+// contact search and the centre depth; three coatings at order 7 with friction, on a pool of
+// range(0) threads (0 = all cores).
+void BM_ForceSweep3(benchmark::State& state)
+{
+    SetUp(3, Parameter::cmContact, 7);
+    Multilayer::SetupInput in = Multilayer::SetupInput::FromModel(Parameter::CurrentModel());
+    in.par.my = 0.2;
+    Tensoria::WorkerPool pool(unsigned(state.range(0)));
+    const int n = 1000;
+    std::vector<double> depth(n), radius(n);
+    int failed = 0;
+    for (auto _ : state) {
+        Multilayer::ClearSeriesCache();  // the sweep's first set-up builds the series
+        std::atomic<int> bad{0};
+        pool.Run(n, [&](std::size_t i) {
+            Multilayer::SetupInput load = in;
+            load.par.Fn = 10 + 990.0 * double(i) / (n - 1);
+            load.par.Ft = 0.2 * load.par.Fn;
+            const Multilayer::Setup s = Multilayer::BuildSetup(load);
+            const Multilayer::ContactResult c = Multilayer::SearchContact(s, load.par.Fn, load.par.radius);
+            Multilayer::Depths d;
+            if (!c.status.ok() || !Multilayer::SurfaceDepths(c.setup, d).ok()) ++bad;
+            radius[i] = c.ak;
+            depth[i] = d.ww0 + d.wwi0;
+        });
+        failed = bad;
+        benchmark::DoNotOptimize(depth.data());
+    }
+    state.counters["threads"] = pool.size();
+    state.counters["failed"] = failed;
+}
+BENCHMARK(BM_ForceSweep3)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

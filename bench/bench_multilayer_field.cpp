@@ -1,26 +1,27 @@
 // Layered field: time per point for one, two and three coatings at their default orders and at the
 // cap, for σzz, von Mises and Tresca with and without friction; a 100 × 100 von Mises map with
-// three coatings at order 7 with friction, serial and on all cores.
+// three coatings at order 7 with friction, on one core and on all cores of the worker pool.
 #include "MultilayerField.h"
+#include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
 #include "support/LayeredSetUp.h"
+#include "WorkerPool.h"
 
+#include <numbers>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
+#include <cmath>
 #include <vector>
 
 namespace {
 
-// Contact radius 10 µm, Fn 1000 mN; coatings of mild contrast over 200 GPa / 0.3, 10 µm in all.
-void SetUp(int coatings, int order, bool friction)
+// Contact radius 10 µm, Fn 1000 mN; coatings of mild contrast over 200 GPa / 0.3, `total` µm in all.
+void SetUp(int coatings, int order, bool friction, double total = 10.0)
 {
     const double E[] = {200, 230, 260, 300}, nu[] = {0.3, 0.28, 0.27, 0.25};  // substrate first
     TensoriaTest::ModelBuilder b;
-    for (int k = coatings; k >= 1; --k) b.coating(E[k], nu[k], 10.0 / coatings);
+    for (int k = coatings; k >= 1; --k) b.coating(E[k], nu[k], total / coatings);
     b.substrate(E[0], nu[0], 1000.0).indenter(1e6, 0.2).sphere(200).contactRadius(10).order(order);
     b.load(1000, friction ? 300 : 0).friction(friction ? 0.3 : 0);
     TensoriaTest::SetUpLayered(b);
@@ -61,6 +62,42 @@ void PointArgs(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_Point)->Apply(PointArgs)->Unit(benchmark::kMicrosecond);
 
+// Cost per image term of uz and of von Mises: args coatings, order, coating thickness in tenths of
+// the contact radius (one coating: 5 sums thin coatings in double, 10 and more in long double).
+void BM_PerTerm(benchmark::State& state)
+{
+    SetUp(int(state.range(0)), int(state.range(1)), false, double(state.range(2)));
+    const auto pts = Points();
+    Multilayer::FieldContext ctx;
+    double terms = 0;
+    for (const auto& p : pts) {
+        double v;
+        Multilayer::GetValueMulti(ctx, 9, p.R, p.Z, p.F, false, v);
+        const auto& row = Multilayer::Current().S().field.rows[ctx.layer];
+        for (int k = 0; k <= (ctx.subst ? 3 : 1); ++k) terms += double(row.cls[k].size());
+    }
+    const auto sel = std::uint8_t(state.range(3));
+    for (auto _ : state)
+        for (const auto& p : pts) {
+            double v;
+            Multilayer::GetValueMulti(ctx, sel, p.R, p.Z, p.F, false, v);
+            benchmark::DoNotOptimize(v);
+        }
+    state.counters["per_term"] = benchmark::Counter(double(state.iterations()) * terms,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["terms_per_point"] = terms / double(pts.size());
+}
+BENCHMARK(BM_PerTerm)
+    ->Args({1, 8, 5, 9})
+    ->Args({1, 8, 10, 9})
+    ->Args({1, 14, 10, 9})
+    ->Args({1, 8, 5, 13})
+    ->Args({1, 8, 10, 13})
+    ->Args({2, 8, 10, 9})
+    ->Args({3, 7, 10, 9})
+    ->Args({3, 7, 10, 13})
+    ->Unit(benchmark::kMicrosecond);
+
 // The worst point: three coatings at order 7, von Mises with friction, inside the layer with the
 // most image terms (the third coating).
 void BM_WorstPoint(benchmark::State& state)
@@ -76,32 +113,25 @@ void BM_WorstPoint(benchmark::State& state)
 BENCHMARK(BM_WorstPoint)->Unit(benchmark::kMicrosecond);
 
 // 100 × 100 von Mises map in the xz section (x −25..25 µm, z 0..25 µm), three coatings at order 7
-// with friction, on range(0) threads (0 = all cores); rows are handed out one at a time.
+// with friction, row by row on a worker pool of range(0) threads (0 = all cores).
 void BM_Map(benchmark::State& state)
 {
     SetUp(3, 7, true);
     const int n = 100;
-    const unsigned threads =
-        state.range(0) > 0 ? unsigned(state.range(0)) : std::max(1u, std::thread::hardware_concurrency());
+    Tensoria::WorkerPool pool(unsigned(state.range(0)));
+    const auto setup = Multilayer::CurrentShared();
     std::vector<double> map(n * n);
     for (auto _ : state) {
-        std::atomic<int> nextRow{0};
-        auto work = [&] {
+        pool.Run(n, [&](std::size_t iz) {
             Multilayer::FieldContext ctx;
-            for (int iz = nextRow++; iz < n; iz = nextRow++)
-                for (int ix = 0; ix < n; ++ix) {
-                    const double x = -25.0 + 50.0 * ix / (n - 1), z = 25.0 * iz / (n - 1);
-                    Multilayer::GetValueMulti(ctx, 13, std::abs(x), z, x < 0 ? 3.141592653589793 : 0.0, false,
-                                              map[iz * n + ix]);
-                }
-        };
-        std::vector<std::thread> pool;
-        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-        work();
-        for (auto& t : pool) t.join();
+            for (int ix = 0; ix < n; ++ix) {
+                const double x = -25.0 + 50.0 * ix / (n - 1), z = 25.0 * double(iz) / (n - 1);
+                map[iz * n + ix] = Multilayer::Value(*setup, ctx, 13, std::abs(x), z, x < 0 ? std::numbers::pi : 0.0);
+            }
+        });
         benchmark::DoNotOptimize(map.data());
     }
-    state.counters["threads"] = threads;
+    state.counters["threads"] = pool.size();
 }
 BENCHMARK(BM_Map)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

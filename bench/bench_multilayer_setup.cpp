@@ -1,27 +1,58 @@
 // Set-up time of the layered solver (constants, coefficients, image recursions) for one, two and
-// three coatings at their series caps, with and without tangential force.
+// three coatings at their series caps, with and without tangential force; the first set-up of a
+// process, a full set-up, and a change of force that reuses the image series.
 
 #include "MultilayerSetup.h"
-#include "support/ModelBuilder.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// Substrate 210 GPa with `coatings` coatings of 1.5 µm, sphere R 100 µm, contact radius 5 µm.
+Multilayer::SetupInput Input(int coatings, double ft, int accur = 14)
+{
+    Multilayer::SetupInput in;
+    in.mode = Parameter::cmPressure;
+    in.spitze = 1;
+    in.lay = coatings;
+    in.par.radius = 100;
+    in.par.Fn = 1000;
+    in.par.Ft = ft;
+    in.par.my = ft / 1000;
+    in.par.ak = 5;
+    const double moduli[4] = {210, 120, 300, 400};  // substrate first
+    const double ratios[4] = {0.3, 0.22, 0.25, 0.2};
+    for (int i = 0; i <= coatings; ++i) {
+        Parameter::Materialtyp3 m;
+        m.E = moduli[i];
+        m.n = ratios[i];
+        in.mat.push_back(m);
+        in.thickness.push_back(i == 0 ? 0 : 1.5);
+    }
+    in.ind.E = 1140;
+    in.ind.n = 0.07;
+    in.intStress.resize(in.mat.size());
+    in.accuracy = accur;  // capped to 14, 9 and 7
+    return in;
+}
+
+// The first set-up of the process: three coatings at order 7 with friction. Registered first, one
+// iteration, so that nothing of the recursion's working storage exists yet.
+void FirstSetUp3Friction(benchmark::State& state)
+{
+    const Multilayer::SetupInput in = Input(3, 100, 7);
+    for (auto _ : state) benchmark::DoNotOptimize(Multilayer::BuildSetup(in).series.get());
+}
+BENCHMARK(FirstSetUp3Friction)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A full set-up through the specified routine (series rebuilt every time).
 void SetUpCoatings(benchmark::State& state)
 {
     const int coatings = static_cast<int>(state.range(0));
-    const double ft = static_cast<double>(state.range(1));
-    const double moduli[4] = {210, 120, 300, 400};  // substrate first
-    const double ratios[4] = {0.3, 0.22, 0.25, 0.2};
-    TensoriaTest::ModelBuilder b;
-    for (int i = coatings; i >= 1; --i) b.coating(moduli[i], ratios[i], 1.5);
-    b.substrate(moduli[0], ratios[0], 0).indenter(1140, 0.07).sphere(100).contactRadius(5);
-    b.load(1000, ft).friction(ft / 1000).order(14);  // capped to 14, 9 and 7
-    b.apply();
-    using namespace Parameter;
+    const Multilayer::SetupInput in = Input(coatings, static_cast<double>(state.range(1)));
     for (auto _ : state) {
-        Multilayer::SetConstantsMulti(Par, schichten, Mat, Ind, Dicken, IntStress, accuracy);
+        Multilayer::ClearSeriesCache();
+        Multilayer::SetConstantsMulti(in.par, coatings, in.mat, in.ind, in.thickness, in.intStress, in.accuracy);
         benchmark::DoNotOptimize(Multilayer::cp1.data());
     }
     state.counters["cells"] =
@@ -29,9 +60,29 @@ void SetUpCoatings(benchmark::State& state)
     state.counters["calls"] =
         static_cast<double>(Multilayer::Counters.normalCalls + Multilayer::Counters.tangentialCalls);
 }
+BENCHMARK(SetUpCoatings)->ArgsProduct({{1, 2, 3}, {0, 100}})->Unit(benchmark::kMillisecond);
+
+// A change of force only: the set-up value reuses the image series and the prepared field
+// (range 0: the set-up value; 1: through SetConstantsMulti, which also mirrors it into the globals).
+void ForceChange3Friction(benchmark::State& state)
+{
+    Multilayer::SetupInput in = Input(3, 100, 7);
+    (void)Multilayer::BuildSetup(in);
+    const bool wrapper = state.range(0) != 0;
+    if (wrapper) Multilayer::SetConstantsMulti(in.par, 3, in.mat, in.ind, in.thickness, in.intStress, 7);
+    double F = 1000;
+    for (auto _ : state) {
+        F = F < 2000 ? F * 1.001 : 1000;
+        in.par.Fn = F;
+        in.par.Ft = 0.1 * F;
+        if (wrapper)
+            Multilayer::SetConstantsMulti(in.par, 3, in.mat, in.ind, in.thickness, in.intStress, 7);
+        else
+            benchmark::DoNotOptimize(Multilayer::BuildSetup(in).vorf);
+    }
+}
+BENCHMARK(ForceChange3Friction)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK(SetUpCoatings)->ArgsProduct({{1, 2, 3}, {0, 100}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -29,15 +29,6 @@ void SetUpLayered()
     SetConstantsMulti(Par, schichten, Mat, Ind, Dicken, IntStress, accuracy);
 }
 
-// Contact radius for a force on the coated half-space, starting from the radius held; the held
-// radius stays when the search finds none.
-double LayeredRadius(double F)
-{
-    int status = csOk;
-    const double a = GetAkMulti(F, Parameter::Par.radius, Parameter::Par.ak, &status);
-    return status == csOk ? a : std::nan("");
-}
-
 // Halves the force until the contact falls below a quarter of the indenter radius. True when it did;
 // otherwise (no finite radius, or the cap) the load case is left as it was.
 bool HalveForce(const std::function<double(double)>& search)
@@ -73,6 +64,52 @@ std::uint8_t SizeCode(const std::function<double(double)>& search)
 
 namespace Multilayer {
 
+ContactCheckResult CheckContact(const Setup& s, const Parameter::Paramtyp& par, Parameter::TContactmode mode)
+{
+    ContactCheckResult out;
+    out.par = par;
+    out.setup = std::make_shared<const Setup>(s);
+    Parameter::Paramtyp& p = out.par;
+    if (mode == Parameter::cmImpact) {
+        ImpactResult r = SearchImpact(s, p.Ui);
+        out.status = r.status;
+        if (r.status.ok()) {
+            p.ak = r.ak, p.Fn = r.Fn, p.pm = r.pm, p.pmax = r.pmax;
+            out.setup = std::make_shared<const Setup>(std::move(r.setup));
+        }
+    } else if (mode == Parameter::cmContact) {
+        ContactResult r = SearchContact(s, p.Fn, p.radius, p.ak);
+        out.status = r.status;
+        if (r.status.ok()) {
+            p.ak = r.ak;
+            out.setup = std::make_shared<const Setup>(std::move(r.setup));
+        }
+    }
+    const double R = p.radius;
+    if (std::isfinite(R) && R > 0 && mode != Parameter::cmPressure && p.ak > 0.25 * R) {
+        out.code = 1;
+        // A contact above 0.49 R in contact mode: the force is halved until it falls below 0.25 R.
+        if (p.ak > 0.49 * R && mode == Parameter::cmContact && std::isfinite(p.Fn) && p.Fn > 0) {
+            double F = p.Fn;
+            for (int k = 0; k < kMaxHalvings; ++k) {
+                F /= 2;
+                ContactResult r = SearchContact(s, F, R, p.ak);
+                out.status = r.status;
+                if (!r.status.ok()) break;
+                if (r.ak < 0.25 * R) {
+                    p.Fn = F, p.ak = r.ak;
+                    out.setup = std::make_shared<const Setup>(std::move(r.setup));
+                    out.code = 2;
+                    break;
+                }
+            }
+        }
+    }
+    p.pm = p.ak != 0 ? p.Fn / (std::numbers::pi * p.ak * p.ak) : 0.0;
+    p.pmax = 1.5 * p.pm;
+    return out;
+}
+
 void CalcContactRadius(std::uint8_t& res)
 {
     using namespace Parameter;
@@ -89,12 +126,10 @@ void CalcContactRadius(std::uint8_t& res)
         Par.ak = Par.radius;
     } else if (geo == geSphere && schichten > 0) {
         SetUpLayered();
-        if (ContactMode == cmImpact) GetAkImpact(Par);
-        if (ContactMode == cmContact) {
-            const double a = LayeredRadius(Par.Fn);
-            if (std::isfinite(a)) Par.ak = a;
-        }
-        if (positiveRadius) res = SizeCode(LayeredRadius);
+        const ContactCheckResult r = CheckContact(Current(), Par, ContactMode);
+        Par = r.par;
+        MakeCurrent(*r.setup);
+        res = r.code;
     }
     // Pressures; no contact, no pressure.
     Par.pm = Par.ak != 0 ? Par.Fn / (std::numbers::pi * Par.ak * Par.ak) : 0.0;

@@ -6,6 +6,7 @@
 
 #include "Crack.h"
 #include "MultilayerField.h"
+#include "MultilayerSetup.h"
 #include "NoLayer.h"
 #include "fmath.h"
 #include "matrices.h"
@@ -77,14 +78,24 @@ struct Search {
 
 PointEvaluator ModelEvaluator(std::uint8_t aStress)
 {
-    return [aStress](double r, double z, double f) {
+    return [aStress, layered = Multilayer::CurrentShared()](double r, double z, double f) {
         using namespace Parameter;
         double value = 0;
         if (schichten == 0) NoLayer::GetValueNL(spitze, aStress, r, z, f, false, value);
         if (geo == gePCrack) Crack::GetValuePCrack(aStress, r, z, f, false, value);
-        if (schichten > 0 && (geo == geSphere || geo == gePunch))
-            Multilayer::GetValueMulti(aStress, r, z, f, false, value);
+        if (schichten > 0 && (geo == geSphere || geo == gePunch)) {
+            thread_local Multilayer::FieldContext ctx;
+            value = Multilayer::Value(*layered, ctx, aStress, r, z, f, false);
+        }
         return value;
+    };
+}
+
+PointEvaluator SetupEvaluator(std::shared_ptr<const Multilayer::Setup> setup, std::uint8_t aStress)
+{
+    return [aStress, setup = std::move(setup)](double r, double z, double f) {
+        thread_local Multilayer::FieldContext ctx;
+        return Multilayer::Value(*setup, ctx, aStress, r, z, f, false);
     };
 }
 

@@ -5,8 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "Parameter.h"
+
+namespace Multilayer {
+struct Setup;
+}
 
 namespace FindMinMax {
 
@@ -35,8 +40,11 @@ struct SearchControl {
 };
 
 /// The model's own point evaluation for selector aStress: homogeneous, crack or layered solver
-/// chosen from schichten and geo (0 for models none of them serves); hydrostatic part kept.
+/// chosen from schichten and geo (0 for models none of them serves); hydrostatic part kept. The
+/// layered solver is read through the set-up current when the evaluator is made.
 PointEvaluator ModelEvaluator(std::uint8_t aStress);
+/// The point evaluation of a layered set-up for selector aStress; the evaluator keeps it alive.
+PointEvaluator SetupEvaluator(std::shared_ptr<const Multilayer::Setup> setup, std::uint8_t aStress);
 
 /// Searches the minimum (max = false) or maximum of eval in Rect of plane cschnitt at the fixed
 /// third coordinate bpos, starting from (xpos, zpos). Returns a SearchStatus; xpos, zpos, value

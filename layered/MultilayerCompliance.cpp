@@ -8,7 +8,9 @@
 #include "GaussLegendre.h"
 
 #include "MultilayerContact.h"
+#include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
+#include "SeriesAcceleration.h"
 
 namespace Multilayer {
 
@@ -17,26 +19,83 @@ namespace {
 constexpr double pi = std::numbers::pi;
 
 // Contact-geometry lengths l1 ≤ a ≤ l2 of the point (r, z) for contact radius a.
-void Lcalc(double z, double a, double r, double& l1, double& l2)
+template <class R>
+void Lcalc(R z, R a, R r, R& l1, R& l2)
 {
-    if (z < 1.1e-5) {
+    using std::sqrt;
+    if (z < R(1.1e-5)) {
         l1 = r > a ? a : r;
         l2 = r > a ? r : a;
     } else {
-        const double P = std::sqrt((r + a) * (r + a) + z * z);
-        const double M = std::sqrt((r - a) * (r - a) + z * z);
+        const R P = sqrt((r + a) * (r + a) + z * z);
+        const R M = sqrt((r - a) * (r - a) + z * z);
         l1 = (P - M) / 2;
         l2 = (P + M) / 2;
     }
-    if (std::fabs(l1) < 1e-16) l1 = 1e-16;
-    if (std::fabs(l2) < 1e-16) l2 = 1e-16;
+    if (std::fabs(l1) < R(1e-16)) l1 = R(1e-16);
+    if (std::fabs(l2) < R(1e-16)) l2 = R(1e-16);
 }
 
-// Visits every image term of a point on the surface (layer 1, depth 0) with its signed weight
-// ±(mn/Gn)·c and its effective depth in µm; `direct` marks the terms that cross no interface.
-template <class Visit>
-void ForEachSurfaceTerm(Visit&& visit)
+// The three surface kernels in the precision R (see the public wrappers).
+template <class R>
+R Phidz0Help(R z, R a, R r)
 {
+    using std::asin;
+    using std::sqrt;
+    R lc1, lc2;
+    Lcalc<R>(z, a, r, lc1, lc2);
+    const R a2 = a * a;
+    const R lc12 = lc1 * lc1, lc22 = lc2 * lc2;
+    const R hi1 = lc22 - a2 > R(1e-14) ? sqrt(lc22 - a2) : R(0);
+    const R hi2 = a / lc2 < R(0.999999) ? asin(a / lc2) : R(pi / 2);
+    return 3 / (4 * a * a2) * ((2 * a2 + 2 * z * z - r * r) * hi2 - (2 * a2 - 3 * lc12) / a * hi1);
+}
+
+template <class R>
+R Wg0DaHelp(R z, R a)
+{
+    using std::asin;
+    using std::sqrt;
+    if (std::fabs(a) < R(1e-16)) return 0;
+    if (std::fabs(z) < R(1e-6)) z = R(1e-6);
+    const R a2 = a * a, z2 = z * z;
+    const R s = sqrt(a2 + z2);
+    const R hi = a / s < R(0.999999) ? asin(a / s) : R(pi / 2);
+    const R hi1 = sqrt(z2 / (a2 + z2));
+    return (6 * a * z + 3 * a * hi1 * s - 3 * (a2 + 3 * z2) * hi) / (2 * a2 * a2);
+}
+
+template <class R>
+R WgaDaHelp(R z, R a)
+{
+    using std::asin;
+    using std::sqrt;
+    if (std::fabs(a) < R(1e-16) && std::fabs(z) < R(1e-16)) return 0;
+    if (std::fabs(z) < R(1e-6)) z = R(1e-6);
+    const R a2 = a * a, z2 = z * z;
+    const R s = sqrt(4 * a2 + z2);
+    const R qm = sqrt(z * (s - z));
+    const R qp = sqrt(z * (z + s));
+    const R B = 2 * a * (a2 + 2 * z2) * qm - 3 * s * (a2 + 3 * z2) * qp + z * (29 * a2 + 9 * z2) * qp;
+    return (3 * sqrt(R(2)) * B - 12 * a * s * (a2 + 6 * z2) * asin(2 * a / (z + s))) / (16 * a2 * a2 * a * s);
+}
+
+// One coating's few surface terms cancel like its field series (amplitudes growing by two decades
+// per round trip against kernels losing digits at depth): they are evaluated in extended precision.
+bool WideSurface(const Setup& st) { return st.lay == 1; }
+
+// Visits every image term of a point on the surface (layer 1, depth 0) with its signed weight
+// ±(mn/Gn)·c, its effective depth in µm and its pass level (the levels the field sums, see
+// PrepareField); `direct` marks the terms that cross no interface.
+template <class Visit>
+void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
+{
+    if (!st.series) return;
+    const SeriesData& S = st.S();
+    const int lay = st.lay, l1max = S.l1max;
+    const double ifak = st.ifak;
+    const auto &G1 = S.G1, &G2 = S.G2, &m1 = S.m1, &m2 = S.m2, &h = st.h;
+    const auto &cp1 = S.cp1, &cp2 = S.cp2, &cm1 = S.cm1, &cm2 = S.cm2;
     if (lay < 1 || lay > 3 || G1.size() < std::size_t(lay) + 1 || h.size() < std::size_t(lay) + 2) return;
     double th[3] = {};
     for (int n = 0; n < lay; ++n) th[n] = (h[n + 1] - h[n]) * ifak;
@@ -49,10 +108,12 @@ void ForEachSurfaceTerm(Visit&& visit)
             if (!(std::fabs(t.value) > 1e-14)) continue;
             if (lay == 1 && (up ? (t.l1 % 2 != 1 || t.l1 >= l1max) : (t.l1 % 2 != 0 || t.l1 + 1 >= l1max)))
                 continue;
-            double S = th[0] * (t.k1 / G1[0] + (t.l1 - t.k1) / G2[0]);
-            if (lay >= 2) S += th[1] * (t.k2 / G1[1] + (t.l2 - t.k2) / G2[1]);
-            if (lay == 3) S += th[2] * (t.k3 / G1[2] + (t.l3 - t.k3) / G2[2]);
-            visit(w * t.value, z0 + S, !up && t.l1 == 0 && t.l2 == 0 && t.l3 == 0);
+            const int level = lay == 1 ? t.l1 / 2 : std::max({int(t.l1), int(t.l2), int(t.l3)});
+            if (level >= S.field.levels) continue;
+            double D = th[0] * (t.k1 / G1[0] + (t.l1 - t.k1) / G2[0]);
+            if (lay >= 2) D += th[1] * (t.k2 / G1[1] + (t.l2 - t.k2) / G2[1]);
+            if (lay == 3) D += th[2] * (t.k3 / G1[2] + (t.l3 - t.k3) / G2[2]);
+            visit(w * t.value, z0 + D, !up && t.l1 == 0 && t.l2 == 0 && t.l3 == 0, level);
         }
     };
     run(cp1, false, true);
@@ -65,73 +126,101 @@ void ForEachSurfaceTerm(Visit&& visit)
 // cancelling series, whatever the size of the contact.
 double Flush(double sum, double direct) { return std::fabs(sum) < 1e-6 * std::fabs(direct) ? 0.0 : sum; }
 
+// A series from its per-level sums: the extrapolated limit where the field takes it. For the
+// derivative by a of a compliance series `weightsOf` is that series: the derivative of its
+// extrapolated limit by the chain rule (gradient of the limit by the partial sums).
+double Limit(const series::FieldSetup& F, const double* perLevel, const double* weightsOf)
+{
+    const int n = F.levels;
+    double s[series::MaxLevels] = {}, sw[series::MaxLevels] = {}, w[series::MaxLevels] = {};
+    double acc = 0, accw = 0;
+    for (int m = 0; m < n; ++m) {
+        s[m] = acc += perLevel[m];
+        sw[m] = accw += weightsOf[m];
+    }
+    if (!F.accelerate || n == 0) return acc;
+    if (perLevel == weightsOf) return SeriesLimit(s, n);
+    SeriesLimitGradient(sw, n, w);
+    double v = 0;
+    for (int m = 0; m < n; ++m) v += w[m] * s[m];
+    return v;
+}
+
 // Indenter compliance (1 − ν²)/E, µm²/N.
-double IndenterCompliance() { return (1 - ni * ni) / Ei; }
+double IndenterCompliance(const Setup& st) { return (1 - st.ni * st.ni) / st.Ei; }
 
 }  // namespace
 
-double phidzhelp0(double z, double a, double r)
-{
-    double lc1, lc2;
-    Lcalc(z, a, r, lc1, lc2);
-    const double a2 = a * a;
-    const double lc12 = lc1 * lc1, lc22 = lc2 * lc2;
-    const double hi1 = lc22 - a2 > 1e-14 ? std::sqrt(lc22 - a2) : 0.0;
-    const double hi2 = a / lc2 < 0.999999 ? std::asin(a / lc2) : pi / 2;
-    return 3 / (4 * a * a2) * ((2 * a2 + 2 * z * z - r * r) * hi2 - (2 * a2 - 3 * lc12) / a * hi1);
-}
+double phidzhelp0(double z, double a, double r) { return Phidz0Help<double>(z, a, r); }
+double wg0dahelp(double z, double a) { return Wg0DaHelp<double>(z, a); }
+double wgadahelp(double z, double a) { return WgaDaHelp<double>(z, a); }
 
-double wg0dahelp(double z, double a)
+// The image series of one surface kernel K(zw), per unit force, extrapolated with the weights of
+// the series of the kernel W(zw) (K itself, or the compliance whose derivative K is).
+template <class R, class Kernel, class WeightKernel>
+double SurfaceSeriesIn(const Setup& st, bool derivative, Kernel&& kernel, WeightKernel&& weightKernel)
 {
-    if (std::fabs(a) < 1e-16) return 0;
-    if (std::fabs(z) < 1e-6) z = 1e-6;
-    const double a2 = a * a, z2 = z * z;
-    const double s = std::sqrt(a2 + z2);
-    const double hi = a / s < 0.999999 ? std::asin(a / s) : pi / 2;
-    const double hi1 = std::sqrt(z2 / (a2 + z2));
-    return (6 * a * z + 3 * a * hi1 * s - 3 * (a2 + 3 * z2) * hi) / (2 * a2 * a2);
-}
-
-double wgadahelp(double z, double a)
-{
-    if (std::fabs(a) < 1e-16 && std::fabs(z) < 1e-16) return 0;
-    if (std::fabs(z) < 1e-6) z = 1e-6;
-    const double a2 = a * a, z2 = z * z;
-    const double s = std::sqrt(4 * a2 + z2);
-    const double qm = std::sqrt(z * (s - z));
-    const double qp = std::sqrt(z * (z + s));
-    const double B = 2 * a * (a2 + 2 * z2) * qm - 3 * s * (a2 + 3 * z2) * qp + z * (29 * a2 + 9 * z2) * qp;
-    return (3 * std::sqrt(2.0) * B - 12 * a * s * (a2 + 6 * z2) * std::asin(2 * a / (z + s))) /
-           (16 * a2 * a2 * a * s);
-}
-
-// The image series of one surface kernel K(zw), per unit force.
-template <class Kernel>
-double SurfaceSeries(Kernel&& kernel)
-{
-    double uf = 0, direct = 0;
-    ForEachSurfaceTerm([&](double w, double zw, bool d) {
-        const double term = w * kernel(zw);
-        uf += term;
+    R uf[series::MaxLevels] = {}, wf[series::MaxLevels] = {}, direct = 0;
+    ForEachSurfaceTerm(st, [&](double w, double zw, bool d, int level) {
+        const R term = R(w) * kernel(R(zw));
+        uf[level] += term;
+        wf[level] += R(w) * weightKernel(R(zw));
         if (d) direct += term;
     });
-    return Flush(uf, direct);
+    double u[series::MaxLevels], v[series::MaxLevels];
+    for (int m = 0; m < series::MaxLevels; ++m) u[m] = double(uf[m]), v[m] = double(wf[m]);
+    return Flush(Limit(st.S().field, u, derivative ? v : u), double(direct));
 }
 
-double w0L(double a, double r) { return SurfaceSeries([a, r](double zw) { return phidzhelp0(zw, a, r); }); }
-double w0daL(double a) { return SurfaceSeries([a](double zw) { return wg0dahelp(zw, a); }); }
-double wadaL(double a) { return SurfaceSeries([a](double zw) { return wgadahelp(zw, a); }); }
-
-double wg0(double a) { return w0L(a, 0) + 0.75 / a * IndenterCompliance(); }
-double wga(double a) { return w0L(a, a - 1e-6) + 0.375 / a * IndenterCompliance(); }
-double wg0da(double a) { return w0daL(a) - 0.75 / (a * a) * IndenterCompliance(); }
-double wgada(double a) { return wadaL(a) - 0.375 / (a * a) * IndenterCompliance(); }
-
-SurfaceTerms PrepareSurfaceTerms()
+// Kernel and weight kernel as templates of the precision (K<R>(zw, a, r)).
+// Kernel K at (a, r); for a derivative by a, W at (a, rw) is the compliance it derives.
+template <template <class> class K, template <class> class W>
+double SurfaceSeries(const Setup& st, bool derivative, double a, double r, double rw)
 {
-    struct T { double zw, w; bool direct; };
+    if (!st.series) return 0.0;
+    if (WideSurface(st))
+        return SurfaceSeriesIn<long double>(
+            st, derivative, [&](long double z) { return K<long double>::f(z, a, r); },
+            [&](long double z) { return W<long double>::f(z, a, rw); });
+    return SurfaceSeriesIn<double>(st, derivative, [&](double z) { return K<double>::f(z, a, r); },
+                                   [&](double z) { return W<double>::f(z, a, rw); });
+}
+
+template <class R>
+struct Centre {
+    static R f(R z, R a, R r) { return Phidz0Help<R>(z, a, r); }
+};
+template <class R>
+struct CentreDa {
+    static R f(R z, R a, R) { return Wg0DaHelp<R>(z, a); }
+};
+template <class R>
+struct EdgeDa {
+    static R f(R z, R a, R) { return WgaDaHelp<R>(z, a); }
+};
+
+double w0L(const Setup& st, double a, double r) { return SurfaceSeries<Centre, Centre>(st, false, a, r, r); }
+double w0daL(const Setup& st, double a) { return SurfaceSeries<CentreDa, Centre>(st, true, a, 0, 0); }
+double wadaL(const Setup& st, double a) { return SurfaceSeries<EdgeDa, Centre>(st, true, a, 0, a - 1e-6); }
+
+double wg0(const Setup& st, double a) { return w0L(st, a, 0) + 0.75 / a * IndenterCompliance(st); }
+double wga(const Setup& st, double a) { return w0L(st, a, a - 1e-6) + 0.375 / a * IndenterCompliance(st); }
+double wg0da(const Setup& st, double a) { return w0daL(st, a) - 0.75 / (a * a) * IndenterCompliance(st); }
+double wgada(const Setup& st, double a) { return wadaL(st, a) - 0.375 / (a * a) * IndenterCompliance(st); }
+
+double w0L(double a, double r) { return w0L(Current(), a, r); }
+double w0daL(double a) { return w0daL(Current(), a); }
+double wadaL(double a) { return wadaL(Current(), a); }
+double wg0(double a) { return wg0(Current(), a); }
+double wga(double a) { return wga(Current(), a); }
+double wg0da(double a) { return wg0da(Current(), a); }
+double wgada(double a) { return wgada(Current(), a); }
+
+SurfaceTerms PrepareSurfaceTerms(const Setup& st)
+{
+    struct T { double zw, w; bool direct; int level; };
     std::vector<T> all;
-    ForEachSurfaceTerm([&all](double w, double zw, bool d) { all.push_back({zw, w, d}); });
+    ForEachSurfaceTerm(st, [&all](double w, double zw, bool d, int level) { all.push_back({zw, w, d, level}); });
     // Terms at one depth share their kernel values: add their weights (down-travelling images of the
     // two potentials with the same passes meet at the same depth).
     std::stable_sort(all.begin(), all.end(), [](const T& x, const T& y) {
@@ -139,55 +228,74 @@ SurfaceTerms PrepareSurfaceTerms()
     });
     SurfaceTerms out;
     for (const T& t : all) {
-        if (!out.zw.empty() && out.zw.back() == t.zw && bool(out.direct.back()) == t.direct) {
+        if (!out.zw.empty() && out.zw.back() == t.zw && bool(out.direct.back()) == t.direct &&
+            out.level.back() == t.level) {
             out.w.back() += t.w;
             continue;
         }
         out.zw.push_back(t.zw);
         out.w.push_back(t.w);
         out.direct.push_back(t.direct);
+        out.level.push_back(std::uint8_t(t.level));
     }
     return out;
 }
 
-SurfaceCompliance Compliances(double a, const SurfaceTerms& terms)
+namespace {
+template <class R>
+SurfaceCompliance CompliancesIn(const Setup& st, double a, const SurfaceTerms& terms)
 {
-    double s[4] = {}, d[4] = {};
-    const double re = a - 1e-6;
+    R s[4][series::MaxLevels] = {}, d[4] = {};
+    const R A = a, re = a - 1e-6;
     for (std::size_t j = 0; j < terms.w.size(); ++j) {
-        const double w = terms.w[j], zw = terms.zw[j];
-        const double t[4] = {w * phidzhelp0(zw, a, 0), w * phidzhelp0(zw, a, re), w * wg0dahelp(zw, a),
-                             w * wgadahelp(zw, a)};
+        const R w = terms.w[j], zw = terms.zw[j];
+        const R t[4] = {w * Phidz0Help<R>(zw, A, 0), w * Phidz0Help<R>(zw, A, re), w * Wg0DaHelp<R>(zw, A),
+                        w * WgaDaHelp<R>(zw, A)};
         for (int k = 0; k < 4; ++k) {
-            s[k] += t[k];
+            s[k][terms.level[j]] += t[k];
             if (terms.direct[j]) d[k] += t[k];
         }
     }
-    const double ci = IndenterCompliance();
-    double f[4];
-    for (int k = 0; k < 4; ++k) f[k] = Flush(s[k], d[k]);
+    const double ci = IndenterCompliance(st);
+    double sd[4][series::MaxLevels], f[4];
+    for (int k = 0; k < 4; ++k)
+        for (int m = 0; m < series::MaxLevels; ++m) sd[k][m] = double(s[k][m]);
+    for (int k = 0; k < 4; ++k) f[k] = Flush(Limit(st.S().field, sd[k], sd[k < 2 ? k : k - 2]), double(d[k]));
     return {f[0] + 0.75 / a * ci, f[1] + 0.375 / a * ci, f[2] - 0.75 / (a * a) * ci, f[3] - 0.375 / (a * a) * ci};
 }
+}  // namespace
 
-SurfaceCompliance Compliances(double a) { return Compliances(a, PrepareSurfaceTerms()); }
-
-double Fktn(double x, const SurfaceTerms& terms)
+SurfaceCompliance Compliances(const Setup& st, double a, const SurfaceTerms& terms)
 {
-    const double zR = 0.25 / (radius * radius);
-    const SurfaceCompliance c = Compliances(x, terms);
+    if (!st.series) return {0.0, 0.0, 0.0, 0.0};
+    return WideSurface(st) ? CompliancesIn<long double>(st, a, terms) : CompliancesIn<double>(st, a, terms);
+}
+
+SurfaceTerms PrepareSurfaceTerms() { return PrepareSurfaceTerms(Current()); }
+SurfaceCompliance Compliances(double a, const SurfaceTerms& terms) { return Compliances(Current(), a, terms); }
+double Fktn(double x, const SurfaceTerms& terms) { return Fktn(Current(), x, terms); }
+double ImpactWork(double a, const SurfaceTerms& terms) { return ImpactWork(Current(), a, terms); }
+
+SurfaceCompliance Compliances(double a) { return Compliances(Current(), a, PrepareSurfaceTerms(Current())); }
+
+double Fktn(const Setup& st, double x, const SurfaceTerms& terms)
+{
+    const double zR = 0.25 / (st.radius * st.radius);
+    const SurfaceCompliance c = Compliances(st, x, terms);
     double fu = c.wg0 - c.wga;
     if (std::fabs(fu) < 1e-14) fu = 1e-14;
     return x * x * x * x * zR * c.wg0da / (fu * fu) -
            x * x * x * zR * c.wg0 * (2 * c.wga - 2 * c.wg0 + x * (c.wg0da - c.wgada)) / (fu * fu * fu);
 }
 
-double Fktn(double x) { return Fktn(x, PrepareSurfaceTerms()); }
+double Fktn(double x) { return Fktn(Current(), x, PrepareSurfaceTerms(Current())); }
 
-double ImpactWork(double a, const SurfaceTerms& terms)
+double ImpactWork(const Setup& st, double a, const SurfaceTerms& terms)
 {
-    return GaussLegendre::GaussLegendreQuadrature(a / 100, a, 15, [&terms](double x) { return Fktn(x, terms); });
+    return GaussLegendre::GaussLegendreQuadrature(a / 100, a, 15,
+                                                  [&st, &terms](double x) { return Fktn(st, x, terms); });
 }
 
-double ImpactWork(double a) { return ImpactWork(a, PrepareSurfaceTerms()); }
+double ImpactWork(double a) { return ImpactWork(Current(), a, PrepareSurfaceTerms(Current())); }
 
 }  // namespace Multilayer

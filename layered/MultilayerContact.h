@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "MultilayerSetup.h"
 #include "Parameter.h"
+#include "Status.h"
 
 namespace Multilayer {
 
@@ -41,38 +44,94 @@ double wg0(double a);
 double wga(double a);
 double wg0da(double a);
 double wgada(double a);
+/// The same series and compliances of set-up st (the functions above read the current set-up).
+double w0L(const Setup& st, double a, double r);
+double w0daL(const Setup& st, double a);
+double wadaL(const Setup& st, double a);
+double wg0(const Setup& st, double a);
+double wga(const Setup& st, double a);
+double wg0da(const Setup& st, double a);
+double wgada(const Setup& st, double a);
 
 /// The four compliances of one contact radius from a single pass over the image series.
 struct SurfaceCompliance {
     double wg0, wga, wg0da, wgada;
 };
-/// The surface image terms of the current set-up: weight, effective depth (µm), direct term;
-/// terms at equal depths merged. Prepared once for a search that evaluates many radii.
+/// The surface image terms of the current set-up: weight, effective depth (µm), direct term, pass
+/// level; terms at equal depths merged. Prepared once for a search that evaluates many radii.
 struct SurfaceTerms {
     std::vector<double> w, zw;
-    std::vector<std::uint8_t> direct;
+    std::vector<std::uint8_t> direct, level;
 };
+SurfaceTerms PrepareSurfaceTerms(const Setup& st);
 SurfaceTerms PrepareSurfaceTerms();
+SurfaceCompliance Compliances(const Setup& st, double a, const SurfaceTerms& terms);
 SurfaceCompliance Compliances(double a, const SurfaceTerms& terms);
 SurfaceCompliance Compliances(double a);
 /// Integrand of the impact work at contact radius x (µm): force times growth of the approach, N.
+double Fktn(const Setup& st, double x, const SurfaceTerms& terms);
 double Fktn(double x, const SurfaceTerms& terms);
 double Fktn(double x);
 
 // ---- Contact radius, depths, impact ----
 
-/// Contact radius (µm) of the sphere for force cFn (mN) and indenter radius cradius (µm), searched
-/// from start (µm, < 1e-6: the Hertz estimate); punch: its radius. Sets ak0, ak2, ak3, vorf, Fn, radius.
-/// NaN with status csBadInput or csNoConvergence when no radius is found.
+/// Contact radius (µm) of the sphere for force cFn (mN) and indenter radius cradius (µm) on the
+/// current set-up (SearchContact; start, µm, only speeds it); punch: its radius. Makes the set-up
+/// found current (ak0, ak2, ak3, vorf, Fn, radius). NaN with status csBadInput or csNoConvergence
+/// when no radius is found, the current set-up unchanged.
 double GetAkMulti(double cFn, double cradius, double start, int* status = nullptr);
-/// Indenter flattening at the centre, largest surface displacement and edge displacement, µm.
+/// Indenter flattening at the centre, largest surface displacement and edge displacement, µm, of
+/// the current set-up (SurfaceDepths).
 void GetDepthMulti(double& wwi0, double& ww0, double& wwa);
 /// Work done while the contact grows (µJ) up to contact radius a (µm): integral of Fktn from a/100.
+double ImpactWork(const Setup& st, double a, const SurfaceTerms& terms);
 double ImpactWork(double a, const SurfaceTerms& terms);
 double ImpactWork(double a);
 /// Impact of the sphere with energy cPar.Ui (mJ): writes ak, Fn, pm, pmax and the contact state.
 /// Returns a ContactStatus; on failure cPar and the contact state are unchanged.
 int GetAkImpact(Parameter::Paramtyp& cPar, const ContactProgress& progress = {});
+
+// ---- The searches on a set-up: they return a new set-up and leave the one read unchanged ----
+
+/// A contact found: the set-up holding it (force, contact radius, amplitude, scale) and its radius, µm.
+struct ContactResult {
+    Tensoria::Status status;
+    Setup setup;
+    double ak = 0;
+};
+/// Contact radius of the sphere (or punch) of set-up s for force F (mN) and indenter radius R (µm).
+/// The root of the contact condition is bracketed and refined (Brent), its residual checked
+/// relative to the surface displacements; start (µm) only speeds the search. Failure is a status.
+ContactResult SearchContact(const Setup& s, double F, double R, double start = 0,
+                            Tensoria::Feedback* feedback = nullptr);
+
+/// Indentation depths of a set-up, µm: indenter flattening at the centre (NaN for tips other than
+/// sphere and punch), largest surface displacement, surface displacement at the contact edge.
+struct Depths {
+    double wwi0 = 0, ww0 = 0, wwa = 0;
+    bool indenter = false;  ///< wwi0 holds a value
+};
+Tensoria::Status SurfaceDepths(const Setup& s, Depths& out);
+
+/// An impact: the set-up at the peak, and ak, Fn, pm, pmax of the load case.
+struct ImpactResult {
+    Tensoria::Status status;
+    Setup setup;
+    double ak = 0, Fn = 0, pm = 0, pmax = 0;
+};
+/// Impact of the sphere of set-up s with energy Ui (mJ); the tolerance is relative to Ui.
+ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedback = nullptr);
+
+/// The contact check of a sphere on a coated half-space: the contact radius of set-up s for load
+/// case par (searched from the force, or from the impact energy in impact mode), its size against
+/// the indenter radius, and the force halved while the contact exceeds 0.49 R (contact mode).
+struct ContactCheckResult {
+    Tensoria::Status status;       ///< of the last search; on failure par keeps its radius
+    std::uint8_t code = 0;         ///< 0 within 0.25 R, 1 above it, 2 force halved
+    Parameter::Paramtyp par;       ///< the load case with ak, Fn, pm, pmax brought up to date
+    std::shared_ptr<const Setup> setup;  ///< the set-up holding the contact
+};
+ContactCheckResult CheckContact(const Setup& s, const Parameter::Paramtyp& par, Parameter::TContactmode mode);
 
 // ---- Contact-radius check of the model ----
 

@@ -6,15 +6,14 @@
 #include "MultilayerSetup.h"
 #include "FieldQuantity.h"
 
+#include <numbers>
 #include <cmath>
 
 namespace Multilayer {
 
-using series::Field;
-
 namespace {
 
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = std::numbers::pi;
 
 StressTensor::Tensor Total(FieldContext& c)
 {
@@ -40,6 +39,11 @@ double IntComponent(const double v[5], bool substrate, double cz, double Htop, d
 void GetIntStressValue(FieldContext& c, double cz)
 {
     c.aIntStress = Parameter::TIntStress{};
+    const Setup& st = *c.setup;
+    const int lay = st.lay;
+    const auto& h = st.h;
+    const auto& mIntStress = st.mIntStress;
+    const double ifak = st.ifak;
     const int L = c.layer;  // 1 top coating .. lay + 1 substrate
     const int k = lay + 1 - L;  // model order, 0 = substrate
     if (L < 1 || k < 0 || k >= int(mIntStress.size()) || L > int(h.size()) - 1) return;
@@ -47,7 +51,7 @@ void GetIntStressValue(FieldContext& c, double cz)
     const double Htop = ifak * h[L - 1];
     const double Hbot = substrate ? 0.0 : ifak * h[L];
     const Parameter::TIntStresses& s = mIntStress[k];
-    const double md = Field.maxIntStressDepth;
+    const double md = st.maxIntStressDepth;
     c.aIntStress.XX = IntComponent(s.XX, substrate, cz, Htop, Hbot, md);
     c.aIntStress.YY = IntComponent(s.YY, substrate, cz, Htop, Hbot, md);
     c.aIntStress.ZZ = IntComponent(s.ZZ, substrate, cz, Htop, Hbot, md);
@@ -56,20 +60,22 @@ void GetIntStressValue(FieldContext& c, double cz)
     c.aIntStress.YZ = IntComponent(s.YZ, substrate, cz, Htop, Hbot, md);
 }
 
-double Emod(const FieldContext& c) { return E[c.layer - 1]; }
-double nmod(const FieldContext& c) { return ny[c.layer - 1]; }
+double Emod(const FieldContext& c) { return c.setup->S().E[c.layer - 1]; }
+double nmod(const FieldContext& c) { return c.setup->S().ny[c.layer - 1]; }
 
-void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract,
-                   double& value)
+double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract)
 {
-    value = 0.0;
+    double value = 0.0;
     c.shyd = 0.0;
-    if (stress < 1 || stress > 25 || lay < 1 || lay > 3) return;
+    if (stress < 1 || stress > 25 || !s.valid()) return value;
+    const double ifak = s.ifak, ak0 = s.ak0, Ft = s.Ft;
+    const auto& h = s.h;
+    const bool BadRatio = s.S().BadRatio;
     // Keep the point off the axis, the surface and the punch edge; pin angles near 0 and ±π.
     if (cr < 1e-5) cr = 1e-5;
     if (cz < 1e-5) cz = 1e-5;
     double r = cr / ifak, z = cz / ifak, f = cf;
-    if (Field.spitze == 2 && std::fabs(r - ak0) < 0.01) r = ak0 > r ? ak0 - 0.01 : ak0 + 0.01;
+    if (s.S().field.spitze == 2 && std::fabs(r - ak0) < 0.01) r = ak0 > r ? ak0 - 0.01 : ak0 + 0.01;
     const bool ftOn = std::fabs(Ft) >= 1e-8;
     const double rmin = BadRatio ? (ftOn ? ak0 / 200 : ak0 / 500) : (ftOn ? ak0 / 250 : ak0 / 1000);
     if (r < rmin) r = rmin;
@@ -77,7 +83,7 @@ void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, d
     if (std::fabs(f) < 1e-5) f = 0.0;
     if (std::fabs(f - Pi) < 1e-5) f = Pi;
     if (std::fabs(f + Pi) < 1e-5) f = -Pi;
-    SetPoint(c, r, z, f);
+    SetPoint(s, c, r, z, f);
     // The intrinsic stress takes the layer the field uses, at the caller's depth.
     GetIntStressValue(c, cz);
     const Parameter::TIntStress& a = c.aIntStress;
@@ -100,7 +106,7 @@ void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, d
             if (StressTensor::ReadsDisplacement(stress)) u.ux = AbsDef(c) * ifak;
             value = StressTensor::Quantity(stress, t, u, Emod(c) * 1000.0, nmod(c), subtract);
             if (subtract && Tensoria::TakesDeviator(stress)) c.shyd = StressTensor::Hydrostatic(t);
-            return;
+            return value;
         }
     }
     // Deviatoric option on the normal stresses: the hydrostatic stress of the single sums.
@@ -108,6 +114,18 @@ void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, d
         c.shyd = hyd(c);
         value -= c.shyd;
     }
+    return value;
+}
+
+double Setup::Value(FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract) const
+{
+    return Multilayer::Value(*this, c, stress, cr, cz, cf, subtract);
+}
+
+void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract,
+                   double& value)
+{
+    value = Value(Current(), c, stress, cr, cz, cf, subtract);
 }
 
 void GetValueMulti(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value)

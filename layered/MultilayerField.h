@@ -11,8 +11,11 @@
 
 namespace Multilayer {
 
+struct Setup;
+
 /// Evaluation state of one point (lengths in solver units). One per thread or per call.
 struct FieldContext {
+    const Setup* setup = nullptr;        ///< the set-up evaluated (set by SetPoint)
     double r = 0, z = 0, f = 0, r2 = 0;  ///< point: radius, depth, azimuth (rad), r²
     int layer = 1;                       ///< layer holding the point: 1 top coating .. lay + 1 substrate
     bool subst = true;                   ///< the point lies in a coating (up-travelling images present)
@@ -24,6 +27,7 @@ struct FieldContext {
     double d[3] = {};                    ///< thicknesses of coatings 1..3 from the top (0 when absent)
     double depthScale = 1;               ///< d / thicknesses at the set-up, when all share one ratio
     bool depthUniform = true;            ///< the thicknesses changed by one common ratio since the set-up
+    bool wide = false;                   ///< terms summed in extended precision for this contact
     // Normal-load stress components of the last fused evaluation (GPa, without intrinsic stress).
     double ss1r = 0, ss2r = 0, ssz = 0, hxz = 0, hyz = 0, hxy = 0;
     // The same for the tangential load.
@@ -32,15 +36,21 @@ struct FieldContext {
     double shyd = 0;                   ///< hydrostatic stress subtracted from the last result
 };
 
-/// Quantity `stress` (1..25) at radius cr, depth cz (µm) and azimuth cf (rad); `subtract` removes
-/// the hydrostatic stress from the normal and principal stresses. Re-entrant with its own context.
+/// Quantity `stress` (1..25) of set-up s at radius cr, depth cz (µm) and azimuth cf (rad);
+/// `subtract` removes the hydrostatic stress from the normal and principal stresses. Re-entrant
+/// with its own context; s is only read.
+double Value(const Setup& s, FieldContext& ctx, std::uint8_t stress, double cr, double cz, double cf,
+             bool subtract = false);
+/// The same on the current set-up.
 void GetValueMulti(FieldContext& ctx, std::uint8_t stress, double cr, double cz, double cf, bool subtract,
                    double& value);
 /// The same with a context private to the calling thread.
 void GetValueMulti(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value);
 
-/// Sets the point (solver length units, no guards except r, z ≥ 1e-5) and takes in the current
-/// contact state (ak0, vorf, interface depths). Call again after the contact radius changes.
+/// Sets the point of set-up s (solver length units, no guards except r, z ≥ 1e-5) and takes in
+/// its contact state (ak0, vorf, interface depths).
+void SetPoint(const Setup& s, FieldContext& ctx, double r, double z, double f);
+/// The same on the current set-up.
 void SetPoint(FieldContext& ctx, double r, double z, double f);
 
 // Image-series sums at the point of ctx (displacements in solver length units, stresses in GPa).

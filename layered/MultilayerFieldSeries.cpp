@@ -8,43 +8,105 @@
 #include "MultilayerFieldKernelsAvx.h"
 #include "MultilayerSetup.h"
 
+#include "SeriesAcceleration.h"
+#include "WorkerPool.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace Multilayer {
 
 namespace series {
 
-FieldSetup Field;
+bool AllowAvx2 = true;
 
 namespace {
 
+// Largest amplitude growth over the series (relative to the direct terms) that the sums resolve
+// without visible noise (second differences of the field over a change of the contact radius by
+// 0.2 % stay below 1e-4 of the field): one coating in long double (whose deep images lose digits in
+// the kernels too), two and three coatings in double (three with ten times the terms of two). The
+// levels beyond are left out.
+constexpr double kWideLimit = 1e10;
+constexpr double kDoubleLimit[2] = {2e11, 1e10};  // two, three coatings (ten times the terms)
+// One coating sums in double up to this growth times (depth/a)² of its deepest images (rounding
+// noise then far below 1e-5 of the field, also after the extrapolation, which amplifies it).
+constexpr double kOneCoatingDoubleLimit = 1e8;
+
 // Whether a one-coating term of pass count l1 belongs to the series of layer i.
-bool OneCoatingPass(int i, bool up, int l1)
+bool OneCoatingPass(const SeriesData& S, int i, bool up, int l1)
 {
-    if (up) return (l1 % 2 == 1) && l1 < l1max;
-    if (i == 1) return (l1 % 2 == 0) && l1 < l1max - 1;
-    return (l1 % 2 == 1) && l1 < l1max;
+    if (up) return (l1 % 2 == 1) && l1 < S.l1max;
+    if (i == 1) return (l1 % 2 == 0) && l1 < S.l1max - 1;
+    return (l1 % 2 == 1) && l1 < S.l1max;
+}
+
+// Pass level of a term: with one coating the round trip (l1 = 2m and 2m + 1 belong to order 2m + 2),
+// else the largest pass count (the terms a series order adds).
+int LevelOf(const SeriesData& S, const ImageTerm& t)
+{
+    return S.lay == 1 ? t.l1 / 2 : std::max({int(t.l1), int(t.l2), int(t.l3)});
+}
+
+// Largest amplitude of each level relative to the first: the amplitudes grow by one to two decades
+// per pass and cancel in the sums, so the growth says how many digits the sums lose.
+void LevelGrowth(const SeriesData& S, int levels, std::initializer_list<const ImageArray*> arrays,
+                 double growth[MaxLevels])
+{
+    double largest[MaxLevels] = {};
+    for (const ImageArray* a : arrays)
+        for (const ImageTerms& row : *a)
+            for (const ImageTerm& t : row) {
+                const int m = LevelOf(S, t);
+                if (m < levels) largest[m] = std::max(largest[m], std::fabs(t.value));
+            }
+    for (int m = 0; m < levels; ++m) growth[m] = largest[0] > 0 ? largest[m] / largest[0] : 0.0;
 }
 
 // Whether a stored cell takes part in the sums for layer i: above the skip threshold, inside the
 // series orders and, with one coating, of the pass parity of its direction.
-bool Accepted(const ImageTerm& t, int i, bool up)
+bool Accepted(const SeriesData& S, const FieldSetup& Field, const ImageTerm& t, int i, bool up)
 {
     if (!(std::fabs(t.value) > 1e-14)) return false;
-    if (lay == 1 && !OneCoatingPass(i, up, t.l1)) return false;
+    if (S.lay == 1 && !OneCoatingPass(S, i, up, t.l1)) return false;
     const int l[3] = {t.l1, t.l2, t.l3};
     for (int n = 0; n < 3; ++n)
-        if (l[n] > (n < lay ? l1max : 0)) return false;
-    return true;
+        if (l[n] > (n < S.lay ? S.l1max : 0)) return false;
+    return LevelOf(S, t) < Field.levels;
+}
+
+// Reorders the terms of a class by level group (stably) and records where each group starts.
+void GroupByLevel(const FieldSetup& Field, TermClass& tc, const std::vector<int>& level)
+{
+    const std::size_t n = level.size();
+    std::vector<std::size_t> idx(n);
+    for (std::size_t j = 0; j < n; ++j) idx[j] = j;
+    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t x, std::size_t y) { return level[x] < level[y]; });
+    for (std::vector<double>* v : {&tc.cn, &tc.ct, &tc.q0, &tc.q1, &tc.q2, &tc.b}) {
+        std::vector<double> o(n);
+        for (std::size_t j = 0; j < n; ++j) o[j] = (*v)[idx[j]];
+        *v = std::move(o);
+    }
+    tc.levelStart.assign(std::size_t(Field.groups) + 1, std::uint32_t(n));
+    for (int m = Field.groups - 1; m >= 0; --m) {
+        std::size_t first = n;
+        for (std::size_t j = 0; j < n; ++j)
+            if (level[idx[j]] >= m) {
+                first = j;
+                break;
+            }
+        tc.levelStart[m] = std::uint32_t(first);
+    }
 }
 
 // Appends one term to a class with its thickness weights.
-void Append(TermClass& out, const ImageTerm& t, double cn, double ct, int i, bool up, int pot, double g)
+void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const ImageTerm& t, double cn, double ct,
+            int i, bool up, int pot, double g)
 {
     const int k[3] = {t.k1, t.k2, t.k3}, l[3] = {t.l1, t.l2, t.l3};
     double q[3] = {0, 0, 0};
-    for (int n = 0; n < lay; ++n) {
-        q[n] = pot == 3 ? l[n] / G3[n] : k[n] / G1[n] + (l[n] - k[n]) / G2[n];
+    for (int n = 0; n < S.lay; ++n) {
+        q[n] = pot == 3 ? l[n] / S.G3[n] : k[n] / S.G1[n] + (l[n] - k[n]) / S.G2[n];
         // Offset of the point's depth from the top (down) or bottom (up) of its layer.
         if (!up && n + 1 <= i - 1) q[n] -= 1.0 / g;
         if (up && n + 1 <= i) q[n] += 1.0 / g;
@@ -59,59 +121,99 @@ void Append(TermClass& out, const ImageTerm& t, double cn, double ct, int i, boo
 
 // Builds one class from the normal row `nrm` and the tangential row `tan` (either may be null),
 // merging the two by their pass indices; both are in ascending key order.
-void BuildClass(TermClass& out, const ImageTerms* nrm, const ImageTerms* tan, int i, bool up, int pot)
+void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, const ImageTerms* nrm,
+                const ImageTerms* tan, int i, bool up, int pot)
 {
-    const auto& Gp = pot == 1 ? G1 : (pot == 2 ? G2 : G3);
+    const auto& Gp = pot == 1 ? S.G1 : (pot == 2 ? S.G2 : S.G3);
     const double g = Gp[i - 1];
     out.dz = up ? -1.0 / g : 1.0 / g;
     static const ImageTerms none;
     const ImageTerms& A = nrm ? *nrm : none;
     const ImageTerms& B = tan ? *tan : none;
+    std::vector<int> level;
     std::size_t ia = 0, ib = 0;
     while (ia < A.size() || ib < B.size()) {
         const bool takeA = ib >= B.size() || (ia < A.size() && ImageKey(A[ia]) <= ImageKey(B[ib]));
         const bool takeB = ia >= A.size() || (ib < B.size() && ImageKey(B[ib]) <= ImageKey(A[ia]));
         const ImageTerm& t = takeA ? A[ia] : B[ib];
-        const double cn = takeA && Accepted(A[ia], i, up) ? A[ia].value : 0.0;
-        const double ct = takeB && Accepted(B[ib], i, up) ? B[ib].value : 0.0;
-        if (cn != 0.0 || ct != 0.0) Append(out, t, cn, ct, i, up, pot, g);
+        const double cn = takeA && Accepted(S, Field, A[ia], i, up) ? A[ia].value : 0.0;
+        const double ct = takeB && Accepted(S, Field, B[ib], i, up) ? B[ib].value : 0.0;
+        if (cn != 0.0 || ct != 0.0) {
+            Append(S, Field, out, t, cn, ct, i, up, pot, g);
+            level.push_back(Field.accelerate ? LevelOf(S, t) : 0);
+        }
         ia += takeA;
         ib += takeB;
     }
+    GroupByLevel(Field, out, level);
 }
 
 const ImageTerms* RowOf(const ImageArray& a, int i, bool use) { return use && i < int(a.size()) ? &a[i] : nullptr; }
 
+// The prepared terms of the set-up a context evaluates.
+const FieldSetup& FieldOf(const FieldContext& c) { return c.setup->S().field; }
+
 }  // namespace
 }  // namespace series
 
-// Precomputes the per-term data of the field from the state the set-up has just filled.
-void PrepareField()
+// Precomputes the per-term data of the field from the series of a set-up.
+series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth)
 {
     using namespace series;
-    Field = FieldSetup{};
+    FieldSetup Field;
+    const int lay = S.lay, l1max = S.l1max;
+    const auto& h = S.h;
+    const auto &cp1 = S.cp1, &cp2 = S.cp2, &cm1 = S.cm1, &cm2 = S.cm2;
+    const auto &sp1 = S.sp1, &sp2 = S.sp2, &sm1 = S.sm1, &sm2 = S.sm2, &sp3 = S.sp3, &sm3 = S.sm3;
     Field.lay = lay;
-    Field.spitze = Parameter::spitze;
+    Field.spitze = spitze;
     Field.avx2 = __builtin_cpu_supports("avx2");
-    Field.maxIntStressDepth = Parameter::MaxIntStressDepth;
-    if (lay < 1 || lay > 3) return;
+    Field.maxIntStressDepth = maxIntStressDepth;
+    if (lay < 1 || lay > 3) return Field;
     Field.punch = lay == 1 && Field.spitze == 2;
     Field.normalOn = lay > 1 || Field.spitze == 1 || Field.spitze == 2;
     // Tangential traction follows the Hertz distribution: it exists only under a sphere.
-    Field.tangOn = std::fabs(Ft) >= 1e-8 && Field.spitze == 1;
+    Field.tangOn = tangential && Field.spitze == 1;
     const bool N = Field.normalOn, T = Field.tangOn;
     for (int n = 0; n < lay; ++n) Field.d[n] = h[n + 1] - h[n];
+    // With one coating the partial sums over the round trips converge linearly (alternating under a
+    // soft coating, slowly under a stiff one): the field is their extrapolated limit. The levels of
+    // the truncation box of two and three coatings form no such sequence.
+    Field.accelerate = lay == 1;
+    // Levels of the series order, then as many of them as the precision of the sums resolves: one
+    // coating sums in double while its amplitudes grow little, else in long double; two and three
+    // coatings in double.
+    const int ordered = std::min(lay == 1 ? l1max / 2 : l1max + 1, MaxLevels);
+    double growth[MaxLevels] = {};
+    if (T)
+        LevelGrowth(S, ordered, {&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2}, growth);
+    else
+        LevelGrowth(S, ordered, {&cp1, &cp2, &cm1, &cm2}, growth);
+    double largest = 0;
+    Field.levels = 1;
+    while (Field.levels < ordered && growth[Field.levels] <= (lay == 1 ? kWideLimit : kDoubleLimit[lay - 2]))
+        largest = std::max(largest, growth[Field.levels++]);
+    // Deep images lose digits in the kernels as (depth/a)²: count that against the double limit too.
+    // The depth of the deepest images over the coating thickness; the contact radius is the set-up's
+    // (SetPoint decides, per contact).
+    Field.wideGrowth = lay == 1 ? largest : 0.0;
+    Field.deepPerThickness = lay == 1 ? 2.0 * Field.levels / S.G2[0] : 0.0;
+    Field.wide = lay == 1 && Field.punch;
+    Field.groups = Field.accelerate ? Field.levels : 1;
     Field.rows.assign(lay + 2, Row{});
-    for (int i = 1; i <= lay + 1; ++i) {
+    // The rows are independent: built on the shared pool.
+    Tensoria::WorkerPool::Shared().Run(std::size_t(lay) + 1, [&](std::size_t k) {
+        const int i = int(k) + 1;
         Row& row = Field.rows[i];
         const bool coating = i <= lay;
-        BuildClass(row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
-        BuildClass(row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
-        BuildClass(row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
-        BuildClass(row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
-        BuildClass(row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
-        BuildClass(row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
-    }
+        BuildClass(S, Field, row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
+        BuildClass(S, Field, row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
+        BuildClass(S, Field, row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
+        BuildClass(S, Field, row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
+        BuildClass(S, Field, row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
+        BuildClass(S, Field, row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
+    });
+    return Field;
 }
 
 namespace series {
@@ -119,28 +221,38 @@ namespace {
 
 using kernel::NSlots;
 
-/// Per class and kernel slot, the sums Σ c·K(zw) over the point's row.
+/// Per class and kernel slot, the sums Σ c·K(zw) over the terms of one pass level of the point's row.
 struct Sums {
     double v[NSlots][NClasses] = {};
 };
 
-// With one coating the image amplitudes grow by about two decades per pass pair and cancel
-// (at order 14 terms of 1e14 sum to order 1), while deep images carry kernels that lose digits as
-// (depth/a)²: those few terms are evaluated and summed in extended precision. Two and three
-// coatings (orders up to 9 and 7) stay in double.
+/// The sums of every level group (group m in lev[m], m < n).
+struct LevelSums {
+    int n = 0;
+    Sums lev[MaxLevels];
+    const double* weights = nullptr;  ///< extrapolation weights of the partial sums, when given
+    bool accelerate = false;          ///< the field is the extrapolated limit of the partial sums
+    explicit LevelSums(const FieldSetup& Field) : n(Field.groups), accelerate(Field.accelerate)
+    {
+        for (int m = 0; m < n; ++m) lev[m] = Sums{};
+    }
+};
+
+// With one coating the image amplitudes grow by about two decades per pass pair and cancel, while
+// deep images carry kernels that lose digits as (depth/a)²: beyond a growth of 1e8 its few terms
+// are evaluated and summed in extended precision (see PrepareField).
 using Wide = long double;
 
-/// The generic image-series driver: for the classes first..last of the point's row, the sums of
-/// normal amplitude × kernel for the slots NeedN into sn and of tangential amplitude × kernel for
-/// the slots NeedT into st, one kernel evaluation per term.
+/// The generic image-series driver: for the classes first..last of the point's row, per pass level,
+/// the sums of normal amplitude × kernel for the slots NeedN into sn and of tangential amplitude ×
+/// kernel for the slots NeedT into st, one kernel evaluation per term.
 template <unsigned NeedN, unsigned NeedT, bool Punch, class Real>
-void SumRow(const FieldContext& c, const Row& row, int first, int last, Sums& sn, Sums& st)
+void SumRow(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn, LevelSums& st)
 {
     constexpr unsigned Need = NeedN | NeedT;
     const kernel::Geo g(c);
     for (int k = first; k <= last; ++k) {
         const TermClass& tc = row.cls[k];
-        const std::size_t n = tc.size();
         const double az = tc.dz * c.z;
         const double* cn = tc.cn.data();
         const double* ct = tc.ct.data();
@@ -149,21 +261,24 @@ void SumRow(const FieldContext& c, const Row& row, int first, int last, Sums& sn
         const double* q2 = tc.q2.data();
         const double* b = tc.b.data();
         const double sb = c.depthScale;
-        Real an[NSlots] = {}, at[NSlots] = {};
-        for (std::size_t j = 0; j < n; ++j) {
-            const double wn = NeedN ? cn[j] : 0.0, wt = NeedT ? ct[j] : 0.0;
-            if (wn == 0.0 && wt == 0.0) continue;
-            const double zw = c.depthUniform ? az + sb * b[j] : az + q0[j] * c.d[0] + q1[j] * c.d[1] + q2[j] * c.d[2];
-            Real K[NSlots];
-            kernel::Radial<Need, Punch, Real>(g, zw, K);
-            for (unsigned sl = 0; sl < NSlots; ++sl) {
-                if (NeedN & (1u << sl)) an[sl] += Real(wn) * K[sl];
-                if (NeedT & (1u << sl)) at[sl] += Real(wt) * K[sl];
+        for (int m = 0; m < sn.n; ++m) {
+            Real an[NSlots] = {}, at[NSlots] = {};
+            for (std::size_t j = tc.levelStart[m]; j < tc.levelStart[m + 1]; ++j) {
+                const double wn = NeedN ? cn[j] : 0.0, wt = NeedT ? ct[j] : 0.0;
+                if (wn == 0.0 && wt == 0.0) continue;
+                const double zw =
+                    c.depthUniform ? az + sb * b[j] : az + q0[j] * c.d[0] + q1[j] * c.d[1] + q2[j] * c.d[2];
+                Real K[NSlots];
+                kernel::Radial<Need, Punch, Real>(g, zw, K);
+                for (unsigned sl = 0; sl < NSlots; ++sl) {
+                    if (NeedN & (1u << sl)) an[sl] += Real(wn) * K[sl];
+                    if (NeedT & (1u << sl)) at[sl] += Real(wt) * K[sl];
+                }
             }
-        }
-        for (unsigned sl = 0; sl < NSlots; ++sl) {
-            sn.v[sl][k] = double(an[sl]);
-            st.v[sl][k] = double(at[sl]);
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                if (NeedN & (1u << sl)) sn.lev[m].v[sl][k] = double(an[sl]);
+                if (NeedT & (1u << sl)) st.lev[m].v[sl][k] = double(at[sl]);
+            }
         }
     }
 }
@@ -184,33 +299,103 @@ TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, kernel::avx::V az, kernel
     }
 }
 
-/// The driver of SumRow, four terms at a time with AVX2 (sphere kernels, double precision).
+/// Four terms: amplitude × kernel of each lane, per slot, into pn and pt.
 template <unsigned NeedN, unsigned NeedT>
-TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, int last, Sums& sn, Sums& st)
+TENSORIA_AVX2 inline void Lanes4(const kernel::Geo& g, kernel::avx::V az, kernel::avx::V sb, const double* cn,
+                                 const double* ct, const double* b, double (*pn)[4], double (*pt)[4])
+{
+    using namespace kernel::avx;
+    const V zw = az + sb * _mm256_loadu_pd(b);
+    V K[NSlots];
+    Radial<NeedN | NeedT>(g, zw, K);
+    const V wn = _mm256_loadu_pd(cn), wt = _mm256_loadu_pd(ct);
+    for (unsigned sl = 0; sl < NSlots; ++sl) {
+        if (NeedN & (1u << sl)) _mm256_storeu_pd(pn[sl], wn * K[sl]);
+        if (NeedT & (1u << sl)) _mm256_storeu_pd(pt[sl], wt * K[sl]);
+    }
+}
+
+/// SumRowAvx for a row whose few terms are kept apart by level: the terms of a class stream through
+/// the four lanes whatever their level, and each lane's products go to the sum of its level.
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn,
+                                   LevelSums& st)
 {
     using namespace kernel::avx;
     const kernel::Geo g(c);
     const V sb = Set(c.depthScale);
     for (int k = first; k <= last; ++k) {
         const TermClass& tc = row.cls[k];
-        const std::size_t n = tc.size();
         const V az = Set(tc.dz * c.z);
-        V an[NSlots], at[NSlots];
-        for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = at[sl] = Set(0.0);
+        double accN[MaxLevels][NSlots] = {}, accT[MaxLevels][NSlots] = {};
+        const std::size_t n = tc.levelStart[sn.n];
+        int m = 0;
+        auto add = [&](std::size_t j0, std::size_t count, const double (*pn)[4], const double (*pt)[4]) {
+            for (std::size_t q = 0; q < count; ++q) {
+                while (j0 + q >= tc.levelStart[m + 1]) ++m;
+                for (unsigned sl = 0; sl < NSlots; ++sl) {
+                    if (NeedN & (1u << sl)) accN[m][sl] += pn[sl][q];
+                    if (NeedT & (1u << sl)) accT[m][sl] += pt[sl][q];
+                }
+            }
+        };
+        double pn[NSlots][4], pt[NSlots][4];
         std::size_t j = 0;
-        for (; j + 4 <= n; j += 4)
-            Block4<NeedN, NeedT>(g, az, sb, &tc.cn[j], &tc.ct[j], &tc.b[j], an, at);
-        if (j < n) {  // the last terms, padded with zero amplitudes
-            double pn[4] = {}, pt[4] = {}, pb[4] = {};
-            for (std::size_t m = 0; j + m < n; ++m) pn[m] = tc.cn[j + m], pt[m] = tc.ct[j + m], pb[m] = tc.b[j + m];
-            Block4<NeedN, NeedT>(g, az, sb, pn, pt, pb, an, at);
+        for (; j + 4 <= n; j += 4) {
+            Lanes4<NeedN, NeedT>(g, az, sb, &tc.cn[j], &tc.ct[j], &tc.b[j], pn, pt);
+            add(j, 4, pn, pt);
         }
-        for (unsigned sl = 0; sl < NSlots; ++sl) {
-            double vn[4], vt[4];
-            _mm256_storeu_pd(vn, an[sl]);
-            _mm256_storeu_pd(vt, at[sl]);
-            sn.v[sl][k] = (vn[0] + vn[1]) + (vn[2] + vn[3]);
-            st.v[sl][k] = (vt[0] + vt[1]) + (vt[2] + vt[3]);
+        if (j < n) {  // the last terms, padded with zero amplitudes
+            double qn[4] = {}, qt[4] = {}, qb[4] = {};
+            for (std::size_t q = 0; j + q < n; ++q) qn[q] = tc.cn[j + q], qt[q] = tc.ct[j + q], qb[q] = tc.b[j + q];
+            Lanes4<NeedN, NeedT>(g, az, sb, qn, qt, qb, pn, pt);
+            add(j, n - j, pn, pt);
+        }
+        for (int l = 0; l < sn.n; ++l)
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                if (NeedN & (1u << sl)) sn.lev[l].v[sl][k] = accN[l][sl];
+                if (NeedT & (1u << sl)) st.lev[l].v[sl][k] = accT[l][sl];
+            }
+    }
+}
+
+/// The driver of SumRow, four terms at a time with AVX2 (sphere kernels, double precision).
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn,
+                             LevelSums& st)
+{
+    using namespace kernel::avx;
+    if (sn.n > 1) {
+        SumRowAvxLevels<NeedN, NeedT>(c, row, first, last, sn, st);
+        return;
+    }
+    const kernel::Geo g(c);
+    const V sb = Set(c.depthScale);
+    for (int k = first; k <= last; ++k) {
+        const TermClass& tc = row.cls[k];
+        const V az = Set(tc.dz * c.z);
+        for (int m = 0; m < sn.n; ++m) {
+            V an[NSlots], at[NSlots];
+            for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = at[sl] = Set(0.0);
+            std::size_t j = tc.levelStart[m];
+            const std::size_t n = tc.levelStart[m + 1];
+            for (; j + 4 <= n; j += 4) Block4<NeedN, NeedT>(g, az, sb, &tc.cn[j], &tc.ct[j], &tc.b[j], an, at);
+            if (j < n) {  // the last terms, padded with zero amplitudes
+                double pn[4] = {}, pt[4] = {}, pb[4] = {};
+                for (std::size_t q = 0; j + q < n; ++q) pn[q] = tc.cn[j + q], pt[q] = tc.ct[j + q], pb[q] = tc.b[j + q];
+                Block4<NeedN, NeedT>(g, az, sb, pn, pt, pb, an, at);
+            }
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                double v[4];
+                if (NeedN & (1u << sl)) {
+                    _mm256_storeu_pd(v, an[sl]);
+                    sn.lev[m].v[sl][k] = (v[0] + v[1]) + (v[2] + v[3]);
+                }
+                if (NeedT & (1u << sl)) {
+                    _mm256_storeu_pd(v, at[sl]);
+                    st.lev[m].v[sl][k] = (v[0] + v[1]) + (v[2] + v[3]);
+                }
+            }
         }
     }
 }
@@ -218,9 +403,10 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
 /// Sums of the point's row: normal-load slots NeedN over the potential classes, tangential-load
 /// slots NeedT over the potential classes and, with `torsion`, the torsion classes.
 template <unsigned NeedN, unsigned NeedT>
-void RowSums(const FieldContext& c, bool torsion, Sums& sn, Sums& st)
+void RowSums(const FieldContext& c, bool torsion, LevelSums& sn, LevelSums& st)
 {
     constexpr unsigned N = NeedN, T = NeedT;
+    const FieldSetup& Field = FieldOf(c);
     if (c.layer < 1 || c.layer >= int(Field.rows.size())) return;
     const bool useN = N != 0 && Field.normalOn, useT = T != 0 && c.tangential;
     if (!useN && !useT) return;
@@ -240,9 +426,9 @@ void RowSums(const FieldContext& c, bool torsion, Sums& sn, Sums& st)
             SumRow<0, T, false, Real>(c, row, Down1, last, sn, st);
         if (useT && torsion) SumRow<0, T, false, Real>(c, row, TorDown, c.subst ? TorUp : TorDown, sn, st);
     };
-    if (Field.lay == 1) {
+    if (c.wide) {
         run(Wide{});
-    } else if (Field.avx2 && c.depthUniform) {
+    } else if (Field.avx2 && AllowAvx2 && c.depthUniform) {
         if (useN && useT)
             SumRowAvx<N, T>(c, row, Down1, last, sn, st);
         else if (useN)
@@ -255,30 +441,15 @@ void RowSums(const FieldContext& c, bool torsion, Sums& sn, Sums& st)
     }
 }
 
-template <unsigned Need>
-Sums NormalSums(const FieldContext& c)
-{
-    Sums sn, st;
-    RowSums<Need, 0>(c, false, sn, st);
-    return sn;
-}
-
-template <unsigned Need>
-Sums TangSums(const FieldContext& c, bool torsion)
-{
-    Sums sn, st;
-    RowSums<0, Need>(c, torsion, sn, st);
-    return st;
-}
-
 /// Material constants of the point's layer and the in-plane weights of the two potentials.
 struct LayerMat {
     double m[2], G[2], G3, A11, A13, A44, A66, vf[2], vs[2];
     explicit LayerMat(const FieldContext& c)
     {
         const int i = c.layer - 1;
-        m[0] = m1[i], m[1] = m2[i], G[0] = G1[i], G[1] = G2[i], G3 = Multilayer::G3[i];
-        A11 = Multilayer::A11[i], A13 = Multilayer::A13[i], A44 = Multilayer::A44[i], A66 = Multilayer::A66[i];
+        const SeriesData& S = c.setup->S();
+        m[0] = S.m1[i], m[1] = S.m2[i], G[0] = S.G1[i], G[1] = S.G2[i], G3 = S.G3[i];
+        A11 = S.A11[i], A13 = S.A13[i], A44 = S.A44[i], A66 = S.A66[i];
         for (int n = 0; n < 2; ++n) {
             vf[n] = A66 * 2.0 * (1.0 - ((m[n] + 1.0) * A44 / A66) / (G[n] * G[n]));
             vs[n] = ((A66 - A11) + m[n] * A13 / (G[n] * G[n])) * 2.0;
@@ -306,8 +477,15 @@ double Pot(const Sums& s, int sl, const double w[2], double upSign)
 
 using namespace series;
 
-void SetPoint(FieldContext& c, double r, double z, double f)
+void SetPoint(FieldContext& c, double r, double z, double f) { SetPoint(Current(), c, r, z, f); }
+
+void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
 {
+    const FieldSetup& Field = s.S().field;
+    const int lay = s.lay;
+    const auto& h = s.h;
+    const double Fn = s.Fn, Ft = s.Ft, vorf = s.vorf;
+    c.setup = &s;
     c.r = r < 1e-5 ? 1e-5 : r;
     c.z = z < 1e-5 ? 1e-5 : z;
     c.f = f;
@@ -321,7 +499,7 @@ void SetPoint(FieldContext& c, double r, double z, double f)
         c.tc[n] = std::fabs(co) < 1e-5 ? 0.0 : co;
         c.ts[n] = std::fabs(si) < 1e-5 ? 0.0 : si;
     }
-    c.ak0 = ak0, c.ak2 = ak2, c.ak3 = ak3, c.vorf = vorf;
+    c.ak0 = s.ak0, c.ak2 = s.ak2, c.ak3 = s.ak3, c.vorf = vorf;
     for (int n = 0; n < 3; ++n) c.d[n] = n < lay && n + 1 < int(h.size()) ? h[n + 1] - h[n] : 0.0;
     // The contact search may refine the length unit after the set-up: all thicknesses then change
     // by one ratio and the prepared depth offsets scale with it.
@@ -330,6 +508,10 @@ void SetPoint(FieldContext& c, double r, double z, double f)
     for (int n = 0; n < 3; ++n)
         c.depthUniform = c.depthUniform && std::fabs(c.d[n] - c.depthScale * Field.d[n]) <= 1e-12 * c.d[n];
     c.tangential = Field.tangOn && std::fabs(Ft) >= 1e-8;
+    // One coating sums in extended precision when its amplitude growth times (depth/a)² of its
+    // deepest images exceeds what double resolves (see PrepareField), for this contact.
+    const double deepest = c.ak0 > 0 ? Field.deepPerThickness * c.d[0] / c.ak0 : 0.0;
+    c.wide = Field.wide || (Field.lay == 1 && Field.wideGrowth * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit);
     // Tangential traction amplitude: the pressure amplitude scaled by Ft/Fn, or, without a
     // normal force, the Hertz amplitude of Ft itself.
     if (!c.tangential)
@@ -337,7 +519,7 @@ void SetPoint(FieldContext& c, double r, double z, double f)
     else if (Fn != 0.0)
         c.vorft = vorf * (Ft / Fn);
     else
-        c.vorft = SphereAmplitude(Ft);
+        c.vorft = s.SphereAmplitude(Ft);
 }
 
 // ---- Component formulas from the class sums (before zeroing) ----
@@ -430,9 +612,51 @@ double Sig1RawT(const FieldContext& c, const Sums& s, const LayerMat& M)
 /// One pass over the point's row for the slots of a normal (N) and a tangential (T) formula.
 template <unsigned N, unsigned T>
 struct Pass {
-    Sums n, t;
-    explicit Pass(const FieldContext& c, bool torsion) { RowSums<N, T>(c, torsion, n, t); }
+    LevelSums n, t;
+    double w[MaxLevels];
+    explicit Pass(const FieldContext& c, bool torsion) : n(FieldOf(c)), t(FieldOf(c))
+    {
+        constexpr unsigned stress = Bit(kernel::ZZ) | Bit(kernel::L2) | Bit(kernel::ZL) | Bit(kernel::K3);
+        if (((N | T) & stress) == 0 || !n.accelerate || n.n < 4) {
+            RowSums<N, T>(c, torsion, n, t);
+            return;
+        }
+        // Stresses are extrapolated with the weights of the normal-load uz at the point: their terms
+        // follow the same round trips, while their own partial sums change sign with the position.
+        // Its kernel comes with the same pass.
+        RowSums<N | Bit(kernel::Z0), T>(c, torsion, n, t);
+        const LayerMat M(c);
+        const double wz[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
+        double s[MaxLevels], acc = 0;
+        for (int m = 0; m < n.n; ++m) s[m] = acc += Pot(n.lev[m], kernel::Z0, wz, -1.0);
+        SeriesLimitWeights(s, n.n, w);
+        n.weights = t.weights = w;
+    }
 };
+
+/// A component from its per-level sums: f (linear in the sums) of every level gives the partial
+/// sums over the levels, and where the set-up asks for it the field is their extrapolated limit: a
+/// displacement's own, a stress's with the weights of uz at the point (its own partial sums change
+/// sign with the position, τxz near the contact edge, and would not extrapolate smoothly).
+template <class F>
+double Lim(const LevelSums& L, F&& f, bool displacement = false)
+{
+    double s[MaxLevels];
+    double acc = 0;
+    int first = 0;
+    for (int m = 0; m < L.n; ++m) {
+        acc += f(L.lev[m]);
+        s[m] = acc;
+        if (s[m] == 0.0) first = m + 1;  // levels without terms at the point (deep layers)
+    }
+    if (L.n == 0) return 0.0;
+    if (!L.accelerate) return acc;
+    if (displacement) return L.n - first >= 1 ? SeriesLimit(s + first, L.n - first) : acc;
+    if (!L.weights || first > 0) return acc;
+    double v = 0;
+    for (int m = 0; m < L.n; ++m) v += L.weights[m] * s[m];
+    return v;
+}
 
 double Zr(double x, const FieldContext& c) { return ZeroRel(x, c.ak0); }
 
@@ -440,52 +664,88 @@ double Zr(double x, const FieldContext& c) { return ZeroRel(x, c.ak0); }
 
 // ---- Single sums: one load part each ----
 
-double ww(const FieldContext& c) { return Field.normalOn ? Zr(WwRawN(c, Pass<WwN, 0>(c, false).n, LayerMat(c)), c) : 0.0; }
+double ww(const FieldContext& c)
+{
+    if (!FieldOf(c).normalOn) return 0.0;
+    const LayerMat M(c);
+    return Zr(Lim(Pass<WwN, 0>(c, false).n, [&](const Sums& s) { return WwRawN(c, s, M); }, true), c);
+}
 double uu(const FieldContext& c, std::int16_t w)
 {
-    return K::Angular(c, 1, w) != 0.0 ? Zr(UuRawN(c, Pass<UuN, 0>(c, false).n, w), c) : 0.0;
+    if (K::Angular(c, 1, w) == 0.0) return 0.0;
+    return Zr(Lim(Pass<UuN, 0>(c, false).n, [&](const Sums& s) { return UuRawN(c, s, w); }, true), c);
 }
-double zz(const FieldContext& c) { return Field.normalOn ? Zr(ZzRawN(c, Pass<ZzN, 0>(c, false).n, LayerMat(c)), c) : 0.0; }
+double zz(const FieldContext& c)
+{
+    if (!FieldOf(c).normalOn) return 0.0;
+    const LayerMat M(c);
+    return Zr(Lim(Pass<ZzN, 0>(c, false).n, [&](const Sums& s) { return ZzRawN(c, s, M); }), c);
+}
 double tau(const FieldContext& c, std::int16_t w)
 {
-    return K::Angular(c, 1, w) != 0.0 ? Zr(TauRawN(c, Pass<TauN, 0>(c, false).n, LayerMat(c), w), c) : 0.0;
+    if (K::Angular(c, 1, w) == 0.0) return 0.0;
+    const LayerMat M(c);
+    return Zr(Lim(Pass<TauN, 0>(c, false).n, [&](const Sums& s) { return TauRawN(c, s, M, w); }), c);
 }
 double Sigma2(const FieldContext& c, std::int16_t w)
 {
-    return K::Angular(c, 2, w) != 0.0 ? Zr(Sig2RawN(c, Pass<Sig2N, 0>(c, false).n, LayerMat(c), w), c) : 0.0;
+    if (K::Angular(c, 2, w) == 0.0) return 0.0;
+    const LayerMat M(c);
+    return Zr(Lim(Pass<Sig2N, 0>(c, false).n, [&](const Sums& s) { return Sig2RawN(c, s, M, w); }), c);
 }
 double Sigma1(const FieldContext& c)
 {
-    return Field.normalOn ? Zr(Sig1RawN(c, Pass<Sig1N, 0>(c, false).n, LayerMat(c)), c) : 0.0;
+    if (!FieldOf(c).normalOn) return 0.0;
+    const LayerMat M(c);
+    return Zr(Lim(Pass<Sig1N, 0>(c, false).n, [&](const Sums& s) { return Sig1RawN(c, s, M); }), c);
 }
 
 // Tangential load (sphere only; see PrepareField): 0 without it.
-double wwt(const FieldContext& c) { return c.tangential ? Zr(WwRawT(c, Pass<0, WwT>(c, false).t, LayerMat(c)), c) : 0.0; }
+double wwt(const FieldContext& c)
+{
+    if (!c.tangential) return 0.0;
+    const LayerMat M(c);
+    return Zr(Lim(Pass<0, WwT>(c, false).t, [&](const Sums& s) { return WwRawT(c, s, M); }, true), c);
+}
 double uut(const FieldContext& c, std::int16_t w)
 {
-    return c.tangential && (w == 1 || w == 2) ? Zr(UuRawT(c, Pass<0, UuT>(c, true).t, w), c) : 0.0;
+    if (!c.tangential || (w != 1 && w != 2)) return 0.0;
+    return Zr(Lim(Pass<0, UuT>(c, true).t, [&](const Sums& s) { return UuRawT(c, s, w); }, true), c);
 }
-double zzt(const FieldContext& c) { return c.tangential ? Zr(ZzRawT(c, Pass<0, ZzT>(c, false).t, LayerMat(c)), c) : 0.0; }
+double zzt(const FieldContext& c)
+{
+    if (!c.tangential) return 0.0;
+    const LayerMat M(c);
+    return Zr(Lim(Pass<0, ZzT>(c, false).t, [&](const Sums& s) { return ZzRawT(c, s, M); }), c);
+}
 double taut(const FieldContext& c, std::int16_t w)
 {
-    return c.tangential && (w == 1 || w == 2) ? Zr(TauRawT(c, Pass<0, TauT>(c, true).t, LayerMat(c), w), c) : 0.0;
+    if (!c.tangential || (w != 1 && w != 2)) return 0.0;
+    const LayerMat M(c);
+    return Zr(Lim(Pass<0, TauT>(c, true).t, [&](const Sums& s) { return TauRawT(c, s, M, w); }), c);
 }
 double Sigma2t(const FieldContext& c, std::int16_t w)
 {
-    return c.tangential && (w == 1 || w == 2) ? Zr(Sig2RawT(c, Pass<0, Sig2T>(c, true).t, LayerMat(c), w), c) : 0.0;
+    if (!c.tangential || (w != 1 && w != 2)) return 0.0;
+    const LayerMat M(c);
+    return Zr(Lim(Pass<0, Sig2T>(c, true).t, [&](const Sums& s) { return Sig2RawT(c, s, M, w); }), c);
 }
 double Sigma1t(const FieldContext& c)
 {
-    return c.tangential ? Zr(Sig1RawT(c, Pass<0, Sig1T>(c, false).t, LayerMat(c)), c) : 0.0;
+    if (!c.tangential) return 0.0;
+    const LayerMat M(c);
+    return Zr(Lim(Pass<0, Sig1T>(c, false).t, [&](const Sums& s) { return Sig1RawT(c, s, M); }), c);
 }
 
 // ---- Both load parts from one pass (each part zeroed as its single sum) ----
 
 namespace {
-// Normal part + tangential part of one component, each zeroed like its single sum.
-double Both(const FieldContext& c, double normal, double tangential)
+// Normal part + tangential part of one component from one pass, each zeroed like its single sum.
+template <unsigned N, unsigned T, class FN, class FT>
+double Both(const FieldContext& c, const Pass<N, T>& p, FN&& normal, FT&& tangential, bool displacement = false)
 {
-    return (Field.normalOn ? Zr(normal, c) : 0.0) + (c.tangential ? Zr(tangential, c) : 0.0);
+    return (FieldOf(c).normalOn ? Zr(Lim(p.n, normal, displacement), c) : 0.0) +
+           (c.tangential ? Zr(Lim(p.t, tangential, displacement), c) : 0.0);
 }
 }  // namespace
 
@@ -493,27 +753,30 @@ double wwAll(const FieldContext& c)
 {
     const Pass<WwN, WwT> p(c, false);
     const LayerMat M(c);
-    return Both(c, WwRawN(c, p.n, M), WwRawT(c, p.t, M));
+    return Both(c, p, [&](const Sums& s) { return WwRawN(c, s, M); }, [&](const Sums& s) { return WwRawT(c, s, M); },
+                true);
 }
 
 double uuAll(const FieldContext& c, std::int16_t w)
 {
     const Pass<UuN, UuT> p(c, true);
-    return Both(c, UuRawN(c, p.n, w), UuRawT(c, p.t, w));
+    return Both(c, p, [&](const Sums& s) { return UuRawN(c, s, w); }, [&](const Sums& s) { return UuRawT(c, s, w); },
+                true);
 }
 
 double zzAll(const FieldContext& c)
 {
     const Pass<ZzN, ZzT> p(c, false);
     const LayerMat M(c);
-    return Both(c, ZzRawN(c, p.n, M), ZzRawT(c, p.t, M));
+    return Both(c, p, [&](const Sums& s) { return ZzRawN(c, s, M); }, [&](const Sums& s) { return ZzRawT(c, s, M); });
 }
 
 double tauAll(const FieldContext& c, std::int16_t w)
 {
     const Pass<TauN, TauT> p(c, true);
     const LayerMat M(c);
-    return Both(c, TauRawN(c, p.n, M, w), TauRawT(c, p.t, M, w));
+    return Both(c, p, [&](const Sums& s) { return TauRawN(c, s, M, w); },
+                [&](const Sums& s) { return TauRawT(c, s, M, w); });
 }
 
 namespace {
@@ -522,8 +785,9 @@ double InPlane(const FieldContext& c, double sign)
 {
     const Pass<Sig1N | Sig2N, Sig1T | Sig2T> p(c, true);
     const LayerMat M(c);
-    return (Both(c, Sig1RawN(c, p.n, M), Sig1RawT(c, p.t, M)) +
-            sign * Both(c, Sig2RawN(c, p.n, M, 1), Sig2RawT(c, p.t, M, 1))) /
+    return (Both(c, p, [&](const Sums& s) { return Sig1RawN(c, s, M); }, [&](const Sums& s) { return Sig1RawT(c, s, M); }) +
+            sign * Both(c, p, [&](const Sums& s) { return Sig2RawN(c, s, M, 1); },
+                        [&](const Sums& s) { return Sig2RawT(c, s, M, 1); })) /
            2.0;
 }
 }  // namespace
@@ -535,7 +799,10 @@ double tau_xy(const FieldContext& c)
 {
     const Pass<Sig2N, Sig2T> p(c, true);
     const LayerMat M(c);
-    return Both(c, Sig2RawN(c, p.n, M, 2), Sig2RawT(c, p.t, M, 2)) / 2.0 + c.aIntStress.XY;
+    return Both(c, p, [&](const Sums& s) { return Sig2RawN(c, s, M, 2); },
+                [&](const Sums& s) { return Sig2RawT(c, s, M, 2); }) /
+               2.0 +
+           c.aIntStress.XY;
 }
 
 double hyd(const FieldContext& c)
@@ -543,17 +810,22 @@ double hyd(const FieldContext& c)
     const Pass<ZzN | Sig1N, ZzT | Sig1T> p(c, false);
     const LayerMat M(c);
     const Parameter::TIntStress& a = c.aIntStress;
-    return (Both(c, Sig1RawN(c, p.n, M), Sig1RawT(c, p.t, M)) + a.XX + a.YY + Both(c, ZzRawN(c, p.n, M), ZzRawT(c, p.t, M)) +
-            a.ZZ) /
-           3.0;
+    const double s1 = Both(c, p, [&](const Sums& s) { return Sig1RawN(c, s, M); },
+                           [&](const Sums& s) { return Sig1RawT(c, s, M); });
+    const double sz = Both(c, p, [&](const Sums& s) { return ZzRawN(c, s, M); },
+                           [&](const Sums& s) { return ZzRawT(c, s, M); });
+    return (s1 + a.XX + a.YY + sz + a.ZZ) / 3.0;
 }
 
 double AbsDef(const FieldContext& c)
 {
     const Pass<WwN | UuN, WwT | UuT> p(c, true);
     const LayerMat M(c);
-    const double ux = Both(c, UuRawN(c, p.n, 1), UuRawT(c, p.t, 1)), uy = Both(c, UuRawN(c, p.n, 2), UuRawT(c, p.t, 2));
-    const double uz = Both(c, WwRawN(c, p.n, M), WwRawT(c, p.t, M));
+    const auto un = [&](std::int16_t w) { return [&c, w](const Sums& s) { return UuRawN(c, s, w); }; };
+    const auto ut = [&](std::int16_t w) { return [&c, w](const Sums& s) { return UuRawT(c, s, w); }; };
+    const double ux = Both(c, p, un(1), ut(1), true), uy = Both(c, p, un(2), ut(2), true);
+    const double uz = Both(c, p, [&](const Sums& s) { return WwRawN(c, s, M); },
+                           [&](const Sums& s) { return WwRawT(c, s, M); }, true);
     return std::sqrt(ux * ux + uy * uy + uz * uz);
 }
 
@@ -564,31 +836,31 @@ constexpr unsigned FusedN = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL);
 constexpr unsigned FusedT = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL) | Bit(K::K3);
 
 // The six normal-load components (τxy zeroed as itself).
-void FusedNormal(FieldContext& c, const Sums& s)
+void FusedNormal(FieldContext& c, const LevelSums& L)
 {
     c.ss1r = c.ss2r = c.ssz = c.hxz = c.hyz = c.hxy = 0.0;
-    if (!Field.normalOn) return;
+    if (!FieldOf(c).normalOn) return;
     const LayerMat M(c);
-    c.ss1r = Zr(Sig1RawN(c, s, M), c);
-    c.ss2r = Zr(Sig2RawN(c, s, M, 1), c);
-    c.ssz = Zr(ZzRawN(c, s, M), c);
-    c.hxy = Zr(Sig2RawN(c, s, M, 2) / 2.0, c);
-    c.hxz = Zr(TauRawN(c, s, M, 1), c);
-    c.hyz = Zr(TauRawN(c, s, M, 2), c);
+    c.ss1r = Zr(Lim(L, [&](const Sums& s) { return Sig1RawN(c, s, M); }), c);
+    c.ss2r = Zr(Lim(L, [&](const Sums& s) { return Sig2RawN(c, s, M, 1); }), c);
+    c.ssz = Zr(Lim(L, [&](const Sums& s) { return ZzRawN(c, s, M); }), c);
+    c.hxy = Zr(Lim(L, [&](const Sums& s) { return Sig2RawN(c, s, M, 2); }) / 2.0, c);
+    c.hxz = Zr(Lim(L, [&](const Sums& s) { return TauRawN(c, s, M, 1); }), c);
+    c.hyz = Zr(Lim(L, [&](const Sums& s) { return TauRawN(c, s, M, 2); }), c);
 }
 
 // The six tangential-load components, zeroed below 1e-6 GPa.
-void FusedTang(FieldContext& c, const Sums& s)
+void FusedTang(FieldContext& c, const LevelSums& L)
 {
     c.ss1rt = c.ss2rt = c.sszt = c.hxzt = c.hyzt = c.hxyt = 0.0;
     if (!c.tangential) return;
     const LayerMat M(c);
-    c.ss1rt = ZeroAbs(Sig1RawT(c, s, M));
-    c.ss2rt = ZeroAbs(Sig2RawT(c, s, M, 1));
-    c.sszt = ZeroAbs(ZzRawT(c, s, M));
-    c.hxyt = ZeroAbs(Sig2RawT(c, s, M, 2) / 2.0);
-    c.hxzt = ZeroAbs(TauRawT(c, s, M, 1));
-    c.hyzt = ZeroAbs(TauRawT(c, s, M, 2));
+    c.ss1rt = ZeroAbs(Lim(L, [&](const Sums& s) { return Sig1RawT(c, s, M); }));
+    c.ss2rt = ZeroAbs(Lim(L, [&](const Sums& s) { return Sig2RawT(c, s, M, 1); }));
+    c.sszt = ZeroAbs(Lim(L, [&](const Sums& s) { return ZzRawT(c, s, M); }));
+    c.hxyt = ZeroAbs(Lim(L, [&](const Sums& s) { return Sig2RawT(c, s, M, 2); }) / 2.0);
+    c.hxzt = ZeroAbs(Lim(L, [&](const Sums& s) { return TauRawT(c, s, M, 1); }));
+    c.hyzt = ZeroAbs(Lim(L, [&](const Sums& s) { return TauRawT(c, s, M, 2); }));
 }
 }  // namespace
 

@@ -13,6 +13,9 @@ namespace Multilayer::series {
 /// Image classes: potential 1 / 2 travelling down, potential 1 / 2 travelling up, torsion down / up.
 enum Class : int { Down1 = 0, Down2 = 1, Up1 = 2, Up2 = 3, TorDown = 4, TorUp = 5, NClasses = 6 };
 
+/// Most pass levels of a series: the partial sums over the levels are what the field extrapolates.
+constexpr int MaxLevels = 16;
+
 /// The terms of one class for one layer of the point, structure of arrays. The normal-load and
 /// tangential-load images of the same pass indices share the effective depth, so they share the
 /// kernel evaluation: cn and ct hold both amplitudes (0 where a series has no such term).
@@ -23,6 +26,7 @@ struct TermClass {
     std::vector<double> cn, ct;             ///< normal and tangential amplitudes
     std::vector<double> q0, q1, q2;         ///< thickness weights of the effective depth
     std::vector<double> b;                  ///< depth offset for the thicknesses of the set-up
+    std::vector<std::uint32_t> levelStart;  ///< the terms of level group m are [levelStart[m], levelStart[m + 1])
     std::size_t size() const { return cn.size(); }
 };
 
@@ -41,10 +45,16 @@ struct FieldSetup {
     std::uint8_t spitze = 1;    ///< indenter code taken in at the set-up
     double maxIntStressDepth = 0;  ///< µm
     double d[3] = {};           ///< coating thicknesses (solver units) the offsets b were built with
+    int levels = 0;             ///< pass levels of the series (one coating: round trips; else the largest pass count)
+    int groups = 0;             ///< level groups the sums keep apart: the levels when extrapolated, else 1
+    bool accelerate = false;    ///< the field is the extrapolated limit of the partial sums over the levels
+    bool wide = false;          ///< terms evaluated and summed in extended precision (cancelling amplitudes)
+    double wideGrowth = 0;      ///< one coating: amplitude growth the sums resolve, against the double limit
+    double deepPerThickness = 0;  ///< one coating: depth of the deepest images per coating thickness
     std::vector<Row> rows;      ///< rows 0 .. lay + 1 (row 0 unused)
 };
 
-/// The field set-up written by PrepareField.
-extern FieldSetup Field;
+/// Whether the four-wide kernels may be used where the processor has them (for checks).
+extern bool AllowAvx2;
 
 }  // namespace Multilayer::series

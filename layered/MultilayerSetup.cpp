@@ -1,9 +1,13 @@
 #include "MultilayerSetup.h"
 
+#include "MultilayerPotentials.h"
 #include "MultilayerRecursion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <list>
+#include <mutex>
 #include <numbers>
 
 namespace Multilayer {
@@ -30,117 +34,328 @@ constexpr int kMinOrder = 2;
 // decades per pass pair and cancel: above 14 the field loses its digits (order 18 is off by tens of
 // per cent, order 20 by orders of magnitude), so a larger order from a project file is lowered to it.
 constexpr int kMaxOrder = 14;
+// Series kept for reuse: a sweep alternates between few stacks.
+constexpr std::size_t kCacheSize = 8;
 
-/// The material constants of material index i from E[i] and ny[i].
+/// The material constants of material index i from E[i] and ny[i] (into the globals, which the
+/// coefficient functions and the recursion read while a series is built).
 void SetMaterial(std::size_t i)
 {
     const double e = E[i];
     const double v = ny[i];
-    const double d = (1 + v) * (1 - 2 * v);
-    A11[i] = e * (1 - v) / d;
-    A13[i] = e * v / d;
-    A44[i] = e / (2 * (1 + v));
+    const PotentialConstants p = Potentials(e, v);
+    A11[i] = p.A11;
+    A13[i] = p.A13;
+    A44[i] = p.A44;
     A66[i] = A44[i];
-    const double S = std::sqrt(0.025) * std::sqrt((v - 1) * (0.025 * (v - 1) - 2 + 4 * v));
-    m1[i] = (0.025 * (v - 1) - 1 + 2 * v - S) / (2 * v - 1);
-    m2[i] = (0.025 * (v - 1) - 1 + 2 * v + S) / (2 * v - 1);
-    G1[i] = std::sqrt((S - (2.025 - 4 * v) * (v - 1)) / (2.025 - 6.05 * v + 4 * v * v));
-    G2[i] = std::sqrt((S + (2.025 - 4 * v) * (v - 1)) / ((2.025 - 2 * v) * (2 * v - 1)));
+    m1[i] = p.m1;
+    m2[i] = p.m2;
+    G1[i] = p.G1;
+    G2[i] = p.G2;
     G3[i] = std::sqrt(A44[i] / A66[i]);
     Ha[i] = (1 - v * v) / (std::numbers::pi * e);
 }
 
+const SeriesData* gMirrored = nullptr;  // the series whose arrays the globals hold
+
+/// What the series depend on.
+struct SeriesKey {
+    int lay = 0, order = 0;
+    double ifak = 1;
+    bool tangRows = false, tangFill = false;
+    std::uint8_t spitze = 1;
+    double maxIntStressDepth = 0;
+    std::array<double, 4> E{}, n{}, thickness{};
+    bool operator==(const SeriesKey&) const = default;
+};
+
+int SeriesOrder(int accur, int nCoatings)
+{
+    int p = std::clamp(accur, kMinOrder, kMaxOrder);
+    if (nCoatings >= 2 && p > 9) p = 9;
+    if (nCoatings >= 3 && p > 7) p = 7;
+    return p;
+}
+
+// Length scale chosen from the indenter radius (1 in impact mode).
+double LengthScale(double R, Parameter::TContactmode mode)
+{
+    double f = 1;
+    if (mode != Parameter::cmImpact) {
+        if (R < 0.1) f = 0.001;
+        if (R >= 1000) f = 1000;
+        if (R >= 1e6) f = 1e6;
+        if (R >= 1e9) f = 1e9;
+        if (R >= 1e12) f = 1e12;
+        if (R >= 1e15) f = 1e15;
+    }
+    return f;
+}
+
+SeriesKey KeyOf(const SetupInput& in)
+{
+    SeriesKey k;
+    k.lay = in.lay;
+    k.order = SeriesOrder(in.accuracy, in.lay);
+    k.ifak = LengthScale(in.par.radius, in.mode);
+    const double ft = std::fabs(in.par.Ft / 1000);
+    k.tangRows = ft >= 1e-8;
+    k.tangFill = ft > 1e-8;
+    k.spitze = in.spitze;
+    k.maxIntStressDepth = in.maxIntStressDepth;
+    for (int i = 0; i <= std::clamp(in.lay, 0, 3); ++i) {
+        const std::size_t u = std::size_t(i);
+        k.E[u] = u < in.mat.size() ? in.mat[u].E : 0;
+        k.n[u] = u < in.mat.size() ? in.mat[u].n : 0;
+        k.thickness[u] = u < in.thickness.size() ? in.thickness[u] : 0;
+    }
+    return k;
+}
+
+// Builds the series of key k. Runs the recursion on the globals, so builds take turns (the caller
+// holds BuildMutex).
+std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
+{
+    auto d = std::make_shared<SeriesData>();
+    const int nl = k.lay;
+    const std::size_t nMat = static_cast<std::size_t>(std::max(nl, 0)) + 1;
+    lay = nl;
+    Ft = k.tangFill ? 1.0 : (k.tangRows ? 1e-8 : 0.0);  // the recursion reads only the two thresholds
+    const int p = k.order;
+    l1max = p;
+    l1dim = p + 1;
+    l2max = nl >= 2 ? p : 0;
+    l2dim = l2max + 1;
+    l3max = nl >= 3 ? p : 0;
+    l3dim = l3max + 1;
+    for (std::vector<double>* v : {&E, &ny, &A11, &A13, &A44, &A66, &m1, &m2, &G1, &G2, &G3, &Ha}) v->assign(nMat, 0);
+    for (std::size_t i = 0; i < nMat && nMat <= 4; ++i) {
+        E[i] = k.E[nMat - 1 - i] / 1000;
+        ny[i] = k.n[nMat - 1 - i];
+    }
+    BadRatio = false;
+    const double allowed = nl == 1 ? 5 : 3;
+    for (std::size_t i = 0; i + 1 < nMat; ++i)
+        if (E[i + 1] / E[i] > allowed || E[i] / E[i + 1] > allowed) BadRatio = true;
+    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i);
+    BuildImageSeries();
+
+    d->lay = nl;
+    d->l1max = l1max, d->l2max = l2max, d->l3max = l3max;
+    d->l1dim = l1dim, d->l2dim = l2dim, d->l3dim = l3dim;
+    d->E = E, d->ny = ny, d->A11 = A11, d->A13 = A13, d->A44 = A44, d->A66 = A66;
+    d->m1 = m1, d->m2 = m2, d->G1 = G1, d->G2 = G2, d->G3 = G3, d->Ha = Ha;
+    d->BadRatio = BadRatio;
+    d->ifak = k.ifak;
+    d->h.assign(nMat + 1, 0);
+    double depth = 0;
+    for (std::size_t n = 1; n < nMat && nMat <= 4; ++n) {
+        depth += k.thickness[nMat - n];
+        d->h[n] = depth / k.ifak;
+    }
+    d->h[nMat] = 1e12;
+    // The arrays move into the series; the globals get them back when a set-up becomes current.
+    d->cp1 = std::move(cp1), d->cp2 = std::move(cp2), d->cm1 = std::move(cm1), d->cm2 = std::move(cm2);
+    d->sp1 = std::move(sp1), d->sp2 = std::move(sp2), d->sm1 = std::move(sm1), d->sm2 = std::move(sm2);
+    d->sp3 = std::move(sp3), d->sm3 = std::move(sm3);
+    d->counters = Counters;
+    d->field = PrepareField(*d, k.spitze, k.tangRows, k.maxIntStressDepth);
+    gMirrored = nullptr;
+    return d;
+}
+
+std::mutex& BuildMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+struct Cache {
+    std::mutex m;
+    std::list<std::pair<SeriesKey, std::shared_ptr<const SeriesData>>> items;  // most recent first
+};
+Cache& TheCache()
+{
+    static Cache c;
+    return c;
+}
+
+std::shared_ptr<const SeriesData> Lookup(Cache& c, const SeriesKey& k)
+{
+    const std::lock_guard lock(c.m);
+    for (auto it = c.items.begin(); it != c.items.end(); ++it)
+        if (it->first == k) {
+            c.items.splice(c.items.begin(), c.items, it);
+            return it->second;
+        }
+    return nullptr;
+}
+
+std::shared_ptr<const SeriesData> CachedSeries(const SeriesKey& k)
+{
+    Cache& c = TheCache();
+    if (auto s = Lookup(c, k)) return s;
+    // One build at a time; set-ups that asked for the same series meanwhile take the one built.
+    const std::lock_guard build(BuildMutex());
+    if (auto s = Lookup(c, k)) return s;
+    auto s = BuildSeries(k);
+    const std::lock_guard lock(c.m);
+    c.items.emplace_front(k, s);
+    if (c.items.size() > kCacheSize) c.items.pop_back();
+    return s;
+}
+
+// The load and contact part of a set-up on top of its series.
+Setup Assemble(const SetupInput& in, std::shared_ptr<const SeriesData> series)
+{
+    Setup s;
+    s.series = std::move(series);
+    const SeriesData& d = *s.series;
+    s.lay = in.lay;
+    s.mode = in.mode;
+    s.spitze = in.spitze;
+    s.Fn = in.par.Fn / 1000;
+    s.Ft = in.par.Ft / 1000;
+    s.my = in.par.my;
+    s.radius = in.par.radius;
+    s.maxIntStressDepth = in.maxIntStressDepth;
+    const std::size_t nMat = static_cast<std::size_t>(std::max(s.lay, 0)) + 1;
+    s.mIntStress.assign(in.intStress.begin(), in.intStress.begin() + std::min(nMat, in.intStress.size()));
+    s.mIntStress.resize(nMat);
+    s.ak0 = in.par.ak > 1e-5 ? in.par.ak : 1;
+    s.ifak = d.ifak;
+    s.ifak2 = s.ifak * s.ifak;
+    s.ak0 = s.ak0 / s.ifak;
+    if (in.mode == Parameter::cmPressure) {
+        if (s.spitze == 1)
+            s.vorf = s.SphereAmplitude(s.Fn);
+        else if (s.spitze == 2)
+            s.vorf = s.PunchAmplitude(s.Fn);
+        // Small contact: a length unit a thousand times finer (again while the contact is below
+        // 0.9 units, so that the point floors of 1e-5 units stay small against it).
+        const double stack = in.lay >= 1 && std::size_t(in.lay) < d.h.size() ? d.h[in.lay] * d.ifak : 0;  // µm
+        for (int k = 0; k < 40 && s.ak0 < 0.9 && s.ak0 > 0 && (k == 0 || stack / (s.ifak / 1000) < 1e10); ++k) {
+            s.ifak = s.ifak / 1000;
+            s.ifak2 = s.ifak * s.ifak;
+            s.ak0 = s.ak0 * 1000;
+            s.vorf = s.vorf / 1000;
+            if (s.spitze == 2) s.vorf = s.PunchAmplitude(s.Fn);
+        }
+    }
+    s.ak2 = s.ak0 * s.ak0;
+    s.ak3 = s.ak0 * s.ak0 * s.ak0;
+    s.di.assign(nMat, 0);
+    for (std::size_t i = 0; i < nMat; ++i) s.di[i] = i < in.thickness.size() ? in.thickness[i] / s.ifak : 0;
+    const double ratio = d.ifak / s.ifak;
+    s.h = d.h;
+    for (std::size_t n = 1; n + 1 < s.h.size(); ++n) s.h[n] = d.h[n] * ratio;
+    s.Ei = in.ind.E / 1000;
+    s.ni = in.ind.n;
+    return s;
+}
+
+std::shared_ptr<const Setup>& CurrentSlot()
+{
+    static std::shared_ptr<const Setup> current = std::make_shared<const Setup>();
+    return current;
+}
+
 }  // namespace
 
+double Setup::SphereAmplitude(double F) const { return 1.5 * F / (ifak2 * std::numbers::pi * ak0 * ak0 * ak0); }
 // Both carry the length scale squared (force over area in µm²), so the pressure is right for every ifak.
-double SphereAmplitude(double F) { return 1.5 * F / (ifak2 * std::numbers::pi * ak0 * ak0 * ak0); }
-double PunchAmplitude(double F) { return F / (2 * std::numbers::pi * ifak2 * ak0); }
+double Setup::PunchAmplitude(double F) const { return F / (2 * std::numbers::pi * ifak2 * ak0); }
+
+SetupInput SetupInput::FromModel(const Parameter::Model& m)
+{
+    SetupInput in;
+    in.par = m.Par;
+    in.lay = m.schichten;
+    in.mat = m.Mat;
+    in.ind = m.Ind;
+    in.thickness = m.Dicken;
+    in.intStress = m.IntStress;
+    in.accuracy = m.accuracy;
+    in.mode = m.ContactMode;
+    in.spitze = m.spitze;
+    in.maxIntStressDepth = m.MaxIntStressDepth;
+    return in;
+}
+
+Setup BuildSetup(const SetupInput& in)
+{
+    const bool usable = in.lay >= 1 && in.lay <= 3 && in.mat.size() > std::size_t(in.lay) &&
+                        in.thickness.size() > std::size_t(in.lay);
+    SetupInput safe;
+    const SetupInput& use = usable ? in : safe;
+    Setup s = Assemble(use, CachedSeries(KeyOf(use)));
+    if (!usable) s.lay = in.lay;  // no series: every value is 0
+    return s;
+}
+
+Setup BuildSetupUncached(const SetupInput& in)
+{
+    const std::lock_guard build(BuildMutex());
+    return Assemble(in, BuildSeries(KeyOf(in)));
+}
+
+void ClearSeriesCache()
+{
+    Cache& c = TheCache();
+    const std::lock_guard lock(c.m);
+    c.items.clear();
+}
+
+const Setup& Current() { return *CurrentSlot(); }
+std::shared_ptr<const Setup> CurrentShared() { return CurrentSlot(); }
+
+void MakeCurrent(Setup s)
+{
+    auto p = std::make_shared<const Setup>(std::move(s));
+    const Setup& c = *p;
+    CurrentSlot() = p;
+    const std::lock_guard lock(BuildMutex());
+    lay = c.lay;
+    Fn = c.Fn, Ft = c.Ft, my = c.my, radius = c.radius;
+    ifak = c.ifak, ifak2 = c.ifak2;
+    ak0 = c.ak0, ak2 = c.ak2, ak3 = c.ak3, vorf = c.vorf;
+    Ei = c.Ei, ni = c.ni;
+    h = c.h, di = c.di;
+    mIntStress = c.mIntStress;
+    if (!c.series || c.series.get() == gMirrored) return;
+    const SeriesData& d = *c.series;
+    l1max = d.l1max, l2max = d.l2max, l3max = d.l3max;
+    l1dim = d.l1dim, l2dim = d.l2dim, l3dim = d.l3dim;
+    E = d.E, ny = d.ny, A11 = d.A11, A13 = d.A13, A44 = d.A44, A66 = d.A66;
+    m1 = d.m1, m2 = d.m2, G1 = d.G1, G2 = d.G2, G3 = d.G3, Ha = d.Ha;
+    BadRatio = d.BadRatio;
+    cp1 = d.cp1, cp2 = d.cp2, cm1 = d.cm1, cm2 = d.cm2;
+    sp1 = d.sp1, sp2 = d.sp2, sm1 = d.sm1, sm2 = d.sm2, sp3 = d.sp3, sm3 = d.sm3;
+    Counters = d.counters;
+    gMirrored = &d;
+}
+
+double SphereAmplitude(double F) { return Current().SphereAmplitude(F); }
+double PunchAmplitude(double F) { return Current().PunchAmplitude(F); }
 
 void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Parameter::MatArray& cMat,
                        const Parameter::Materialtyp3& cInd, const Parameter::DickenArray& cdi,
                        const Parameter::TIntStressArray& cIntStress, int accur)
 {
-    using Parameter::ContactMode;
-    const bool pressureMode = ContactMode == Parameter::cmPressure;
-
-    lay = clay;
-    Fn = cPar.Fn / 1000;
-    Ft = cPar.Ft / 1000;
-    my = cPar.my;
-    radius = cPar.radius;
-    const std::size_t nMat = static_cast<std::size_t>(std::max(lay, 0)) + 1;
-    mIntStress.assign(cIntStress.begin(), cIntStress.begin() + std::min(nMat, cIntStress.size()));
-    mIntStress.resize(nMat);
-    ak0 = cPar.ak > 1e-5 ? cPar.ak : 1;
-
-    // Series order.
-    int p = std::clamp(accur, kMinOrder, kMaxOrder);
-    if (lay >= 2 && p > 9) p = 9;
-    if (lay >= 3 && p > 7) p = 7;
-    l1max = p;
-    l1dim = p + 1;
-    l2max = lay >= 2 ? p : 0;
-    l2dim = l2max + 1;
-    l3max = lay >= 3 ? p : 0;
-    l3dim = l3max + 1;
-
-    // Length scale.
-    ifak = 1;
-    if (ContactMode != Parameter::cmImpact) {
-        if (radius < 0.1) ifak = 0.001;
-        if (radius >= 1000) ifak = 1000;
-        if (radius >= 1e6) ifak = 1e6;
-        if (radius >= 1e9) ifak = 1e9;
-        if (radius >= 1e12) ifak = 1e12;
-        if (radius >= 1e15) ifak = 1e15;
-    }
-    ifak2 = ifak * ifak;
-    ak0 = ak0 / ifak;
-
-    if (pressureMode) {
-        if (Parameter::spitze == 1)
-            vorf = SphereAmplitude(Fn);
-        else if (Parameter::spitze == 2)
-            vorf = PunchAmplitude(Fn);
-        if (ak0 < 0.9) {  // small contact: a length unit a thousand times finer
-            ifak = ifak / 1000;
-            ifak2 = ifak * ifak;
-            ak0 = ak0 * 1000;
-            vorf = vorf / 1000;
-            if (Parameter::spitze == 2) vorf = PunchAmplitude(Fn);
-        }
-    }
-    ak2 = ak0 * ak0;
-    ak3 = ak0 * ak0 * ak0;
-
-    for (std::vector<double>* v : {&E, &ny, &di, &A11, &A13, &A44, &A66, &m1, &m2, &G1, &G2, &G3, &Ha})
-        v->assign(nMat, 0);
-    for (std::size_t i = 0; i < nMat; ++i) {
-        E[i] = cMat[nMat - 1 - i].E / 1000;
-        ny[i] = cMat[nMat - 1 - i].n;
-        di[i] = cdi[i] / ifak;
-    }
-
-    BadRatio = false;
-    const double allowed = lay == 1 ? 5 : 3;
-    for (std::size_t i = 0; i + 1 < nMat; ++i)
-        if (E[i + 1] / E[i] > allowed || E[i] / E[i + 1] > allowed) BadRatio = true;
-
-    h.assign(nMat + 1, 0);
-    double depth = 0;
-    for (std::size_t n = 1; n < nMat; ++n) {
-        depth += cdi[nMat - n];
-        h[n] = depth / ifak;
-    }
-    h[nMat] = 1e12;
-
-    Ei = cInd.E / 1000;
-    ni = cInd.n;
-
-    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i);
-
-    BuildImageSeries();
-    PrepareField();
+    SetupInput in;
+    in.par = cPar;
+    in.lay = clay;
+    in.mat = cMat;
+    in.ind = cInd;
+    in.thickness = cdi;
+    in.intStress = cIntStress;
+    in.accuracy = accur;
+    in.mode = Parameter::ContactMode;
+    in.spitze = Parameter::spitze;
+    in.maxIntStressDepth = Parameter::MaxIntStressDepth;
+    Setup s = BuildSetup(in);
+    if (in.mode != Parameter::cmPressure) s.vorf = vorf;  // left to the contact search
+    MakeCurrent(std::move(s));
 }
 
 }  // namespace Multilayer

@@ -5,15 +5,20 @@
 // Per-material arrays run from the top coating (index 0) down to the substrate (index lay);
 // di and mIntStress keep the model order (0 = substrate). The state is written only by the
 // set-up (and the contact-radius search); afterwards it is read-only and may be read from
-// several threads at once.
+// several threads at once. The globals mirror the program's current set-up (a Setup value).
 
+#include "MultilayerFieldSeries.h"
 #include "Parameter.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Multilayer {
+
+struct FieldContext;
 
 /// One non-zero cell of an image-series array: pass counts l1..l3 through coatings 1..3
 /// (top first), kj of them as potential x (always 0 for the torsion arrays sp3, sm3), and the amplitude.
@@ -79,17 +84,96 @@ struct RecursionCounters {
 };
 extern RecursionCounters Counters;
 
+// ---- Set-ups as values ----
+
+/// The load-independent part of a set-up: materials, stack, series orders, the length scale the
+/// depths are held in, the image series and the prepared field terms. Built once per (materials,
+/// thicknesses, order, length scale, tangential load yes/no, tip) and shared, read-only, by every
+/// set-up that differs only in force or contact radius.
+struct SeriesData {
+    int lay = 0;
+    int l1max = 0, l2max = 0, l3max = 0;
+    int l1dim = 1, l2dim = 1, l3dim = 1;
+    std::vector<double> E, ny, A11, A13, A44, A66, m1, m2, G1, G2, G3, Ha;
+    bool BadRatio = false;
+    double ifak = 1;           ///< length scale of h
+    std::vector<double> h;     ///< interface depths at that scale
+    ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
+    RecursionCounters counters;
+    series::FieldSetup field;  ///< the prepared terms of the field evaluation
+};
+
+/// Everything a set-up is built from, gathered from one model snapshot.
+struct SetupInput {
+    Parameter::Paramtyp par;
+    int lay = 0;
+    Parameter::MatArray mat;             ///< model order, 0 = substrate
+    Parameter::Materialtyp3 ind;
+    Parameter::DickenArray thickness;    ///< µm, model order
+    Parameter::TIntStressArray intStress;
+    int accuracy = 8;
+    Parameter::TContactmode mode = Parameter::cmPressure;
+    std::uint8_t spitze = 1;
+    double maxIntStressDepth = 0;
+
+    /// The inputs of the layered solver in model m.
+    static SetupInput FromModel(const Parameter::Model& m);
+};
+
+/// An immutable set-up of the layered solver: the shared series and the load and contact state
+/// (solver units, as the globals above). Evaluated through a FieldContext; never changed once
+/// built: searches return a new one.
+struct Setup {
+    std::shared_ptr<const SeriesData> series;
+    int lay = 0;
+    Parameter::TContactmode mode = Parameter::cmPressure;
+    std::uint8_t spitze = 1;
+    double Fn = 0, Ft = 0, my = 0, radius = 0;
+    double ifak = 1, ifak2 = 1;
+    double ak0 = 1, ak2 = 1, ak3 = 1, vorf = 0;
+    double Ei = 0, ni = 0;
+    std::vector<double> h, di;  ///< at this set-up's scale ifak
+    std::vector<Parameter::TIntStresses> mIntStress;
+    double maxIntStressDepth = 0;
+
+    const SeriesData& S() const { return *series; }
+    /// One to three coatings with their series: points may be evaluated.
+    bool valid() const { return series && lay >= 1 && lay <= 3 && h.size() >= std::size_t(lay) + 2; }
+    /// A tangential part is present (|Ft| ≥ 1e-8).
+    bool tangential() const { return std::fabs(Ft) >= 1e-8; }
+    /// Pressure amplitude (solver units) of the force F (N) at the contact radius and scale held.
+    double SphereAmplitude(double F) const;
+    double PunchAmplitude(double F) const;
+    /// Quantity `stress` (1..25) at radius cr, depth cz (µm), azimuth cf (rad), with the caller's
+    /// per-call context; see Multilayer::Value.
+    double Value(FieldContext& ctx, std::uint8_t stress, double cr, double cz, double cf, bool subtract = false) const;
+};
+
+/// Builds a set-up; the series are taken from a small cache when an equal one was built before.
+Setup BuildSetup(const SetupInput& in);
+/// The series built from scratch, bypassing the cache (for checks).
+Setup BuildSetupUncached(const SetupInput& in);
+/// Empties the series cache.
+void ClearSeriesCache();
+
+/// The program's current set-up, which the specified routines read and write (on one thread, as
+/// their protocol says); work on other threads takes a CurrentShared() snapshot or its own set-up.
+const Setup& Current();
+std::shared_ptr<const Setup> CurrentShared();
+/// Makes s the current set-up and mirrors it into the globals above.
+void MakeCurrent(Setup s);
+
 /// Sets the solver up from the model state (Par, schichten, Mat, Ind, Dicken, IntStress, accuracy);
-/// also reads Parameter::ContactMode and Parameter::spitze. Ends by filling the image arrays and calling PrepareField().
+/// also reads Parameter::ContactMode and Parameter::spitze. Makes the result the current set-up.
 void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Parameter::MatArray& cMat,
                        const Parameter::Materialtyp3& cInd, const Parameter::DickenArray& cdi,
                        const Parameter::TIntStressArray& cIntStress, int accur);
 
-/// Precomputes the per-term factors of the field evaluation from the image arrays (field half).
-void PrepareField();
+/// Precomputes the per-term factors of the field evaluation from the image arrays of d (field half);
+/// tangential: the tangential arrays take part.
+series::FieldSetup PrepareField(const SeriesData& d, std::uint8_t spitze, bool tangential, double maxIntStressDepth);
 
-/// Pressure amplitude (solver units) of the force F (N) at the contact radius ak0 and length scale
-/// held: the sphere's p = SphereAmplitude·√(ak0² − r²), the flat punch's p = PunchAmplitude / √(ak0² − r²).
+/// Pressure amplitudes of the current set-up (see Setup).
 double SphereAmplitude(double F);
 double PunchAmplitude(double F);
 

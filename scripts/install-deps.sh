@@ -10,7 +10,7 @@ PACKAGES=(
   libxlsxwriter-dev
   libsqlite3-dev mdbtools
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl-dev xvfb xauth
+  libgl-dev libgl1-mesa-dri xvfb xauth
 )
 
 missing=()

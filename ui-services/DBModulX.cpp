@@ -106,7 +106,14 @@ void TDBQuery::Open()
     if (!Connection || !Connection->Connected()) throw TDatabaseError(QStringLiteral("Connection not open"));
     q_ = QSqlQuery(Connection->Database());
     q_.setForwardOnly(false);
-    if (!q_.exec(SQL)) {
+    bool ok = false;
+    if (Params.isEmpty()) {
+        ok = q_.exec(SQL);
+    } else if (q_.prepare(SQL)) {
+        for (const QVariant& v : Params) q_.addBindValue(v);
+        ok = q_.exec();
+    }
+    if (!ok) {
         const QString err = q_.lastError().text();
         q_ = QSqlQuery();
         throw TDatabaseError(err);
@@ -148,6 +155,15 @@ QVariant TDBQuery::Field(int index) const
 {
     if (!active_ || Eof()) return {};
     return q_.value(index);
+}
+
+QVariant TDBQuery::ValueAt(int recNo, int index) const
+{
+    if (!active_ || recNo < 1 || recNo > count_) return {};
+    if (!q_.seek(recNo - 1)) return {};
+    const QVariant v = q_.value(index);
+    q_.seek(pos_);
+    return v;
 }
 
 QVariant TDBQuery::FieldByName(const QString& name) const
@@ -272,6 +288,7 @@ void TDataModuleX::ExecuteSQL(TDBQuery& query, const QString& sql, int& ModRows)
     query.SQL = sql;
     ModRows = -1;
     if (sql.left(7).toLower().contains(QStringLiteral("select"))) {
+        query.Params.clear();
         query.Open();
         ModRows = 0;
         return;

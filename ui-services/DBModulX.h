@@ -42,6 +42,8 @@ public:
 
     TDBConnection* Connection;
     QString SQL;
+    /// Values bound to the placeholders of SQL, in order (empty: SQL is run as it stands).
+    QVariantList Params;
     int Tag = 0;
 
     /// Runs SQL as a select; throws TDatabaseError.
@@ -63,9 +65,11 @@ public:
     QVariant Field(int index) const;
     /// The field of that name (case-insensitive); invalid when there is none.
     QVariant FieldByName(const QString& name) const;
+    /// Field `index` of record recNo (1-based) without moving the current record.
+    QVariant ValueAt(int recNo, int index) const;
 
 private:
-    QSqlQuery q_;
+    mutable QSqlQuery q_;
     bool active_ = false;
     int count_ = 0;
     int pos_ = 0;

@@ -206,3 +206,20 @@ TEST_F(ContactCheckTest, BadForceEndsAndAutoRangeFollows)
     EXPECT_EQ(Par.ak, 4);
     EXPECT_EQ(Pmax.X, 10);
 }
+
+TEST_F(ContactCheckTest, RadiusDoesNotDependOnTheRadiusHeld)
+{
+    // The check searches from the radius the model holds; the radius it finds must not depend on it
+    // (a held 1e-5 µm once came back as the answer, with status ok).
+    using namespace Parameter;
+    Coat(0.5);
+    Par.Fn = 500;
+    double first = 0;
+    for (double held : {0.0, 1e-5, 0.57, 2.0, 57.0}) {
+        Par.ak = held;
+        EXPECT_EQ(Check(), 0);
+        if (held == 0) first = Par.ak;
+        EXPECT_NEAR(Par.ak, first, 1e-6 * first) << held;
+    }
+    EXPECT_GT(first, 5);
+}

@@ -167,13 +167,15 @@ TEST(ContactSearch, RejectsBadInputAndStaysBounded)
     EXPECT_EQ(status, Multilayer::csOk);
     EXPECT_NEAR(Multilayer::GetAkMulti(500, 100, nan, &status), a, 2e-4 * a);
     // An indenter without stiffness gives no finite residual: a status and NaN, not a radius.
-    const double Ei = Multilayer::Ei, held = Multilayer::ak0;
-    Multilayer::Ei = 0;
+    Multilayer::Setup stiff = Multilayer::Current(), soft = stiff;
+    const double held = Multilayer::ak0;
+    soft.Ei = 0;
+    Multilayer::MakeCurrent(soft);
     EXPECT_TRUE(std::isnan(Multilayer::GetAkMulti(500, 100, 0, &status)));
     EXPECT_EQ(status, Multilayer::csNoConvergence);
     EXPECT_EQ(Multilayer::ak0, held);
     EXPECT_EQ(Multilayer::Fn, 0.5);
-    Multilayer::Ei = Ei;
+    Multilayer::MakeCurrent(stiff);
     EXPECT_LT(Elapsed(t0), 20.0);
 }
 

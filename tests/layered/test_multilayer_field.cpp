@@ -97,14 +97,15 @@ TEST(MultilayerField, IdenticalCoatingIsTheHalfSpace)
 }
 
 // 400 GPa / 0.25 on 200 GPa / 0.3, thickness = contact radius, order 8: stresses within 0.5% p0
-// below the near-surface layer that carries the built-in bias (there within the 1% of the identical
-// case), displacements within 1% of the largest.
+// below the near-surface layer that carries the built-in bias (there within 1.1%: the extrapolated
+// series carries the whole bias of the constants, 0.92% p0 in the identical case, which the
+// truncated one partly offset), displacements within 1% of the largest.
 TEST(MultilayerField, OneCoatingMatchesTransformSolution)
 {
     const Model m = OneCoating(8);
     m.setUp();
     const Errors near = GridErrors(m, kNearSurface), below = GridErrors(m, kBelow);
-    EXPECT_LT(near.stress, 0.01);
+    EXPECT_LT(near.stress, 0.011);
     EXPECT_LT(below.stress, 0.005);
     EXPECT_LT(near.disp, 0.01);
 }

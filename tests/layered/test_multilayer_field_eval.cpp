@@ -93,11 +93,10 @@ TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
             EXPECT_EQ(0.0, tau(c, 0));
             EXPECT_EQ(0.0, Sigma2t(c, -1));
             if (m.coatings() == 3) {
-                const bool wide = series::Field.avx2;
-                series::Field.avx2 = false;
+                series::AllowAvx2 = false;
                 double scalar[6];
                 TotalStress(c, scalar[0], scalar[1], scalar[2], scalar[3], scalar[4], scalar[5]);
-                series::Field.avx2 = wide;
+                series::AllowAvx2 = true;
                 double fast[6];
                 TotalStress(c, fast[0], fast[1], fast[2], fast[3], fast[4], fast[5]);
                 for (int k = 0; k < 6; ++k) EXPECT_NEAR(fast[k], scalar[k], 1e-9 * m.p0());
@@ -232,7 +231,8 @@ TEST(MultilayerFieldEval, IntrinsicStressFollowsTheFieldLayer)
 }
 
 // Units: a contact 20 times smaller with the same peak pressure (a below 0.9 µm selects the finer
-// length unit) gives the same stresses and displacements 20 times smaller (linear elasticity).
+// length unit) gives the same stresses and displacements 20 times smaller (linear elasticity), to
+// the rounding of series summed in double (their amplitudes grow to 1e8 and cancel: 1e-8).
 TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
 {
     Model big = OneCoating(300);
@@ -244,7 +244,7 @@ TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
         const double vb = Value(sel, 6, 7, 0.4);
         small.setUp();
         const double vs = Value(sel, 6.0 / 20, 7.0 / 20, 0.4);
-        EXPECT_NEAR(vs, sel >= 7 && sel <= 9 ? vb / 20 : vb, 1e-9 * std::fabs(vb)) << sel;
+        EXPECT_NEAR(vs, sel >= 7 && sel <= 9 ? vb / 20 : vb, 1e-8 * std::fabs(vb)) << sel;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -42,12 +43,14 @@ TEST(MultilayerSetup, PotentialConstantsForListedPoissonRatios)
 TEST(MultilayerSetup, PotentialConstantsSolveTheRaisedMaterialModel)
 {
     // For every ν the constants must be the roots of the characteristic equation of the material
-    // whose A11 alone is raised by 0.025 (A13 + A44): A11* A44 G^4 - (A11* A11 - A13² - 2 A13 A44) G² + A11 A44 = 0,
+    // whose A11 alone is raised by 0.025 (A13 + A44), at most by 0.0625 A44 (the raise at ν = 0.3, which
+    // keeps it a small perturbation of nearly incompressible materials):
+    // A11* A44 G^4 - (A11* A11 - A13² - 2 A13 A44) G² + A11 A44 = 0,
     // with mk = (A11* Gk² - A44) / (A13 + A44); hence m1 m2 = 1 and G1 G2 = sqrt(A11 / A11*).
     for (double nu = -0.9; nu <= 0.49 + 1e-12; nu += 0.01) {
         SetUpModel({{150, nu, 1}, {200, 0.3, 0}}, 8);
         const double a11 = ML::A11[0], a13 = ML::A13[0], a44 = ML::A44[0];
-        const double a11s = a11 + 0.025 * (a13 + a44);
+        const double a11s = a11 + std::min(0.025 * (a13 + a44), 0.0625 * a44);
         const double b = a11s * a11 - a13 * a13 - 2 * a13 * a44;
         for (double G : {ML::G1[0], ML::G2[0]}) {
             const double g2 = G * G;

@@ -1,0 +1,124 @@
+#include "WorkerPool.h"
+
+#include <algorithm>
+
+namespace Tensoria {
+
+namespace {
+thread_local const WorkerPool* tInside = nullptr;  // the pool whose body this thread is running
+}
+
+WorkerPool::WorkerPool(unsigned threads)
+{
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 1; t < threads; ++t) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        const std::lock_guard lock(m_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+WorkerPool& WorkerPool::Shared()
+{
+    static WorkerPool pool;
+    return pool;
+}
+
+void WorkerPool::WorkerLoop()
+{
+    std::size_t seen = 0;
+    for (;;) {
+        std::unique_lock lock(m_);
+        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+        if (stop_) return;
+        seen = generation_;
+        ++active_;
+        lock.unlock();
+        Work();
+        lock.lock();
+        if (--active_ == 0) finished_.notify_all();
+    }
+}
+
+// Takes items until none is left or the job is halted.
+void WorkerPool::Work()
+{
+    const WorkerPool* outer = tInside;
+    tInside = this;
+    for (;;) {
+        std::size_t i;
+        {
+            const std::lock_guard lock(m_);
+            if (halted_ || next_ >= n_ || (feedback_ && feedback_->isCanceled())) {
+                halted_ = true;
+                break;
+            }
+            i = next_++;
+        }
+        try {
+            (*body_)(i);
+        } catch (...) {
+            const std::lock_guard lock(m_);
+            if (!error_) error_ = std::current_exception();
+            halted_ = true;
+        }
+        std::size_t done;
+        {
+            const std::lock_guard lock(m_);
+            done = ++done_;
+        }
+        if (feedback_) feedback_->setProgress(100.0 * double(done) / double(n_));
+    }
+    tInside = outer;
+}
+
+Status WorkerPool::Run(std::size_t n, const std::function<void(std::size_t)>& body, Feedback* feedback)
+{
+    if (n == 0) return Status::Success();
+    const auto serial = [&] {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (feedback && feedback->isCanceled()) return Status::Failure(StatusCode::Cancelled, int(i));
+            body(i);
+            if (feedback) feedback->setProgress(100.0 * double(i + 1) / double(n));
+        }
+        return Status::Success(int(n));
+    };
+    // Serial on a one-thread pool and for a Run from inside one of this pool's bodies.
+    if (workers_.empty() || tInside == this || n == 1) return serial();
+    // A pool busy with another caller's Run: this one runs on its own thread rather than wait.
+    std::unique_lock run(runMutex_, std::try_to_lock);
+    if (!run.owns_lock()) return serial();
+    {
+        const std::lock_guard lock(m_);
+        body_ = &body;
+        feedback_ = feedback;
+        n_ = n;
+        next_ = done_ = 0;
+        halted_ = false;
+        error_ = nullptr;
+        ++generation_;
+    }
+    wake_.notify_all();
+    Work();
+    std::unique_lock lock(m_);
+    finished_.wait(lock, [&] { return active_ == 0; });
+    // Workers that woke late find the job halted and leave at once.
+    const std::size_t done = done_;
+    body_ = nullptr;
+    feedback_ = nullptr;
+    n_ = next_ = 0;
+    std::exception_ptr error = error_;
+    error_ = nullptr;
+    lock.unlock();
+    if (error) std::rethrow_exception(error);
+    if (done < n) return Status::Failure(StatusCode::Cancelled, int(done));
+    return Status::Success(int(n));
+}
+
+}  // namespace Tensoria

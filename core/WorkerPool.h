@@ -1,0 +1,60 @@
+#pragma once
+
+// A persistent pool of worker threads for independent pieces of work: the rows of a map, the
+// points of a line, the trials of a search. The calling thread works too; results written per
+// index are the same as from a serial pass. Qt-free.
+
+#include "Status.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Tensoria {
+
+class WorkerPool {
+public:
+    /// A pool of `threads` threads in all, the caller's included (0: one per core). With one
+    /// thread, or on a machine with one core, every Run is a serial loop on the caller.
+    explicit WorkerPool(unsigned threads = 0);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    /// Threads that work on a Run, the caller's included.
+    unsigned size() const { return unsigned(workers_.size()) + 1; }
+
+    /// Runs body(i) once for every i in [0, n), in any order and on any thread, and returns when all
+    /// have ended. Reports progress (percent of items done) and polls cancel through feedback: after
+    /// a cancel no further item starts, and the status is Cancelled. An exception thrown by a body
+    /// stops the items not yet started and is rethrown here. A Run from inside a body, or while
+    /// the pool serves another caller, runs serially on the calling thread.
+    Status Run(std::size_t n, const std::function<void(std::size_t)>& body, Feedback* feedback = nullptr);
+
+    /// The program's shared pool (one thread per core).
+    static WorkerPool& Shared();
+
+private:
+    void WorkerLoop();
+    void Work();
+
+    std::vector<std::thread> workers_;
+    std::mutex runMutex_;  // one parallel Run at a time
+    std::mutex m_;
+    std::condition_variable wake_, finished_;
+    std::size_t generation_ = 0;
+    bool stop_ = false;
+    // The current job.
+    const std::function<void(std::size_t)>* body_ = nullptr;
+    Feedback* feedback_ = nullptr;
+    std::size_t n_ = 0, next_ = 0, done_ = 0;
+    unsigned active_ = 0;
+    bool halted_ = false;
+    std::exception_ptr error_;
+};
+
+}  // namespace Tensoria

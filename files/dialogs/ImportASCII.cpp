@@ -1,0 +1,17 @@
+#include "ImportASCII.h"
+
+#include "Parameter.h"
+
+QPointer<TImportForm> ImportForm;
+
+TImportForm::TImportForm(QWidget* parent) : TImportDialog(parent, QStringLiteral("&OK"), QStringLiteral("&Cancel"))
+{
+    setObjectName(QStringLiteral("ImportForm"));
+    setWindowTitle(QStringLiteral("ASCII import configuration"));
+    Finish(0);
+}
+
+ConfigFilesUnit::TImportSettings TImportForm::Settings() const
+{
+    return {ConfigFilesUnit::TImportSettings::Ascii, Parameter::ProgramPath};
+}

@@ -1,0 +1,110 @@
+#include "SeriesAcceleration.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Multilayer {
+
+namespace {
+
+constexpr int kMaxSums = 64;
+
+// Weights w of Levin's t-transform of s[0..n-1] (the transform is Σ w[j]·s[j]):
+// w[j] ∝ (-1)^j C(k,j) ((j+1)/(k+1))^(k-1) / a_j, k = n - 1, a_j the terms. False when it does not
+// apply: fewer than three sums, a zero term, or weights that are not finite.
+bool LevinWeights(const double* s, int n, double* w)
+{
+    if (n < 3 || n > kMaxSums) return false;
+    const int k = n - 1;
+    double den = 0, binom = 1;
+    for (int j = 0; j <= k; ++j) {
+        const double a = j == 0 ? s[0] : s[j] - s[j - 1];
+        if (a == 0.0) return false;
+        double power = 1;  // ((j+1)/(k+1))^(k-1)
+        for (int e = 0; e < k - 1; ++e) power *= (j + 1.0) / (k + 1.0);
+        w[j] = (j % 2 ? -binom : binom) * power / a;
+        den += w[j];
+        binom = binom * (k - j) / (j + 1);
+    }
+    if (!std::isfinite(den) || den == 0.0) return false;
+    for (int j = 0; j <= k; ++j) w[j] /= den;
+    return true;
+}
+
+double Apply(const double* w, const double* s, int n)
+{
+    double v = 0;
+    for (int j = 0; j < n; ++j) v += w[j] * s[j];
+    return v;
+}
+
+// Share θ of the extrapolation in the limit (the rest is the last partial sum), with w its weights.
+// The two estimates are weighted by the inverse squares of their error estimates: of the
+// extrapolation, its change from one sum fewer; of the last partial sum, the geometric tail of its
+// last two terms (unbounded when they do not decrease). The share varies continuously with the sums,
+// so the field stays smooth where the extrapolation fades out.
+double Share(const double* s, int n, double* w)
+{
+    if (n < 4 || !LevinWeights(s, n, w)) return 0.0;
+    double fewerW[kMaxSums];
+    const double all = Apply(w, s, n);
+    const double fewer = LevinWeights(s, n - 1, fewerW) ? Apply(fewerW, s, n - 1) : s[n - 2];
+    if (!std::isfinite(all) || !std::isfinite(fewer)) return 0.0;
+    const double last = s[n - 1] - s[n - 2], before = s[n - 2] - s[n - 3];
+    const double q = before != 0.0 ? std::fabs(last / before) : 0.0;
+    if (q >= 1) return 1.0;
+    const double tail = std::fabs(last) * std::max(1.0, q / (1 - q));
+    const double e = std::fabs(all - fewer);
+    if (e == 0.0) return 1.0;
+    const double ratio = tail / e;
+    return ratio * ratio / (1 + ratio * ratio);
+}
+
+double Blend(const double* s, int n)
+{
+    double w[kMaxSums];
+    const double theta = Share(s, n, w);
+    return theta > 0 ? theta * Apply(w, s, n) + (1 - theta) * s[n - 1] : s[n - 1];
+}
+
+}  // namespace
+
+double LevinT(const double* s, int n)
+{
+    double w[kMaxSums];
+    if (!LevinWeights(s, n, w)) return s[n - 1];
+    const double v = Apply(w, s, n);
+    return std::isfinite(v) ? v : s[n - 1];
+}
+
+double SeriesLimit(const double* s, int n) { return Blend(s, n); }
+
+void SeriesLimitWeights(const double* s, int n, double* weights)
+{
+    double w[kMaxSums];
+    const double theta = n <= kMaxSums ? Share(s, n, w) : 0.0;
+    for (int m = 0; m < n; ++m) weights[m] = theta * (theta > 0 ? w[m] : 0.0) + (m == n - 1 ? 1 - theta : 0.0);
+}
+
+void SeriesLimitGradient(const double* s, int n, double* gradient)
+{
+    for (int m = 0; m < n; ++m) gradient[m] = m == n - 1 ? 1.0 : 0.0;
+    if (n < 4 || n > kMaxSums) return;
+    // Central differences of the blended limit in each partial sum, with steps small against the terms.
+    double p[kMaxSums];
+    for (int m = 0; m < n; ++m) p[m] = s[m];
+    for (int m = 0; m < n; ++m) {
+        const double t = std::fabs(m == 0 ? s[0] : s[m] - s[m - 1]);
+        const double next = m + 1 < n ? std::fabs(s[m + 1] - s[m]) : t;
+        const double h = 1e-5 * std::min(t, next);
+        if (!(h > 0)) continue;
+        p[m] = s[m] + h;
+        const double up = Blend(p, n);
+        p[m] = s[m] - h;
+        const double down = Blend(p, n);
+        p[m] = s[m];
+        gradient[m] = (up - down) / (2 * h);
+    }
+}
+
+}  // namespace Multilayer

@@ -1,0 +1,350 @@
+#include "ChartPlotView.h"
+
+#include "Contours.h"
+#include "Levels.h"
+#include "Parameter.h"
+
+#include <QVBoxLayout>
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Results {
+
+namespace {
+
+// Contour bands and lines of one map, computed once per rebuild and drawn in pixel space.
+class ContourPlottable : public QCPAbstractPlottable {
+public:
+    ContourPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis, const Series& s)
+        : QCPAbstractPlottable(keyAxis, valueAxis)
+    {
+        const std::vector<double> levels = LevelsOf(s);
+        if (s.contour.filled)
+            bands_ = ComputeBands(s.grid, levels);
+        lines_ = ComputeIsoLines(s.grid, levels);
+        // Bands between the levels run through the palette; those below the first and above
+        // the last level take its end colours.
+        Palette p = s.palette;
+        p.steps = std::max(1, int(levels.size()) - 1);
+        for (int b = 0; b <= int(levels.size()); ++b)
+            bandColors_.push_back(p.color(b - 1));
+        p.steps = int(levels.size());
+        for (int l = 0; l < p.steps; ++l)
+            lineColors_.push_back(s.contour.filled ? QColor(Qt::black) : p.color(l));
+        lineWidth_ = s.penWidth;
+        if (!s.grid.empty()) {
+            keyRange_ = QCPRange(s.grid.x.front(), s.grid.x.back());
+            valueRange_ = QCPRange(s.grid.z.front(), s.grid.z.back());
+            keyRange_.normalize();
+            valueRange_.normalize();
+            hasRange_ = true;
+        }
+        legendColor_ = p.color(p.steps / 2);
+    }
+
+    double selectTest(const QPointF&, bool, QVariant*) const override { return -1; }
+    QCPRange getKeyRange(bool& found, QCP::SignDomain) const override
+    {
+        found = hasRange_;
+        return keyRange_;
+    }
+    QCPRange getValueRange(bool& found, QCP::SignDomain, const QCPRange&) const override
+    {
+        found = hasRange_;
+        return valueRange_;
+    }
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        QCPAxis* kx = keyAxis();
+        QCPAxis* vz = valueAxis();
+        if (!kx || !vz)
+            return;
+        QPolygonF poly;
+        auto toPixels = [&](std::span<const QPointF> pts) {
+            poly.resize(qsizetype(pts.size()));
+            for (std::size_t i = 0; i < pts.size(); ++i)
+                poly[qsizetype(i)] = QPointF(kx->coordToPixel(pts[i].x()), vz->coordToPixel(pts[i].y()));
+        };
+        painter->setAntialiasing(false);
+        painter->setPen(Qt::NoPen);
+        for (int k = 0; k < bands_.count(); ++k) {
+            toPixels(bands_.polygon(k));
+            painter->setBrush(bandColors_[std::size_t(bands_.band[std::size_t(k)])]);
+            painter->drawPolygon(poly);
+        }
+        painter->setBrush(Qt::NoBrush);
+        applyDefaultAntialiasingHint(painter);
+        for (int k = 0; k < lines_.count(); ++k) {
+            toPixels(lines_.polyline(k));
+            painter->setPen(QPen(lineColors_[std::size_t(lines_.level[std::size_t(k)])], lineWidth_));
+            painter->drawPolyline(poly);
+        }
+    }
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override
+    {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(legendColor_);
+        painter->drawRect(rect);
+    }
+
+private:
+    Bands bands_;
+    IsoLines lines_;
+    std::vector<QColor> bandColors_, lineColors_;
+    QColor legendColor_;
+    int lineWidth_ = 1;
+    QCPRange keyRange_, valueRange_;
+    bool hasRange_ = false;
+};
+
+// A legend line of a map's colour step: a box in the level's colour and its value.
+class LevelLegendItem : public QCPAbstractLegendItem {
+public:
+    LevelLegendItem(QCPLegend* legend, const QColor& color, const QString& text)
+        : QCPAbstractLegendItem(legend), color_(color), text_(text)
+    {
+    }
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        const QSize icon = mParentLegend->iconSize();
+        const QRect r = mRect;
+        painter->setFont(mFont);
+        painter->setPen(mTextColor);
+        const QRect box(r.topLeft(), icon);
+        painter->fillRect(box, color_);
+        painter->drawText(r.x() + icon.width() + mParentLegend->iconTextPadding(), r.y(), r.width(), icon.height(),
+                          Qt::AlignLeft | Qt::AlignVCenter, text_);
+    }
+    QSize minimumOuterSizeHint() const override
+    {
+        const QFontMetrics fm(mFont);
+        const QSize icon = mParentLegend->iconSize();
+        return QSize(icon.width() + mParentLegend->iconTextPadding() + fm.horizontalAdvance(text_),
+                     std::max(icon.height(), fm.height())) +
+               QSize(mMargins.left() + mMargins.right(), mMargins.top() + mMargins.bottom());
+    }
+
+private:
+    QColor color_;
+    QString text_;
+};
+
+QCPScatterStyle::ScatterShape Shape(MarkStyle m)
+{
+    switch (m) {
+    case MarkStyle::Circle: return QCPScatterStyle::ssCircle;
+    case MarkStyle::Cross: return QCPScatterStyle::ssPlus;
+    case MarkStyle::DiagonalCross: return QCPScatterStyle::ssCross;
+    case MarkStyle::Square: return QCPScatterStyle::ssSquare;
+    case MarkStyle::Triangle: return QCPScatterStyle::ssTriangle;
+    case MarkStyle::Diamond: return QCPScatterStyle::ssDiamond;
+    }
+    return QCPScatterStyle::ssCircle;
+}
+
+QVector<double> ToVector(const std::vector<double>& v) { return QVector<double>(v.begin(), v.end()); }
+
+void ApplyAxis(QCPAxis* a, const Axis& m)
+{
+    a->setVisible(m.visible);
+    a->setLabel(m.titleVisible ? m.title : QString());
+    a->setTickLabels(m.labels);
+    a->setRangeReversed(m.inverted);
+    a->grid()->setVisible(m.gridVisible);
+    a->setTickLengthIn(m.tickLength);
+    QFont f = a->labelFont();
+    f.setPointSize(std::max(1, m.titleFontSize));
+    a->setLabelFont(f);
+    f = a->tickLabelFont();
+    f.setPointSize(std::max(1, m.labelFontSize));
+    a->setTickLabelFont(f);
+    if (m.logarithmic) {
+        a->setScaleType(QCPAxis::stLogarithmic);
+        a->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+        a->setNumberFormat(QStringLiteral("gb"));
+    } else {
+        a->setScaleType(QCPAxis::stLinear);
+        if (m.increment > 0) {
+            auto t = QSharedPointer<QCPAxisTickerFixed>::create();
+            t->setTickStep(m.increment);
+            a->setTicker(t);
+        } else {
+            a->setTicker(QSharedPointer<QCPAxisTicker>::create());
+        }
+        a->setNumberFormat(QStringLiteral("f"));
+        a->setNumberPrecision(m.formatDecimals());
+    }
+}
+
+}  // namespace
+
+ChartPlotView::ChartPlotView(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(plot_);
+}
+
+void ChartPlotView::setDocument(ChartDocument* document)
+{
+    if (document_)
+        disconnect(document_, nullptr, this, nullptr);
+    document_ = document;
+    if (document_)
+        connect(document_, &ChartDocument::changed, this, &ChartPlotView::rebuild);
+    rebuild();
+}
+
+void ChartPlotView::drawSeries(const Series& s, const ChartModel& m)
+{
+    QCPAxis* keyAxis = s.horizontalAxis == 0 ? plot_->xAxis2 : plot_->xAxis;
+    QCPAxis* valueAxis = s.verticalAxis == 1 ? plot_->yAxis2 : plot_->yAxis;
+    QCPAbstractPlottable* p = nullptr;
+    switch (s.kind) {
+    case SeriesKind::Line:
+    case SeriesKind::FastLine: {
+        const QPen pen(s.color, s.penWidth);
+        const QCPScatterStyle marks = s.kind == SeriesKind::Line && s.marksVisible
+                                          ? QCPScatterStyle(Shape(s.markStyle), s.color, std::max(s.markWidth, s.markHeight))
+                                          : QCPScatterStyle();
+        if (std::is_sorted(s.x.begin(), s.x.end())) {
+            auto* g = new QCPGraph(keyAxis, valueAxis);
+            g->setData(ToVector(s.x), ToVector(s.y), true);
+            g->setPen(pen);
+            g->setScatterStyle(marks);
+            p = g;
+        } else {
+            auto* c = new QCPCurve(keyAxis, valueAxis);
+            c->setData(ToVector(s.x), ToVector(s.y));
+            c->setPen(pen);
+            c->setScatterStyle(marks);
+            p = c;
+        }
+        break;
+    }
+    case SeriesKind::Point:
+    case SeriesKind::ErrorBar: {
+        auto* g = new QCPGraph(keyAxis, valueAxis);
+        g->setData(ToVector(s.x), ToVector(s.y), std::is_sorted(s.x.begin(), s.x.end()));
+        g->setLineStyle(QCPGraph::lsNone);
+        g->setPen(QPen(s.color, s.penWidth));
+        g->setScatterStyle(QCPScatterStyle(Shape(s.markStyle), s.color, std::max(s.markWidth, s.markHeight)));
+        p = g;
+        if (s.kind == SeriesKind::ErrorBar) {
+            g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+            auto* e = new QCPErrorBars(keyAxis, valueAxis);
+            e->setDataPlottable(g);
+            e->setData(ToVector(s.error));
+            e->setPen(QPen(s.color, s.errorPenWidth));
+            g->removeFromLegend();
+            p = e;  // the legend shows the bars
+        }
+        break;
+    }
+    case SeriesKind::Contour:
+        if (!s.grid.valid() || s.grid.empty())
+            return;
+        p = new ContourPlottable(keyAxis, valueAxis, s);
+        break;
+    case SeriesKind::Surface:
+        return;  // drawn by the 3-D view
+    }
+    p->setName(s.title);
+    if (!m.legend.visible || !s.showInLegend)
+        p->removeFromLegend();
+}
+
+void ChartPlotView::rebuild()
+{
+    plot_->clearPlottables();
+    QCPLayoutGrid* layout = plot_->plotLayout();
+    for (QCPTextElement* t : texts_)
+        layout->remove(t);
+    texts_.clear();
+    layout->simplify();
+    if (!document_) {
+        plot_->replot();
+        return;
+    }
+    const ChartModel& m = document_->model();
+
+    plot_->setBackground(QBrush(m.color));
+    plot_->axisRect()->setBackground(m.backWallVisible ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+    ApplyAxis(plot_->xAxis, m.axis(BottomAxis));
+    ApplyAxis(plot_->yAxis, m.axis(LeftAxis));
+    ApplyAxis(plot_->xAxis2, m.axis(TopAxis));
+    ApplyAxis(plot_->yAxis2, m.axis(RightAxis));
+
+    plot_->legend->setVisible(m.legend.visible);
+    QCPLayoutInset* inset = plot_->axisRect()->insetLayout();
+    if (m.legend.customPosition) {
+        inset->setInsetPlacement(0, QCPLayoutInset::ipFree);  // placed after the layout, below
+    } else {
+        inset->setInsetPlacement(0, QCPLayoutInset::ipBorderAligned);
+        inset->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    }
+    QFont lf = plot_->legend->font();
+    lf.setPointSize(std::max(1, m.legend.fontSize));
+    plot_->legend->setFont(lf);
+
+    for (const Series& s : m.series)
+        if (s.active)
+            drawSeries(s, m);
+    // A legend of point values lists the colour steps of the first contour map, highest first.
+    if (m.legend.visible && m.legend.pointValues) {
+        for (const Series& s : m.series) {
+            if (!s.active || s.kind != SeriesKind::Contour || s.grid.empty())
+                continue;
+            plot_->legend->clearItems();
+            const std::vector<double> levels = LevelsOf(s);
+            Palette p = s.palette;  // as the lines, or as the band above the level
+            p.steps = s.contour.filled ? std::max(1, int(levels.size()) - 1) : int(levels.size());
+            for (int l = int(levels.size()) - 1; l >= 0; --l)
+                plot_->legend->addItem(new LevelLegendItem(
+                    plot_->legend, p.color(l), FormatLevel(levels[std::size_t(l)], Parameter::LocalFormat.DecimalSeparator)));
+            break;
+        }
+    }
+
+    const std::pair<QCPAxis*, const Axis*> axes[] = {{plot_->xAxis, &m.axis(BottomAxis)},
+                                                     {plot_->yAxis, &m.axis(LeftAxis)},
+                                                     {plot_->xAxis2, &m.axis(TopAxis)},
+                                                     {plot_->yAxis2, &m.axis(RightAxis)}};
+    for (const auto& [a, am] : axes) {
+        if (am->automatic)
+            a->rescale(true);
+        else
+            a->setRange(am->minimum, am->maximum);
+    }
+
+    auto addText = [&](const ChartText& t, bool top) {
+        if (!t.visible || t.lines.join(QString()).trimmed().isEmpty())
+            return;
+        QFont f = font();
+        f.setPointSize(std::max(1, t.fontSize));
+        auto* e = new QCPTextElement(plot_, t.lines.join(u'\n'), f);
+        const int row = top ? 0 : layout->rowCount();
+        layout->insertRow(row);
+        layout->addElement(row, 0, e);
+        texts_.push_back(e);
+    };
+    addText(m.foot, false);
+    addText(m.subTitle, true);
+    addText(m.title, true);
+    plot_->replot();
+    if (m.legend.visible && m.legend.customPosition) {
+        // Chart pixels, as the legend is dragged, relative to the laid-out plot area.
+        const QRect area = inset->rect();
+        inset->setInsetRect(0, QRectF(double(m.legend.left - area.left()) / std::max(1, area.width()),
+                                      double(m.legend.top - area.top()) / std::max(1, area.height()), 0, 0));
+        plot_->replot();
+    }
+}
+
+}  // namespace Results

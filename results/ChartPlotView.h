@@ -1,0 +1,35 @@
+#pragma once
+
+// Draws a chart model in 2-D with QCustomPlot: curves, points, error bars, contour bands and
+// lines, axes, titles and legend. It only draws; the model is the document's.
+
+#include "ChartModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QCustomPlot;
+class QCPTextElement;
+
+namespace Results {
+
+class ChartPlotView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartPlotView(QWidget* parent = nullptr);
+    /// Observes a document (not owned) and draws it; null draws nothing.
+    void setDocument(ChartDocument* document);
+    ChartDocument* document() const { return document_; }
+    QCustomPlot* plot() const { return plot_; }
+    /// Rebuilds the plot from the document's model and repaints.
+    void rebuild();
+
+private:
+    void drawSeries(const Series& s, const ChartModel& m);
+
+    QPointer<ChartDocument> document_;
+    QCustomPlot* plot_ = nullptr;
+    std::vector<QCPTextElement*> texts_;
+};
+
+}  // namespace Results

@@ -1,0 +1,42 @@
+#pragma once
+
+// Draws the first active surface series of a chart model as a 3-D surface (Qt Data
+// Visualization), with the model's axis titles, colour range and 3-D view values. Needs an
+// OpenGL platform (xcb); it is created only where a surface is shown.
+
+#include "ChartModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QtDataVisualization/Q3DSurface>
+
+namespace Results {
+
+class SurfaceView : public QWidget {
+    Q_OBJECT
+public:
+    /// Longest grid side handed to the 3-D graph; larger maps are sampled down.
+    static constexpr int kMaxSide = 300;
+
+    explicit SurfaceView(QWidget* parent = nullptr);
+    /// Observes a document (not owned) and draws it; null draws nothing.
+    void setDocument(ChartDocument* document);
+    ChartDocument* document() const { return document_; }
+    Q3DSurface* graph() const { return graph_; }
+    /// Rebuilds the surface from the document's model.
+    void rebuild();
+
+private:
+    QPointer<ChartDocument> document_;
+    Q3DSurface* graph_ = nullptr;
+    QSurface3DSeries* series_ = nullptr;
+};
+
+/// Camera of the 3-D view values: x rotation, y rotation (degrees) and zoom (percent).
+struct CameraAngles {
+    float xRotation, yRotation, zoom;
+};
+CameraAngles CameraOf(const View3D& view);
+
+}  // namespace Results

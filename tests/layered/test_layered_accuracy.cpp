@@ -1,0 +1,313 @@
+// Accuracy of the truncated image series per series order, against the independent transform
+// solution (tests/layered/reference), over a grid of stacks: one coating of modulus ratio 1/5 .. 5
+// to its substrate and thickness 0.2a .. 5a, plus two- and three-coating stacks; points from the
+// surface down to 3a and out to 2a from the axis. Errors: uz relative to the largest |uz| of the
+// stack's grid, the six stresses relative to the Hertz peak pressure p0, near the surface
+// (z < 0.3a, where the 0.025 perturbation of the constants shows) and below. The worst row of each
+// table is printed with expected, actual and difference.
+#include "MultilayerContact.h"
+#include "test_multilayer_field_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace fieldtest;
+
+namespace {
+
+constexpr double kA = 10.0;  // contact radius, µm
+const std::vector<double> kRadii = {0.0, 0.5, 0.9, 1.3, 2.0};                  // r / a
+const std::vector<double> kDepths = {0.0, 0.1, 0.2, 0.45, 0.7, 1.05, 1.6, 2.2, 3.0};  // z / a
+constexpr double kPhi = 0.4;
+
+/// One stack of the grid, top coating first (thicknesses in units of a).
+struct Stack {
+    std::string name;
+    std::vector<Mat> layers;
+};
+
+std::vector<Stack> OneCoatingStacks()
+{
+    std::vector<Stack> s;
+    for (double ratio : {1.0 / 5, 1.0 / 3, 1.0 / 2, 2.0, 3.0, 5.0})
+        for (double t : {0.2, 0.5, 1.0, 2.0, 5.0}) {
+            char name[64];
+            std::snprintf(name, sizeof name, "E %.3g/200 t %.1fa", 200 * ratio, t);
+            s.push_back({name, {{200 * ratio, 0.25, t * kA}, {200, 0.3, 0}}});
+        }
+    return s;
+}
+
+std::vector<Stack> MultiCoatingStacks()
+{
+    return {
+        {"400/100 on 210, 0.5a each", {{400, 0.25, 0.5 * kA}, {100, 0.3, 0.5 * kA}, {210, 0.3, 0}}},
+        {"100/300 on 200, 0.3a+1a", {{100, 0.3, 0.3 * kA}, {300, 0.25, 1.0 * kA}, {200, 0.3, 0}}},
+        {"400/100/300 on 210, 0.5a each",
+         {{400, 0.25, 0.5 * kA}, {100, 0.3, 0.5 * kA}, {300, 0.25, 0.5 * kA}, {210, 0.3, 0}}},
+        {"300/260/230 on 200, 0.4a+0.3a+0.4a",
+         {{300, 0.25, 4}, {260, 0.27, 3}, {230, 0.28, 4}, {200, 0.3, 0}}},
+    };
+}
+
+/// Reference values of one grid point: the six Cartesian stresses and uz.
+struct RefPoint {
+    double r, z;
+    double s[6];
+    double uz;
+};
+
+/// Largest errors of one stack at one order, with the row that gave them.
+struct Row {
+    double uz = 0, near = 0, below = 0;  ///< uz / max|uz|; stress / p0 above and below 0.3a
+    std::string where;                   ///< worst point of the combined figure
+    double expected = 0, actual = 0;
+    std::string uzWhere;                 ///< worst uz point
+};
+
+Model ModelOf(const Stack& s, int order)
+{
+    Model m;
+    m.layers = s.layers;
+    m.a = kA;
+    m.order = order;
+    return m;
+}
+
+int LayerOf(const Model& m, double z)
+{
+    double depth = 0;
+    int j = 0;
+    for (; j < m.coatings(); ++j) {
+        depth += m.layers[j].t;
+        if (z < depth) break;
+    }
+    return j;
+}
+
+std::vector<RefPoint> Reference(const Stack& s)
+{
+    const Model m = ModelOf(s, 8);
+    const auto ref = m.reference();
+    std::vector<RefPoint> pts;
+    for (double rr : kRadii)
+        for (double zr : kDepths) {
+            // The field keeps points off the axis (a/1000 at least): compare there.
+            const double r = std::max(rr, 0.002) * kA, z = zr * kA;
+            const auto f = LayeredReference::toCartesian(ref.atInLayer(r, z, LayerOf(m, z)), kPhi);
+            pts.push_back({r, z, {f.sxx, f.syy, f.szz, f.sxy, f.sxz, f.syz}, f.uz});
+        }
+    return pts;
+}
+
+Row Errors(const Stack& s, int order, const std::vector<RefPoint>& ref)
+{
+    const Model m = ModelOf(s, order);
+    m.setUp();
+    const double p0 = m.p0();
+    double umax = 0;
+    for (const RefPoint& p : ref) umax = std::max(umax, std::fabs(p.uz));
+    Row row;
+    double worst = -1;
+    auto note = [&](double e, const RefPoint& p, const char* what, double exp, double act) {
+        if (e > worst) {
+            worst = e;
+            char b[96];
+            std::snprintf(b, sizeof b, "%s at r %.2fa z %.2fa", what, p.r / kA, p.z / kA);
+            row.where = b, row.expected = exp, row.actual = act;
+        }
+    };
+    static const char* names[6] = {"sxx", "syy", "szz", "sxy", "sxz", "syz"};
+    for (const RefPoint& p : ref) {
+        const double uz = Value(9, p.r, p.z, kPhi);
+        const double eu = std::fabs(uz - p.uz) / umax;
+        if (eu > row.uz) {
+            char b[128];
+            std::snprintf(b, sizeof b, "r %.2fa z %.2fa: expected %.5g, actual %.5g", p.r / kA, p.z / kA, p.uz, uz);
+            row.uzWhere = b;
+        }
+        row.uz = std::max(row.uz, eu);
+        note(eu, p, "uz", p.uz, uz);
+        for (int k = 0; k < 6; ++k) {
+            const double v = Value(std::uint8_t(k + 1), p.r, p.z, kPhi);
+            const double e = std::fabs(v - p.s[k]) / p0;
+            (p.z < 0.3 * kA ? row.near : row.below) = std::max(p.z < 0.3 * kA ? row.near : row.below, e);
+            note(e, p, names[k], p.s[k], v);
+        }
+    }
+    return row;
+}
+
+/// Worst of all stacks of a table at each order, printed per order; returns the rows at `check`.
+Row Table(const char* title, const std::vector<Stack>& stacks, const std::vector<int>& orders, int check)
+{
+    std::vector<std::vector<RefPoint>> refs;
+    for (const Stack& s : stacks) refs.push_back(Reference(s));
+    std::printf("%s\n order |  uz %%max|uz| | stress %%p0 z<0.3a | stress %%p0 z>=0.3a | worst row\n", title);
+    Row checked;
+    for (int order : orders) {
+        Row w;
+        std::string worstStack;
+        double worstAll = -1;
+        for (std::size_t k = 0; k < stacks.size(); ++k) {
+            const Row r = Errors(stacks[k], order, refs[k]);
+            if (r.uz > w.uz) w.uzWhere = stacks[k].name + ": " + r.uzWhere;
+            w.uz = std::max(w.uz, r.uz);
+            w.near = std::max(w.near, r.near);
+            w.below = std::max(w.below, r.below);
+            const double all = std::max({r.uz, r.near, r.below});
+            if (all > worstAll) {
+                worstAll = all;
+                w.where = stacks[k].name + ": " + r.where;
+                w.expected = r.expected, w.actual = r.actual;
+            }
+        }
+        std::printf("  %3d  | %12.3f | %16.3f | %17.3f | %s: expected %.5g, actual %.5g, diff %.3g\n", order,
+                    100 * w.uz, 100 * w.near, 100 * w.below, w.where.c_str(), w.expected, w.actual,
+                    w.actual - w.expected);
+        std::printf("        worst uz: %s\n", w.uzWhere.c_str());
+        if (order == check) checked = w;
+    }
+    std::fflush(stdout);
+    return checked;
+}
+
+}  // namespace
+
+/// Bounds of one table at its checked order: uz / max|uz|, stresses / p0 above and below 0.3a.
+struct Bound {
+    double uz, near, below;
+};
+
+void ExpectWithin(const Row& r, const Bound& b)
+{
+    EXPECT_LT(r.uz, b.uz) << r.where;
+    EXPECT_LT(r.near, b.near) << r.where;
+    EXPECT_LT(r.below, b.below) << r.where;
+}
+
+// One coating over the whole grid of ratios and thicknesses, at every even order the window
+// offers (odd orders sum the same images); the default order 8 is checked: uz within 1%, stresses
+// within 0.6% of p0 from 0.3a down; above, the thin stiff 5:1 coatings (1000 GPa, 0.2a and 0.5a)
+// stay at 5% of p0 (elsewhere about 1%, the bias of the constants), a bound to lower.
+TEST(LayeredAccuracy, OneCoatingGrid)
+{
+    const Row r = Table("one coating", OneCoatingStacks(), {4, 6, 8, 10, 12, 14}, 8);
+    ExpectWithin(r, {0.01, 0.052, 0.006});
+}
+
+// Two and three coatings at the orders up to their caps (default 8, capped at 7 for three): the
+// bound the truncated series meets (orders above what the summation precision resolves sum as the
+// highest one that it does: 7 and 5 for the contrasting stacks here).
+TEST(LayeredAccuracy, MultiCoatingStacks)
+{
+    const auto all = MultiCoatingStacks();
+    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.022, 0.016, 0.016});
+    ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7), {0.042, 0.035, 0.025});
+}
+
+// Smoothness in the contact radius at every order the window offers: the centre uz and σzz at
+// (0, 0.2 µm) for a = 5.00 .. 5.06 µm in steps of 0.01 µm. A smooth field changes its second
+// difference by about (0.01/5)² ≈ 4e-6 of itself; rounding noise of cancelling image terms shows
+// far above. Bound: 1e-4 of the value at every order. The largest second difference per order is
+// printed.
+TEST(LayeredAccuracy, SmoothInTheContactRadius)
+{
+    struct Case {
+        const char* name;
+        std::vector<Mat> layers;
+        int maxOrder;
+    };
+    const Case cases[] = {
+        {"one 600/200, 0.5 um", {{600, 0.25, 0.5}, {200, 0.3, 0}}, 14},
+        {"one 40/200, 0.5 um", {{40, 0.25, 0.5}, {200, 0.3, 0}}, 14},
+        {"one 1000/200, 25 um", {{1000, 0.25, 25}, {200, 0.3, 0}}, 14},
+        {"two 400/100 on 210, 0.5 um each", {{400, 0.25, 0.5}, {100, 0.3, 0.5}, {210, 0.3, 0}}, 9},
+        {"three 400/100/300 on 210, 0.5 um each",
+         {{400, 0.25, 0.5}, {100, 0.3, 0.5}, {300, 0.25, 0.5}, {210, 0.3, 0}}, 7},
+    };
+    for (const Case& cs : cases) {
+        std::printf("%s: order (uz, szz)", cs.name);
+        for (int order = 2; order <= cs.maxOrder; ++order) {
+            SCOPED_TRACE(testing::Message() << cs.name << " order " << order);
+            double uz[7], sz[7];
+            for (int k = 0; k < 7; ++k) {
+                Model m;
+                m.layers = cs.layers;
+                m.a = 5.0 + 0.01 * k;
+                m.radius = 100;
+                m.order = order;
+                m.setUp();
+                uz[k] = Value(9, 0, 0);
+                sz[k] = Value(3, 0, 0.2);
+            }
+            double du = 0, ds = 0;
+            for (int k = 1; k < 6; ++k) {
+                du = std::max(du, std::fabs(uz[k + 1] - 2 * uz[k] + uz[k - 1]) / std::fabs(uz[k]));
+                ds = std::max(ds, std::fabs(sz[k + 1] - 2 * sz[k] + sz[k - 1]) / std::fabs(sz[k]));
+            }
+            std::printf(" %d (%.0e, %.0e)", order, du, ds);
+            EXPECT_LE(du, 1e-4);
+            EXPECT_LE(ds, 1e-4);
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+// Smoothness in space: uz and von Mises along lines through thin coatings of 5:1 and 1:5 (where the
+// extrapolation of the displacements carries most), r from 0 to 2a in steps of a/200, at depths
+// 0.35a and 0.8a. The field curves on the scale of the depth, so its second differences stay below
+// about (0.005/0.35)² ≈ 2e-4 of its largest value on the line; an extrapolation that jumps from
+// point to point leaves steps far above. Bound: 5e-4.
+TEST(LayeredAccuracy, SmoothAlongLines)
+{
+    for (double E : {1000.0, 40.0})
+        for (double t : {0.2, 0.5}) {
+            Model m;
+            m.layers = {{E, 0.25, t * kA}, {200, 0.3, 0}};
+            m.a = kA;
+            m.setUp();
+            for (double zr : {0.35, 0.8})
+                for (std::uint8_t sel : {std::uint8_t(9), std::uint8_t(13)}) {
+                    SCOPED_TRACE(testing::Message() << "E " << E << " t " << t << "a z " << zr << "a selector " << int(sel));
+                    std::vector<double> f;
+                    double largest = 0;
+                    for (int k = 0; k <= 400; ++k) {
+                        f.push_back(Value(sel, k * kA / 200, zr * kA, 0.0));
+                        largest = std::max(largest, std::fabs(f.back()));
+                    }
+                    double worst = 0;
+                    int at = 0;
+                    for (int k = 1; k < 400; ++k) {
+                        const double d2 = std::fabs(f[k + 1] - 2 * f[k] + f[k - 1]) / largest;
+                        if (d2 > worst) worst = d2, at = k;
+                    }
+                    EXPECT_LE(worst, 5e-4) << "at r = " << at * kA / 200;
+                }
+        }
+}
+
+// The surface compliance series (behind the contact-radius search and the impact) takes the same
+// mend: the surface displacement at the centre and at the contact edge per unit force, times the
+// force, against the transform solution's uz there, within 1% at order 8, for the slowest stacks
+// of the grid (thin soft, thin and thick stiff coatings).
+TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
+{
+    for (const Stack& s : OneCoatingStacks()) {
+        if (s.layers[0].t > 2 * kA || (s.layers[0].E > 100 && s.layers[0].E < 600)) continue;
+        SCOPED_TRACE(s.name);
+        const Model m = ModelOf(s, 8);
+        m.setUp();
+        const auto ref = m.reference();
+        const double F = m.Fn / 1000;  // N
+        const double centre = ref.at(0, 0).uz, edge = ref.at(kA, 0).uz;
+        EXPECT_NEAR(Multilayer::w0L(kA, 0) * F, centre, 0.01 * centre);
+        EXPECT_NEAR(Multilayer::w0L(kA, kA) * F, edge, 0.01 * centre);
+    }
+}

@@ -1,0 +1,125 @@
+// The 2-D chart view draws what the model holds and follows its changes.
+
+#include "ChartPlotView.h"
+#include "view_test_util.h"
+
+#include <QtTest>
+#include <qcustomplot.h>
+
+using namespace Results;
+
+class TestChartPlotView : public QObject {
+    Q_OBJECT
+private slots:
+    void drawsCurvesPointsAndErrorBars()
+    {
+        ChartDocument doc;
+        doc.update([](ChartModel& m) {
+            m.color = Qt::white;
+            m.title.lines = QStringList{"Sphere on steel", "Von Mises"};
+            m.foot.lines = QStringList{"F = 50 mN"};
+            m.axis(BottomAxis).title = QStringLiteral("X (µm)");
+            m.axis(LeftAxis).title = QStringLiteral("Stress (GPa)");
+            m.axis(LeftAxis).automatic = false;
+            m.axis(LeftAxis).minimum = -1;
+            m.axis(LeftAxis).maximum = 3;
+            m.axis(LeftAxis).inverted = true;
+            m.axis(LeftAxis).labelFormat = QStringLiteral("#,##0.00");
+            Series& line = m.add(SeriesKind::Line, QStringLiteral("LineSeries"), QStringLiteral("Results"));
+            line.penWidth = 2;
+            line.marksVisible = true;
+            for (int i = 0; i <= 40; ++i)
+                line.add(i * 0.1, std::sin(i * 0.1));
+            line.y[20] = std::numeric_limits<double>::quiet_NaN();  // a gap
+            Series& iface = m.add(SeriesKind::Line, QStringLiteral("Interface1"));
+            iface.color = QColor(128, 0, 0);
+            iface.add(4, 0.5);
+            iface.add(0, 0.5);  // unordered: drawn as added
+            Series& err = m.add(SeriesKind::ErrorBar, QStringLiteral("ErrorSeries"));
+            err.color = Qt::blue;
+            err.add(1, 2, 0.3);
+            err.add(2, 2.5, 0.2);
+            Series& hidden = m.add(SeriesKind::Point, QStringLiteral("MaximaSeries"));
+            hidden.active = false;
+            hidden.add(0, 0);
+        });
+        ChartPlotView view;
+        view.resize(640, 480);
+        view.setDocument(&doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCustomPlot* p = view.plot();
+        // Line (graph), interface (curve, unordered), error bars (graph + bars); the inactive one not.
+        QCOMPARE(p->plottableCount(), 4);
+        QCOMPARE(p->graphCount(), 2);
+        QVERIFY(qobject_cast<QCPCurve*>(p->plottable(1)));
+        QCOMPARE(p->xAxis->label(), QStringLiteral("X (µm)"));
+        QCOMPARE(p->yAxis->range().lower, -1.0);
+        QCOMPARE(p->yAxis->range().upper, 3.0);
+        QVERIFY(p->yAxis->rangeReversed());
+        QCOMPARE(p->yAxis->numberPrecision(), 2);
+        QVERIFY(p->xAxis->range().lower <= 0.0 && p->xAxis->range().upper >= 4.0);
+        auto* title = qobject_cast<QCPTextElement*>(p->plotLayout()->element(0, 0));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Sphere on steel\nVon Mises"));
+        auto* foot = qobject_cast<QCPTextElement*>(p->plotLayout()->element(p->plotLayout()->rowCount() - 1, 0));
+        QVERIFY(foot);
+        QCOMPARE(foot->text(), QStringLiteral("F = 50 mN"));
+        const QImage img = view.grab().toImage();
+        ViewTest::Keep(img, QStringLiteral("chart_plot_view_lines.png"));
+        QVERIFY(ViewTest::CountDominant(img, 0) > 300);  // the maroon interface line across the plot
+
+        // A legend dragged to chart pixels (200, 150) is drawn there.
+        doc.update([](ChartModel& m) {
+            m.legend.customPosition = true;
+            m.legend.left = 200;
+            m.legend.top = 150;
+        });
+        p->replot();
+        QCOMPARE(p->legend->outerRect().topLeft(), QPoint(200, 150));
+
+        // A change of the model redraws: title hidden, series gone.
+        doc.update([](ChartModel& m) {
+            m.title.visible = false;
+            m.series.resize(1);
+        });
+        QCOMPARE(p->plottableCount(), 1);
+        QVERIFY(!qobject_cast<QCPTextElement*>(p->plotLayout()->element(0, 0)));
+    }
+
+    void drawsContourBandsInThePaletteColours()
+    {
+        ChartDocument doc;
+        doc.update([](ChartModel& m) {
+            m.legend.pointValues = true;
+            m.axis(BottomAxis).title = QStringLiteral("X (µm)");
+            m.axis(LeftAxis).title = QStringLiteral("Z (µm)");
+            m.axis(LeftAxis).inverted = true;
+            Series& c = m.add(SeriesKind::Contour, QStringLiteral("ContourSeries"));
+            c.grid = ViewTest::Hill(101, 51);
+            c.contour.levelCount = 10;
+            c.contour.filled = true;
+        });
+        ChartPlotView view;
+        view.resize(640, 480);
+        view.setDocument(&doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.plot()->plottableCount(), 1);
+        // The legend lists the 10 levels, highest first: 1 down to the lowest value of the hill.
+        QCOMPARE(view.plot()->legend->itemCount(), 10);
+        QCOMPARE(view.plot()->legend->item(0)->metaObject(), view.plot()->legend->item(9)->metaObject());
+        QCOMPARE(view.plot()->xAxis->range().lower, -2.0);
+        QCOMPARE(view.plot()->xAxis->range().upper, 2.0);
+        const QImage img = view.grab().toImage();
+        ViewTest::Keep(img, QStringLiteral("chart_plot_view_contour.png"));
+        const Palette& pal = doc.model().series[0].palette;
+        // The low band fills the corners, the top band the hill's peak; the hole stays white.
+        QVERIFY(ViewTest::CountNear(img, pal.low) > 2000);
+        QVERIFY(ViewTest::CountNear(img, pal.high) > 50);
+        QVERIFY(ViewTest::CountNear(img, Qt::white) > 200);
+    }
+};
+
+QTEST_MAIN(TestChartPlotView)
+#include "test_chart_plot_view.moc"

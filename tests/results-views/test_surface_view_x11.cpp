@@ -1,0 +1,95 @@
+// The 3-D surface view draws the model's surface with its titles, colours and view values.
+// Needs an OpenGL platform: run under xvfb-run with the xcb platform.
+
+#include "SurfaceView.h"
+#include "view_test_util.h"
+
+#include <QtDataVisualization/Q3DCamera>
+#include <QtDataVisualization/Q3DScene>
+#include <QtDataVisualization/QSurface3DSeries>
+#include <QtDataVisualization/QSurfaceDataProxy>
+#include <QtDataVisualization/QValue3DAxis>
+#include <QtTest>
+
+using namespace Results;
+
+class TestSurfaceView : public QObject {
+    Q_OBJECT
+private slots:
+    void cameraFollowsTheViewValues()
+    {
+        // Rotation and elevation 360 look at the front; the surface mode's 317 and 342 turn
+        // the chart by 43° and tilt it by 18°.
+        const struct {
+            int rotation, elevation, zoom;
+            float x, y, zoomOut;
+        } cases[] = {{360, 360, 100, 0, 0, 100}, {317, 342, 66, -43, 18, 66}, {270, 270, 3, -90, 90, 5},
+                     {10, 350, 150, 10, 10, 150}};
+        for (const auto& c : cases) {
+            View3D v;
+            v.rotation = c.rotation;
+            v.elevation = c.elevation;
+            v.zoom = c.zoom;
+            const CameraAngles a = CameraOf(v);
+            QCOMPARE(a.xRotation, c.x);
+            QCOMPARE(a.yRotation, c.y);
+            QCOMPARE(a.zoom, c.zoomOut);
+        }
+    }
+
+    void drawsTheSurface()
+    {
+        ChartDocument doc;
+        doc.update([](ChartModel& m) {
+            m.view3D.enabled = true;
+            m.view3D.rotation = 330;
+            m.view3D.elevation = 315;
+            m.view3D.zoom = 80;
+            m.backWallVisible = false;
+            m.axis(BottomAxis).title = QStringLiteral("X (µm)");
+            m.axis(DepthAxis).title = QStringLiteral("Z (µm)");
+            m.axis(LeftAxis).title = QStringLiteral("Stress (GPa)");
+            m.add(SeriesKind::Contour, QStringLiteral("ContourSeries")).active = false;
+            Series& s = m.add(SeriesKind::Surface, QStringLiteral("SurfaceSeries"), QStringLiteral("Von Mises"));
+            s.grid = ViewTest::Hill(61, 31);
+        });
+        SurfaceView view;
+        view.resize(640, 480);
+        view.setDocument(&doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Q3DSurface* g = view.graph();
+        QCOMPARE(g->seriesList().size(), 1);
+        QSurfaceDataProxy* proxy = g->seriesList().at(0)->dataProxy();
+        QCOMPARE(proxy->rowCount(), 31);     // one row per z
+        QCOMPARE(proxy->columnCount(), 61);  // one column per x
+        QCOMPARE(proxy->itemAt(0, 0)->x(), -2.0f);
+        QCOMPARE(proxy->itemAt(30, 0)->z(), 2.0f);
+        QVERIFY(std::isnan(proxy->itemAt(15, 45)->y()));  // the hole at (1, 1) stays a hole
+        QCOMPARE(g->axisX()->title(), QStringLiteral("X (µm)"));
+        QCOMPARE(g->axisY()->title(), QStringLiteral("Stress (GPa)"));
+        QCOMPARE(g->axisZ()->title(), QStringLiteral("Z (µm)"));
+        QCOMPARE(g->scene()->activeCamera()->xRotation(), -30.0f);
+        QCOMPARE(g->scene()->activeCamera()->yRotation(), 45.0f);
+        QCOMPARE(g->scene()->activeCamera()->zoomLevel(), 80.0f);
+
+        QTest::qWait(200);
+        const QImage img = g->renderToImage(0, QSize(640, 480));
+        QVERIFY(!img.isNull());
+        ViewTest::Keep(img, QStringLiteral("surface_view.png"));
+        // The colour range runs from blue (flanks) to red (peak), shaded by the light.
+        QVERIFY(ViewTest::CountDominant(img, 2) > 500);
+        QVERIFY(ViewTest::CountDominant(img, 0) > 100);
+
+        // A large map is sampled down; a change of the model is followed.
+        doc.update([](ChartModel& m) { m.series[1].grid = ViewTest::Hill(1000, 700); });
+        QCOMPARE(proxy->columnCount(), SurfaceView::kMaxSide);
+        QCOMPARE(proxy->rowCount(), SurfaceView::kMaxSide);
+        QCOMPARE(proxy->itemAt(SurfaceView::kMaxSide - 1, SurfaceView::kMaxSide - 1)->x(), 2.0f);
+        doc.update([](ChartModel& m) { m.series[1].active = false; });
+        QCOMPARE(proxy->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestSurfaceView)
+#include "test_surface_view_x11.moc"
