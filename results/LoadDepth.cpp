@@ -156,6 +156,20 @@ Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback)
     return c;
 }
 
+DisplayPoints ToDisplay(const Curve& c, const Parameter::Model& m)
+{
+    DisplayPoints d;
+    const double lf = Parameter::UnitFactor(Parameter::utLength, m.BasicUnits.iLength);
+    const double ff = Parameter::UnitFactor(Parameter::utForce, m.BasicUnits.iForce);
+    const std::size_t n = std::min({c.h.size(), c.F.size(), c.a.size()});
+    d.x.resize(n), d.y.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        d.x[i] = m.Normalized ? (c.a[i] > 0 ? c.h[i] / c.a[i] : 0) : c.h[i] * lf;
+        d.y[i] = c.F[i] * ff;
+    }
+    return d;
+}
+
 PowerLaw FitPowerLaw(std::span<const double> h, std::span<const double> F, double ak)
 {
     PowerLaw r;

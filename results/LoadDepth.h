@@ -53,6 +53,13 @@ private:
 /// The penny-shaped crack gives an empty curve with status BadInput.
 Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback = nullptr);
 
+/// The curve's points in the model's display units: depth times the length factor (or divided by the
+/// contact radius of the same point under Normalized), force times the force factor.
+struct DisplayPoints {
+    std::vector<double> x, y;
+};
+DisplayPoints ToDisplay(const Curve& c, const Parameter::Model& m);
+
 /// Power-law evaluation of the upper curve part (forces above 0.2 Fmax): ln F = c0 + m ln h.
 struct PowerLaw {
     double St = 0;    ///< contact stiffness at the maximum, mN/µm (0: fit failed)

@@ -1,6 +1,8 @@
 #include "LoadDepthFit.h"
 
 #include "InstrumentCalibration.h"
+#include "NumberFormat.h"
+#include "RessourceStringUnit.h"
 #include "ParameterUnits.h"
 #include "SolverServices.h"
 
@@ -331,6 +333,42 @@ FitResult BerechneEfehler(const Parameter::Model& fitted, const MeasuredCurve& m
     res.status = Status::Success();
     res.halfWidth = std::fabs(bound[1] - bound[0]) / 2;
     return res;
+}
+
+QStringList FitTextLines(const FitResult& r, const FitOptions& o, const Parameter::Model& m)
+{
+    namespace R = RessourceStringUnit;
+    const QChar sep = Parameter::LocalFormat.DecimalSeparator;
+    const auto general = [sep](double v, int digits) { return NumberFormat::FormatGeneral(v, digits, 0, sep); };
+    const QString dash = QStringLiteral("\u2013");
+    const int il = std::clamp<int>(m.BasicUnits.iLength, 0, int(Parameter::LengthFak.size()) - 1);
+    const int iF = std::clamp<int>(m.BasicUnits.iForce, 0, int(Parameter::ForceFak.size()) - 1);
+    const double lf = Parameter::LengthFak[std::size_t(il)], ff = Parameter::ForceFak[std::size_t(iF)];
+    const QString lu = Parameter::LengthUnit[std::size_t(il)], fu = Parameter::ForceUnit[std::size_t(iF)];
+    const bool fitted = r.status.ok();
+    const bool band = fitted && o.avrNumber > 1;
+    QStringList out;
+    if (o.parameter == FitParameter::Modulus) {
+        QString line = R::AllResults_Es_D + QStringLiteral(": ");
+        line += fitted ? general(r.value, 5) : QStringLiteral("no fit");
+        if (band) line += QStringLiteral(" \u00b1") + general(r.halfWidth, 4);
+        out << (fitted ? line + QStringLiteral(" GPa") : line);
+    } else {
+        QString line = QStringLiteral("Radius:\t");
+        line += fitted ? NumberFormat::FormatFixed(r.value * lf, 3, sep) : QStringLiteral("no fit");
+        if (band) line += QStringLiteral(" \u00b1") + NumberFormat::FormatFixed(r.halfWidth * lf, 4, sep);
+        out << (fitted ? line + u' ' + lu : line);
+    }
+    out << R::GraphWindow_MeanDiff + QStringLiteral(":   ") + (std::isfinite(r.D) ? general(r.D * 1000, 4) : dash) +
+               QStringLiteral("\tnm");
+    const PowerLaw p = FitPowerLaw(r.best.curve.h, r.best.curve.F, r.best.curve.akFull);
+    const bool stiff = p.St > 0;
+    out << R::AllResults_hc + QStringLiteral(":\t") + (stiff ? general((p.hmax - 0.75 * p.Fmax / p.St) * lf, 5) : dash) +
+               u' ' + lu;
+    out << R::Config_Stiffness + QStringLiteral(":    \t") + (stiff ? general(p.St * ff / lf, 5) : dash) + u' ' + fu +
+               u'/' + lu;
+    out << R::General_Exponent + QStringLiteral(":     \t") + general(p.mm, 5);
+    return out;
 }
 
 }  // namespace LoadDepth

@@ -11,6 +11,8 @@
 #include "Parameter.h"
 #include "Status.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace LoadDepth {
@@ -94,5 +96,9 @@ double GetFitDepth(const Parameter::Model& m, double F, double x, const RadiusFu
 /// the largest measured depth ± t·Sigmah (t the Student factor of avrNumber).
 FitResult BerechneEfehler(const Parameter::Model& fitted, const MeasuredCurve& mc, const FitOptions& o,
                           Tensoria::Feedback* feedback = nullptr);
+
+/// The text box after a fit: the fitted value (with " ±" half width when avrNumber > 1) or "no fit",
+/// the mean difference, then contact depth, stiffness and exponent of the best model curve.
+QStringList FitTextLines(const FitResult& r, const FitOptions& o, const Parameter::Model& m);
 
 }  // namespace LoadDepth

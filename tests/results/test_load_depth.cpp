@@ -110,6 +110,24 @@ TEST_F(LoadDepthTest, TextLinesKeepTheirRatiosInEveryUnitAndShowADashWithoutStif
     for (const int line : {2, 3, 4, 10}) EXPECT_TRUE(dash[line].contains(QStringLiteral("\u2013"))) << line;
 }
 
+TEST_F(LoadDepthTest, NormalizedOnlyChangesTheDisplay)
+{
+    Parameter::Model m = Hertz();
+    m.LinePoints = 20;
+    const Curve c = ModelCurve(m);
+    m.Normalized = true;
+    const Curve cn = ModelCurve(m);
+    EXPECT_EQ(cn.h, c.h);  // the curve and so its evaluation hold internal depths
+    const DisplayPoints d = ToDisplay(cn, m);
+    ASSERT_EQ(d.x.size(), c.h.size());
+    EXPECT_EQ(d.x[0], 0);
+    for (std::size_t i = 1; i < d.x.size(); ++i) {
+        const double a = std::cbrt(0.75 * c.F[i] * R0 / ReducedModulus(Es));
+        EXPECT_NEAR(d.x[i], a / R0, 1e-9) << i;  // Hertz: h / a = a / R
+    }
+    EXPECT_NEAR(Evaluate(cn).fit.Ec, ReducedModulus(Es), 1e-3);
+}
+
 TEST_F(LoadDepthTest, PowerLawAndWorkOfSimpleCurves)
 {
     // A straight curve: work Fmax·hmax/2, exponent 1 falls back to 1.5, stiffness still the slope.
@@ -315,6 +333,30 @@ TEST(LoadDepthFitTest, ModulusAndRadiusFoundFromAHertzCurve)
         EXPECT_EQ(r.halfWidth, 0);
         EXPECT_EQ(r.best.xf.size(), 100u);
     }
+}
+
+TEST(LoadDepthFitTest, FitTextShowsTheValueWithItsRangeOrNoFit)
+{
+    RessourceStringUnit::SetDefaultResourceStrings(true);
+    Parameter::Model m = Hertz();
+    FitResult r;
+    r.value = 150.02, r.halfWidth = 3.1, r.D = 0.0004;
+    r.best.curve = ModelCurve(m);
+    FitOptions o;
+    o.avrNumber = 5;
+    QStringList lines = FitTextLines(r, o, m);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Young\u00b4s modulus: 150.02 \u00b13.1 GPa"));
+    EXPECT_EQ(lines[1], QStringLiteral("Mean difference:   0.4\tnm"));
+    EXPECT_EQ(lines[4], QStringLiteral("Exponent:     \t1.5"));
+    r.status = Tensoria::Status::Failure(StatusCode::NoConvergence);
+    lines = FitTextLines(r, o, m);
+    EXPECT_EQ(lines[0], QStringLiteral("Young\u00b4s modulus: no fit"));
+    o.parameter = FitParameter::Radius;
+    o.avrNumber = 1;
+    r.status = {};
+    r.value = 60.00012;
+    EXPECT_EQ(FitTextLines(r, o, m)[0], QStringLiteral("Radius:\t60.000 \u00b5m"));
 }
 
 TEST(LoadDepthFitTest, ConfidenceHalfWidthEqualsTheClosedForm)
