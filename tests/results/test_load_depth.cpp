@@ -165,6 +165,34 @@ TEST_F(LoadDepthTest, CoatingEqualToItsSubstrateFollowsHertz)
     EXPECT_NEAR(ci.h.back(), c.h.back(), 1e-9);
 }
 
+TEST_F(LoadDepthTest, PressureModeKeepsTheContactRadiusAndGivesAStraightCurve)
+{
+    // A Hertz pressure on a fixed radius a: total depth 3F / (4 a E*), so the work is Fmax·hmax/2.
+    constexpr double a = 2;
+    Parameter::Model m = Hertz();
+    m.ContactMode = Parameter::cmPressure;
+    m.Par.ak = a;
+    m.LinePoints = 40;
+    Parameter::Model coated = TensoriaTest::ModelBuilder()
+                                  .coating(Es, ns, 1.0)
+                                  .substrate(Es, ns)
+                                  .indenter(Ei, ni)
+                                  .sphere(R0)
+                                  .load(F0)
+                                  .contactRadius(a)
+                                  .order(8)
+                                  .build();
+    coated.LinePoints = 40;
+    for (const Parameter::Model& model : {m, coated}) {
+        const Curve c = ModelCurve(model);
+        ASSERT_TRUE(c.status.ok());
+        const double hmax = 0.75 * F0 / (a * ReducedModulus(Es));
+        EXPECT_NEAR(c.h.back() / hmax, 1, model.schichten ? 0.01 : 1e-6);
+        for (std::size_t i = 1; i < c.h.size(); ++i) EXPECT_EQ(c.a[i], a);
+        EXPECT_NEAR(Evaluate(c).We / (F0 * c.h.back() / 2), 1, 1e-9);
+    }
+}
+
 TEST_F(LoadDepthTest, ReusedSeriesGiveTheDepthsOfAFreshSetupPerForce)
 {
     const Parameter::Model m = TensoriaTest::ModelBuilder()
