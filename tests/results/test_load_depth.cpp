@@ -363,6 +363,29 @@ TEST(LoadDepthFitTest, ModulusAndRadiusFoundFromAHertzCurve)
     }
 }
 
+TEST(LoadDepthFitTest, RadiusFunctionTakesTheRadiusAtTheDepthLessTheIndenterFlattening)
+{
+    RadiusFunction rf;
+    rf.use = true;
+    rf.indenter.SetFittype(4);
+    rf.indenter.SetFormula1(1);  // c0 + c1·h
+    rf.indenter.SetStart1(0);
+    rf.indenter.SetEnd1(10);
+    rf.indenter.Setc1(0, 50);
+    rf.indenter.Setc1(1, 100);
+    const MeasuredCurve mc = HertzMeasurement(150, R0);
+    const UsedRange range{1, 100, 33};
+    const FitCurve fc = FitDepths(Hertz(), mc, range, rf);
+    ASSERT_TRUE(fc.curve.status.ok());
+    for (const int i : range.Indices()) {
+        const double F = mc.F[std::size_t(i)], x = mc.h[std::size_t(i)];
+        const double a1 = std::cbrt(0.75 * F * (50 + 100 * x) / ReducedModulus(Es));
+        const double R2 = 50 + 100 * (x - 0.75 * F / a1 * (1 - ni * ni) / Ei);
+        EXPECT_NEAR(fc.xf[std::size_t(i)], HertzDepth(F, R2), 1e-9) << i;
+    }
+    EXPECT_TRUE(std::isnan(fc.xf[2]));  // not used
+}
+
 TEST(LoadDepthFitTest, FitTextShowsTheValueWithItsRangeOrNoFit)
 {
     RessourceStringUnit::SetDefaultResourceStrings(true);
