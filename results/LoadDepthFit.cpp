@@ -293,8 +293,9 @@ FitResult FitLdGraph(const Parameter::Model& m, const MeasuredCurve& mc, const F
     if (!res.status.ok() || o.avrNumber <= 1) return res;
     FitValue(work, o.parameter) = s.best;
     const FitResult e = BerechneEfehler(work, mc, o, feedback);
-    res.halfWidth = e.halfWidth;
-    if (!e.status.ok()) res.status = e.status;
+    // A range that cannot be found leaves the fitted value standing, without its half width.
+    res.halfWidth = e.status.ok() ? e.halfWidth : NaN;
+    if (e.status.code == StatusCode::Cancelled) res.status = e.status;
     return res;
 }
 
@@ -314,6 +315,10 @@ FitResult BerechneEfehler(const Parameter::Model& fitted, const MeasuredCurve& m
     double p = FitValue(work, o.parameter);
     double bound[2] = {NaN, NaN};
     const double bounds[2] = {hmax - t * mc.Sigmah, hmax + t * mc.Sigmah};
+    if (!(bounds[0] > 0) || !std::isfinite(bounds[1])) {
+        res.status = Status::Failure(StatusCode::BadInput);
+        return res;
+    }
     for (int b = 0; b < 2; ++b) {
         const double hb = bounds[b];
         const double step = o.parameter == FitParameter::Radius ? fitted.Par.radius / 50 : fitted.Mat[0].E / 25;
@@ -351,12 +356,14 @@ QStringList FitTextLines(const FitResult& r, const FitOptions& o, const Paramete
     if (o.parameter == FitParameter::Modulus) {
         QString line = R::AllResults_Es_D + QStringLiteral(": ");
         line += fitted ? general(r.value, 5) : QStringLiteral("no fit");
-        if (band) line += QStringLiteral(" \u00b1") + general(r.halfWidth, 4);
+        if (band) line += QStringLiteral(" \u00b1") + (std::isfinite(r.halfWidth) ? general(r.halfWidth, 4) : dash);
         out << (fitted ? line + QStringLiteral(" GPa") : line);
     } else {
         QString line = QStringLiteral("Radius:\t");
         line += fitted ? NumberFormat::FormatFixed(r.value * lf, 3, sep) : QStringLiteral("no fit");
-        if (band) line += QStringLiteral(" \u00b1") + NumberFormat::FormatFixed(r.halfWidth * lf, 4, sep);
+        if (band)
+            line += QStringLiteral(" \u00b1") +
+                    (std::isfinite(r.halfWidth) ? NumberFormat::FormatFixed(r.halfWidth * lf, 4, sep) : dash);
         out << (fitted ? line + u' ' + lu : line);
     }
     out << R::GraphWindow_MeanDiff + QStringLiteral(":   ") + (std::isfinite(r.D) ? general(r.D * 1000, 4) : dash) +

@@ -73,7 +73,7 @@ struct FitResult {
     Tensoria::Status status;
     double value = 0;      ///< fitted modulus (GPa) or radius (µm)
     double D = 0;          ///< its mean difference, µm
-    double halfWidth = 0;  ///< confidence half width (avrNumber > 1 and converged), same unit
+    double halfWidth = 0;  ///< confidence half width (avrNumber > 1), same unit; NaN when not found
     FitCurve best;         ///< model depths at the fitted value
 };
 

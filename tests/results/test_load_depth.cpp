@@ -422,6 +422,13 @@ TEST(LoadDepthFitTest, ConfidenceHalfWidthEqualsTheClosedForm)
     const double t = Calculations::FStudent(5), hmax = mc.h.back(), F = mc.F.back();
     const double expected = std::fabs(HertzModulus(F, hmax - t * 0.002) - HertzModulus(F, hmax + t * 0.002)) / 2;
     EXPECT_NEAR(r.halfWidth / expected, 1, 0.01) << r.halfWidth << " vs " << expected;
+    // A scatter reaching below the surface: the modulus stands, its range is not found.
+    mc.Sigmah = hmax;
+    const FitResult wide = FitLdGraph(Hertz(), mc, o);
+    EXPECT_TRUE(wide.status.ok());
+    EXPECT_NEAR(wide.value, r.value, 1e-9);
+    EXPECT_TRUE(std::isnan(wide.halfWidth));
+    EXPECT_TRUE(FitTextLines(wide, o, Hertz())[0].contains(QStringLiteral("\u00b1\u2013")));
 }
 
 TEST(LoadDepthFitTest, ModelUnchangedAfterFitAndCancelAndBadRangesRefused)
