@@ -410,6 +410,33 @@ TEST(LoadDepthFitTest, FitTextShowsTheValueWithItsRangeOrNoFit)
     EXPECT_EQ(FitTextLines(r, o, m)[0], QStringLiteral("Radius:\t60.000 \u00b5m"));
 }
 
+TEST(LoadDepthFitTest, TopCoatingModulusRecoveredFromTheModelsOwnCurve)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .coating(400, 0.25, 1.0)
+                             .substrate(Es, ns)
+                             .indenter(Ei, ni)
+                             .sphere(R0)
+                             .load(F0)
+                             .mode(Parameter::cmContact)
+                             .order(FitOrder(1))
+                             .build();
+    m.LinePoints = 100;
+    Parameter::Model truth = m;
+    truth.Mat[1].E = 330;
+    const Curve c = ModelCurve(truth);
+    ASSERT_TRUE(c.status.ok());
+    MeasuredCurve mc;
+    mc.h.assign(c.h.begin() + 1, c.h.end());
+    mc.F.assign(c.F.begin() + 1, c.F.end());
+    FitOptions o;
+    o.range = {1, 100, 10};
+    const FitResult r = FitLdGraph(m, mc, o);
+    ASSERT_TRUE(r.status.ok());
+    EXPECT_NEAR(r.value / 330, 1, 5e-4);
+    EXPECT_EQ(m.Mat[1].E, 400);
+}
+
 TEST(LoadDepthFitTest, ConfidenceHalfWidthEqualsTheClosedForm)
 {
     MeasuredCurve mc = HertzMeasurement(150, R0);
