@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace LoadDepth {
 
@@ -109,19 +110,14 @@ double ForceSweep::Flattening(double F, double a) const
     return 0.75 * F / a * (1 - ind.n * ind.n) / ind.E;
 }
 
-Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback)
+Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedback* feedback)
 {
     Curve c;
-    if (m.geo == Parameter::gePCrack) {
-        c.status = Status::Failure(StatusCode::BadInput);
-        return c;
-    }
     const bool coated = Coated(m);
     const int n = std::max(1, m.LinePoints);
     const double dF = m.Par.Fn / n;
     int order = std::max<int>(m.accuracy, 3);
     for (int pass = 0; pass < 64; ++pass) {  // the order only falls: at most accuracy - 2 passes
-        const ForceSweep sweep(m, order);
         c = Curve{};
         c.accuracy = order;
         c.h.reserve(std::size_t(n) + 1), c.F.reserve(std::size_t(n) + 1), c.a.reserve(std::size_t(n) + 1);
@@ -130,7 +126,7 @@ Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback)
         int falls = 0;
         for (int i = 1; i <= n; ++i) {
             const double F = std::max(i * dF, 1e-6);
-            const DepthPoint p = sweep.At(F, m.Par.radius, ak);
+            const DepthPoint p = at(order, F, ak);
             if (!p.status.ok() || !std::isfinite(p.h)) {
                 c.status = Status::Failure(StatusCode::NoConvergence, i);
                 break;
@@ -154,6 +150,22 @@ Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback)
         }
     }
     return c;
+}
+
+Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback)
+{
+    if (m.geo == Parameter::gePCrack) {
+        Curve c;
+        c.status = Status::Failure(StatusCode::BadInput);
+        return c;
+    }
+    std::optional<ForceSweep> sweep;
+    int built = -1;
+    const PointAt at = [&](int order, double F, double start) {
+        if (order != built) sweep.emplace(m, order), built = order;
+        return sweep->At(F, m.Par.radius, start);
+    };
+    return SweepForces(m, at, feedback);
 }
 
 DisplayPoints ToDisplay(const Curve& c, const Parameter::Model& m)

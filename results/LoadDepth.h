@@ -48,6 +48,11 @@ private:
     std::shared_ptr<const Impl> d_;
 };
 
+/// Depth at force F (mN) at series order `order`, the contact search started from `start` (µm).
+using PointAt = std::function<DepthPoint(int order, double F, double start)>;
+/// The passes of the model curve over the points `at` gives (see ModelCurve).
+Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedback* feedback = nullptr);
+
 /// The model curve over m.LinePoints force steps (first point (0, 0)); with coatings, a curve whose
 /// depth falls more than twice is recomputed one series order lower, down to order 3.
 /// The penny-shaped crack gives an empty curve with status BadInput.

@@ -193,6 +193,32 @@ TEST_F(LoadDepthTest, PressureModeKeepsTheContactRadiusAndGivesAStraightCurve)
     }
 }
 
+TEST_F(LoadDepthTest, FallingDepthsRepeatTheCurveOneSeriesOrderLower)
+{
+    Parameter::Model m =
+        TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(Es, ns).sphere(R0).load(10).order(7).build();
+    m.LinePoints = 10;
+    struct Case {
+        int coatings, goodFrom, passes, order;
+    };
+    // goodFrom: the highest order whose depths rise; above it every third depth falls by 0.002 µm.
+    for (const Case& c : {Case{1, 5, 3, 5}, Case{1, 0, 5, 3}, Case{0, 0, 1, 7}, Case{1, 7, 1, 7}}) {
+        m.schichten = std::uint8_t(c.coatings);
+        std::vector<int> orders;
+        const PointAt at = [&](int order, double F, double) {
+            if (orders.empty() || orders.back() != order) orders.push_back(order);
+            DepthPoint p;
+            p.h = F / 10 - (order > c.goodFrom && int(F) % 3 == 0 ? 0.102 : 0);
+            p.a = 1;
+            return p;
+        };
+        const Curve curve = SweepForces(m, at);
+        EXPECT_EQ(int(orders.size()), c.passes) << c.coatings << ' ' << c.goodFrom;
+        EXPECT_EQ(curve.accuracy, c.order) << c.coatings << ' ' << c.goodFrom;
+        EXPECT_EQ(curve.h.size(), 11u);
+    }
+}
+
 TEST_F(LoadDepthTest, ReusedSeriesGiveTheDepthsOfAFreshSetupPerForce)
 {
     const Parameter::Model m = TensoriaTest::ModelBuilder()
