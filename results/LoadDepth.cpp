@@ -258,10 +258,12 @@ QStringList TextLines(const Evaluation& e, const Parameter::Model& m)
     out << QStringLiteral("Max. ") + R::AllResults_h + QStringLiteral(":\t") + num(h * lf) + u' ' + lu;
     out << R::AllResults_hc + QStringLiteral(":\t") + (stiff ? num(hc * lf) : dash) + u' ' + lu;
     out << QStringLiteral("hc/h:       \t") + ratio(hc);
-    out << R::Config_Stiffness + QStringLiteral(":    \t") + (stiff ? num(p.St * ff / lf) : dash) + u' ' + fu + u'/' + lu;
+    out << R::Config_Stiffness + QStringLiteral(":    \t") + (stiff ? num(p.St * ff / lf) : dash) + u' ' + fu + u'/' +
+               lu;
     out << R::General_Exponent + QStringLiteral(":     \t") + num(p.mm);
     out << QStringLiteral("Ec:                  \t") + (stiff ? num(p.Ec) : dash) + QStringLiteral(" GPa");
-    out << QStringLiteral("Elast. ") + R::AllResults_E + QStringLiteral(": \t") + num(e.We * Parameter::EnergyFak[std::size_t(iE)]) + u' ' +
+    const double ef = Parameter::EnergyFak[std::size_t(iE)];
+    out << QStringLiteral("Elast. ") + R::AllResults_E + QStringLiteral(": \t") + num(e.We * ef) + u' ' +
                Parameter::EnergyUnit[std::size_t(iE)];
     out << R::AllResults_a + QStringLiteral(":\t") + num(e.ak * lf) + u' ' + lu;
     if (m.schichten >= 1 && m.Dicken.size() > m.schichten && m.Dicken[m.schichten] > 0)

@@ -370,8 +370,8 @@ QStringList FitTextLines(const FitResult& r, const FitOptions& o, const Paramete
                QStringLiteral("\tnm");
     const PowerLaw p = FitPowerLaw(r.best.curve.h, r.best.curve.F, r.best.curve.akFull);
     const bool stiff = p.St > 0;
-    out << R::AllResults_hc + QStringLiteral(":\t") + (stiff ? general((p.hmax - 0.75 * p.Fmax / p.St) * lf, 5) : dash) +
-               u' ' + lu;
+    const QString hc = stiff ? general((p.hmax - 0.75 * p.Fmax / p.St) * lf, 5) : dash;
+    out << R::AllResults_hc + QStringLiteral(":\t") + hc + u' ' + lu;
     out << R::Config_Stiffness + QStringLiteral(":    \t") + (stiff ? general(p.St * ff / lf, 5) : dash) + u' ' + fu +
                u'/' + lu;
     out << R::General_Exponent + QStringLiteral(":     \t") + general(p.mm, 5);

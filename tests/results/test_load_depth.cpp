@@ -375,7 +375,8 @@ TEST(LoadDepthFitTest, ModulusAndRadiusFoundFromAHertzCurve)
         FitParameter parameter;
         double trueE, trueR, expected, tolerance;
     };
-    for (const Case& c : {Case{FitParameter::Modulus, 150, R0, 150, 5e-4}, Case{FitParameter::Radius, Es, 60, 60, 1e-3}}) {
+    for (const Case& c :
+         {Case{FitParameter::Modulus, 150, R0, 150, 5e-4}, Case{FitParameter::Radius, Es, 60, 60, 1e-3}}) {
         const MeasuredCurve mc = HertzMeasurement(c.trueE, c.trueR);
         FitOptions o;
         o.parameter = c.parameter;
