@@ -25,11 +25,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace SingleData {
 QPointer<TSingleDataForm> SingleDataForm;
@@ -51,6 +54,126 @@ void ShowCoordinateTypeMessage()
 }
 
 }  // namespace
+
+namespace Results {
+
+// The grid's contents, drawn from the results table on demand: row 0 holds each column's ID
+// (hidden), rows 1.. the shown rows; column 0 the row numbers.
+class SingleDataTableModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    std::vector<int> ids{0};   ///< ID per column, 0 for the row numbers
+    QStringList titles{QStringLiteral("No.\n")};
+    QRect block;               ///< selected block painted money green
+    QBrush window, button;
+    std::function<QString(int def, int row)> text;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(ids.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int r = index.row(), c = index.column();
+        if (r == 0) return role == Qt::DisplayRole ? QVariant(QString::number(ids[std::size_t(c)])) : QVariant();
+        if (c == 0) {
+            if (role == Qt::DisplayRole) return QString::number(r);
+            if (role == Qt::BackgroundRole) return button;
+            if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+            return {};
+        }
+        const int def = DefinitionOf(ids[std::size_t(c)]);
+        if (def < 0) return {};
+        const Parameter::TResultHeader& h = Parameter::ResultHeader[std::size_t(def)];
+        switch (role) {
+        case Qt::DisplayRole: return text(def, r - 1);
+        case Qt::ForegroundRole: return QBrush(DefinitionColor(h.color));
+        case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+        case Qt::BackgroundRole: return block.contains(c, r) ? QBrush(kMoneyGreen) : window;
+        case Qt::FontRole:
+            if (h.bold) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles.size())
+            return titles.at(section);
+        return {};
+    }
+
+    /// Definition index of an ID, or −1.
+    int DefinitionOf(int id) const
+    {
+        const auto it = byId_.find(id);
+        return it == byId_.end() ? -1 : it.value();
+    }
+    /// New columns for the definitions (all rows but the ID row dropped).
+    void Reset(std::vector<int> columnIds, QStringList columnTitles)
+    {
+        beginResetModel();
+        ids = std::move(columnIds);
+        titles = std::move(columnTitles);
+        rows_ = 1;
+        block = QRect();
+        IndexDefinitions();
+        endResetModel();
+    }
+    void IndexDefinitions()
+    {
+        byId_.clear();
+        for (std::size_t i = 0; i < Parameter::ResultHeader.size(); ++i)
+            if (!byId_.contains(Parameter::ResultHeader[i].ID)) byId_.insert(Parameter::ResultHeader[i].ID, int(i));
+    }
+    void SetRows(int n)
+    {
+        n = std::max(n, 1);
+        if (n > rows_) {
+            beginInsertRows({}, rows_, n - 1);
+            rows_ = n;
+            endInsertRows();
+        } else if (n < rows_) {
+            beginRemoveRows({}, n, rows_ - 1);
+            rows_ = n;
+            endRemoveRows();
+        }
+    }
+    void RemoveRows(int first, int count)
+    {
+        count = std::min(count, rows_ - first);
+        if (first < 1 || count <= 0) return;
+        beginRemoveRows({}, first, first + count - 1);
+        rows_ -= count;
+        endRemoveRows();
+    }
+    void RemoveColumns(int first, int count)
+    {
+        count = std::min(count, static_cast<int>(ids.size()) - first);
+        if (first < 1 || count <= 0) return;
+        beginRemoveColumns({}, first, first + count - 1);
+        ids.erase(ids.begin() + first, ids.begin() + first + count);
+        titles.erase(titles.begin() + first, titles.begin() + first + count);
+        endRemoveColumns();
+    }
+    void Refresh(int firstRow, int lastRow)
+    {
+        if (lastRow < firstRow) return;
+        emit dataChanged(index(firstRow, 0), index(lastRow, columnCount() - 1));
+    }
+
+private:
+    int rows_ = 1;
+    QHash<int, int> byId_;
+};
+
+}  // namespace Results
 
 TSingleDataForm::TSingleDataForm(QWidget* parent) : QWidget(parent)
 {
@@ -122,6 +245,9 @@ void TSingleDataForm::BuildControls()
     xBar_ = bar("XTrackBar", Qt::Horizontal, -25, 25, 0);
     yBar_ = bar("YTrackBar", Qt::Vertical, -25, 25, 1);
     zBar_ = bar("ZTrackBar", Qt::Vertical, 0, 50, 2);
+    // Vertical bars count from the top.
+    yBar_->setInvertedAppearance(true);
+    zBar_->setInvertedAppearance(true);
     xMin_ = label("XminLabel");
     xMax_ = label("XmaxLabel");
     yMin_ = label("YminLabel");
@@ -156,6 +282,7 @@ void TSingleDataForm::BuildControls()
         return b;
     };
     openButton_ = button("OpenSpeedButton", QStringLiteral("Open"));
+    openButton_->setToolTip(QStringLiteral("Open results file"));
     saveButton_ = button("SaveSpeedButton", QStringLiteral("Save"));
     saveButton_->setToolTip(QStringLiteral("Save table in different formats"));
     saveButton_->setEnabled(false);
@@ -187,17 +314,23 @@ void TSingleDataForm::BuildControls()
     buttons->addStretch(1);
     main->addLayout(buttons);
 
-    grid_ = new QTableWidget(this);
+    grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("NextGrid1"));
+    table_ = new Results::SingleDataTableModel(grid_);
+    table_->window = palette().base();
+    table_->button = palette().button();
+    table_->text = [this](int def, int row) { return CellText(def, row); };
+    grid_->setModel(table_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setVisible(false);
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->horizontalHeader()->setMinimumHeight(40);
+    grid_->setRowHidden(0, true);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int col) {
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (QApplication::mouseButtons() & ~Qt::LeftButton) return;
-        NextGrid1CellClick(col, row);
+        NextGrid1CellClick(index.column(), index.row());
     });
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
@@ -209,7 +342,7 @@ void TSingleDataForm::BuildControls()
     action("Deleteline1", QStringLiteral("Delete Rows"), &TSingleDataForm::Deleteline1Click);
     action("DeleteColumns1", QStringLiteral("Delete Columns"), &TSingleDataForm::DeleteColumns1Click);
     action("CopytoClipboard1", QStringLiteral("Copy to Clipboard"), &TSingleDataForm::CopytoClipboard1Click);
-    connect(grid_, &QTableWidget::customContextMenuRequested, this,
+    connect(grid_, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& p) { popup_->popup(grid_->viewport()->mapToGlobal(p)); });
     main->addWidget(grid_, 1);
     setWindowTitle(QStringLiteral("Single point results"));
@@ -236,42 +369,41 @@ void TSingleDataForm::SetGrid()
 
 void TSingleDataForm::BuildGrid(const TResultHeaderArray& headers)
 {
-    const int shown = static_cast<int>(std::count_if(headers.begin(), headers.end(), [](const auto& h) { return h.show; }));
-    MaxColumns = 1 + shown;
-    grid_->clear();
-    grid_->setRowCount(1);
-    grid_->setColumnCount(MaxColumns);
-    grid_->setRowHidden(0, true);
+    std::vector<int> ids{0};
     QStringList titles{QStringLiteral("No.\n")};
-    grid_->setItem(0, 0, new QTableWidgetItem(QStringLiteral("0")));
-    grid_->setColumnWidth(0, 40);
-    int k = 1;
+    std::vector<int> widths{40};
+    int wide = -1;
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const TResultHeader& h = headers[i];
         if (!h.show) continue;
+        ids.push_back(h.ID);
         titles << WideCharsToString(h.symbol) + u'\n' + WideCharsToString(h.sUnit);
-        grid_->setItem(0, k, new QTableWidgetItem(QString::number(h.ID)));
         // The second definition widens the first data column (the type column of the built-in list).
-        if (i == 1) grid_->setColumnWidth(1, 150);
-        else grid_->setColumnWidth(k, 60);
-        ++k;
+        if (i == 1) wide = 1;
+        widths.push_back(i == 1 ? -1 : 60);
     }
-    grid_->setHorizontalHeaderLabels(titles);
+    MaxColumns = static_cast<int>(ids.size());
+    table_->Reset(std::move(ids), std::move(titles));
+    grid_->setRowHidden(0, true);
+    for (int c = 0; c < MaxColumns; ++c)
+        if (widths[std::size_t(c)] > 0) grid_->setColumnWidth(c, widths[std::size_t(c)]);
+        else grid_->setColumnWidth(c, grid_->horizontalHeader()->defaultSectionSize());
+    if (wide > 0 && MaxColumns > 1) grid_->setColumnWidth(1, 150);
     Row1 = Row2 = Col1 = Col2 = 0;
     FirstCellDefined = false;
 }
 
 int TSingleDataForm::ColumnId(int c) const
 {
-    if (c < 0 || c >= grid_->columnCount()) return -1;
-    const QTableWidgetItem* item = grid_->item(0, c);
-    return item ? item->text().toInt() : -1;
+    if (c < 0 || c >= static_cast<int>(table_->ids.size())) return -1;
+    return table_->ids[std::size_t(c)];
 }
 
 QString TSingleDataForm::CellText(int def, int row) const
 {
+    if (def < 0 || def >= static_cast<int>(std::min(ResultHeader.size(), ResultArray.size()))) return {};
     const TResultHeader& h = ResultHeader[def];
-    const double raw = row < static_cast<int>(ResultArray[def].size()) ? ResultArray[def][row] : 0.0;
+    const double raw = row >= 0 && row < static_cast<int>(ResultArray[def].size()) ? ResultArray[def][row] : 0.0;
     if (h.ID == 1 && AppNo == 0) {
         const long idx = std::lround(raw);
         return idx >= 0 && idx < static_cast<long>(SGeoShort.size()) ? SGeoShort[idx] : QString();
@@ -289,38 +421,16 @@ void TSingleDataForm::SetResultCells(int k)
         return;
     }
     if (k < 1) return;
-    if (grid_->rowCount() < ResLines + 1) grid_->setRowCount(ResLines + 1);
-    if (k >= grid_->rowCount()) return;
-    auto* number = grid_->item(k, 0);
-    if (!number) grid_->setItem(k, 0, number = new QTableWidgetItem);
-    number->setText(QString::number(k));
-    number->setBackground(palette().button());
-    number->setTextAlignment(Qt::AlignCenter);
-    // Column of each ID from the hidden row.
-    std::vector<int> columnOf(Results::kMaxPointId + 1, -1);
-    std::vector<std::pair<int, int>> byId;
-    for (int c = 1; c < grid_->columnCount(); ++c) byId.emplace_back(ColumnId(c), c);
-    const int rows = static_cast<int>(ResultHeader.size());
-    for (int i = 0; i < rows && i < static_cast<int>(ResultArray.size()); ++i) {
-        const TResultHeader& h = ResultHeader[i];
-        if (!h.show) continue;
-        const auto it = std::find_if(byId.begin(), byId.end(), [&](const auto& p) { return p.first == h.ID; });
-        if (it == byId.end()) continue;
-        auto* cell = grid_->item(k, it->second);
-        if (!cell) {
-            grid_->setItem(k, it->second, cell = new QTableWidgetItem);
-            cell->setTextAlignment(Qt::AlignCenter);
-        }
-        cell->setText(CellText(i, k - 1));
-        cell->setForeground(DefinitionColor(h.color));
-        if (h.bold) {
-            QFont f = grid_->font();
-            f.setBold(true);
-            cell->setFont(f);
-        }
-    }
-    // Marker of the row.
+    if (table_->rowCount() < ResLines + 1) table_->SetRows(ResLines + 1);
+    if (k >= table_->rowCount()) return;
+    table_->Refresh(k, k);
+    SetMarker(k);
+}
+
+void TSingleDataForm::SetMarker(int k)
+{
     int ix = -1, iy = -1, iz = -1;
+    const int rows = static_cast<int>(std::min(ResultHeader.size(), ResultArray.size()));
     for (int i = 1; i < rows; ++i) {
         if (ResultHeader[i].ID == 2) ix = i;
         if (ResultHeader[i].ID == 3) iy = i;
@@ -345,15 +455,37 @@ void TSingleDataForm::SetResultCells(int k)
 
 void TSingleDataForm::ShowRows(int from)
 {
-    grid_->setUpdatesEnabled(false);
-    for (int k = std::max(from, 1); k <= ResLines; ++k) SetResultCells(k);
-    grid_->setUpdatesEnabled(true);
+    table_->SetRows(ResLines + 1);
+    table_->Refresh(std::max(from, 1), ResLines);
+    RebuildMarkers();
 }
 
 void TSingleDataForm::RebuildMarkers()
 {
-    chart_->update([](Results::ChartModel& m) { m.find(QStringLiteral("PosSeries"))->clear(); });
-    ShowRows(1);
+    std::vector<double> x, y, z;
+    int ix = -1, iy = -1, iz = -1;
+    const int rows = static_cast<int>(std::min(ResultHeader.size(), ResultArray.size()));
+    for (int i = 1; i < rows; ++i) {
+        if (ResultHeader[i].ID == 2) ix = i;
+        if (ResultHeader[i].ID == 3) iy = i;
+        if (ResultHeader[i].ID == 4) iz = i;
+    }
+    if (ix >= 0 && iy >= 0 && iz >= 0) {
+        const auto at = [&](int i, int k) { return k < static_cast<int>(ResultArray[i].size()) ? ResultArray[i][k] : 0.0; };
+        for (int k = 0; k < ResLines; ++k) {
+            x.push_back(at(ix, k));
+            y.push_back(at(iz, k));
+            z.push_back(at(iy, k));
+        }
+    }
+    chart_->update([&](Results::ChartModel& m) {
+        Results::Series* pos = m.find(QStringLiteral("PosSeries"));
+        pos->clear();
+        pos->x = std::move(x);
+        pos->y = std::move(y);
+        pos->z = std::move(z);
+        pos->active = true;
+    });
 }
 
 void TSingleDataForm::GetAllResults(double r, double z, double phi)
@@ -384,7 +516,8 @@ void TSingleDataForm::ClearTable()
 {
     ResLines = 0;
     ResultArray.assign(static_cast<std::size_t>(std::max(MaxResultNo, 0)), {});
-    grid_->setRowCount(1);
+    table_->SetRows(1);
+    table_->block = QRect();
     Row1 = Row2 = Col1 = Col2 = 0;
     FirstCellDefined = false;
     GridDefined = false;
@@ -402,14 +535,12 @@ void TSingleDataForm::ClearTable()
 
 void TSingleDataForm::PaintSelection()
 {
-    const bool range = Row2 > Row1 || Col2 > Col1;
-    for (int r = 1; r <= ResLines && r < grid_->rowCount(); ++r)
-        for (int c = 1; c < grid_->columnCount(); ++c) {
-            QTableWidgetItem* item = grid_->item(r, c);
-            if (!item) continue;
-            const bool inside = range && r >= Row1 && r <= Row2 && c >= Col1 && c <= Col2;
-            item->setBackground(inside ? QBrush(kMoneyGreen) : palette().base());
-        }
+    const QRect old = table_->block;
+    table_->block = QRect();
+    if (Row2 > Row1 || Col2 > Col1)
+        table_->block = QRect(QPoint(std::max(Col1, 1), std::max(Row1, 1)), QPoint(Col2, std::min(Row2, ResLines)));
+    for (const QRect& r : {old, table_->block})
+        if (r.isValid()) table_->Refresh(r.top(), std::min(r.bottom(), table_->rowCount() - 1));
 }
 
 void TSingleDataForm::SelectionChanged(int activeRow)
@@ -477,12 +608,9 @@ void TSingleDataForm::DelTableRow()
     const int count = Row2 > Row1 ? std::min(Row2, ResLines) - Row1 + 1 : 1;
     Results::DeleteResultRows(ResultArray, Row1 - 1, count);
     ResLines -= count;
-    grid_->setUpdatesEnabled(false);
-    for (int i = 0; i < count && Row1 < grid_->rowCount(); ++i) grid_->removeRow(Row1);
-    grid_->setRowCount(ResLines + 1);
-    for (int k = Row1; k <= ResLines; ++k)
-        if (QTableWidgetItem* item = grid_->item(k, 0)) item->setText(QString::number(k));
-    grid_->setUpdatesEnabled(true);
+    table_->block = QRect();
+    table_->RemoveRows(Row1, count);
+    table_->SetRows(ResLines + 1);
     Row2 = Row1;
     chart_->update([&](Results::ChartModel& m) {
         Results::Series* pos = m.find(QStringLiteral("PosSeries"));
@@ -495,16 +623,16 @@ void TSingleDataForm::DelTableRow()
         }
     });
     saveButton_->setEnabled(ResLines > 0);
-    PaintSelection();
     SelectionChanged(0);
 }
 
 void TSingleDataForm::DelTableCol()
 {
-    if (grid_->columnCount() < 3 || Col1 < 1 || Col1 >= grid_->columnCount()) return;
+    if (table_->columnCount() < 3 || Col1 < 1 || Col1 >= table_->columnCount()) return;
     const int count = Col2 > Col1 ? Col2 - Col1 + 1 : 1;
-    for (int i = 0; i < count && Col1 < grid_->columnCount() && grid_->columnCount() > 1; ++i) grid_->removeColumn(Col1);
-    MaxColumns = grid_->columnCount();
+    table_->block = QRect();
+    table_->RemoveColumns(Col1, count);
+    MaxColumns = table_->columnCount();
     Col2 = Col1;
 }
 
@@ -516,11 +644,10 @@ void TSingleDataForm::UpBitBtnClick()
     }
     const int last = std::min(std::max(Row1, Row2), ResLines);
     if (!Results::MoveResultRowsUp(ResultArray, Row1 - 1, last - 1)) return;
-    chart_->update([](Results::ChartModel& m) { m.find(QStringLiteral("PosSeries"))->clear(); });
-    ShowRows(1);
+    ShowRows(Row1 - 1);
     --Row1;
     Row2 = std::max(Row1, Row2 - 1);
-    grid_->setCurrentCell(Row1, std::max(Col1, 0));
+    grid_->setCurrentIndex(table_->index(Row1, std::max(Col1, 0)));
     PaintSelection();
     SelectionChanged(Row1);
     downButton_->setEnabled(true);
@@ -534,11 +661,10 @@ void TSingleDataForm::DownBitBtnClick()
         return;
     }
     if (!Results::MoveResultRowsDown(ResultArray, Row1 - 1, last - 1)) return;
-    chart_->update([](Results::ChartModel& m) { m.find(QStringLiteral("PosSeries"))->clear(); });
-    ShowRows(1);
+    ShowRows(Row1);
     ++Row1;
     Row2 = last + 1;
-    grid_->setCurrentCell(Row1, std::max(Col1, 0));
+    grid_->setCurrentIndex(table_->index(Row1, std::max(Col1, 0)));
     PaintSelection();
     SelectionChanged(Row1);
     upButton_->setEnabled(true);
@@ -546,10 +672,7 @@ void TSingleDataForm::DownBitBtnClick()
 
 QString TSingleDataForm::SelectionText() const
 {
-    const auto text = [&](int r, int c) {
-        const QTableWidgetItem* item = grid_->item(r, c);
-        return item ? item->text() : QString();
-    };
+    const auto text = [&](int r, int c) { return table_->index(r, c).data().toString(); };
     QString out;
     if (Row1 >= Row2 && Col1 >= Col2) return text(Row1, Col1) + QStringLiteral("\r\n");
     for (int r = Row1; r <= Row2; ++r) {
@@ -565,19 +688,20 @@ void TSingleDataForm::CopytoClipboard1Click() { QGuiApplication::clipboard()->se
 Results::ShownTable TSingleDataForm::ShownTable() const
 {
     Results::ShownTable t;
-    for (int c = 0; c < grid_->columnCount(); ++c) {
-        const int id = ColumnId(c);
-        const auto it = std::find_if(ResultHeader.begin(), ResultHeader.end(), [&](const auto& h) { return h.ID == id; });
-        const bool named = c > 0 && it != ResultHeader.end();
-        t.symbols << (named ? WideCharsToString(it->symbol) : QString());
-        t.units << (named ? WideCharsToString(it->sUnit) : QString());
+    const int columns = table_->columnCount();
+    std::vector<int> defs(std::size_t(columns), -1);
+    for (int c = 1; c < columns; ++c) defs[std::size_t(c)] = table_->DefinitionOf(ColumnId(c));
+    for (int c = 0; c < columns; ++c) {
+        const int d = defs[std::size_t(c)];
+        t.symbols << (d >= 0 ? WideCharsToString(ResultHeader[std::size_t(d)].symbol) : QString());
+        t.units << (d >= 0 ? WideCharsToString(ResultHeader[std::size_t(d)].sUnit) : QString());
     }
-    for (int r = 1; r <= ResLines && r < grid_->rowCount(); ++r) {
+    t.rows.reserve(std::size_t(std::max(ResLines, 0)));
+    for (int r = 1; r <= ResLines && r < table_->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < grid_->columnCount(); ++c) {
-            const QTableWidgetItem* item = grid_->item(r, c);
-            row << (item ? item->text() : QString());
-        }
+        row.reserve(columns);
+        row << QString::number(r);
+        for (int c = 1; c < columns; ++c) row << (defs[std::size_t(c)] >= 0 ? CellText(defs[std::size_t(c)], r - 1) : QString());
         t.rows.push_back(std::move(row));
     }
     return t;
@@ -611,8 +735,6 @@ bool TSingleDataForm::OpenResults(const QString& fileName)
     BuildGrid(ResultHeader);
     TableKoordinateType = KoordinateType;
     TableApp = AppNo;
-    chart_->update([](Results::ChartModel& m) { m.find(QStringLiteral("PosSeries"))->clear(); });
-    grid_->setRowCount(ResLines + 1);
     ShowRows(1);
     GridDefined = true;
     saveButton_->setEnabled(ResLines > 0);
@@ -670,8 +792,13 @@ void TSingleDataForm::SaveSpeedButtonClick()
     const QString name = dialog.selectedFiles().constFirst();
     const int filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     oldDataPath = QFileInfo(name).absolutePath() + u'/';
-    if (QFileInfo::exists(name) && !ConfigFilesUnit::AskOverwrite(name)) return;
-    SaveTable(name, std::max(filterIndex, 1));
+    SaveChosen(name, std::max(filterIndex, 1));
+}
+
+bool TSingleDataForm::SaveChosen(const QString& fileName, int filterIndex)
+{
+    if (QFileInfo::exists(fileName) && !ConfigFilesUnit::AskOverwrite(fileName)) return false;
+    return SaveTable(fileName, filterIndex);
 }
 
 // ---- Window events ----
@@ -696,8 +823,8 @@ void TSingleDataForm::keyReleaseEvent(QKeyEvent* event)
         focusNextChild();
         return;
     }
-    if (grid_->hasFocus() && grid_->currentRow() >= 0) {
-        Row1 = Row2 = grid_->currentRow();
+    if (grid_->hasFocus() && grid_->currentIndex().isValid()) {
+        Row1 = Row2 = grid_->currentIndex().row();
         SelectionChanged(Row1);
     }
     QWidget::keyReleaseEvent(event);

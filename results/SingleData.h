@@ -8,6 +8,7 @@
 #include "SingleDataFiles.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -17,11 +18,12 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSlider;
-class QTableWidget;
+class QTableView;
 class TRealEdit;
 
 namespace Results {
 class PositionChartView;
+class SingleDataTableModel;
 }
 
 class TSingleDataForm : public QWidget {
@@ -57,6 +59,8 @@ public:
     bool OpenResults(const QString& fileName);
     /// Writes the table: 1 results file, 2 text matrix, 3 workbook. False after a shown error.
     bool SaveTable(const QString& fileName, int filterIndex);
+    /// A name chosen in the save dialog: asks once whether an existing file may be replaced, then saves.
+    bool SaveChosen(const QString& fileName, int filterIndex);
 
     /// Selects cells as the grid's clicks do (columns from 0, rows from 1; a range when given two corners).
     void SelectCells(int col1, int row1, int col2, int row2);
@@ -101,6 +105,7 @@ private:
     void PaintSelection();
     void ShowRows(int from);
     void RebuildMarkers();
+    void SetMarker(int k);
     void TrackBarChange(int bar, int position);
     void SetPointMarker();
     void SetBarRanges();
@@ -109,7 +114,8 @@ private:
 
     Results::ChartDocument* chart_ = nullptr;
     Results::PositionChartView* chartView_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    QTableView* grid_ = nullptr;
+    Results::SingleDataTableModel* table_ = nullptr;
     QMenu* popup_ = nullptr;
     QWidget* panel1_ = nullptr;
     TRealEdit *xEdit_ = nullptr, *yEdit_ = nullptr, *zEdit_ = nullptr;

@@ -12,8 +12,9 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <cmath>
@@ -44,8 +45,14 @@ private:
     std::unique_ptr<singlepointtest::TempFolders> folders;
     QPointer<TSingleDataForm> form;
 
-    QTableWidget* grid() { return form->findChild<QTableWidget*>("NextGrid1"); }
-    QString cell(int row, int id) { return grid()->item(row, ColumnOfId(*form, id))->text(); }
+    QTableView* grid() { return form->findChild<QTableView*>("NextGrid1"); }
+    QAbstractItemModel* model() { return grid()->model(); }
+    QString text(int row, int col) { return model()->index(row, col).data().toString(); }
+    QColor background(int row, int col)
+    {
+        return model()->index(row, col).data(Qt::BackgroundRole).value<QBrush>().color();
+    }
+    QString cell(int row, int id) { return text(row, ColumnOfId(*form, id)); }
     void addRows(int n)
     {
         for (int i = 0; i < n; ++i) QVERIFY(form->AddResultRow(0.2 * (i + 1), 0.1 * (i + 1), 0));
@@ -67,7 +74,7 @@ private slots:
     {
         int shown = 0;
         for (const auto& h : ResultHeader) shown += h.show ? 1 : 0;
-        QCOMPARE(grid()->columnCount(), 1 + shown);
+        QCOMPARE(model()->columnCount(), 1 + shown);
         QCOMPARE(form->ColumnId(0), 0);
         QCOMPARE(grid()->columnWidth(ColumnOfId(*form, 1)), 150);
         QVERIFY(grid()->isRowHidden(0));
@@ -97,7 +104,7 @@ private slots:
         QVERIFY(!form->AddResultRow(1, 1, 0));
         QCOMPARE(ResLines, 1);
         for (const auto& column : ResultArray) QCOMPARE(column.size(), std::size_t(1));
-        QCOMPARE(grid()->rowCount(), 2);
+        QCOMPARE(model()->rowCount(), 2);
         QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.size(), std::size_t(1));
         QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages[0].text, RessourceStringUnit::SingleData_CoType);
         KoordinateType = koKart;
@@ -124,13 +131,13 @@ private slots:
             addRows(3);
             c.act();
             QCOMPARE(ResLines, static_cast<int>(c.x.size()));
-            QCOMPARE(grid()->rowCount(), ResLines + 1);
+            QCOMPARE(model()->rowCount(), ResLines + 1);
             const Results::Series* pos = form->PositionChart()->model().find("PosSeries");
             QCOMPARE(pos->x.size(), c.x.size());
             for (std::size_t k = 0; k < c.x.size(); ++k) {
                 QVERIFY2(std::fabs(ResultArray[ix][k] - c.x[k]) < 1e-12, c.what);
                 QVERIFY2(std::fabs(pos->x[k] - c.x[k]) < 1e-12, c.what);
-                QCOMPARE(grid()->item(static_cast<int>(k) + 1, 0)->text(), QString::number(k + 1));
+                QCOMPARE(text(static_cast<int>(k) + 1, 0), QString::number(k + 1));
                 QCOMPARE(cell(static_cast<int>(k) + 1, 2), NumberFormat::FormatFixed(
                     c.x[k] * ResultHeader[ix].ufak, ResultHeader[ix].Digits, LocalFormat.DecimalSeparator));
             }
@@ -140,28 +147,35 @@ private slots:
         addRows(3);
         form->SelectCells(2, 2, 4, 3);
         form->UpBitBtnClick();
+        const QColor green(192, 220, 192);
+        QCOMPARE(background(1, 2), green);
+        QCOMPARE(background(2, 4), green);
+        QVERIFY(background(3, 2) != green);
+        QVERIFY(background(1, 5) != green);
         form->DownBitBtnClick();
+        QVERIFY(background(1, 2) != green);
+        QCOMPARE(background(3, 3), green);
         QVERIFY(std::fabs(ResultArray[ix][0] - 0.2) < 1e-12);
         QVERIFY(std::fabs(ResultArray[ix][2] - 0.6) < 1e-12);
 
         // Copy a 2 × 3 range as shown.
         const int c2 = ColumnOfId(*form, 2);
         form->SelectCells(c2, 1, c2 + 2, 2);
-        const QString text = form->SelectionText();
+        const QString copied = form->SelectionText();
         QStringList expected;
         for (int r = 1; r <= 2; ++r)
-            expected << QStringList{grid()->item(r, c2)->text(), grid()->item(r, c2 + 1)->text(),
-                                    grid()->item(r, c2 + 2)->text()}.join('\t');
-        QCOMPARE(text, expected.join("\r\n") + "\r\n");
+            expected << QStringList{text(r, c2), text(r, c2 + 1),
+                                    text(r, c2 + 2)}.join('\t');
+        QCOMPARE(copied, expected.join("\r\n") + "\r\n");
         form->SelectCells(c2, 1, c2, 1);
-        QCOMPARE(form->SelectionText(), grid()->item(1, c2)->text() + "\r\n");
+        QCOMPARE(form->SelectionText(), text(1, c2) + "\r\n");
 
         // Delete the column of ID 5: later rows leave no trace of it, the results keep it.
         const int c5 = ColumnOfId(*form, 5);
-        const int columns = grid()->columnCount();
+        const int columns = model()->columnCount();
         form->SelectCells(c5, 1, c5, 1);
         form->DelTableCol();
-        QCOMPARE(grid()->columnCount(), columns - 1);
+        QCOMPARE(model()->columnCount(), columns - 1);
         QCOMPARE(ColumnOfId(*form, 5), -1);
         QCOMPARE(form->ColumnId(c5), ResultHeader[DefinitionOfId(5) + 1].ID);
         addRows(1);
@@ -169,7 +183,7 @@ private slots:
         // The row-number column stays.
         form->SelectCells(0, 1, 0, 1);
         form->DelTableCol();
-        QCOMPARE(grid()->columnCount(), columns - 1);
+        QCOMPARE(model()->columnCount(), columns - 1);
     }
 
     void filesWriteAndReadBack()
@@ -201,7 +215,7 @@ private slots:
         QVERIFY(form->OpenResults(res));
         QCOMPARE(ResLines, 3);
         QVERIFY(ResultArray == saved);
-        QCOMPARE(grid()->rowCount(), 4);
+        QCOMPARE(model()->rowCount(), 4);
         QCOMPARE(form->PositionChart()->model().find("PosSeries")->x.size(), std::size_t(3));
 
         // A damaged file: the reader's message, the table unchanged.
@@ -223,8 +237,17 @@ private slots:
         QVERIFY(t.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = t.readAll().split('\n');
         QCOMPARE(lines.size(), 3 + 2 + 1);
-        QCOMPARE(lines[2].count('\t'), grid()->columnCount());
+        QCOMPARE(lines[2].count('\t'), model()->columnCount());
         QVERIFY(lines[1].contains("\t\xB5m\t"));
+        // A chosen name that exists is replaced only after one Yes.
+        ConfigFilesUnit::DefaultFileUi().Clear();
+        QFile::resize(txt, 3);
+        QVERIFY(!form->SaveChosen(txt, 2));
+        QCOMPARE(QFileInfo(txt).size(), 3);
+        ConfigFilesUnit::DefaultFileUi().questionAnswers = {true};
+        QVERIFY(form->SaveChosen(txt, 2));
+        QCOMPARE(ConfigFilesUnit::DefaultFileUi().questions.size(), std::size_t(2));
+        QVERIFY(QFileInfo(txt).size() > 3);
         ConfigFilesUnit::DefaultFileUi().Clear();
         const QString nowhere = folders->path("no/such/folder/t.TXT");
         QVERIFY(!form->SaveTable(nowhere, 2));
@@ -263,6 +286,23 @@ private slots:
         const Results::Series* point = form->PositionChart()->model().find("PointSeries");
         QCOMPARE(point->x.size(), std::size_t(1));
         QCOMPARE(point->x[0], 10.0);
+    }
+
+    void everyTranslatedTextFindsItsComponent()
+    {
+        QFile rows(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"));
+        QVERIFY(rows.open(QIODevice::ReadOnly));
+        int found = 0;
+        for (const QByteArray& line : rows.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() < 5 || fields[0] != "SingleData_dfm") continue;
+            const QString component = QString::fromUtf8(fields[2]).section(u'.', 0, 0);
+            const bool exists = component == form->objectName() || form->findChild<QObject*>(component);
+            QVERIFY2(exists, qPrintable(component));
+            QVERIFY(!fields[4].trimmed().isEmpty());
+            ++found;
+        }
+        QVERIFY(found >= 10);
     }
 
     void windowPicture()
