@@ -4,10 +4,12 @@
 #include "Selectors.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
+#include "MultilayerSetup.h"
 #include "NoLayer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Results {
 
@@ -34,23 +36,55 @@ bool HasDepths(const Model& m)
     return s == Solver::Layered;
 }
 
-double FieldValue(const Model& m, Solver solver, std::uint8_t s, double r, double z, double phi)
-{
-    double v = 0;
-    switch (solver) {
-    case Solver::HalfSpace: NoLayer::GetValueNL(m.spitze, s, r, z, phi, m.SubtractHyd, v); break;
-    case Solver::Crack: Crack::GetValuePCrack(s, r, z, phi, m.SubtractHyd, v); break;
-    case Solver::Layered: Multilayer::GetValueMulti(s, r, z, phi, m.SubtractHyd, v); break;
-    case Solver::None: break;
-    }
-    return v;
-}
+// The solver set-ups the last calculation left, taken once for the whole row.
+struct Snapshot {
+    Solver solver = Solver::None;
+    NoLayer::Setup halfSpace;
+    std::shared_ptr<const Multilayer::Setup> layered;
+    Multilayer::FieldContext ctx;
 
-void TakeDepths(Model& m, Solver solver)
-{
-    if (solver == Solver::HalfSpace) NoLayer::GetDepthNL(m.spitze, m.wwi0, m.ww0, m.wwa);
-    else Multilayer::GetDepthMulti(m.wwi0, m.ww0, m.wwa);
-}
+    explicit Snapshot(const Model& m) : solver(SolverOf(m))
+    {
+        if (solver == Solver::HalfSpace) halfSpace = NoLayer::CurrentSetupNL();
+        if (solver == Solver::Layered) {
+            layered = Multilayer::CurrentShared();
+            if (!layered || !layered->valid()) solver = Solver::None;
+        }
+    }
+
+    double Value(const Model& m, std::uint8_t s, double r, double z, double phi)
+    {
+        double v = 0;
+        switch (solver) {
+        case Solver::HalfSpace: v = halfSpace.Value(m.spitze, s, r, z, phi, m.SubtractHyd); break;
+        case Solver::Crack: Crack::GetValuePCrack(s, r, z, phi, m.SubtractHyd, v); break;
+        case Solver::Layered: v = Multilayer::Value(*layered, ctx, s, r, z, phi, m.SubtractHyd); break;
+        case Solver::None: break;
+        }
+        return v;
+    }
+
+    // Depths into the model; false when the set-up gives none.
+    bool Depths(Model& m) const
+    {
+        if (solver == Solver::HalfSpace) {
+            const NoLayer::Depths d = halfSpace.Depth(m.spitze);
+            m.wwi0 = d.wwi0;
+            m.ww0 = d.ww0;
+            m.wwa = d.wwa;
+            return true;
+        }
+        if (solver == Solver::Layered) {
+            Multilayer::Depths d;
+            if (!Multilayer::SurfaceDepths(*layered, d).ok()) return false;
+            m.ww0 = d.ww0;
+            m.wwa = d.wwa;
+            if (d.indenter) m.wwi0 = d.wwi0;
+            return true;
+        }
+        return false;
+    }
+};
 
 double CoatingValue(const Model& m, int k, double value) { return m.schichten == k ? value : 0.0; }
 
@@ -59,17 +93,15 @@ double CoatingValue(const Model& m, int k, double value) { return m.schichten ==
 PointRow ComputePointRow(Model& m, double r, double z, double phi)
 {
     PointRow row;
-    const Solver solver = SolverOf(m);
+    Snapshot solver(m);
     const double normp = m.Normalized ? m.Par.pm : 1.0;
     const double norma = m.Normalized ? m.Par.ak * LengthFak[m.BasicUnits.iLength] : 1.0;
 
-    const bool depths = HasDepths(m);
+    const bool depths = HasDepths(m) && solver.Depths(m);
     if (depths) {
-        TakeDepths(m, solver);
         if (m.Par.my > 1e-4) {
-            TakeDepths(m, solver);
-            m.uu0 = FieldValue(m, solver, Tensoria::Ux, 0, 0, 0);
-            m.wmax = FieldValue(m, solver, Tensoria::Uz, m.uu0, 0, 0);
+            m.uu0 = solver.Value(m, Tensoria::Ux, 0, 0, 0);
+            m.wmax = solver.Value(m, Tensoria::Uz, m.uu0, 0, 0);
         } else {
             m.wmax = m.ww0;
             m.uu0 = 0;
@@ -96,7 +128,7 @@ PointRow ComputePointRow(Model& m, double r, double z, double phi)
     row.set(18, depths ? m.wwi0 : 0.0);
 
     for (int s = 1; s <= 25; ++s) {
-        double v = FieldValue(m, solver, static_cast<std::uint8_t>(s), r, z, phi);
+        double v = solver.Value(m, static_cast<std::uint8_t>(s), r, z, phi);
         const bool stress = (s >= 1 && s <= 6) || (s >= 10 && s <= 15) || s == Tensoria::Tresca;
         const bool length = (s >= 7 && s <= 9) || s == Tensoria::AbsDisplacement;
         if (stress) v /= normp;

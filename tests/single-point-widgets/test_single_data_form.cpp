@@ -252,6 +252,13 @@ private slots:
         const QString nowhere = folders->path("no/such/folder/t.TXT");
         QVERIFY(!form->SaveTable(nowhere, 2));
         QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.at(0).text, RessourceStringUnit::General_ErrorWriting + nowhere);
+        // A workbook that cannot be written says so and leaves no file behind.
+        const QString xlsx = folders->path("table.xlsx");
+        ConfigFilesUnit::DefaultFileUi().Clear();
+        if (!form->SaveTable(xlsx, 3)) {
+            QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.size(), std::size_t(1));
+            QVERIFY(!QFileInfo::exists(xlsx));
+        }
     }
 
     void barsAndEdits()

@@ -2,6 +2,7 @@
 
 #include "PointResults.h"
 #include "single_point_test_util.h"
+#include "support/LayeredSetUp.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,38 @@ TEST_F(PointResultsTest, CoatingColumnsAndDepthsByGeometry)
         else
             EXPECT_GT(row.value[16], 0.0);
     }
+}
+
+// A coating of the substrate's own material: the layered solver's row is the half-space's.
+TEST_F(PointResultsTest, CoatingOfTheSubstrateMaterialGivesTheHertzRow)
+{
+    const Model hertz = CurrentModel();
+    const Hertz h(hertz);
+    Model m = TensoriaTest::ModelBuilder()
+                  .coating(hertz.Mat[0].E, hertz.Mat[0].n, 1.0)
+                  .substrate(hertz.Mat[0].E, hertz.Mat[0].n)
+                  .indenter(hertz.Ind.E, hertz.Ind.n)
+                  .sphere(hertz.Par.radius)
+                  .load(hertz.Par.Fn)
+                  .mode(cmContact)
+                  .order(8)
+                  .build();
+    m.BasicUnits = hertz.BasicUnits;
+    TensoriaTest::SetUpLayered(m);
+    std::uint8_t code = 0;
+    Multilayer::CalcContactRadius(code);
+    Model& cur = CurrentModel();
+    ASSERT_NEAR(cur.Par.ak, h.a, 0.01 * h.a);
+    const double z = 0.5 * h.a;
+    const Results::PointRow row = ComputePointRow(cur, 0, z, 0);
+    EXPECT_NEAR(row.value[16], h.depth, 0.01 * h.depth);
+    EXPECT_NEAR(row.value[18], h.indenter, 0.01 * h.depth);
+    EXPECT_NEAR(row.value[27], h.SigmaZ(z), 0.01 * h.pmax);
+    EXPECT_NEAR(row.value[25], h.SigmaR(z, hertz.Mat[0].n), 0.01 * h.pmax);
+    EXPECT_NEAR(row.value[38], std::fabs(h.SigmaR(z, hertz.Mat[0].n) - h.SigmaZ(z)), 0.01 * h.pmax);
+    EXPECT_EQ(row.value[52], 1.0);  // one coating: its thickness, modulus and ratio
+    EXPECT_EQ(row.value[56], hertz.Mat[0].E);
+    EXPECT_EQ(row.value[53], 0.0);
 }
 
 TEST(PointRows, StoredByIdWhateverTheOrder)
