@@ -8,6 +8,7 @@
 #include "support/LayeredSetUp.h"
 #include "WorkerPool.h"
 
+#include <numbers>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -125,7 +126,7 @@ void BM_Map(benchmark::State& state)
             Multilayer::FieldContext ctx;
             for (int ix = 0; ix < n; ++ix) {
                 const double x = -25.0 + 50.0 * ix / (n - 1), z = 25.0 * double(iz) / (n - 1);
-                map[iz * n + ix] = Multilayer::Value(*setup, ctx, 13, std::abs(x), z, x < 0 ? 3.141592653589793 : 0.0);
+                map[iz * n + ix] = Multilayer::Value(*setup, ctx, 13, std::abs(x), z, x < 0 ? std::numbers::pi : 0.0);
             }
         });
         benchmark::DoNotOptimize(map.data());

@@ -1,5 +1,6 @@
 // Homogeneous half-space solver: time per point and a von Mises map, serial and on all cores.
 
+#include <numbers>
 #include <benchmark/benchmark.h>
 
 #include "NoLayer.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 
 /// Sphere R = 10 µm (punch radius 2 µm, cone 70°), 100 mN on steel with a diamond indenter.
 double SetUpLoad(int tip, bool friction)

@@ -23,10 +23,10 @@ double Diff(const std::vector<double>& x1, int i)
 int Intervall(int n, const std::vector<double>& x1, double x)
 {
     const int top = std::min(n, static_cast<int>(x1.size()) - 1);
-    int i = 0;
-    while (i < top && x >= x1[i + 1])
-        ++i;
-    return i;
+    if (top < 1 || !(x >= x1[1]))
+        return 0;
+    // The knots increase: the count of knots at or left of x, found by bisection.
+    return static_cast<int>(std::upper_bound(x1.begin() + 1, x1.begin() + top + 1, x) - (x1.begin() + 1));
 }
 
 bool TriDiag(int n, int m, const std::vector<double>& udiag, const std::vector<double>& diag,

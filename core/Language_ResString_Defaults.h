@@ -262,6 +262,7 @@
     X(Main_Warning1, u"Theory only valid for small indentations! Solution may be inaccurate!") \
     X(Main_Warning2, u"Contact radius must be smaller than 50% of indenter radius - force was reduced!") \
     X(Main_Warning3, u"Value exceeds validity limit of elastic theory!") \
+    X(Main_ForceSearchFailed, u"No normal force gives this contact radius - the load case was left unchanged!") \
     X(Main_Layers, u"Layers") \
     X(Main_Arrangement, u"Arrangement") \
     K(Main_DatabaseFile) \

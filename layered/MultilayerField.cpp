@@ -6,13 +6,14 @@
 #include "MultilayerSetup.h"
 #include "FieldQuantity.h"
 
+#include <numbers>
 #include <cmath>
 
 namespace Multilayer {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = std::numbers::pi;
 
 StressTensor::Tensor Total(FieldContext& c)
 {

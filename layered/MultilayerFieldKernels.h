@@ -6,12 +6,13 @@
 
 #include "MultilayerField.h"
 
+#include <numbers>
 #include <cmath>
 #include <cstdint>
 
 namespace Multilayer::kernel {
 
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = std::numbers::pi;
 
 /// Radial kernel slots; a sum asks for a set of them by bit mask.
 enum Slot : unsigned {
@@ -65,7 +66,7 @@ inline void Radial(const Geo& g, double zd, Real* out)
     using std::asin;
     using std::sqrt;
     const Real z = zd, a = g.a, a2 = g.a2, a3 = g.a3, r = g.r, r2 = g.r2;
-    const Real pi = Real(3.141592653589793238462643383279502884L);
+    const Real pi = Real(std::numbers::pi_v<long double>);
     Real l1, l2;
     Lengths<Real>(g, z, l1, l2);
     const Real l12 = l1 * l1, l22 = l2 * l2;

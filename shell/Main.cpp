@@ -1,33 +1,791 @@
 #include "Main.h"
+#include "MainWindowPrivate.h"
 
 #include "ConfigFilesUnit.h"
-#include "Parameter.h"
+#include "DBModulX.h"
+#include "DatabaseDialogs.h"
+#include "ForceSearch.h"
+#include "FormTranslation.h"
+#include "GraphWindow.h"
+#include "Language_ResString_LoadStrings.h"
+#include "MainGeometry.h"
+#include "MainInput.h"
+#include "MainLoad.h"
+#include "MultilayerContact.h"
+#include "NumberFormat.h"
+#include "RealEdit.h"
 #include "RessourceStringUnit.h"
+#include "RunningInfo.h"
+#include "SolverServices.h"
+#include "AutoRange.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+using namespace Parameter;
+namespace R = RessourceStringUnit;
+
+// ---- Creation ----
+
+TMainForm::TMainForm(QWidget* parent, const QString& programDir)
+    : QMainWindow(parent), programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir)
 {
-    // Start-up order: version and caption, number formats, model defaults, English texts.
-    Parameter::SetProgramVersion();
+    setObjectName(QStringLiteral("MainForm"));
+    if (!MainForm) MainForm = this;
+    SetProgramVersion();
     SetMainFormCaption();
-    Parameter::SetFormatSettings();
-    Parameter::Init_Parameter();
-    RessourceStringUnit::SetDefaultResourceStrings(true);
-    // Program and data places, the settings ini and the standard parameters.
+    SetFormatSettings();
+    Init_Parameter();
+    R::SetDefaultResourceStrings(true);
+    changingLanguage_ = false;
+
+    ConfigFilesUnit::SetProgramPaths(programDir_);
+    BuildForm();
+
+    ConnectDatabases();
+    TransferringData = false;
     QString error;
-    if (!ConfigFilesUnit::RunStartSteps(QCoreApplication::applicationDirPath(), &error))
-        ConfigFilesUnit::CurrentFileUi().ShowMessage(error, RessourceStringUnit::General_Error,
-                                                     ConfigFilesUnit::MessageIcon::Error);
-    resize(1200, 800);
+    if (!ConfigFilesUnit::ReadParamsFromIniFile(&error))  // reported; start-up goes on
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
+    FillLanguages();
+    ContactModeToolButton->setProperty("ImageIndex", 10);
+    ContactModeToolButton->setText(QStringLiteral("Contact"));
+    ConfigFilesUnit::SetStandardParameter();
+    ConfigFilesUnit::ProjectLoaded = [this] { BeginProject(); };
+    ConnectHandlers();
+    resize(1360, 860);
+}
+
+TMainForm::~TMainForm()
+{
+    ConfigFilesUnit::ProjectLoaded = nullptr;
+    if (MainForm == this) MainForm = nullptr;
 }
 
 QString TMainForm::MainFormCaption()
 {
-    return QStringLiteral("Korvan GmbH    Tensoria  ") + Parameter::ProgramVersion +
-           QStringLiteral("    [64 Bit]");
+    return QStringLiteral("Korvan GmbH    Tensoria  ") + ProgramVersion + QStringLiteral("    [64 Bit]");
 }
 
 void TMainForm::SetMainFormCaption() { setWindowTitle(MainFormCaption()); }
+
+void TMainForm::ConnectDatabases()
+{
+    if (!DataModuleX) {
+        DataModuleX = new TDataModuleX;
+        InstallDatabaseDialogs(*DataModuleX);
+    }
+    QCoreApplication::processEvents();
+    MaterialsDatabase_Available = false;
+    if (QFileInfo::exists(DatabasePath + TDataModuleX::MaterialsFileName())) {
+        try {
+            MaterialsDatabase_Available = DataModuleX->ConnectToDB(DataModuleX->ADOConnection_MaterialsDB);
+        } catch (const TDatabaseError&) {
+            MaterialsDatabase_Available = false;
+        }
+        if (!MaterialsDatabase_Available)
+            ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_MainDB, R::General_Error,
+                                                         ConfigFilesUnit::MessageIcon::Error);
+    }
+}
+
+void TMainForm::FillLanguages()
+{
+    LanguageComboBox->clear();
+    const QStringList names =
+        R::LoadAvailableLanguagesFromDB(true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (names.isEmpty()) {
+        ProgramLanguage = 0;
+        LanguageComboBox->addItem(QStringLiteral("English"));
+        LanguageComboBox->setCurrentIndex(0);
+        return;
+    }
+    LanguageComboBox->addItems(names);
+    if (ProgramLanguage >= names.size()) ProgramLanguage = 0;
+    LanguageComboBox->setCurrentIndex(ProgramLanguage);
+    if (!R::LoadResourceStringsFromDB(ProgramLanguage)) {
+        ProgramLanguage = 0;
+        while (LanguageComboBox->count() > 1) LanguageComboBox->removeItem(1);
+        LanguageComboBox->setCurrentIndex(0);
+    }
+}
+
+// ---- The form ----
+
+namespace {
+
+template <class W>
+W* Named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QLabel* Label(const char* name, const QString& text, QWidget* parent)
+{
+    return Named(new QLabel(text, parent), name);
+}
+
+TRealEdit* RealEdit(const char* name, int precision, QWidget* parent)
+{
+    auto* e = Named(new TRealEdit(parent), name);
+    e->SetPrecision(precision);
+    e->SetWithLimit(true);
+    e->setMaximumWidth(110);
+    return e;
+}
+
+QToolButton* StepButton(const char* name, const QString& text, QWidget* parent)
+{
+    auto* b = Named(new QToolButton(parent), name);
+    b->setText(text);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QTableWidget* Grid(const char* name, int rows, const QStringList& headers, const QStringList& columnNames,
+                   QWidget* parent)
+{
+    auto* g = Named(new QTableWidget(rows, int(headers.size()), parent), name);
+    g->setHorizontalHeaderLabels(headers);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(25);
+    g->horizontalHeader()->setMinimumHeight(40);
+    g->horizontalHeader()->setSectionsClickable(false);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Column names for the translation tables.
+    auto* reg = TextRegistryOf(parent->window());
+    for (int c = 0; c < columnNames.size(); ++c)
+        reg->Add(columnNames[c], QStringLiteral("TNxNumberColumn"), QStringLiteral("Header.Caption"),
+                 [g, c](const QString& t) { g->horizontalHeaderItem(c)->setText(t); });
+    return g;
+}
+
+}  // namespace
+
+void TMainForm::BuildForm()
+{
+    // Tool bar: project files, contact mode, geometry, language.
+    auto* tools = Named(addToolBar(QStringLiteral("Tools")), "ToolBar1");
+    auto* open = Named(new QToolButton(this), "OpenSpeedButton");
+    open->setText(QStringLiteral("Open"));
+    open->setToolTip(QStringLiteral("Open project"));
+    tools->addWidget(open);
+    connect(open, &QToolButton::clicked, this, [this] {
+        ReadBackGrids();
+        const QString name = QFileDialog::getOpenFileName(this, QString(), oldDataPath,
+                                                          QStringLiteral("Tensoria Project File (*.TPJ)"));
+        if (!name.isEmpty()) OpenProject(name);
+    });
+    auto* save = Named(new QToolButton(this), "SaveSpeedButton");
+    save->setText(QStringLiteral("Save"));
+    save->setToolTip(QStringLiteral("Save project"));
+    tools->addWidget(save);
+    connect(save, &QToolButton::clicked, this, [this] { SaveProject(); });
+
+    auto* geoBar = Named(addToolBar(QStringLiteral("Geometry")), "ToolBar6");
+    ContactModeToolButton = Named(new QToolButton(this), "ContactModeToolButton");
+    ContactModeToolButton->setPopupMode(QToolButton::InstantPopup);
+    auto* modeMenu = Named(new QMenu(ContactModeToolButton), "ContactModePopupMenu");
+    const char* modeNames[] = {"Pressure1", "Contact1", "Impact1"};
+    const char* modeTexts[] = {"Pressure", "Contact", "Impact"};
+    for (int tag = 0; tag < 3; ++tag) {
+        QAction* a = modeMenu->addAction(QLatin1String(modeTexts[tag]));
+        a->setObjectName(QLatin1String(modeNames[tag]));
+        connect(a, &QAction::triggered, this, [this, tag] { ContactModeClick(tag); });
+    }
+    ContactModeToolButton->setMenu(modeMenu);
+    geoBar->addWidget(ContactModeToolButton);
+    geometryGroup_ = new QButtonGroup(this);
+    struct GeoButton {
+        const char* name;
+        const char* text;
+        const char* hint;
+    };
+    const GeoButton geoButtons[] = {
+        {"SphereButton", "Sphere", "Spherical indenter or corresponding pressure distribution on coated half-space"},
+        {"PunchButton", "Flat punch",
+         "Cylindrical flat punch indenter or corresponding pressure distribution on coated half-space"},
+        {"ConeButton", "Cone", "Conical indenter or corresponding pressure distribution on uncoated half-space"},
+        {"PointButton", "Point force", "Point force on half-space"},
+        {"CrackButton", "Penny crack", "Penny shaped crack at interface under homogeneous tension"},
+        {"CantileverButton", "Cantilever", "Resonance frequencies of coated cantilevers"}};
+    for (int tag = 0; tag < 6; ++tag) {
+        auto* b = Named(new QToolButton(this), geoButtons[tag].name);
+        b->setText(QLatin1String(geoButtons[tag].text));
+        b->setToolTip(QLatin1String(geoButtons[tag].hint));
+        b->setCheckable(true);
+        geometryGroup_->addButton(b, tag);
+        QAction* action = geoBar->addWidget(b);
+        b->setProperty("toolbarAction", QVariant::fromValue<QObject*>(action));
+        action->setVisible(tag != 3 && tag != 4);  // point force and crack only in pressure mode
+    }
+    auto* free2 = Named(new QToolButton(this), "FreeButton2");
+    geoBar->addWidget(free2)->setVisible(false);
+    geoBar->addSeparator();
+    LanguageComboBox = Named(new QComboBox(this), "LanguageComboBox");
+    geoBar->addWidget(LanguageComboBox);
+
+    // Pages: the calculation page holds model input (left) and the result tools (right).
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    auto* calcPage = Named(new QWidget, "CalculationTabSheet");
+    PageControl1->addTab(calcPage, QStringLiteral("Calculation"));
+    auto* split = new QSplitter(calcPage);
+    auto* calcLayout = new QHBoxLayout(calcPage);
+    calcLayout->setContentsMargins(2, 2, 2, 2);
+    calcLayout->addWidget(split);
+
+    PageControl3 = Named(new QTabWidget(split), "PageControl3");
+    PageControl3->addTab(BuildInputPage(), QStringLiteral("Surface contact"));
+    PageControl3->addTab(BuildCantileverPage(), QStringLiteral("Cantilever frequencies"));
+
+    PageControl2 = Named(new QTabWidget(split), "PageControl2");
+    const std::pair<const char*, const char*> toolPages[] = {
+        {"ProfileTabSheet", "Curves"},       {"DataTabSheet", "Data"},          {"CapacityTabSheet", "Capacity"},
+        {"OptimizationTabSheet", "Optimization"}, {"CCalcTabSheet", "Cantilever"}, {"SurfaceTabSheet", "Profile"},
+        {"IntStressTabSheet", "Internal stress"}};
+    for (const auto& [name, text] : toolPages) {
+        auto* page = Named(new QWidget, name);
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        if (QLatin1String(name) == QLatin1String("ProfileTabSheet")) l->addWidget(Named(new QWidget(page), "GraphPanel"));
+        if (QLatin1String(name) == QLatin1String("CCalcTabSheet"))
+            l->addWidget(Named(new QWidget(page), "CantileverPanel"));
+        PageControl2->addTab(page, QLatin1String(text));
+    }
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({840, 520});
+    setCentralWidget(PageControl1);
+
+    auto* status = Named(new QStatusBar(this), "StatusBar1");
+    statusArrangement_ = new QLabel(status);
+    status->addWidget(statusArrangement_, 1);
+    setStatusBar(status);
+}
+
+QWidget* TMainForm::BuildInputPage()
+{
+    auto* page = Named(new QWidget, "SurfaceContactTabSheet");
+    auto* grid = new QGridLayout(page);
+
+    const QString thick = R::AllResults_d + QStringLiteral("   (µm)");
+    IndNextGrid = Grid("IndNextGrid", 1,
+                       {QString(), QStringLiteral("Material"), thick, QStringLiteral("E modulus (GPa)"),
+                        QStringLiteral("Poisson's ratio"), QStringLiteral("Yield str. (MPa)"),
+                        QStringLiteral("Tensile s. (MPa)"), QStringLiteral("Density (g/cm³)")},
+                       {QStringLiteral("NxTextColumn65"), QStringLiteral("IndMaterialTextColumn"),
+                        QStringLiteral("IndThicknessTextColumn"), QStringLiteral("IndModulusColumn"),
+                        QStringLiteral("IndPoissonColumn"), QStringLiteral("IndYieldColumn"),
+                        QStringLiteral("IndTensileColumn"), QStringLiteral("IndDensityColumn")},
+                       page);
+    MatNextGrid = Grid("MatNextGrid", 4,
+                       {QStringLiteral("Position"), QStringLiteral("Material"), thick,
+                        QStringLiteral("E modulus (GPa)"), QStringLiteral("Poisson's ratio"),
+                        QStringLiteral("Yield str. (MPa)"), QStringLiteral("Tensile s. (MPa)"),
+                        QStringLiteral("Density (g/cm³)")},
+                       {QStringLiteral("NxTextColumn66"), QStringLiteral("MaterialTextColumn"),
+                        QStringLiteral("ThicknessTextColumn"), QStringLiteral("MatModulusColumn"),
+                        QStringLiteral("MatPoissonColumn"), QStringLiteral("MatYieldColumn"),
+                        QStringLiteral("MatTensileColumn"), QStringLiteral("MatDensityColumn")},
+                       page);
+    indDelegate_ = new TGridNumberDelegate(this, MainInput::IndenterColumnLimits, MaterialFormat, 1);
+    matDelegate_ = new TGridNumberDelegate(this, MainInput::SampleColumnLimits, MaterialFormat, 1);
+    IndNextGrid->setItemDelegate(indDelegate_);
+    MatNextGrid->setItemDelegate(matDelegate_);
+    grid->addWidget(IndNextGrid, 0, 0, 1, 3);
+    grid->addWidget(MatNextGrid, 1, 0, 1, 3);
+
+    // Layers, series order, immediate calculation, Min/Max help.
+    auto* layers = Named(new QGroupBox(QStringLiteral("Layers"), page), "LayersGroupBox");
+    layers->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* ll = new QHBoxLayout(layers);
+    layerGroup_ = new QButtonGroup(this);
+    const char* layerNames[] = {"NoneRadioButton", "OneRadioButton", "TwoRadioButton", "ThreeRadioButton"};
+    const char* layerTexts[] = {"None", "1", "2", "3"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = Named(new QRadioButton(QLatin1String(layerTexts[i]), layers), layerNames[i]);
+        layerGroup_->addButton(b, i);
+        ll->addWidget(b);
+    }
+    auto* options = new QWidget(page);
+    auto* ol = new QGridLayout(options);
+    ol->setContentsMargins(0, 0, 0, 0);
+    AccuracySpinEdit = Named(new QSpinBox(options), "AccuracySpinEdit");
+    AccuracySpinEdit->setRange(MainGeometry::MinOrder, MainGeometry::MaxOrder);
+    ol->addWidget(Label("AccuracyLabel", QStringLiteral("Accuracy"), options), 0, 0);
+    ol->addWidget(AccuracySpinEdit, 0, 1);
+    PromptCalcBox = Named(new QCheckBox(QStringLiteral("Prompt calculation"), options), "PromptCalcBox");
+    PromptCalcBox->setToolTip(QStringLiteral("Force prompt calculation after parameter change"));
+    ol->addWidget(PromptCalcBox, 1, 0, 1, 2);
+    CalculationButton = Named(new QPushButton(QStringLiteral("Calculation"), options), "CalculationButton");
+    ol->addWidget(CalculationButton, 2, 0, 1, 2);
+    MinLabel = Label("MinLabel", QStringLiteral("Min:"), options);
+    MaxLabel = Label("MaxLabel", QStringLiteral("Max:"), options);
+    ol->addWidget(MinLabel, 3, 0, 1, 2);
+    ol->addWidget(MaxLabel, 4, 0, 1, 2);
+    ol->setRowStretch(5, 1);
+    grid->addWidget(layers, 2, 0);
+    grid->addWidget(options, 3, 0);
+
+    // Quantity buttons, displacement/strain switch, coordinates, hydrostatic subtraction.
+    auto* quantities = Named(new QGroupBox(QStringLiteral("Quantity"), page), "GroupBox1");
+    auto* ql = new QGridLayout(quantities);
+    quantityGroup_ = new QButtonGroup(this);
+    const char* captions[26] = {"",        "XX",          "YY",      "ZZ",        "Tau XY",       "Tau XZ",
+                                "Tau YZ",  "U  (X direction)", "V  (Y direction)", "W (Z direction)", "S1",
+                                "S2",      "S3",          "von Mises", "Hydrostatic", "Tau max",     "Absolute",
+                                "Tresca",  "ex",          "ey",      "ez",        "exy",          "exz",
+                                "eyz",     "Absolute",    "Energy density"};
+    for (int s = 1; s <= 25; ++s) {
+        auto* b = new QRadioButton(QLatin1String(captions[s]), quantities);
+        b->setObjectName(MainGeometry::QuantityButtonName(s));
+        quantityGroup_->addButton(b, s);
+        ql->addWidget(b, (s - 1) % 9, (s - 1) / 9);
+    }
+    auto* defBox = Named(new QGroupBox(page), "GroupBox2");
+    auto* dl = new QVBoxLayout(defBox);
+    auto* deformation = Named(new QRadioButton(QStringLiteral("Deformation"), defBox), "DeformationRadioButton");
+    auto* strain = Named(new QRadioButton(QStringLiteral("Strain"), defBox), "StrainRadioButton");
+    deformation->setChecked(true);
+    dl->addWidget(deformation);
+    dl->addWidget(strain);
+    auto* coordBox = Named(new QGroupBox(QStringLiteral("  Coordinate System  "), page), "GroupBox3");
+    auto* cl = new QVBoxLayout(coordBox);
+    auto* cart = Named(new QRadioButton(QStringLiteral("Cartesian"), coordBox), "CartesianRadioButton");
+    auto* cyl = Named(new QRadioButton(QStringLiteral("Cylindrical"), coordBox), "CylindricalRadioButton");
+    cart->setChecked(true);
+    cl->addWidget(cart);
+    cl->addWidget(cyl);
+    HydSubtractBox = Named(new QCheckBox(QStringLiteral("Subtract hyd. stress"), page), "HydSubtractBox");
+    HydSubtractBox->setToolTip(QStringLiteral("Subtract hydrostatic stress from the other"));
+    auto* side = new QVBoxLayout;
+    side->addWidget(defBox);
+    side->addWidget(coordBox);
+    side->addWidget(HydSubtractBox);
+    side->addWidget(Label("IntStressLabel", QStringLiteral("Internal stresses defined"), page));
+    side->addStretch();
+    grid->addWidget(quantities, 2, 1, 2, 1);
+    grid->addLayout(side, 2, 2, 2, 1);
+    grid->addWidget(BuildLoadPanel(), 4, 0, 1, 3);
+    grid->setRowStretch(5, 1);
+    return page;
+}
+
+QWidget* TMainForm::BuildLoadPanel()
+{
+    auto* panel = Named(new QFrame, "Panel12");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(panel);
+    int row = 0;
+    auto addField = [&](const char* labelName, const QString& text, TRealEdit* edit, int column,
+                        std::initializer_list<QWidget*> extra = {}) {
+        const int c = column * 4;
+        g->addWidget(Label(labelName, text, panel), row, c);
+        g->addWidget(edit, row, c + 1);
+        int k = 2;
+        for (QWidget* w : extra) g->addWidget(w, row, c + k++);
+    };
+    RadiusRealEdit = RealEdit("RadiusRealEdit", 5, panel);
+    auto* radiusCalc = StepButton("RadiusCalcButton", QStringLiteral("..."), panel);
+    radiusCalc->setToolTip(QStringLiteral("Click for reference"));
+    auto* radiusUp = StepButton("RadiusUp", QStringLiteral("▲"), panel);
+    auto* radiusDown = StepButton("RadiusDown", QStringLiteral("▼"), panel);
+    auto* radiusSteps = new QWidget(panel);
+    auto* rs = new QHBoxLayout(radiusSteps);
+    rs->setContentsMargins(0, 0, 0, 0);
+    rs->addWidget(radiusUp);
+    rs->addWidget(radiusDown);
+    rs->addWidget(radiusCalc);
+    addField("RadiusLabel", QStringLiteral("Indenter radius"), RadiusRealEdit, 0, {radiusSteps});
+    FnRealEdit = RealEdit("FnRealEdit", 5, panel);
+    auto* fSteps = new QWidget(panel);
+    auto* fs = new QHBoxLayout(fSteps);
+    fs->setContentsMargins(0, 0, 0, 0);
+    fs->addWidget(StepButton("ForceUp", QStringLiteral("▲"), panel));
+    fs->addWidget(StepButton("ForceDown", QStringLiteral("▼"), panel));
+    addField("ForceLabel", QStringLiteral("Normal force"), FnRealEdit, 1, {fSteps});
+    ++row;
+    AngleRealEdit = RealEdit("AngleRealEdit", 5, panel);
+    addField("AngleLabel", QStringLiteral("Indenter halfangle"), AngleRealEdit, 0);
+    FtRealEdit = RealEdit("FtRealEdit", 5, panel);
+    auto* lSteps = new QWidget(panel);
+    auto* ls = new QHBoxLayout(lSteps);
+    ls->setContentsMargins(0, 0, 0, 0);
+    ls->addWidget(StepButton("LForceUp", QStringLiteral("▲"), panel));
+    ls->addWidget(StepButton("LForceDown", QStringLiteral("▼"), panel));
+    addField("FtLabel", QStringLiteral("Lateral force"), FtRealEdit, 1, {lSteps});
+    ++row;
+    MassRealEdit = RealEdit("MassRealEdit", 5, panel);
+    MassRealEdit->setMaxLength(7);
+    addField("MassLabel", QStringLiteral("Indenter mass (g)"), MassRealEdit, 0);
+    myRealEdit = RealEdit("myRealEdit", 5, panel);
+    addField("myLabel", QStringLiteral("Friction coefficient"), myRealEdit, 1);
+    ++row;
+    SpeedRealEdit = RealEdit("SpeedRealEdit", 5, panel);
+    addField("SpeedLabel", QStringLiteral("Velocity (m/s)"), SpeedRealEdit, 0);
+    akRealEdit = RealEdit("akRealEdit", 5, panel);
+    addField("akLabel", QStringLiteral("Contact radius"), akRealEdit, 1);
+    ++row;
+    EnergyRealEdit = RealEdit("EnergyRealEdit", 4, panel);
+    EnergyRealEdit->SetDigits(2);
+    EnergyRealEdit->setMaxLength(7);
+    EnergyRealEdit->setReadOnly(true);
+    addField("EnergyLabel", QStringLiteral("Impact energy (mJ)"), EnergyRealEdit, 0);
+    auto* impact = Named(new QGroupBox(QStringLiteral("Set for impact"), panel), "ImpactRadioGroup");
+    impact->setProperty("radioGroup", true);
+    auto* il = new QHBoxLayout(impact);
+    ImpactVelocity = new QRadioButton(QStringLiteral("Velocity"), impact);
+    ImpactFallHeight = new QRadioButton(QStringLiteral("Fall height"), impact);
+    ImpactVelocity->setChecked(true);
+    il->addWidget(ImpactVelocity);
+    il->addWidget(ImpactFallHeight);
+    ImpactRadioGroup = impact;
+    g->addWidget(impact, row, 4, 1, 4);
+    return panel;
+}
+
+QWidget* TMainForm::BuildCantileverPage()
+{
+    auto* page = Named(new QWidget, "CantileverTabSheet");
+    auto* l = new QGridLayout(page);
+    CantNextGrid = Grid("CantNextGrid", 8,
+                        {QStringLiteral("Position"), QStringLiteral("Material"), R::AllResults_d + QStringLiteral("   (µm)"),
+                         QStringLiteral("E modulus (GPa)"), QStringLiteral("Density (g/cm³)")},
+                        {QStringLiteral("NxTextColumn61"), QStringLiteral("CMaterialColumn"),
+                         QStringLiteral("CThicknessColumn"), QStringLiteral("CModulusColumn"),
+                         QStringLiteral("CDensityColumn")},
+                        page);
+    cantDelegate_ = new TGridNumberDelegate(this, MainInput::CantileverColumnLimits,
+                                            [](int) { return ColumnFormat{2, 2}; }, 1);
+    CantNextGrid->setItemDelegate(cantDelegate_);
+    l->addWidget(CantNextGrid, 0, 0, 1, 4);
+    CLengthRealEdit = RealEdit("CLengthRealEdit", 5, page);
+    CWidthRealEdit = RealEdit("CWidthRealEdit", 5, page);
+    LevelsSpinEdit = Named(new QSpinBox(page), "LevelsSpinEdit");
+    LevelsSpinEdit->setRange(0, 7);
+    l->addWidget(Label("CLengthLabel", QStringLiteral("Length"), page), 1, 0);
+    l->addWidget(CLengthRealEdit, 1, 1);
+    l->addWidget(Label("UnitLabel1", QStringLiteral("µm"), page), 1, 2);
+    l->addWidget(Label("CWidthLabel", QStringLiteral("Width"), page), 2, 0);
+    l->addWidget(CWidthRealEdit, 2, 1);
+    l->addWidget(Label("UnitLabel2", QStringLiteral("µm"), page), 2, 2);
+    l->addWidget(Label("LevelsLabel", QStringLiteral("Layers"), page), 3, 0);
+    l->addWidget(LevelsSpinEdit, 3, 1);
+    l->setRowStretch(4, 1);
+    return page;
+}
+
+// ---- Wiring: user-only signals ----
+
+void TMainForm::ConnectHandlers()
+{
+    indDelegate_->edited = [this](int, int) { IndNextGridAfterEdit(); };
+    // An edit ended by moving the focus out of the grid leaves the grid as well.
+    auto leftAfterEdit = [this](QTableWidget* g, void (TMainForm::*exit)()) {
+        return [this, g, exit](int, int) {
+            QTimer::singleShot(0, this, [this, g, exit] {
+                QWidget* now = QApplication::focusWidget();
+                if (now != g && !g->isAncestorOf(now)) (this->*exit)();
+            });
+        };
+    };
+    matDelegate_->edited = leftAfterEdit(MatNextGrid, &TMainForm::MatNextGridExit);
+    cantDelegate_->edited = leftAfterEdit(CantNextGrid, &TMainForm::CantNextGridExit);
+    IndNextGrid->installEventFilter(this);
+    MatNextGrid->installEventFilter(this);
+    CantNextGrid->installEventFilter(this);
+    auto cellHelp = [this](QTableWidget* g, auto limits, int firstColumn) {
+        connect(g, &QTableWidget::cellClicked, this, [this, limits, firstColumn](int, int c) {
+            if (c >= firstColumn && c <= 7) ShowLimits(limits(c).min, limits(c).max);
+        });
+    };
+    cellHelp(IndNextGrid, MainInput::IndenterColumnLimits, 3);
+    cellHelp(MatNextGrid, MainInput::SampleColumnLimits, 2);
+    connect(layerGroup_, &QButtonGroup::idClicked, this, &TMainForm::NoneRadioButtonClick);
+    connect(AccuracySpinEdit, &QSpinBox::valueChanged, this, &TMainForm::AccuracySpinEditChange);
+    connect(PromptCalcBox, &QCheckBox::clicked, this, &TMainForm::PromptCalcBoxClick);
+    connect(CalculationButton, &QPushButton::clicked, this, [this] {
+        ReadBackGrids();
+        NewCalculation();
+    });
+    connect(quantityGroup_, &QButtonGroup::idClicked, this, &TMainForm::XXRadioButtonClick);
+    connect(geometryGroup_, &QButtonGroup::idClicked, this, [this](int tag) {
+        if (tag == 5)
+            CantileverButtonClick();
+        else
+            SphereButtonClick(tag);
+    });
+    connect(findChild<QRadioButton*>(QStringLiteral("CartesianRadioButton")), &QRadioButton::clicked, this,
+            [this] { CartesianRadioButtonClick(false); });
+    connect(findChild<QRadioButton*>(QStringLiteral("CylindricalRadioButton")), &QRadioButton::clicked, this,
+            [this] { CartesianRadioButtonClick(true); });
+    for (const char* n : {"DeformationRadioButton", "StrainRadioButton"})
+        connect(findChild<QRadioButton*>(QLatin1String(n)), &QRadioButton::clicked, this, [this] {
+            if (AllowUpdate) SetStressDefButtons();
+        });
+    connect(HydSubtractBox, &QCheckBox::clicked, this, &TMainForm::HydSubtractBoxClick);
+    connect(ImpactVelocity, &QRadioButton::clicked, this, [this] { ImpactRadioGroupClick(0); });
+    connect(ImpactFallHeight, &QRadioButton::clicked, this, [this] { ImpactRadioGroupClick(1); });
+    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TMainForm::LevelsSpinEditChange);
+    for (const char* n : {"ForceUp", "ForceDown", "LForceUp", "LForceDown", "RadiusUp", "RadiusDown"})
+        connect(findChild<QToolButton*>(QLatin1String(n)), &QToolButton::clicked, this,
+                [this, n] { ForceUpClick(QLatin1String(n)); });
+    for (TRealEdit* e : findChildren<TRealEdit*>()) {
+        e->installEventFilter(this);
+        if (e == akRealEdit)
+            connect(e, &TRealEdit::Exited, this, &TMainForm::akRealEditExit);
+        else if (e == CLengthRealEdit || e == CWidthRealEdit)
+            connect(e, &TRealEdit::Exited, this, &TMainForm::CLengthRealEditExit);
+        else if (e != EnergyRealEdit)
+            connect(e, &TRealEdit::Exited, this, [this, e] { LoadFieldExit(e); });
+    }
+    for (QSpinBox* s : findChildren<QSpinBox*>()) s->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            (qobject_cast<TRealEdit*>(o) || qobject_cast<QSpinBox*>(o))) {
+            focusNextChild();  // Enter moves to the next control
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusIn) {
+        if (auto* r = qobject_cast<TRealEdit*>(o)) ShowLimits(r->MinReal(), r->MaxReal());
+    }
+    if (e->type() == QEvent::FocusOut && (o == MatNextGrid || o == CantNextGrid)) {
+        auto* g = static_cast<QTableWidget*>(o);
+        // Focus moving into the grid's own editor does not leave the grid.
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !g->isAncestorOf(now)) {
+            if (g == MatNextGrid)
+                MatNextGridExit();
+            else
+                CantNextGridExit();
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void TMainForm::ShowLimits(double min, double max)
+{
+    MinLabel->setText(MainInput::LimitText(QStringLiteral("Min: "), min));
+    MaxLabel->setText(MainInput::LimitText(QStringLiteral("Max: "), max));
+}
+
+void TMainForm::Warn(const QString& text)
+{
+    ConfigFilesUnit::CurrentFileUi().ShowMessage(text, QString(), ConfigFilesUnit::MessageIcon::Warning);
+}
+
+// ---- Life cycle ----
+
+void TMainForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        RunFormShow();
+    }
+}
+
+void TMainForm::RunFormShow()
+{
+    R::SetLanguageDFM(this, ProgramLanguage);
+    AllowUpdate = false;
+    SetStressNameAndSybol(KoordinateType);
+    if (StartParamType == 0 && !changingLanguage_) ConfigFilesUnit::SetStandardParameter();
+    ConfigFilesUnit::SetDefaultResultValues(0);
+    if (!GraphForm) {
+        auto* panel = findChild<QWidget*>(QStringLiteral("GraphPanel"));
+        GraphForm = new TGraphForm(panel);
+        auto* l = new QVBoxLayout(panel);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(GraphForm);
+        GraphForm->show();
+    }
+    if (StartParamType == 1 && !changingLanguage_) {
+        const QString last = DataPath + QStringLiteral("Last selection.TPJ");
+        if (!ConfigFilesUnit::ReadTProject(last, true)) ConfigFilesUnit::SetStandardParameter();
+    }
+    findChild<QLabel*>(QStringLiteral("IntStressLabel"))->setVisible(InternalStressesDefined);
+    PageControl3->setTabVisible(0, true);
+    PageControl3->setTabVisible(1, false);
+    PageControl3->setCurrentIndex(0);
+    FillFields();
+    SetStressDefButtons();
+    SetArrangementString();
+    SetMainFormCaption();
+    PageControl1->setCurrentIndex(0);
+    PageControl2->setCurrentIndex(0);
+    const bool cantilever = geo == geCantilever;
+    for (int p : {0, 2, 3, 5}) PageControl2->setTabVisible(p, !cantilever);
+    PageControl2->setTabVisible(4, cantilever);
+    PageControl3->setTabVisible(0, !cantilever);
+    if (cantilever) {
+        PageControl3->setTabVisible(1, true);
+        PageControl3->setCurrentIndex(1);
+        PageControl2->setCurrentIndex(4);
+        if (!Dicken.empty()) Dicken[0] = CantDicke;
+        if (!hh.empty()) hh[0] = Dicken[0];
+        CantileverSetCells();
+    }
+    QCoreApplication::processEvents();
+    if (StartParamType == 0) PromptCalc = true;
+    CalculationButton->setVisible(!PromptCalc);
+    PromptCalcBox->setChecked(PromptCalc);
+    AllowUpdate = true;
+    if (PromptCalc && !cantilever) NewCalculation();
+}
+
+void TMainForm::closeEvent(QCloseEvent* e)
+{
+    if (searchRunning_) {
+        // Stop the running search; the window closes when its loop has ended.
+        if (RunningInfoForm) RunningInfoForm->Stop = true;
+        closePending_ = true;
+        e->ignore();
+        return;
+    }
+    ReadBackGrids();
+    AllowUpdate = false;
+    if (StartParamType == 1) {
+        QString name = DataPath + QStringLiteral("Last selection.TPJ");
+        ConfigFilesUnit::WriteTProject(name, false);
+        QCoreApplication::processEvents();
+    }
+    DemoMat.clear();
+    DemoThickness.clear();
+    e->accept();
+}
+
+void TMainForm::CloseFormsONWinControl(QWidget* panel)
+{
+    if (!panel) return;
+    for (;;) {
+        QWidget* docked = nullptr;
+        for (QObject* o : panel->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !RessourceStringUnit::ModuleNameOf(w).isEmpty() && w->isVisible()) {
+                docked = w;
+                break;
+            }
+        }
+        if (!docked) return;
+        const bool closed = docked->close();
+        QCoreApplication::processEvents();
+        if (!closed) return;  // a window that keeps itself open ends the operation
+        if (!docked->testAttribute(Qt::WA_DeleteOnClose)) docked->hide();
+    }
+}
+
+QList<QWidget*> TMainForm::CollectAllOpenForms()
+{
+    QList<QWidget*> list;
+    QCoreApplication::processEvents();
+    auto isForm = [](QWidget* w) { return w->isWindow() || !RessourceStringUnit::ModuleNameOf(w).isEmpty(); };
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || list.contains(top)) continue;
+        list.append(top);
+        for (QWidget* child : top->findChildren<QWidget*>()) {
+            if (child != top && isForm(child) && !list.contains(child)) list.append(child);
+        }
+    }
+    return list;
+}
+
+void TMainForm::NewCalculation()
+{
+    if (!AllowUpdate) return;
+    ++calculations_;
+    if (GraphForm) GraphForm->NewCalculation();
+}
+
+void TMainForm::BeginProject()
+{
+    if (!GraphForm) return;
+    const bool remembered = AllowUpdate;
+    {
+        UpdateBlock block(*this);
+        if (geo == geCantilever) {
+            PageControl2->setTabVisible(4, true);
+            PageControl2->setCurrentIndex(4);
+            PageControl3->setTabVisible(1, true);
+            PageControl3->setCurrentIndex(1);
+            if (!Dicken.empty()) Dicken[0] = CantDicke;
+            if (!hh.empty()) hh[0] = Dicken[0];
+            FillFields();
+        } else {
+            PageControl2->setTabVisible(4, false);
+            PageControl2->setCurrentIndex(0);
+            PageControl3->setCurrentIndex(0);
+            ConfigFilesUnit::SetFilmDimensions(schichten, schichten);
+            FillFields();
+            SetStressButtonCaptions(KoordinateType);
+            SetStressDefButtons();
+            SetArrangementString();
+            SetContactMode();
+            GraphForm->SetSchnitt();
+            GraphForm->SetGraphMode();
+        }
+    }
+    CalculationButton->setVisible(!PromptCalc);
+    if (geo != geCantilever && PromptCalc && remembered) NewCalculation();
+}
+
+bool TMainForm::OpenProject(const QString& fileName)
+{
+    ReadBackGrids();
+    LastFileRead = fileName;
+    oldDataPath = QFileInfo(fileName).absolutePath() + QLatin1Char('/');
+    findChild<QToolButton*>(QStringLiteral("SaveSpeedButton"))->setEnabled(true);
+    return ConfigFilesUnit::ReadTProject(fileName, true);
+}
+
+void TMainForm::SaveProject()
+{
+    ReadBackGrids();
+    ConfigFilesUnit::WriteTProject(LastFileRead, true);
+}

@@ -1,15 +1,22 @@
 #include <QApplication>
 
+#include "DialogFileUi.h"
 #include "Main.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tensoria"));
-    TMainForm window;
-    MainForm = &window;
-    window.show();
-    const int rc = QApplication::exec();
-    MainForm = nullptr;
+    DialogFileUi dialogs;
+    ConfigFilesUnit::SetFileUi(&dialogs);
+    int rc = 0;
+    {
+        TMainForm window;
+        MainForm = &window;
+        window.show();
+        rc = QApplication::exec();
+        MainForm = nullptr;
+    }
+    ConfigFilesUnit::SetFileUi(nullptr);
     return rc;
 }

@@ -2,6 +2,7 @@
 // the start, no jumps at the length-unit switches, a tolerance relative to the energy, and a
 // bounded walk for the depth under friction.
 
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -174,7 +175,7 @@ TEST(ContactRobustness, PointFloorsStaySmallAgainstTinyContacts)
         Parameter::Paramtyp p = Load(R, 1e-3);
         p.ak = a;
         SetUpModel({{210, 0.3, 1}, {210, 0.3, 0}}, p, 8, Parameter::cmPressure);
-        const double p0 = 1.5 * 1e-3 / (3.141592653589793 * a * a);
+        const double p0 = 1.5 * 1e-3 / (std::numbers::pi * a * a);
         for (double zr : {0.0, 0.5, 1.0}) {
             double v = 0;
             Multilayer::GetValueMulti(3, 0, zr * a, 0, false, v);

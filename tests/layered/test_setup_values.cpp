@@ -1,6 +1,7 @@
 // Set-ups as values: shared series across loads, independent set-ups on many threads, searches
 // that return a new set-up.
 
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -164,7 +165,7 @@ TEST(SetupValues, ContactCheckAndExtremumSearchTakeASetUp)
     EXPECT_NEAR(halvings, std::round(halvings), 1e-12);
     EXPECT_NEAR(Multilayer::SearchContact(s, r.par.Fn, 100).ak, r.par.ak, 1e-9 * r.par.ak);
     EXPECT_NEAR(r.setup->ak0 * r.setup->ifak, r.par.ak, 1e-12 * r.par.ak);
-    EXPECT_DOUBLE_EQ(r.par.pmax, 1.5 * r.par.Fn / (3.141592653589793 * r.par.ak * r.par.ak));
+    EXPECT_DOUBLE_EQ(r.par.pmax, 1.5 * r.par.Fn / (std::numbers::pi * r.par.ak * r.par.ak));
 
     // The extremum search reads the set-up it was given, whatever becomes current meanwhile.
     using namespace Parameter;
@@ -181,7 +182,7 @@ TEST(SetupValues, ContactCheckAndExtremumSearchTakeASetUp)
         FindMinMax::FindMinimum(*eval, XZ, FindMinMax::TSearchRect{-2 * a, 0, 2 * a, 2 * a}, true, 0, x, z, value,
                                 evaluations);
         // von Mises under a sphere peaks on the axis near 0.48 a deep (Johnson §4.2, ν 0.3), at about 0.62 p0.
-        const double p0 = 1.5 * r.par.Fn / (3.141592653589793 * a * a);
+        const double p0 = 1.5 * r.par.Fn / (std::numbers::pi * a * a);
         EXPECT_NEAR(std::fabs(x), 0, 0.05 * a);
         EXPECT_NEAR(z, 0.48 * a, 0.1 * a);
         EXPECT_NEAR(value, 0.62 * p0, 0.08 * p0);

@@ -1,0 +1,41 @@
+#include "DialogFileUi.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+using namespace ConfigFilesUnit;
+
+std::optional<QString> DialogFileUi::ChooseFile(const FileDialogRequest& request)
+{
+    // "Text (*.x)|*.x" → "Text (*.x)"
+    QStringList parts = request.filter.split(u'|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (int i = 0; i < parts.size(); i += 2) filters << parts[i];
+    QFileDialog dialog(QApplication::activeWindow(), QString(), request.initialDirectory, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the writers ask themselves
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+bool DialogFileUi::Ask(const QString& text, const QString& caption)
+{
+    return QMessageBox::question(QApplication::activeWindow(), caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void DialogFileUi::ShowMessage(const QString& text, const QString& caption, MessageIcon icon)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(text);
+    box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
+    box.setIcon(icon == MessageIcon::Error     ? QMessageBox::Critical
+                : icon == MessageIcon::Warning ? QMessageBox::Warning
+                : icon == MessageIcon::Question ? QMessageBox::Question
+                                                : QMessageBox::Information);
+    box.exec();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// The file routines' dialogs and messages as Qt dialogs (the program installs it at start).
+
+#include "FileUi.h"
+
+class DialogFileUi : public ConfigFilesUnit::FileUi {
+public:
+    std::optional<QString> ChooseFile(const ConfigFilesUnit::FileDialogRequest& request) override;
+    bool Ask(const QString& text, const QString& caption) override;
+    void ShowMessage(const QString& text, const QString& caption, ConfigFilesUnit::MessageIcon icon) override;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+// Geometry, series order, arrangement text and coordinates of the main window, without widgets.
+
+#include "Parameter.h"
+
+#include <QString>
+
+namespace MainGeometry {
+
+/// Lowest and highest series order of the layered solver.
+inline constexpr int MinOrder = 3;
+inline constexpr int MaxOrder = 14;
+
+/// Series order and the spin box's highest value for a geometry and layer stack.
+struct OrderChoice {
+    int accuracy = 0;
+    int spinMax = 0;  ///< 0: the spin maximum stays as it is
+};
+/// Order rule of the tool bar: sphere 1 coating 8 (max 14), 2 coatings 6 or 5 (max 9), 3 coatings 4 or 3
+/// (max 7), one lower with a bad modulus ratio; flat punch at least 10 (max 14); clamped to 3..14.
+OrderChoice SeriesOrder(Parameter::TGeometrie geo, int schichten, double Ft, int stress, int accuracy,
+                        bool badRatio);
+/// Two-coating sphere order by quantity: 6 without lateral force unless ex/ey is shown, else 5.
+int TwoCoatingOrder(double Ft, int stress);
+
+/// True when neighbouring moduli differ by more than 8 (one coating), 7 (two) or 6 (three).
+bool HighModulusRatio(int schichten, const Parameter::MatArray& mat);
+
+/// The arrangement text of a geometry, coating count and contact mode; `current` where the
+/// table keeps the text as it was (flat punch with 2 or 3 coatings, cantilever).
+QString ArrangementText(Parameter::TGeometrie geo, int schichten, Parameter::TContactmode mode, const QString& current);
+
+/// Converts the fixed coordinates to the other coordinate type (X, Y from R, F or back; Z kept).
+void SwitchCoordinates(Parameter::TPosition& p, Parameter::TKoordinateType to);
+
+/// The subtraction of the hydrostatic stress applies to quantities 1..6 and 10..12.
+bool HydSubtractAllowed(int stress);
+/// Quantities whose selection unticks the graph window's limit box (7, 8, 9 and above 17).
+bool UntickLimits(int stress);
+
+/// Name of the quantity button of a selector 1..25; empty otherwise.
+QString QuantityButtonName(int stress);
+/// Selector of a quantity button's name; 0 for another name.
+int QuantityOfButton(const QString& name);
+
+}  // namespace MainGeometry

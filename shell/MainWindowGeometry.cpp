@@ -1,0 +1,301 @@
+#include "Main.h"
+#include "MainWindowPrivate.h"
+
+#include "ConfigFilesUnit.h"
+#include "GraphWindow.h"
+#include "MainGeometry.h"
+#include "MainLoad.h"
+#include "MultilayerContact.h"
+#include "RessourceStringUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QMenu>
+#include <QGroupBox>
+#include <QStatusBar>
+
+#include <cmath>
+
+#include "AutoRange.h"
+#include "ResultDefinitions.h"
+
+using namespace Parameter;
+namespace R = RessourceStringUnit;
+
+// ---- Geometry, quantity, coordinates ----
+
+void TMainForm::SphereButtonClick(int tag)
+{
+    ReadBackGrids();
+    const bool sphere = tag == 0;
+    PageControl2->setTabVisible(0, true);
+    PageControl3->setTabVisible(0, true);
+    PageControl3->setTabVisible(1, false);
+    for (int p : {2, 3, 5}) PageControl2->setTabVisible(p, sphere);
+    PageControl2->setTabVisible(6, tag < 4);
+    PageControl2->setTabVisible(4, false);
+    PageControl2->setCurrentIndex(0);
+    PageControl3->setCurrentIndex(0);
+    ConfigFilesUnit::SetFilmDimensions(0, schichten);
+    schichten = 0;
+    if (!DemoThickness.empty() && !Dicken.empty()) Dicken[0] = DemoThickness[0];
+    if (tag >= 0 && tag <= 4) SetGeometry(TGeometrie(tag == 3 ? gePoint : tag == 4 ? gePCrack : tag));
+    {
+        UpdateBlock block(*this);
+        SetCells();
+        GeometrySettings();
+        SetButtonParams();
+    }
+    AppNo = 0;
+    ConfigFilesUnit::SetDefaultResultValues(0);
+    if (PromptCalc) NewCalculation();
+}
+
+void TMainForm::CantileverButtonClick()
+{
+    ReadBackGrids();
+    SetGeometry(geCantilever);
+    PageControl3->setTabVisible(0, false);
+    PageControl3->setTabVisible(1, true);
+    PageControl3->setCurrentIndex(1);
+    for (int p : {0, 2, 3, 5, 6}) PageControl2->setTabVisible(p, false);
+    PageControl2->setTabVisible(4, true);
+    PageControl2->setCurrentIndex(4);
+    AppNo = 1;
+    ConfigFilesUnit::SetDefaultResultValues(1);
+    if (!Dicken.empty()) Dicken[0] = CantDicke;
+    if (!hh.empty()) hh[0] = Dicken[0];
+    FillFields();
+    CantileverSetCells();
+}
+
+void TMainForm::GeometrySettings()
+{
+    const Model& mdl = CurrentModel();
+    const double ff = MainLoad::LoadFactor(mdl), lf = MainLoad::LengthFactor(mdl), mf = MainLoad::MassFactor(mdl);
+    const double af = ConeAngleFak(BasicUnits.iAngle);
+    const bool impact = ContactMode == cmImpact, pressure = ContactMode == cmPressure;
+    ImpactRadioGroup->setVisible(impact);
+    FnRealEdit->setReadOnly(impact);
+    for (const char* n : {"MassRealEdit", "SpeedRealEdit", "EnergyRealEdit", "MassLabel", "SpeedLabel", "EnergyLabel"})
+        findChild<QWidget*>(QLatin1String(n))->setVisible(impact);
+    if (impact) Par.my = Par.Ft = 0;
+
+    auto limits = [](TRealEdit* e, double lo, double hi) {
+        e->SetMinReal(lo);
+        e->SetMaxReal(hi);
+    };
+    limits(FnRealEdit, 0.000001, 1000000);
+    limits(FtRealEdit, 0, 1000000);
+    limits(myRealEdit, -10, 100);
+    limits(RadiusRealEdit, 0.000001, 1000000);
+    limits(AngleRealEdit, 0.001, 89.999);
+    limits(MassRealEdit, 1e-10, 1e8);
+    limits(SpeedRealEdit, 0.001, 5000);
+    limits(EnergyRealEdit, 1e-12, 1e12);
+    auto outside = [](double v, double lo, double hi) { return !(v >= lo && v <= hi); };
+    if (outside(Par.Fn * ff, 0.000001, 1000000)) Par.Fn = 50 / ff;
+    if (outside(Par.Ft * ff, 0, 1000000)) Par.Ft = 0;
+    if (outside(Par.my, -10, 100)) Par.my = 0;
+    if (outside(Par.radius * lf, 0.000001, 1000000)) Par.radius = 10 / lf;
+    if (outside(Par.winkel * af, 0.001, 89.999)) Par.winkel = 45;
+    if (outside(Par.m * mf, 1e-10, 1e8)) Par.m = 0.1 / mf;
+    if (outside(Par.v, 0.001, 5000)) Par.v = 0.1;
+    if (geo == geSphere) akRealEdit->SetMaxReal(Par.radius * lf * 0.8);
+    else if (geo == gePunch || geo == geCone) akRealEdit->SetMaxReal(lf * 1000000);
+    if (outside(Par.ak * lf, 0, akRealEdit->MaxReal())) Par.ak = 2 / lf;
+    UpdateImpactEnergy(Par);
+
+    const QString fu = ForceUnit[BasicUnits.iForce], lu = LengthUnit[BasicUnits.iLength];
+    auto label = [this](const char* n, const QString& t) { findChild<QLabel*>(QLatin1String(n))->setText(t); };
+    label("ForceLabel", R::AllResults_Fn + QStringLiteral(" (") + fu + QStringLiteral(")"));
+    label("FtLabel", R::AllResults_Fl + QStringLiteral(" (") + fu + QStringLiteral(")"));
+    label("myLabel", R::AllResults_my_D);
+    label("akLabel", R::AllResults_a + QStringLiteral(" (") + lu + QStringLiteral(")"));
+    label("RadiusLabel", R::AllResults_R_D + QStringLiteral(" (") + lu + QStringLiteral(")"));
+    label("MassLabel", R::AllResults_Ind + QStringLiteral(" ") + R::AllResults_m + QStringLiteral(" (") +
+                           MassUnit[BasicUnits.iMass] + QStringLiteral(")"));
+
+    auto show = [this](std::initializer_list<const char*> names, bool on) {
+        for (const char* n : names) findChild<QWidget*>(QLatin1String(n))->setVisible(on);
+    };
+    const auto lateral = {"FtLabel", "FtRealEdit", "LForceUp", "LForceDown", "myLabel", "myRealEdit"};
+    const auto radius = {"RadiusLabel", "RadiusRealEdit", "RadiusUp", "RadiusDown", "RadiusCalcButton"};
+    show(lateral, false);
+    show(radius, false);
+    show({"AngleLabel", "AngleRealEdit"}, false);
+    for (int i = 1; i <= 3; ++i) layerGroup_->button(i)->setEnabled(false);
+
+    auto dropCoatings = [this](int keep) {
+        if (schichten > keep) {
+            ConfigFilesUnit::SetFilmDimensions(keep, schichten);
+            schichten = std::uint8_t(keep);
+            SetCells();
+        }
+    };
+    switch (geo) {
+    case geSphere:
+        show(radius, !pressure);
+        show(lateral, !impact);
+        for (int i = 1; i <= 3; ++i) layerGroup_->button(i)->setEnabled(true);
+        break;
+    case gePunch:
+        show({"RadiusLabel", "RadiusRealEdit"}, !pressure);
+        if (!pressure) dropCoatings(1);
+        layerGroup_->button(schichten == 1 ? 1 : 0)->setChecked(true);
+        layerGroup_->button(1)->setEnabled(true);
+        break;
+    case geCone:
+        show({"AngleLabel", "AngleRealEdit"}, true);
+        dropCoatings(0);
+        break;
+    case gePCrack:
+        if (!impact) {
+            show(lateral, true);
+            if (Par.Fn > 5) Par.Fn = 0.5;
+            if (Par.Ft > 1) Par.Ft = 0.1;
+            const QString su = StressUnit[BasicUnits.iStress];
+            label("ForceLabel", R::General_Normal + QStringLiteral(" ") + R::AllResults_Stress + QStringLiteral(" (") + su +
+                                    QStringLiteral(")"));
+            label("FtLabel", R::General_Lateral + QStringLiteral(" ") + R::AllResults_Stress + QStringLiteral(" (") +
+                                 su + QStringLiteral(")"));
+            label("myLabel", R::AllResults_Stress + QStringLiteral(" ") + R::Results_Ratio.trimmed());
+            label("akLabel", R::Main_CrackLength + QStringLiteral(" (") + lu + QStringLiteral(")"));
+            if (GraphForm) GraphForm->UpdateUnits();
+            if (schichten != 1) {
+                ConfigFilesUnit::SetFilmDimensions(1, schichten);
+                schichten = 1;
+                SetCells();
+            }
+        }
+        break;
+    default: break;
+    }
+    std::uint8_t res = 0;
+    Multilayer::CalcContactRadius(res);
+    SetParFields();
+}
+
+void TMainForm::SetButtonParams()
+{
+    auto button = [this](int tag) { return geometryGroup_->button(tag); };
+    auto setButtonVisible = [&](int tag, bool on) {
+        if (auto* a = qobject_cast<QAction*>(button(tag)->property("toolbarAction").value<QObject*>()))
+            a->setVisible(on);
+    };
+    setButtonVisible(3, ContactMode == cmPressure);
+    setButtonVisible(4, ContactMode == cmPressure);
+    setButtonVisible(1, ContactMode != cmImpact);
+    setButtonVisible(2, ContactMode != cmImpact);
+    AccuracySpinEdit->setVisible(schichten > 0);
+    findChild<QLabel*>(QStringLiteral("AccuracyLabel"))->setVisible(schichten > 0);
+    if (geo != geCantilever) PageControl3->setCurrentIndex(0);
+    if (button(geo)) button(geo)->setChecked(true);
+
+    // The modulus ratios are checked first; the order then follows the verdict of this check.
+    veryBadRatio_ = MainGeometry::HighModulusRatio(schichten, Mat);
+    const auto order = MainGeometry::SeriesOrder(geo, schichten, Par.Ft, stress, accuracy, veryBadRatio_);
+    if (order.spinMax) AccuracySpinEdit->setMaximum(order.spinMax);
+    accuracy = std::uint8_t(order.accuracy);
+    if (geo == geCone || geo == gePoint) layerGroup_->button(0)->setChecked(true);
+    if (geo == gePCrack)
+        for (std::size_t i = 0; i <= schichten && i < IntStress.size(); ++i)
+            for (double* a : {IntStress[i].XX, IntStress[i].YY, IntStress[i].ZZ, IntStress[i].XY, IntStress[i].XZ,
+                              IntStress[i].YZ})
+                a[0] = a[1] = 0;
+    if (geo == geCantilever) PageControl3->setCurrentIndex(1);
+    if (veryBadRatio_) Warn(R::Main_HighRatio);
+    SetArrangementString();
+    QSignalBlocker b(AccuracySpinEdit);
+    AccuracySpinEdit->setValue(accuracy);
+}
+
+void TMainForm::SetArrangementString()
+{
+    Arrangement = MainGeometry::ArrangementText(geo, schichten, ContactMode, Arrangement);
+    statusArrangement_->setText(R::Arrangement0 + QStringLiteral(" ") + Arrangement);
+}
+
+void TMainForm::XXRadioButtonClick(int stressNo)
+{
+    if (!AllowUpdate) return;
+    stress = std::uint8_t(stressNo);
+    HydSubtractBox->setEnabled(MainGeometry::HydSubtractAllowed(stress));
+    SetUnitFakAndString();
+    if (GraphForm && MainGeometry::UntickLimits(stress)) GraphForm->ShowLimits->setChecked(false);
+    if (geo == geSphere && schichten == 2) {
+        accuracy = std::uint8_t(MainGeometry::TwoCoatingOrder(Par.Ft, stress));
+        QSignalBlocker b(AccuracySpinEdit);
+        AccuracySpinEdit->setValue(accuracy);
+    }
+    if (GraphForm) {
+        if (PromptCalc) NewCalculation();
+        GraphForm->EnableLimits();
+    }
+}
+
+void TMainForm::SetStressButtonCaptions(TKoordinateType k)
+{
+    auto set = [this](const char* n, const QString& t) { findChild<QRadioButton*>(QLatin1String(n))->setText(t); };
+    set("XXRadioButton", StressSymbol[1]);
+    set("YYRadioButton", StressSymbol[2]);
+    set("XYRadioButton", (QStringLiteral("Tau ") + StressSymbol[4]).left(14));
+    set("XZRadioButton", (QStringLiteral("Tau ") + StressSymbol[5]).left(14));
+    set("YZRadioButton", (QStringLiteral("Tau ") + StressSymbol[6]).left(14));
+    set("exRadioButton", StressSymbol[18]);
+    set("eyRadioButton", StressSymbol[19]);
+    set("exyRadioButton", StressSymbol[21]);
+    set("exzRadioButton", StressSymbol[22]);
+    set("eyzRadioButton", StressSymbol[23]);
+    const bool cyl = k == koZyl;
+    set("URadioButton", QStringLiteral("U  (") + (cyl ? u'R' : u'X') + QStringLiteral(" ") + R::Cantilever_direction +
+                            QStringLiteral(")"));
+    set("VRadioButton", QStringLiteral("V  (") + (cyl ? u'F' : u'Y') + QStringLiteral(" ") + R::Cantilever_direction +
+                            QStringLiteral(")"));
+}
+
+void TMainForm::SetStressDefButtons()
+{
+    ContactModeToolButton->setProperty("ImageIndex", ContactMode == cmPressure ? 9 : ContactMode == cmImpact ? 11 : 10);
+    // The mode's menu item names the button (no images here).
+    if (auto* a = ContactModeToolButton->menu()->actions().value(int(ContactMode))) ContactModeToolButton->setText(a->text());
+    const bool deformation = findChild<QRadioButton*>(QStringLiteral("DeformationRadioButton"))->isChecked();
+    for (int s : {7, 8, 9, 16}) quantityGroup_->button(s)->setVisible(deformation);
+    for (int s = 18; s <= 24; ++s) quantityGroup_->button(s)->setVisible(!deformation);
+}
+
+void TMainForm::CartesianRadioButtonClick(bool cylindrical)
+{
+    if (!AllowUpdate) return;
+    KoordinateType = cylindrical ? koZyl : koKart;
+    MainGeometry::SwitchCoordinates(aPos, KoordinateType);
+    if (AutoRange) Calculations::SetAutoRange();
+    SetStressNameAndSybol(KoordinateType);
+    SetStressButtonCaptions(KoordinateType);
+    ConfigFilesUnit::SetDefaultResultValues(0);
+    if (GraphForm) {
+        GraphForm->UpdateUnits();
+        if (PromptCalc) NewCalculation();
+    }
+}
+
+void TMainForm::HydSubtractBoxClick(bool on)
+{
+    SubtractHyd = on;
+    NewCalculation();
+}
+
+void TMainForm::LevelsSpinEditChange(int n)
+{
+    if (!AllowUpdate) return;
+    ReadBackGrids();
+    ConfigFilesUnit::SetFilmDimensions(n, schichten);
+    schichten = std::uint8_t(n);
+    CantileverSetCells();
+}

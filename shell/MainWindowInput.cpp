@@ -1,0 +1,261 @@
+#include "Main.h"
+#include "MainWindowPrivate.h"
+
+#include "ConfigFilesUnit.h"
+#include "GraphWindow.h"
+#include "MainGeometry.h"
+#include "MainLoad.h"
+#include "MultilayerContact.h"
+#include "RessourceStringUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QMenu>
+#include <QGroupBox>
+#include <QStatusBar>
+
+#include <cmath>
+
+using namespace Parameter;
+namespace R = RessourceStringUnit;
+
+// ---- Filling the controls (no handler runs: they listen to user-only signals) ----
+
+void TMainForm::FillFields()
+{
+    UpdateBlock block(*this);
+    PromptCalcBox->setChecked(PromptCalc);
+    {
+        QSignalBlocker b(AccuracySpinEdit);
+        AccuracySpinEdit->setValue(accuracy);
+    }
+    if (auto* b = layerGroup_->button(std::min<int>(schichten, 3))) b->setChecked(true);
+    findChild<QRadioButton*>(KoordinateType == koKart ? QStringLiteral("CartesianRadioButton")
+                                                      : QStringLiteral("CylindricalRadioButton"))
+        ->setChecked(true);
+    if (auto* b = quantityGroup_->button(stress)) b->setChecked(true);
+    findChild<QRadioButton*>(stress >= 18 && stress <= 24 ? QStringLiteral("StrainRadioButton")
+                                                          : QStringLiteral("DeformationRadioButton"))
+        ->setChecked(true);
+    HydSubtractBox->setChecked(SubtractHyd);
+    HydSubtractBox->setEnabled(MainGeometry::HydSubtractAllowed(stress));
+    if (auto* b = geometryGroup_->button(geo)) b->setChecked(true);
+    AccuracySpinEdit->setVisible(schichten > 0);
+    findChild<QLabel*>(QStringLiteral("AccuracyLabel"))->setVisible(schichten > 0);
+    SetParFields();
+    GeometrySettings();
+    if (geo == geCantilever)
+        CantileverSetCells();
+    else
+        SetCells();
+}
+
+void TMainForm::SetCells()
+{
+    MainInput::StoreFallbacks();  // the solver sees what the grids show
+    const double lf = MainLoad::LengthFactor(CurrentModel());
+    const QString thick = R::AllResults_d + QStringLiteral("   (") + LengthUnit[BasicUnits.iLength] + QStringLiteral(")");
+    IndNextGrid->horizontalHeaderItem(2)->setText(thick);
+    MatNextGrid->horizontalHeaderItem(2)->setText(thick);
+
+    SetTextCell(IndNextGrid, 0, 0, QStringLiteral("Indenter"), false);
+    SetTextCell(IndNextGrid, 0, 1, ModelName(Ind), true);
+    SetTextCell(IndNextGrid, 0, 2, QStringLiteral("infinite"), false);
+    SetNumberCell(IndNextGrid, 0, 3, Ind.E, MaterialFormat(3));
+    SetNumberCell(IndNextGrid, 0, 4, Ind.n, MaterialFormat(4));
+    SetNumberCell(IndNextGrid, 0, 5, Ind.Y * 1000, MaterialFormat(5));
+    SetNumberCell(IndNextGrid, 0, 6, Ind.T * 1000, MaterialFormat(6));
+    SetNumberCell(IndNextGrid, 0, 7, Ind.rho, MaterialFormat(7));
+
+    for (int i = 1; i <= 3; ++i) MatNextGrid->setRowHidden(i, i > schichten);
+    for (int i = 0; i <= schichten && i < int(Mat.size()); ++i) {
+        SetTextCell(MatNextGrid, i, 0, MainInput::PositionText(i, schichten, geo), false);
+        SetTextCell(MatNextGrid, i, 1, ModelName(Mat[i]), true);
+        const bool crackRow = geo == gePCrack && i == 1;
+        SetNumberCell(MatNextGrid, i, 2, crackRow ? 1000000 : Dicken[i] * lf, MaterialFormat(2), i != 0 && !crackRow);
+        SetNumberCell(MatNextGrid, i, 3, Mat[i].E, MaterialFormat(3));
+        SetNumberCell(MatNextGrid, i, 4, Mat[i].n, MaterialFormat(4));
+        SetNumberCell(MatNextGrid, i, 5, Mat[i].Y * 1000, MaterialFormat(5));
+        SetNumberCell(MatNextGrid, i, 6, Mat[i].T * 1000, MaterialFormat(6));
+        SetNumberCell(MatNextGrid, i, 7, Mat[i].rho, MaterialFormat(7));
+    }
+    FitGridHeight(IndNextGrid);
+    FitGridHeight(MatNextGrid);
+}
+
+void TMainForm::CantileverSetCells()
+{
+    UpdateBlock block(*this);
+    const double lf = MainLoad::LengthFactor(CurrentModel());
+    CLengthRealEdit->SetWert(CantLaenge * lf);
+    CWidthRealEdit->SetWert(CantBreite * lf);
+    {
+        QSignalBlocker b(LevelsSpinEdit);
+        LevelsSpinEdit->setValue(schichten);
+    }
+    for (const char* n : {"UnitLabel1", "UnitLabel2"})
+        findChild<QLabel*>(QLatin1String(n))->setText(LengthUnit[BasicUnits.iLength]);
+    CantNextGrid->horizontalHeaderItem(2)->setText(R::AllResults_d + QStringLiteral("   (") +
+                                                   LengthUnit[BasicUnits.iLength] + QStringLiteral(")"));
+    for (int i = 1; i <= 7; ++i) CantNextGrid->setRowHidden(i, i > schichten);
+    for (int i = 0; i <= schichten && i < int(Mat.size()); ++i) {
+        if (!(Mat[i].E > 0.000001)) Mat[i].E = 200;
+        if (!(Mat[i].rho > 0.000001)) Mat[i].rho = 7.5;
+        SetTextCell(CantNextGrid, i, 0, MainInput::PositionText(i, schichten, geo), false);
+        SetTextCell(CantNextGrid, i, 1, ModelName(Mat[i]), true);
+        SetNumberCell(CantNextGrid, i, 2, Dicken[i] * lf, {2, 2});
+        SetNumberCell(CantNextGrid, i, 3, Mat[i].E, {2, 2});
+        SetNumberCell(CantNextGrid, i, 4, Mat[i].rho, {2, 2});
+    }
+}
+
+void TMainForm::SetParFields()
+{
+    const Model& m = CurrentModel();
+    const double lf = MainLoad::LengthFactor(m);
+    const double ff = MainLoad::LoadFactor(m);
+    FnRealEdit->SetWert(Par.Fn * ff);
+    FtRealEdit->SetWert(Par.Ft * ff);
+    myRealEdit->SetWert(Par.my);
+    akRealEdit->SetWert(Par.ak * lf);
+    RadiusRealEdit->SetWert(Par.radius * lf);
+    AngleRealEdit->SetWert(Par.winkel * ConeAngleFak(BasicUnits.iAngle));
+    MassRealEdit->SetWert(Par.m * MainLoad::MassFactor(m));
+    SpeedRealEdit->SetWert(ImpactFallHeight->isChecked() ? MainLoad::FallHeight(Par.v) : Par.v);
+    EnergyRealEdit->SetWert(Par.Ui * MainLoad::EnergyFactor(m));
+    SetArrangementString();
+}
+
+void TMainForm::ReadBackGrids()
+{
+    for (TGridNumberDelegate* d : {indDelegate_, matDelegate_, cantDelegate_}) d->Flush();
+    if (geo == geCantilever)
+        CantNextGridExit();
+    else
+        MatNextGridExit();
+}
+
+// ---- Grid read-back: only edited cells change the model ----
+
+void TMainForm::IndNextGridAfterEdit()
+{
+    bool changed = false;
+    if (Edited(IndNextGrid, 0, 1)) SetWideChars(Ind.Material, CellText(IndNextGrid, 0, 1));
+    auto take = [&](int c, double& field, double div, bool counts) {
+        if (!Edited(IndNextGrid, 0, c)) return;
+        const double v = CellValue(IndNextGrid, 0, c) / div;
+        if (counts && v != field) changed = true;
+        field = v;
+        IndNextGrid->item(0, c)->setData(EditedRole, false);
+    };
+    take(3, Ind.E, 1, true);
+    take(4, Ind.n, 1, true);
+    take(5, Ind.Y, 1000, false);
+    take(6, Ind.T, 1000, false);
+    take(7, Ind.rho, 1, false);
+    if (changed && PromptCalc) NewCalculation();
+}
+
+void TMainForm::MatNextGridExit()
+{
+    if (geo == geCantilever) return;
+    bool changed = false;
+    const double lf = MainLoad::LengthFactor(CurrentModel());
+    ResizeLayerArrays(schichten);
+    for (int i = 0; i <= schichten; ++i) {
+        if (Edited(MatNextGrid, i, 1)) {
+            SetWideChars(Mat[i].Material, CellText(MatNextGrid, i, 1));
+            SetWideChars(LastMat[i].Material, CellText(MatNextGrid, i, 1));
+        }
+        auto take = [&](int c, double& field, double& last, double div, bool counts) {
+            if (!Edited(MatNextGrid, i, c)) return;
+            const double v = CellValue(MatNextGrid, i, c) / div;
+            if (counts && v != field) changed = true;
+            field = v;
+            last = v;
+            MatNextGrid->item(i, c)->setData(EditedRole, false);
+        };
+        take(2, Dicken[i], Lastdi[i], lf, true);
+        take(3, Mat[i].E, LastMat[i].E, 1, true);
+        take(4, Mat[i].n, LastMat[i].n, 1, true);
+        take(5, Mat[i].Y, LastMat[i].Y, 1000, false);
+        take(6, Mat[i].T, LastMat[i].T, 1000, false);
+        take(7, Mat[i].rho, LastMat[i].rho, 1, false);
+    }
+    hh = MainInput::InterfaceDepths(Dicken, schichten, false, CantDicke);
+    if (GraphForm) {
+        if (PromptCalc && changed) NewCalculation();
+        if (GraphForm->ShowLimits->isChecked()) GraphForm->FillLimitSeries();
+    }
+}
+
+void TMainForm::CantNextGridExit()
+{
+    if (geo != geCantilever) return;
+    const double lf = MainLoad::LengthFactor(CurrentModel());
+    ResizeLayerArrays(schichten);
+    for (int i = 0; i <= schichten; ++i) {
+        if (Edited(CantNextGrid, i, 1)) {
+            SetWideChars(Mat[i].Material, CellText(CantNextGrid, i, 1));
+            SetWideChars(LastMat[i].Material, CellText(CantNextGrid, i, 1));
+        }
+        auto take = [&](int c, double& field, double& last, double div) {
+            if (!Edited(CantNextGrid, i, c)) return;
+            field = last = CellValue(CantNextGrid, i, c) / div;
+            CantNextGrid->item(i, c)->setData(EditedRole, false);
+        };
+        take(2, Dicken[i], Lastdi[i], lf);
+        take(3, Mat[i].E, LastMat[i].E, 1);
+        take(4, Mat[i].rho, LastMat[i].rho, 1);
+    }
+    if (!Dicken.empty()) CantDicke = Dicken[0];
+}
+
+void TMainForm::CLengthRealEditExit()
+{
+    const double lf = MainLoad::LengthFactor(CurrentModel());
+    if (CLengthRealEdit->isModified()) CantLaenge = CLengthRealEdit->Value() / lf;
+    if (CWidthRealEdit->isModified()) CantBreite = CWidthRealEdit->Value() / lf;
+    CLengthRealEdit->setModified(false);
+    CWidthRealEdit->setModified(false);
+}
+
+// ---- Layers, order, immediate calculation ----
+
+void TMainForm::NoneRadioButtonClick(int count)
+{
+    if (!AllowUpdate) return;
+    ReadBackGrids();
+    if (count == 1 && geo != geSphere && geo != gePunch) return;
+    if (count == 1) spitze = geo == gePunch ? 2 : 1;
+    if (count >= 2) spitze = 1;
+    ConfigFilesUnit::SetFilmDimensions(count, schichten);
+    schichten = std::uint8_t(count);
+    {
+        UpdateBlock block(*this);
+        SetCells();
+        GeometrySettings();
+        SetButtonParams();
+    }
+    if (GraphForm && PromptCalc) NewCalculation();
+}
+
+void TMainForm::AccuracySpinEditChange(int value)
+{
+    if (!AllowUpdate) return;
+    accuracy = std::uint8_t(value);
+    if (GraphForm) NewCalculation();
+}
+
+void TMainForm::PromptCalcBoxClick(bool on)
+{
+    if (!AllowUpdate) return;
+    CalculationButton->setVisible(!on);
+    PromptCalc = on;
+}

@@ -1,0 +1,244 @@
+#include "Main.h"
+#include "MainWindowPrivate.h"
+
+#include "ConfigFilesUnit.h"
+#include "GraphWindow.h"
+#include "MainGeometry.h"
+#include "MainLoad.h"
+#include "MultilayerContact.h"
+#include "RessourceStringUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QMenu>
+#include <QGroupBox>
+#include <QStatusBar>
+
+#include <cmath>
+
+#include "ForceSearch.h"
+#include "RunningInfo.h"
+#include "SolverServices.h"
+
+using namespace Parameter;
+namespace R = RessourceStringUnit;
+
+// ---- Load panel ----
+
+void TMainForm::ContactRadiusCheck()
+{
+    if (ContactMode == cmPressure) return;
+    std::uint8_t res = 0;
+    Multilayer::CalcContactRadius(res);
+    if (res == 1) Warn(R::Main_Warning1);
+    if (res == 2) Warn(R::Main_Warning2);
+}
+
+void TMainForm::SpeedCheck()
+{
+    if (Mat.size() <= schichten) return;
+    Materialtyp3& top = Mat[schichten];
+    if (top.rho < 0.00001) top.rho = 2.5;
+    if (Par.v > 0.8 * Calculations::SoundSpeed(top.E, top.n, top.rho)) Warn(R::Main_Warning3);
+}
+
+void TMainForm::LoadFieldExit(TRealEdit* edit)
+{
+    const bool guarded = edit == FnRealEdit || edit == FtRealEdit || edit == RadiusRealEdit;
+    if ((guarded && !AllowUpdate) || !edit->isModified()) return;  // untouched: nothing changes
+    edit->setModified(false);
+    const Model& m = CurrentModel();
+    const double value = edit->Value();
+    const double ff = MainLoad::LoadFactor(m);
+    const double lf = MainLoad::LengthFactor(m);
+    if (edit == FnRealEdit) {
+        if (value / ff == Par.Fn) return;
+        Par.Fn = value / ff;
+        if (Par.Fn > 0 && Par.Ft / Par.Fn > myRealEdit->MaxReal()) Par.my = myRealEdit->MaxReal();
+        Par.Ft = Par.my * Par.Fn;
+        ContactRadiusCheck();
+    } else if (edit == FtRealEdit) {
+        if (value / ff == Par.Ft) return;
+        Par.Ft = value / ff;
+        if (Par.Fn > 0) Par.my = Par.Ft / Par.Fn;
+    } else if (edit == myRealEdit) {
+        if (value == Par.my) return;
+        Par.my = value;
+        Par.Ft = Par.my * Par.Fn;
+    } else if (edit == RadiusRealEdit) {
+        if (value / lf == Par.radius) return;
+        Par.radius = value / lf;
+        Par.m = MainLoad::SphereMass(Ind.rho, Par.radius);
+        UpdateImpactEnergy(Par);
+        akRealEdit->SetMaxReal(geo == geSphere ? Par.radius * lf * 0.8 : lf * 1000000);
+        ContactRadiusCheck();
+    } else if (edit == AngleRealEdit) {
+        const double af = ConeAngleFak(BasicUnits.iAngle);
+        if (value / af == Par.winkel) return;
+        Par.winkel = value / af;
+        if (ContactMode != cmPressure) {
+            std::uint8_t res = 0;
+            Multilayer::CalcContactRadius(res);
+        }
+    } else if (edit == MassRealEdit || edit == SpeedRealEdit) {
+        if (edit == MassRealEdit) {
+            Par.m = value / MainLoad::MassFactor(m);
+        } else {
+            // The field shows a fall height in that mode; the model keeps the speed.
+            Par.v = ImpactFallHeight->isChecked() ? MainLoad::SpeedOfFallHeight(value) : value;
+        }
+        UpdateImpactEnergy(Par);
+        SpeedCheck();
+        if (ContactMode == cmImpact) {
+            std::uint8_t res = 0;
+            Multilayer::CalcContactRadius(res);
+        }
+    } else {
+        return;
+    }
+    SetParFields();
+    if (PromptCalc) NewCalculation();
+}
+
+void TMainForm::akRealEditExit()
+{
+    if (!AllowUpdate || !akRealEdit->isModified()) return;
+    akRealEdit->setModified(false);
+    const double lf = MainLoad::LengthFactor(CurrentModel());
+    const double typed = akRealEdit->Value();
+    if (std::abs(typed - Par.ak * lf) < 0.0001 || ContactMode == cmImpact) return;
+    if (ContactMode == cmPressure) {
+        Par.ak = typed / lf;
+    } else if (geo == geSphere || geo == geCone) {
+        const Model snapshot = CurrentModel();
+        RunningInfo::Begin(this);
+        searchRunning_ = true;
+        const ForceSearch::Result r = ForceSearch::FindForce(snapshot, typed / lf, [] { return RunningInfo::Poll(); });
+        searchRunning_ = false;
+        RunningInfo::End();
+        if (r.status.ok()) {
+            Par.ak = r.ak;
+            Par.Fn = r.Fn;
+            Par.Ft = r.Fn * Par.my;
+            akRealEdit->SetWert(r.ak * lf);
+            if (geo == geSphere && r.ak > 0.3 * Par.radius) Warn(R::Main_Warning1);
+        } else {
+            SetParFields();  // the previous force and contact radius again
+            if (r.status.code != Tensoria::StatusCode::Cancelled)
+                ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_ForceSearchFailed, R::General_Error,
+                                                             ConfigFilesUnit::MessageIcon::Error);
+            if (closePending_) close();
+            return;
+        }
+        if (closePending_) {
+            close();
+            return;
+        }
+    } else if (geo == gePunch) {
+        // The flat punch's contact radius is its radius.
+        Par.radius = typed / lf;
+        Par.ak = Par.radius;
+    }
+    SetParFields();
+    if (PromptCalc) NewCalculation();
+}
+
+void TMainForm::ImpactRadioGroupClick(int item)
+{
+    findChild<QLabel*>(QStringLiteral("SpeedLabel"))
+        ->setText(item == 0 ? R::AllResults_v + QStringLiteral(" (m/s)") : R::AllResults_FallHeight + QStringLiteral(" (m)"));
+    UpdateImpactEnergy(Par);
+    SpeedCheck();
+    if (ContactMode == cmImpact) {
+        std::uint8_t res = 0;
+        Multilayer::CalcContactRadius(res);
+    }
+    SetParFields();
+    if (PromptCalc) NewCalculation();
+}
+
+void TMainForm::ForceUpClick(const QString& name)
+{
+    if (!AllowUpdate) return;
+    const auto kind = MainLoad::StepKindOf(name);
+    if (!kind) return;
+    const Model& m = CurrentModel();
+    const double ff = MainLoad::LoadFactor(m);
+    const double lf = MainLoad::LengthFactor(m);
+    bool changed = false;
+    using K = MainLoad::StepKind;
+    if (*kind == K::ForceUp || *kind == K::ForceDown) {
+        const auto next = MainLoad::Step(*kind, FnRealEdit->Value(), FnRealEdit->Value(), FnRealEdit->MinReal(),
+                                         FnRealEdit->MaxReal());
+        if (next && *next / ff != Par.Fn) {
+            Par.Fn = *next / ff;
+            if (Par.Fn > 0) Par.my = Par.Ft / Par.Fn;
+            changed = true;
+            ContactRadiusCheck();
+        }
+    } else if (*kind == K::LForceUp || *kind == K::LForceDown) {
+        const auto next = MainLoad::Step(*kind, FtRealEdit->Value(), FnRealEdit->Value(), FtRealEdit->MinReal(),
+                                         FtRealEdit->MaxReal());
+        if (next && *next / ff != Par.Ft) {
+            Par.Ft = *next / ff;
+            if (Par.Fn > 0) Par.my = Par.Ft / Par.Fn;
+            changed = true;
+        }
+    } else {
+        const auto next = MainLoad::Step(*kind, RadiusRealEdit->Value(), RadiusRealEdit->Value(),
+                                         RadiusRealEdit->MinReal(), RadiusRealEdit->MaxReal());
+        if (next) {
+            Par.radius = *next / lf;
+            Par.m = MainLoad::SphereMass(Ind.rho, Par.radius);
+            UpdateImpactEnergy(Par);
+            akRealEdit->SetMaxReal(geo == geSphere ? Par.radius * lf * 0.8 : lf * 1000000);
+            changed = true;
+            ContactRadiusCheck();
+        }
+    }
+    SetParFields();
+    if (PromptCalc && changed) NewCalculation();
+}
+
+void TMainForm::ContactModeClick(int tag)
+{
+    ReadBackGrids();
+    ContactMode = TContactmode(tag);
+    SetContactMode();
+}
+
+void TMainForm::SetContactMode()
+{
+    SetStressDefButtons();
+    if (ContactMode == cmImpact) {
+        Par.m = MainLoad::SphereMass(Ind.rho, Par.radius);
+        UpdateImpactEnergy(Par);
+        std::uint8_t res = 0;
+        Multilayer::CalcContactRadius(res);
+        SetParFields();
+    }
+    for (int p : {0, 2, 3}) PageControl2->setTabVisible(p, true);
+    PageControl2->setTabVisible(4, false);
+    PageControl3->setTabVisible(0, true);
+    PageControl3->setTabVisible(1, false);
+    PageControl2->setCurrentIndex(0);
+    PageControl3->setCurrentIndex(0);
+    const bool wasAllowed = AllowUpdate;
+    {
+        UpdateBlock block(*this);
+        if (geo == geCantilever) SphereButtonClick(0);
+        // A geometry whose button this mode hides falls back to the sphere.
+        const bool hidden = ((geo == gePoint || geo == gePCrack) && ContactMode != cmPressure) ||
+                            ((geo == gePunch || geo == geCone) && ContactMode == cmImpact);
+        if (hidden) SphereButtonClick(0);
+        GeometrySettings();
+        SetButtonParams();
+    }
+    if (PromptCalc && wasAllowed) NewCalculation();
+}

@@ -1,0 +1,219 @@
+#pragma once
+
+// Helpers shared by the main window's sources: the AllowUpdate guard, the grid cells and the grid
+// delegate with the shared numeric edit. Used only by the main window's own sources.
+
+#include "Main.h"
+
+#include "MainInput.h"
+#include "NumberFormat.h"
+#include "Parameter.h"
+#include "RealEdit.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include <functional>
+
+// ---- Guard of AllowUpdate: clears it and restores the previous state ----
+
+class UpdateBlock {
+public:
+    explicit UpdateBlock(TMainForm& f) : f_(f), old_(f.AllowUpdate) { f_.AllowUpdate = false; }
+    ~UpdateBlock() { f_.AllowUpdate = old_; }
+    UpdateBlock(const UpdateBlock&) = delete;
+    UpdateBlock& operator=(const UpdateBlock&) = delete;
+
+private:
+    TMainForm& f_;
+    bool old_;
+};
+
+namespace MainWindowCells {
+
+using namespace Parameter;
+
+inline constexpr int ValueRole = Qt::UserRole;       // exact stored (shown-unit) value of a number cell
+inline constexpr int EditedRole = Qt::UserRole + 1;  // the user committed a value since the last read-back
+
+struct ColumnFormat {
+    int minDecimals = 0, maxDecimals = 0;
+};
+
+// Column formats of the indenter and sample grids ("#,##0.00#", "#,##0.000", "#,##0", "#,##0.00").
+inline ColumnFormat MaterialFormat(int col)
+{
+    switch (col) {
+    case 2:
+    case 3: return {2, 3};
+    case 4: return {3, 3};
+    case 5:
+    case 6: return {0, 0};
+    default: return {2, 2};
+    }
+}
+
+inline QString FormatCell(double v, ColumnFormat f)
+{
+    const QChar sep = LocalFormat.DecimalSeparator.isNull() ? QChar(u'.') : LocalFormat.DecimalSeparator;
+    QString s = NumberFormat::FormatFixed(v, f.maxDecimals, sep);
+    int point = s.indexOf(sep);
+    if (point >= 0) {
+        int keep = point + 1 + f.minDecimals;
+        while (s.size() > keep && s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(sep)) s.chop(1);
+    }
+    // Thousands grouping of the integer part.
+    const QChar group = LocalFormat.ThousandSeparator;
+    if (!group.isNull() && group != sep) {
+        point = s.indexOf(sep);
+        int end = point >= 0 ? point : int(s.size());
+        const int start = s.startsWith(u'-') ? 1 : 0;
+        for (int i = end - 3; i > start; i -= 3) s.insert(i, group);
+    }
+    return s;
+}
+
+inline void SetNumberCell(QTableWidget* g, int r, int c, double v, ColumnFormat f, bool enabled = true)
+{
+    auto* item = g->item(r, c);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
+        g->setItem(r, c, item);
+    }
+    item->setData(ValueRole, v);
+    item->setData(EditedRole, false);
+    item->setText(FormatCell(v, f));
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (enabled) flags |= Qt::ItemIsEditable;
+    item->setFlags(enabled ? flags : Qt::ItemIsSelectable);
+}
+
+inline void SetTextCell(QTableWidget* g, int r, int c, const QString& t, bool editable)
+{
+    auto* item = g->item(r, c);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
+        g->setItem(r, c, item);
+    }
+    item->setText(t);
+    item->setData(EditedRole, false);
+    item->setFlags(editable ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable
+                            : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+}
+
+inline bool Edited(QTableWidget* g, int r, int c)
+{
+    const auto* item = g->item(r, c);
+    return item && item->data(EditedRole).toBool();
+}
+inline double CellValue(QTableWidget* g, int r, int c)
+{
+    const auto* item = g->item(r, c);
+    return item ? item->data(ValueRole).toDouble() : 0.0;
+}
+inline QString CellText(QTableWidget* g, int r, int c)
+{
+    const auto* item = g->item(r, c);
+    return item ? item->text() : QString();
+}
+
+inline QString ModelName(const Materialtyp3& m) { return WideCharsToString(m.Material); }
+
+}  // namespace MainWindowCells
+
+using namespace MainWindowCells;
+
+// ---- Grid delegate: the shared numeric edit for number columns, names cut to 50 characters ----
+
+class TGridNumberDelegate : public QStyledItemDelegate {
+public:
+    using Limits = std::function<MainInput::ColumnLimits(int)>;
+    using Format = std::function<ColumnFormat(int)>;
+    TGridNumberDelegate(QObject* parent, Limits limits, Format format, int nameColumn)
+        : QStyledItemDelegate(parent), limits_(std::move(limits)), format_(std::move(format)), nameColumn_(nameColumn)
+    {
+    }
+    /// Called after a value was committed to a cell.
+    std::function<void(int row, int col)> edited;
+
+    /// Commits and closes an open editor.
+    void Flush()
+    {
+        if (!open_) return;
+        QWidget* e = open_;
+        emit commitData(e);
+        emit closeEditor(e);
+        open_ = nullptr;
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        if (index.column() == nameColumn_) {
+            auto* e = new QLineEdit(parent);
+            e->setMaxLength(MainInput::MaxNameLength);
+            open_ = e;
+            return e;
+        }
+        const auto lim = limits_(index.column());
+        auto* e = new TRealEdit(parent);
+        e->SetPrecision(10);
+        e->SetMinReal(lim.min);
+        e->SetMaxReal(lim.max);
+        e->SetWithLimit(true);
+        e->setAlignment(Qt::AlignCenter);
+        open_ = e;
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* r = qobject_cast<TRealEdit*>(editor))
+            r->SetWert(index.data(ValueRole).toDouble());
+        else if (auto* l = qobject_cast<QLineEdit*>(editor))
+            l->setText(index.data(Qt::DisplayRole).toString());
+        if (auto* l = qobject_cast<QLineEdit*>(editor)) l->setModified(false);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (open_ == editor) open_ = nullptr;
+        if (!line || !line->isModified()) return;  // leaving a cell without typing changes nothing
+        if (auto* r = qobject_cast<TRealEdit*>(editor)) {
+            double v = 0;
+            QString t = r->text().trimmed();
+            const bool ok = NumberFormat::TextToFloat(t.replace(u',', u'.'), u'.', v);
+            const auto lim = limits_(index.column());
+            if (!ok || v < lim.min || v > lim.max) {
+                QApplication::beep();  // the previous value stays
+                return;
+            }
+            model->setData(index, v, ValueRole);
+            model->setData(index, FormatCell(v, format_(index.column())), Qt::DisplayRole);
+        } else {
+            model->setData(index, MainInput::CutName(line->text()), Qt::DisplayRole);
+        }
+        model->setData(index, true, EditedRole);
+        if (edited) edited(index.row(), index.column());
+    }
+
+private:
+    Limits limits_;
+    Format format_;
+    int nameColumn_;
+    mutable QPointer<QWidget> open_;
+};
+
+/// Fits a grid's height to its visible rows.
+inline void FitGridHeight(QTableWidget* g)
+{
+    int h = g->horizontalHeader()->height() + 2 * g->frameWidth();
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (!g->isRowHidden(r)) h += g->rowHeight(r);
+    g->setFixedHeight(h);
+}
