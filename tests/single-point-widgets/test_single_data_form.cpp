@@ -17,7 +17,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QLabel>
+
 #include <cmath>
+#include <numbers>
 
 using namespace Parameter;
 
@@ -310,6 +313,31 @@ private slots:
             ++found;
         }
         QVERIFY(found >= 10);
+    }
+
+    void cylindricalBarsAndLabels()
+    {
+        KoordinateType = koZyl;
+        Pmin.R = 0;
+        Pmax.R = 12.5;
+        Pmin.F = -std::numbers::pi / 2;
+        Pmax.F = std::numbers::pi / 2;
+        form->ClearTable();
+        form->ChangeCoordinateSystem();
+        QCOMPARE(form->findChild<QLabel*>("XmaxLabel")->text(), QStringLiteral("R: 12.5"));
+        QCOMPARE(form->findChild<QLabel*>("YmaxLabel")->text(), QStringLiteral("F: 1.571"));
+        QCOMPARE(form->findChild<QLabel*>("Label2")->text(), QStringLiteral("R") + QString(24, u' ') + u'F' +
+                                                                 QString(23, u' ') + u'Z');
+        auto* yBar = form->findChild<QSlider*>("YTrackBar");
+        yBar->setValue(-25);
+        QCOMPARE(form->fc, std::numbers::pi / 2);
+        form->findChild<QSlider*>("XTrackBar")->setValue(50);
+        QCOMPARE(form->rc, 12.5);
+        QVERIFY(std::fabs(form->yc - 12.5) < 1e-12);
+        QVERIFY(std::fabs(form->xc) < 1e-12);
+        // The table was built for cylindrical coordinates: rows are taken.
+        QVERIFY(form->AddResultRow(form->rc, 0.1, form->fc));
+        KoordinateType = koKart;
     }
 
     void windowPicture()
