@@ -87,9 +87,14 @@ void BM_OpenResultsAndShow(benchmark::State& state)
         form.reset();
         form.emplace();
         form->SetGrid();
+        form->resize(900, 600);
+        form->show();
+        QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         if (!form->OpenResults(name)) state.SkipWithError("open failed");
+        form->repaint();  // the shown rows drawn
+        QApplication::processEvents();
         state.SetIterationTime(timer.nsecsElapsed() * 1e-9);
     }
 }
