@@ -361,7 +361,9 @@ void TSingleDataForm::SetGrid()
         read = ConfigFilesUnit::RSTFileLesen(AppNo, name, false);
     }
     if (!read) ConfigFilesUnit::SetDefaultResultValues(AppNo);
-    ResultArray.assign(static_cast<std::size_t>(MaxResultNo), std::vector<double>(std::max(ResLines, 0)));
+    // A new grid starts without rows, whichever list its columns come from.
+    ResLines = 0;
+    ResultArray.assign(static_cast<std::size_t>(std::max(MaxResultNo, 0)), {});
     BuildGrid(ResultHeader);
     TableKoordinateType = KoordinateType;
     GridDefined = true;
