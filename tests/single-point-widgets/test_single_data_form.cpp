@@ -221,6 +221,20 @@ private slots:
         QCOMPARE(model()->rowCount(), 4);
         QCOMPARE(form->PositionChart()->model().find("PosSeries")->x.size(), std::size_t(3));
 
+        // A file of the other coordinate type is refused with its message.
+        ConfigFilesUnit::ResultsTable other = read;
+        other.koordinateType = koZyl;
+        const QString cyl = folders->path("cyl.RES");
+        QFile c(cyl);
+        QVERIFY(c.open(QIODevice::WriteOnly));
+        c.write(ConfigFilesUnit::ResultsBytes(other));
+        c.close();
+        ConfigFilesUnit::DefaultFileUi().Clear();
+        QVERIFY(!form->OpenResults(cyl));
+        QCOMPARE(ResLines, 3);
+        QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.at(0).text, RessourceStringUnit::SingleData_CoType);
+        QVERIFY(ConfigFilesUnit::DefaultFileUi().questions.empty());
+
         // A damaged file: the reader's message, the table unchanged.
         const QString bad = folders->path("bad.RES");
         QFile b(bad);
