@@ -2,10 +2,13 @@
 
 #include "IniFile.h"
 #include "NumberFormat.h"
+#include "Workbook.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+
+#include <vector>
 
 namespace Results {
 
@@ -80,25 +83,37 @@ WorkbookCell WorkbookCellOf(const QString& shown, QChar decimalSeparator)
 
 QString SheetNameOf(const QString& fileName, bool german)
 {
-    QString name = QFileInfo(fileName).fileName();
-    static const QString forbidden = QStringLiteral("[]:*?/\\");
-    QString clean;
-    for (QChar c : name)
-        if (!forbidden.contains(c)) clean += c;
-    clean = clean.left(31);
-    // A sheet name may not begin or end with an apostrophe.
-    while (clean.startsWith(u'\'')) clean.remove(0, 1);
-    while (clean.endsWith(u'\'')) clean.chop(1);
-    if (clean.trimmed().isEmpty()) return german ? QStringLiteral("Tabelle1") : QStringLiteral("Sheet1");
-    return clean;
+    return Workbook::SheetName(QFileInfo(fileName).fileName(),
+                               german ? QStringLiteral("Tabelle1") : QStringLiteral("Sheet1"));
 }
 
-double ColumnWidthOf(const QString& text) { return text.size() * 1.15; }
-
-Tensoria::Status SaveWorkbook(const ShownTable&, const QString&, QChar, bool)
+Tensoria::Status SaveWorkbook(const ShownTable& table, const QString& fileName, QChar decimalSeparator, bool german)
 {
-    // The program's one workbook writer is not part of this build yet.
-    return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+    Workbook book(SheetNameOf(fileName, german));
+    book.setHeaderRows(2);
+    const int columns = static_cast<int>(table.symbols.size());
+    for (int c = 1; c < columns; ++c) {
+        if (!table.symbols.at(c).isEmpty()) book.setText(1, c + 1, table.symbols.at(c));
+        if (c < table.units.size() && !table.units.at(c).isEmpty()) book.setText(2, c + 1, table.units.at(c));
+    }
+    // A column's shown decimals are its definition's, so the first number of a column sets its format.
+    std::vector<QString> formats(static_cast<std::size_t>(columns));
+    for (std::size_t j = 0; j < table.rows.size(); ++j) {
+        const QStringList& row = table.rows[j];
+        for (int c = 0; c < columns && c < row.size(); ++c) {
+            const WorkbookCell cell = WorkbookCellOf(row.at(c), decimalSeparator);
+            const int sheetRow = static_cast<int>(j) + 3;
+            if (cell.number) {
+                book.setNumber(sheetRow, c + 1, cell.value);
+                if (formats[std::size_t(c)].isEmpty()) formats[std::size_t(c)] = cell.format;
+            } else if (!cell.text.isEmpty()) {
+                book.setText(sheetRow, c + 1, cell.text);
+            }
+        }
+    }
+    for (int c = 0; c < columns; ++c)
+        if (!formats[std::size_t(c)].isEmpty()) book.setColumnFormat(c + 1, formats[std::size_t(c)]);
+    return book.save(fileName) ? Tensoria::Status::Success() : Tensoria::Status::Failure(Tensoria::StatusCode::IoError);
 }
 
 }  // namespace Results

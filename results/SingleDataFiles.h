@@ -36,13 +36,12 @@ struct WorkbookCell {
 /// Reads a cell text as the workbook keeps it: a number in the given decimal separator, or a text.
 WorkbookCell WorkbookCellOf(const QString& shown, QChar decimalSeparator);
 
-/// Sheet name from a file name: its name with extension, without []:*?/\ and cut to 31 characters;
+/// Sheet name from a file name: its name with extension, as the workbook writer cleans it;
 /// "Tabelle1" (German) or "Sheet1" when nothing is left.
 QString SheetNameOf(const QString& fileName, bool german);
-/// Column width of a text in workbook characters: length × 1.15.
-double ColumnWidthOf(const QString& text);
 
-/// Writes the workbook through the program's workbook writer (a temporary file renamed at the end).
+/// Writes the workbook through the program's workbook writer (a temporary file renamed at the end):
+/// symbols and units as bold blue header rows, shown numbers as numbers with the shown decimals.
 Tensoria::Status SaveWorkbook(const ShownTable& table, const QString& fileName, QChar decimalSeparator,
                               bool german);
 

@@ -269,13 +269,14 @@ private slots:
         const QString nowhere = folders->path("no/such/folder/t.TXT");
         QVERIFY(!form->SaveTable(nowhere, 2));
         QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.at(0).text, RessourceStringUnit::General_ErrorWriting + nowhere);
-        // A workbook that cannot be written says so and leaves no file behind.
-        const QString xlsx = folders->path("table.xlsx");
+        // The workbook: written whole, or an error named and no file.
         ConfigFilesUnit::DefaultFileUi().Clear();
-        if (!form->SaveTable(xlsx, 3)) {
-            QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.size(), std::size_t(1));
-            QVERIFY(!QFileInfo::exists(xlsx));
-        }
+        QVERIFY(form->SaveTable(folders->path("table.xlsx"), 3));
+        QVERIFY(QFileInfo(folders->path("table.xlsx")).size() > 0);
+        const QString badBook = folders->path("no/such/folder/t.xlsx");
+        QVERIFY(!form->SaveTable(badBook, 3));
+        QVERIFY(!QFileInfo::exists(badBook));
+        QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.at(0).text, RessourceStringUnit::General_ErrorWriting + badBook);
     }
 
     void barsAndEdits()

@@ -3,10 +3,13 @@
 #include "SingleDataFiles.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -101,7 +104,55 @@ TEST(Workbook, SheetNamesTheWriterAccepts)
         EXPECT_EQ(sheet, c.sheet) << c.file.toStdString();
         EXPECT_LE(sheet.size(), 31);
     }
-    EXPECT_DOUBLE_EQ(Results::ColumnWidthOf("abcdefghij"), 11.5);
+}
+
+// What a spreadsheet reader sees in the workbook: one line per used cell.
+std::map<std::pair<int, int>, QStringList> ReadWithOpenpyxl(const QString& fileName, QStringList& sheets)
+{
+    QProcess p;
+    p.start(QStringLiteral(TENSORIA_PYTHON), {QStringLiteral(TENSORIA_TESTDATA "/../results/check_workbook.py"), fileName});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    std::map<std::pair<int, int>, QStringList> cells;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(u'\t');
+        if (f[0] == QStringLiteral("SHEETS")) sheets = f.mid(1);
+        else cells[{f[0].toInt(), f[1].toInt()}] = f.mid(2);  // type, value, format, bold, colour
+    }
+    return cells;
+}
+
+TEST(Workbook, ReadBackByASpreadsheetReader)
+{
+    QTemporaryDir dir;
+    Results::ShownTable t;
+    t.symbols = {QString(), QStringLiteral("Type"), QStringLiteral("z"), QStringLiteral("σzz")};
+    t.units = {QString(), QString(), QStringLiteral("µm"), QStringLiteral("GPa")};
+    t.rows = {{"1", "Sphere on flat", "0,500", "-11,898"}, {"2", "Sphere on flat", "1,250", "-7,000"}};
+    const QString name = dir.path() + "/results.xlsx";
+    ASSERT_TRUE(Results::SaveWorkbook(t, name, u',', false).ok());
+    QStringList sheets;
+    const auto cells = ReadWithOpenpyxl(name, sheets);
+    EXPECT_EQ(sheets, QStringList{QStringLiteral("results.xlsx")});
+    const auto at = [&](int r, int c) {
+        const auto it = cells.find({r, c});
+        return it == cells.end() ? QStringList{} : it->second;
+    };
+    EXPECT_TRUE(at(1, 1).isEmpty());
+    EXPECT_TRUE(at(2, 1).isEmpty());
+    EXPECT_EQ(at(1, 4).value(1), QStringLiteral("'σzz'"));
+    EXPECT_EQ(at(2, 3).value(1), QStringLiteral("'µm'"));
+    EXPECT_EQ(at(1, 2).value(3), QStringLiteral("1"));   // header bold
+    EXPECT_FALSE(at(1, 2).value(4).isEmpty());         // and coloured
+    EXPECT_EQ(at(3, 1).value(0), QStringLiteral("int"));
+    EXPECT_EQ(at(3, 1).value(2), QStringLiteral("#,##0"));
+    EXPECT_EQ(at(3, 2).value(0), QStringLiteral("str"));
+    EXPECT_EQ(at(3, 2).value(1), QStringLiteral("'Sphere on flat'"));
+    EXPECT_EQ(at(4, 3).value(1), QStringLiteral("1.25"));
+    EXPECT_EQ(at(4, 3).value(2), QStringLiteral("#,##0.000"));
+    EXPECT_EQ(at(3, 4).value(1), QStringLiteral("-11.898"));
+    // A folder that does not exist: a status, no file.
+    EXPECT_FALSE(Results::SaveWorkbook(t, dir.path() + "/none/x.xlsx", u',', false).ok());
 }
 
 }  // namespace
