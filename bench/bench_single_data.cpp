@@ -113,6 +113,19 @@ void BM_SaveTextMatrix(benchmark::State& state)
 }
 BENCHMARK(BM_SaveTextMatrix)->Unit(benchmark::kMillisecond);
 
+void BM_SaveWorkbook(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString name = TableFile(dir);
+    TSingleDataForm form;
+    form.SetGrid();
+    form.OpenResults(name);
+    const QString xlsx = dir.filePath("table.xlsx");
+    for (auto _ : state)
+        if (!form.SaveTable(xlsx, 3)) state.SkipWithError("save failed");
+}
+BENCHMARK(BM_SaveWorkbook)->Unit(benchmark::kMillisecond);
+
 void BM_DelTableRow(benchmark::State& state)
 {
     QTemporaryDir dir;

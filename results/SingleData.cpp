@@ -2,6 +2,7 @@
 
 #include "FileUi.h"
 #include "FormTranslation.h"
+#include "GraphCommander.h"
 #include "PointResults.h"
 #include "PositionChartView.h"
 #include "PositionView.h"
@@ -187,6 +188,9 @@ TSingleDataForm::TSingleDataForm(QWidget* parent) : QWidget(parent)
 
 TSingleDataForm::~TSingleDataForm()
 {
+    // The commander lets go of the position chart.
+    if (GraphCommander::CommanderForm && GraphCommander::CommanderForm->MyChart() == chart_)
+        GraphCommander::CommanderForm->AssignChart(windowTitle(), nullptr);
     if (SingleData::SingleDataForm == this) SingleData::SingleDataForm = nullptr;
 }
 
@@ -198,8 +202,10 @@ void TSingleDataForm::BuildControls()
     auto* top = new QHBoxLayout(panel1_);
     chartView_ = new Results::PositionChartView(panel1_);
     chartView_->setDocument(chart_);
-    connect(chartView_, &Results::PositionChartView::clicked, this,
-            [this] { emit chartActivated(windowTitle(), chart_); });
+    connect(chartView_, &Results::PositionChartView::clicked, this, [this] {
+        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->AssignChart(windowTitle(), chart_, chartView_);
+        emit chartActivated(windowTitle(), chart_);
+    });
     top->addWidget(chartView_, 1);
 
     auto* controls = new QGridLayout;

@@ -2,6 +2,8 @@
 
 #include "SingleData.h"
 
+#include "GraphCommander.h"
+
 #include "PointResults.h"
 #include "PositionView.h"
 #include "RealEdit.h"
@@ -353,6 +355,18 @@ private slots:
         // The table was built for cylindrical coordinates: rows are taken.
         QVERIFY(form->AddResultRow(form->rc, 0.1, form->fc));
         KoordinateType = koKart;
+    }
+
+    void positionChartGoesToTheCommander()
+    {
+        GraphCommander::TCommanderForm commander;
+        GraphCommander::CommanderForm = &commander;
+        auto* view = form->findChild<QWidget*>("Chart1");
+        QTest::mouseClick(view, Qt::LeftButton);
+        QCOMPARE(commander.MyChart(), form->PositionChart());
+        delete form;
+        QVERIFY(commander.MyChart() == nullptr);
+        GraphCommander::CommanderForm = nullptr;
     }
 
     void windowPicture()
