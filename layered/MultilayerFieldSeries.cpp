@@ -507,7 +507,7 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
     c.depthUniform = true;
     for (int n = 0; n < 3; ++n)
         c.depthUniform = c.depthUniform && std::fabs(c.d[n] - c.depthScale * Field.d[n]) <= 1e-12 * c.d[n];
-    c.tangential = Field.tangOn && std::fabs(Ft) >= 1e-8;
+    c.tangential = Field.tangOn && s.tangential();
     // One coating sums in extended precision when its amplitude growth times (depth/a)² of its
     // deepest images exceeds what double resolves (see PrepareField), for this contact.
     const double deepest = c.ak0 > 0 ? Field.deepPerThickness * c.d[0] / c.ak0 : 0.0;
