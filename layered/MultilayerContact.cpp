@@ -31,9 +31,11 @@ constexpr int kMaxRefineSteps = 200;
 // the series resolve it (their rounding leaves ~1e-9 of them at low orders); beyond it, a residual
 // within the rounding noise of the series around the root (see WithinNoise).
 constexpr double kResidualTolerance = 1e-6;
-// Rounding noise of a residual that still counts as a root (two coatings at order 7 scatter by
-// 1e-4 of the displacements): above it, a field that jumps with the radius, no convergence.
-constexpr double kMaxNoise = 1e-3;
+// Precision of the series' sums at the higher orders (their noise stays below 1e-4 of the field,
+// see the series' growth limits): a residual within it at a sign change is a root. A scatter of
+// the residual ten times larger is a field that jumps with the radius: no convergence.
+constexpr double kSeriesNoise = 1e-4;
+constexpr double kMaxNoise = 10 * kSeriesNoise;
 // Neighbours of a root that measure the noise: at relative distances ±1, ±2, ±3 times this step,
 // where the residual's own curvature stays far below the noise.
 constexpr double kNoiseStep = 1e-4;
@@ -159,9 +161,9 @@ void RefineOnce(Setup& s, bool punch)
 
 // Whether x, where f changes sign within a bracket too narrow for f to resolve, is a root of the
 // residual f (decreasing through it) although |f(x)| = |fx| exceeds tol: the straight line through
-// f at six neighbours decreases, they scatter about it by at most kMaxNoise, the line crosses zero
-// at x within the larger of |fx| and kNoiseFactor times their scatter, and |fx| stays within the
-// noise bound. A jump, a pole or a residual that does not fall through x is no root.
+// f at six neighbours decreases, they scatter about it by at most kMaxNoise, and both the line and
+// f at x are within the noise of zero there (the larger of kSeriesNoise and kNoiseFactor times the
+// scatter). A jump, a pole or a residual that does not fall through x is no root.
 bool WithinNoise(const std::function<double(double)>& f, double x, double fx, double tol)
 {
     constexpr int n = 6;
@@ -183,8 +185,8 @@ bool WithinNoise(const std::function<double(double)>& f, double x, double fx, do
     }
     const double noise = std::sqrt(ss / (n - 2));
     const double atX = vm - slope * tm;
-    return slope < 0 && noise <= kMaxNoise && std::fabs(fx) <= kNoiseFactor * kMaxNoise &&
-           std::fabs(atX) <= std::max({tol, std::fabs(fx), kNoiseFactor * noise});
+    const double within = std::max({tol, kSeriesNoise, kNoiseFactor * noise});
+    return slope < 0 && noise <= kMaxNoise && std::fabs(fx) <= within && std::fabs(atX) <= within;
 }
 
 /// Root of a decreasing residual f of a positive argument: bracketed between neighbours of the grid

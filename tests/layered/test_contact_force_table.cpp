@@ -130,6 +130,32 @@ TEST(ContactForceTable, EverySearchSucceedsAndGrowsWithTheForce)
             }
 }
 
+TEST(ContactForceTable, FineForceSweepOfTheDemoCoatings)
+{
+    // The force search of the main window steps through forces such as 126.4628 mN (three demo
+    // coatings, order 7, R 10 µm, a radius of 1.5 µm sought), where the condition once changed sign
+    // within a local bump of the series' rounding noise: every force of a fine sweep has its radius.
+    const double R = 10;
+    for (int order : {6, 7}) {
+        SetUpModel(Stacks()[0].layers, Load(R, 100), order, Parameter::cmContact);
+        const Multilayer::Setup s = Multilayer::Current();
+        double previous = 0;
+        for (double F : {126.462774159, 127.368377019})
+            EXPECT_TRUE(Multilayer::SearchContact(s, F, R, 1.5).status.ok()) << order << ", F " << F;
+        for (double F = 100; F <= 150; F += 0.25) {
+            const Multilayer::ContactResult r = Multilayer::SearchContact(s, F, R);
+            EXPECT_TRUE(r.status.ok()) << order << ", F " << F;
+            if (!r.status.ok()) continue;
+            // dF of 0.25 % raises a ∝ F^(1/3) by ~0.08 %; the rounding noise moves it by 1e-5 at most.
+            if (previous > 0) {
+                EXPECT_GT(r.ak, previous) << order << ", F " << F;
+                EXPECT_LT(r.ak, previous * (1 + 0.5 * 0.25 / F)) << order << ", F " << F;
+            }
+            previous = r.ak;
+        }
+    }
+}
+
 TEST(ContactForceTable, ImpactSucceedsAndGrowsWithTheEnergy)
 {
     // Energies from 1e-7 to 1e-4 mJ on the same stacks and orders: the contact radius grows close
