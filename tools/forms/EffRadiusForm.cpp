@@ -1,0 +1,128 @@
+#include "EffRadiusForm.h"
+
+#include "FormTranslation.h"
+#include "Parameter.h"
+#include "ParameterUnits.h"
+#include "RealEdit.h"
+#include "RessourceStringUnit.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+QPointer<TEffRadiusForm> EffRadiusForm;
+
+namespace {
+
+double LengthFactor() { return Parameter::LengthFak[Parameter::BasicUnits.iLength]; }
+
+TRealEdit* NewEdit(QWidget* parent, const char* name, double lo, double hi)
+{
+    auto* e = new TRealEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->SetDigits(4);
+    e->SetPrecision(5);
+    e->SetMinReal(lo);
+    e->SetMaxReal(hi);
+    e->SetWithLimit(true);
+    return e;
+}
+
+}  // namespace
+
+TEffRadiusForm::TEffRadiusForm(QWidget* parent) : QDialog(parent)
+{
+    namespace R = RessourceStringUnit;
+    setObjectName(QStringLiteral("EffRadiusForm"));
+    setWindowTitle(QStringLiteral("Effective radius calculation"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const double limit = EffRadius::TEffRadiusCalc::Limit;
+    Radius1RealEdit = NewEdit(this, "Radius1RealEdit", -limit, limit);
+    Radius2RealEdit = NewEdit(this, "Radius2RealEdit", -limit, limit);
+    EffRadiusRealEdit = NewEdit(this, "EffRadiusRealEdit", EffRadius::MinUsableRadius, limit);
+    const QString unit = Parameter::LengthUnit[Parameter::BasicUnits.iLength];
+    auto* grid = new QGridLayout(this);
+    const auto row = [&](int r, const char* name, const QString& text, TRealEdit* edit) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        grid->addWidget(l, r, 0);
+        grid->addWidget(edit, r, 1);
+    };
+    row(0, "Radius1Label", R::AllResults_R + QStringLiteral(" 1 (") + unit + u')', Radius1RealEdit);
+    row(1, "Radius2Label", R::AllResults_R + QStringLiteral(" 2 (") + unit + u')', Radius2RealEdit);
+    row(2, "EffRadiusLabel", R::General_EffRadius + QStringLiteral(" (") + unit + u')', EffRadiusRealEdit);
+    auto* note = new QLabel(QStringLiteral("For conforming bodies use negative sign for radius 2"), this);
+    note->setObjectName(QStringLiteral("NoteLabel"));
+    note->setWordWrap(true);
+    grid->addWidget(note, 3, 0, 1, 2);
+    CloseBtn = new QPushButton(QStringLiteral("Use"), this);
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CloseBtn);
+    buttons->addWidget(Button1);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+
+    calc = EffRadius::TEffRadiusCalc(Parameter::Par.radius * LengthFactor());
+    Fill();
+    connect(Radius1RealEdit, &TRealEdit::Exited, this, &TEffRadiusForm::Radius1RealEditExit);
+    connect(Radius2RealEdit, &TRealEdit::Exited, this, &TEffRadiusForm::Radius2RealEditExit);
+    connect(EffRadiusRealEdit, &TRealEdit::Exited, this, &TEffRadiusForm::EffRadiusRealEditExit);
+    connect(CloseBtn, &QPushButton::clicked, this, &TEffRadiusForm::CloseBtnClick);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TEffRadiusForm::~TEffRadiusForm() = default;
+
+void TEffRadiusForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+}
+
+void TEffRadiusForm::Fill()
+{
+    Radius1RealEdit->SetWert(calc.R1);
+    Radius2RealEdit->SetWert(calc.R2);
+    EffRadiusRealEdit->SetWert(calc.Reff);
+    Radius1RealEdit->SetMinReal(calc.minR1);
+    Radius2RealEdit->SetMinReal(calc.minR2);
+}
+
+void TEffRadiusForm::Radius1RealEditExit()
+{
+    if (!recalc) return;
+    calc.LeaveR1(Radius1RealEdit->GetWert());
+    Fill();
+}
+
+void TEffRadiusForm::Radius2RealEditExit()
+{
+    if (!recalc) return;
+    calc.LeaveR2(Radius2RealEdit->GetWert());
+    Fill();
+}
+
+void TEffRadiusForm::EffRadiusRealEditExit()
+{
+    recalc = false;
+    calc.LeaveReff(EffRadiusRealEdit->GetWert());
+    Fill();
+    recalc = true;
+}
+
+void TEffRadiusForm::CloseBtnClick()
+{
+    double r = 0;
+    if (!calc.Usable(r)) {
+        QApplication::beep();
+        return;
+    }
+    Parameter::Par.radius = r / LengthFactor();
+    emit RadiusChanged(Parameter::Par.radius);
+    accept();
+}
