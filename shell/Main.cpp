@@ -6,6 +6,7 @@
 #include "DatabaseDialogs.h"
 #include "ForceSearch.h"
 #include "FormTranslation.h"
+#include "GraphCommander.h"
 #include "GraphWindow.h"
 #include "Language_ResString_LoadStrings.h"
 #include "MainGeometry.h"
@@ -693,6 +694,14 @@ void TMainForm::ConnectGraphWindow()
     GraphForm->setProgressObserver(graphProgress_.get());
     QPointer<TMainForm> self(this);
     TGraphForm::AllowUpdate = [self] { return !self || self->AllowUpdate; };
+    // The graph commander, while it exists, shows the graph window's chart and formats its axes.
+    TGraphForm::AssignChart = [](const QString& caption, Results::ChartDocument* chart) {
+        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->AssignChart(caption, chart);
+    };
+    TGraphForm::SetAxisNumberFormat = [](Results::ChartDocument* chart) {
+        if (GraphCommander::CommanderForm)
+            chart->update([](Results::ChartModel& c) { GraphCommander::TCommanderForm::SetAxisNumberFormat(c); });
+    };
     // The graph runs on a snapshot of the model: a request that arrives meanwhile is queued, and
     // one recalculation follows the run.
     connect(GraphForm, &TGraphForm::loadCaseChanged, this, [this] { SetParFields(); });
