@@ -46,9 +46,13 @@ struct Climb {
     {
         if (!(lo <= hi) || !(s0 > 0))
             return;
-        p = std::clamp(p, lo, hi);
-        if (!std::isfinite(v))
+        // A sampled point outside the layer's climbing range (on an interface) starts at the range's
+        // end with its own value, so that position and value stay a pair.
+        const double start = std::clamp(p, lo, hi);
+        if (start != p || !std::isfinite(v)) {
+            p = start;
             v = Eval(p);
+        }
         int dir = +1;
         for (double s = s0; s > s0 / 200; s /= 10) {
             bool movedOnce = false;
