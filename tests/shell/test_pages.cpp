@@ -3,7 +3,9 @@
 #include <QtTest>
 
 #include "ConfigRange.h"
+#include "ConfigUnits.h"
 #include "MainPages.h"
+#include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 
 #include <QDesktopServices>
@@ -150,6 +152,70 @@ private slots:
         QCOMPARE(TakeBackLowerX(2.9999999), 2.9999999);
         QCOMPARE(TakeBackLowerX(-2.0), -2.00000001);
         QCOMPARE(TakeBackLowerX(0.5), 0.5);
+    }
+
+    // Stored unit indices outside their tables become the internal unit (factor 1).
+    void unitRepair()
+    {
+        Parameter::TUnitsRecord u;
+        u.iLength = 3;   // nm: inside, kept
+        u.iEnergy = 9;   // 7 entries
+        u.iStrain = 5;   // 2 entries
+        u.iForce = 10;   // 10 entries
+        u.iAngle = 1;
+        QVERIFY(ConfigUnits::RepairUnitIndices(u));
+        QCOMPARE(u.iLength, 3);
+        QCOMPARE(u.iEnergy, 3);
+        QCOMPARE(Parameter::UnitName(Parameter::utEnergy, u.iEnergy), QStringLiteral("nJ"));
+        QCOMPARE(u.iStrain, 0);
+        QCOMPARE(u.iForce, 2);
+        QCOMPARE(Parameter::UnitName(Parameter::utForce, u.iForce), QStringLiteral("mN"));
+        QCOMPARE(u.iAngle, 1);
+        QVERIFY(!ConfigUnits::RepairUnitIndices(u));
+    }
+
+    // A unit change reaches every free row of its kind and nothing else.
+    void unitChangeOfRows()
+    {
+        using namespace Parameter;
+        TResultHeaderArray rows(5);
+        const TUnitType kinds[] = {utLength, utLength, utPressure, utLength, utAngle};
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i].UnitType = kinds[i];
+            rows[i].iUnit = 2;
+            rows[i].ufak = 1;
+        }
+        rows[1].FixedUnit = true;
+        TUnitsRecord u;
+        u.iLength = 2;
+        u.iStress = 1;
+        ConfigUnits::ApplyUnit(ConfigUnits::UnitChoices[0], 3, u, rows, 4);  // nm, row 4 outside the count
+        QCOMPARE(u.iLength, 3);
+        QCOMPARE(u.iStress, 1);
+        QCOMPARE(rows[0].ufak, 1000.0);
+        QCOMPARE(QString::fromUtf16(rows[0].sUnit), QStringLiteral("nm"));
+        QCOMPARE(rows[0].iUnit, 3);
+        QCOMPARE(rows[1].ufak, 1.0);  // fixed
+        QCOMPARE(rows[2].ufak, 1.0);  // other kind
+        QCOMPARE(rows[3].ufak, 1000.0);
+        QCOMPARE(rows[4].ufak, 1.0);
+        // Strain " " -> "%" gives the factor 100.
+        rows[2].UnitType = utPercent;
+        ConfigUnits::ApplyUnit(ConfigUnits::UnitChoices[3], 1, u, rows, 5);
+        QCOMPARE(rows[2].ufak, 100.0);
+        QCOMPARE(QString::fromUtf16(rows[2].sUnit), QStringLiteral("%"));
+    }
+
+    void ownerAndFolderTexts()
+    {
+        const QString longName(300, u'x');
+        ConfigUnits::SetProgramOwner(longName);
+        QCOMPARE(ConfigUnits::ProgramOwnerText(), QString(255, u'x'));
+        QCOMPARE(Parameter::ProgramOwner[255], u'\0');
+        ConfigUnits::SetProgramOwner(QStringLiteral("Lab"));
+        QCOMPARE(ConfigUnits::ProgramOwnerText(), QStringLiteral("Lab"));
+        QCOMPARE(ConfigUnits::FolderText("/data/x"), QStringLiteral("/data/x/"));
+        QCOMPARE(ConfigUnits::FolderText("/data/x/"), QStringLiteral("/data/x/"));
     }
 
     // Copies fill charts 1..4 in a cycle; deletions close the gap and the next copy refills.
