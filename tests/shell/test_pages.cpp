@@ -3,6 +3,9 @@
 #include <QtTest>
 
 #include "ConfigRange.h"
+#include "ConfigResultList.h"
+#include "ResultDefinitionFile.h"
+#include "ResultDefinitions.h"
 #include "ConfigUnits.h"
 #include "MainPages.h"
 #include "ParameterUnits.h"
@@ -216,6 +219,144 @@ private slots:
         QCOMPARE(ConfigUnits::ProgramOwnerText(), QStringLiteral("Lab"));
         QCOMPARE(ConfigUnits::FolderText("/data/x"), QStringLiteral("/data/x/"));
         QCOMPARE(ConfigUnits::FolderText("/data/x/"), QStringLiteral("/data/x/"));
+    }
+
+    // The colour list: values as blue * 65536 + green * 256 + red, black outside.
+    void colorTable()
+    {
+        using namespace ConfigResultList;
+        const int values[] = {0, 128, 8388608, 16711680, 8421504, 12632256, 255,
+                              32768, 8388736, 16711935, 32896, 8421376, 65280, 16776960};
+        for (int i = 0; i < 14; ++i) {
+            QCOMPARE(GetColorName(i), values[i]);
+            QCOMPARE(GetColorIndex(values[i]), i);
+        }
+        QCOMPARE(GetColorName(-1), 0);
+        QCOMPARE(GetColorName(14), 0);
+        QCOMPARE(GetColorIndex(12345), 0);
+        QCOMPARE(QLatin1String(ColorTable[1].caption), QLatin1String("Brown"));
+    }
+
+    // Modify keeps consistent units; "All equal" for digits respects each row's largest count.
+    void resultRows()
+    {
+        using namespace ConfigResultList;
+        using namespace Parameter;
+        TResultHeaderArray list(4);
+        list[0].UnitType = utPercent;
+        list[1].UnitType = utEnergy;
+        list[2].UnitType = utCompliance;
+        list[3].UnitType = utLength;
+        list[3].FixedUnit = true;
+        list[3].iUnit = 2;
+        list[3].ufak = 1;
+        for (auto& r : list) r.MaxDigits = 8;
+        list[1].MaxDigits = 4;
+        list[0].color = 128;
+
+        RowFields f = FieldsOf(list[0]);
+        QCOMPARE(f.colorIndex, 1);  // Brown
+        f.unitIndex = 1;            // "%"
+        Modify(list[0], f);
+        QCOMPARE(list[0].ufak, 100.0);
+        QCOMPARE(QString::fromUtf16(list[0].sUnit), QStringLiteral("%"));
+        QCOMPARE(list[0].color, 128);
+
+        f = FieldsOf(list[1]);
+        f.unitIndex = 3;  // nJ
+        Modify(list[1], f);
+        QCOMPARE(QString::fromUtf16(list[1].sUnit), QStringLiteral("nJ"));
+        QCOMPARE(list[1].ufak, 1.0);
+        f = FieldsOf(list[2]);
+        f.unitIndex = 1;
+        Modify(list[2], f);
+        QCOMPARE(list[2].ufak, 1.0);
+        f = FieldsOf(list[3]);
+        f.unitIndex = 3;
+        f.colorIndex = -1;  // none chosen: black
+        f.symbol = QString(40, u's');
+        Modify(list[3], f);
+        QCOMPARE(list[3].iUnit, 2);  // fixed unit kept
+        QCOMPARE(list[3].color, 0);
+        QCOMPARE(QString::fromUtf16(list[3].symbol).size(), 10);
+
+        f.digits = 6;
+        ApplyAllEqual(list, 4, AllEqual::Digits, f);
+        QCOMPARE(list[0].Digits, 6);
+        QCOMPARE(list[1].Digits, 0);  // MaxDigits 4 keeps its digits
+        QCOMPARE(list[2].Digits, 6);
+        f.bold = true;
+        ApplyAllEqual(list, 3, AllEqual::Bold, f);
+        QVERIFY(list[0].bold && list[2].bold && !list[3].bold);
+
+        int row = 0;
+        QVERIFY(!MoveRow(list, 4, row, -1));
+        row = 3;
+        QVERIFY(!MoveRow(list, 4, row, +1));
+        QVERIFY(MoveRow(list, 4, row, -1));
+        QCOMPARE(row, 2);
+        QCOMPARE(list[2].UnitType, utLength);
+    }
+
+    void suggestedNames()
+    {
+        using ConfigResultList::SuggestedRstName;
+        QCOMPARE(SuggestedRstName(0, 1), QStringLiteral("Contact_Results_DE"));
+        QCOMPARE(SuggestedRstName(1, 0), QStringLiteral("unknown_EN"));
+        QCOMPARE(SuggestedRstName(0, 2), QStringLiteral("Contact_Results"));
+    }
+
+    // After a save that wrote nothing the name still names an existing file or "Default".
+    void fileNameAfterSave()
+    {
+        using ConfigResultList::FileNameAfterSave;
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        QFile f(folder + "Mine.RST");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(FileNameAfterSave(true, folder + "New.RST", "Default", folder), QStringLiteral("New.RST"));
+        QCOMPARE(FileNameAfterSave(false, QString(), "Mine.RST", folder), QStringLiteral("Mine.RST"));
+        QCOMPARE(FileNameAfterSave(false, QString(), "Gone.RST", folder), QStringLiteral("Default"));
+        QCOMPARE(FileNameAfterSave(false, QString(), "Default", folder), QStringLiteral("Default"));
+    }
+
+    // The other application's list is a working copy: the shared list keeps the model's rows.
+    void workingCopyAndRoundTrip()
+    {
+        using namespace ConfigResultList;
+        using namespace Parameter;
+        AppNo = 0;
+        ConfigFilesUnit::SetDefaultResultValues(0);
+        const int count = MaxResultNo;
+        QCOMPARE(count, ConfigFilesUnit::DefaultResultCount(0));
+        const WorkingList other = LoadList(1, "Default", QString());
+        QCOMPARE(other.count(), ConfigFilesUnit::DefaultResultCount(1));
+        QCOMPARE(MaxResultNo, count);
+        QCOMPARE(int(ResultHeader.size()) >= count, true);
+        QVERIFY(!CommitToShared(other));
+        QCOMPARE(MaxResultNo, count);
+
+        // An edited list of the model's application, saved and read back unchanged.
+        WorkingList mine = LoadList(0, "Default", QString());
+        RowFields f = FieldsOf(mine.rows[0]);
+        f.symbol = QStringLiteral("sig");
+        f.colorIndex = 6;
+        f.bold = true;
+        Modify(mine.rows[0], f);
+        int row = 0;
+        MoveRow(mine.rows, mine.count(), row, +1);
+        QVERIFY(CommitToShared(mine));
+        QTemporaryDir dir;
+        QString name = dir.filePath("Contact_Results_EN.RST");
+        QVERIFY(ConfigFilesUnit::RSTFileSchreiben(0, name, false));
+        const WorkingList back = LoadList(0, "Contact_Results_EN.RST", dir.path() + u'/');
+        QCOMPARE(back.count(), mine.count());
+        ConfigFilesUnit::ResultDefinitions a, b;
+        a.headers = mine.rows;
+        b.headers = back.rows;
+        QVERIFY(ConfigFilesUnit::ResultDefinitionBytes(a) == ConfigFilesUnit::ResultDefinitionBytes(b));
+        QCOMPARE(QString::fromUtf16(back.rows[1].symbol), QStringLiteral("sig"));
     }
 
     // Copies fill charts 1..4 in a cycle; deletions close the gap and the next copy refills.
