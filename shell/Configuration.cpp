@@ -10,6 +10,8 @@
 #include "Parameter.h"
 #include "ParameterUnits.h"
 #include "ProjectFile.h"
+#include "ResultDefinitionFile.h"
+#include "ResultDefinitions.h"
 #include "RealEdit.h"
 #include "SettingsIni.h"
 
@@ -24,7 +26,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -212,9 +217,315 @@ QWidget* TConfigForm::BuildResultsTab()
         g->addWidget(box, i, 1);
         connect(box, &QComboBox::currentIndexChanged, this, [this, box] { LengthUnitBoxChange(box); });
     }
-    v->addWidget(units);
-    v->addStretch(1);
+    auto* output = Named(new QGroupBox(QStringLiteral("Output definition"), page), "OutputGroupBox");
+    auto* o = new QGridLayout(output);
+    AppNoComboBox = Named(new QComboBox(output), "AppNoComboBox");
+    AppNoComboBox->addItems({QStringLiteral("Stress/Strain/Deformation"), QStringLiteral("Resonance frequencies")});
+    FormatFileEdit = Named(new QLineEdit(output), "FormatFileEdit");
+    FormatFileEdit->setReadOnly(true);
+    LanguageEdit = Named(new QLineEdit(output), "LanguageEdit");
+    LanguageEdit->setReadOnly(true);
+    auto* setDefault = Named(new QPushButton(QStringLiteral("Set Default"), output), "SetDefaultButton");
+    auto* saveList = Named(new QPushButton(QStringLiteral("Save in RST file"), output), "SaveListSpeedButton");
+    o->addWidget(AppNoComboBox, 0, 0, 1, 2);
+    o->addWidget(Named(new QLabel(QStringLiteral("Format file"), output), "FormatFileLabel"), 0, 2);
+    o->addWidget(FormatFileEdit, 0, 3, 1, 2);
+    o->addWidget(Named(new QLabel(QStringLiteral("Language"), output), "LanguageLabel"), 0, 5);
+    o->addWidget(LanguageEdit, 0, 6);
+    o->addWidget(setDefault, 0, 7);
+    o->addWidget(units, 1, 0, 1, 8);
+
+    ModResultsButton = Named(new QPushButton(QStringLiteral("&Modify"), output), "ModResultsButton");
+    ModResultsButton->setEnabled(false);
+    UpBitBtn = Named(new QPushButton(QStringLiteral("Up"), output), "UpBitBtn");
+    DownBitBtn = Named(new QPushButton(QStringLiteral("Down"), output), "DownBitBtn");
+    const std::pair<const char*, ConfigResultList::AllEqual> equal[] = {
+        {"ShowEqualButton", ConfigResultList::AllEqual::Show},
+        {"PrintEqualButton", ConfigResultList::AllEqual::Print},
+        {"DigitsEqualButton", ConfigResultList::AllEqual::Digits},
+        {"ColorEqualButton", ConfigResultList::AllEqual::Color},
+        {"BoldEqualButton", ConfigResultList::AllEqual::Bold}};
+    const int equalColumns[] = {2, 3, 5, 6, 7};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = Named(new QPushButton(QStringLiteral("All equal"), output), equal[i].first);
+        o->addWidget(b, 2, equalColumns[i]);
+        connect(b, &QPushButton::clicked, this, [this, what = equal[i].second] { ShowEqualButtonClick(what); });
+    }
+    SymbolEdit = Named(new QLineEdit(output), "SymbolEdit");
+    SymbolEdit->setMaxLength(10);
+    ShowCheckBox = Named(new QCheckBox(output), "ShowCheckBox");
+    PrintCheckBox = Named(new QCheckBox(output), "PrintCheckBox");
+    UnitsComboBox = Named(new QComboBox(output), "UnitsComboBox");
+    DigitsEdit = Named(new QSpinBox(output), "DigitsEdit");
+    DigitsEdit->setMinimum(0);
+    ColorComboBox = Named(new QComboBox(output), "ColorComboBox");
+    for (const auto& c : ConfigResultList::ColorTable) {
+        ColorComboBox->addItem(QLatin1String(c.caption));
+        ColorComboBox->setItemData(ColorComboBox->count() - 1, QColor(c.red, c.green, c.blue), Qt::ForegroundRole);
+    }
+    BoldCheckBox = Named(new QCheckBox(output), "BoldCheckBox");
+    TitleEdit = Named(new QLineEdit(output), "TitleEdit");
+    TitleEdit->setMaxLength(29);
+    CommentEdit = Named(new QLineEdit(output), "CommentEdit");
+    CommentEdit->setMaxLength(99);
+    QWidget* fields[] = {ModResultsButton, SymbolEdit, ShowCheckBox, PrintCheckBox, UnitsComboBox,
+                         DigitsEdit,       ColorComboBox, BoldCheckBox, TitleEdit, CommentEdit};
+    for (int c = 0; c < 10; ++c) o->addWidget(fields[c], 3, c);
+    o->addWidget(UpBitBtn, 4, 0);
+    o->addWidget(DownBitBtn, 4, 1);
+    o->addWidget(Named(new QLabel(QStringLiteral("The order in the table defines the output order (screen, printer)"),
+                                  output),
+                       "OrderLabel"),
+                 4, 2, 1, 6);
+    o->addWidget(saveList, 4, 8, 1, 2);
+
+    ResGrid = Named(new QTableWidget(0, 10, output), "ResGrid");
+    ResGrid->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Symbol"), QStringLiteral("Show"),
+                                        QStringLiteral("Print"), QStringLiteral("Unit"), QStringLiteral("Digits"),
+                                        QStringLiteral("Color"), QStringLiteral("Bold"), QStringLiteral("Axis Title"),
+                                        QStringLiteral("Description")});
+    ResGrid->verticalHeader()->hide();
+    ResGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ResGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    ResGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ResGrid->horizontalHeader()->setStretchLastSection(true);
+    o->addWidget(ResGrid, 5, 0, 1, 10);
+    o->setRowStretch(5, 1);
+    v->addWidget(output, 1);
+
+    auto enableModify = [this] { ModResultsButton->setEnabled(true); };
+    for (QWidget* w : {static_cast<QWidget*>(SymbolEdit), static_cast<QWidget*>(UnitsComboBox),
+                       static_cast<QWidget*>(ColorComboBox), static_cast<QWidget*>(DigitsEdit),
+                       static_cast<QWidget*>(TitleEdit), static_cast<QWidget*>(CommentEdit)})
+        w->installEventFilter(this);
+    connect(ShowCheckBox, &QCheckBox::toggled, this, enableModify);
+    connect(PrintCheckBox, &QCheckBox::toggled, this, enableModify);
+    connect(ModResultsButton, &QPushButton::clicked, this, &TConfigForm::ModResultsButtonClick);
+    connect(UpBitBtn, &QPushButton::clicked, this, [this] { MoveButtonClick(-1); });
+    connect(DownBitBtn, &QPushButton::clicked, this, [this] { MoveButtonClick(+1); });
+    connect(ResGrid, &QTableWidget::currentCellChanged, this, [this](int row) { ResGridSelect(row); });
+    connect(ResGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        // The check-box columns edit the row directly.
+        if (!AllowUpdate || !item || (item->column() != 2 && item->column() != 3 && item->column() != 7)) return;
+        const int row = item->row();
+        if (row < 0 || row >= list_.count()) return;
+        Parameter::TResultHeader& h = list_.rows[std::size_t(row)];
+        const bool on = item->checkState() == Qt::Checked;
+        (item->column() == 2 ? h.show : item->column() == 3 ? h.print : h.bold) = on;
+        ConfigResultList::CommitToShared(list_);
+        LastRow = row;
+        ModResultsButton->setEnabled(true);
+    });
+    connect(AppNoComboBox, &QComboBox::currentIndexChanged, this, &TConfigForm::AppNoComboBoxChange);
+    connect(setDefault, &QPushButton::clicked, this, &TConfigForm::SetDefaultButtonClick);
+    connect(saveList, &QPushButton::clicked, this, &TConfigForm::SaveListSpeedButtonClick);
     return page;
+}
+
+namespace {
+
+QString FileName(const Parameter::TWideStringFileName& f)
+{
+    const auto end = std::find(f.begin(), f.end(), u'\0');
+    return QString::fromUtf16(f.data(), end - f.begin());
+}
+
+void SetFileName(int app, const QString& name)
+{
+    if (app < 0) return;
+    if (Parameter::AppResultsFile.size() <= std::size_t(app)) Parameter::AppResultsFile.resize(std::size_t(app) + 1);
+    auto& f = Parameter::AppResultsFile[std::size_t(app)];
+    const QString t = name.left(int(f.size()) - 1);
+    f.fill(u'\0');
+    std::copy_n(reinterpret_cast<const char16_t*>(t.utf16()), t.size(), f.begin());
+}
+
+QString ResultsFileOf(int app)
+{
+    if (app < 0 || std::size_t(app) >= Parameter::AppResultsFile.size()) return QStringLiteral("Default");
+    const QString name = FileName(Parameter::AppResultsFile[std::size_t(app)]);
+    return name.isEmpty() ? QStringLiteral("Default") : name;
+}
+
+QString LanguageName(int language)
+{
+    return language >= 0 && language < int(LanguageString.size()) ? LanguageString[std::size_t(language)]
+                                                                     : QString::number(language);
+}
+
+QString Text16(const char16_t* s, std::size_t n)
+{
+    const char16_t* end = std::find(s, s + n, u'\0');
+    return QString::fromUtf16(s, end - s);
+}
+
+}  // namespace
+
+void TConfigForm::SetResultsListView()
+{
+    const bool allow = AllowUpdate;
+    AllowUpdate = false;
+    ResGrid->setRowCount(list_.count());
+    for (int r = 0; r < list_.count(); ++r) SetResultCells(r);
+    LastRow = 0;
+    if (list_.count() > 0) {
+        const QSignalBlocker block(ResGrid);
+        ResGrid->setCurrentCell(0, 0);
+        SetResultFields(0);
+    }
+    UpBitBtn->setEnabled(false);
+    DownBitBtn->setEnabled(list_.count() > 1);
+    AllowUpdate = allow;
+}
+
+void TConfigForm::SetResultCells(int row)
+{
+    if (row < 0 || row >= list_.count()) return;
+    const Parameter::TResultHeader& h = list_.rows[std::size_t(row)];
+    const QSignalBlocker block(ResGrid);
+    auto cell = [&](int c, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        ResGrid->setItem(row, c, item);
+        return item;
+    };
+    auto check = [&](int c, bool on) {
+        auto* item = cell(c, QString());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    };
+    cell(0, QString::number(row + 1));
+    cell(1, Text16(h.symbol, std::size(h.symbol)));
+    check(2, h.show);
+    check(3, h.print);
+    cell(4, Text16(h.sUnit, std::size(h.sUnit)));
+    cell(5, QString::number(h.Digits));
+    auto* color = cell(6, QStringLiteral("XXX"));
+    color->setForeground(QColor(h.color & 0xff, (h.color >> 8) & 0xff, (h.color >> 16) & 0xff));
+    QFont font = color->font();
+    font.setBold(h.bold);
+    color->setFont(font);
+    check(7, h.bold);
+    cell(8, Text16(h.AxisTitle, std::size(h.AxisTitle)));
+    cell(9, Text16(h.Description, std::size(h.Description)));
+}
+
+void TConfigForm::SetResultFields(int row)
+{
+    if (row < 0 || row >= list_.count()) return;
+    const Parameter::TResultHeader& h = list_.rows[std::size_t(row)];
+    const ConfigResultList::RowFields f = ConfigResultList::FieldsOf(h);
+    const QSignalBlocker b1(ShowCheckBox), b2(PrintCheckBox);
+    SymbolEdit->setText(f.symbol);
+    ShowCheckBox->setChecked(f.show);
+    PrintCheckBox->setChecked(f.print);
+    UnitsComboBox->clear();
+    UnitsComboBox->addItems(ConfigResultList::UnitsOffered(h));
+    UnitsComboBox->setCurrentIndex(f.unitIndex < UnitsComboBox->count() ? f.unitIndex : 0);
+    UnitsComboBox->setEnabled(!h.FixedUnit);
+    DigitsEdit->setMaximum(std::max(h.MaxDigits, 0));
+    DigitsEdit->setValue(f.digits);
+    ColorComboBox->setCurrentIndex(f.colorIndex);
+    BoldCheckBox->setChecked(f.bold);
+    TitleEdit->setText(f.title);
+    CommentEdit->setText(f.comment);
+}
+
+void TConfigForm::ResGridSelect(int row)
+{
+    if (row == LastRow || row < 0) return;
+    UpBitBtn->setEnabled(row > 0);
+    DownBitBtn->setEnabled(row < ResGrid->rowCount() - 1);
+    SetResultFields(row);
+    LastRow = row;
+}
+
+void TConfigForm::ModResultsButtonClick()
+{
+    const int row = ResGrid->currentRow();
+    if (row < 0 || row >= list_.count()) return;
+    ConfigResultList::RowFields f;
+    f.symbol = SymbolEdit->text();
+    f.show = ShowCheckBox->isChecked();
+    f.print = PrintCheckBox->isChecked();
+    f.unitIndex = UnitsComboBox->currentIndex();
+    f.digits = DigitsEdit->value();
+    f.colorIndex = ColorComboBox->currentIndex();
+    f.bold = BoldCheckBox->isChecked();
+    f.title = TitleEdit->text();
+    f.comment = CommentEdit->text();
+    ConfigResultList::Modify(list_.rows[std::size_t(row)], f);
+    ConfigResultList::CommitToShared(list_);
+    SetResultCells(row);
+    ModResultsButton->setEnabled(false);
+}
+
+void TConfigForm::ShowEqualButtonClick(ConfigResultList::AllEqual what)
+{
+    ConfigResultList::RowFields f;
+    f.show = ShowCheckBox->isChecked();
+    f.print = PrintCheckBox->isChecked();
+    f.digits = DigitsEdit->value();
+    f.colorIndex = ColorComboBox->currentIndex();
+    f.bold = BoldCheckBox->isChecked();
+    ConfigResultList::ApplyAllEqual(list_.rows, list_.count(), what, f);
+    ConfigResultList::CommitToShared(list_);
+    for (int r = 0; r < list_.count(); ++r) SetResultCells(r);
+}
+
+void TConfigForm::MoveButtonClick(int direction)
+{
+    int row = LastRow;
+    if (!ConfigResultList::MoveRow(list_.rows, list_.count(), row, direction)) return;
+    ConfigResultList::CommitToShared(list_);
+    SetResultCells(LastRow);
+    SetResultCells(row);
+    LastRow = row;
+    {
+        const QSignalBlocker block(ResGrid);
+        ResGrid->setCurrentCell(row, 0);
+    }
+    SetResultFields(row);
+    UpBitBtn->setEnabled(row > 0);
+    DownBitBtn->setEnabled(row < ResGrid->rowCount() - 1);
+}
+
+void TConfigForm::AppNoComboBoxChange(int index)
+{
+    if (!AllowUpdate) return;
+    if (index < 0 || index > 1) return;
+    FormatFileEdit->setText(ResultsFileOf(index));
+    list_ = ConfigResultList::LoadList(index, ResultsFileOf(index), DatabasePath);
+    LanguageEdit->setText(LanguageName(ResultsLanguage));
+    SetResultsListView();
+}
+
+void TConfigForm::SetDefaultButtonClick()
+{
+    FormatFileEdit->setText(QStringLiteral("Default"));
+    SetFileName(0, QStringLiteral("Default"));
+    SetFileName(1, QStringLiteral("Default"));
+    list_ = ConfigResultList::LoadList(list_.app, QStringLiteral("Default"), DatabasePath);
+    ConfigResultList::CommitToShared(list_);
+    LanguageEdit->setText(LanguageName(ProgramLanguage));
+    SetResultsListView();
+}
+
+void TConfigForm::SaveListSpeedButtonClick()
+{
+    // The writer saves ResultHeader: hand it the working copy, then give the model's list back.
+    const Parameter::TResultHeaderArray shared = ResultHeader;
+    const std::int32_t count = MaxResultNo;
+    ResultHeader = list_.rows;
+    MaxResultNo = list_.count();
+    QString name = DatabasePath + ConfigResultList::SuggestedRstName(list_.app, ResultsLanguage);
+    const bool written = ConfigFilesUnit::RSTFileSchreiben(list_.app, name, true);
+    ResultHeader = shared;
+    MaxResultNo = count;
+    const QString kept =
+        ConfigResultList::FileNameAfterSave(written, name, ResultsFileOf(list_.app), DatabasePath);
+    SetFileName(list_.app, kept);
+    FormatFileEdit->setText(kept);
+    if (written) SaveSettings();
 }
 
 void TConfigForm::showEvent(QShowEvent* e)
@@ -243,6 +554,15 @@ void TConfigForm::SetFields()
         unitBoxes_[i]->setCurrentIndex(BasicUnits.*ConfigUnits::UnitChoices[i].field);
     }
     SetRangeFields();
+    {
+        const QSignalBlocker block(AppNoComboBox);
+        AppNoComboBox->setCurrentIndex(AppNo);
+    }
+    FormatFileEdit->setText(ResultsFileOf(AppNo));
+    list_ = ConfigResultList::WorkingList{AppNo, ResultHeader};
+    list_.rows.resize(std::size_t(std::clamp<int>(MaxResultNo, 0, int(ResultHeader.size()))));
+    LanguageEdit->setText(LanguageName(ResultsLanguage));
+    SetResultsListView();
     AllowUpdate = true;
 }
 
@@ -428,7 +748,13 @@ void TConfigForm::TakeRangeParams()
 
 bool TConfigForm::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn) FxminEnter(qobject_cast<QWidget*>(o));
+    if (e->type() == QEvent::FocusIn) {
+        if (o == SymbolEdit || o == UnitsComboBox || o == ColorComboBox || o == DigitsEdit || o == TitleEdit ||
+            o == CommentEdit)
+            ModResultsButton->setEnabled(true);
+        else
+            FxminEnter(qobject_cast<QWidget*>(o));
+    }
     return QWidget::eventFilter(o, e);
 }
 

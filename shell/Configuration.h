@@ -3,6 +3,8 @@
 // The settings page: display units, owner, start option, data folder, normalisation and the
 // calculation range of line graphs and maps. Docked into the main window's "Configuration" page.
 
+#include "ConfigResultList.h"
+
 #include <QWidget>
 
 #include <array>
@@ -13,6 +15,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
 class QTabWidget;
 class TIntEdit;
 class TRealEdit;
@@ -48,6 +53,19 @@ public:
     void FnxExit(TIntEdit* sender);
     void FautoRangeClick();
     void TimesContactEditExit();
+
+    /// The result-list editor: a working copy of application tmpAppNo's list.
+    void SetResultsListView();
+    void SetResultCells(int row);
+    void SetResultFields(int row);
+    void ResGridSelect(int row);
+    void ModResultsButtonClick();
+    void ShowEqualButtonClick(ConfigResultList::AllEqual what);
+    void MoveButtonClick(int direction);
+    void AppNoComboBoxChange(int index);
+    void SaveListSpeedButtonClick();
+    void SetDefaultButtonClick();
+    const ConfigResultList::WorkingList& ResultList() const { return list_; }
 
     /// Called after a unit change and the range handlers when the single-point table is open.
     static inline std::function<void()> DefineRangeHook;
@@ -87,6 +105,16 @@ private:
     TIntEdit* nLineIntEdit = nullptr;
     TRealEdit *dlRealEdit = nullptr, *TimesContactEdit = nullptr;
     QLabel *MinLabel = nullptr, *MaxLabel = nullptr, *Label15 = nullptr;
+
+    ConfigResultList::WorkingList list_;
+    int LastRow = 0;
+    QComboBox *AppNoComboBox = nullptr, *UnitsComboBox = nullptr, *ColorComboBox = nullptr;
+    QLineEdit *FormatFileEdit = nullptr, *LanguageEdit = nullptr, *SymbolEdit = nullptr, *TitleEdit = nullptr,
+              *CommentEdit = nullptr;
+    QCheckBox *ShowCheckBox = nullptr, *PrintCheckBox = nullptr, *BoldCheckBox = nullptr;
+    QSpinBox* DigitsEdit = nullptr;
+    QPushButton *ModResultsButton = nullptr, *UpBitBtn = nullptr, *DownBitBtn = nullptr;
+    QTableWidget* ResGrid = nullptr;
 };
 
 /// The settings page (null before its page was first selected and after it was closed).

@@ -3,7 +3,6 @@
 #include "DBModulX.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -176,10 +175,6 @@ const ClassRule ClassTable[] = {
      [](const QObject* o, const QWidget*) {
          return Exactly(o, QPushButton::staticMetaObject) || Exactly(o, QToolButton::staticMetaObject);
      },
-     {"hint", "caption"},
-     SetCaption},
-    {"TCheckBox",
-     [](const QObject* o, const QWidget*) { return Exactly(o, QCheckBox::staticMetaObject); },
      {"hint", "caption"},
      SetCaption},
     {"TRadioButton",

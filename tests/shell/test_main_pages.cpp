@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -233,6 +235,36 @@ private slots:
         QCOMPARE(Pmax.X, 25.0);  // the model stays in µm
     }
 
+    // The editor shows the other application's list on a copy; the shared list stays the model's.
+    void resultListEditor()
+    {
+        Start();
+        AppNo = 0;
+        ShowConfig();
+        const int count = MaxResultNo;
+        QCOMPARE(ConfigForm->ResultList().count(), count);
+        Config<QComboBox>("AppNoComboBox")->setCurrentIndex(1);
+        QCOMPARE(ConfigForm->ResultList().app, 1);
+        QVERIFY(ConfigForm->ResultList().count() != count);
+        QCOMPARE(MaxResultNo, count);
+        QCOMPARE(Config<QTableWidget>("ResGrid")->rowCount(), ConfigForm->ResultList().count());
+        // Back to the model's application: Modify reaches the shared list.
+        Config<QComboBox>("AppNoComboBox")->setCurrentIndex(0);
+        auto* grid = Config<QTableWidget>("ResGrid");
+        grid->setCurrentCell(2, 1);
+        Config<QLineEdit>("SymbolEdit")->setText(QStringLiteral("q"));
+        ConfigForm->ModResultsButtonClick();
+        QCOMPARE(QString::fromUtf16(ResultHeader[2].symbol), QStringLiteral("q"));
+        QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("q"));
+        // Down on the last row changes nothing.
+        grid->setCurrentCell(count - 1, 1);
+        const QByteArray before(reinterpret_cast<const char*>(ResultHeader.data()),
+                                qsizetype(sizeof(TResultHeader)) * count);
+        ConfigForm->MoveButtonClick(+1);
+        QVERIFY(QByteArray(reinterpret_cast<const char*>(ResultHeader.data()), qsizetype(sizeof(TResultHeader)) * count) ==
+                before);
+    }
+
     // A folder dialog cancelled changes nothing; a chosen folder is stored with its separator.
     void dataFolder()
     {
@@ -366,13 +398,13 @@ private slots:
         QCOMPARE(ProgramLanguage, 1);
         QCOMPARE(Get<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Vergleich"));
         ShowConfig();  // the settings page translates itself when shown
-        QCOMPARE(Config<QCheckBox>("FautoRange")->text(), QStringLiteral("Automatischer Bereich"));
+        QCOMPARE(Config<QGroupBox>("RangeGroupBox")->title(), QStringLiteral("Festlegung des Berechnungsbereichs"));
         QCOMPARE(RessourceStringUnit::Main_Layers == QStringLiteral("Layers"), false);
         form_->LanguageComboBoxChange(1);  // the active entry: nothing happens
         QCOMPARE(ProgramLanguage, 1);
         form_->LanguageComboBoxChange(0);  // the settings page is open: translated at once
         QCOMPARE(Get<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Comparison"));
-        QCOMPARE(Config<QCheckBox>("FautoRange")->text(), QStringLiteral("Automatic range"));
+        QCOMPARE(Config<QGroupBox>("RangeGroupBox")->title(), QStringLiteral("Calculation range definition"));
         QVERIFY(ModelBytes() == before);
     }
 
