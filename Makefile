@@ -28,7 +28,7 @@ bench: build
 # libFuzzer runs of the file readers (clang); FUZZ_SECONDS per target, corpus grown in build-fuzz/.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = fuzz_tpj fuzz_rst fuzz_res fuzz_ini fuzz_datamatrix fuzz_importstructure fuzz_testdata fuzz_levelfile \
-	fuzz_gra fuzz_columns fuzz_export fuzz_fdop
+	fuzz_gra fuzz_columns fuzz_export fuzz_fdop fuzz_charttemplate
 fuzz: deps
 	@dpkg-query -W clang libclang-rt-14-dev >/dev/null 2>&1 || { apt-get update -qq && \
 		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }

@@ -1,5 +1,7 @@
 #include "ChartPlotView.h"
 
+#include "AxisNumberFormat.h"
+
 #include "Contours.h"
 #include "Levels.h"
 #include "Parameter.h"
@@ -150,6 +152,32 @@ QCPScatterStyle::ScatterShape Shape(MarkStyle m)
 
 QVector<double> ToVector(const std::vector<double>& v) { return QVector<double>(v.begin(), v.end()); }
 
+// Ticks at the axis's desired increment (the plot's choice when 0), labels in the axis's label
+// format with the user's separators.
+class FormatTicker : public QCPAxisTickerFixed {
+public:
+    explicit FormatTicker(const Axis& m) : format_(m.labelFormat), automatic_(!(m.increment > 0))
+    {
+        if (!automatic_) setTickStep(m.increment);
+        setScaleStrategy(ssMultiples);  // a multiple of the step where labels would crowd
+    }
+
+protected:
+    double getTickStep(const QCPRange& range) override
+    {
+        return automatic_ ? QCPAxisTicker::getTickStep(range) : QCPAxisTickerFixed::getTickStep(range);
+    }
+    QString getTickLabel(double tick, const QLocale&, QChar, int) override
+    {
+        const auto& f = Parameter::LocalFormat;
+        return AxisNumberFormat::FormatLabel(tick, format_, f.DecimalSeparator, f.ThousandSeparator);
+    }
+
+private:
+    QString format_;
+    bool automatic_;
+};
+
 void ApplyAxis(QCPAxis* a, const Axis& m)
 {
     a->setVisible(m.visible);
@@ -170,13 +198,7 @@ void ApplyAxis(QCPAxis* a, const Axis& m)
         a->setNumberFormat(QStringLiteral("gb"));
     } else {
         a->setScaleType(QCPAxis::stLinear);
-        if (m.increment > 0) {
-            auto t = QSharedPointer<QCPAxisTickerFixed>::create();
-            t->setTickStep(m.increment);
-            a->setTicker(t);
-        } else {
-            a->setTicker(QSharedPointer<QCPAxisTicker>::create());
-        }
+        a->setTicker(QSharedPointer<FormatTicker>::create(m));
         a->setNumberFormat(QStringLiteral("f"));
         a->setNumberPrecision(m.formatDecimals());
     }

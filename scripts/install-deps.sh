@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
   qt6-declarative-dev qt6-datavisualization-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
-  libxlsxwriter-dev
+  libxlsxwriter-dev python3-openpyxl gwyddion
   libsqlite3-dev mdbtools
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libgl1-mesa-dri xvfb xauth
