@@ -8,6 +8,7 @@
 #include "DatabaseWindow.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
+#include "GraphCommander.h"
 #include "GraphWindow.h"
 #include "Language_ResString_LoadStrings.h"
 #include "MaterialsDB.h"
@@ -70,7 +71,13 @@ void TMainForm::BuildPages(QToolBar* tools)
     const std::tuple<const char*, const char*, std::function<void()>> buttons[] = {
         {"PrintSpeedButton", "Print", [this] { PrintSpeedButtonClick(); }},
         {"CompareSpeedButton", "Compare", [] { if (CompareWindow) CompareWindow(); }},
-        {"CommanderSpeedButton", "Graph", [] { if (CommanderWindow) CommanderWindow(); }},
+        {"CommanderSpeedButton", "Graph",
+         [] {
+             if (CommanderWindow) return CommanderWindow();
+             if (!GraphCommander::CommanderForm) GraphCommander::CommanderForm = new GraphCommander::TCommanderForm();
+             GraphCommander::CommanderForm->show();
+             GraphCommander::CommanderForm->raise();
+         }},
         {"HelpSpeedButton", "Help", [this] { HelpSpeedButtonClick(); }}};
     for (const auto& [name, text, action] : buttons) {
         auto* b = Named(new QToolButton(this), name);
@@ -404,8 +411,13 @@ void TMainForm::CopyGraphToPanel(const Results::ChartModel& source)
 
 void TMainForm::ChartClick(int chart)
 {
+    if (chart < 1 || chart > 4) return;
+    const QString caption = QStringLiteral("Chart %1").arg(chart);
+    if (GraphCommander::CommanderForm)
+        GraphCommander::CommanderForm->AssignChart(caption, chartDocs_[std::size_t(chart - 1)],
+                                                   charts_[std::size_t(chart - 1)]);
     comparison_.Activate(chart);
-    ActiveLabel->setText(QStringLiteral("Chart %1").arg(chart));
+    ActiveLabel->setText(caption);
 }
 
 void TMainForm::DeleteChart1Click()

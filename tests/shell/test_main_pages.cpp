@@ -19,6 +19,7 @@
 #include "Configuration.h"
 #include "DBModulX.h"
 #include "FormTranslation.h"
+#include "GraphCommander.h"
 #include "IntEdit.h"
 #include "Main.h"
 #include "MaterialsDB.h"
@@ -357,8 +358,11 @@ private slots:
             QCOMPARE(form_->ComparisonChart(k).series.at(0).palette.high, QColor(Qt::magenta));
             QVERIFY(!Get<QWidget>(QStringLiteral("Chart%1").arg(k).toLatin1().constData())->isHidden());
         }
+        GraphCommander::CommanderForm = new GraphCommander::TCommanderForm();
         form_->ChartClick(2);
         QCOMPARE(Get<QLabel>("ActiveLabel")->text(), QStringLiteral("Chart 2"));
+        QCOMPARE(GraphCommander::CommanderForm->ChartView(), Get<QWidget>("Chart2"));  // the commander's chart
+        delete GraphCommander::CommanderForm.data();
         form_->DeleteChart1Click();
         QCOMPARE(Get<QWidget>("Chart3")->parentWidget(), Get<QWidget>("ChartPanel2"));
         QCOMPARE(Get<QWidget>("Chart4")->parentWidget(), Get<QWidget>("ChartPanel3"));
