@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include "ConfigFilesUnit.h"
 #include "Configuration.h"
 #include "DBModulX.h"
@@ -59,12 +61,19 @@ BENCHMARK(BM_LanguageChange)->Unit(benchmark::kMillisecond);
 void BM_CopyMapToPanel(benchmark::State& state)
 {
     Window w;
+    w.form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);  // charts painted
     Results::ChartModel map;
     Results::Series& s = map.add(Results::SeriesKind::Contour, "ContourSeries");
     s.grid = Results::MapGrid::Regular(200, -25, 25, 200, 0, 50);
-    for (std::size_t i = 0; i < s.grid.y.size(); ++i) s.grid.y[i] = double(i % 997);
+    // A smooth field like a stress map under a contact.
+    for (std::size_t ix = 0; ix < s.grid.nx(); ++ix)
+        for (std::size_t iz = 0; iz < s.grid.nz(); ++iz) {
+            const double x = s.grid.x[ix], z = s.grid.z[iz] + 1;
+            s.grid.at(ix, iz) = z * z * z / std::pow(x * x + z * z, 2.5);
+        }
     for (auto _ : state) {
         w.form->CopyGraphToPanel(map);
+        w.form->repaint();
         QApplication::processEvents();
     }
 }
