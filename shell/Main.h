@@ -125,6 +125,8 @@ public:
     /// creates its window when its global is null, docks it into the panel and returns it.
     static inline std::array<std::function<QWidget*(QWidget* panel)>, 7> ToolPageWindows;
     static inline std::function<void()> CompareWindow, CommanderWindow;
+    /// The fit window of the tools page, docked into the panel it is given.
+    static inline std::function<QWidget*(QWidget* panel)> FitWindow;
 
 protected:
     void showEvent(QShowEvent* e) override;

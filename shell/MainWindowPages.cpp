@@ -6,6 +6,7 @@
 #include <qcustomplot.h>
 #include "Configuration.h"
 #include "DatabaseWindow.h"
+#include "EConvertForm.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
@@ -139,7 +140,29 @@ void TMainForm::BuildPages(QToolBar* tools)
     tf->addStretch(1);
     tf->addWidget(Named(new QPushButton(QStringLiteral("Close"), toolsBox), "CloseToolsButton"));
     tl->addWidget(toolsBox);
-    tl->addWidget(Panel("ToolsPanel", toolsPage), 1);
+    QWidget* toolsPanel = Panel("ToolsPanel", toolsPage);
+    tl->addWidget(toolsPanel, 1);
+    auto* estimation = toolsBox->findChild<QCheckBox*>(QStringLiteral("EstimationRadioButton"));
+    auto* fit = toolsBox->findChild<QCheckBox*>(QStringLiteral("FitRadioButton"));
+    connect(estimation, &QCheckBox::toggled, this, [toolsPanel](bool on) {
+        if (!on) return;
+        if (!EConvertForm) {
+            EConvertForm = new TEConvertForm();
+            EConvertForm->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        MainPages::DockInto(EConvertForm, toolsPanel);
+    });
+    connect(fit, &QCheckBox::toggled, this, [toolsPanel](bool on) {
+        if (on && FitWindow) MainPages::DockInto(FitWindow(toolsPanel), toolsPanel);
+    });
+    connect(toolsBox->findChild<QPushButton*>(QStringLiteral("CloseToolsButton")), &QPushButton::clicked, this,
+            [toolsPanel, estimation, fit] {
+                CloseFormsONWinControl(toolsPanel);
+                for (QCheckBox* b : {estimation, fit}) {
+                    const QSignalBlocker block(b);
+                    b->setChecked(false);
+                }
+            });
     PageControl1->addTab(toolsPage, QStringLiteral("Tools"));
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
@@ -222,6 +245,7 @@ QWidget* TMainForm::BuildComparisonPage()
     sl->addWidget(ActiveLabel);
     HorizontalTrackBar = Named(new QSlider(Qt::Horizontal, side), "HorizontalTrackBar");
     VerticalTrackBar = Named(new QSlider(Qt::Vertical, side), "VerticalTrackBar");
+    VerticalTrackBar->setInvertedAppearance(true);  // row 0 grows downwards
     for (QSlider* s : {HorizontalTrackBar, VerticalTrackBar}) {
         s->setRange(0, 100);
         s->setValue(50);
@@ -512,7 +536,12 @@ bool TMainForm::PrintActivePage(QPrinter& printer)
         break;
     }
     case ConfigPage: window = ConfigForm; break;
-    case ToolsPage: window = DockedWindow(findChild<QWidget*>(QStringLiteral("ToolsPanel"))); break;
+    case ToolsPage:
+        if (findChild<QCheckBox*>(QStringLiteral("EstimationRadioButton"))->isChecked() && EConvertForm)
+            window = EConvertForm;
+        else
+            window = DockedWindow(findChild<QWidget*>(QStringLiteral("ToolsPanel")));
+        break;
     default: break;
     }
     return MainPages::PrintWindow(window, printer);

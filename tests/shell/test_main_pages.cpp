@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -20,6 +21,7 @@
 #include "DBModulX.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
+#include "EConvertForm.h"
 #include "IntEdit.h"
 #include "Main.h"
 #include "MaterialsDB.h"
@@ -302,6 +304,20 @@ private slots:
         QCOMPARE(TTestToolForm::created, 2);
         TMainForm::ToolPageWindows[1] = nullptr;
         delete TestToolForm;
+    }
+
+    // The estimation window docks into the tools page; "Close" closes it and unticks the box.
+    void toolsPage()
+    {
+        Start();
+        Get<QTabWidget>("PageControl1")->setCurrentIndex(4);
+        auto* box = Get<QCheckBox>("EstimationRadioButton");
+        box->setChecked(true);
+        QVERIFY(EConvertForm && EConvertForm->parentWidget() == Get<QWidget>("ToolsPanel"));
+        QVERIFY(EConvertForm->isVisible());
+        Get<QPushButton>("CloseToolsButton")->click();
+        QTRY_VERIFY(EConvertForm.isNull());
+        QVERIFY(!box->isChecked());
     }
 
     // Without the materials database: the message, nothing copied, no wait.
