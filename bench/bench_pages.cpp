@@ -1,6 +1,7 @@
-// The main window's pages: a language change with the main window, the settings page and the graph
-// window open; copying a 200 x 200 map into a comparison chart; a unit change refilling the main
-// window and the settings page. No calculation is timed (immediate calculation is off).
+// The main window's pages: a language change with the main window, the settings page, the graph
+// window and the single-point table open; copying a 200 x 200 map into a comparison chart; a unit
+// change refilling the main window and the settings page. No calculation is timed (immediate
+// calculation is off).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,6 +41,7 @@ struct Window {
         QApplication::processEvents();
         PromptCalc = false;
         AutoRange = false;
+        form->findChild<QTabWidget*>(QStringLiteral("PageControl2"))->setCurrentIndex(1);  // single-point table
         form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
         QApplication::processEvents();
     }

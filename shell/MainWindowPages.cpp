@@ -17,6 +17,7 @@
 #include "RessourceStringUnit.h"
 #include "SettingsIni.h"
 #include "SingleCrystalsDB.h"
+#include "SingleData.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -183,6 +184,11 @@ void TMainForm::BuildPages(QToolBar* tools)
         connect(a, &QAction::triggered, this, handler);
     }
 
+    if (!TConfigForm::DefineRangeHook)
+        TConfigForm::DefineRangeHook = [] {
+            if (SingleData::SingleDataForm) SingleData::SingleDataForm->DefineRange();
+        };
+
     // Status bar: six panels.
     const int widths[] = {420, 70, 150, 170, 200, 50};
     const char* texts[] = {"Arrangement:", "Layers: 0", "Stress", "Contact radius:", "Contact pressure", ""};
@@ -290,9 +296,23 @@ void TMainForm::PageControl2Change()
 {
     const int tab = PageControl2->currentIndex();
     if (lastTabSheet_ == 6 && tab != 6 && PromptCalc) NewCalculation();
-    if (tab >= 1 && tab < int(ToolPageWindows.size()) && ToolPageWindows[std::size_t(tab)]) {
-        auto* panel = PageControl2->widget(tab)->findChild<QWidget*>(QLatin1String(ToolPanels[tab]));
+    auto* panel = tab >= 1 && tab < int(ToolPageWindows.size())
+                      ? PageControl2->widget(tab)->findChild<QWidget*>(QLatin1String(ToolPanels[tab]))
+                      : nullptr;
+    if (panel && ToolPageWindows[std::size_t(tab)]) {
         if (QWidget* w = ToolPageWindows[std::size_t(tab)](panel)) MainPages::DockInto(w, panel);
+    } else if (panel && tab == 1) {
+        // The single-point table: docked once, afterwards only its position view is refitted.
+        if (!SingleData::SingleDataForm) {
+            SingleData::SingleDataForm = new TSingleDataForm();
+            MainPages::DockInto(SingleData::SingleDataForm, panel);
+        } else {
+            SingleData::SingleDataForm->DefineRange();
+        }
+        if (SingleData::SingleDataForm->TableApp != AppNo) {
+            ResLines = 0;
+            SingleData::SingleDataForm->SetGrid();
+        }
     }
     lastTabSheet_ = tab;
 }

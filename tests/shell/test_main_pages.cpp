@@ -27,6 +27,7 @@
 #include "MaterialsDB.h"
 #include "Parameter.h"
 #include "RealEdit.h"
+#include "SingleData.h"
 #include "RessourceStringUnit.h"
 
 #include <cmath>
@@ -304,6 +305,23 @@ private slots:
         QCOMPARE(TTestToolForm::created, 2);
         TMainForm::ToolPageWindows[1] = nullptr;
         delete TestToolForm;
+    }
+
+    // The first selection of "Data" creates and docks the single-point table; later ones reuse it.
+    void dataTab()
+    {
+        Start();
+        auto* tabs = Get<QTabWidget>("PageControl2");
+        tabs->setCurrentIndex(1);
+        QVERIFY(SingleData::SingleDataForm);
+        TSingleDataForm* first = SingleData::SingleDataForm;
+        QCOMPARE(first->parentWidget(), Get<QWidget>("DataPanel"));
+        QCOMPARE(first->TableApp, AppNo);
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(SingleData::SingleDataForm.data(), first);
+        first->close();
+        QTRY_VERIFY(SingleData::SingleDataForm.isNull());
     }
 
     // The estimation window docks into the tools page; "Close" closes it and unticks the box.
