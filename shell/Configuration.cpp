@@ -111,9 +111,9 @@ QWidget* TConfigForm::BuildMainTab()
     top->addWidget(pathButton, 1, 2);
     v->addLayout(top);
 
-    NormalizeCheckBox = Named(
-        new QCheckBox(QStringLiteral("Normalize length and stress values with contact radius and mean pressure "), page),
-        "NormalizeCheckBox");
+    const QString normalize =
+        QStringLiteral("Normalize length and stress values with contact radius and mean pressure ");
+    NormalizeCheckBox = Named(new QCheckBox(normalize, page), "NormalizeCheckBox");
     v->addWidget(NormalizeCheckBox);
 
     auto* start = Named(new QGroupBox(QStringLiteral("Start program with"), page), "StartRadioGroup");

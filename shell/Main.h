@@ -82,6 +82,11 @@ public:
     /// windows docked one level below them.
     static QList<QWidget*> CollectAllOpenForms();
 
+    /// Docks the critical-load, optimisation and cantilever windows into their pages when first shown.
+    void InstallToolPages();
+    /// A critical-load or optimisation run goes on (a calculation of the main window is refused).
+    static bool ToolSearchRunning();
+
     /// The progress-window search for the force of a typed contact radius runs.
     bool SearchRunning() const { return searchRunning_; }
 
@@ -118,6 +123,8 @@ public:
     void PrintSpeedButtonClick();
     /// Prints the active page's window on one page; false when that page has none.
     bool PrintActivePage(QPrinter& printer);
+    /// The panel of a tool tab (created when asked and missing), or null.
+    QWidget* ToolPanel(int tab, bool create);
     /// The window docked into a panel, or null.
     static QWidget* DockedWindow(QWidget* panel);
 

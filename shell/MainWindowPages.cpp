@@ -88,12 +88,6 @@ void TMainForm::BuildPages(QToolBar* tools)
         connect(b, &QToolButton::clicked, this, action);
     }
 
-    // Panels of the tool tabs that do not have one yet.
-    for (int tab = 1; tab < PageControl2->count(); ++tab) {
-        QWidget* page = PageControl2->widget(tab);
-        if (!page->findChild<QWidget*>(QLatin1String(ToolPanels[tab])))
-            page->layout()->addWidget(Panel(ToolPanels[tab], page));
-    }
 
     PageControl1->addTab(BuildComparisonPage(), QStringLiteral("Comparison"));
 
@@ -219,7 +213,8 @@ QWidget* TMainForm::BuildComparisonPage()
     del->setObjectName(QStringLiteral("DeleteChart1"));
     connect(del, &QAction::triggered, this, &TMainForm::DeleteChart1Click);
     for (int k = 0; k < 4; ++k) {
-        chartPanels_[std::size_t(k)] = Panel(QStringLiteral("ChartPanel%1").arg(k + 1).toLatin1().constData(), gridHost);
+        const QByteArray panelName = QStringLiteral("ChartPanel%1").arg(k + 1).toLatin1();
+        chartPanels_[std::size_t(k)] = Panel(panelName.constData(), gridHost);
         chartDocs_[std::size_t(k)] = new Results::ChartDocument(this);
         auto* view = new Results::ChartPlotView(gridHost);
         view->setObjectName(QStringLiteral("Chart%1").arg(k + 1));
@@ -273,6 +268,19 @@ QWidget* TMainForm::BuildComparisonPage()
 
 // ---- Page selection ----
 
+QWidget* TMainForm::ToolPanel(int tab, bool create)
+{
+    QWidget* page = PageControl2->widget(tab);
+    if (!page || tab < 0 || tab >= int(std::size(ToolPanels))) return nullptr;
+    auto* panel = page->findChild<QWidget*>(QLatin1String(ToolPanels[tab]));
+    if (!panel && create) {
+        panel = Panel(ToolPanels[tab], page);
+        page->layout()->addWidget(panel);
+        panel->show();
+    }
+    return panel;
+}
+
 QWidget* TMainForm::DockedWindow(QWidget* panel)
 {
     if (!panel || !panel->layout()) return nullptr;
@@ -296,20 +304,20 @@ void TMainForm::PageControl2Change()
 {
     const int tab = PageControl2->currentIndex();
     if (lastTabSheet_ == 6 && tab != 6 && PromptCalc) NewCalculation();
-    auto* panel = tab >= 1 && tab < int(ToolPageWindows.size())
-                      ? PageControl2->widget(tab)->findChild<QWidget*>(QLatin1String(ToolPanels[tab]))
-                      : nullptr;
-    if (panel && ToolPageWindows[std::size_t(tab)]) {
+    const bool hooked = tab >= 1 && tab < int(ToolPageWindows.size()) && ToolPageWindows[std::size_t(tab)];
+    const bool table = tab == 1 && !SingleData::SingleDataForm;
+    QWidget* panel = hooked || tab == 1 ? ToolPanel(tab, hooked || table) : nullptr;
+    if (panel && hooked) {
         if (QWidget* w = ToolPageWindows[std::size_t(tab)](panel)) MainPages::DockInto(w, panel);
-    } else if (panel && tab == 1) {
+    } else if (tab == 1) {
         // The single-point table: docked once, afterwards only its position view is refitted.
-        if (!SingleData::SingleDataForm) {
+        if (!SingleData::SingleDataForm && panel) {
             SingleData::SingleDataForm = new TSingleDataForm();
             MainPages::DockInto(SingleData::SingleDataForm, panel);
         } else {
             SingleData::SingleDataForm->DefineRange();
         }
-        if (SingleData::SingleDataForm->TableApp != AppNo) {
+        if (SingleData::SingleDataForm && SingleData::SingleDataForm->TableApp != AppNo) {
             ResLines = 0;
             SingleData::SingleDataForm->SetGrid();
         }
@@ -491,8 +499,9 @@ void TMainForm::VerticalTrackBarChange(int position)
 
 void TMainForm::SetStatusBar()
 {
-    const QStringList t = MainPages::StatusBarTexts(Arrangement, schichten, StressName[std::min<std::size_t>(stress, 25)],
-                                                    Par.ak, Par.pm, BasicUnits, LocalFormat.DecimalSeparator);
+    const QString& stressName = StressName[std::min<std::size_t>(stress, 25)];
+    const QStringList t = MainPages::StatusBarTexts(Arrangement, schichten, stressName, Par.ak, Par.pm, BasicUnits,
+                                                    LocalFormat.DecimalSeparator);
     for (int i = 0; i < t.size(); ++i) statusPanels_[std::size_t(i)]->setText(t[i]);
 }
 
@@ -552,7 +561,9 @@ bool TMainForm::PrintActivePage(QPrinter& printer)
     switch (PageControl1->currentIndex()) {
     case CalculationPage: {
         const int tab = PageControl2->currentIndex();
-        window = DockedWindow(PageControl2->widget(tab)->findChild<QWidget*>(QLatin1String(ToolPanels[tab])));
+        // The window in the tab's panel, or one docked into the tab itself.
+        window = DockedWindow(ToolPanel(tab, false));
+        if (!window) window = DockedWindow(PageControl2->widget(tab));
         break;
     }
     case ConfigPage: window = ConfigForm; break;

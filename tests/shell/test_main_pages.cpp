@@ -262,11 +262,13 @@ private slots:
         QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("q"));
         // Down on the last row changes nothing.
         grid->setCurrentCell(count - 1, 1);
-        const QByteArray before(reinterpret_cast<const char*>(ResultHeader.data()),
-                                qsizetype(sizeof(TResultHeader)) * count);
+        auto bytes = [count] {
+            return QByteArray(reinterpret_cast<const char*>(ResultHeader.data()),
+                              qsizetype(sizeof(TResultHeader)) * count);
+        };
+        const QByteArray before = bytes();
         ConfigForm->MoveButtonClick(+1);
-        QVERIFY(QByteArray(reinterpret_cast<const char*>(ResultHeader.data()), qsizetype(sizeof(TResultHeader)) * count) ==
-                before);
+        QVERIFY(bytes() == before);
     }
 
     // A folder dialog cancelled changes nothing; a chosen folder is stored with its separator.
