@@ -66,9 +66,16 @@ bool UsableModel(const Parameter::Model& m)
            m.Dicken.size() > m.schichten;
 }
 
-// Both extrema of every layer for the evaluator of one load case with contact radius a.
+// Which searches run: all of them, or only the one a result row stores.
+struct Only {
+    int layer = -1;  // -1: every layer and both extrema
+    bool minimum = true;
+};
+
+// Both extrema of every layer for the evaluator of one load case with contact radius a (or only
+// the one asked for: each search is independent of the others, so its value is the same).
 Status ExtremaOf(const FindMinMax::PointEvaluator& eval, const Parameter::Model& m, double a, double xmin, double xmax,
-                 std::vector<double>& vmin, std::vector<double>& vmax, Tensoria::Feedback* feedback)
+                 std::vector<double>& vmin, std::vector<double>& vmax, Tensoria::Feedback* feedback, Only only = {})
 {
     const int n = m.schichten;
     const std::vector<double> hh = InterfaceDepths(m);
@@ -79,9 +86,11 @@ Status ExtremaOf(const FindMinMax::PointEvaluator& eval, const Parameter::Model&
     if (feedback) control.progress = [feedback](int) { return !feedback->isCanceled(); };
     const double dX = (xmax - xmin) / 100;
     for (int k = n; k >= 0; --k) {
+        if (only.layer >= 0 && k != only.layer) continue;
         const double top = hh[k + 1], bottom = k > 0 ? hh[k] : hh[1] + a;
         const FindMinMax::TSearchRect rect{xmin, top, xmax, bottom};
         for (const bool max : {false, true}) {
+            if (only.layer >= 0 && max == only.minimum) continue;
             const double x0 = max ? sp.maxX : sp.minX, z0 = max ? sp.maxZ : sp.minZ;
             double sx = x0 + dX < xmax ? x0 + dX : x0 - dX;
             double sz = 1.05 * z0;
@@ -184,8 +193,9 @@ void SearchRange(const Parameter::Model& m, double ak, double& xmin, double& xma
     }
 }
 
+// The stress part of a point; storedOnly: a layer search runs only the search whose value is stored.
 Status StressOfPoint(const Parameter::Model& m, const TPointGeometry& g, const TStressChoice& choice,
-                     TPointStress& out, Tensoria::Feedback* feedback)
+                     TPointStress& out, Tensoria::Feedback* feedback, bool storedOnly)
 {
     if (!UsableModel(m) || !(g.Reff > 0) || !std::isfinite(g.Reff) || !(g.Fn > 0) || !std::isfinite(g.Fn) ||
         !std::isfinite(g.Ft))
@@ -203,9 +213,11 @@ Status StressOfPoint(const Parameter::Model& m, const TPointGeometry& g, const T
     if (choice.searchInLayer) {
         double xmin = 0, xmax = 0;
         SearchRange(m, c.ak, xmin, xmax);
-        const Status st = ExtremaOf(c.plain, m, c.ak, xmin, xmax, out.vmin, out.vmax, feedback);
+        const int layer = choice.layer < 0 ? 0 : choice.layer;
+        const Only only = storedOnly ? Only{layer, choice.minimum} : Only{};
+        const Status st = ExtremaOf(c.plain, m, c.ak, xmin, xmax, out.vmin, out.vmax, feedback, only);
         if (!st.ok()) return st;
-        const std::size_t k = std::size_t(choice.layer < 0 ? 0 : choice.layer);
+        const std::size_t k = std::size_t(layer);
         out.value = choice.minimum ? out.vmin[k] : out.vmax[k];
     } else {
         const double y = m.aPos.Y;
@@ -227,7 +239,7 @@ Status FindExtrema(const Parameter::Model& m, double xmin, double xmax, std::vec
 
 Status PointStress(const Parameter::Model& m, const TPointGeometry& g, const TStressChoice& choice, TPointStress& out)
 {
-    return StressOfPoint(m, g, choice, out, nullptr);
+    return StressOfPoint(m, g, choice, out, nullptr, false);
 }
 
 Status CalculationRun(std::span<const double> x, std::span<const double> y, const Parameter::Model& m,
@@ -251,7 +263,7 @@ Status CalculationRun(std::span<const double> x, std::span<const double> y, cons
             if (!SurfaceRadiusCalculation(x, y, i, R, a, F, g).ok()) return;
             row[1] = g.Reff, row[2] = g.Fn, row[3] = g.Ft, row[4] = g.Ratio;
             TPointStress s;
-            if (!StressOfPoint(m, g, choice, s, feedback).ok()) return;
+            if (!StressOfPoint(m, g, choice, s, feedback, true).ok()) return;
             row[5] = s.ak, row[6] = s.value;
         },
         feedback);

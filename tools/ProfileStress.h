@@ -53,7 +53,8 @@ Tensoria::Status PointStress(const Parameter::Model& m, const TPointGeometry& g,
 /// The run over every interior point of the profile (x, y in µm) for model m: rows has one row per
 /// profile point, rows 0 and n - 1 zero, a point whose geometry fails keeps zeros in 1..6 and one
 /// whose stress part fails zeros in 5..6. Points run in parallel on pool (the shared one when
-/// null) with results equal to a serial run. Progress and cancel through feedback; after a cancel
+/// null) with results equal to a serial run; a layer search runs only the search whose value a row
+/// stores, which gives the value PointStress finds. Progress and cancel through feedback; after a cancel
 /// the rows of the points done are kept and the status is Cancelled.
 Tensoria::Status CalculationRun(std::span<const double> x, std::span<const double> y, const Parameter::Model& m,
                                 const TStressChoice& choice, std::vector<TResultRow>& rows,

@@ -162,6 +162,35 @@ TEST(ProfileStress, ParallelRunEqualsSerialRun)
     EXPECT_EQ(filled, 39);
 }
 
+TEST(ProfileStress, LayerSearchOfTheRunEqualsThePointsFullSearch)
+{
+    std::vector<double> x, y;
+    for (int i = 0; i < 15; ++i) {
+        x.push_back(i * 0.5);
+        y.push_back(std::cos(2 * std::numbers::pi * x.back() / 10) * 0.05);
+    }
+    Parameter::Model m = Model(1);
+    m.Mat[1].E = 400, m.Mat[1].n = 0.25;
+    m.stress = 13;
+    for (const auto& [layer, minimum] : {std::pair{0, false}, std::pair{1, true}, std::pair{1, false}}) {
+        Profile::TStressChoice choice;
+        choice.searchInLayer = true;
+        choice.layer = layer, choice.minimum = minimum;
+        choice.friction = 0.3;
+        std::vector<TResultRow> rows;
+        ASSERT_TRUE(Profile::CalculationRun(x, y, m, choice, rows).ok());
+        for (int i = 1; i + 1 < int(x.size()); ++i) {
+            Profile::TPointGeometry g;
+            ASSERT_TRUE(Profile::SurfaceRadiusCalculation(x, y, i, m.Par.radius, m.Par.ak, m.Par.Fn, g).ok());
+            Profile::TPointStress s;
+            ASSERT_TRUE(Profile::PointStress(m, g, choice, s).ok());
+            EXPECT_EQ(rows[std::size_t(i)][6], minimum ? s.vmin[std::size_t(layer)] : s.vmax[std::size_t(layer)]);
+            EXPECT_EQ(rows[std::size_t(i)][6], s.value);
+            EXPECT_LT(s.vmin[std::size_t(layer)], s.vmax[std::size_t(layer)]);
+        }
+    }
+}
+
 TEST(ProfileStress, CancelledRunKeepsThePointsDone)
 {
     std::vector<double> x, y;
