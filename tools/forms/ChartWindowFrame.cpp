@@ -1,0 +1,150 @@
+#include "ChartWindowFrame.h"
+
+#include "ChartPlotView.h"
+#include "GraphCommander.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <qcustomplot.h>
+
+
+namespace Tools {
+
+namespace {
+
+// The graph commander's view of a chart document: the plot view showing it in its window.
+QWidget* ViewOf(Results::ChartDocument* chart)
+{
+    QWidget* window = chart ? qobject_cast<QWidget*>(chart->parent()) : nullptr;
+    if (!window) return nullptr;
+    for (auto* v : window->findChildren<Results::ChartPlotView*>())
+        if (v->document() == chart) return v;
+    return nullptr;
+}
+
+}  // namespace
+
+std::function<void(const QString&, Results::ChartDocument*)> ChartFrameHooks::assignChart =
+    [](const QString& caption, Results::ChartDocument* chart) {
+        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->AssignChart(caption, chart, ViewOf(chart));
+    };
+std::function<void(int, Results::ChartDocument*, const QString&)> ChartFrameHooks::graphExport =
+    [](int tag, Results::ChartDocument* chart, const QString& caption) {
+        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->GraphExport(tag, chart, ViewOf(chart), caption);
+    };
+std::function<void(Results::ChartDocument*)> ChartFrameHooks::copyGraphToPanel;
+std::function<void(Results::ChartDocument*)> ChartFrameHooks::setAxisNumberFormat = [](Results::ChartDocument* chart) {
+    chart->update([](Results::ChartModel& m) { GraphCommander::TCommanderForm::SetAxisNumberFormat(m); });
+};
+
+ChartWindowFrame::ChartWindowFrame(QWidget* window, Results::ChartDocument* chart, Results::ChartPlotView* view,
+                                   ChartFrameOptions options)
+    : QObject(window), window_(window), chart_(chart), view_(view), options_(std::move(options))
+{
+    window_->installEventFilter(this);
+    // A control keeps its key releases to itself; the frame watches them for Enter.
+    if (options_.enterMovesFocus)
+        for (QWidget* c : window_->findChildren<QWidget*>()) c->installEventFilter(this);
+    if (view_ && view_->plot()) view_->plot()->installEventFilter(this);
+    // Axis formats follow every change of the chart (once: the format's own change is not followed).
+    connect(chart_, &Results::ChartDocument::changed, this, [this] {
+        if (formatting_ || !ChartFrameHooks::setAxisNumberFormat) return;
+        formatting_ = true;
+        ChartFrameHooks::setAxisNumberFormat(chart_);
+        formatting_ = false;
+    });
+}
+
+void ChartWindowFrame::registerChart()
+{
+    if (ChartFrameHooks::assignChart) ChartFrameHooks::assignChart(window_->windowTitle(), chart_);
+}
+
+void ChartWindowFrame::exportChart(int tag)
+{
+    if (tag < 1 || tag > 3) return;
+    if (ChartFrameHooks::graphExport) ChartFrameHooks::graphExport(tag, chart_, window_->windowTitle());
+}
+
+void ChartWindowFrame::bindExport(QAbstractButton* button)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, button] { exportChart(button->property("tag").toInt()); });
+}
+
+void ChartWindowFrame::bindCopyToPanel(QAbstractButton* button)
+{
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        if (ChartFrameHooks::copyGraphToPanel) ChartFrameHooks::copyGraphToPanel(chart_);
+    });
+}
+
+void ChartWindowFrame::bindToggles(QCheckBox* withTitle, QCheckBox* withFoot, QCheckBox* pointMarks)
+{
+    withTitle_ = withTitle;
+    withFoot_ = withFoot;
+    pointMarks_ = pointMarks;
+    for (QCheckBox* b : {withTitle, withFoot, pointMarks})
+        if (b) connect(b, &QCheckBox::toggled, this, [this] { applyToggles(); });
+}
+
+void ChartWindowFrame::applyToggles()
+{
+    chart_->update([this](Results::ChartModel& m) {
+        if (withTitle_) m.title.visible = withTitle_->isChecked();
+        if (withFoot_) m.foot.visible = withFoot_->isChecked();
+        if (pointMarks_)
+            for (const QString& name : options_.markedSeries)
+                if (Results::Series* s = m.find(name)) s->marksVisible = pointMarks_->isChecked();
+    });
+}
+
+bool ChartWindowFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_) {
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            registerChart();
+            break;
+        case QEvent::Close:
+            if (busy && busy()) {
+                event->ignore();
+                return true;
+            }
+            if (ChartFrameHooks::assignChart) ChartFrameHooks::assignChart(window_->windowTitle(), nullptr);
+            break;
+        default:
+            break;
+        }
+    } else if (view_ && watched == view_->plot() && event->type() == QEvent::MouseButtonRelease) {
+        registerChart();
+    }
+    if (event->type() == QEvent::KeyRelease && options_.enterMovesFocus) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (QWidget* f = window_->focusWidget()) {
+                QWidget* next = f->nextInFocusChain();
+                while (next != f && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+                next->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QToolButton* MakeSpeedButton(QWidget* parent, const QString& name, int tag, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setProperty("tag", tag);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    return b;
+}
+
+}  // namespace Tools
