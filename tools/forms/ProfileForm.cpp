@@ -157,6 +157,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
     RichEdit1->setPlainText(QStringLiteral("no results"));
+    RichEdit1->setMinimumHeight(140);
     XLabel = Label(this, QStringLiteral("XLabel"), QStringLiteral("X-Position (µm)"));
     ZLabel = Label(this, QStringLiteral("ZLabel"), QStringLiteral("Z-Position (µm)"));
     XPosRealEdit = PositionEdit(this, QStringLiteral("XPosRealEdit"), -100000);
@@ -253,6 +254,8 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
         m.axis(Results::BottomAxis).title = QStringLiteral("Distance (µm)");
         m.axis(Results::LeftAxis).title = QStringLiteral("Height");
         m.axis(Results::RightAxis).title = QStringLiteral("Effective radius (µm)");
+        m.axis(Results::RightAxis).visible = true;
+        m.axis(Results::RightAxis).gridVisible = false;
         using Results::SeriesKind;
         Results::Series& p = m.add(SeriesKind::Line, kProfile, QStringLiteral("Profile"));
         p.marksVisible = true;
