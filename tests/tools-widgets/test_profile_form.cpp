@@ -6,7 +6,11 @@
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
 
+#include "ChartPlotView.h"
+
 #include <QComboBox>
+#include <QLabel>
+#include <qcustomplot.h>
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
@@ -116,6 +120,24 @@ private slots:
         QCOMPARE(std::memcmp(&par, &Parameter::Par, sizeof par), 0);
         QCOMPARE(int(Parameter::ContactMode), int(Parameter::cmPressure));
         QCOMPARE(int(Parameter::schnitt), int(Parameter::YZ));
+
+        // Clicks on points name their profile point.
+        f.ResultsCheckBox->setChecked(false);
+        QCustomPlot* plot = f.Chart1->plot();
+        plot->replot();
+        const Results::Series* profile = f.chart()->model().find(QStringLiteral("ProfileSeries"));
+        const QPoint hit(int(std::lround(plot->xAxis->coordToPixel(profile->x[100]))),
+                           int(std::lround(plot->yAxis->coordToPixel(profile->y[100]))));
+        QTest::mouseClick(plot, Qt::LeftButton, {}, hit);
+        QCOMPARE(f.PointLabel->text(), QStringLiteral("Point 101"));
+        f.ResultsCheckBox->setChecked(true);
+        f.ShowProfileCheckBox->setChecked(false);
+        plot->replot();
+        const QPoint first(int(std::lround(plot->xAxis->coordToPixel(results->x[50]))),
+                           int(std::lround(plot->yAxis2->coordToPixel(results->y[50]))));
+        QTest::mouseClick(plot, Qt::LeftButton, {}, first);
+        QCOMPARE(f.PointLabel->text(), QStringLiteral("Point 52"));
+        f.ShowProfileCheckBox->setChecked(true);
 
         // A profile of fewer than 9 points is refused with its message; the profile stays.
         messages_.clear();

@@ -11,6 +11,8 @@
 #include "RessourceStringUnit.h"
 #include "WorkerPool.h"
 
+#include <qcustomplot.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -35,6 +37,7 @@
 #include <cmath>
 #include <numeric>
 #include <thread>
+#include <tuple>
 
 namespace Profile {
 QPointer<TProfileForm> ProfileForm;
@@ -281,6 +284,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     frame_->bindToggles(WithTitle, WithFoot, PointMarks);
 
     myPos = Parameter::aPos;
+    Chart1->plot()->installEventFilter(this);
     connect(OpenSpeedButton, &QToolButton::clicked, this, &TProfileForm::OpenSpeedButtonClick);
     connect(ImportSpeedButton, &QToolButton::clicked, this, &TProfileForm::ImportSpeedButtonClick);
     connect(PointSpinEdit, &QSpinBox::valueChanged, this, [this](int v) {
@@ -603,4 +607,28 @@ void TProfileForm::SetEqualAxisScale()
         b.minimum = mid - d;
         b.maximum = mid + d;
     });
+}
+
+bool TProfileForm::eventFilter(QObject* watched, QEvent* event)
+{
+    QCustomPlot* plot = Chart1->plot();
+    if (watched != plot || event->type() != QEvent::MouseButtonRelease) return QWidget::eventFilter(watched, event);
+    // A clicked point shows its profile point's number; result point k belongs to profile point k + 2.
+    const QPointF pos = static_cast<QMouseEvent*>(event)->position();
+    double best = 6 * 6;
+    QString text;
+    for (const auto& [name, axis, offset] : {std::tuple{kProfile, plot->yAxis, 1}, std::tuple{kResult, plot->yAxis2, 2}}) {
+        const Results::Series* s = chart_->model().find(name);
+        if (!s || !s->active) continue;
+        for (std::size_t k = 0; k < s->x.size(); ++k) {
+            const double dx = plot->xAxis->coordToPixel(s->x[k]) - pos.x();
+            const double dy = axis->coordToPixel(s->y[k]) - pos.y();
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                text = QStringLiteral("Point ") + QString::number(int(k) + offset);
+            }
+        }
+    }
+    if (!text.isEmpty()) PointLabel->setText(text);
+    return QWidget::eventFilter(watched, event);
 }
