@@ -166,6 +166,25 @@ private slots:
         f.setAttribute(Qt::WA_DeleteOnClose, false);
     }
 
+    void layerChoiceAndFooter()
+    {
+        const Parameter::Model saved = Parameter::CurrentModel();
+        Parameter::Model& m = Parameter::CurrentModel();
+        m.schichten = 2;
+        m.Mat.assign(3, Parameter::Materialtyp3{});
+        Parameter::SetWideChars(m.Mat[0].Material, QStringLiteral("Steel"));
+        Parameter::SetWideChars(m.Mat[1].Material, QStringLiteral("TiN"));
+        Parameter::SetWideChars(m.Mat[2].Material, QStringLiteral("CrN"));
+        m.Dicken = {1e6, 1, 2};
+        TProfileForm f;
+        f.show();
+        QCOMPARE(f.LayerComboBox->count(), 3);
+        QCOMPARE(f.LayerComboBox->currentText(), QStringLiteral("2"));
+        QCOMPARE(f.chart()->model().foot.lines, QStringList{QStringLiteral("2µm CrN/TiN on Steel")});
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        Parameter::CurrentModel() = saved;
+    }
+
 private:
     QTemporaryDir dir_;
     QStringList messages_;
