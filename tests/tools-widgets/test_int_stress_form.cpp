@@ -1,0 +1,118 @@
+// The intrinsic-stress page: grid rows per material, typed values in the chosen stress unit, the
+// dragged profile read back (never the substrate's fixed bottom), and at most four rows.
+
+#include "ChartModel.h"
+#include "ChartPlotView.h"
+#include "IntStressForm.h"
+#include "Parameter.h"
+#include "RessourceStringUnit.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QtTest>
+#include <qcustomplot.h>
+
+#include <cmath>
+
+namespace {
+
+void SetModel(int coatings, Parameter::TGeometrie geo = Parameter::geSphere)
+{
+    Parameter::Model m;
+    m.geo = geo;
+    m.schichten = std::uint8_t(coatings);
+    m.Mat.assign(std::size_t(coatings) + 1, Parameter::Materialtyp3{});
+    m.Dicken.assign(std::size_t(coatings) + 1, 1.0);
+    m.Dicken[0] = 1e6;
+    m.IntStress.assign(std::size_t(coatings) + 1, Parameter::TIntStresses{});
+    m.MaxIntStressDepth = 0;
+    m.BasicUnits.iLength = 2;
+    m.BasicUnits.iStress = 1;  // MPa
+    Parameter::CurrentModel() = m;
+    Parameter::CalcInterfaceDepths();
+}
+
+}  // namespace
+
+class IntStressFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RessourceStringUnit::SetDefaultResourceStrings(true); }
+
+    void gridRowsAndTypedValues()
+    {
+        SetModel(3);
+        TIntStressForm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QStringList names{"Substrate", "Layer 1", "Layer 2", "Top layer"};
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(!f.StressNextGrid->isRowHidden(i));
+            QCOMPARE(f.StressNextGrid->item(i, 0)->text(), names[i]);
+        }
+        QVERIFY(!(f.StressNextGrid->item(0, 2)->flags() & Qt::ItemIsEnabled));
+        for (const char* n : {"Interface1Series", "Interface2Series", "Interface3Series"})
+            QVERIFY(f.chart()->model().find(QString::fromLatin1(n))->active);
+        QCOMPARE(Parameter::MaxIntStressDepth, 3.0);
+
+        // 100 typed in MPa is 0.1 GPa; the profile and the defined-components label follow.
+        f.StressNextGrid->item(3, 1)->setData(Qt::EditRole, 100.0);
+        QCOMPARE(Parameter::IntStress[3].XX[0], 0.1);
+        QCOMPARE(f.chart()->model().find(QStringLiteral("ProfileSeries"))->x.front(), 100.0);
+        f.StressComboBox->setCurrentIndex(1);
+        f.StressNextGrid->item(1, 2)->setData(Qt::EditRole, -50.0);
+        QCOMPARE(Parameter::IntStress[1].YY[1], -0.05);
+        QCOMPARE(f.AvStressesLabel->text(), QStringLiteral("XX YY "));
+        QVERIFY(Parameter::InternalStressesDefined);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+    void dragStoresValuesButNotTheFixedBottom()
+    {
+        SetModel(1);
+        TIntStressForm f;
+        f.resize(900, 600);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        // Points: top coating top, its bottom, substrate top, substrate bottom (fixed at 0).
+        f.DragProfilePoint(1, 200);
+        QCOMPARE(Parameter::IntStress[1].XX[1], 0.2);
+        QCOMPARE(f.StressNextGrid->item(1, 2)->data(Qt::EditRole).toDouble(), 200.0);
+        f.DragProfilePoint(3, 500);
+        QCOMPARE(Parameter::IntStress[0].XX[1], 0.0);
+        QCOMPARE(f.chart()->model().find(QStringLiteral("ProfileSeries"))->x.back(), 0.0);
+
+        // A drag with the mouse: the first point (the top coating's top value) moves sideways.
+        QCustomPlot* plot = f.Chart1->plot();
+        plot->replot();
+        const Results::Series* p = f.chart()->model().find(QStringLiteral("ProfileSeries"));
+        const QPoint from(int(plot->xAxis->coordToPixel(p->x[0])), int(plot->yAxis->coordToPixel(p->y[0])));
+        const QPoint to(from.x() + 60, from.y());
+        const double expected = plot->xAxis->pixelToCoord(to.x());
+        QTest::mousePress(plot, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), plot->mapToGlobal(QPointF(to)), Qt::LeftButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(plot, &move);
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
+        QVERIFY(std::fabs(Parameter::IntStress[1].XX[0] * 1000 - expected) < 1e-6 * std::fabs(expected) + 1e-9);
+        QVERIFY(Parameter::IntStress[1].XX[0] > 0);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+    void cantileverLayersStayWithinFourRows()
+    {
+        SetModel(6, Parameter::geCantilever);
+        TIntStressForm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        for (int i = 0; i < 4; ++i) QVERIFY(!f.StressNextGrid->isRowHidden(i));
+        f.StressNextGrid->item(3, 1)->setData(Qt::EditRole, 10.0);
+        QCOMPARE(Parameter::IntStress[3].XX[0], 0.01);
+        QCOMPARE(Parameter::IntStress[6].XX[0], 0.0);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+};
+
+QTEST_MAIN(IntStressFormTest)
+#include "test_int_stress_form.moc"

@@ -1,0 +1,194 @@
+// The surface-profile page: a cosine profile read from a file, its crest analysed (slope 0, crest
+// radius λ²/(4π²A)), the run over all points leaving the model alone, refusals during a run.
+
+#include "ChartModel.h"
+#include "Parameter.h"
+#include "ProfileForm.h"
+#include "RessourceStringUnit.h"
+
+#include "ChartPlotView.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <qcustomplot.h>
+#include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+// h = A cos(2πx/λ) every 0.5 µm, after the 19 title lines the default import skips.
+QString WriteProfile(const QString& dir, int n, const QString& name = QStringLiteral("profile.txt"))
+{
+    const QString path = dir + u'/' + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return {};
+    QTextStream out(&f);
+    for (int i = 0; i < 19; ++i) out << "title line " << i << '\n';
+    for (int i = 0; i < n; ++i) {
+        const double x = i * 0.5;
+        out << x << '\t' << std::cos(2 * std::numbers::pi * x / 100) << '\n';
+    }
+    return path;
+}
+
+}  // namespace
+
+class ProfileFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RessourceStringUnit::SetDefaultResourceStrings(true);
+        QVERIFY(dir_.isValid());
+        Parameter::ProgramPath = dir_.path() + u'/';
+        Parameter::Model m;
+        m.geo = Parameter::geSphere;
+        m.spitze = 1;
+        m.Par.radius = 100;
+        m.Par.Fn = 50;
+        m.Par.ak = 2;
+        m.Par.my = 0.1;
+        m.schichten = 0;
+        m.Mat.assign(1, Parameter::Materialtyp3{});
+        m.Mat[0].E = 210, m.Mat[0].n = 0.3;
+        m.Dicken = {1e6};
+        m.IntStress.resize(1);
+        m.Ind.E = 1140, m.Ind.n = 0.07;
+        m.stress = 3;
+        m.ContactMode = Parameter::cmPressure;
+        m.schnitt = Parameter::YZ;
+        m.BasicUnits.iLength = 2;
+        m.BasicUnits.iForce = 2;
+        Parameter::CurrentModel() = m;
+        TProfileForm::showMessage = [this](QWidget*, const QString& text) { messages_ << text; };
+    }
+
+    void readAnalyseAndRun()
+    {
+        TProfileForm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(!f.CalculationButton->isEnabled());
+        QVERIFY(f.ReadProfile(WriteProfile(dir_.path(), 401)));
+        QCOMPARE(int(f.ProfileX().size()), 401);
+        QCOMPARE(f.PointSpinEdit->maximum(), 400);
+        QVERIFY(f.CalculationButton->isEnabled());
+
+        // The crest at x = 100 is point 201 (1-based).
+        f.PointSpinEdit->setValue(201);
+        const double crest = 100.0 * 100 / (4 * std::numbers::pi * std::numbers::pi);
+        QVERIFY(std::fabs(f.Geometry().Anstieg) < 1e-9);
+        QVERIFY(std::fabs(f.Geometry().Rsurf - crest) < 0.01 * crest);
+        const QString text = f.RichEdit1->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("Point: \t201")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Surface radius: \t253")), qPrintable(text));
+        QVERIFY(!f.chart()->model().find(QStringLiteral("SphereSeries"))->x.empty());
+
+        // During the run a second run, a read and a point analysis are refused.
+        const Parameter::Paramtyp par = Parameter::Par;
+        bool readRefused = false;
+        TProfileForm::runStarted = [&](Tensoria::Feedback*) {
+            QVERIFY(f.berechne);
+            readRefused = !f.ReadProfile(WriteProfile(dir_.path(), 50, QStringLiteral("other.txt")));
+            f.CalculationButtonClick();
+            f.AnalysePoint(10);
+        };
+        f.ResultComboBox->setCurrentIndex(4);
+        f.CalculationButton->click();
+        TProfileForm::runStarted = nullptr;
+        QVERIFY(readRefused);
+        QVERIFY(!f.berechne);
+        QVERIFY(f.CalculationDone);
+        QCOMPARE(int(f.ProfileX().size()), 401);
+        QCOMPARE(int(f.ResultData.size()), 401);
+        int points = 0;
+        for (const Profile::TResultRow& r : f.ResultData) points += r[5] > 0;
+        QCOMPARE(points, 399);
+        const Results::Series* results = f.chart()->model().find(QStringLiteral("ResultSeries"));
+        QCOMPARE(int(results->x.size()), 399);
+        QVERIFY(results->active);
+        QCOMPARE(f.chart()->model().axis(Results::RightAxis).title, QStringLiteral("Contact radius (µm)"));
+        QCOMPARE(std::memcmp(&par, &Parameter::Par, sizeof par), 0);
+        QCOMPARE(int(Parameter::ContactMode), int(Parameter::cmPressure));
+        QCOMPARE(int(Parameter::schnitt), int(Parameter::YZ));
+
+        // Clicks on points name their profile point.
+        f.ResultsCheckBox->setChecked(false);
+        QCustomPlot* plot = f.Chart1->plot();
+        plot->replot();
+        const Results::Series* profile = f.chart()->model().find(QStringLiteral("ProfileSeries"));
+        const QPoint hit(int(std::lround(plot->xAxis->coordToPixel(profile->x[100]))),
+                           int(std::lround(plot->yAxis->coordToPixel(profile->y[100]))));
+        QTest::mouseClick(plot, Qt::LeftButton, {}, hit);
+        QCOMPARE(f.PointLabel->text(), QStringLiteral("Point 101"));
+        f.ResultsCheckBox->setChecked(true);
+        f.ShowProfileCheckBox->setChecked(false);
+        plot->replot();
+        const QPoint first(int(std::lround(plot->xAxis->coordToPixel(results->x[50]))),
+                           int(std::lround(plot->yAxis2->coordToPixel(results->y[50]))));
+        QTest::mouseClick(plot, Qt::LeftButton, {}, first);
+        QCOMPARE(f.PointLabel->text(), QStringLiteral("Point 52"));
+        f.ShowProfileCheckBox->setChecked(true);
+
+        // A profile of fewer than 9 points is refused with its message; the profile stays.
+        messages_.clear();
+        QVERIFY(!f.ReadProfile(WriteProfile(dir_.path(), 8, QStringLiteral("short.txt"))));
+        QCOMPARE(messages_, QStringList{QStringLiteral("Incorrect data structure")});
+        QCOMPARE(int(f.ProfileX().size()), 401);
+
+        // Another choice redraws the stored rows: the ratio, negative where the profile falls.
+        f.ResultComboBox->setCurrentIndex(3);
+        QCOMPARE(f.chart()->model().axis(Results::RightAxis).title, QStringLiteral("Force ratio Ft/Fn"));
+        QVERIFY(results->y[50] < 0);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(f.close());
+    }
+
+    void runOnlyForTheSphere()
+    {
+        TProfileForm f;
+        f.show();
+        QVERIFY(f.ReadProfile(WriteProfile(dir_.path(), 41)));
+        Parameter::geo = Parameter::gePunch;
+        f.CalculationButton->click();
+        Parameter::geo = Parameter::geSphere;
+        QVERIFY(!f.CalculationDone);
+        QVERIFY(f.ResultData.empty());
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+    void layerChoiceAndFooter()
+    {
+        const Parameter::Model saved = Parameter::CurrentModel();
+        Parameter::Model& m = Parameter::CurrentModel();
+        m.schichten = 2;
+        m.Mat.assign(3, Parameter::Materialtyp3{});
+        Parameter::SetWideChars(m.Mat[0].Material, QStringLiteral("Steel"));
+        Parameter::SetWideChars(m.Mat[1].Material, QStringLiteral("TiN"));
+        Parameter::SetWideChars(m.Mat[2].Material, QStringLiteral("CrN"));
+        m.Dicken = {1e6, 1, 2};
+        TProfileForm f;
+        f.show();
+        QCOMPARE(f.LayerComboBox->count(), 3);
+        QCOMPARE(f.LayerComboBox->currentText(), QStringLiteral("2"));
+        QCOMPARE(f.chart()->model().foot.lines, QStringList{QStringLiteral("2µm CrN/TiN on Steel")});
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        Parameter::CurrentModel() = saved;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QStringList messages_;
+};
+
+QTEST_MAIN(ProfileFormTest)
+#include "test_profile_form.moc"

@@ -1,0 +1,634 @@
+#include "ProfileForm.h"
+
+#include "ChartPlotView.h"
+#include "FormTranslation.h"
+#include "ImportData.h"
+#include "ImportLDCurve.h"
+#include "IntEdit.h"
+#include "NumberFormat.h"
+#include "ParameterUnits.h"
+#include "RealEdit.h"
+#include "RessourceStringUnit.h"
+#include "WorkerPool.h"
+
+#include <qcustomplot.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numeric>
+#include <thread>
+#include <tuple>
+
+namespace Profile {
+QPointer<TProfileForm> ProfileForm;
+}
+
+std::function<double()> TProfileForm::mainFriction;
+std::function<void(QWidget*, const QString&)> TProfileForm::showMessage = [](QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QString(), text);
+};
+std::function<void(Tensoria::Feedback*)> TProfileForm::runStarted;
+
+namespace {
+
+const QString kProfile = QStringLiteral("ProfileSeries"), kSphere = QStringLiteral("SphereSeries"),
+              kFit = QStringLiteral("RSurfaceSeries"), kVertical = QStringLiteral("VerticalSeries"),
+              kRadius = QStringLiteral("RadiusSeries"), kResult = QStringLiteral("ResultSeries");
+
+std::size_t LengthIndex() { return std::min<std::size_t>(Parameter::BasicUnits.iLength, Parameter::LengthFak.size() - 1); }
+double LengthFactor() { return Parameter::LengthFak[LengthIndex()]; }
+QString LengthName() { return Parameter::LengthUnit[LengthIndex()]; }
+std::size_t ForceIndex() { return std::min<std::size_t>(Parameter::BasicUnits.iForce, Parameter::ForceFak.size() - 1); }
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text, bool on)
+{
+    auto* b = new QCheckBox(text, parent);
+    b->setObjectName(name);
+    b->setChecked(on);
+    return b;
+}
+
+QLabel* Label(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+TRealEdit* PositionEdit(QWidget* parent, const QString& name, double lo)
+{
+    auto* e = new TRealEdit(parent);
+    e->setObjectName(name);
+    e->SetDigits(4);
+    e->SetPrecision(5);
+    e->SetMinReal(lo);
+    e->SetMaxReal(100000);
+    e->SetWithLimit(true);
+    e->SetValue(0);
+    return e;
+}
+
+// The drawn value and right axis title of result item `item` for row r; false for other items.
+bool ResultPoint(int item, const Profile::TResultRow& r, double& y)
+{
+    using namespace Parameter;
+    switch (item) {
+    case 0: y = r[1] * LengthFactor(); return true;
+    case 1: y = r[2] * ForceFak[ForceIndex()]; return true;
+    case 2: y = r[3] * ForceFak[ForceIndex()]; return true;
+    case 3: y = r[4]; return true;
+    case 4: y = r[5] * LengthFactor(); return true;
+    case 5: {
+        const int kind = UnitTyp[std::min<std::size_t>(stress, 25)];
+        if (kind == 0) y = r[6] * StrainFak[std::min<std::size_t>(BasicUnits.iStrain, 1)];
+        else if (kind == 1) y = r[6] * LengthFactor();
+        else if (kind == 3) y = r[6] * StressFak[std::min<std::size_t>(BasicUnits.iStress, 5)];
+        else if (kind == 4) y = r[6];
+        else return false;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+QString QuantityTitle()
+{
+    using namespace Parameter;
+    using namespace RessourceStringUnit;
+    const std::size_t sel = std::min<std::size_t>(stress, 25);
+    switch (UnitTyp[sel]) {
+    case 0: {
+        const std::size_t i = std::min<std::size_t>(BasicUnits.iStrain, 1);
+        return i == 0 ? AllResults_Strain : AllResults_Strain + QStringLiteral(" (") + StrainUnit[i] + u')';
+    }
+    case 1: return AllResults_Def + QStringLiteral(" (") + LengthName() + u')';
+    case 3:
+        return StressName[sel] + QStringLiteral(" (") + StressUnit[std::min<std::size_t>(BasicUnits.iStress, 5)] +
+               u')';
+    case 4: return AllResults_Edens + QStringLiteral(" (J/m³)");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
+{
+    Profile::ProfileForm = this;
+    setObjectName(QStringLiteral("ProfileForm"));
+    setWindowTitle(QStringLiteral("Analysis of roughness profile"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    OpenSpeedButton = Tools::MakeSpeedButton(this, QStringLiteral("OpenSpeedButton"), 0,
+                                             QStringLiteral("Open file with profile data"));
+    OpenSpeedButton->setText(QStringLiteral("Open"));
+    ImportSpeedButton = Tools::MakeSpeedButton(this, QStringLiteral("ImportSpeedButton"), 0,
+                                               QStringLiteral("Define import format for text file"));
+    ImportSpeedButton->setText(QStringLiteral("Import"));
+    Label1 = Label(this, QStringLiteral("Label1"), QStringLiteral("Calculation for Point"));
+    PointSpinEdit = new QSpinBox(this);
+    PointSpinEdit->setObjectName(QStringLiteral("PointSpinEdit"));
+    PointSpinEdit->setRange(2, 100);
+    PointSpinEdit->setValue(2);
+    PointSpinEdit->setEnabled(false);
+    Label3 = Label(this, QStringLiteral("Label3"), QStringLiteral("Contact point"));
+    CPointIntEdit = new TIntEdit(this);
+    CPointIntEdit->setObjectName(QStringLiteral("CPointIntEdit"));
+    CPointIntEdit->SetValue(0);
+    CPointIntEdit->setReadOnly(true);
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setPlainText(QStringLiteral("no results"));
+    RichEdit1->setMinimumHeight(140);
+    XLabel = Label(this, QStringLiteral("XLabel"), QStringLiteral("X-Position (µm)"));
+    ZLabel = Label(this, QStringLiteral("ZLabel"), QStringLiteral("Z-Position (µm)"));
+    XPosRealEdit = PositionEdit(this, QStringLiteral("XPosRealEdit"), -100000);
+    ZPosRealEdit = PositionEdit(this, QStringLiteral("ZPosRealEdit"), 0);
+    ExtremaCheckBox = CheckBox(this, QStringLiteral("ExtremaCheckBox"), QStringLiteral("Search in layer"), false);
+    LayerComboBox = new QComboBox(this);
+    LayerComboBox->setObjectName(QStringLiteral("LayerComboBox"));
+    LayerComboBox->addItems({QStringLiteral("0"), QStringLiteral("1")});
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    CalcMinButton = new QRadioButton(QStringLiteral("Min"), GroupBox1);
+    CalcMinButton->setObjectName(QStringLiteral("CalcMinButton"));
+    CalcMinButton->setChecked(true);
+    CalcMaxButton = new QRadioButton(QStringLiteral("Max"), GroupBox1);
+    CalcMaxButton->setObjectName(QStringLiteral("CalcMaxButton"));
+    auto* minMax = new QHBoxLayout(GroupBox1);
+    minMax->addWidget(CalcMinButton);
+    minMax->addWidget(CalcMaxButton);
+    ShowProfileCheckBox = CheckBox(this, QStringLiteral("ShowProfileCheckBox"), QStringLiteral("Show profile"), true);
+    ResultsCheckBox = CheckBox(this, QStringLiteral("ResultsCheckBox"), QStringLiteral("Results"), true);
+    SphereCheckBox = CheckBox(this, QStringLiteral("SphereCheckBox"), QStringLiteral("Show indenter shape"), true);
+    ShowFitCheckBox = CheckBox(this, QStringLiteral("ShowFitCheckBox"), QStringLiteral("Show surface fit"), true);
+    ShowVerticalCheckBox = CheckBox(this, QStringLiteral("ShowVerticalCheckBox"), QStringLiteral("Show vertical"), true);
+    ShowRadiusCheckBox =
+        CheckBox(this, QStringLiteral("ShowRadiusCheckBox"), QStringLiteral("Spherical shape of surface"), true);
+    EqualScaleCheckBox =
+        CheckBox(this, QStringLiteral("EqualScaleCheckBox"), QStringLiteral("Equal scale for X, Y"), false);
+    Label4 = Label(this, QStringLiteral("Label4"), QStringLiteral("Show"));
+    ResultComboBox = new QComboBox(this);
+    ResultComboBox->setObjectName(QStringLiteral("ResultComboBox"));
+    ResultComboBox->addItems({QStringLiteral("Effective radius"), QStringLiteral("Normal force"),
+                              QStringLiteral("Lateral force"), QStringLiteral("Force ratio Ft/Fn"),
+                              QStringLiteral("Contact radius"), QStringLiteral("Chosen stress/strain parameter")});
+    PointLabel = Label(this, QStringLiteral("PointLabel"), QStringLiteral("Point"));
+    CalculationButton = new QPushButton(QStringLiteral("Calculation"), this);
+    CalculationButton->setObjectName(QStringLiteral("CalculationButton"));
+    CalculationButton->setToolTip(QStringLiteral("Start calculation"));
+    CalculationButton->setEnabled(false);
+    PointMarks = CheckBox(this, QStringLiteral("PointMarks"), QStringLiteral("Point marks"), true);
+    WithTitle = CheckBox(this, QStringLiteral("WithTitle"), QStringLiteral("Show title"), true);
+    WithFoot = CheckBox(this, QStringLiteral("WithFoot"), QStringLiteral("Show footer"), false);
+    PrintGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1,
+                                              QStringLiteral("Print graph without printer menu"));
+    CopyCompareButton = Tools::MakeSpeedButton(this, QStringLiteral("CopyCompareButton"), 2,
+                                               QStringLiteral("Copy curve to comparison window "));
+    SaveGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
+                                             QStringLiteral("Save graph in text, EXCEL or image file"));
+    SpeedButton1 = Tools::MakeSpeedButton(this, QStringLiteral("SpeedButton1"), 0,
+                                          QStringLiteral("Copy graph to Comparison page"));
+    PrintGraphButton->setText(QStringLiteral("Print"));
+    CopyCompareButton->setText(QStringLiteral("Compare"));
+    SaveGraphButton->setText(QStringLiteral("Save"));
+    SpeedButton1->setText(QStringLiteral("Panel"));
+    Chart1 = new Results::ChartPlotView(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setMinimumSize(480, 360);
+
+    auto* side = new QGridLayout;
+    int row = 0;
+    side->addWidget(OpenSpeedButton, row, 0);
+    side->addWidget(ImportSpeedButton, row++, 1);
+    side->addWidget(Label1, row, 0);
+    side->addWidget(PointSpinEdit, row++, 1);
+    side->addWidget(Label3, row, 0);
+    side->addWidget(CPointIntEdit, row++, 1);
+    side->addWidget(RichEdit1, row++, 0, 1, 2);
+    side->addWidget(XLabel, row, 0);
+    side->addWidget(XPosRealEdit, row++, 1);
+    side->addWidget(ZLabel, row, 0);
+    side->addWidget(ZPosRealEdit, row++, 1);
+    side->addWidget(ExtremaCheckBox, row, 0);
+    side->addWidget(LayerComboBox, row++, 1);
+    side->addWidget(GroupBox1, row++, 0, 1, 2);
+    for (QCheckBox* b : {ShowProfileCheckBox, ResultsCheckBox, SphereCheckBox, ShowFitCheckBox, ShowVerticalCheckBox,
+                         ShowRadiusCheckBox, EqualScaleCheckBox})
+        side->addWidget(b, row++, 0, 1, 2);
+    side->addWidget(Label4, row, 0);
+    side->addWidget(ResultComboBox, row++, 1);
+    side->addWidget(PointLabel, row++, 0, 1, 2);
+    for (QCheckBox* b : {PointMarks, WithTitle, WithFoot}) side->addWidget(b, row++, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton, SpeedButton1}) buttons->addWidget(b);
+    side->addLayout(buttons, row++, 0, 1, 2);
+    side->addWidget(CalculationButton, row++, 0, 1, 2);
+    side->setRowStretch(row, 1);
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(side);
+    main->addWidget(Chart1, 1);
+
+    chart_->update([](Results::ChartModel& m) {
+        m.title.lines = {QStringLiteral("Surface profile")};
+        m.legend.visible = false;
+        m.foot.visible = false;
+        m.axis(Results::BottomAxis).title = QStringLiteral("Distance (µm)");
+        m.axis(Results::LeftAxis).title = QStringLiteral("Height");
+        m.axis(Results::RightAxis).title = QStringLiteral("Effective radius (µm)");
+        m.axis(Results::RightAxis).visible = true;
+        m.axis(Results::RightAxis).gridVisible = false;
+        using Results::SeriesKind;
+        Results::Series& p = m.add(SeriesKind::Line, kProfile, QStringLiteral("Profile"));
+        p.marksVisible = true;
+        p.markWidth = p.markHeight = 3;
+        Results::Series& s = m.add(SeriesKind::FastLine, kSphere, QStringLiteral("Sphere"));
+        s.color = Qt::blue, s.penWidth = 2;
+        Results::Series& f = m.add(SeriesKind::FastLine, kFit, QStringLiteral("Surface radius"));
+        f.color = Qt::red, f.penWidth = 2;
+        Results::Series& v = m.add(SeriesKind::FastLine, kVertical, QStringLiteral("Vertical"));
+        v.color = Qt::darkGray, v.penWidth = 2;
+        Results::Series& c = m.add(SeriesKind::FastLine, kRadius, QStringLiteral("Surface radius"));
+        c.color = Qt::darkGreen, c.penWidth = 2;
+        Results::Series& r = m.add(SeriesKind::Line, kResult, QStringLiteral("Results"));
+        r.verticalAxis = 1, r.color = Qt::red, r.active = false;
+        r.marksVisible = true;
+        r.markWidth = r.markHeight = 3;
+    });
+    Chart1->setDocument(chart_);
+    frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {true, {kProfile, kResult}});
+    frame_->busy = [this] { return berechne; };
+    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton}) frame_->bindExport(b);
+    frame_->bindCopyToPanel(SpeedButton1);
+    frame_->bindToggles(WithTitle, WithFoot, PointMarks);
+
+    myPos = Parameter::aPos;
+    Chart1->plot()->installEventFilter(this);
+    connect(OpenSpeedButton, &QToolButton::clicked, this, &TProfileForm::OpenSpeedButtonClick);
+    connect(ImportSpeedButton, &QToolButton::clicked, this, &TProfileForm::ImportSpeedButtonClick);
+    connect(PointSpinEdit, &QSpinBox::valueChanged, this, [this](int v) {
+        if (AllowUpdate) AnalysePoint(v - 1);
+    });
+    connect(XPosRealEdit, &TRealEdit::Exited, this, [this] { myPos.X = XPosRealEdit->Value() / LengthFactor(); });
+    connect(ZPosRealEdit, &TRealEdit::Exited, this, [this] { myPos.Z = ZPosRealEdit->Value() / LengthFactor(); });
+    connect(CalculationButton, &QPushButton::clicked, this, &TProfileForm::CalculationButtonClick);
+    connect(ResultComboBox, &QComboBox::currentIndexChanged, this, &TProfileForm::ResultComboBoxChange);
+    connect(EqualScaleCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) return SetEqualAxisScale();
+        chart_->update([](Results::ChartModel& m) {
+            m.axis(Results::LeftAxis).automatic = true;
+            m.axis(Results::BottomAxis).automatic = true;
+        });
+    });
+    const std::pair<QCheckBox*, QString> toggles[] = {{ShowProfileCheckBox, kProfile}, {ResultsCheckBox, kResult},
+                                                      {SphereCheckBox, kSphere},       {ShowFitCheckBox, kFit},
+                                                      {ShowVerticalCheckBox, kVertical}, {ShowRadiusCheckBox, kRadius}};
+    for (const auto& [box, name] : toggles)
+        connect(box, &QCheckBox::toggled, this, [this, name](bool on) { SetSeriesActive(name, on); });
+}
+
+TProfileForm::~TProfileForm() = default;
+
+void TProfileForm::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    const QString ini = Parameter::ProgramPath + QStringLiteral("ImportProfile.ini");
+    if (QFileInfo(ini).isFile()) {
+        ConfigFilesUnit::ReadImportStructure(ini, aImport);
+    } else {
+        aImport = {};
+        aImport.toplines = 19;
+        aImport.Delimiter = u'\t';
+        aImport.FileExtension = QStringLiteral("TXT");
+        aImport.hColumn = 1, aImport.FColumn = 2;
+        aImport.hUnitIndex = aImport.FUnitIndex = 2;
+    }
+    UpdateUnits();
+    SetPresentation();
+    ResultComboBox->setCurrentIndex(0);
+    AllowUpdate = true;
+}
+
+void TProfileForm::UpdateUnits()
+{
+    const int n = Parameter::schichten;
+    LayerComboBox->clear();
+    for (int k = 0; k <= n; ++k) LayerComboBox->addItem(QString::number(k));
+    LayerComboBox->setCurrentIndex(n);
+    const QString unit = QStringLiteral(" (") + LengthName() + u')';
+    chart_->update([&](Results::ChartModel& m) {
+        m.axis(Results::BottomAxis).title = RessourceStringUnit::ScanResults_L + unit;
+        m.axis(Results::LeftAxis).title = RessourceStringUnit::Profile_Height + unit;
+    });
+    XPosRealEdit->SetValue(Parameter::aPos.X * LengthFactor());
+    ZPosRealEdit->SetValue(Parameter::aPos.Z * LengthFactor());
+    XLabel->setText(QStringLiteral("X") + unit);
+    ZLabel->setText(QStringLiteral("Z") + unit);
+}
+
+void TProfileForm::SetPresentation()
+{
+    chart_->update([](Results::ChartModel& m) {
+        m.axis(Results::LeftAxis).title = QStringLiteral("Height (") + LengthName() + u')';
+        m.axis(Results::BottomAxis).title = RessourceStringUnit::ScanResults_L + QStringLiteral(" (") + LengthName() + u')';
+    });
+    SetFooter();
+}
+
+void TProfileForm::SetFooter()
+{
+    const Parameter::Model& m = Parameter::CurrentModel();
+    const int n = m.schichten;
+    auto name = [&](int k) {
+        return std::size_t(k) < m.Mat.size() ? Parameter::WideCharsToString(m.Mat[std::size_t(k)].Material) : QString();
+    };
+    QString line;
+    if (n > 0 && std::size_t(n) < m.Dicken.size())
+        line = QString::number(m.Dicken[std::size_t(n)] * LengthFactor(), 'g', 6) + LengthName() + u' ';
+    if (n >= 3) line += name(3) + u'/';
+    if (n >= 2) line += name(2) + u'/';
+    if (n >= 1) line += name(1) + QStringLiteral(" on ");
+    line += name(0);
+    chart_->update([&](Results::ChartModel& cm) {
+        cm.foot.lines = {line};
+        cm.foot.visible = WithFoot->isChecked();
+    });
+}
+
+bool TProfileForm::ReadProfile(const QString& fileName)
+{
+    if (berechne) return false;
+    const QString ini = Parameter::ProgramPath + QStringLiteral("ImportProfile.ini");
+    if (QFileInfo(ini).isFile()) ConfigFilesUnit::ReadImportStructure(ini, aImport);
+    ConfigFilesUnit::TDataMatrix data;
+    int rows = 0, cols = 0;
+    QStringList titles;
+    if (!ConfigFilesUnit::DataMatrixLesen(fileName, 1, aImport, data, rows, cols, titles)) return false;
+    if (aImport.FColumn > cols || aImport.hColumn > cols || aImport.hColumn < 1 || aImport.FColumn < 1)
+        aImport.hColumn = 1, aImport.FColumn = 2;
+    const double hf = Parameter::LengthFak[std::clamp<std::size_t>(std::size_t(std::max(aImport.hUnitIndex, 0)), 0, 5)];
+    const double ff = Parameter::LengthFak[std::clamp<std::size_t>(std::size_t(std::max(aImport.FUnitIndex, 0)), 0, 5)];
+    std::vector<std::pair<double, double>> points;
+    points.reserve(std::size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        const double xv = data[std::size_t(r)][std::size_t(aImport.hColumn - 1)] / hf;
+        const double yv = data[std::size_t(r)][std::size_t(aImport.FColumn - 1)] / ff;
+        if (std::isfinite(xv) && std::isfinite(yv)) points.emplace_back(xv, yv);
+    }
+    if (int(points.size()) < Profile::MinProfilePoints) {
+        showMessage(this, RessourceStringUnit::Profile_IncorrectDataStruc);
+        return false;
+    }
+    // Points out of order take their place by distance (equal distances keep the file's order).
+    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    AllowUpdate = false;
+    x_.clear(), y_.clear();
+    for (const auto& [px, py] : points) x_.push_back(px), y_.push_back(py);
+    g_ = {};
+    CalculationDone = false;
+    ResultData.clear();
+    ShowProfile();
+    PointSpinEdit->setEnabled(true);
+    PointSpinEdit->setMaximum(int(x_.size()) - 1);
+    PointSpinEdit->setValue(2);
+    CPointIntEdit->SetValue(2);
+    CalculationButton->setEnabled(true);
+    AllowUpdate = true;
+    return true;
+}
+
+void TProfileForm::OpenSpeedButtonClick()
+{
+    if (berechne) return;
+    const QString ext = aImport.FileExtension.isEmpty() ? QStringLiteral("TXT") : aImport.FileExtension;
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString(), Parameter::oldDataPath,
+        QStringLiteral("Text file with load-displacement data (*.") + ext + QStringLiteral(")"));
+    if (file.isEmpty()) return;
+    Parameter::oldDataPath = QFileInfo(file).absolutePath() + u'/';
+    ReadProfile(file);
+}
+
+void TProfileForm::ImportSpeedButtonClick()
+{
+    if (!ImportLDForm) ImportLDForm = new TImportLDForm(this);
+    ImportLDForm->SetImportType(2);
+    ImportLDForm->exec();
+}
+
+void TProfileForm::ShowProfile()
+{
+    const double lf = LengthFactor();
+    chart_->update([&](Results::ChartModel& m) {
+        for (Results::Series& s : m.series) s.clear();
+        Results::Series* p = m.find(kProfile);
+        for (std::size_t i = 0; i < x_.size(); ++i) p->add(x_[i] * lf, y_[i] * lf);
+        p->active = ShowProfileCheckBox->isChecked();
+    });
+}
+
+void TProfileForm::SetSeriesActive(const QString& name, bool on)
+{
+    chart_->update([&](Results::ChartModel& m) {
+        if (Results::Series* s = m.find(name)) s->active = on;
+    });
+}
+
+void TProfileForm::AnalysePoint(int iPos)
+{
+    if (berechne || !AllowUpdate || x_.size() < std::size_t(Profile::MinProfilePoints)) return;
+    const Parameter::Paramtyp& par = Parameter::Par;
+    Profile::TPointGeometry g;
+    const Tensoria::Status st = Profile::SurfaceRadiusCalculation(x_, y_, iPos, par.radius, par.ak, par.Fn, g);
+    const double lf = LengthFactor();
+    chart_->update([&](Results::ChartModel& m) {
+        for (const QString& n : {kSphere, kFit, kVertical, kRadius}) m.find(n)->clear();
+        Results::Series* s = m.find(kSphere);
+        for (std::size_t k = 0; k < g.arc.x.size(); ++k) s->add(g.arc.x[k] * lf, g.arc.y[k] * lf);
+        s->active = SphereCheckBox->isChecked();
+        if (!st.ok()) return;
+        auto fill = [&](const QString& n, const std::vector<double>& xs, const std::vector<double>& ys) {
+            Results::Series* t = m.find(n);
+            for (std::size_t k = 0; k < xs.size() && k < ys.size(); ++k) t->add(xs[k] * lf, ys[k] * lf);
+        };
+        fill(kFit, g.fitX, g.fitY);
+        fill(kVertical, g.normalX, g.normalY);
+        fill(kRadius, g.circleX, g.circleY);
+    });
+    if (!st.ok()) {
+        RichEdit1->clear();
+        g_ = {};
+        return;
+    }
+    g_ = g;
+    CPointIntEdit->SetValue(g.ic + 1);
+    RichEdit1->setPlainText(
+        Profile::PointText(iPos, x_[std::size_t(iPos)], g, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
+}
+
+void TProfileForm::CalculationButtonClick()
+{
+    if (berechne || x_.size() < std::size_t(Profile::MinProfilePoints)) return;
+    if (Parameter::geo != Parameter::geSphere) return;
+    CalculationDone = false;
+    berechne = true;
+    SetSeriesActive(kSphere, false);
+    chart_->update([](Results::ChartModel& m) { m.find(kResult)->clear(); });
+
+    Profile::TStressChoice choice;
+    choice.searchInLayer = ExtremaCheckBox->isChecked();
+    choice.layer = std::max(LayerComboBox->currentIndex(), 0);
+    choice.minimum = CalcMinButton->isChecked();
+    choice.posX = myPos.X, choice.posZ = myPos.Z;
+    choice.friction = mainFriction ? mainFriction() : Parameter::Par.my;
+    const Parameter::Model snapshot = Parameter::CurrentModel();
+    const std::vector<double> xs = x_, ys = y_;
+    std::vector<Profile::TResultRow> rows;
+    Tensoria::Feedback feedback;
+    std::atomic<bool> finished{false};
+    Tensoria::Status status;
+    std::thread worker([&] {
+        status = Profile::CalculationRun(xs, ys, snapshot, choice, rows, &feedback);
+        finished.store(true);
+    });
+    QPointer<QProgressDialog> progress;
+    if (runStarted) {
+        runStarted(&feedback);
+    } else {
+        progress = new QProgressDialog(QStringLiteral("Calculation"), QStringLiteral("Cancel"), 0, 100, this);
+        progress->setAttribute(Qt::WA_DeleteOnClose);
+        progress->setMinimumDuration(0);
+        connect(progress, &QProgressDialog::canceled, this, [&feedback] { feedback.cancel(); });
+    }
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (progress) progress->setValue(int(feedback.progress()));
+        if (finished.load()) loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    worker.join();
+    if (progress) progress->close();
+
+    ResultData = std::move(rows);
+    CalculationDone = status.ok();
+    if (CalculationDone) {
+        ResultsCheckBox->setChecked(true);
+        DrawResults(true);
+    } else if (status.code == Tensoria::StatusCode::Cancelled) {
+        DrawResults(false);
+    }
+    berechne = false;
+}
+
+void TProfileForm::DrawResults(bool runTitles)
+{
+    const int item = ResultComboBox->currentIndex();
+    const double lf = LengthFactor();
+    double y = 0;
+    chart_->update([&](Results::ChartModel& m) {
+        Results::Series* s = m.find(kResult);
+        s->clear();
+        for (std::size_t i = 1; i + 1 < ResultData.size(); ++i)
+            if (ResultPoint(item, ResultData[i], y)) s->add(ResultData[i][0] * lf, y);
+        if (!runTitles) return;
+        s->active = ResultsCheckBox->isChecked();
+        using namespace RessourceStringUnit;
+        const QString force = Parameter::ForceUnit[ForceIndex()];
+        QString title;
+        switch (item) {
+        case 0: title = Profile_Eradius + u'(' + LengthName() + u')'; break;
+        case 1: title = Profile_Fnor + u'(' + force + u')'; break;
+        case 2: title = Profile_Flat + u'(' + force + u')'; break;
+        case 3: title = Profile_Ratio; break;
+        case 4: title = Profile_Cradius + QStringLiteral(" (") + LengthName() + u')'; break;
+        case 5: title = QuantityTitle(); break;
+        default: return;
+        }
+        m.axis(Results::RightAxis).title = title;
+    });
+}
+
+void TProfileForm::ResultComboBoxChange()
+{
+    if (!CalculationDone) return;
+    DrawResults(false);
+    static const QString fixed[5] = {QStringLiteral("Effective radius (µm)"), QStringLiteral("Normal force (mN)"),
+                                     QStringLiteral("Lateral force (mN)"), QStringLiteral("Force ratio Ft/Fn"),
+                                     QStringLiteral("Contact radius (µm)")};
+    const int item = ResultComboBox->currentIndex();
+    if (item < 0 || item > 5) return;
+    const QString title = item < 5 ? fixed[item] : QuantityTitle();
+    chart_->update([&](Results::ChartModel& m) { m.axis(Results::RightAxis).title = title; });
+}
+
+void TProfileForm::SetEqualAxisScale()
+{
+    if (!EqualScaleCheckBox->isChecked()) return;
+    const Results::ChartModel& cm = chart_->model();
+    double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+    for (const Results::Series& s : cm.series) {
+        if (!s.active || s.verticalAxis != 0) continue;
+        for (std::size_t i = 0; i < s.x.size(); ++i) {
+            xmin = std::min(xmin, s.x[i]), xmax = std::max(xmax, s.x[i]);
+            ymin = std::min(ymin, s.y[i]), ymax = std::max(ymax, s.y[i]);
+        }
+    }
+    if (!(xmax >= xmin) || !(ymax >= ymin)) return;
+    const double mid = (xmin + xmax) / 2, d = ymax - ymin;
+    chart_->update([&](Results::ChartModel& m) {
+        Results::Axis& b = m.axis(Results::BottomAxis);
+        b.automatic = false;
+        b.minimum = mid - d;
+        b.maximum = mid + d;
+    });
+}
+
+bool TProfileForm::eventFilter(QObject* watched, QEvent* event)
+{
+    QCustomPlot* plot = Chart1->plot();
+    if (watched != plot || event->type() != QEvent::MouseButtonRelease) return QWidget::eventFilter(watched, event);
+    // A clicked point shows its profile point's number; result point k belongs to profile point k + 2.
+    const QPointF pos = static_cast<QMouseEvent*>(event)->position();
+    double best = 6 * 6;
+    QString text;
+    for (const auto& [name, axis, offset] : {std::tuple{kProfile, plot->yAxis, 1}, std::tuple{kResult, plot->yAxis2, 2}}) {
+        const Results::Series* s = chart_->model().find(name);
+        if (!s || !s->active) continue;
+        for (std::size_t k = 0; k < s->x.size(); ++k) {
+            const double dx = plot->xAxis->coordToPixel(s->x[k]) - pos.x();
+            const double dy = axis->coordToPixel(s->y[k]) - pos.y();
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                text = QStringLiteral("Point ") + QString::number(int(k) + offset);
+            }
+        }
+    }
+    if (!text.isEmpty()) PointLabel->setText(text);
+    return QWidget::eventFilter(watched, event);
+}

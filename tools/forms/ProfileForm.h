@@ -1,0 +1,106 @@
+#pragma once
+
+// The surface-profile page: reads a measured height profile, shows where the model's sphere touches
+// it at a chosen point with the local fit, normal and surface circle, and runs the chosen result
+// along the whole profile (headless in ProfileGeometry and ProfileStress).
+
+#include "ChartWindowFrame.h"
+#include "Parameter.h"
+#include "ProfileStress.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTextEdit;
+class QToolButton;
+class TIntEdit;
+class TRealEdit;
+
+class TProfileForm : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("Module", "Profile")
+public:
+    explicit TProfileForm(QWidget* parent = nullptr);
+    ~TProfileForm() override;
+
+    QToolButton *OpenSpeedButton, *ImportSpeedButton;
+    QLabel *Label1, *Label3, *Label4, *XLabel, *ZLabel, *PointLabel;
+    QSpinBox* PointSpinEdit;
+    TIntEdit* CPointIntEdit;
+    QTextEdit* RichEdit1;
+    TRealEdit *XPosRealEdit, *ZPosRealEdit;
+    QCheckBox* ExtremaCheckBox;
+    QComboBox* LayerComboBox;
+    QGroupBox* GroupBox1;
+    QRadioButton *CalcMinButton, *CalcMaxButton;
+    QCheckBox *ShowProfileCheckBox, *ResultsCheckBox, *SphereCheckBox, *ShowFitCheckBox, *ShowVerticalCheckBox,
+        *ShowRadiusCheckBox, *EqualScaleCheckBox;
+    QComboBox* ResultComboBox;
+    QPushButton* CalculationButton;
+    QCheckBox *PointMarks, *WithTitle, *WithFoot;
+    QToolButton *PrintGraphButton, *CopyCompareButton, *SaveGraphButton, *SpeedButton1;
+    Results::ChartPlotView* Chart1;
+
+    bool berechne = false;         ///< a run is going on
+    bool CalculationDone = false;  ///< the last run ended normally
+    Parameter::TImportStructure aImport;
+    Parameter::TPosition myPos;
+    std::vector<Profile::TResultRow> ResultData;
+
+    /// Reads a profile file with the import settings; false (message shown, profile kept) on failure.
+    bool ReadProfile(const QString& fileName);
+    void OpenSpeedButtonClick();
+    void ImportSpeedButtonClick();
+    /// Analyses point iPos (0-based) alone and shows it; refused during a run.
+    void AnalysePoint(int iPos);
+    /// The run over all interior points; refused during a run and for indenters other than the sphere.
+    void CalculationButtonClick();
+    void ResultComboBoxChange();
+    void UpdateUnits();
+    void SetPresentation();
+    void SetFooter();
+    void SetEqualAxisScale();
+
+    const std::vector<double>& ProfileX() const { return x_; }
+    const std::vector<double>& ProfileY() const { return y_; }
+    const Profile::TPointGeometry& Geometry() const { return g_; }
+    Results::ChartDocument* chart() const { return chart_; }
+
+    /// The main window's friction coefficient (the model's when unset).
+    static std::function<double()> mainFriction;
+    /// Shows a message (a message box unless replaced).
+    static std::function<void(QWidget*, const QString&)> showMessage;
+    /// Called once a run has started, with its feedback (the progress window; a dialog unless replaced).
+    static std::function<void(Tensoria::Feedback*)> runStarted;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowProfile();
+    void DrawResults(bool runTitles);
+    void SetSeriesActive(const QString& name, bool on);
+
+    Results::ChartDocument* chart_;
+    Tools::ChartWindowFrame* frame_ = nullptr;
+    std::vector<double> x_, y_;
+    Profile::TPointGeometry g_;
+    bool AllowUpdate = false;
+    bool shown_ = false;
+};
+
+namespace Profile {
+/// The page while it exists.
+extern QPointer<TProfileForm> ProfileForm;
+}  // namespace Profile
