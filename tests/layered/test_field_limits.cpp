@@ -6,6 +6,7 @@
 // awkward points: the axis, the surface, the contact edge ± 1 ulp, each interface ± 1 ulp and deep
 // down; and a search that fails must leave the current model as it was.
 
+#include "Crack.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
@@ -74,7 +75,7 @@ bool PairAllowed(int f, int a, int g, int b)
 
 /// Pairwise design: rows added greedily (the best of a few seeded candidates, each completed factor
 /// by factor) until every allowed pair of levels of two factors is held by a row.
-std::vector<Row> PairwiseRows()
+std::vector<Row> PairwiseRows(unsigned seed)
 {
     constexpr int L = 4;  // largest level count
     std::vector<char> needed(std::size_t(kFactors * kFactors * L * L), 0);
@@ -91,7 +92,7 @@ std::vector<Row> PairwiseRows()
             for (int g = f + 1; g < kFactors; ++g) n += needed[idx(f, r[std::size_t(f)], g, r[std::size_t(g)])];
         return n;
     };
-    std::mt19937 rng(20261212);
+    std::mt19937 rng(seed);
     std::vector<Row> rows;
     while (open > 0 && rows.size() < 200) {
         Row best{};
@@ -173,11 +174,18 @@ Case MakeCase(const Row& r)
     return {b.build(), label};
 }
 
+/// Independent pairwise designs joined: each seed meets the pairs in other company.
+constexpr unsigned kSeeds[] = {20261212, 7, 1999, 424242, 31337, 271828, 99991, 123457};
+
 const std::vector<Case>& Cases()
 {
     static const std::vector<Case> cases = [] {
         std::vector<Case> c;
-        for (const Row& r : PairwiseRows()) c.push_back(MakeCase(r));
+        std::vector<Row> rows;
+        for (unsigned seed : kSeeds)
+            for (const Row& r : PairwiseRows(seed))
+                if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
+        for (const Row& r : rows) c.push_back(MakeCase(r));
         return c;
     }();
     return cases;
@@ -209,22 +217,33 @@ std::vector<double> Depths(double a, const std::vector<double>& interfaces)
 
 /// Counts the non-finite values of the 25 selectors over the points; first names the first of them.
 template <class Eval>
-int CountNonFinite(double a, const std::vector<double>& interfaces, Eval&& eval, std::string& first)
+int CountNonFinite(double a, const std::vector<double>& interfaces, Eval&& eval, std::string& first, int& nonzero)
 {
     int bad = 0;
+    nonzero = 0;
     for (double r : Radii(a))
         for (double z : Depths(a, interfaces))
             for (double f : {0.0, 1.0})
                 for (int s = Tensoria::SigmaXX; s <= Tensoria::EnergyDensity; ++s) {
-                    const double v = eval(std::uint8_t(s), r, z, f);
+                    // Off the force direction the deviatoric values are taken as well.
+                    const double v = eval(std::uint8_t(s), r, z, f, f != 0);
+                    nonzero += v != 0;
                     if (std::isfinite(v)) continue;
                     if (bad++ == 0) {
                         char text[120];
-                        std::snprintf(text, sizeof text, " [selector %d r %.17g z %.17g f %g: %g]", s, r, z, f, v);
+                        std::snprintf(text, sizeof text, " [selector %d r %.17g z %.17g f %g%s: %g]", s, r, z, f,
+                                      f != 0 ? " deviatoric" : "", v);
                         first = text;
                     }
                 }
     return bad;
+}
+
+/// Heights about a crack of radius a in the interface (z = 0): both sides, down to the smallest double.
+std::vector<double> CrackHeights(double a)
+{
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    return {-20 * a, -a, -1e-9 * a, -tiny, 0.0, tiny, 1e-9 * a, a, 20 * a};
 }
 
 /// Interface depths of a model, µm (coatings only).
@@ -240,7 +259,7 @@ std::vector<double> Interfaces(const Parameter::Model& m)
 TEST(FieldLimits, DesignCoversEveryPairOfCorners)
 {
     // A few dozen rows hold all pairs of the corner levels; the rows obey the tip and mode rules.
-    const std::vector<Row> rows = PairwiseRows();
+    const std::vector<Row> rows = PairwiseRows(kSeeds[0]);
     EXPECT_GE(rows.size(), 16u);  // at least the 4 × 4 pairs of coatings and tip levels
     EXPECT_LE(rows.size(), 60u);
     for (const Row& r : rows) EXPECT_TRUE(Allowed(r));
@@ -259,11 +278,13 @@ TEST(FieldLimits, EveryValueIsFiniteWhenTheStatusIsOk)
 {
     TensoriaTest::TableRunner values("non-finite values of a set-up found ok", {});
     TensoriaTest::TableRunner depths("non-finite depths of a set-up found ok", {});
+    TensoriaTest::TableRunner loaded("a set-up found ok whose field is zero everywhere", {});
     int ok = 0;
     for (const Case& c : Cases()) {
         const Parameter::Model& m = c.model;
         const std::vector<double> interfaces = Interfaces(m);
         std::string first;
+        int nonzero = 0;
         if (m.schichten == 0) {
             const NoLayer::Setup base = NoLayer::Setup::FromModel(m);
             NoLayer::Setup s = base;
@@ -279,10 +300,11 @@ TEST(FieldLimits, EveryValueIsFiniteWhenTheStatusIsOk)
             ++ok;
             const double a = s.ContactRadius() > 0 ? s.ContactRadius() : 1;
             const int bad = CountNonFinite(
-                a, interfaces, [&](std::uint8_t sel, double r, double z, double f) {
-                    return s.Value(m.spitze, sel, r, z, f, false);
-                }, first);
+                a, interfaces, [&](std::uint8_t sel, double r, double z, double f, bool dev) {
+                    return s.Value(m.spitze, sel, r, z, f, dev);
+                }, first, nonzero);
             values.row(c.label + first, 0, bad);
+            loaded.row(c.label, 1, nonzero > 0);
             const NoLayer::Depths d = s.Depth(m.spitze);
             if (d.status.ok())
                 depths.row(c.label, 0, std::isfinite(d.ww0) && std::isfinite(d.wwa) ? 0 : 1);
@@ -304,9 +326,10 @@ TEST(FieldLimits, EveryValueIsFiniteWhenTheStatusIsOk)
         const double a = s.ak0 * s.ifak;
         Multilayer::FieldContext ctx;
         const int bad = CountNonFinite(
-            a, interfaces, [&](std::uint8_t sel, double r, double z, double f) { return s.Value(ctx, sel, r, z, f); },
-            first);
+            a, interfaces, [&](std::uint8_t sel, double r, double z, double f, bool dev) { return s.Value(ctx, sel, r, z, f, dev); },
+            first, nonzero);
         values.row(c.label + first, 0, bad);
+        loaded.row(c.label, 1, nonzero > 0);
         Multilayer::Depths d;
         if (Multilayer::SurfaceDepths(s, d).ok())
             depths.row(c.label, 0, std::isfinite(d.ww0) && std::isfinite(d.wwa) && (!d.indenter || std::isfinite(d.wwi0))
@@ -314,8 +337,50 @@ TEST(FieldLimits, EveryValueIsFiniteWhenTheStatusIsOk)
     }
     EXPECT_TRUE(values.result());
     EXPECT_TRUE(depths.result());
+    EXPECT_TRUE(loaded.result());
     // Most of the corners are solvable: a design whose searches all failed would check nothing.
     EXPECT_GE(ok * 2, int(Cases().size())) << ok << " of " << Cases().size() << " rows ok";
+}
+
+TEST(FieldLimits, CrackValuesAreFiniteOverTheCorners)
+{
+    // Film and substrate at every pair of corner moduli and Poisson's ratios, the crack radius and
+    // the remote stresses cycled through their corners; the crack edge and the interface ± 1 ulp.
+    TensoriaTest::TableRunner values("non-finite crack values of a valid set-up", {});
+    int row = 0;
+    for (double Ef : kModulus)
+        for (double Es : kModulus)
+            for (double nf : kNu)
+                for (double ns : kNu)
+                    for (double a : kSize) {
+                        const double p = kSize[row % 3], pt = (row / 3) % 2 ? p : 0;
+                        ++row;
+                        const Crack::Setup s(p, pt, Ef, Es, 1141, nf, ns, 0.07, a);
+                        if (!s.status().ok()) {
+                            values.row("refused valid constants", 0, 1);
+                            continue;
+                        }
+                        int bad = 0;
+                        std::string first;
+                        for (double r : Radii(a))
+                            for (double z : CrackHeights(a))
+                                for (double f : {0.0, 1.0})
+                                    for (int sel = Tensoria::SigmaXX; sel <= Tensoria::EnergyDensity; ++sel) {
+                                        double v = 0;
+                                        s.Value(std::uint8_t(sel), r, z, f, f != 0, v);
+                                        if (std::isfinite(v)) continue;
+                                        if (bad++ == 0) {
+                                            char text[120];
+                                            std::snprintf(text, sizeof text, " [selector %d r %.17g z %.17g f %g: %g]",
+                                                          sel, r, z, f, v);
+                                            first = text;
+                                        }
+                                    }
+                        char label[200];
+                        std::snprintf(label, sizeof label, "E %g/%g nu %g/%g a %g p %g pt %g", Ef, Es, nf, ns, a, p, pt);
+                        values.row(label + first, 0, bad);
+                    }
+    EXPECT_TRUE(values.result());
 }
 
 TEST(FieldLimits, AFailedSearchLeavesTheModelUnchanged)
