@@ -16,7 +16,7 @@
 namespace Results {
 
 /// What a series draws; the names follow the chart windows' series.
-enum class SeriesKind { Line, FastLine, Point, ErrorBar, Contour, Surface };
+enum class SeriesKind { Line, FastLine, Point, ErrorBar, Contour, Surface, Bar };
 
 /// Shape of point marks.
 enum class MarkStyle { Circle, Cross, DiagonalCross, Square, Triangle, Diamond };
@@ -94,6 +94,8 @@ struct Series {
 
     std::vector<double> x, y;  ///< curve and point data (line, fast line, point, error bar)
     std::vector<double> error; ///< error-bar data: one error per point
+    std::vector<QColor> pointColors;  ///< bars: one colour per bar (empty: the series colour)
+    std::vector<QString> labels;      ///< bars: text of each bar on the bottom axis (empty: numbers)
     MapGrid grid;              ///< contour and surface data
     ContourStyle contour;
     SurfaceStyle surface;

@@ -276,6 +276,31 @@ void ChartPlotView::drawSeries(const Series& s, const ChartModel& m)
         break;
     case SeriesKind::Surface:
         return;  // drawn by the 3-D view
+    case SeriesKind::Bar: {
+        // One bar plottable per bar, so that every bar keeps its own colour; the legend shows the last.
+        QCPBars* last = nullptr;
+        for (std::size_t i = 0; i < s.x.size() && i < s.y.size(); ++i) {
+            auto* b = new QCPBars(keyAxis, valueAxis);
+            const QColor c = i < s.pointColors.size() ? s.pointColors[i] : s.color;
+            b->setBrush(c);
+            b->setPen(QPen(Qt::black));
+            b->setWidth(0.3);
+            b->addData(s.x[i], s.y[i]);
+            if (last)
+                last->removeFromLegend();
+            last = b;
+        }
+        auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+        for (std::size_t i = 0; i < s.labels.size() && i < s.x.size(); ++i)
+            if (!s.labels[i].isEmpty())
+                ticker->addTick(s.x[i], s.labels[i]);
+        if (!ticker->ticks().isEmpty())
+            keyAxis->setTicker(ticker);
+        if (!last)
+            return;
+        p = last;
+        break;
+    }
     }
     p->setName(s.title);
     if (!m.legend.visible || !s.showInLegend)

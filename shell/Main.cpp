@@ -74,6 +74,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
 
     ConfigFilesUnit::SetProgramPaths(programDir_);
     BuildForm();
+    InstallToolPages();
 
     ConnectDatabases();
     TransferringData = false;
@@ -738,7 +739,7 @@ QList<QWidget*> TMainForm::CollectAllOpenForms()
 
 void TMainForm::NewCalculation()
 {
-    if (!AllowUpdate) return;
+    if (!AllowUpdate || ToolSearchRunning()) return;
     ++calculations_;
     if (GraphForm) GraphForm->NewCalculation();
 }

@@ -70,6 +70,11 @@ public:
     /// windows docked one level below them.
     static QList<QWidget*> CollectAllOpenForms();
 
+    /// Docks the critical-load, optimisation and cantilever windows into their pages when first shown.
+    void InstallToolPages();
+    /// A critical-load or optimisation run goes on (a calculation of the main window is refused).
+    static bool ToolSearchRunning();
+
     /// The progress-window search for the force of a typed contact radius runs.
     bool SearchRunning() const { return searchRunning_; }
 

@@ -1,0 +1,63 @@
+// The tool pages of the main window: the critical-load, optimisation and cantilever windows are
+// created when their page is first shown and docked into it; their runs use the progress window.
+
+#include "Main.h"
+#include "RunningInfo.h"
+
+#include "CantileverForm.h"
+#include "CritForm.h"
+#include "OptimForm.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The progress window of a tool run: Cancel (or closing it) asks the run to stop.
+void PresentProgress(bool show, Tensoria::Feedback* feedback)
+{
+    static QMetaObject::Connection cancel, closed;
+    QObject::disconnect(cancel);
+    QObject::disconnect(closed);
+    if (!show) {
+        RunningInfo::End();
+        return;
+    }
+    TRunningInfoForm* w = RunningInfo::Begin(MainForm);
+    cancel = QObject::connect(w->CancelButton, &QPushButton::clicked, [feedback] { feedback->cancel(); });
+    closed = QObject::connect(w, &QObject::destroyed, [feedback] { feedback->cancel(); });
+}
+
+template <class Form>
+void Dock(QWidget* page, Form*& instance)
+{
+    if (instance || !page) return;
+    auto* f = new Form(page);
+    f->setWindowFlags(Qt::Widget);
+    if (!page->layout()) new QVBoxLayout(page);
+    page->layout()->addWidget(f);
+    f->show();
+}
+
+}  // namespace
+
+void TMainForm::InstallToolPages()
+{
+    TCritForm::presentProgress = PresentProgress;
+    TOptimForm::presentProgress = PresentProgress;
+    TCantileverForm::filling = [] { return MainForm && !MainForm->AllowUpdate; };
+    auto* pages = findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+    if (!pages) return;
+    connect(pages, &QTabWidget::currentChanged, this, [pages](int index) {
+        QWidget* page = pages->widget(index);
+        if (!page) return;
+        const QString name = page->objectName();
+        if (name == QLatin1String("CapacityTabSheet")) Dock(page, CritForm);
+        if (name == QLatin1String("OptimizationTabSheet")) Dock(page, OptimForm);
+        if (name == QLatin1String("CCalcTabSheet"))
+            Dock(page->findChild<QWidget*>(QStringLiteral("CantileverPanel")), CantileverForm);
+    });
+}
+
+bool TMainForm::ToolSearchRunning() { return (CritForm && CritForm->berechne) || (OptimForm && OptimForm->running()); }

@@ -1,0 +1,69 @@
+// The tool pages of the main window: the critical-load window docked on first showing of its page,
+// its run behind the progress window, and the main window's calculations refused meanwhile.
+
+#include "CritForm.h"
+#include "DBModulX.h"
+#include "Main.h"
+#include "Parameter.h"
+#include "RunningInfo.h"
+
+#include "ChartModel.h"
+#include "ToolWidgets.h"
+
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+class ToolPagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void critLoadPageRunsAndGuardsTheMainWindow()
+    {
+        delete DataModuleX;
+        Parameter::CurrentModel() = Parameter::Model{};
+        QTemporaryDir dir;
+        TMainForm f(nullptr, dir.path());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        // A homogeneous steel half-space under a sphere, five radii.
+        Parameter::Model& m = Parameter::CurrentModel();
+        m.geo = Parameter::geSphere;
+        m.spitze = 1;
+        m.schichten = 0;
+        m.Mat.resize(1);
+        m.Mat[0].E = 210, m.Mat[0].n = 0.3, m.Mat[0].Y = 2, m.Mat[0].T = 1;
+        m.Rmin = 10, m.Rmax = 50, m.Rsteps = 5;
+        m.BasicUnits.iStress = 0;
+        auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+        QVERIFY(pages);
+        QVERIFY(!CritForm);
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->objectName() == QLatin1String("CapacityTabSheet")) pages->setCurrentIndex(i);
+        QVERIFY(CritForm);
+        QCOMPARE(CritForm->parentWidget()->objectName(), QStringLiteral("CapacityTabSheet"));
+        CritForm->ParamGroup->setItemIndex(1);
+        const Parameter::Model before = Parameter::CurrentModel();
+        QSignalSpy done(CritForm, &TCritForm::finished);
+        QVERIFY(CritForm->Berechnung2());
+        QVERIFY(RunningInfoForm && RunningInfoForm->isVisible());
+        const int count = f.CalculationCount();
+        f.AllowUpdate = true;
+        f.NewCalculation();  // refused while the search runs
+        QCOMPARE(f.CalculationCount(), count);
+        QVERIFY(done.wait(30000));
+        QVERIFY(!RunningInfoForm || !RunningInfoForm->isVisible());
+        const Results::Series* s = CritForm->chart()->model().find(QStringLiteral("Series1"));
+        QCOMPARE(int(s->y.size()), 5);
+        for (double y : s->y) QVERIFY2(std::fabs(y / 2 - 1.0752) < 0.003, qPrintable(QString::number(y)));
+        QCOMPARE(std::memcmp(&Parameter::CurrentModel().Par, &before.Par, sizeof before.Par), 0);
+        QCOMPARE(Parameter::CurrentModel().accuracy, before.accuracy);
+        f.NewCalculation();
+        QCOMPARE(f.CalculationCount(), count + 1);
+    }
+};
+
+QTEST_MAIN(ToolPagesTest)
+#include "test_tool_pages.moc"

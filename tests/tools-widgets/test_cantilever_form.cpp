@@ -1,0 +1,78 @@
+// The cantilever page: frequency list, one table line per calculation, the sweep leaving the model.
+
+#include "CantileverForm.h"
+#include "ChartModel.h"
+#include "Parameter.h"
+#include "RessourceStringUnit.h"
+#include "ToolWidgets.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+class CantileverFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RessourceStringUnit::SetDefaultResourceStrings(true);
+        Parameter::Model m;
+        m.geo = Parameter::geCantilever;
+        m.CantLaenge = 1000;
+        m.CantDicke = 50;
+        m.CantBreite = 100;
+        m.schichten = 2;
+        m.Mat.assign(3, Parameter::Materialtyp3{});
+        for (auto& mat : m.Mat) mat.E = 200, mat.rho = 7.8;
+        m.Dicken = {50, 1, 1};
+        m.BasicUnits.iLength = 2;
+        Parameter::CurrentModel() = m;
+        Parameter::ResultHeader.assign(3, Parameter::TResultHeader{});
+        Parameter::ResultHeader[1].ID = 28;
+        Parameter::ResultHeader[1].ufak = 0.001;
+        Parameter::ResultHeader[1].Digits = 4;
+        Parameter::ResultHeader[2].ID = 6;
+        Parameter::MaxResultNo = 3;
+        Parameter::ResLines = 0;
+        Parameter::ResultArray.clear();
+    }
+
+    void listAddAndSweep()
+    {
+        TCantileverForm f;
+        f.show();
+        QVERIFY(!f.AddSpeedButton->isVisible());
+        QVERIFY(f.ShowThicknessResponse->isVisible());
+        QTest::mouseClick(f.CalcLoesungButton, Qt::LeftButton);
+        const QStringList lines = f.Memo1->toPlainText().split(u'\n');
+        QCOMPARE(lines.size(), 19);
+        // Two coatings of strip material: 52/50 of the bare strip's 40.8995 kHz.
+        QVERIFY2(lines[3].startsWith(QStringLiteral("fx[1]:\t42.5355")), qPrintable(lines[3]));
+        QVERIFY(f.AddSpeedButton->isVisible());
+        QTest::mouseClick(f.AddSpeedButton, Qt::LeftButton);
+        QVERIFY(!f.AddSpeedButton->isVisible());
+        QCOMPARE(Parameter::ResLines, 1);
+        QCOMPARE(Parameter::ResultArray[2][0], 1.0);
+        QVERIFY(std::fabs(Parameter::ResultArray[1][0] - 40899.5 * 52 / 50) < 0.5);
+
+        f.F2CheckBox->setChecked(true);
+        f.ShowThicknessResponseClick();
+        const Results::Series* s1 = f.chart()->model().find(QStringLiteral("Series1"));
+        const Results::Series* s2 = f.chart()->model().find(QStringLiteral("Series2"));
+        QCOMPARE(int(s1->x.size()), 1001);
+        QVERIFY(s2->active);
+        QVERIFY(std::fabs(s1->x[500] - 1) < 1e-12);
+        QVERIFY(std::fabs(s1->y[1000] / s1->y[0] - 52.0 / 50) < 1e-9);
+        QVERIFY(f.DirectionRadioGroup->isVisible());
+        QCOMPARE(int(Parameter::schichten), 2);
+        QCOMPARE(Parameter::Dicken, (Parameter::DickenArray{50, 1, 1}));
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(f.close());
+    }
+};
+
+QTEST_MAIN(CantileverFormTest)
+#include "test_cantilever_form.moc"

@@ -1,0 +1,156 @@
+// The critical-load page: a run to the end, a cancelled run, the close guard, refused restarts,
+// the project's inputs kept and the plotted values following the units.
+
+#include "CritForm.h"
+#include "ParameterUnits.h"
+#include "RessourceStringUnit.h"
+#include "RealEdit.h"
+#include "ToolWidgets.h"
+#include "WorkerPool.h"
+
+#include "ChartModel.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+void HomogeneousModel()
+{
+    Parameter::Model m;
+    m.geo = Parameter::geSphere;
+    m.spitze = 1;
+    m.Par.radius = 10;
+    m.Par.Fn = 100;
+    m.Ind.E = 1141;
+    m.Ind.n = 0.07;
+    m.schichten = 0;
+    m.Mat.assign(1, Parameter::Materialtyp3{});
+    m.Mat[0].E = 210;
+    m.Mat[0].n = 0.3;
+    m.Mat[0].Y = 2;
+    m.Mat[0].T = 1;
+    m.Dicken.assign(1, 1e6);
+    m.IntStress.resize(1);
+    m.accuracy = 8;
+    m.Rmin = 10;
+    m.Rmax = 50;
+    m.Rsteps = 5;
+    m.myCrit = 0;
+    m.BasicUnits.iLength = 2;  // µm
+    m.BasicUnits.iForce = 2;   // mN
+    m.BasicUnits.iStress = 0;  // GPa
+    Parameter::CurrentModel() = m;
+}
+
+const Results::Series& Series1(TCritForm& f) { return *f.chart()->model().find(QStringLiteral("Series1")); }
+
+}  // namespace
+
+class CritFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RessourceStringUnit::SetDefaultResourceStrings(true); }
+
+    void init()
+    {
+        HomogeneousModel();
+        TCritForm::showMessage = [this](QWidget*, const QString& text) { messages << text; };
+        messages.clear();
+    }
+
+    void runDrawsTheCriticalPressure()
+    {
+        TCritForm f;
+        f.show();
+        f.ParamGroup->setItemIndex(1);
+        QSignalSpy done(&f, &TCritForm::finished);
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        QVERIFY(f.berechne);
+        QVERIFY(!f.Berechnung2());  // a second start is refused
+        QVERIFY(done.wait(30000));
+        const Results::Series& s = Series1(f);
+        QCOMPARE(int(s.y.size()), 5);
+        for (std::size_t i = 0; i < s.y.size(); ++i) {
+            QVERIFY(std::fabs(s.x[i] - (10 + 10.0 * double(i))) < 1e-12);
+            QVERIFY2(std::fabs(s.y[i] / 2 - 1.0752) < 0.003, qPrintable(QString::number(s.y[i])));
+        }
+        QVERIFY(!f.berechne);
+        QVERIFY(messages.isEmpty());
+        // A later change of the stress unit redraws the same results in it (MPa: 1000).
+        Parameter::BasicUnits.iStress = 1;
+        f.UpdateUnits();
+        QVERIFY(std::fabs(Series1(f).y[0] / 2000 - 1.0752) < 0.003);
+        Parameter::BasicUnits.iStress = 0;
+    }
+
+    void cancelKeepsTheRadiiDone()
+    {
+        const Parameter::Model before = Parameter::CurrentModel();
+        Tensoria::WorkerPool serial(1);
+        TCritForm f;
+        f.setPool(&serial);
+        f.show();
+        QSignalSpy done(&f, &TCritForm::finished);
+        QVERIFY(f.Berechnung2());
+        f.feedback()->onProgress = [fb = f.feedback()](double percent) {
+            if (percent >= 40) fb->cancel();
+        };
+        QVERIFY(!f.close());  // busy: refused
+        QVERIFY(f.isVisible());
+        QVERIFY(done.wait(30000));
+        QCOMPARE(int(Series1(f).y.size()), 2);
+        QCOMPARE(int(f.result().status), int(CritLoad::CritStatus::Cancelled));
+        QVERIFY(messages.isEmpty());
+        const Parameter::Model& after = Parameter::CurrentModel();
+        QCOMPARE(after.accuracy, before.accuracy);
+        QCOMPARE(after.Rmin, before.Rmin);
+        QCOMPARE(std::memcmp(&after.Par, &before.Par, sizeof after.Par), 0);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(f.close());
+    }
+
+    void zeroStrengthShowsNoLimits()
+    {
+        Parameter::CurrentModel().Mat[0].Y = 0;
+        TCritForm f;
+        f.show();
+        QSignalSpy done(&f, &TCritForm::finished);
+        QVERIFY(f.Berechnung2());
+        QVERIFY(done.wait(30000));
+        QCOMPARE(messages, QStringList{QStringLiteral("No limit found! - Please check the internal stress!")});
+        QVERIFY(!f.berechne);
+        QVERIFY(Series1(f).y.empty());
+    }
+
+    void projectInputsKeptAndStoredInInternalUnits()
+    {
+        Parameter::Rmin = 2;
+        Parameter::Rmax = 20;
+        Parameter::Rsteps = 7;
+        Parameter::BasicUnits.iLength = 1;  // mm
+        TCritForm f;
+        f.show();
+        QCOMPARE(Parameter::Rmin, 2.0);
+        QCOMPARE(Parameter::Rsteps, 7);
+        QVERIFY(std::fabs(f.RminRealEdit->GetWert() - 0.002) < 1e-12);
+        f.RminRealEdit->SetWert(0.005);
+        emit f.RminRealEdit->editingFinished();
+        QVERIFY(std::fabs(Parameter::Rmin - 5) < 1e-9);
+        // Rmin beyond Rmax: the adjusted Rmax is stored at once.
+        f.RminRealEdit->SetMaxReal(1e9);
+        f.RminRealEdit->SetWert(0.05);
+        emit f.RminRealEdit->editingFinished();
+        QVERIFY(std::fabs(Parameter::Rmax - 55) < 1e-9);
+        Parameter::BasicUnits.iLength = 2;
+    }
+
+private:
+    QStringList messages;
+};
+
+QTEST_MAIN(CritFormTest)
+#include "test_crit_form.moc"

@@ -1,0 +1,215 @@
+// Critical load of a sphere: Hertz limits of the three criteria, coatings of substrate material,
+// the order of the radii, the ends of a run and the parallel run.
+
+#include "CritLoadSearch.h"
+#include "MultilayerSetup.h"
+#include "WorkerPool.h"
+
+#include "support/ModelBuilder.h"
+#include "support/TableRunner.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+using CritLoad::CritStatus;
+using CritLoad::TCritInput;
+
+constexpr double kNu = 0.3, kE = 210, kY = 2.0, kT = 1.0;
+
+// Largest von Mises stress on the Hertz axis per p0 (Johnson's closed form of σr and σz).
+double HertzVonMisesFactor(double nu)
+{
+    double best = 0;
+    for (int i = 1; i <= 200000; ++i) {
+        const double z = i * 1e-5;  // per a
+        const double sz = -1 / (1 + z * z);
+        const double sr = -((1 + nu) * (1 - z * std::atan(1 / z)) - 0.5 / (1 + z * z));
+        best = std::max(best, std::fabs(sr - sz));
+    }
+    return best;
+}
+
+Parameter::Model HalfSpace()
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder().substrate(kE, kNu).sphere(10).load(100).build();
+    m.Mat[0].Y = kY;
+    m.Mat[0].T = kT;
+    return m;
+}
+
+double EffectiveModulus(const Parameter::Model& m)
+{
+    return 1 / ((1 - kNu * kNu) / kE + (1 - m.Ind.n * m.Ind.n) / m.Ind.E);
+}
+
+TCritInput Input(double Rmin, double Rmax, int steps, int item)
+{
+    TCritInput in;
+    in.Rmin = Rmin;
+    in.Rmax = Rmax;
+    in.Rsteps = steps;
+    in.stressItem = item;
+    return in;
+}
+
+TEST(CritLoad, HertzLimitsOfTheThreeCriteria)
+{
+    const double k = HertzVonMisesFactor(kNu);
+    EXPECT_NEAR(k, 0.620, 0.001);
+    const struct {
+        const char* label;
+        int item;
+        double pm;
+    } cases[] = {
+        {"von Mises", 0, 2.0 / 3.0 * kY / k},
+        {"tensile", 1, 2 * kT / (1 - 2 * kNu)},
+        {"hydrostatic", 3, kY / (1 + kNu)},
+    };
+    const Parameter::Model m = HalfSpace();
+    const double Es = EffectiveModulus(m);
+    TensoriaTest::TableRunner pm("critical mean pressure", {.rel = 0.003});
+    // The tensile maximum sits on a kink at the contact edge, which the extremum search meets
+    // only to within a few tenths of a percent on small contacts.
+    TensoriaTest::TableRunner pmTensile("critical mean pressure, tensile", {.rel = 0.01});
+    TensoriaTest::TableRunner force("critical force against Hertz", {.rel = 0.0025});
+    for (const auto& c : cases) {
+        const CritLoad::TCritResult r = CritLoad::Calculate(Input(10, 50, 2, c.item), m);
+        ASSERT_EQ(r.status, CritStatus::Done) << c.label;
+        ASSERT_EQ(r.points.size(), 2u) << c.label;
+        for (const CritLoad::TCritPoint& p : r.points) {
+            const std::string label = std::string(c.label) + " R " + std::to_string(p.R);
+            (c.item == 1 ? pmTensile : pm).row(label, c.pm, p.pm);
+            const double p0 = 1.5 * p.pm;
+            force.row(label, std::pow(std::numbers::pi, 3) * p.R * p.R * p0 * p0 * p0 / (6 * Es * Es), p.F);
+        }
+    }
+    EXPECT_TRUE(pm.result());
+    EXPECT_TRUE(pmTensile.result());
+    EXPECT_TRUE(force.result());
+    // The von Mises limit in the usual figure.
+    EXPECT_NEAR(cases[0].pm / kY, 1.0752, 0.001);
+}
+
+TEST(CritLoad, CoatingsOfSubstrateMaterialGiveTheHalfSpace)
+{
+    const Parameter::Model bare = HalfSpace();
+    const CritLoad::TCritResult ref = CritLoad::Calculate(Input(10, 40, 2, 0), bare);
+    ASSERT_EQ(ref.status, CritStatus::Done);
+    for (int coatings : {1, 2}) {
+        TensoriaTest::ModelBuilder b;
+        for (int c = 0; c < coatings; ++c) b.coating(kE, kNu, 0.5);
+        Parameter::Model m = b.substrate(kE, kNu).sphere(10).load(100).mode(Parameter::cmContact).build();
+        for (auto& mat : m.Mat) mat.Y = kY, mat.T = kT;
+        const CritLoad::TCritResult r = CritLoad::Calculate(Input(10, 40, 2, 0), m);
+        ASSERT_EQ(r.status, CritStatus::Done) << coatings;
+        ASSERT_EQ(r.points.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(r.points[i].pm, ref.points[i].pm, 0.01 * ref.points[i].pm) << coatings << " coatings";
+            EXPECT_NEAR(r.points[i].F, ref.points[i].F, 0.05 * ref.points[i].F) << coatings << " coatings";
+        }
+    }
+}
+
+TEST(CritLoad, RadiiRunFromRminToRmaxInclusive)
+{
+    const std::vector<double> r = CritLoad::Radii(Input(1, 30, 30, 0));
+    ASSERT_EQ(r.size(), 30u);
+    for (int k = 0; k < 30; ++k) EXPECT_DOUBLE_EQ(r[std::size_t(k)], k + 1.0);
+    EXPECT_EQ(CritLoad::Radii(Input(5, 30, 1, 0)), std::vector<double>{5});
+    EXPECT_TRUE(CritLoad::Radii(Input(5, 30, 0, 0)).empty());
+    const struct {
+        double R, F;
+    } starts[] = {{1, 5e-6}, {1.0001, 0.0005}, {10, 0.0005}, {50, 0.05}, {500, 5}, {5000, 500}, {2e4, 5000}};
+    for (const auto& s : starts) EXPECT_EQ(CritLoad::StartForce(s.R), s.F) << s.R;
+}
+
+TEST(CritLoad, EndsOfARun)
+{
+    const Parameter::Model good = HalfSpace();
+    Parameter::Model noStrength = good;
+    noStrength.Mat[0].Y = 0;
+    Parameter::Model punch = good;
+    punch.geo = Parameter::gePunch;
+    Parameter::Model tooStrong = good;
+    tooStrong.Mat[0].Y = 5000;  // the contact grows beyond 0.4 R first
+    Tensoria::Feedback stopped;
+    stopped.cancel();
+    const struct {
+        const char* label;
+        const Parameter::Model* m;
+        TCritInput in;
+        Tensoria::Feedback* fb;
+        CritStatus status;
+        std::size_t points;
+    } cases[] = {
+        {"strength 0", &noStrength, Input(10, 20, 2, 0), nullptr, CritStatus::NoLimits, 0},
+        {"not a sphere", &punch, Input(10, 20, 2, 0), nullptr, CritStatus::NotSphere, 0},
+        {"contact beyond 0.4 R", &tooStrong, Input(10, 20, 2, 0), nullptr, CritStatus::ResultsOutside, 0},
+        {"cancelled", &good, Input(10, 20, 3, 0), &stopped, CritStatus::Cancelled, 0},
+        {"no steps", &good, Input(10, 20, 0, 0), nullptr, CritStatus::BadInput, 0},
+        {"one step", &good, Input(10, 20, 1, 0), nullptr, CritStatus::Done, 1},
+    };
+    for (const auto& c : cases) {
+        const CritLoad::TCritResult r = CritLoad::Calculate(c.in, *c.m, c.fb);
+        EXPECT_EQ(r.status, c.status) << c.label;
+        EXPECT_EQ(r.points.size(), c.points) << c.label;
+    }
+}
+
+// In impact mode the impact data set the load: the force never reaches a limit, and the
+// doubling stops at its cap.
+TEST(CritLoad, DoublingIsCapped)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .coating(400, 0.25, 1.0)
+                             .substrate(kE, kNu)
+                             .sphere(100)
+                             .impact(1e-6, 0.01)
+                             .build();
+    for (auto& mat : m.Mat) mat.Y = 1e3, mat.T = 1e3;
+    const CritLoad::TCritResult r = CritLoad::Calculate(Input(100, 100, 1, 0), m);
+    EXPECT_EQ(r.status, CritStatus::NoLimits);
+    EXPECT_TRUE(r.points.empty());
+    EXPECT_EQ(r.trials, CritLoad::kMaxDoublings + 1);
+}
+
+TEST(CritLoad, ParallelRunEqualsSerialAndLeavesTheModel)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .coating(450, 0.25, 1.0)
+                             .substrate(kE, kNu)
+                             .sphere(10)
+                             .load(100)
+                             .mode(Parameter::cmContact)
+                             .build();
+    m.Mat[0].Y = kY, m.Mat[0].T = kT;
+    m.Mat[1].Y = 8, m.Mat[1].T = 3;
+    Parameter::CurrentModel() = m;
+    const auto currentBefore = Multilayer::CurrentShared();
+    const TCritInput in = Input(5, 40, 6, 2);
+    const CritLoad::TCritResult serial = CritLoad::Calculate(in, m);
+    Tensoria::WorkerPool pool(4);
+    const CritLoad::TCritResult parallel = CritLoad::Calculate(in, m, nullptr, &pool);
+    const CritLoad::TCritResult shared = CritLoad::Berechnung2(in);
+    ASSERT_EQ(serial.status, CritStatus::Done);
+    ASSERT_EQ(serial.points.size(), 6u);
+    for (const CritLoad::TCritResult* r : {&parallel, &shared}) {
+        EXPECT_EQ(r->status, serial.status);
+        ASSERT_EQ(r->points.size(), serial.points.size());
+        for (std::size_t i = 0; i < serial.points.size(); ++i) {
+            EXPECT_EQ(r->points[i].F, serial.points[i].F);
+            EXPECT_EQ(r->points[i].ak, serial.points[i].ak);
+            EXPECT_EQ(r->points[i].pm, serial.points[i].pm);
+        }
+    }
+    // Larger spheres carry more; the program's model and current set-up are untouched.
+    for (std::size_t i = 1; i < serial.points.size(); ++i) EXPECT_GT(serial.points[i].F, serial.points[i - 1].F);
+    EXPECT_EQ(Parameter::CurrentModel().accuracy, m.accuracy);
+    EXPECT_EQ(std::memcmp(&Parameter::CurrentModel().Par, &m.Par, sizeof m.Par), 0);
+    EXPECT_EQ(Multilayer::CurrentShared(), currentBefore);
+}
+
+}  // namespace

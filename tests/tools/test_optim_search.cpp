@@ -1,0 +1,176 @@
+// Optimisation on the half-space against Hertz, the minimum thickness on a coated stack, and the
+// runs that end before any work.
+
+#include "OptimSearch.h"
+#include "RessourceStringUnit.h"
+
+#include "support/ModelBuilder.h"
+#include "support/TableRunner.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+using Optimization::OptimStatus;
+
+constexpr double kNu = 0.3, kE = 210;
+
+// Largest von Mises stress on the Hertz axis per p0 (Johnson's closed form).
+double HertzVonMisesFactor(double nu)
+{
+    double best = 0;
+    for (int i = 1; i <= 200000; ++i) {
+        const double z = i * 1e-5;
+        const double sz = -1 / (1 + z * z);
+        const double sr = -((1 + nu) * (1 - z * std::atan(1 / z)) - 0.5 / (1 + z * z));
+        best = std::max(best, std::fabs(sr - sz));
+    }
+    return best;
+}
+
+Parameter::Model HalfSpace(double F, double R, double Y, double T)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder().substrate(kE, kNu).sphere(R).load(F).build();
+    m.Mat[0].Y = Y;
+    m.Mat[0].T = T;
+    m.accuracy = 8;
+    return m;
+}
+
+double Es(const Parameter::Model& m) { return 1 / ((1 - kNu * kNu) / kE + (1 - m.Ind.n * m.Ind.n) / m.Ind.E); }
+
+TEST(Optimization, HalfSpaceAgainstHertz)
+{
+    const double F = 100, R = 50, k = HertzVonMisesFactor(kNu);
+    const Parameter::Model m = HalfSpace(F, R, 2, 1);
+    const double a = std::cbrt(0.75 * F * R / Es(m)), p0 = 1.5 * F / (std::numbers::pi * a * a);
+
+    const Optimization::TOptimResult req = Optimization::Calculate(Optimization::RequiredStrength, 2, m);
+    ASSERT_EQ(req.status, OptimStatus::Done);
+    TensoriaTest::TableRunner t("required strengths and load check", {.rel = 0.003});
+    t.row("Y = 0.620 p0", k * p0, req.stress[0].smax1);
+    // The tensile maximum sits on a kink at the contact edge, met by the search to a few tenths of a percent.
+    TensoriaTest::TableRunner tensile("required tensile strength", {.rel = 0.01});
+    tensile.row("T = (1 - 2ν) p0 / 3", (1 - 2 * kNu) * p0 / 3, req.stress[0].smax2);
+    EXPECT_TRUE(tensile.result());
+    const Optimization::TOptimResult check = Optimization::Calculate(Optimization::LoadCheck, 0, m);
+    ASSERT_EQ(check.status, OptimStatus::Done);
+    t.row("bar of the load check, %", 100 * k * p0 / 2, 100 * check.maxratio);
+    EXPECT_TRUE(t.result());
+    EXPECT_EQ(check.limitex, k * p0 > 2);
+
+    // Minimum radius: the contact whose mean pressure is the critical 1.0752 Y.
+    const Optimization::TOptimResult rad = Optimization::Calculate(Optimization::MinRadius, 0, m);
+    ASSERT_EQ(rad.status, OptimStatus::Done);
+    const double ac = std::sqrt(F / (2.0 / 3.0 / k * 2 * std::numbers::pi));
+    EXPECT_NEAR(2.0 / 3.0 / k, 1.0752, 0.001);
+    EXPECT_NEAR(rad.minRadius, 4 * Es(m) * ac * ac * ac / (3 * F), 0.005 * rad.minRadius);
+}
+
+TEST(Optimization, MinimumThicknessLeavesTheModel)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .coating(400, 0.25, 0.5)
+                             .substrate(200, 0.3)
+                             .indenter(1140, 0.07)
+                             .sphere(100)
+                             .load(500)
+                             .mode(Parameter::cmContact)
+                             .build();
+    m.Mat[0].Y = 2, m.Mat[0].T = 2;
+    m.Mat[1].Y = 12, m.Mat[1].T = 6;
+    const Parameter::Model before = m;
+    const Optimization::TOptimResult r = Optimization::Calculate(Optimization::MinThickness, 0, m);
+    ASSERT_EQ(r.status, OptimStatus::Done);
+    EXPECT_GT(r.minThickness, 0.001);
+    // Just above the minimum the stack holds; a tenth below it a layer fails.
+    for (const auto& [d, fails] : {std::pair{r.minThickness * 1.02, false}, std::pair{r.minThickness * 0.9, true}}) {
+        Parameter::Model trial = m;
+        trial.Dicken[1] = d;
+        const Optimization::TOptimResult c = Optimization::Calculate(Optimization::LoadCheck, 0, trial);
+        EXPECT_EQ(c.limitex, fails) << d;
+    }
+    EXPECT_EQ(m.Dicken, before.Dicken);
+    EXPECT_EQ(m.schichten, before.schichten);
+}
+
+TEST(Optimization, RunsThatEndBeforeWork)
+{
+    Parameter::Model noY = HalfSpace(100, 50, 0, 1);
+    Parameter::Model noT = HalfSpace(100, 50, 2, 0);
+    Parameter::Model cone = HalfSpace(100, 50, 2, 1);
+    cone.geo = Parameter::geCone;
+    cone.spitze = 3;
+    Parameter::Model strong = TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(200, 0.3).sphere(100).load(1).build();
+    for (auto& mat : strong.Mat) mat.Y = 50, mat.T = 50;
+    const struct {
+        const char* label;
+        const Parameter::Model* m;
+        int art;
+        OptimStatus status;
+    } cases[] = {
+        {"yield strength 0", &noY, 1, OptimStatus::UndefinedStrength},
+        {"tensile strength 0", &noT, 3, OptimStatus::UndefinedStrength},
+        {"cone", &cone, 1, OptimStatus::NotSphere},
+        {"substrate strong enough", &strong, 2, OptimStatus::SubstrateStrong},
+    };
+    for (const auto& c : cases) {
+        const Optimization::TOptimResult r = Optimization::Calculate(c.art, 0, *c.m);
+        EXPECT_EQ(r.status, c.status) << c.label;
+        EXPECT_EQ(r.trials, c.status == OptimStatus::SubstrateStrong ? 1 : 0) << c.label;
+    }
+    const Optimization::TOptimResult t = Optimization::Calculate(1, 0, noT);
+    EXPECT_EQ(t.undefinedLayer, 0);
+    EXPECT_TRUE(t.undefinedTensile);
+    const Parameter::Model bare = HalfSpace(100, 50, 2, 1);
+    EXPECT_EQ(Optimization::Calculate(Optimization::MinThickness, 0, bare).status, OptimStatus::NoCoating);
+    EXPECT_EQ(Optimization::OrderCap(3, 7), 3);
+    EXPECT_EQ(Optimization::OrderCap(2, 7), 5);
+    EXPECT_EQ(Optimization::OrderCap(1, 7), 7);
+}
+
+TEST(Optimization, MemoAndBars)
+{
+    RessourceStringUnit::SetDefaultResourceStrings(true);
+    Optimization::TOptimResult r;
+    r.Y = {2, 10};
+    r.T = {1, 5};
+    r.stress = {{1.0, 0.2, false, false}, {13.0, 1.0, true, false}};
+    r.limitex = true;
+    r.maxratio = 1.3;
+    r.imax = 1;
+    EXPECT_EQ(Optimization::MemoLines(r, 1, 0, u','),
+              (QStringList{"Material strength exceeded by 30,0%", "in layer 1"}));
+    r.limitex = false;
+    r.maxratio = 0.8;
+    EXPECT_EQ(Optimization::MemoLines(r, 1, 0, u'.'),
+              (QStringList{"Materials resist the loading conditions", "Stresses below materials strength by 20.0%"}));
+    r.status = OptimStatus::TopLayerWeak;
+    r.weakY = r.weakT = true;
+    EXPECT_EQ(Optimization::MemoLines(r, 2, 2, u'.'),
+              (QStringList{"Top layer can not protect the substrate at all",
+                           "Please use another material with higher yield strengthand tensile strength"}));
+    r.undefinedLayer = 2;
+    r.undefinedTensile = false;
+    EXPECT_EQ(Optimization::UndefinedMessage(r), "Yield strength  of  Layer 2 is undefined!");
+
+    r.status = OptimStatus::Done;
+    const auto both = Optimization::Bars(r, 2);
+    ASSERT_EQ(both.first.size(), 2u);
+    ASSERT_EQ(both.second.size(), 2u);
+    EXPECT_DOUBLE_EQ(both.first[0].percent, 50);
+    EXPECT_DOUBLE_EQ(both.first[1].percent, 130);
+    EXPECT_EQ(both.first[0].label, "Substrate");
+    EXPECT_EQ(both.first[1].label, "Layer 1");
+    EXPECT_EQ(both.first[1].rgb, 0xFF0000u);
+    EXPECT_EQ(both.second[0].rgb, 0x008000u);
+    EXPECT_TRUE(both.second[0].label.isEmpty());
+    const auto tensile = Optimization::Bars(r, 1);
+    EXPECT_TRUE(tensile.first.empty());
+    EXPECT_EQ(tensile.second[0].label, "Substrate");
+    EXPECT_EQ(tensile.second[0].rgb, 0x00FF00u);
+}
+
+}  // namespace

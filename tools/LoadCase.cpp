@@ -1,0 +1,145 @@
+#include "LoadCase.h"
+
+#include "MultilayerContact.h"
+
+#include <cmath>
+
+namespace Tools {
+
+using Tensoria::Status;
+using Tensoria::StatusCode;
+
+LoadCase::LoadCase(const Parameter::Model& m, int order, double my)
+    : lay_(m.schichten), my_(my), mode_(m.ContactMode), par_(m.Par)
+{
+    std::vector<double> d(std::size_t(lay_) + 1, 0.0);
+    limit1.assign(std::size_t(lay_) + 1, 0.0);
+    limit2.assign(std::size_t(lay_) + 1, 0.0);
+    for (std::size_t k = 0; k <= std::size_t(lay_); ++k) {
+        if (k < m.Dicken.size()) d[k] = m.Dicken[k];
+        if (k < m.Mat.size()) {
+            limit1[k] = m.Mat[k].Y;
+            limit2[k] = m.Mat[k].T;
+        }
+    }
+    hh_ = DepthTable(d, lay_);
+    par_.my = my;
+    if (lay_ == 0) {
+        if (!m.Mat.empty()) sub_ = m.Mat[0];
+        ind_ = m.Ind;
+        is_ = NoLayer::IntStressProfile::FromModel(m);
+        return;
+    }
+    Multilayer::SetupInput in = Multilayer::SetupInput::FromModel(m);
+    in.accuracy = order;
+    in.spitze = 1;
+    in.par.my = my;
+    // The tangential rows of the series exist exactly when there is friction.
+    if (mode_ != Parameter::cmPressure || in.par.Fn <= 0) in.par.Fn = 1;
+    in.par.Ft = in.par.Fn * my;
+    base_ = std::make_shared<const Multilayer::Setup>(Multilayer::BuildSetup(in));
+    if (mode_ == Parameter::cmImpact) {
+        const Multilayer::ImpactResult r = Multilayer::SearchImpact(*base_, par_.Ui);
+        if (r.status.ok()) {
+            ml_ = std::make_shared<const Multilayer::Setup>(r.setup);
+            ak_ = r.ak;
+        }
+    }
+}
+
+Status LoadCase::Set(double F, double R, double start)
+{
+    if (lay_ == 0) {
+        Parameter::Paramtyp p = par_;
+        p.Fn = F;
+        p.Ft = F * my_;
+        p.radius = R;
+        const NoLayer::Setup s(p, sub_.E, ind_.E, sub_.n, ind_.n, is_);
+        NoLayer::ContactResult r = s.WithContact(1, F, R);
+        nl_ = std::make_shared<const NoLayer::Setup>(std::move(r.setup));
+        ak_ = r.ak;
+        return r.status;
+    }
+    switch (mode_) {
+    case Parameter::cmImpact:
+        // The impact data set the load; the force searched does not change it.
+        return ml_ ? Status::Success() : Status::Failure(StatusCode::NoConvergence);
+    case Parameter::cmContact: {
+        Multilayer::Setup t = *base_;
+        t.Ft = F * my_ / 1000;
+        Multilayer::ContactResult r = Multilayer::SearchContact(t, F, R, start);
+        if (!r.status.ok()) return r.status;
+        ml_ = std::make_shared<const Multilayer::Setup>(std::move(r.setup));
+        ak_ = r.ak;
+        return r.status;
+    }
+    default: {
+        Multilayer::Setup t = *base_;
+        t.Fn = F / 1000;
+        t.Ft = F * my_ / 1000;
+        t.radius = R;
+        t.vorf = t.SphereAmplitude(t.Fn);
+        ml_ = std::make_shared<const Multilayer::Setup>(std::move(t));
+        ak_ = par_.ak;
+        return Status::Success();
+    }
+    }
+}
+
+FindMinMax::PointEvaluator LoadCase::Evaluator(std::uint8_t selector) const
+{
+    if (lay_ == 0)
+        return [s = nl_, selector](double r, double z, double f) { return s->Value(1, selector, r, z, f, false); };
+    return FindMinMax::SetupEvaluator(ml_, selector);
+}
+
+double LoadCase::Extremum(int j, std::uint8_t selector, std::uint8_t rangeSelector, bool max, RangeRules rules,
+                          bool& failed) const
+{
+    const std::vector<LayerRange> ranges = GetSearchRange(rules, rangeSelector, ak_, my_, lay_, hh_);
+    double x = ranges[std::size_t(j)].startX, z = ranges[std::size_t(j)].startY, value = 0;
+    int evaluations = 0;
+    const int st = FindMinMax::FindMinimum(Evaluator(selector), Parameter::XZ, ranges[std::size_t(j)].rect, max, 0, x,
+                                           z, value, evaluations);
+    ++searches;
+    if (!std::isfinite(value) || st == FindMinMax::srCancelled) failed = true;
+    return value;
+}
+
+LayerStress LoadCase::Test(int j, Criterion c, RangeRules rules) const
+{
+    LayerStress s;
+    const std::size_t k = std::size_t(j);
+    if (c == Criterion::VonMises || c == Criterion::Both) {
+        s.smax1 = Extremum(j, 13, 13, true, rules, s.failed);
+        s.exceeded = s.smax1 > limit1[k];
+    }
+    if (c == Criterion::Tensile || c == Criterion::Both) {
+        s.smax2 = Extremum(j, 1, 1, true, rules, s.failed);
+        s.exceeded = s.exceeded || s.smax2 > limit2[k];
+    }
+    if (c == Criterion::Hydrostatic) {
+        s.smax1 = -Extremum(j, 14, 13, false, rules, s.failed);
+        s.exceeded = s.smax1 > limit1[k];
+    }
+    return s;
+}
+
+bool LoadCase::TestLayers(Criterion c, RangeRules rules, bool topDown, bool stopAtFirst,
+                          std::vector<LayerStress>* out) const
+{
+    if (out) out->assign(std::size_t(lay_) + 1, LayerStress{});
+    bool any = false;
+    for (int i = 0; i <= lay_; ++i) {
+        const int j = topDown ? lay_ - i : i;
+        const LayerStress s = Test(j, c, rules);
+        if (out) (*out)[std::size_t(j)] = s;
+        if (s.exceeded) {
+            any = true;
+            if (stopAtFirst) break;
+        }
+    }
+    return any;
+}
+
+}  // namespace Tools

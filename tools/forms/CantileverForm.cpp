@@ -1,0 +1,237 @@
+#include "CantileverForm.h"
+
+#include "Cantilever.h"
+#include "CantileverSweep.h"
+#include "ChartPlotView.h"
+#include "FormTranslation.h"
+#include "NumberFormat.h"
+#include "Parameter.h"
+#include "ParameterUnits.h"
+#include "RessourceStringUnit.h"
+#include "ToolWidgets.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <algorithm>
+
+TCantileverForm* CantileverForm = nullptr;
+std::function<void()> TCantileverForm::ensureTable;
+std::function<void(int)> TCantileverForm::setResultCells;
+std::function<bool()> TCantileverForm::filling;
+
+namespace {
+
+const QString kSeries[3] = {QStringLiteral("Series1"), QStringLiteral("Series2"), QStringLiteral("Series3")};
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text, bool on)
+{
+    auto* b = new QCheckBox(text, parent);
+    b->setObjectName(name);
+    b->setChecked(on);
+    return b;
+}
+
+QSpinBox* Spin(QWidget* parent, const QString& name, int value)
+{
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(name);
+    s->setRange(1, 7);
+    s->setValue(value);
+    return s;
+}
+
+}  // namespace
+
+TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
+{
+    CantileverForm = this;
+    setObjectName(QStringLiteral("CantileverForm"));
+    setWindowTitle(QStringLiteral("Resonance frequencies of cantilevers"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    CalcLoesungButton = new QPushButton(QStringLiteral("Calculate Resonances"), this);
+    CalcLoesungButton->setObjectName(QStringLiteral("CalcLoesungButton"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    AddSpeedButton = Tools::MakeSpeedButton(this, QStringLiteral("AddSpeedButton"), 0, QString());
+    AddSpeedButton->setText(QStringLiteral("Add to table"));
+    AddSpeedButton->setVisible(false);
+    ShowThicknessResponse = new QPushButton(QStringLiteral("Thickness Dependence"), this);
+    ShowThicknessResponse->setObjectName(QStringLiteral("ShowThicknessResponse"));
+    ShowThicknessResponse->setVisible(false);
+    DirectionRadioGroup = new Tools::RadioGroup(QStringLiteral("DirectionRadioGroup"),
+                                                QStringLiteral("Show oscillation direction"),
+                                                {QStringLiteral("X"), QStringLiteral("Y")}, 2, this);
+    DirectionRadioGroup->setVisible(false);
+    F1SpinEdit = Spin(this, QStringLiteral("F1SpinEdit"), 1);
+    F2SpinEdit = Spin(this, QStringLiteral("F2SpinEdit"), 2);
+    F3SpinEdit = Spin(this, QStringLiteral("F3SpinEdit"), 3);
+    F1CheckBox = CheckBox(this, QStringLiteral("F1CheckBox"), QStringLiteral("Show frequency"), true);
+    F2CheckBox = CheckBox(this, QStringLiteral("F2CheckBox"), QStringLiteral("Show frequency"), false);
+    F3CheckBox = CheckBox(this, QStringLiteral("F3CheckBox"), QStringLiteral("Show frequency"), false);
+    PointMarks = CheckBox(this, QStringLiteral("PointMarks"), QStringLiteral("Point marks"), true);
+    WithTitle = CheckBox(this, QStringLiteral("WithTitle"), QStringLiteral("Show title"), true);
+    WithFoot = CheckBox(this, QStringLiteral("WithFoot"), QStringLiteral("Show footer"), false);
+    PrintGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1,
+                                              QStringLiteral("Print graph without printer menu"));
+    CopyCompareButton = Tools::MakeSpeedButton(this, QStringLiteral("CopyCompareButton"), 2,
+                                               QStringLiteral("Copy curve to comparison window "));
+    SaveGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
+                                             QStringLiteral("Save graph in text, EXCEL or image file"));
+    SpeedButton1 = Tools::MakeSpeedButton(this, QStringLiteral("SpeedButton1"), 0,
+                                          QStringLiteral("Copy graph to Comparison page"));
+    PrintGraphButton->setText(QStringLiteral("Print"));
+    CopyCompareButton->setText(QStringLiteral("Compare"));
+    SaveGraphButton->setText(QStringLiteral("Save"));
+    SpeedButton1->setText(QStringLiteral("Panel"));
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Chart1 = new Results::ChartPlotView(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setMinimumSize(420, 320);
+
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(CalcLoesungButton, row++, 0, 1, 2);
+    grid->addWidget(Memo1, row++, 0, 1, 2);
+    grid->addWidget(AddSpeedButton, row++, 0, 1, 2);
+    grid->addWidget(ShowThicknessResponse, row++, 0, 1, 2);
+    grid->addWidget(DirectionRadioGroup, row++, 0, 1, 2);
+    for (auto [spin, box] : {std::pair{F1SpinEdit, F1CheckBox}, {F2SpinEdit, F2CheckBox}, {F3SpinEdit, F3CheckBox}}) {
+        grid->addWidget(spin, row, 0);
+        grid->addWidget(box, row++, 1);
+    }
+    grid->addWidget(PointMarks, row++, 0, 1, 2);
+    grid->addWidget(WithTitle, row++, 0, 1, 2);
+    grid->addWidget(WithFoot, row++, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton, SpeedButton1}) buttons->addWidget(b);
+    grid->addLayout(buttons, row++, 0, 1, 2);
+    grid->addWidget(Image1, row++, 0, 1, 2);
+    grid->addWidget(Chart1, 0, 2, row, 1);
+    grid->setColumnStretch(2, 1);
+
+    chart_->update([](Results::ChartModel& m) {
+        m.title.lines = {QStringLiteral("Resonance frequencies")};
+        m.legend.visible = false;
+        m.foot.visible = false;
+        m.axis(Results::BottomAxis).title = QStringLiteral("Absolute layer thickness (µm)");
+        m.axis(Results::LeftAxis).title = QStringLiteral("Resonance frequency (Hz)");
+        const QColor colors[3] = {Qt::black, Qt::blue, Qt::red};
+        for (int i = 0; i < 3; ++i) {
+            Results::Series& s = m.add(Results::SeriesKind::Line, kSeries[i], QStringLiteral("Resonance %1").arg(i + 1));
+            s.color = colors[i];
+            s.active = i == 0;
+            s.marksVisible = true;
+            s.markWidth = s.markHeight = 3;
+        }
+    });
+    Chart1->setDocument(chart_);
+    frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {false, {kSeries[0], kSeries[1], kSeries[2]}});
+    frame_->busy = [this] { return berechne; };
+    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton}) frame_->bindExport(b);
+    frame_->bindCopyToPanel(SpeedButton1);
+    frame_->bindToggles(WithTitle, WithFoot, PointMarks);
+    int i = 0;
+    for (QCheckBox* box : {F1CheckBox, F2CheckBox, F3CheckBox}) {
+        connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
+            chart_->update([&](Results::ChartModel& m) { m.find(kSeries[i])->active = on; });
+        });
+        ++i;
+    }
+    connect(CalcLoesungButton, &QPushButton::clicked, this, &TCantileverForm::CalcLoesungButtonClick);
+    connect(AddSpeedButton, &QToolButton::clicked, this, &TCantileverForm::AddSpeedButtonClick);
+    connect(ShowThicknessResponse, &QPushButton::clicked, this, &TCantileverForm::ShowThicknessResponseClick);
+}
+
+TCantileverForm::~TCantileverForm()
+{
+    if (CantileverForm == this) CantileverForm = nullptr;
+}
+
+void TCantileverForm::showEvent(QShowEvent* e)
+{
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    UpdateLayers();
+    SetFooter();
+    QWidget::showEvent(e);
+}
+
+void TCantileverForm::UpdateLayers() { ShowThicknessResponse->setVisible(Parameter::schichten > 0); }
+
+void TCantileverForm::SetFooter()
+{
+    const Parameter::Model& m = Parameter::CurrentModel();
+    const int n = m.schichten;
+    const std::size_t li = std::min<std::size_t>(m.BasicUnits.iLength, 5);
+    auto name = [&](int k) {
+        return std::size_t(k) < m.Mat.size() ? Parameter::WideCharsToString(m.Mat[std::size_t(k)].Material) : QString();
+    };
+    QString line;
+    if (n > 3) {
+        line = QString::number(n) + u' ' + RessourceStringUnit::Cantilever_layer + u' ';
+    } else if (n >= 1) {
+        const double d = std::size_t(n) < m.Dicken.size() ? m.Dicken[std::size_t(n)] : 0;
+        line = NumberFormat::FormatGeneral(d * Parameter::LengthFak[li], 6, 0, Parameter::LocalFormat.DecimalSeparator) +
+               Parameter::LengthUnit[li] + u' ';
+        if (n >= 3) line += name(3) + u'/';
+        if (n >= 2) line += name(2) + u'/';
+        line += name(1) + u' ' + RessourceStringUnit::Cantilever_on + u' ';
+    }
+    line += name(0);
+    const bool visible = WithFoot->isChecked();
+    chart_->update([&](Results::ChartModel& cm) {
+        cm.foot.lines = {line};
+        cm.foot.visible = visible;
+    });
+}
+
+void TCantileverForm::CalcLoesungButtonClick()
+{
+    SetFooter();
+    Calculations::CalcResonanceFrequencies();
+    Memo1->setPlainText(Cantilever::FrequencyLines(Parameter::ResultHeader, Parameter::CurrentModel().Fres,
+                                                   Parameter::LocalFormat.DecimalSeparator)
+                            .join(u'\n'));
+    AddSpeedButton->setVisible(true);
+}
+
+void TCantileverForm::AddSpeedButtonClick()
+{
+    if (ensureTable) ensureTable();
+    const std::vector<double> line = Cantilever::TableLine(Parameter::ResultHeader, Parameter::CurrentModel());
+    const std::size_t rows = std::size_t(std::max(Parameter::MaxResultNo, 0));
+    Parameter::ResultArray.resize(std::max(rows, line.size()));
+    for (std::size_t r = 0; r < Parameter::ResultArray.size(); ++r) {
+        std::vector<double>& q = Parameter::ResultArray[r];
+        q.resize(std::size_t(Parameter::ResLines), 0.0);
+        q.push_back(r < line.size() ? line[r] : 0.0);
+    }
+    ++Parameter::ResLines;
+    if (setResultCells) setResultCells(Parameter::ResLines);
+    AddSpeedButton->setVisible(false);
+}
+
+void TCantileverForm::ShowThicknessResponseClick()
+{
+    if (filling && filling()) return;
+    SetFooter();
+    const Cantilever::TThicknessResponse r = Cantilever::ThicknessResponse(
+        Parameter::CurrentModel(), {F1SpinEdit->value(), F2SpinEdit->value(), F3SpinEdit->value()},
+        DirectionRadioGroup->itemIndex());
+    chart_->update([&](Results::ChartModel& m) {
+        for (int s = 0; s < 3; ++s) {
+            Results::Series* series = m.find(kSeries[s]);
+            series->x = r.d;
+            series->y = r.f[std::size_t(s)];
+        }
+    });
+    DirectionRadioGroup->setVisible(true);
+}

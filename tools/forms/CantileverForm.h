@@ -1,0 +1,65 @@
+#pragma once
+
+// The cantilever page: the first seven resonance frequencies of the coated strip as a list and as a
+// line of the results table, and three chosen resonances while the coatings grow.
+
+#include "ChartWindowFrame.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+namespace Tools {
+class RadioGroup;
+}
+
+class TCantileverForm : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("Module", "Cantilever")
+public:
+    explicit TCantileverForm(QWidget* parent = nullptr);
+    ~TCantileverForm() override;
+
+    bool berechne = false;  ///< never set: the page's calculations are short
+
+    void CalcLoesungButtonClick();
+    void AddSpeedButtonClick();
+    void ShowThicknessResponseClick();
+    void SetFooter();
+    /// The thickness dependence is offered only with coatings (also called when their number changes).
+    void UpdateLayers();
+    Results::ChartDocument* chart() const { return chart_; }
+
+    /// Links to the single-point table (empty until it exists): create and dock it with its
+    /// columns; write results-table line n into its grid.
+    static std::function<void()> ensureTable;
+    static std::function<void(int line)> setResultCells;
+    /// The main window fills its controls (AllowUpdate clear): the sweep does nothing. Empty: never.
+    static std::function<bool()> filling;
+
+    QPushButton *CalcLoesungButton, *ShowThicknessResponse;
+    QPlainTextEdit* Memo1;
+    QToolButton *AddSpeedButton, *SaveGraphButton, *PrintGraphButton, *CopyCompareButton, *SpeedButton1;
+    Tools::RadioGroup* DirectionRadioGroup;
+    QSpinBox *F1SpinEdit, *F2SpinEdit, *F3SpinEdit;
+    QCheckBox *F1CheckBox, *F2CheckBox, *F3CheckBox, *PointMarks, *WithTitle, *WithFoot;
+    QLabel* Image1;
+    Results::ChartPlotView* Chart1;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Results::ChartDocument* chart_;
+    Tools::ChartWindowFrame* frame_;
+};
+
+/// The one cantilever window, or null.
+extern TCantileverForm* CantileverForm;

@@ -1,0 +1,93 @@
+#pragma once
+
+// The behaviour every chart window shares: registration of its chart with the graph commander on
+// activation and chart click, release on close, the close guard of a busy window, Enter to the
+// next control, axis formats, the export buttons by tag, copy to the comparison panels, and the
+// title, footer and point-mark toggles. Also the export frame with the three tagged buttons.
+
+#include "ChartModel.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QCheckBox;
+class QToolButton;
+
+namespace Results {
+class ChartPlotView;
+}
+
+namespace Tools {
+
+/// Links to the graph commander and the main window; each stays empty until they exist.
+struct ChartFrameHooks {
+    /// Makes chart (nullptr: none) the commander's target under the window's caption.
+    static std::function<void(const QString& caption, Results::ChartDocument* chart)> assignChart;
+    /// Print (tag 1), copy to the comparison window (2) or save (3) the chart.
+    static std::function<void(int tag, Results::ChartDocument* chart, const QString& caption)> graphExport;
+    /// Copies the chart into the main window's next comparison panel.
+    static std::function<void(Results::ChartDocument* chart)> copyGraphToPanel;
+    /// Chooses label formats and increments of the chart's visible axes.
+    static std::function<void(Results::ChartDocument* chart)> setAxisNumberFormat;
+};
+
+/// What a window takes of the frame.
+struct ChartFrameOptions {
+    bool enterMovesFocus = false;
+    QStringList markedSeries;  ///< series whose point marks PointMarks switches
+};
+
+/// The frame of one window: created by the window, a child of it.
+class ChartWindowFrame : public QObject {
+    Q_OBJECT
+public:
+    ChartWindowFrame(QWidget* window, Results::ChartDocument* chart, Results::ChartPlotView* view,
+                     ChartFrameOptions options);
+
+    /// The window's busy flag; while it returns true the window refuses to close.
+    std::function<bool()> busy;
+
+    /// Binds an export button: its dynamic property "Tag" selects the action.
+    void bindExport(QAbstractButton* button);
+    /// Binds the button that copies the chart into the comparison panels.
+    void bindCopyToPanel(QAbstractButton* button);
+    /// Binds the toggles (any may be null).
+    void bindToggles(QCheckBox* withTitle, QCheckBox* withFoot, QCheckBox* pointMarks);
+    /// Registers the chart with the commander (activation, chart click).
+    void registerChart();
+    /// Applies the toggles to the chart model (after it was rebuilt).
+    void applyToggles();
+    /// Export action of the given tag (1 print, 2 copy, 3 save; others nothing).
+    void exportChart(int tag);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    Results::ChartDocument* chart_;
+    Results::ChartPlotView* view_;
+    ChartFrameOptions options_;
+    QCheckBox *withTitle_ = nullptr, *withFoot_ = nullptr, *pointMarks_ = nullptr;
+};
+
+/// A speed button of the frame: a flat tool button with objectName, tag and hint.
+QToolButton* MakeSpeedButton(QWidget* parent, const QString& name, int tag, const QString& hint);
+
+/// The export frame: PrintGraphButton (tag 1), CopyCompareButton (tag 2), SaveGraphButton (tag 3).
+class TGraphExportFrame : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("Module", "GraphExportFrame")
+public:
+    explicit TGraphExportFrame(QWidget* parent = nullptr);
+    QToolButton* PrintGraphButton;
+    QToolButton* CopyCompareButton;
+    QToolButton* SaveGraphButton;
+};
+
+}  // namespace Tools

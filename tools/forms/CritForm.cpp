@@ -1,0 +1,339 @@
+#include "CritForm.h"
+
+#include "ChartPlotView.h"
+#include "FormTranslation.h"
+#include "NumberFormat.h"
+#include "Parameter.h"
+#include "ParameterUnits.h"
+#include "RealEdit.h"
+#include "RessourceStringUnit.h"
+#include "ToolWidgets.h"
+#include "WorkerPool.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QThread>
+#include <QToolButton>
+
+#include <algorithm>
+
+TCritForm* CritForm = nullptr;
+
+std::function<void(QWidget*, const QString&)> TCritForm::showMessage = [](QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, QString(), text);
+};
+std::function<void(bool, Tensoria::Feedback*)> TCritForm::presentProgress;
+
+namespace {
+
+double LengthFactor() { return Parameter::LengthFak[std::min<std::size_t>(Parameter::BasicUnits.iLength, 5)]; }
+double ForceFactor() { return Parameter::ForceFak[std::min<std::size_t>(Parameter::BasicUnits.iForce, 9)]; }
+double StressFactor() { return Parameter::StressFak[std::min<std::size_t>(Parameter::BasicUnits.iStress, 5)]; }
+QString LengthName() { return Parameter::LengthUnit[std::min<std::size_t>(Parameter::BasicUnits.iLength, 5)]; }
+QString ForceName() { return Parameter::ForceUnit[std::min<std::size_t>(Parameter::BasicUnits.iForce, 9)]; }
+QString StressName() { return Parameter::StressUnit[std::min<std::size_t>(Parameter::BasicUnits.iStress, 5)]; }
+
+TRealEdit* RealEdit(QWidget* parent, const QString& name, const QString& hint)
+{
+    auto* e = new TRealEdit(parent);
+    e->setObjectName(name);
+    e->setToolTip(hint);
+    e->SetDigits(4);
+    e->SetPrecision(5);
+    return e;
+}
+
+}  // namespace
+
+TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
+{
+    CritForm = this;
+    setObjectName(QStringLiteral("CritForm"));
+    setWindowTitle(QStringLiteral("Load carrying capacity"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    ParamGroup = new Tools::RadioGroup(QStringLiteral("ParamGroup"), QStringLiteral("Critical parameter"),
+                                       {QStringLiteral("Critical load"), QStringLiteral("Critical contact pressure")},
+                                       1, this);
+    StressGroup = new Tools::RadioGroup(
+        QStringLiteral("StressGroup"), QStringLiteral("Consider stress"),
+        {QStringLiteral("Yield stress Y (von Mises)"), QStringLiteral("Tensile stress T"),
+         QStringLiteral("Both (Y + T)"), QStringLiteral("Hydrostatic pressure")},
+        1, this);
+    StressGroup->setToolTip(QStringLiteral("Choose the critical stress values for the calculation"));
+    RangeLabel = new QLabel(QStringLiteral("Counterpart radius range (µm)"), this);
+    RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
+    RminRealEdit = RealEdit(this, QStringLiteral("RminRealEdit"), QStringLiteral("Minimum sphere radius for calculation"));
+    RmaxRealEdit = RealEdit(this, QStringLiteral("RmaxRealEdit"), QStringLiteral("Maximum sphere radius for calculation"));
+    RminRealEdit->SetWithLimit(true);
+    RmaxRealEdit->SetWithLimit(true);
+    MyEdit = RealEdit(this, QStringLiteral("MyEdit"), QStringLiteral("Choose friction coefficient for the calculation"));
+    MyEdit->SetMinReal(0);
+    MyEdit->SetMaxReal(100);
+    StepsSpinEdit = new QSpinBox(this);
+    StepsSpinEdit->setObjectName(QStringLiteral("StepsSpinEdit"));
+    StepsSpinEdit->setRange(1, 1000);
+    PointMarks = new QCheckBox(QStringLiteral("Point marks"), this);
+    PointMarks->setObjectName(QStringLiteral("PointMarks"));
+    PointMarks->setChecked(true);
+    WithTitle = new QCheckBox(QStringLiteral("Show title"), this);
+    WithTitle->setObjectName(QStringLiteral("WithTitle"));
+    WithTitle->setChecked(true);
+    WithFoot = new QCheckBox(QStringLiteral("Show footer"), this);
+    WithFoot->setObjectName(QStringLiteral("WithFoot"));
+    PrintGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1,
+                                              QStringLiteral("Print graph without printer menu"));
+    CopyCompareButton = Tools::MakeSpeedButton(this, QStringLiteral("CopyCompareButton"), 2,
+                                               QStringLiteral("Copy curve to comparison window "));
+    SaveGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
+                                             QStringLiteral("Save graph in text, EXCEL or image file"));
+    SpeedButton1 = Tools::MakeSpeedButton(this, QStringLiteral("SpeedButton1"), 0,
+                                          QStringLiteral("Copy graph to Comparison page"));
+    PrintGraphButton->setText(QStringLiteral("Print"));
+    CopyCompareButton->setText(QStringLiteral("Compare"));
+    SaveGraphButton->setText(QStringLiteral("Save"));
+    SpeedButton1->setText(QStringLiteral("Panel"));
+    Button1 = new QPushButton(QStringLiteral("&Calculation"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setToolTip(QStringLiteral("Start calculation"));
+    Chart1 = new Results::ChartPlotView(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setMinimumSize(420, 320);
+
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(ParamGroup, row++, 0, 1, 2);
+    grid->addWidget(StressGroup, row++, 0, 1, 2);
+    grid->addWidget(RangeLabel, row++, 0, 1, 2);
+    auto label = [this](const QString& name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        return l;
+    };
+    grid->addWidget(label(QStringLiteral("RminLabel"), QStringLiteral("R min")), row, 0);
+    grid->addWidget(RminRealEdit, row++, 1);
+    grid->addWidget(label(QStringLiteral("RmaxLabel"), QStringLiteral("R max")), row, 0);
+    grid->addWidget(RmaxRealEdit, row++, 1);
+    grid->addWidget(label(QStringLiteral("StepsLabel"), QStringLiteral("Steps")), row, 0);
+    grid->addWidget(StepsSpinEdit, row++, 1);
+    grid->addWidget(label(QStringLiteral("MyLabel"), QStringLiteral("Friction coefficient")), row, 0);
+    grid->addWidget(MyEdit, row++, 1);
+    grid->addWidget(PointMarks, row++, 0, 1, 2);
+    grid->addWidget(WithTitle, row++, 0, 1, 2);
+    grid->addWidget(WithFoot, row++, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton, SpeedButton1}) buttons->addWidget(b);
+    grid->addLayout(buttons, row++, 0, 1, 2);
+    grid->addWidget(Button1, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+    grid->addWidget(Chart1, 0, 2, row + 1, 1);
+    grid->setColumnStretch(2, 1);
+
+    chart_->update([](Results::ChartModel& m) {
+        m.title.lines = {QStringLiteral("Load carrying capacity")};
+        m.legend.visible = false;
+        m.foot.visible = false;
+        Results::Series& s = m.add(Results::SeriesKind::Line, QStringLiteral("Series1"));
+        s.color = Qt::black;
+        s.marksVisible = true;
+        s.markStyle = Results::MarkStyle::Circle;
+        s.markWidth = s.markHeight = 3;
+    });
+    Chart1->setDocument(chart_);
+    frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {true, {QStringLiteral("Series1")}});
+    frame_->busy = [this] { return berechne; };
+    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton}) frame_->bindExport(b);
+    frame_->bindCopyToPanel(SpeedButton1);
+    frame_->bindToggles(WithTitle, WithFoot, PointMarks);
+
+    // The project's values stay as they are; only a model without a range gets the usual one.
+    if (!(Parameter::Rmin > 0) || !(Parameter::Rmax > 0) || Parameter::Rsteps < 1) {
+        Parameter::Rmin = 1;
+        Parameter::Rmax = 30;
+        Parameter::Rsteps = 30;
+    }
+    RminRealEdit->SetMinReal(0.001 * LengthFactor());
+    RmaxRealEdit->SetMaxReal(1e15 * LengthFactor());
+    RminRealEdit->SetWert(Parameter::Rmin * LengthFactor());
+    RmaxRealEdit->SetWert(Parameter::Rmax * LengthFactor());
+    RmaxRealEdit->SetMinReal(1.1 * RminRealEdit->GetWert());
+    RminRealEdit->SetMaxReal(0.9 * RmaxRealEdit->GetWert());
+    StepsSpinEdit->setValue(Parameter::Rsteps);
+    MyEdit->SetWert(Parameter::myCrit);
+
+    connect(RminRealEdit, &QLineEdit::editingFinished, this, &TCritForm::RminExit);
+    connect(RmaxRealEdit, &QLineEdit::editingFinished, this, &TCritForm::RmaxExit);
+    connect(StepsSpinEdit, &QSpinBox::valueChanged, this, [](int v) { Parameter::Rsteps = v; });
+    connect(MyEdit, &QLineEdit::editingFinished, this, [this] { Parameter::myCrit = MyEdit->GetWert(); });
+    connect(ParamGroup, &Tools::RadioGroup::clicked, this, [this] {
+        result_ = {};
+        SetPresentation();
+        Redraw();
+    });
+    connect(Button1, &QPushButton::clicked, this, [this] { Berechnung2(); });
+    SetPresentation();
+}
+
+TCritForm::~TCritForm()
+{
+    if (feedback_) feedback_->cancel();
+    if (worker_) worker_->wait();
+    if (CritForm == this) CritForm = nullptr;
+}
+
+void TCritForm::showEvent(QShowEvent* e)
+{
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    RminRealEdit->SetWert(Parameter::Rmin * LengthFactor());
+    RmaxRealEdit->SetWert(Parameter::Rmax * LengthFactor());
+    RmaxRealEdit->SetMinReal(1.1 * RminRealEdit->GetWert());
+    RminRealEdit->SetMaxReal(0.9 * RmaxRealEdit->GetWert());
+    StepsSpinEdit->setValue(Parameter::Rsteps);
+    MyEdit->SetWert(Parameter::myCrit);
+    SetPresentation();
+    QWidget::showEvent(e);
+}
+
+void TCritForm::RminExit()
+{
+    // The adjusted partner is stored at once, so the model never holds Rmin above Rmax.
+    Parameter::Rmin = RminRealEdit->GetWert() / LengthFactor();
+    RmaxRealEdit->SetMinReal(RminRealEdit->GetWert());
+    if (RminRealEdit->GetWert() > RmaxRealEdit->GetWert()) {
+        RmaxRealEdit->SetWert(1.1 * RminRealEdit->GetWert());
+        Parameter::Rmax = RmaxRealEdit->GetWert() / LengthFactor();
+    }
+}
+
+void TCritForm::RmaxExit()
+{
+    Parameter::Rmax = RmaxRealEdit->GetWert() / LengthFactor();
+    RminRealEdit->SetMaxReal(RmaxRealEdit->GetWert());
+    if (RminRealEdit->GetWert() > RmaxRealEdit->GetWert()) {
+        RminRealEdit->SetWert(0.9 * RmaxRealEdit->GetWert());
+        Parameter::Rmin = RminRealEdit->GetWert() / LengthFactor();
+    }
+}
+
+void TCritForm::SetPresentation()
+{
+    using namespace RessourceStringUnit;
+    const QString left = ParamGroup->itemIndex() == 1 ? CritLoad_Critp + QStringLiteral(" (") + StressName() + u')'
+                                                      : CritLoad_CritF + QStringLiteral(" (") + ForceName() + u')';
+    const QString bottom = AllResults_R + QStringLiteral(" (") + LengthName() + u')';
+    chart_->update([&](Results::ChartModel& m) {
+        m.axis(Results::LeftAxis).title = left;
+        m.axis(Results::BottomAxis).title = bottom;
+    });
+    RangeLabel->setText(CritLoad_Rrange + QStringLiteral(" (") + LengthName() + u')');
+    SetFooter();
+}
+
+void TCritForm::SetFooter()
+{
+    const Parameter::Model& m = Parameter::CurrentModel();
+    QString line;
+    const int n = m.schichten;
+    auto name = [&](int k) {
+        return std::size_t(k) < m.Mat.size() ? Parameter::WideCharsToString(m.Mat[std::size_t(k)].Material) : QString();
+    };
+    if (n > 0) {
+        const double d = std::size_t(n) < m.Dicken.size() ? m.Dicken[std::size_t(n)] : 0;
+        line += NumberFormat::FormatGeneral(d * LengthFactor(), 6, 0, Parameter::LocalFormat.DecimalSeparator) +
+                LengthName() + u' ';
+    }
+    if (n >= 3) line += name(3) + u'/';
+    if (n >= 2) line += name(2) + u'/';
+    if (n >= 1) line += name(1) + QStringLiteral(" on ");
+    line += name(0);
+    const bool visible = WithFoot->isChecked();
+    chart_->update([&](Results::ChartModel& cm) {
+        cm.foot.lines = {line};
+        cm.foot.visible = visible;
+    });
+}
+
+void TCritForm::UpdateUnits()
+{
+    SetPresentation();
+    RminRealEdit->SetWert(Parameter::Rmin * LengthFactor());
+    RmaxRealEdit->SetWert(Parameter::Rmax * LengthFactor());
+    Redraw();
+}
+
+void TCritForm::Redraw()
+{
+    const bool pressure = resultParam_ == 1;
+    const double fx = LengthFactor(), fy = pressure ? StressFactor() : ForceFactor();
+    const std::size_t count = result_.points.size();
+    const double single = count == 1 ? (pressure ? result_.points[0].pm : result_.points[0].F) * fy : 0;
+    const bool complete = result_.status == CritLoad::CritStatus::Done;
+    chart_->update([&](Results::ChartModel& m) {
+        Results::Series* s = m.find(QStringLiteral("Series1"));
+        s->clear();
+        for (const CritLoad::TCritPoint& p : result_.points) s->add(p.R * fx, (pressure ? p.pm : p.F) * fy);
+        Results::Axis& left = m.axis(Results::LeftAxis);
+        left.automatic = !(count == 1 && complete);
+        if (!left.automatic) {
+            left.minimum = std::min(0.9 * single, 1.1 * single);
+            left.maximum = std::max(0.9 * single, 1.1 * single);
+        }
+    });
+    frame_->applyToggles();
+}
+
+bool TCritForm::Berechnung2()
+{
+    if (berechne) return false;  // a second start while one runs is refused
+    SetFooter();
+    const Parameter::Model snapshot = Parameter::CurrentModel();
+    if (snapshot.geo != Parameter::geSphere) return false;
+    const CritLoad::TCritInput in =
+        CritLoad::TCritInput::FromModel(snapshot, StressGroup->itemIndex(), ParamGroup->itemIndex());
+    berechne = true;
+    Button1->setEnabled(false);
+    result_ = {};
+    resultParam_ = in.paramItem;
+    Redraw();
+    feedback_ = std::make_unique<Tensoria::Feedback>();
+    if (presentProgress) presentProgress(true, feedback_.get());
+    Tensoria::Feedback* fb = feedback_.get();
+    Tensoria::WorkerPool* pool = pool_ ? pool_ : &Tensoria::WorkerPool::Shared();
+    auto out = std::make_shared<CritLoad::TCritResult>();
+    worker_ = QThread::create([in, snapshot, fb, pool, out] {
+        // An error of the solvers ends the run like any other way out.
+        try {
+            *out = CritLoad::Calculate(in, snapshot, fb, pool);
+        } catch (...) {
+            out->points.clear();
+            out->status = CritLoad::CritStatus::SolverFailed;
+        }
+    });
+    connect(worker_, &QThread::finished, this, [this, out] {
+        worker_->deleteLater();
+        worker_ = nullptr;
+        Finish(*out);
+    });
+    worker_->start();
+    return true;
+}
+
+void TCritForm::Finish(const CritLoad::TCritResult& r)
+{
+    // Every way out closes the progress window and clears the flag before a message shows.
+    if (presentProgress) presentProgress(false, feedback_.get());
+    feedback_.reset();
+    berechne = false;
+    Button1->setEnabled(true);
+    result_ = r;
+    Redraw();
+    if (r.status == CritLoad::CritStatus::NoLimits) showMessage(this, RessourceStringUnit::CritLoad_NoLimits);
+    if (r.status == CritLoad::CritStatus::ResultsOutside)
+        showMessage(this, RessourceStringUnit::CritLoad_ResultsOutside);
+    emit finished();
+}

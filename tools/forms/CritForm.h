@@ -1,0 +1,94 @@
+#pragma once
+
+// The critical-load page: inputs of the search, its run off the user-interface thread and the
+// chart of critical load or mean pressure against the sphere radius.
+
+#include "ChartWindowFrame.h"
+#include "CritLoadSearch.h"
+#include "Status.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QThread;
+class QToolButton;
+class TRealEdit;
+
+namespace Results {
+class ChartPlotView;
+}
+namespace Tensoria {
+class WorkerPool;
+}
+
+namespace Tools {
+class RadioGroup;
+}
+
+class TCritForm : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("Module", "CritLoad")
+public:
+    explicit TCritForm(QWidget* parent = nullptr);
+    ~TCritForm() override;
+
+    bool berechne = false;  ///< a search runs; the window refuses to close
+
+    /// Starts the search on a snapshot of the model (refused while one runs); false when refused.
+    bool Berechnung2();
+    /// Rewrites labels, axis titles and the plotted values after a change of the display units.
+    void UpdateUnits();
+    void SetPresentation();
+    void SetFooter();
+    /// The last result, in internal units.
+    const CritLoad::TCritResult& result() const { return result_; }
+    /// The feedback of the running search (progress, Cancel), null when idle.
+    Tensoria::Feedback* feedback() const { return feedback_.get(); }
+    /// The pool the radii run on (the shared pool when not set).
+    void setPool(Tensoria::WorkerPool* pool) { pool_ = pool; }
+    Results::ChartDocument* chart() const { return chart_; }
+
+    /// Shows a message of the search (a message box unless replaced).
+    static std::function<void(QWidget*, const QString&)> showMessage;
+    /// Shows (true) or closes (false) the progress window for a run; empty until the shell sets it.
+    static std::function<void(bool show, Tensoria::Feedback* feedback)> presentProgress;
+
+    Tools::RadioGroup *ParamGroup, *StressGroup;
+    QLabel* RangeLabel;
+    TRealEdit *RminRealEdit, *RmaxRealEdit, *MyEdit;
+    QSpinBox* StepsSpinEdit;
+    QCheckBox *PointMarks, *WithTitle, *WithFoot;
+    QToolButton *SaveGraphButton, *PrintGraphButton, *CopyCompareButton, *SpeedButton1;
+    QPushButton* Button1;
+    Results::ChartPlotView* Chart1;
+
+signals:
+    /// A run ended (its points are drawn).
+    void finished();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Redraw();
+    void Finish(const CritLoad::TCritResult& r);
+    void RminExit();
+    void RmaxExit();
+
+    Results::ChartDocument* chart_;
+    Tools::ChartWindowFrame* frame_;
+    CritLoad::TCritResult result_;
+    int resultParam_ = 0;  ///< the parameter the result was computed for
+    std::unique_ptr<Tensoria::Feedback> feedback_;
+    QThread* worker_ = nullptr;
+    Tensoria::WorkerPool* pool_ = nullptr;
+};
+
+/// The one critical-load window, or null.
+extern TCritForm* CritForm;

@@ -1,0 +1,195 @@
+#include "OptimForm.h"
+
+#include "ChartPlotView.h"
+#include "FormTranslation.h"
+#include "Parameter.h"
+#include "RessourceStringUnit.h"
+#include "ToolWidgets.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TOptimForm* OptimForm = nullptr;
+
+std::function<void(QWidget*, const QString&)> TOptimForm::showMessage = [](QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, QString(), text);
+};
+std::function<void(bool, Tensoria::Feedback*)> TOptimForm::presentProgress;
+
+namespace {
+
+QRadioButton* Radio(QWidget* parent, QVBoxLayout* lay, const QString& name, const QString& text)
+{
+    auto* b = new QRadioButton(text, parent);
+    b->setObjectName(name);
+    lay->addWidget(b);
+    return b;
+}
+
+}  // namespace
+
+TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
+{
+    OptimForm = this;
+    setObjectName(QStringLiteral("OptimForm"));
+    setWindowTitle(QStringLiteral("Optimization"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    CalcTypeGroup = new QGroupBox(QStringLiteral("Calculation type"), this);
+    CalcTypeGroup->setObjectName(QStringLiteral("CalcTypeGroup"));
+    auto* types = new QVBoxLayout(CalcTypeGroup);
+    LoadButton = Radio(CalcTypeGroup, types, QStringLiteral("LoadButton"), QStringLiteral("Check load carrying capacity"));
+    ThicknessButton =
+        Radio(CalcTypeGroup, types, QStringLiteral("ThicknessButton"), QStringLiteral("Find minimum film thickness"));
+    StrengthButton =
+        Radio(CalcTypeGroup, types, QStringLiteral("StrengthButton"), QStringLiteral("Find minimum required strength"));
+    RadiusButton = Radio(CalcTypeGroup, types, QStringLiteral("RadiusButton"),
+                         QStringLiteral("Find minimum counterpart radius for elastic deformation"));
+    LoadButton->setChecked(true);
+    StressGroup = new Tools::RadioGroup(
+        QStringLiteral("StressGroup"), QStringLiteral("Consider stress "),
+        {QStringLiteral("Yield stress Y (von Mises)"), QStringLiteral("Tensile stress T"), QStringLiteral("Both (Y + T)")},
+        1, this);
+    Label4 = new QLabel(QStringLiteral("Result:"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Memo1 = new QPlainTextEdit(QStringLiteral("none"), this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    SaveGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
+                                             QStringLiteral("Save graph in text, EXCEL or image file"));
+    PrintGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1, QStringLiteral("Print graph"));
+    SpeedButton1 = Tools::MakeSpeedButton(this, QStringLiteral("SpeedButton1"), 2,
+                                          QStringLiteral("Copy graph to comparison page"));
+    SaveGraphButton->setText(QStringLiteral("Save"));
+    PrintGraphButton->setText(QStringLiteral("Print"));
+    SpeedButton1->setText(QStringLiteral("Panel"));
+    Button1 = new QPushButton(QStringLiteral("Calculation"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setToolTip(QStringLiteral("Start calculation"));
+    Chart1 = new Results::ChartPlotView(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setMinimumSize(420, 320);
+
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(CalcTypeGroup, row++, 0);
+    grid->addWidget(StressGroup, row++, 0);
+    grid->addWidget(Label4, row++, 0);
+    grid->addWidget(Memo1, row++, 0);
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* b : {PrintGraphButton, SaveGraphButton, SpeedButton1}) buttons->addWidget(b);
+    grid->addLayout(buttons, row++, 0);
+    grid->addWidget(Button1, row++, 0);
+    grid->addWidget(Chart1, 0, 1, row, 1);
+    grid->setColumnStretch(1, 1);
+
+    chart_->update([](Results::ChartModel& m) {
+        m.title.lines = {QStringLiteral("Critical stress in percentage of material strength")};
+        m.axis(Results::LeftAxis).title = QStringLiteral("Percent (%)");
+        m.legend.visible = true;
+        Results::Series& y = m.add(Results::SeriesKind::Bar, QStringLiteral("Series1"), QStringLiteral("Yield strength"));
+        y.color = QColor(0, 255, 0);
+        Results::Series& t =
+            m.add(Results::SeriesKind::Bar, QStringLiteral("Series2"), QStringLiteral("Tensile strength"));
+        t.color = QColor(0, 255, 0);
+    });
+    Chart1->setDocument(chart_);
+    frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {false, {}});
+    for (QToolButton* b : {PrintGraphButton, SaveGraphButton}) frame_->bindExport(b);
+    frame_->bindCopyToPanel(SpeedButton1);
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        Calculation(LoadButton->isChecked() ? 1 : ThicknessButton->isChecked() ? 2 : StrengthButton->isChecked() ? 3 : 4);
+    });
+    SetPresentation();
+}
+
+TOptimForm::~TOptimForm()
+{
+    if (feedback_) feedback_->cancel();
+    if (worker_) worker_->wait();
+    if (OptimForm == this) OptimForm = nullptr;
+}
+
+void TOptimForm::showEvent(QShowEvent* e)
+{
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    chart_->update([](Results::ChartModel& m) {
+        for (Results::Series& s : m.series) s.clear(), s.pointColors.clear(), s.labels.clear();
+    });
+    SetPresentation();
+    QWidget::showEvent(e);
+}
+
+void TOptimForm::SetPresentation() { ThicknessButton->setEnabled(Parameter::schichten > 0); }
+
+bool TOptimForm::Calculation(int art)
+{
+    if (worker_) return false;  // a second run while one goes on is refused
+    const Parameter::Model snapshot = Parameter::CurrentModel();
+    const int stressItem = StressGroup->itemIndex();
+    chart_->update([](Results::ChartModel& m) {
+        for (Results::Series& s : m.series) s.clear(), s.pointColors.clear(), s.labels.clear();
+    });
+    feedback_ = std::make_unique<Tensoria::Feedback>();
+    if (presentProgress) presentProgress(true, feedback_.get());
+    Button1->setEnabled(false);
+    Tensoria::Feedback* fb = feedback_.get();
+    auto out = std::make_shared<Optimization::TOptimResult>();
+    worker_ = QThread::create([art, stressItem, snapshot, fb, out] {
+        try {
+            *out = Optimization::Calculate(art, stressItem, snapshot, fb);
+        } catch (...) {
+            *out = {};
+            out->status = Optimization::OptimStatus::SolverFailed;
+        }
+    });
+    connect(worker_, &QThread::finished, this, [this, out, art, stressItem] {
+        worker_->deleteLater();
+        worker_ = nullptr;
+        Finish(*out, art, stressItem);
+    });
+    worker_->start();
+    return true;
+}
+
+void TOptimForm::Finish(const Optimization::TOptimResult& r, int art, int stressItem)
+{
+    if (presentProgress) presentProgress(false, feedback_.get());
+    feedback_.reset();
+    Button1->setEnabled(true);
+    result_ = r;
+    using Optimization::OptimStatus;
+    if (r.status == OptimStatus::UndefinedStrength) showMessage(this, Optimization::UndefinedMessage(r));
+    if (r.status == OptimStatus::NoConvergence) showMessage(this, RessourceStringUnit::CritLoad_NoLimits);
+    const QStringList lines = Optimization::MemoLines(r, art, stressItem, Parameter::LocalFormat.DecimalSeparator);
+    if (!lines.isEmpty()) Memo1->setPlainText(lines.join(u'\n'));
+    if (r.status == OptimStatus::Done) {
+        const auto bars = Optimization::Bars(r, stressItem);
+        chart_->update([&](Results::ChartModel& m) {
+            const std::vector<Optimization::Bar>* lists[2] = {&bars.first, &bars.second};
+            Results::Axis& bottom = m.axis(Results::BottomAxis);
+            bottom.automatic = false;
+            bottom.minimum = -0.6;
+            bottom.maximum = double(r.stress.size()) - 0.4;
+            for (int k = 0; k < 2; ++k) {
+                Results::Series* s = m.find(k == 0 ? QStringLiteral("Series1") : QStringLiteral("Series2"));
+                s->active = !lists[k]->empty();
+                for (std::size_t i = 0; i < lists[k]->size(); ++i) {
+                    const Optimization::Bar& b = (*lists[k])[i];
+                    s->add(double(i) + (stressItem == 2 ? (k == 0 ? -0.16 : 0.16) : 0), b.percent);
+                    s->pointColors.push_back(QColor::fromRgb(b.rgb));
+                    s->labels.push_back(b.label);
+                    s->color = QColor::fromRgb(b.rgb);
+                }
+            }
+        });
+    }
+    emit finished();
+}

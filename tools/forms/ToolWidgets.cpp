@@ -1,0 +1,32 @@
+#include "ToolWidgets.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+
+namespace Tools {
+
+RadioGroup::RadioGroup(const QString& name, const QString& caption, const QStringList& items, int columns,
+                       QWidget* parent)
+    : QGroupBox(caption, parent), group_(new QButtonGroup(this))
+{
+    setObjectName(name);
+    setProperty("radioGroup", true);
+    auto* lay = new QGridLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], this);
+        group_->addButton(b, i);
+        lay->addWidget(b, i / columns, i % columns);
+    }
+    if (!items.isEmpty()) group_->button(0)->setChecked(true);
+    connect(group_, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
+}
+
+int RadioGroup::itemIndex() const { return group_->checkedId(); }
+
+void RadioGroup::setItemIndex(int i)
+{
+    if (QAbstractButton* b = group_->button(i)) b->setChecked(true);
+}
+
+}  // namespace Tools
