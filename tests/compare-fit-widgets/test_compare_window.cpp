@@ -3,6 +3,9 @@
 // menu's curve number, a re-show that keeps the curves, and the hand-over to the fit window.
 
 #include "ChartPlotView.h"
+#include "DBModulX.h"
+#include "ShippedDatabases.h"
+#include "FormTranslation.h"
 #include "ChartWindowFrame.h"
 #include "Compare2D.h"
 #include "FileUi.h"
@@ -16,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -23,6 +27,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using Results::ChartModel;
 using Results::Series;
@@ -314,6 +319,55 @@ private slots:
         QVERIFY2(memo.contains(QStringLiteral("x:\t2.5")), qPrintable(memo));
         fit.ExtrapolateButtonClick();
         QVERIFY(std::abs(fit.Yextrap->Value() - (-1.75)) < 1e-9);
+    }
+
+    void languageChangeTranslatesAndKeepsTheCurves()
+    {
+        QList<ShippedDatabases::FormText> rows;
+        QString error;
+        QVERIFY2(ShippedDatabases::ReadFormTexts(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"), rows, error),
+                 qPrintable(error));
+        QString script = QStringLiteral(
+            "CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
+            "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch');");
+        const QStringList tables{QStringLiteral("Compare2D_dfm"), QStringLiteral("GraphExportFrame_dfm")};
+        for (const QString& t : tables)
+            script += QStringLiteral("CREATE TABLE %1 (DFM_ClassName TEXT, DFM_PropertyName TEXT COLLATE NOCASE, "
+                                     "LT_EN, LT_DE);").arg(t);
+        const auto q = [](QString s) { return u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\''; };
+        for (const auto& r : rows) {
+            if (!tables.contains(r.table)) continue;
+            script += QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4, %5);")
+                          .arg(r.table, q(r.className), q(r.propertyPath), q(r.english), q(r.german));
+        }
+        QTemporaryDir dir;
+        Parameter::DatabasePath = dir.path() + u'/';
+        Parameter::IntVersion = 5002;
+        QVERIFY2(ShippedDatabases::BuildDatabaseFromScript(dir.filePath(QStringLiteral("LanguageDB_5002.sqlite")),
+                                                           script, error),
+                 qPrintable(error));
+        auto module = std::make_unique<TDataModuleX>();
+        DataModuleX = module.get();
+
+        TCompareGraph w;
+        w.show();
+        ChartModel m = Chart();
+        m.series.push_back(Line(QStringLiteral("A"), QStringLiteral("a"), {0, 1}, {1, 2}));
+        w.CopyToCompareGraph(m);
+        Parameter::ProgramLanguage = 1;
+        w.hide();
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Vergleich"));
+        QCOMPARE(w.LeftRightSpeedButton->text(), QStringLiteral("Links  <---->  Rechts"));
+        QCOMPARE(w.ScaleRadioGroup->title(), QStringLiteral("Auf 1 skalieren"));
+        QCOMPARE(w.OffsetLabel->text(), QStringLiteral("Versatz"));
+        QCOMPARE(w.kanz(), 1);
+        QCOMPARE(Find(w, QStringLiteral("Series1"))->y, (std::vector<double>{1, 2}));
+        Parameter::ProgramLanguage = 0;
+        w.hide();
+        w.show();
+        QCOMPARE(w.LeftRightSpeedButton->text(), QStringLiteral("Left  <---->  Right"));
+        DataModuleX = nullptr;
     }
 
 private:
