@@ -6,6 +6,8 @@
 #include "FileUi.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
+#include "ImportASCII.h"
+#include "ImportData.h"
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
@@ -14,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+
+#include <qcustomplot.h>
 
 #include <algorithm>
 
@@ -186,6 +192,22 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
                            GraphExportFrame1->SaveGraphButton})
         frame_->bindExport(b);
 
+    connect(TXTButton, &QToolButton::clicked, this, &TFitForm::TXTButtonClick);
+    connect(FormatButton, &QToolButton::clicked, this, &TFitForm::FormatButtonClick);
+    connect(Chart1->plot(), &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* e) {
+        // The point of the shown data under the mouse (within six pixels), else position 0.
+        const FitFormular::TSeries& shown = fit_.dataSeriesShow;
+        if (!fit_.dataRead || shown.size() == 0 || !ShowData->isChecked()) return;
+        QCustomPlot* plot = Chart1->plot();
+        int best = -1;
+        double bestDistance = 36;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const double dx = plot->xAxis->coordToPixel(shown.x[i]) - e->position().x();
+            const double dy = plot->yAxis->coordToPixel(shown.y[i]) - e->position().y();
+            if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = int(i);
+        }
+        DataSeriesShowDblClick(std::max(best, 0));
+    });
     connect(CalcButton, &QPushButton::clicked, this, &TFitForm::CalcButtonClick);
     connect(ExtrapolateButton, &QPushButton::clicked, this, &TFitForm::ExtrapolateButtonClick);
     connect(ModifyButton, &QPushButton::clicked, this, &TFitForm::ModifyButtonClick);
@@ -432,4 +454,95 @@ void TFitForm::RefreshChart()
         range->active = range->count() > 0 && ShowData->isChecked() && ShowDataMarks->isChecked();
         GraphCommander::TCommanderForm::SetAxisNumberFormat(m);
     });
+}
+
+bool TFitForm::ReadFile(const QString& fileName, int art)
+{
+    QStringList titles;
+    ReadControls();
+    const Tensoria::Status status = fit_.ReadDataFile(fileName, std::uint8_t(art), aImport, titles);
+    if (!status.ok()) {
+        SetPresentation();
+        return false;
+    }
+    chart_->update([&](Results::ChartModel& m) {
+        if (art == 1) {
+            m.axis(Results::BottomAxis).title = QStringLiteral("X");
+            m.axis(Results::LeftAxis).title = QStringLiteral("Y");
+            return;
+        }
+        for (int i = 0; i < titles.size() && i < 6; ++i) {
+            if (titles[i].isEmpty()) continue;
+            if (i < 2) m.title.lines << titles[i];
+            else if (i < 4) m.foot.lines << titles[i];
+            else m.axis(i == 4 ? Results::BottomAxis : Results::LeftAxis).title = titles[i];
+        }
+    });
+    // The data were built with the controls reset; the controls follow.
+    updating_ = true;
+    XComboBox->clear();
+    YComboBox->clear();
+    for (int c = 1; c <= fit_.Cols(); ++c) {
+        XComboBox->addItem(QString::number(c));
+        YComboBox->addItem(QString::number(c));
+    }
+    XComboBox->setCurrentIndex(fit_.xColumn);
+    YComboBox->setCurrentIndex(fit_.yColumn);
+    XModBox->setCurrentIndex(FitFormular::NoAction);
+    YModBox->setCurrentIndex(FitFormular::NoAction);
+    XFactor->SetValue(1);
+    YFactor->SetValue(1);
+    NullStartBox->setChecked(false);
+    ShowRangeOnly->setChecked(false);
+    ResidualsBox->setChecked(false);
+    ShowData->setChecked(true);
+    updating_ = false;
+    NewRange();
+    Edit1->setText(QFileInfo(fileName).fileName());
+    Memo1->setPlainText(fit_.RefreshMemo(true).join(u'\n'));
+    SetPresentation();
+    return true;
+}
+
+void TFitForm::TXTButtonClick()
+{
+    ConfigFilesUnit::ReadImportStructure(Parameter::ProgramPath + QStringLiteral("Import.ini"), aImport);
+    const QString ext = aImport.FileExtension.left(6);
+    const QStringList filters{QStringLiteral("ASCII matrix with known structure (*.%1)").arg(ext),
+                              QStringLiteral("Vandrix text file with header (*.TXT)")};
+    QString selected = filters.value(oldFilterIndex_ - 1);
+    const QString name = QFileDialog::getOpenFileName(this, QString(), Parameter::oldDataPath,
+                                                      filters.join(QStringLiteral(";;")), &selected);
+    if (name.isEmpty()) return;
+    oldFilterIndex_ = std::max(1, int(filters.indexOf(selected)) + 1);
+    QString folder = QFileInfo(name).absolutePath();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    Parameter::oldDataPath = folder;
+    ReadFile(name, oldFilterIndex_);
+}
+
+void TFitForm::FormatButtonClick()
+{
+    if (!ImportForm) new TImportForm(this);
+    ImportForm->exec();
+}
+
+void TFitForm::DataSeriesShowDblClick(int p)
+{
+    ReadControls();
+    const bool left = DefineRadioGroup->itemIndex() == 0;
+    const Tensoria::Status status = fit_.PickRangeEnd(p, left);
+    if (!status.ok()) {
+        const QString* text = RessourceStringUnit::FindResString(fit_.lastMessage);
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(text ? *text : fit_.lastMessage, QString(),
+                                                     ConfigFilesUnit::MessageIcon::Information);
+        return;
+    }
+    updating_ = true;
+    PointFrom->setMaximum(fit_.to - 1);
+    PointTo->setMinimum(fit_.from + 1);
+    PointFrom->setValue(fit_.from);
+    PointTo->setValue(fit_.to);
+    updating_ = false;
+    RefreshChart();
 }

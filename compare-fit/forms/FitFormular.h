@@ -39,6 +39,13 @@ public:
     /// Takes a curve of another window as the data; non-empty titles become the axis titles.
     void AddSeries(const std::vector<double>& x, const std::vector<double>& y, const QString& xTitle,
                    const QString& yTitle);
+    /// Reads a data file of type art (1 matrix as the import settings say, 2 the instrument's text
+    /// export) as TXTButtonClick does after its dialog; false when the reader refused it.
+    bool ReadFile(const QString& fileName, int art);
+    void TXTButtonClick();
+    void FormatButtonClick();
+    /// Double click on point p of the shown data: the left or right range end.
+    void DataSeriesShowDblClick(int p);
     void CalcButtonClick();
     void ExtrapolateButtonClick();
     void ModifyButtonClick();
@@ -49,6 +56,7 @@ public:
     void SetPresentation();
 
     FitFormular::FitData& data() { return fit_; }
+    Parameter::TImportStructure aImport;  ///< the import settings of the data files
     Results::ChartDocument* chart() const { return chart_; }
 
     Results::ChartPlotView* Chart1;
@@ -78,6 +86,7 @@ private:
     Results::ChartDocument* chart_;
     Tools::ChartWindowFrame* frame_;
     bool updating_ = false;
+    int oldFilterIndex_ = 1;
 };
 
 /// The one curve-fit window, or null.

@@ -16,7 +16,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 class FitWindowTest : public QObject {
     Q_OBJECT
@@ -75,6 +80,38 @@ private slots:
         w.AddSeries({1}, {1}, QString(), QString());
         QCOMPARE(w.data().Rows(), 5);
         QCOMPARE(ui.messages.size(), std::size_t(2));
+    }
+
+    void readingAFileResetsTheTransformsAndTheControlsAgree()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("data.txt"));
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1\t10\t7\n4\t20\t7\n9\t30\t7\n16\t40\t7\n");
+        f.close();
+        TFitForm w;
+        w.show();
+        w.aImport.Delimiter = u'\t';
+        w.AddSeries({1, 2, 3}, {4, 5, 6}, QString(), QString());
+        w.XModBox->setCurrentIndex(FitFormular::SquareRoot);
+        w.XFactor->SetValue(2);
+        w.XComboBoxExit();
+        QCOMPARE(w.data().dataSeries.x, (std::vector<double>{2, 2 * std::sqrt(2.0), 2 * std::sqrt(3.0)}));
+        QVERIFY(w.ReadFile(name, 1));
+        QCOMPARE(w.data().Cols(), 3);
+        QCOMPARE(w.XComboBox->count(), 3);
+        QCOMPARE(w.XModBox->currentIndex(), int(FitFormular::NoAction));
+        QCOMPARE(w.XFactor->Value(), 1.0);
+        // The series hold the raw column values, as the controls say.
+        QCOMPARE(w.data().dataSeries.x, (std::vector<double>{1, 4, 9, 16}));
+        QCOMPARE(w.data().dataSeries.y, (std::vector<double>{10, 20, 30, 40}));
+        QCOMPARE(w.PointTo->value(), 4);
+        QCOMPARE(w.Edit1->text(), QStringLiteral("data.txt"));
+        // Picking a left end too near the right end is refused with the message.
+        w.DataSeriesShowDblClick(2);
+        QCOMPARE(ui.messages.back().text, QStringLiteral("Points are too close together!"));
+        QCOMPARE(w.PointFrom->value(), 1);
     }
 
     void coefficientCellsFollowTheRulesAndOkStoresOnlyReadableCells()
