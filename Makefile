@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= ON
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTENSORIA_WERROR=$(WERROR)
 
-.PHONY: run test solvers-test ci bench fuzz deps configure build clean
+.PHONY: run test solvers-test sanitize ci bench fuzz deps configure build clean
 
 run: build
 	$(BUILD_DIR)/shell/tensoria
@@ -20,24 +20,33 @@ solvers-test: deps
 	cmake --build $(SOLVERS_BUILD_DIR) -j $(JOBS)
 	cd $(SOLVERS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-ci: test solvers-test
+# The solver tests (and their fuzz seeds) under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_BUILD_DIR ?= build-sanitize
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_SOLVERS_ONLY=ON \
+		-DTENSORIA_SANITIZE=ON -DTENSORIA_BUILD_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+ci: test solvers-test sanitize
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
-# libFuzzer runs of the file readers (clang); FUZZ_SECONDS per target, corpus grown in build-fuzz/.
+# libFuzzer runs of every fuzz target (clang); FUZZ_SECONDS per target, corpus grown in build-fuzz/,
+# findings written there as well. Every target runs before a finding fails the run.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = fuzz_tpj fuzz_rst fuzz_res fuzz_ini fuzz_datamatrix fuzz_importstructure fuzz_testdata fuzz_levelfile \
-	fuzz_gra fuzz_columns fuzz_export fuzz_fdop fuzz_charttemplate
 fuzz: deps
 	@dpkg-query -W clang libclang-rt-14-dev >/dev/null 2>&1 || { apt-get update -qq && \
 		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_FUZZ=ON \
 		-DTENSORIA_BUILD_TESTS=OFF -DTENSORIA_BUILD_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
-	@for t in $(FUZZ_TARGETS); do \
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+	@failed=""; for f in build-fuzz/fuzz/fuzz_*; do t=$$(basename $$f); \
 		mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ ; \
-		build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$t || exit 1; done
+		$$f -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=4096 -artifact_prefix=build-fuzz/$$t- \
+			build-fuzz/corpus/$$t || failed="$$failed $$t"; done; \
+		[ -z "$$failed" ] || { echo "fuzz findings in build-fuzz/:$$failed"; exit 1; }
 
 deps:
 	@scripts/install-deps.sh
@@ -49,4 +58,4 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SOLVERS_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SOLVERS_BUILD_DIR) $(SANITIZE_BUILD_DIR)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace FitMath {
@@ -124,6 +126,18 @@ void Basis(const Formula& f, double x, double* out)
 bool RangeInside(std::span<const double> x1, std::span<const double> y1, int ia, int ie)
 {
     return ia >= 0 && ie >= ia && static_cast<std::size_t>(ie) < std::min(x1.size(), y1.size());
+}
+
+// ie - ia + 1 without overflow; a range inside the data has at most INT_MAX points.
+std::int64_t PointCount(int ia, int ie)
+{
+    return std::int64_t(ie) - ia + 1;
+}
+
+// ie + 1, the failure mark of imdif, held at INT_MAX for ie = INT_MAX.
+int PastEnd(int ie)
+{
+    return ie < std::numeric_limits<int>::max() ? ie + 1 : ie;
 }
 
 void Notify(const TFitNotifier& notify, TFitWarning w)
@@ -267,13 +281,14 @@ void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie,
 {
     if (!NumberKnown(formel, io, notify))
         return;
-    const int anz = ie - ia + 1;
-    GetTerms(formel, npar, term);
+    // The range is checked before anything is sized by it.
+    const std::int64_t count = PointCount(ia, ie);
     const bool inside = RangeInside(x1, y1, ia, ie);
+    GetTerms(formel, npar, term);
 
-    if (dofit && (npar >= anz || !inside)) {
+    if (dofit && (npar >= count || !inside)) {
         Notify(notify, TFitWarning::NotEnoughData);
-        imdif = ie + 1;
+        imdif = PastEnd(ie);
         mdif = 0;
         ci.clear();
         yf.clear();
@@ -282,12 +297,13 @@ void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie,
     }
 
     if (!dofit) {
-        yf.assign(static_cast<std::size_t>(std::max(anz, 0)), 0.0);
-        if (anz > 0 && !inside) {  // nothing to read: no values
-            yf.clear();
+        yf.clear();
+        if (count > 0 && !inside) {  // nothing to read: no values
             io = false;
             return;
         }
+        const int anz = static_cast<int>(std::max<std::int64_t>(count, 0));
+        yf.assign(static_cast<std::size_t>(anz), 0.0);
         if (ci.size() < static_cast<std::size_t>(npar))
             return;
         for (int i = 0; i < anz; ++i)
@@ -295,6 +311,7 @@ void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie,
         return;
     }
 
+    const int anz = static_cast<int>(count);
     SolveLeastSquares(x1, y1, ia, anz, formel, npar, ci);
     Deviations(x1, y1, ia, anz, formel, ci, true, yf, adif, mdif, imdif);
     io = AnyNonZero(ci);
@@ -306,15 +323,15 @@ void FitArray(std::span<const double> x1, std::span<const double> y1, int ia, in
 {
     if (!NumberKnown(formel, io, notify))
         return;
-    const int anz = ie - ia + 1;
     GetDimension(formel, npar);
-    if (npar >= anz || !RangeInside(x1, y1, ia, ie)) {
+    if (npar >= PointCount(ia, ie) || !RangeInside(x1, y1, ia, ie)) {
         Notify(notify, TFitWarning::NotEnoughData);
         io = false;
-        imdif = ie + 1;
+        imdif = PastEnd(ie);
         mdif = 0;
         return;
     }
+    const int anz = ie - ia + 1;
 
     SolveLeastSquares(x1, y1, ia, anz, formel, npar, ci);
     Deviations(x1, y1, ia, anz, formel, ci, false, yf, adif, mdif, imdif);
@@ -338,7 +355,7 @@ bool Rechnung1(int npar, std::vector<std::vector<double>>& m, std::vector<std::v
         }
         // A zero pivot in any row means a singular normal matrix; going on would divide by it
         // later or solve with an unreduced row.
-        if (!(s > 1e-32))
+        if (!(s > 1e-32) || !std::isfinite(s))
             return false;
         m[i][i] = std::sqrt(s);
         for (int j = i + 1; j <= last; ++j) {

@@ -48,7 +48,8 @@ double FormulaValue(std::uint8_t Formel, double x, std::span<const double> c);
 /// Least-squares fit of formula formel to the points ia..ie (dofit), or evaluation of the given ci
 /// at them (!dofit). See the fit window for the use of adif (mean relative deviation), mdif (largest
 /// absolute deviation) and imdif (its offset from ia). io false after every failure; after too few
-/// points (or a range outside the data) imdif = ie + 1.
+/// points (or a range outside the data) imdif = ie + 1 (INT_MAX for ie = INT_MAX). A range outside
+/// the data is refused before anything is sized by it; evaluation then gives no values.
 void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie, std::uint8_t formel,
          TMyDoubleArray& yf, double& adif, double& mdif, int& imdif, int& npar, TCoefficientArray& ci,
          TTermArray& term, bool dofit, bool& io, const TFitNotifier& notify = {});

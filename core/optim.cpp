@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace optim {
@@ -197,9 +198,26 @@ bool ParamConv(const TDMathVector& OldX, const TDMathVector& X, int Lbound, int 
 
 int Simplex(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int MaxIter, double Tol, double& F_min)
 {
+    return SimplexSearch(Func, X, Lbound, Ubound, MaxIter, Tol, F_min).ok() ? OptOk : OptNonConv;
+}
+
+Tensoria::Status SimplexSearch(const TFuncNVar& Objective, TDMathVector& X, int Lbound, int Ubound, int MaxIter,
+                               double Tol, double& F_min)
+{
+    // NaN ranks above every number, so the simplex leaves the points where the objective fails
+    // instead of comparing false against them; the search fails unless its best value is finite.
+    const auto Func = [&Objective](const TDMathVector& p) {
+        const double v = Objective(p);
+        return std::isnan(v) ? std::numeric_limits<double>::infinity() : v;
+    };
+    const auto outcome = [&F_min](int iterations, bool capReached) {
+        if (capReached || !std::isfinite(F_min))
+            return Tensoria::Status::Failure(Tensoria::StatusCode::NoConvergence, iterations);
+        return Tensoria::Status::Success(iterations);
+    };
     if (Ubound < Lbound) {
         F_min = Func(X);
-        return OptOk;
+        return outcome(0, false);
     }
     const int n = Ubound - Lbound + 1;
     const int last = Ubound + 1;  // vertices Lbound..Ubound+1
@@ -285,7 +303,7 @@ int Simplex(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int 
 
     matrices::CopyVector(X, P[L], Lbound, Ubound);
     F_min = F[L];
-    return Iter > MaxIter ? OptNonConv : OptOk;
+    return outcome(Iter - 1, Iter > MaxIter);
 }
 
 int Marquardt(const TFuncNVar& Func, const THessGrad& HessGrad, TDMathVector& X, int Lbound, int Ubound, int MaxIter,

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "Status.h"
 #include "fmath.h"
 #include "matrices.h"
 
@@ -61,8 +62,12 @@ void NumHessGrad(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound,
 bool ParamConv(const TDMathVector& OldX, const TDMathVector& X, int Lbound, int Ubound, double Tol);
 
 /// Nelder-Mead simplex from X (start vertices: one coordinate times 1.5, or Eps where it is 0);
-/// X and F_min always set (the best vertex). OptOk or OptNonConv.
+/// X and F_min always set (the best vertex). OptOk or OptNonConv (SimplexSearch failed).
 int Simplex(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int MaxIter, double Tol, double& F_min);
+/// The simplex search itself. A NaN value counts as +inf; NoConvergence when MaxIter is used up or
+/// the best value found is not finite (F_min is then +inf or -inf).
+Tensoria::Status SimplexSearch(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int MaxIter,
+                               double Tol, double& F_min);
 
 /// Newton steps on a damped Hessian with line searches. H_inv: inverse of the last Hessian solved.
 /// OptOk, OptSingular, OptLambda or OptNonConv; after a failure X is the last accepted point.

@@ -1,5 +1,6 @@
 #include "FindMinMax.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +19,8 @@ namespace {
 using Parameter::Tschnitt;
 
 struct Cancelled {};
+// The quantity was not finite at a point of the rectangle: no extremum can be trusted.
+struct NonFinite {};
 
 // One search: the rectangle, the plane, the evaluation count and the best point evaluated.
 struct Search {
@@ -53,15 +56,16 @@ struct Search {
         default: r = std::sqrt(x1 * x1 + b * b); z = x2; f = fmath::ArcTan2(b, x1); break;
         }
         const double value = eval(r, z, f);
+        ++count;
+        if (!std::isfinite(value) && control) throw NonFinite{};  // a search stops; the bare objective reports it
         double v = amax ? -value : value;
-        if (!std::isnan(v) && (!haveBest || v < bestV)) {
+        if (std::isfinite(v) && (!haveBest || v < bestV)) {
             haveBest = true;
             bestV = v;
             bestX1 = px1;
             bestX2 = px2;
         }
         if (outside) v = v > 0 ? v * 10 + 1e-5 : v * 0.1 + 1e-5;
-        ++count;
         if (control) {
             if (count >= control->maxEvaluations) throw Cancelled{};
             if (control->progress && !control->progress(count)) throw Cancelled{};
@@ -183,7 +187,17 @@ int FindMinimum(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const 
     } catch (const Cancelled&) {
         status = srCancelled;
         takeBest();
+    } catch (const NonFinite&) {
+        status = srNotConverged;
+        takeBest();
     }
+    // The objective is evaluated on the rectangle only, so that is where the reported point lies.
+    const auto into = [](double v, double a, double b) {
+        const double lo = std::min(a, b), hi = std::max(a, b);
+        return lo <= hi ? std::clamp(v, lo, hi) : v;  // a NaN bound clamps nothing
+    };
+    xpos = into(xpos, q.l, q.r);
+    zpos = into(zpos, q.t, q.b);
     if (max) value = -value;
     if (std::fabs(xpos) < 5e-5) xpos = 0;
     if (std::fabs(zpos) < 5e-5) zpos = 0;

@@ -61,6 +61,7 @@ void Series::clear()
     x.clear();
     y.clear();
     error.clear();
+    z.clear();
     grid = MapGrid();
 }
 

@@ -96,6 +96,7 @@ struct Series {
     std::vector<double> error; ///< error-bar data: one error per point
     std::vector<QColor> pointColors;  ///< bars: one colour per bar (empty: the series colour)
     std::vector<QString> labels;      ///< bars: text of each bar on the bottom axis (empty: numbers)
+    std::vector<double> z;     ///< depth-axis values of 3-D points and outlines (empty for 2-D series)
     MapGrid grid;              ///< contour and surface data
     ContourStyle contour;
     SurfaceStyle surface;

@@ -7,6 +7,7 @@
 #include "CantileverForm.h"
 #include "CritForm.h"
 #include "OptimForm.h"
+#include "SingleData.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -47,6 +48,22 @@ void TMainForm::InstallToolPages()
     TCritForm::presentProgress = PresentProgress;
     TOptimForm::presentProgress = PresentProgress;
     TCantileverForm::filling = [] { return MainForm && !MainForm->AllowUpdate; };
+    // The cantilever's table line goes to the single-point table, created on the data page when missing.
+    TCantileverForm::ensureTable = [] {
+        if (SingleData::SingleDataForm || !MainForm) return;
+        auto* page = MainForm->findChild<QWidget*>(QStringLiteral("DataTabSheet"));
+        auto* f = new TSingleDataForm(page);
+        f->setWindowFlags(Qt::Widget);
+        if (page) {
+            if (!page->layout()) new QVBoxLayout(page);
+            page->layout()->addWidget(f);
+        }
+        f->SetGrid();
+        f->show();
+    };
+    TCantileverForm::setResultCells = [](int line) {
+        if (SingleData::SingleDataForm) SingleData::SingleDataForm->SetResultCells(line);
+    };
     auto* pages = findChild<QTabWidget*>(QStringLiteral("PageControl2"));
     if (!pages) return;
     connect(pages, &QTabWidget::currentChanged, this, [pages](int index) {

@@ -61,7 +61,8 @@ RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int o
     double Fa = HertzEstimate(m, c, Ra);
     if (!(Fa > kForceFloor)) Fa = StartForce(Ra);
     if (!set(Fa, 0)) return out.status = CritStatus::SolverFailed, out;
-    const bool tooSmall = !lc.TestLayers(c, RangeRules::CritLoad, false, false);
+    // Only whether some layer is exceeded matters: the test stops at the first.
+    const bool tooSmall = !lc.TestLayers(c, RangeRules::CritLoad, false, true);
     const double vf = tooSmall ? 2 : 0.5;
     if (cancelled()) return out;
 

@@ -74,6 +74,7 @@ Status LoadCase::Set(double F, double R, double start)
         return r.status;
     }
     default: {
+        if (!(par_.ak > 0)) return Status::Failure(StatusCode::BadInput);  // no contact radius to keep
         Multilayer::Setup t = *base_;
         t.Fn = F / 1000;
         t.Ft = F * my_ / 1000;

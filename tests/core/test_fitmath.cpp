@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -309,6 +310,12 @@ TEST_F(LeastSquares, SingularNormalMatrixFailsInAnyRow)
         EXPECT_FALSE(io) << xv;
         EXPECT_EQ(ci, (TCoefficientArray{0, 0, 0})) << xv;
     }
+    // A pivot sum that is not finite (a term whose square overflows) is refused like a zero one.
+    for (double pivot : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        std::vector<std::vector<double>> m = {{0, 0, 0, 0}, {0, pivot, 1, 1}}, a(2, std::vector<double>(3, 5.0));
+        EXPECT_FALSE(Rechnung1(1, m, a)) << pivot;
+        EXPECT_EQ(a[1][1], 5.0);
+    }
 }
 
 TEST_F(LeastSquares, RecoversCoefficientsOfSyntheticData)
@@ -370,6 +377,41 @@ TEST_F(LeastSquares, FitArray)
     EXPECT_FALSE(io);
     EXPECT_EQ(w.seen, (std::vector<TFitWarning>{TFitWarning::NotEnoughData, TFitWarning::NotEnoughData,
                                                 TFitWarning::NumberExceeded}));
+}
+
+TEST_F(LeastSquares, RangesOutsideTheDataAreRefusedBeforeUse)
+{
+    // Extreme index ranges: ie - ia + 1 overflows an int for several; none may be read or sized by.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const std::vector<double> x = {0, 1, 2, 3}, y = {1, 3, 5, 7};
+    struct Range {
+        int ia, ie;
+        int imdif;  // the failure mark: ie + 1, held at INT_MAX
+    };
+    const Range ranges[] = {
+        {0, kMax, kMax}, {kMin, 0, 1}, {kMin, kMax, kMax}, {-1, 2, 3}, {2, kMax, kMax},
+        {kMax, kMax, kMax}, {kMin, kMin, kMin + 1}, {0, 4, 5}, {3, 1, 2},
+    };
+    for (const Range& r : ranges) {
+        for (bool dofit : {true, false}) {
+            yf = {9};
+            ci = {1, 2};
+            imdif = -7;
+            RunFit(x, y, r.ia, r.ie, 1, dofit);
+            // An empty backward range evaluates to no values and is no failure.
+            const bool empty = r.ie < r.ia;
+            EXPECT_EQ(io, !dofit && empty) << r.ia << ".." << r.ie << " dofit " << dofit;
+            EXPECT_TRUE(yf.empty()) << r.ia << ".." << r.ie;
+            EXPECT_EQ(imdif, dofit ? r.imdif : -7) << r.ia << ".." << r.ie;
+        }
+        ci = {1, 2};
+        yf = {9};
+        RunArray(x, y, r.ia, r.ie, 1);
+        EXPECT_FALSE(io) << r.ia << ".." << r.ie;
+        EXPECT_EQ(imdif, r.imdif) << r.ia << ".." << r.ie;
+        EXPECT_EQ(ci, (TCoefficientArray{1, 2}));
+        EXPECT_EQ(yf, TMyDoubleArray{9});
+    }
 }
 
 TEST(InvertMatrix, SmallCasesAndRandom)

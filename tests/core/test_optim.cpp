@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -206,6 +207,42 @@ TEST(Optim, SimplexConvergesAlsoFromZeroCoordinates)
     X = {0.5, 0.5};
     EXPECT_EQ(Simplex(f, X, 0, 1, 1, 1e-6, fmin), OptNonConv);  // one iteration only
     EXPECT_EQ(fmin, f(X));
+}
+
+TEST(Optim, SimplexOnNonFiniteValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    auto bowl = [](const TDMathVector& v) { return (v[0] - 1) * (v[0] - 1) + (v[1] + 2) * (v[1] + 2); };
+    struct Case {
+        const char* name;
+        TFuncNVar f;
+        int code;
+        double fmin;  // expected value at the end (NaN: not checked)
+    };
+    const Case cases[] = {
+        {"NaN everywhere", [&](const TDMathVector&) { return nan; }, OptNonConv, inf},
+        {"+inf everywhere", [&](const TDMathVector&) { return inf; }, OptNonConv, inf},
+        // From (0.5, 0.5) the first start vertex is (0.75, 0.5): the simplex must walk away from it.
+        {"NaN at a start vertex",
+         [&](const TDMathVector& v) { return v[0] == 0.75 && v[1] == 0.5 ? nan : bowl(v); }, OptOk, 0},
+        {"NaN beyond x = 3", [&](const TDMathVector& v) { return v[0] > 3 ? nan : bowl(v); }, OptOk, 0},
+        {"-inf beyond x = 2", [&](const TDMathVector& v) { return v[0] > 2 ? -inf : bowl(v); }, OptNonConv, -inf},
+    };
+    for (const Case& c : cases) {
+        TDMathVector X = {0.5, 0.5};
+        double fmin = 0;
+        EXPECT_EQ(Simplex(c.f, X, 0, 1, 5000, 1e-6, fmin), c.code) << c.name;
+        if (c.code == OptOk) {
+            ExpectAt(X, 1, -2, 1e-5);
+            EXPECT_NEAR(fmin, c.fmin, 1e-10) << c.name;
+        } else {
+            EXPECT_EQ(fmin, c.fmin) << c.name;
+        }
+        X = {0.5, 0.5};
+        const Tensoria::Status st = SimplexSearch(c.f, X, 0, 1, 5000, 1e-6, fmin);
+        EXPECT_EQ(st.ok(), c.code == OptOk) << c.name;
+        EXPECT_LE(st.iterations, 5000) << c.name;
+    }
 }
 
 TEST(Optim, SimplexShrinkReevaluatesMovedVertices)

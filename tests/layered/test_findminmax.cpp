@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -151,6 +152,42 @@ TEST(FindMinMax, FailedMinimisersReportBestPointEvaluated)
     EXPECT_NEAR(value, bowl(x, z), 1e-12);  // the position belongs to the value
     EXPECT_GT(value, 1.0);
     EXPECT_LT(value, bowl(4, 3.5));
+}
+
+TEST(FindMinMax, NonFiniteQuantityIsAFailureInsideTheRectangle)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const Field bowl = [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; };
+    struct NonFiniteCase {
+        const char* name;
+        Field field;
+        bool max;
+    };
+    const NonFiniteCase cases[] = {
+        {"NaN everywhere", [&](double, double) { return nan; }, false},
+                // Falling towards the right edge, where the quantity is infinite.
+        {"-inf in part, minimum", [&](double x, double z) { return x > 4 ? -inf : -x + (z - 2) * (z - 2); }, false},
+        {"+inf in part, maximum", [&](double x, double z) { return x > 4 ? inf : x - (z - 2) * (z - 2); }, true},
+        {"NaN near the minimum",
+         [&](double x, double z) { return std::hypot(x - 2.5, z - 2) < 0.1 ? nan : bowl(x, z); }, false},
+    };
+    for (const NonFiniteCase& c : cases) {
+        double x = 2, z = 1, value = 0;
+        int evaluations = 0;
+        const int status = FindMinimum(RZ(c.field), Parameter::RZ, kRect, c.max, 0.0, x, z, value, evaluations);
+        EXPECT_EQ(status, srNotConverged) << c.name;
+        EXPECT_GE(x, kRect.l) << c.name;
+        EXPECT_LE(x, kRect.r) << c.name;
+        EXPECT_GE(z, kRect.t) << c.name;
+        EXPECT_LE(z, kRect.b) << c.name;
+        // The value reported is a finite one that belongs to the reported point, or NaN when none was seen.
+        if (std::isfinite(c.field(x, z))) {
+            EXPECT_EQ(value, c.field(x, z)) << c.name;
+        } else {
+            EXPECT_TRUE(std::isnan(value)) << c.name;
+        }
+        EXPECT_LT(evaluations, 20000) << c.name;
+    }
 }
 
 TEST(FindMinMax, CancelAndBudgetStopWithBestSoFar)

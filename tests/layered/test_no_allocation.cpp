@@ -1,12 +1,19 @@
-// Point evaluation of every solver must not touch the heap: the global allocation functions of
-// this test program count the calls made while a counter is armed on the calling thread.
+// Point evaluation of every solver must not touch the heap, nor a refused fit range: the global
+// allocation functions of this test program count the calls (and bytes) made while a counter is
+// armed on the calling thread.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "Crack.h"
+#include "FitMath.h"
 #include "MultilayerField.h"
 #include "NoLayer.h"
 #include "Parameter.h"
@@ -15,11 +22,24 @@
 namespace {
 thread_local bool gArmed = false;
 thread_local long gAllocations = 0;
+thread_local std::size_t gBytes = 0;
 
-void* CountedAlloc(std::size_t n)
+// Every form of the allocation functions goes through these two, and every form of the
+// deallocation functions through std::free, so that memory checkers see matching pairs.
+void* CountedAllocNoThrow(std::size_t n, std::size_t align = 0) noexcept
 {
-    if (gArmed) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    if (gArmed) {
+        ++gAllocations;
+        gBytes += n;
+    }
+    if (n == 0) n = 1;
+    if (align <= alignof(std::max_align_t)) return std::malloc(n);
+    return std::aligned_alloc(align, (n + align - 1) / align * align);
+}
+
+void* CountedAlloc(std::size_t n, std::size_t align = 0)
+{
+    if (void* p = CountedAllocNoThrow(n, align)) return p;
     throw std::bad_alloc();
 }
 
@@ -28,10 +48,19 @@ template <class F>
 long AllocationsDuring(F&& f)
 {
     gAllocations = 0;
+    gBytes = 0;
     gArmed = true;
     f();
     gArmed = false;
     return gAllocations;
+}
+
+/// Counts the bytes allocated by f on this thread.
+template <class F>
+std::size_t BytesDuring(F&& f)
+{
+    AllocationsDuring(f);
+    return gBytes;
 }
 
 // A small grid through contact, surface, axis and depth, with several azimuths.
@@ -45,12 +74,28 @@ void Sweep(Eval&& eval)
 }
 }  // namespace
 
+using std::align_val_t;
+using std::nothrow_t;
 void* operator new(std::size_t n) { return CountedAlloc(n); }
 void* operator new[](std::size_t n) { return CountedAlloc(n); }
+void* operator new(std::size_t n, const nothrow_t&) noexcept { return CountedAllocNoThrow(n); }
+void* operator new[](std::size_t n, const nothrow_t&) noexcept { return CountedAllocNoThrow(n); }
+void* operator new(std::size_t n, align_val_t a) { return CountedAlloc(n, std::size_t(a)); }
+void* operator new[](std::size_t n, align_val_t a) { return CountedAlloc(n, std::size_t(a)); }
+void* operator new(std::size_t n, align_val_t a, const nothrow_t&) noexcept { return CountedAllocNoThrow(n, std::size_t(a)); }
+void* operator new[](std::size_t n, align_val_t a, const nothrow_t&) noexcept { return CountedAllocNoThrow(n, std::size_t(a)); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, align_val_t, const nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, align_val_t, const nothrow_t&) noexcept { std::free(p); }
 
 TEST(PointEvaluation, CounterSeesAllocations)
 {
@@ -59,6 +104,46 @@ TEST(PointEvaluation, CounterSeesAllocations)
                   delete p;
               }),
               1);
+    // The nothrow and over-aligned forms are counted and freed through the same pair.
+    struct alignas(64) Wide {
+        double v[8];
+    };
+    EXPECT_EQ(AllocationsDuring([] {
+                  int* volatile a = new (std::nothrow) int[3];
+                  delete[] a;
+                  Wide* volatile b = new Wide;
+                  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 64, 0u);
+                  delete b;
+                  Wide* volatile c = new (std::nothrow) Wide[2];
+                  delete[] c;
+              }),
+              3);
+}
+
+TEST(FitRanges, RefusedRangesAllocateNothingByTheirSize)
+{
+    // Ranges far outside four points: refused before anything is sized by them (only the term names
+    // of the formula are built).
+    const std::vector<double> x = {0, 1, 2, 3}, y = {1, 3, 5, 7};
+    constexpr int kMax = std::numeric_limits<int>::max();
+    FitMath::TMyDoubleArray yf;
+    FitMath::TCoefficientArray ci = {1, 2};
+    FitMath::TTermArray term;
+    double adif = 0, mdif = 0;
+    int imdif = 0, npar = 0;
+    bool io = true;
+    for (const auto& [ia, ie] : {std::pair{0, kMax}, std::pair{2, kMax - 1}, std::pair{5, 1 << 30}}) {
+        for (bool dofit : {false, true}) {
+            const std::size_t bytes = BytesDuring(
+                [&] { FitMath::Fit(x, y, ia, ie, 1, yf, adif, mdif, imdif, npar, ci, term, dofit, io); });
+            EXPECT_LT(bytes, 4096u) << ia << ".." << ie;
+            EXPECT_FALSE(io);
+        }
+        EXPECT_EQ(AllocationsDuring(
+                      [&] { FitMath::FitArray(x, y, ia, ie, 1, yf, adif, mdif, imdif, npar, ci, io); }),
+                  0);
+        EXPECT_FALSE(io);
+    }
 }
 
 TEST(PointEvaluation, HalfSpaceAllocatesNothing)

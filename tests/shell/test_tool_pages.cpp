@@ -1,7 +1,9 @@
 // The tool pages of the main window: the critical-load window docked on first showing of its page,
 // its run behind the progress window, and the main window's calculations refused meanwhile.
 
+#include "CantileverForm.h"
 #include "CritForm.h"
+#include "SingleData.h"
 #include "DBModulX.h"
 #include "Main.h"
 #include "Parameter.h"
@@ -62,6 +64,25 @@ private slots:
         QCOMPARE(Parameter::CurrentModel().accuracy, before.accuracy);
         f.NewCalculation();
         QCOMPARE(f.CalculationCount(), count + 1);
+    }
+
+    void cantileverLineGoesToTheSinglePointTable()
+    {
+        delete DataModuleX;
+        Parameter::CurrentModel() = Parameter::Model{};
+        QTemporaryDir dir;
+        TMainForm f(nullptr, dir.path());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->objectName() == QLatin1String("CCalcTabSheet")) pages->setCurrentIndex(i);
+        QVERIFY(CantileverForm);
+        const int before = Parameter::ResLines;
+        CantileverForm->CalcLoesungButtonClick();
+        CantileverForm->AddSpeedButtonClick();
+        QVERIFY(SingleData::SingleDataForm);
+        QCOMPARE(Parameter::ResLines, before + 1);
     }
 };
 

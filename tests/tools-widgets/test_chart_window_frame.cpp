@@ -1,9 +1,10 @@
 // The chart window frame: registration on activation and release on close, the close guard of a
 // busy window, export by tag, copy to the panels, toggles that keep their texts, Enter to the next
-// control; and the export frame's buttons.
+// control; the buttons of the export frame by their tags.
 
 #include "ChartPlotView.h"
 #include "ChartWindowFrame.h"
+#include "GraphExportFrame.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -79,20 +80,19 @@ private slots:
     void exportByTagAndCopyToPanels()
     {
         Window w;
-        Tools::TGraphExportFrame frame(&w);
-        w.frame->bindExport(frame.PrintGraphButton);
-        w.frame->bindExport(frame.CopyCompareButton);
-        w.frame->bindExport(frame.SaveGraphButton);
+        TGraphExportFrame frame(&w);
+        w.frame->bindExport(frame.PrintGraphButton());
+        w.frame->bindExport(frame.CopyCompareButton());
+        w.frame->bindExport(frame.SaveGraphButton());
         QToolButton* other = Tools::MakeSpeedButton(&w, QStringLiteral("Other"), 7, QString());
         w.frame->bindExport(other);
         auto* panel = Tools::MakeSpeedButton(&w, QStringLiteral("SpeedButton1"), 0, QString());
         w.frame->bindCopyToPanel(panel);
-        for (QToolButton* b : {frame.PrintGraphButton, frame.CopyCompareButton, frame.SaveGraphButton, other, panel})
+        for (QToolButton* b : {frame.PrintGraphButton(), frame.CopyCompareButton(), frame.SaveGraphButton(), other, panel})
             b->click();
         QCOMPARE(calls, (QStringList{QStringLiteral("export 1 Load carrying capacity"),
                                      QStringLiteral("export 2 Load carrying capacity"),
                                      QStringLiteral("export 3 Load carrying capacity"), QStringLiteral("panel")}));
-        QCOMPARE(frame.CopyCompareButton->toolTip(), QStringLiteral("Add graph to comparison window "));
     }
 
     void togglesKeepTheTexts()

@@ -11,6 +11,7 @@
 #include "ChartModel.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -111,6 +112,28 @@ private slots:
         QCOMPARE(std::memcmp(&after.Par, &before.Par, sizeof after.Par), 0);
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         QVERIFY(f.close());
+    }
+
+    void singleRadiusFixesTheAxisAndParameterSwitchClears()
+    {
+        Parameter::Rsteps = 1;
+        TCritForm f;
+        f.show();
+        QSignalSpy done(&f, &TCritForm::finished);
+        QVERIFY(f.Berechnung2());
+        QVERIFY(done.wait(30000));
+        const Results::Series& s = Series1(f);
+        QCOMPARE(int(s.y.size()), 1);
+        QCOMPARE(s.x[0], 10.0);
+        const Results::Axis& left = f.chart()->model().axis(Results::LeftAxis);
+        QVERIFY(!left.automatic);
+        QCOMPARE(left.minimum, 0.9 * s.y[0]);
+        QCOMPARE(left.maximum, 1.1 * s.y[0]);
+        // The other parameter: the chart is cleared, the axis named after it.
+        QTest::mouseClick(f.ParamGroup->findChildren<QRadioButton*>()[1], Qt::LeftButton);
+        QVERIFY(Series1(f).y.empty());
+        QVERIFY(f.chart()->model().axis(Results::LeftAxis).automatic);
+        QVERIFY(f.chart()->model().axis(Results::LeftAxis).title.startsWith(QStringLiteral("Critical contact pressure (")));
     }
 
     void zeroStrengthShowsNoLimits()

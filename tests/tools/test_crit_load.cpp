@@ -159,6 +159,23 @@ TEST(CritLoad, EndsOfARun)
     }
 }
 
+// In pressure mode the coated stack keeps the contact radius of the load case for every force.
+TEST(CritLoad, PressureModeKeepsTheContactRadius)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder().coating(400, 0.25, 1.0).substrate(kE, kNu).sphere(10).load(100).build();
+    m.Mat[0].Y = kY, m.Mat[0].T = kT;
+    m.Mat[1].Y = 12, m.Mat[1].T = 6;
+    m.Par.ak = 2;
+    const CritLoad::TCritResult r = CritLoad::Calculate(Input(10, 20, 2, 0), m);
+    ASSERT_EQ(r.status, CritStatus::Done);
+    for (const CritLoad::TCritPoint& p : r.points) {
+        EXPECT_EQ(p.ak, 2);
+        EXPECT_DOUBLE_EQ(p.pm, p.F / (std::numbers::pi * 4));
+    }
+    m.Par.ak = 0;
+    EXPECT_EQ(CritLoad::Calculate(Input(10, 20, 2, 0), m).status, CritStatus::SolverFailed);
+}
+
 // In impact mode the impact data set the load: the force never reaches a limit, and the
 // doubling stops at its cap.
 TEST(CritLoad, DoublingIsCapped)

@@ -1,23 +1,46 @@
 #include "ChartWindowFrame.h"
 
 #include "ChartPlotView.h"
+#include "GraphCommander.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolButton>
 
 #include <qcustomplot.h>
 
+
 namespace Tools {
 
-std::function<void(const QString&, Results::ChartDocument*)> ChartFrameHooks::assignChart;
-std::function<void(int, Results::ChartDocument*, const QString&)> ChartFrameHooks::graphExport;
+namespace {
+
+// The graph commander's view of a chart document: the plot view showing it in its window.
+QWidget* ViewOf(Results::ChartDocument* chart)
+{
+    QWidget* window = chart ? qobject_cast<QWidget*>(chart->parent()) : nullptr;
+    if (!window) return nullptr;
+    for (auto* v : window->findChildren<Results::ChartPlotView*>())
+        if (v->document() == chart) return v;
+    return nullptr;
+}
+
+}  // namespace
+
+std::function<void(const QString&, Results::ChartDocument*)> ChartFrameHooks::assignChart =
+    [](const QString& caption, Results::ChartDocument* chart) {
+        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->AssignChart(caption, chart, ViewOf(chart));
+    };
+std::function<void(int, Results::ChartDocument*, const QString&)> ChartFrameHooks::graphExport =
+    [](int tag, Results::ChartDocument* chart, const QString& caption) {
+        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->GraphExport(tag, chart, ViewOf(chart), caption);
+    };
 std::function<void(Results::ChartDocument*)> ChartFrameHooks::copyGraphToPanel;
-std::function<void(Results::ChartDocument*)> ChartFrameHooks::setAxisNumberFormat;
+std::function<void(Results::ChartDocument*)> ChartFrameHooks::setAxisNumberFormat = [](Results::ChartDocument* chart) {
+    chart->update([](Results::ChartModel& m) { GraphCommander::TCommanderForm::SetAxisNumberFormat(m); });
+};
 
 ChartWindowFrame::ChartWindowFrame(QWidget* window, Results::ChartDocument* chart, Results::ChartPlotView* view,
                                    ChartFrameOptions options)
@@ -27,12 +50,14 @@ ChartWindowFrame::ChartWindowFrame(QWidget* window, Results::ChartDocument* char
     // A control keeps its key releases to itself; the frame watches them for Enter.
     if (options_.enterMovesFocus)
         for (QWidget* c : window_->findChildren<QWidget*>()) c->installEventFilter(this);
-    if (view_ && view_->plot()) {
-        view_->plot()->installEventFilter(this);
-        connect(view_->plot(), &QCustomPlot::afterReplot, this, [this] {
-            if (ChartFrameHooks::setAxisNumberFormat) ChartFrameHooks::setAxisNumberFormat(chart_);
-        });
-    }
+    if (view_ && view_->plot()) view_->plot()->installEventFilter(this);
+    // Axis formats follow every change of the chart (once: the format's own change is not followed).
+    connect(chart_, &Results::ChartDocument::changed, this, [this] {
+        if (formatting_ || !ChartFrameHooks::setAxisNumberFormat) return;
+        formatting_ = true;
+        ChartFrameHooks::setAxisNumberFormat(chart_);
+        formatting_ = false;
+    });
 }
 
 void ChartWindowFrame::registerChart()
@@ -48,7 +73,7 @@ void ChartWindowFrame::exportChart(int tag)
 
 void ChartWindowFrame::bindExport(QAbstractButton* button)
 {
-    connect(button, &QAbstractButton::clicked, this, [this, button] { exportChart(button->property("Tag").toInt()); });
+    connect(button, &QAbstractButton::clicked, this, [this, button] { exportChart(button->property("tag").toInt()); });
 }
 
 void ChartWindowFrame::bindCopyToPanel(QAbstractButton* button)
@@ -116,28 +141,10 @@ QToolButton* MakeSpeedButton(QWidget* parent, const QString& name, int tag, cons
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setProperty("Tag", tag);
+    b->setProperty("tag", tag);
     b->setToolTip(hint);
     b->setAutoRaise(true);
     return b;
-}
-
-TGraphExportFrame::TGraphExportFrame(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("GraphExportFrame1"));
-    auto* lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    PrintGraphButton = MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1,
-                                       QStringLiteral("Print graph without printer menu"));
-    CopyCompareButton = MakeSpeedButton(this, QStringLiteral("CopyCompareButton"), 2,
-                                        QStringLiteral("Add graph to comparison window "));
-    SaveGraphButton = MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
-                                      QStringLiteral("Save graph in text, EXCEL or image file"));
-    PrintGraphButton->setText(QStringLiteral("Print"));
-    CopyCompareButton->setText(QStringLiteral("Compare"));
-    SaveGraphButton->setText(QStringLiteral("Save"));
-    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton}) lay->addWidget(b);
-    lay->addStretch();
 }
 
 }  // namespace Tools

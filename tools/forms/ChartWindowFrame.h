@@ -3,7 +3,7 @@
 // The behaviour every chart window shares: registration of its chart with the graph commander on
 // activation and chart click, release on close, the close guard of a busy window, Enter to the
 // next control, axis formats, the export buttons by tag, copy to the comparison panels, and the
-// title, footer and point-mark toggles. Also the export frame with the three tagged buttons.
+// title, footer and point-mark toggles. The tool windows place their export buttons directly.
 
 #include "ChartModel.h"
 
@@ -24,7 +24,7 @@ class ChartPlotView;
 
 namespace Tools {
 
-/// Links to the graph commander and the main window; each stays empty until they exist.
+/// Links to the graph commander (its instance when it exists) and to the main window (empty until set).
 struct ChartFrameHooks {
     /// Makes chart (nullptr: none) the commander's target under the window's caption.
     static std::function<void(const QString& caption, Results::ChartDocument* chart)> assignChart;
@@ -52,7 +52,7 @@ public:
     /// The window's busy flag; while it returns true the window refuses to close.
     std::function<bool()> busy;
 
-    /// Binds an export button: its dynamic property "Tag" selects the action.
+    /// Binds an export button: its dynamic property "tag" selects the action.
     void bindExport(QAbstractButton* button);
     /// Binds the button that copies the chart into the comparison panels.
     void bindCopyToPanel(QAbstractButton* button);
@@ -74,20 +74,10 @@ private:
     Results::ChartPlotView* view_;
     ChartFrameOptions options_;
     QCheckBox *withTitle_ = nullptr, *withFoot_ = nullptr, *pointMarks_ = nullptr;
+    bool formatting_ = false;
 };
 
 /// A speed button of the frame: a flat tool button with objectName, tag and hint.
 QToolButton* MakeSpeedButton(QWidget* parent, const QString& name, int tag, const QString& hint);
-
-/// The export frame: PrintGraphButton (tag 1), CopyCompareButton (tag 2), SaveGraphButton (tag 3).
-class TGraphExportFrame : public QWidget {
-    Q_OBJECT
-    Q_CLASSINFO("Module", "GraphExportFrame")
-public:
-    explicit TGraphExportFrame(QWidget* parent = nullptr);
-    QToolButton* PrintGraphButton;
-    QToolButton* CopyCompareButton;
-    QToolButton* SaveGraphButton;
-};
 
 }  // namespace Tools
