@@ -2,6 +2,7 @@
 
 #include "ChartPlotView.h"
 #include "ChartWindowFrame.h"
+#include "GraphExportFrame.h"
 #include "ColForm.h"
 #include "FileUi.h"
 #include "FitFormular.h"
@@ -125,9 +126,9 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     RemoveGraph1 = PopupMenu1->addAction(QStringLiteral("Remove Graph"));
     RemoveGraph1->setObjectName(QStringLiteral("RemoveGraph1"));
-    GraphExportFrame1 = new Tools::TGraphExportFrame(this);
+    GraphExportFrame1 = new TGraphExportFrame(this);
     GraphExportFrame1->setObjectName(QStringLiteral("GraphExportFrame1"));
-    GraphExportFrame1->CopyCompareButton->setToolTip(QStringLiteral("Transfer curve with selected number to fit window "));
+    GraphExportFrame1->CopyCompareButton()->setToolTip(QStringLiteral("Transfer curve with selected number to fit window "));
     CurveNo = new QSpinBox(this);
     CurveNo->setObjectName(QStringLiteral("CurveNo"));
     CurveNo->setRange(1, 1);
@@ -169,9 +170,9 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
     });
     CompareChart->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, CompareChart, {});
-    for (QToolButton* b : {GraphExportFrame1->PrintGraphButton, GraphExportFrame1->SaveGraphButton})
+    for (QToolButton* b : {GraphExportFrame1->PrintGraphButton(), GraphExportFrame1->SaveGraphButton()})
         frame_->bindExport(b);
-    connect(GraphExportFrame1->CopyCompareButton, &QToolButton::clicked, this,
+    connect(GraphExportFrame1->CopyCompareButton(), &QToolButton::clicked, this,
             &TCompareGraph::GraphExportFrame1CopyCompareButtonClick);
     connect(AllSer, &Tools::RadioGroup::clicked, this, &TCompareGraph::AllSerClick);
     connect(AllMark, &Tools::RadioGroup::clicked, this, &TCompareGraph::AllMarkClick);

@@ -28,8 +28,8 @@ class ChartPlotView;
 namespace Tools {
 class ChartWindowFrame;
 class RadioGroup;
-class TGraphExportFrame;
 }  // namespace Tools
+class TGraphExportFrame;
 
 class TCompareGraph : public QWidget {
     Q_OBJECT
@@ -85,7 +85,7 @@ public:
     QWidget* ScrollBox1;
     QMenu* PopupMenu1;
     QAction* RemoveGraph1;
-    Tools::TGraphExportFrame* GraphExportFrame1;
+    TGraphExportFrame* GraphExportFrame1;
     QSpinBox* CurveNo;
     std::vector<QCheckBox*> serBoxes, markBoxes;
 

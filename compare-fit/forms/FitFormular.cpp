@@ -2,6 +2,7 @@
 
 #include "ChartPlotView.h"
 #include "ChartWindowFrame.h"
+#include "GraphExportFrame.h"
 #include "CoeffForm.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
@@ -120,7 +121,7 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     FormatButton->setText(QStringLiteral("Format"));
     Edit1 = Named(new QLineEdit(this), QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
-    GraphExportFrame1 = Named(new Tools::TGraphExportFrame(this), QStringLiteral("GraphExportFrame1"));
+    GraphExportFrame1 = Named(new TGraphExportFrame(this), QStringLiteral("GraphExportFrame1"));
 
     auto* side = new QGridLayout;
     int row = 0;
@@ -188,8 +189,8 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     chart_->update([this](Results::ChartModel& m) { m.setIdentity(objectName()); });
     Chart1->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {});
-    for (QToolButton* b : {GraphExportFrame1->PrintGraphButton, GraphExportFrame1->CopyCompareButton,
-                           GraphExportFrame1->SaveGraphButton})
+    for (QToolButton* b : {GraphExportFrame1->PrintGraphButton(), GraphExportFrame1->CopyCompareButton(),
+                           GraphExportFrame1->SaveGraphButton()})
         frame_->bindExport(b);
 
     connect(TXTButton, &QToolButton::clicked, this, &TFitForm::TXTButtonClick);

@@ -26,8 +26,8 @@ class ChartPlotView;
 namespace Tools {
 class ChartWindowFrame;
 class RadioGroup;
-class TGraphExportFrame;
 }  // namespace Tools
+class TGraphExportFrame;
 
 class TFitForm : public QWidget {
     Q_OBJECT
@@ -70,7 +70,7 @@ public:
     QCheckBox *ShowData, *ShowDataMarks, *ShowFit, *ShowFitMarks, *ResidualsBox, *ShowResidualsMarks, *ShowRangeOnly,
         *NullStartBox;
     QLineEdit* Edit1;
-    Tools::TGraphExportFrame* GraphExportFrame1;
+    TGraphExportFrame* GraphExportFrame1;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -7,6 +7,7 @@
 #include "ShippedDatabases.h"
 #include "FormTranslation.h"
 #include "ChartWindowFrame.h"
+#include "GraphExportFrame.h"
 #include "Compare2D.h"
 #include "FileUi.h"
 #include "FitFormular.h"
@@ -307,7 +308,7 @@ private slots:
         TFitForm fit;
         TCompareGraph::fitWindow = [&fit] { return &fit; };
         w.CurveNo->setValue(1);
-        w.GraphExportFrame1->CopyCompareButton->click();
+        w.GraphExportFrame1->CopyCompareButton()->click();
         TCompareGraph::fitWindow = nullptr;
         QCOMPARE(fit.data().Rows(), 8);
         QCOMPARE(fit.chart()->model().axis(Results::BottomAxis).title, QStringLiteral("Depth"));
@@ -330,7 +331,7 @@ private slots:
         QString script = QStringLiteral(
             "CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
             "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch');");
-        const QStringList tables{QStringLiteral("Compare2D_dfm"), QStringLiteral("GraphExportFrame_dfm")};
+        const QStringList tables{QStringLiteral("Compare2D_dfm"), QStringLiteral("GraphExportFrameUnit_dfm")};
         for (const QString& t : tables)
             script += QStringLiteral("CREATE TABLE %1 (DFM_ClassName TEXT, DFM_PropertyName TEXT COLLATE NOCASE, "
                                      "LT_EN, LT_DE);").arg(t);
