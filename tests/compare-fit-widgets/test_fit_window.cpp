@@ -148,6 +148,20 @@ private slots:
         QCOMPARE(d.c1.size(), std::size_t(4));
         QCOMPARE(d.c1[0], 0.5);
         QCOMPARE(d.c1[3], 0.0);
+
+        // Cancel after a formula change returns what was given.
+        TCoeffForm e;
+        e.SetPresentation(true, 1, 2, 5, {0.25, 2});
+        e.show();
+        e.FNrEdit->setValue(3);
+        e.Button2->click();
+        QCOMPARE(e.FitFunction, 1);
+        QCOMPARE(e.c1, (FitMath::TCoefficientArray{0.25, 2}));
+        QCOMPARE(e.XRangeMin, 2.0);
+        QCOMPARE(e.XRangeMax, 5.0);
+        // A formula number outside 1..27 changes nothing.
+        e.SetPresentation(true, 28, 0, 1, {});
+        QCOMPARE(e.Fno, 1);
     }
 
     void termListShowsCoefficientsOnlyWhenKnown()
