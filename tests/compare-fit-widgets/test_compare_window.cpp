@@ -255,6 +255,34 @@ private slots:
         QCOMPARE(w.serBoxes.size(), std::size_t(2));
     }
 
+    void startAtZeroAndTheCurveLimit()
+    {
+        TCompareGraph w;
+        w.show();
+        ChartModel m = Chart();
+        m.series.push_back(Line(QStringLiteral("A"), QStringLiteral("a"), {-3, -1}, {-8, -2}));
+        w.CopyToCompareGraph(m);
+        w.ZeroCheckBox->setChecked(true);
+        w.ZeroCheckBoxClick();
+        const Results::Axis& left = w.chart()->model().axis(Results::LeftAxis);
+        const Results::Axis& bottom = w.chart()->model().axis(Results::BottomAxis);
+        QVERIFY(!left.automatic && !bottom.automatic);
+        QCOMPARE(left.maximum, 0.0);
+        QCOMPARE(bottom.maximum, 0.0);
+        QVERIFY(left.minimum <= -8 && bottom.minimum <= -3);
+        w.ZeroCheckBox->setChecked(false);
+        w.ZeroCheckBoxClick();
+        QVERIFY(w.chart()->model().axis(Results::LeftAxis).automatic);
+
+        // Beyond 2000 curves nothing is added; the warning comes once.
+        for (int k = 2; k <= Compare2D::CompareCurves::MaxCurves; ++k) QVERIFY(w.AddSeries({}));
+        QVERIFY(!w.AddSeries({}));
+        QVERIFY(!w.AddSeries({}));
+        QCOMPARE(w.kanz(), 2000);
+        QCOMPARE(ui.messages.size(), std::size_t(1));
+        QCOMPARE(ui.messages[0].text, QStringLiteral("Maximum curve number exceeded!"));
+    }
+
     void sideSwapCarriesTheAxisTitles()
     {
         TCompareGraph w;
