@@ -184,6 +184,7 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
         range.color = QColor(0, 255, 0);
         range.marksVisible = true;
         range.markStyle = Results::MarkStyle::Diamond;
+        range.markWidth = range.markHeight = 9;
         range.showInLegend = false;
     });
     chart_->update([this](Results::ChartModel& m) { m.setIdentity(objectName()); });
