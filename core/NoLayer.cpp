@@ -41,7 +41,7 @@ void SetContactRadius(State& s, double a)
 
 }  // namespace
 
-bool State::Tangential() const { return std::fabs(Ft) >= 1e-8; }
+bool State::Tangential() const { return Tensoria::HasTangentialPart(Ft, Fn); }
 
 bool State::Unloaded(std::uint8_t spitze) const
 {

@@ -3,6 +3,7 @@
 // Result selectors and indenter tips by name. The integer values are the ones stored in files and
 // passed to the solvers; both enumerations convert to and from those bytes.
 
+#include <cmath>
 #include <cstdint>
 
 namespace Tensoria {
@@ -23,6 +24,13 @@ enum Selector : std::uint8_t {
     AbsStrain = 24,
     EnergyDensity = 25,
 };
+
+/// Whether a load has a tangential part: a tangential force Ft that is not lost in the rounding of
+/// the normal force Fn (both in one unit). Relative, so that the smallest loads keep their friction.
+inline bool HasTangentialPart(double Ft, double Fn)
+{
+    return Ft != 0 && std::isfinite(Ft) && std::fabs(Ft) > 1e-12 * std::fabs(Fn);
+}
 
 /// Indenter code of the field solvers (`spitze`); the crack geometry uses Sphere.
 enum Tip : std::uint8_t { Sphere = 1, Punch = 2, Cone = 3, PointForce = 4 };

@@ -2,6 +2,7 @@
 
 #include "MultilayerContact.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -26,10 +27,20 @@ constexpr double kGridPerOctave = 4;
 constexpr int kMaxBracketSteps = 800;
 // Iterations of the refinement; Brent needs a dozen on a smooth residual.
 constexpr int kMaxRefineSteps = 200;
-// Accepted residual of the contact condition, relative to the displacements it balances (the
-// series' rounding leaves ~1e-9 of them); a residual above it is a false root or a field that
-// jumps with the contact radius, reported as no convergence.
+// Accepted residual of the contact condition, relative to the displacements it balances, where
+// the series resolve it (their rounding leaves ~1e-9 of them at low orders); beyond it, a residual
+// within the rounding noise of the series around the root (see WithinNoise).
 constexpr double kResidualTolerance = 1e-6;
+// Precision of the series' sums at the higher orders (their noise stays below 1e-4 of the field,
+// see the series' growth limits): a residual within it at a sign change is a root. A scatter of
+// the residual ten times larger is a field that jumps with the radius: no convergence.
+constexpr double kSeriesNoise = 1e-4;
+constexpr double kMaxNoise = 10 * kSeriesNoise;
+// Neighbours of a root that measure the noise: at relative distances ±1, ±2, ±3 times this step,
+// where the residual's own curvature stays far below the noise.
+constexpr double kNoiseStep = 1e-4;
+// A residual up to this many standard deviations of the noise lies within it.
+constexpr double kNoiseFactor = 4;
 // Width of the final bracket, relative to the radius. The bracket comes from the fixed grid, so
 // the result is the same from every start whatever this width.
 constexpr double kRadiusTolerance = 1e-7;
@@ -148,8 +159,39 @@ void RefineOnce(Setup& s, bool punch)
     s.vorf = punch ? s.PunchAmplitude(s.Fn) : s.vorf / 1000;
 }
 
+// Whether x, where f changes sign within a bracket too narrow for f to resolve, is a root of the
+// residual f (decreasing through it) although |f(x)| = |fx| exceeds tol: the straight line through
+// f at six neighbours decreases, they scatter about it by at most kMaxNoise, and both the line and
+// f at x are within the noise of zero there (the larger of kSeriesNoise and kNoiseFactor times the
+// scatter). A jump, a pole or a residual that does not fall through x is no root.
+bool WithinNoise(const std::function<double(double)>& f, double x, double fx, double tol)
+{
+    constexpr int n = 6;
+    double t[n], v[n];
+    for (int k = 0; k < n; ++k) {
+        t[k] = (k < 3 ? k - 3 : k - 2) * kNoiseStep;
+        v[k] = f(x * (1 + t[k]));
+        if (!std::isfinite(v[k])) return false;
+    }
+    double tm = 0, vm = 0;
+    for (int k = 0; k < n; ++k) tm += t[k] / n, vm += v[k] / n;
+    double stt = 0, stv = 0;
+    for (int k = 0; k < n; ++k) stt += (t[k] - tm) * (t[k] - tm), stv += (t[k] - tm) * (v[k] - vm);
+    const double slope = stv / stt;
+    double ss = 0;
+    for (int k = 0; k < n; ++k) {
+        const double e = v[k] - (vm + slope * (t[k] - tm));
+        ss += e * e;
+    }
+    const double noise = std::sqrt(ss / (n - 2));
+    const double atX = vm - slope * tm;
+    const double within = std::max({tol, kSeriesNoise, kNoiseFactor * noise});
+    return slope < 0 && noise <= kMaxNoise && std::fabs(fx) <= within && std::fabs(atX) <= within;
+}
+
 /// Root of a decreasing residual f of a positive argument: bracketed between neighbours of the grid
-/// 2^(k/4), stepping from the grid point nearest a0, refined by Brent, accepted when |f| ≤ fTol.
+/// 2^(k/4), stepping from the grid point nearest a0, refined by Brent, accepted when |f| ≤ fTol or
+/// within the rounding noise of f around the root (WithinNoise).
 Tensoria::RootResult PositiveRoot(const std::function<double(double)>& f, double a0, double fTol,
                                   Tensoria::Feedback* feedback)
 {
@@ -191,8 +233,11 @@ Tensoria::RootResult PositiveRoot(const std::function<double(double)>& f, double
     control.feedback = feedback;
     out = Tensoria::BrentRoot(f, lo, hi, flo, fhi, control);
     out.status.iterations += steps;
-    if (out.status.ok() && !(std::fabs(out.fx) <= fTol))
-        out.status = Status::Failure(StatusCode::NoConvergence, out.status.iterations);
+    if (out.status.ok() && !(std::fabs(out.fx) <= fTol)) {
+        out.status.iterations += 6;  // the neighbours that measure the noise
+        if (!WithinNoise(f, out.x, out.fx, fTol))
+            out.status = Status::Failure(StatusCode::NoConvergence, out.status.iterations);
+    }
     return out;
 }
 

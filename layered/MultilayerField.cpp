@@ -68,7 +68,7 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     double value = 0.0;
     c.shyd = 0.0;
     if (stress < 1 || stress > 25 || !s.valid()) return value;
-    const double ifak = s.ifak, ak0 = s.ak0, Ft = s.Ft;
+    const double ifak = s.ifak, ak0 = s.ak0;
     const auto& h = s.h;
     const bool BadRatio = s.S().BadRatio;
     // Keep the point off the axis, the surface and the punch edge; pin angles near 0 and ±π.
@@ -76,7 +76,7 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     if (cz < 1e-5) cz = 1e-5;
     double r = cr / ifak, z = cz / ifak, f = cf;
     if (s.S().field.spitze == 2 && std::fabs(r - ak0) < 0.01) r = ak0 > r ? ak0 - 0.01 : ak0 + 0.01;
-    const bool ftOn = std::fabs(Ft) >= 1e-8;
+    const bool ftOn = s.tangential();
     const double rmin = BadRatio ? (ftOn ? ak0 / 200 : ak0 / 500) : (ftOn ? ak0 / 250 : ak0 / 1000);
     if (r < rmin) r = rmin;
     if (z < ak0 / 5000) z = h[1] / 4 > ak0 / 5000 ? ak0 / 5000 : h[1] / 8;

@@ -12,6 +12,7 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#include <numbers>
 #include <cmath>
 
 namespace Multilayer {
@@ -500,6 +501,12 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
         c.ts[n] = std::fabs(si) < 1e-5 ? 0.0 : si;
     }
     c.ak0 = s.ak0, c.ak2 = s.ak2, c.ak3 = s.ak3, c.vorf = vorf;
+    // Displacement scale (solver length) of the larger load part: its mean pressure over the
+    // stiffest layer's modulus (both N/µm² = TPa), times the contact radius.
+    double stiffest = 0;
+    for (int n = 0; n <= lay && n < int(s.S().E.size()); ++n) stiffest = std::max(stiffest, s.S().E[n]);
+    const double load = std::max(std::fabs(Fn), std::fabs(Ft));
+    c.uScale = c.ak0 > 0 && stiffest > 0 ? load / (std::numbers::pi * s.ifak2 * c.ak2) / stiffest * c.ak0 : 0.0;
     for (int n = 0; n < 3; ++n) c.d[n] = n < lay && n + 1 < int(h.size()) ? h[n + 1] - h[n] : 0.0;
     // The contact search may refine the length unit after the set-up: all thicknesses then change
     // by one ratio and the prepared depth offsets scale with it.
@@ -507,7 +514,7 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
     c.depthUniform = true;
     for (int n = 0; n < 3; ++n)
         c.depthUniform = c.depthUniform && std::fabs(c.d[n] - c.depthScale * Field.d[n]) <= 1e-12 * c.d[n];
-    c.tangential = Field.tangOn && std::fabs(Ft) >= 1e-8;
+    c.tangential = Field.tangOn && s.tangential();
     // One coating sums in extended precision when its amplitude growth times (depth/a)² of its
     // deepest images exceeds what double resolves (see PrepareField), for this contact.
     const double deepest = c.ak0 > 0 ? Field.deepPerThickness * c.d[0] / c.ak0 : 0.0;
@@ -658,7 +665,13 @@ double Lim(const LevelSums& L, F&& f, bool displacement = false)
     return v;
 }
 
-double Zr(double x, const FieldContext& c) { return ZeroRel(x, c.ak0); }
+// The final flush of a sum: below 1e-6 of the contact radius (stresses: in GPa), and for
+// displacements only where they are also below 1e-6 of the load's own displacement scale, so
+// that the small displacements of a large contact under a tiny force are kept.
+double Zr(double x, const FieldContext& c, bool displacement = false)
+{
+    return ZeroRel(x, displacement && c.uScale > 0 ? std::min(c.ak0, c.uScale) : c.ak0);
+}
 
 }  // namespace
 
@@ -668,12 +681,12 @@ double ww(const FieldContext& c)
 {
     if (!FieldOf(c).normalOn) return 0.0;
     const LayerMat M(c);
-    return Zr(Lim(Pass<WwN, 0>(c, false).n, [&](const Sums& s) { return WwRawN(c, s, M); }, true), c);
+    return Zr(Lim(Pass<WwN, 0>(c, false).n, [&](const Sums& s) { return WwRawN(c, s, M); }, true), c, true);
 }
 double uu(const FieldContext& c, std::int16_t w)
 {
     if (K::Angular(c, 1, w) == 0.0) return 0.0;
-    return Zr(Lim(Pass<UuN, 0>(c, false).n, [&](const Sums& s) { return UuRawN(c, s, w); }, true), c);
+    return Zr(Lim(Pass<UuN, 0>(c, false).n, [&](const Sums& s) { return UuRawN(c, s, w); }, true), c, true);
 }
 double zz(const FieldContext& c)
 {
@@ -705,12 +718,12 @@ double wwt(const FieldContext& c)
 {
     if (!c.tangential) return 0.0;
     const LayerMat M(c);
-    return Zr(Lim(Pass<0, WwT>(c, false).t, [&](const Sums& s) { return WwRawT(c, s, M); }, true), c);
+    return Zr(Lim(Pass<0, WwT>(c, false).t, [&](const Sums& s) { return WwRawT(c, s, M); }, true), c, true);
 }
 double uut(const FieldContext& c, std::int16_t w)
 {
     if (!c.tangential || (w != 1 && w != 2)) return 0.0;
-    return Zr(Lim(Pass<0, UuT>(c, true).t, [&](const Sums& s) { return UuRawT(c, s, w); }, true), c);
+    return Zr(Lim(Pass<0, UuT>(c, true).t, [&](const Sums& s) { return UuRawT(c, s, w); }, true), c, true);
 }
 double zzt(const FieldContext& c)
 {
@@ -744,8 +757,8 @@ namespace {
 template <unsigned N, unsigned T, class FN, class FT>
 double Both(const FieldContext& c, const Pass<N, T>& p, FN&& normal, FT&& tangential, bool displacement = false)
 {
-    return (FieldOf(c).normalOn ? Zr(Lim(p.n, normal, displacement), c) : 0.0) +
-           (c.tangential ? Zr(Lim(p.t, tangential, displacement), c) : 0.0);
+    return (FieldOf(c).normalOn ? Zr(Lim(p.n, normal, displacement), c, displacement) : 0.0) +
+           (c.tangential ? Zr(Lim(p.t, tangential, displacement), c, displacement) : 0.0);
 }
 }  // namespace
 

@@ -98,9 +98,7 @@ SeriesKey KeyOf(const SetupInput& in)
     k.lay = in.lay;
     k.order = SeriesOrder(in.accuracy, in.lay);
     k.ifak = LengthScale(in.par.radius, in.mode);
-    const double ft = std::fabs(in.par.Ft / 1000);
-    k.tangRows = ft >= 1e-8;
-    k.tangFill = ft > 1e-8;
+    k.tangRows = k.tangFill = Tensoria::HasTangentialPart(in.par.Ft, in.par.Fn);
     k.spitze = in.spitze;
     k.maxIntStressDepth = in.maxIntStressDepth;
     for (int i = 0; i <= std::clamp(in.lay, 0, 3); ++i) {

@@ -9,6 +9,7 @@
 
 #include "MultilayerFieldSeries.h"
 #include "Parameter.h"
+#include "Selectors.h"
 
 #include <cmath>
 #include <cstddef>
@@ -139,8 +140,8 @@ struct Setup {
     const SeriesData& S() const { return *series; }
     /// One to three coatings with their series: points may be evaluated.
     bool valid() const { return series && lay >= 1 && lay <= 3 && h.size() >= std::size_t(lay) + 2; }
-    /// A tangential part is present (|Ft| ≥ 1e-8).
-    bool tangential() const { return std::fabs(Ft) >= 1e-8; }
+    /// A tangential part is present (Tensoria::HasTangentialPart).
+    bool tangential() const { return Tensoria::HasTangentialPart(Ft, Fn); }
     /// Pressure amplitude (solver units) of the force F (N) at the contact radius and scale held.
     double SphereAmplitude(double F) const;
     double PunchAmplitude(double F) const;

@@ -302,6 +302,7 @@ void TMainForm::BuildForm()
     statusArrangement_ = new QLabel(status);
     status->addWidget(statusArrangement_, 1);
     setStatusBar(status);
+    BuildPages(tools);
 }
 
 QWidget* TMainForm::BuildInputPage()
@@ -585,6 +586,8 @@ void TMainForm::ConnectHandlers()
 
 bool TMainForm::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonPress && o->property("comparisonChart").isValid())
+        ChartClick(o->property("comparisonChart").toInt());
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&

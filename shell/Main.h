@@ -4,23 +4,35 @@
 // quantity and coordinates), its life cycle and the start of every calculation. The rules without
 // widgets live in MainInput, MainLoad, MainGeometry and ForceSearch.
 
+#include "MainPages.h"
 #include "Parameter.h"
 
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
+class QPrinter;
+class QSlider;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class QToolBar;
 class QToolButton;
 class TRealEdit;
 class TGridNumberDelegate;
+namespace Results {
+class ChartDocument;
+class ChartPlotView;
+}
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -78,6 +90,51 @@ public:
     /// The progress-window search for the force of a typed contact radius runs.
     bool SearchRunning() const { return searchRunning_; }
 
+    // ---- Pages (MainWindowPages.cpp) ----
+    /// Main page selected: ends a waiting database choice; docks and fills the settings page.
+    void PageControl1Change();
+    /// Tool tab selected: the tab's window is created on first use, docked and shown.
+    void PageControl2Change();
+    /// Docks the database window of a kind (2 materials, 3 references, 4 single crystals).
+    void ShowDatabaseWindow(int kind);
+    void DBCloseButtonClick();
+    /// Shows the materials window and waits for its transfer or for the page to be left; true
+    /// with `target` := the transferred material, false with `target` untouched.
+    bool ChooseMaterial(Parameter::Materialtyp3& target);
+    /// "Choose from database" of the indenter, sample and cantilever grids.
+    void MenuItem1Click();
+    void ChooseFromDatabaseClick();
+    void MenuItem2Click();
+    /// Copies a chart into the next comparison chart.
+    void CopyGraphToPanel(const Results::ChartModel& source);
+    void ChartClick(int chart);
+    void DeleteChart1Click();
+    void ClearGraphTable();
+    void HorizontalTrackBarChange(int position);
+    void VerticalTrackBarChange(int position);
+    const MainPages::ComparisonLayout& Comparison() const { return comparison_; }
+    /// The model of comparison chart k (1..4).
+    const Results::ChartModel& ComparisonChart(int chart) const;
+    /// Status panels 0..4 from the model.
+    void SetStatusBar();
+    /// Switches every open window to another language; the model is untouched.
+    void LanguageComboBoxChange(int index);
+    void HelpSpeedButtonClick();
+    void PrintSpeedButtonClick();
+    /// Prints the active page's window on one page; false when that page has none.
+    bool PrintActivePage(QPrinter& printer);
+    /// The panel of a tool tab (created when asked and missing), or null.
+    QWidget* ToolPanel(int tab, bool create);
+    /// The window docked into a panel, or null.
+    static QWidget* DockedWindow(QWidget* panel);
+
+    /// Windows of the tool tabs 1..6 (index = tab) and of the compare and commander buttons; each
+    /// creates its window when its global is null, docks it into the panel and returns it.
+    static inline std::array<std::function<QWidget*(QWidget* panel)>, 7> ToolPageWindows;
+    static inline std::function<void()> CompareWindow, CommanderWindow;
+    /// The fit window of the tools page, docked into the panel it is given.
+    static inline std::function<QWidget*(QWidget* panel)> FitWindow;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -86,6 +143,10 @@ protected:
 private:
     friend class UpdateBlock;
     void BuildForm();
+    void BuildPages(QToolBar* tools);
+    QWidget* BuildComparisonPage();
+    void PlaceCharts();
+    void RetranslateOpenWindows();
     QWidget* BuildInputPage();
     QWidget* BuildLoadPanel();
     QWidget* BuildCantileverPage();
@@ -148,6 +209,15 @@ private:
     QRadioButton* ImpactFallHeight = nullptr;
     QWidget* ImpactRadioGroup = nullptr;
     QLabel* statusArrangement_ = nullptr;
+    std::array<QLabel*, 6> statusPanels_{};
+    MainPages::ComparisonLayout comparison_;
+    std::array<Results::ChartDocument*, 4> chartDocs_{};
+    std::array<Results::ChartPlotView*, 4> charts_{};
+    std::array<QWidget*, 4> chartPanels_{};
+    QGridLayout* GridPanel1 = nullptr;
+    QSlider *HorizontalTrackBar = nullptr, *VerticalTrackBar = nullptr;
+    QLabel* ActiveLabel = nullptr;
+    int lastTabSheet_ = 0;
     TGridNumberDelegate* indDelegate_ = nullptr;
     TGridNumberDelegate* matDelegate_ = nullptr;
     TGridNumberDelegate* cantDelegate_ = nullptr;

@@ -130,6 +130,7 @@ void TMainForm::SetParFields()
     SpeedRealEdit->SetWert(ImpactFallHeight->isChecked() ? MainLoad::FallHeight(Par.v) : Par.v);
     EnergyRealEdit->SetWert(Par.Ui * MainLoad::EnergyFactor(m));
     SetArrangementString();
+    SetStatusBar();
 }
 
 void TMainForm::ReadBackGrids()

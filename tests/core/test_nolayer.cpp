@@ -745,6 +745,28 @@ TEST(NoLayerGuards, TinyContactsScaleLikeSmallOnes)
         }
 }
 
+// A sphere sliding at the smallest forces the input accepts (1e-6 mN, μ 0.5) keeps its friction:
+// on the same contact every stress is the large load's scaled by the force ratio (linear
+// elasticity). The tangential part once switched off below 1e-8 N of tangential force.
+TEST(NoLayerContact, TinySlidingLoadScalesLikeALargeOne)
+{
+    NoIntrinsicStress();
+    const double a = 1, ratio = 1e-6;
+    const NoLayer::Setup big(Load(1, 10, a, 0.5, 0.5, 70), kEs, kEi, kNs, kNi);
+    const NoLayer::Setup tiny(Load(ratio, 10, a, 0.5 * ratio, 0.5, 70), kEs, kEi, kNs, kNi);
+    const NoLayer::Setup frictionless(Load(1, 10, a, 0, 0, 70), kEs, kEi, kNs, kNi);
+    const double points[][3] = {{0.5, 0.1, 0}, {1.2, 0.3, 0.4}, {0.3, 0.5, 2.5}};
+    for (const auto& pt : points)
+        for (int sel : {1, 2, 3, 4, 5, 6, 13}) {
+            const double vb = big.Value(1, std::uint8_t(sel), pt[0], pt[1], pt[2], false);
+            const double vt = tiny.Value(1, std::uint8_t(sel), pt[0], pt[1], pt[2], false);
+            EXPECT_NEAR(vt / ratio, vb, 1e-9 * std::fabs(vb) + 1e-15) << sel << " at r " << pt[0];
+        }
+    // The friction changes the field at the first point: the scaled tiny load is not the frictionless one.
+    EXPECT_GT(std::fabs(tiny.Value(1, 5, 0.5, 0.1, 0, false) / ratio - frictionless.Value(1, 5, 0.5, 0.1, 0, false)),
+              0.01 * std::fabs(big.Value(1, 5, 0.5, 0.1, 0, false)));
+}
+
 // No selector gives a non-finite value at awkward points (axis, surface, contact edge ± 1 ulp,
 // far field) for the smallest and largest radii and forces the input accepts, with and without
 // friction, for every tip; nor do the depths.

@@ -183,3 +183,22 @@ TEST(ContactRobustness, PointFloorsStaySmallAgainstTinyContacts)
         }
     }
 }
+
+TEST(ContactRobustness, FieldDisplacementsOfLargeSpheresUnderTinyForcesAreKept)
+{
+    // The field's own displacements (not only the depths) under a 1e-6 mN load on a 1e6 µm sphere,
+    // below 1e-6 of the contact radius: once flushed to zero. Identical coating, so Hertz's surface
+    // displacement (Johnson (3.41b)): uz = (1 − ν²)/E · π p0 (2a² − r²)/(4a) inside the contact.
+    const double R = 1e6, F = 1e-6, E = 210, nu = 0.3;
+    SetUpModel({{E, nu, 1}, {E, nu, 0}}, Load(R, F), 8, Parameter::cmContact);
+    const double a = Multilayer::GetAkMulti(F, R, 0);
+    ASSERT_TRUE(std::isfinite(a));
+    const double p0 = 1.5 * (F / 1000) / (std::numbers::pi * a * a);  // N/µm²
+    for (double rr : {0.0, 0.5, 0.9}) {
+        const double r = rr * a;
+        const double expected = (1 - nu * nu) / (E / 1000) * std::numbers::pi * p0 * (2 * a * a - r * r) / (4 * a);
+        double uz = 0;
+        Multilayer::GetValueMulti(9, r, 1e-4 * a, 0, false, uz);
+        EXPECT_NEAR(uz, expected, 0.01 * expected) << rr;
+    }
+}

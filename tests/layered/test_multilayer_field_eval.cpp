@@ -248,6 +248,33 @@ TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
     }
 }
 
+// A sliding contact scaled down to the smallest forces (1e-6 mN normal, friction 0.3) keeps its
+// friction: stresses equal to the large contact's, displacements scaled with the lengths. The
+// tangential part once switched off below 1e-8 N, whatever the normal force.
+TEST(MultilayerFieldEval, TinySlidingContactScalesLikeTheLargeOne)
+{
+    const Model big = OneCoating(300);
+    big.setUp();
+    const int sels[] = {1, 5, 7, 9, 13};  // σxx, τxz and ux change sign or size with the friction
+    double vb[5];
+    for (int k = 0; k < 5; ++k) vb[k] = Value(sels[k], 6, 7, 0.4);
+    Model frictionless = big;
+    frictionless.Ft = 0;
+    frictionless.setUp();
+    EXPECT_GT(std::fabs(Value(5, 6, 7, 0.4) - vb[1]), 0.1 * std::fabs(vb[1]));  // the friction matters here
+    for (double scale : {1e-4, std::sqrt(1e-9)}) {
+        Model small = big;
+        small.a = big.a * scale, small.layers[0].t = big.layers[0].t * scale;
+        small.Fn = big.Fn * scale * scale, small.Ft = big.Ft * scale * scale, small.radius = big.radius * scale;
+        small.setUp();
+        for (int k = 0; k < 5; ++k) {
+            const double expected = sels[k] >= 7 && sels[k] <= 9 ? vb[k] * scale : vb[k];
+            EXPECT_NEAR(Value(sels[k], 6 * scale, 7 * scale, 0.4), expected, 1e-6 * std::fabs(expected))
+                << scale << ' ' << sels[k];
+        }
+    }
+}
+
 // The contact search may refine the length unit after the set-up (all lengths × 1000, the force
 // amplitude rescaled): the prepared depth offsets follow, and results in µm and GPa stay the same.
 TEST(MultilayerFieldEval, LengthUnitRefinedAfterSetUp)

@@ -1,0 +1,99 @@
+#pragma once
+
+// The main window's pages without the window: the comparison charts' positions and copies, the
+// status bar texts, docking of windows into page panels, help and printing.
+
+#include "ChartModel.h"
+#include "Parameter.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class QPrinter;
+
+namespace MainPages {
+
+/// Positions of the four comparison charts (1 top left, 2 top right, 3 bottom right, 4 bottom
+/// left), the chart that receives the next copy and the chart last clicked.
+class ComparisonLayout {
+public:
+    ComparisonLayout() { Clear(); }
+    /// Makes chart GraphNumber visible, advances GraphNumber (1..4 in a cycle); returns the chart.
+    int Copy();
+    /// The chart last clicked (1..4; 0 none).
+    void Activate(int chart);
+    /// Hides the active chart and closes the gap; false when no chart is active.
+    bool DeleteActive();
+    /// All hidden, positions 1..4, next copy into chart 1, none active.
+    void Clear();
+
+    int Position(int chart) const { return position_[chart - 1]; }
+    bool Visible(int chart) const { return visible_[chart - 1]; }
+    int GraphNumber() const { return graphNumber_; }
+    int ActiveChart() const { return active_; }
+    /// The chart at a position (1..4).
+    int ChartAt(int position) const;
+    /// Grid cell {row, column} of a position.
+    static std::array<int, 2> Cell(int position);
+
+private:
+    std::array<int, 4> position_{};
+    std::array<bool, 4> visible_{};
+    int graphNumber_ = 1;
+    int active_ = 0;
+};
+
+/// A comparison chart's copy of a chart: deep, with the active series of the kinds line, fast
+/// line, contour, surface and point only (maps with their palette).
+Results::ChartModel ComparisonCopy(const Results::ChartModel& source);
+
+/// A status number: general format, 4 significant digits, at least 2 exponent digits.
+QString StatusNumber(double value, QChar decimalSeparator = u'.');
+
+/// The texts of status panels 0..4; empty while `arrangement` is empty. Unit indices outside
+/// their tables give the internal unit.
+QStringList StatusBarTexts(const QString& arrangement, int layers, const QString& stressName, double contactRadius,
+                           double meanPressure, const Parameter::TUnitsRecord& units,
+                           QChar decimalSeparator = u'.');
+
+/// Places a window into a page panel: no frame, the panel's only stretch child, shown.
+void DockInto(QWidget* window, QWidget* panel);
+
+/// The page windows reached through a global: created by `make` when the global is null, docked
+/// into `panel` and shown; closing the window frees it and clears the global.
+template <class T, class Make>
+T* ShowDocked(T*& global, QWidget* panel, Make make)
+{
+    if (!global) {
+        T* window = make();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        T** slot = &global;
+        QObject::connect(window, &QObject::destroyed, [slot, window] {
+            if (*slot == window)
+                *slot = nullptr;
+        });
+        global = window;
+    }
+    DockInto(global, panel);
+    return global;
+}
+
+template <class T>
+T* ShowDocked(T*& global, QWidget* panel)
+{
+    return ShowDocked(global, panel, [] { return new T(); });
+}
+
+/// The help document beside the program.
+QString HelpFile(const QString& programDir);
+/// Opens the help document with the desktop's viewer; false (nothing opens) when it is missing.
+bool OpenHelp(const QString& programDir);
+
+/// Prints a window on one page, scaled to fit; false when there is no window or printing fails.
+bool PrintWindow(QWidget* window, QPrinter& printer);
+
+}  // namespace MainPages

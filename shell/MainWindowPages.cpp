@@ -1,0 +1,587 @@
+// The main window's pages: docking of page windows, the databases page and the database choice,
+// the comparison charts, the status bar, the language switch, help and print.
+#include "Main.h"
+
+#include "ChartPlotView.h"
+#include <qcustomplot.h>
+#include "Configuration.h"
+#include "DatabaseWindow.h"
+#include "EConvertForm.h"
+#include "FileUi.h"
+#include "FormTranslation.h"
+#include "GraphCommander.h"
+#include "GraphWindow.h"
+#include "Language_ResString_LoadStrings.h"
+#include "MaterialsDB.h"
+#include "ReferencesDB.h"
+#include "RessourceStringUnit.h"
+#include "SettingsIni.h"
+#include "SingleCrystalsDB.h"
+#include "SingleData.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Parameter;
+namespace R = RessourceStringUnit;
+
+namespace {
+
+enum MainPage { CalculationPage = 0, ComparisonPage = 1, ConfigPage = 2, DatabasePage = 3, ToolsPage = 4 };
+
+template <class W>
+W* Named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QWidget* Panel(const char* name, QWidget* parent)
+{
+    auto* p = Named(new QWidget(parent), name);
+    auto* l = new QVBoxLayout(p);
+    l->setContentsMargins(0, 0, 0, 0);
+    return p;
+}
+
+const char* const ToolPanels[] = {"GraphPanel",   "DataPanel",    "CapacityPanel", "OptimizationPanel",
+                                  "CantileverPanel", "SurfacePanel", "IntStressPanel"};
+
+}  // namespace
+
+void TMainForm::BuildPages(QToolBar* tools)
+{
+    // Tool bar: print, compare, graph commander and help beside the project files.
+    const std::tuple<const char*, const char*, std::function<void()>> buttons[] = {
+        {"PrintSpeedButton", "Print", [this] { PrintSpeedButtonClick(); }},
+        {"CompareSpeedButton", "Compare", [] { if (CompareWindow) CompareWindow(); }},
+        {"CommanderSpeedButton", "Graph",
+         [] {
+             if (CommanderWindow) return CommanderWindow();
+             if (!GraphCommander::CommanderForm) GraphCommander::CommanderForm = new GraphCommander::TCommanderForm();
+             GraphCommander::CommanderForm->show();
+             GraphCommander::CommanderForm->raise();
+         }},
+        {"HelpSpeedButton", "Help", [this] { HelpSpeedButtonClick(); }}};
+    for (const auto& [name, text, action] : buttons) {
+        auto* b = Named(new QToolButton(this), name);
+        b->setText(QLatin1String(text));
+        tools->addWidget(b);
+        connect(b, &QToolButton::clicked, this, action);
+    }
+
+
+    PageControl1->addTab(BuildComparisonPage(), QStringLiteral("Comparison"));
+
+    auto* config = Named(new QWidget, "ConfigTabSheet");
+    auto* cl = new QVBoxLayout(config);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(Panel("ConfigurationPanel", config));
+    PageControl1->addTab(config, QStringLiteral("Configuration"));
+
+    // Databases: the kind is the radio button's tag.
+    auto* db = Named(new QWidget, "DatabaseTabSheet");
+    auto* dl = new QVBoxLayout(db);
+    auto* dbBox = Named(new QGroupBox(QStringLiteral("Show"), db), "DBGroupBox");
+    auto* dbFlow = Named(new QHBoxLayout(dbBox), "DBFlowPanel");
+    dbFlow->addWidget(Named(new QLabel(QStringLiteral("Materials data"), dbBox), "DBLabel"));
+    const std::tuple<const char*, const char*, int> kinds[] = {
+        {"DBMechParamRadioButton", "Mechanical parameters", 2},
+        {"DBReferencesRadioButton", "References", 3},
+        {"DBSingleCrystalConstRadioButton", "Single crystal constants", 4}};
+    for (const auto& [name, text, kind] : kinds) {
+        auto* b = Named(new QRadioButton(QLatin1String(text), dbBox), name);
+        b->setProperty("tag", kind);
+        dbFlow->addWidget(b);
+        connect(b, &QRadioButton::toggled, this, [this, kind](bool on) {
+            if (!on) return;
+            ShowDatabaseWindow(kind);
+            if (auto* p = findChild<QWidget*>(QStringLiteral("DatabasePanel"))) p->setFocus();
+        });
+    }
+    auto* dbClose = Named(new QPushButton(QStringLiteral("Close"), dbBox), "DBCloseButton");
+    dbFlow->addStretch(1);
+    dbFlow->addWidget(dbClose);
+    connect(dbClose, &QPushButton::clicked, this, &TMainForm::DBCloseButtonClick);
+    dl->addWidget(dbBox);
+    dl->addWidget(Panel("DatabasePanel", db), 1);
+    PageControl1->addTab(db, QStringLiteral("Databases"));
+
+    auto* toolsPage = Named(new QWidget, "ToolsTabSheet");
+    auto* tl = new QVBoxLayout(toolsPage);
+    auto* toolsBox = Named(new QGroupBox(QStringLiteral("Show"), toolsPage), "ToolsGroupBox");
+    auto* tf = new QHBoxLayout(toolsBox);
+    tf->addWidget(Named(new QCheckBox(QStringLiteral("Force + yield strength estimation"), toolsBox),
+                        "EstimationRadioButton"));
+    tf->addWidget(Named(new QCheckBox(QStringLiteral("Fit window"), toolsBox), "FitRadioButton"));
+    tf->addStretch(1);
+    tf->addWidget(Named(new QPushButton(QStringLiteral("Close"), toolsBox), "CloseToolsButton"));
+    tl->addWidget(toolsBox);
+    QWidget* toolsPanel = Panel("ToolsPanel", toolsPage);
+    tl->addWidget(toolsPanel, 1);
+    auto* estimation = toolsBox->findChild<QCheckBox*>(QStringLiteral("EstimationRadioButton"));
+    auto* fit = toolsBox->findChild<QCheckBox*>(QStringLiteral("FitRadioButton"));
+    connect(estimation, &QCheckBox::toggled, this, [toolsPanel](bool on) {
+        if (!on) return;
+        if (!EConvertForm) {
+            EConvertForm = new TEConvertForm();
+            EConvertForm->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        MainPages::DockInto(EConvertForm, toolsPanel);
+    });
+    connect(fit, &QCheckBox::toggled, this, [toolsPanel](bool on) {
+        if (on && FitWindow) MainPages::DockInto(FitWindow(toolsPanel), toolsPanel);
+    });
+    connect(toolsBox->findChild<QPushButton*>(QStringLiteral("CloseToolsButton")), &QPushButton::clicked, this,
+            [toolsPanel, estimation, fit] {
+                CloseFormsONWinControl(toolsPanel);
+                for (QCheckBox* b : {estimation, fit}) {
+                    const QSignalBlocker block(b);
+                    b->setChecked(false);
+                }
+            });
+    PageControl1->addTab(toolsPage, QStringLiteral("Tools"));
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
+    connect(LanguageComboBox, &QComboBox::activated, this, &TMainForm::LanguageComboBoxChange);
+
+    // "Choose from database" of the three material grids.
+    const std::tuple<QTableWidget*, const char*, void (TMainForm::*)()> grids[] = {
+        {IndNextGrid, "MenuItem1", &TMainForm::MenuItem1Click},
+        {MatNextGrid, "ChooseFromDatabase", &TMainForm::ChooseFromDatabaseClick},
+        {CantNextGrid, "MenuItem2", &TMainForm::MenuItem2Click}};
+    for (const auto& [grid, name, handler] : grids) {
+        if (!grid) continue;
+        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* a = new QAction(QStringLiteral("Choose from database"), grid);
+        a->setObjectName(QLatin1String(name));
+        grid->addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+    }
+
+    if (!TConfigForm::DefineRangeHook)
+        TConfigForm::DefineRangeHook = [] {
+            if (SingleData::SingleDataForm) SingleData::SingleDataForm->DefineRange();
+        };
+
+    // Status bar: six panels.
+    const int widths[] = {420, 70, 150, 170, 200, 50};
+    const char* texts[] = {"Arrangement:", "Layers: 0", "Stress", "Contact radius:", "Contact pressure", ""};
+    statusPanels_[0] = statusArrangement_;
+    for (int i = 0; i < 6; ++i) {
+        if (!statusPanels_[std::size_t(i)]) {
+            statusPanels_[std::size_t(i)] = new QLabel(statusBar());
+            statusBar()->addWidget(statusPanels_[std::size_t(i)], i == 5 ? 1 : 0);
+        }
+        statusPanels_[std::size_t(i)]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusPanels_[std::size_t(i)]->setText(QLatin1String(texts[i]));
+        statusPanels_[std::size_t(i)]->setMinimumWidth(widths[i]);
+    }
+    statusBar()->removeWidget(statusArrangement_);
+    statusBar()->insertWidget(0, statusArrangement_, 0);
+    statusArrangement_->show();
+}
+
+QWidget* TMainForm::BuildComparisonPage()
+{
+    auto* page = Named(new QWidget, "ComparisonTabSheet");
+    auto* h = new QHBoxLayout(page);
+    auto* gridHost = Named(new QWidget(page), "GridPanel1");
+    GridPanel1 = new QGridLayout(gridHost);
+    GridPanel1->setContentsMargins(0, 0, 0, 0);
+    auto* menu = Named(new QMenu(this), "ChartPopupMenu");
+    QAction* del = menu->addAction(QStringLiteral("Delete Chart"));
+    del->setObjectName(QStringLiteral("DeleteChart1"));
+    connect(del, &QAction::triggered, this, &TMainForm::DeleteChart1Click);
+    for (int k = 0; k < 4; ++k) {
+        const QByteArray panelName = QStringLiteral("ChartPanel%1").arg(k + 1).toLatin1();
+        chartPanels_[std::size_t(k)] = Panel(panelName.constData(), gridHost);
+        chartDocs_[std::size_t(k)] = new Results::ChartDocument(this);
+        auto* view = new Results::ChartPlotView(gridHost);
+        view->setObjectName(QStringLiteral("Chart%1").arg(k + 1));
+        view->setDocument(chartDocs_[std::size_t(k)]);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        view->hide();
+        view->installEventFilter(this);
+        view->plot()->installEventFilter(this);
+        view->plot()->setProperty("comparisonChart", k + 1);
+        view->setProperty("comparisonChart", k + 1);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, k, menu](const QPoint& p) {
+            ChartClick(k + 1);
+            menu->exec(charts_[std::size_t(k)]->mapToGlobal(p));
+        });
+        charts_[std::size_t(k)] = view;
+        const auto cell = MainPages::ComparisonLayout::Cell(k + 1);
+        GridPanel1->addWidget(chartPanels_[std::size_t(k)], cell[0], cell[1]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        GridPanel1->setRowStretch(i, 50);
+        GridPanel1->setColumnStretch(i, 50);
+    }
+    h->addWidget(gridHost, 1);
+
+    auto* side = Named(new QWidget(page), "Panel6");
+    auto* sl = new QVBoxLayout(side);
+    sl->addWidget(Named(new QLabel(QStringLiteral("Active"), side), "Label8"));
+    ActiveLabel = Named(new QLabel(QStringLiteral("Chart 1"), side), "ActiveLabel");
+    sl->addWidget(ActiveLabel);
+    HorizontalTrackBar = Named(new QSlider(Qt::Horizontal, side), "HorizontalTrackBar");
+    VerticalTrackBar = Named(new QSlider(Qt::Vertical, side), "VerticalTrackBar");
+    VerticalTrackBar->setInvertedAppearance(true);  // row 0 grows downwards
+    for (QSlider* s : {HorizontalTrackBar, VerticalTrackBar}) {
+        s->setRange(0, 100);
+        s->setValue(50);
+        s->setPageStep(5);
+        s->setTickInterval(10);
+        s->setTickPosition(QSlider::TicksBelow);
+        sl->addWidget(s);
+    }
+    connect(HorizontalTrackBar, &QSlider::valueChanged, this, &TMainForm::HorizontalTrackBarChange);
+    connect(VerticalTrackBar, &QSlider::valueChanged, this, &TMainForm::VerticalTrackBarChange);
+    auto* clear = Named(new QPushButton(QStringLiteral("Clear"), side), "CloseResultsButton");
+    connect(clear, &QPushButton::clicked, this, &TMainForm::ClearGraphTable);
+    sl->addWidget(clear);
+    sl->addStretch(1);
+    h->addWidget(side);
+    PlaceCharts();
+    return page;
+}
+
+// ---- Page selection ----
+
+QWidget* TMainForm::ToolPanel(int tab, bool create)
+{
+    QWidget* page = PageControl2->widget(tab);
+    if (!page || tab < 0 || tab >= int(std::size(ToolPanels))) return nullptr;
+    auto* panel = page->findChild<QWidget*>(QLatin1String(ToolPanels[tab]));
+    if (!panel && create) {
+        panel = Panel(ToolPanels[tab], page);
+        page->layout()->addWidget(panel);
+        panel->show();
+    }
+    return panel;
+}
+
+QWidget* TMainForm::DockedWindow(QWidget* panel)
+{
+    if (!panel || !panel->layout()) return nullptr;
+    for (int i = panel->layout()->count() - 1; i >= 0; --i)
+        if (QWidget* w = panel->layout()->itemAt(i)->widget()) return w;
+    return nullptr;
+}
+
+void TMainForm::PageControl1Change()
+{
+    const int page = PageControl1->currentIndex();
+    if (page != ConfigPage && page != DatabasePage) TransferringData = false;
+    if (page != ConfigPage) return;
+    auto* panel = findChild<QWidget*>(QStringLiteral("ConfigurationPanel"));
+    const bool created = ConfigForm == nullptr;
+    MainPages::ShowDocked(ConfigForm, panel);
+    if (!created) ConfigForm->FormShow();  // shown again: translated and filled
+}
+
+void TMainForm::PageControl2Change()
+{
+    const int tab = PageControl2->currentIndex();
+    if (lastTabSheet_ == 6 && tab != 6 && PromptCalc) NewCalculation();
+    const bool hooked = tab >= 1 && tab < int(ToolPageWindows.size()) && ToolPageWindows[std::size_t(tab)];
+    const bool table = tab == 1 && !SingleData::SingleDataForm;
+    QWidget* panel = hooked || tab == 1 ? ToolPanel(tab, hooked || table) : nullptr;
+    if (panel && hooked) {
+        if (QWidget* w = ToolPageWindows[std::size_t(tab)](panel)) MainPages::DockInto(w, panel);
+    } else if (tab == 1) {
+        // The single-point table: docked once, afterwards only its position view is refitted.
+        if (!SingleData::SingleDataForm && panel) {
+            SingleData::SingleDataForm = new TSingleDataForm();
+            MainPages::DockInto(SingleData::SingleDataForm, panel);
+        } else {
+            SingleData::SingleDataForm->DefineRange();
+        }
+        if (SingleData::SingleDataForm && SingleData::SingleDataForm->TableApp != AppNo) {
+            ResLines = 0;
+            SingleData::SingleDataForm->SetGrid();
+        }
+    }
+    lastTabSheet_ = tab;
+}
+
+// ---- Databases ----
+
+void TMainForm::ShowDatabaseWindow(int kind)
+{
+    auto* panel = findChild<QWidget*>(QStringLiteral("DatabasePanel"));
+    switch (kind) {
+    case 2: MainPages::ShowDocked(MaterialsForm, panel); break;
+    case 3: MainPages::ShowDocked(ReferencesForm, panel); break;
+    case 4: MainPages::ShowDocked(SingleCrystalsForm, panel); break;
+    default: break;
+    }
+}
+
+void TMainForm::DBCloseButtonClick()
+{
+    CloseFormsONWinControl(findChild<QWidget*>(QStringLiteral("DatabasePanel")));
+    for (auto* b : findChild<QWidget*>(QStringLiteral("DBGroupBox"))->findChildren<QRadioButton*>()) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+}
+
+bool TMainForm::ChooseMaterial(Materialtyp3& target)
+{
+    if (!MaterialsDatabase_Available) {
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_MainDB, R::General_Error,
+                                                     ConfigFilesUnit::MessageIcon::Error);
+        return false;
+    }
+    PageControl1->setCurrentIndex(DatabasePage);
+    QCoreApplication::processEvents();
+    TransferringData = true;
+    {
+        auto* b = findChild<QRadioButton*>(QStringLiteral("DBMechParamRadioButton"));
+        const QSignalBlocker block(b);
+        b->setChecked(true);
+    }
+    ShowDatabaseWindow(2);
+    bool transferred = false;
+    Materialtyp3 chosen;
+    if (MaterialsForm) {
+        // A nested loop that ends on the transfer, when the window goes or the page is left.
+        QEventLoop loop;
+        connect(MaterialsForm, &TMaterialsForm::TransferFinished, &loop,
+                [&](bool ok, const Materialtyp3& m) {
+                    transferred = ok;
+                    chosen = m;
+                    loop.quit();
+                });
+        connect(MaterialsForm, &QObject::destroyed, &loop, &QEventLoop::quit);
+        connect(PageControl1, &QTabWidget::currentChanged, &loop, [&loop, this] {
+            if (!TransferringData) loop.quit();
+        });
+        MaterialsForm->BeginTransfer();
+        if (TransferringData) loop.exec();
+    }
+    TransferringData = false;
+    if (transferred) target = chosen;
+    return transferred;
+}
+
+void TMainForm::MenuItem1Click()
+{
+    const bool prompt = PromptCalc;
+    PromptCalc = false;
+    Materialtyp3 m;
+    const bool chosen = ChooseMaterial(m);
+    if (chosen) {
+        Ind = m;
+        SetCells();
+    }
+    PromptCalc = prompt;
+    const QSignalBlocker block(PageControl1);
+    PageControl1->setCurrentIndex(CalculationPage);
+    if (PromptCalc) NewCalculation();
+}
+
+void TMainForm::ChooseFromDatabaseClick()
+{
+    const bool prompt = PromptCalc;
+    PromptCalc = false;
+    const int row = MatNextGrid->currentRow();
+    Materialtyp3 m;
+    const bool chosen = ChooseMaterial(m);
+    if (chosen && row >= 0 && row <= 3 && std::size_t(row) < Mat.size()) {
+        Mat[std::size_t(row)] = m;
+        SetCells();
+    }
+    PromptCalc = prompt;
+    const QSignalBlocker block(PageControl1);
+    PageControl1->setCurrentIndex(CalculationPage);
+    if (PromptCalc) NewCalculation();
+}
+
+void TMainForm::MenuItem2Click()
+{
+    const int row = CantNextGrid->currentRow();
+    Materialtyp3 m;
+    if (ChooseMaterial(m) && row >= 0 && row <= 7 && std::size_t(row) < Mat.size()) {
+        Mat[std::size_t(row)] = m;
+        CantileverSetCells();
+    }
+    const QSignalBlocker block(PageControl1);
+    PageControl1->setCurrentIndex(CalculationPage);
+}
+
+// ---- Comparison charts ----
+
+const Results::ChartModel& TMainForm::ComparisonChart(int chart) const
+{
+    return chartDocs_[std::size_t(std::clamp(chart, 1, 4) - 1)]->model();
+}
+
+void TMainForm::PlaceCharts()
+{
+    for (int k = 1; k <= 4; ++k) {
+        auto* view = charts_[std::size_t(k - 1)];
+        QWidget* panel = chartPanels_[std::size_t(comparison_.Position(k) - 1)];
+        if (view->parentWidget() != panel) {
+            view->setParent(panel);
+            panel->layout()->addWidget(view);
+        }
+        view->setVisible(comparison_.Visible(k));
+        view->update();
+    }
+}
+
+void TMainForm::CopyGraphToPanel(const Results::ChartModel& source)
+{
+    const int target = comparison_.GraphNumber();
+    chartDocs_[std::size_t(target - 1)]->setModel(MainPages::ComparisonCopy(source));
+    comparison_.Copy();
+    PlaceCharts();
+}
+
+void TMainForm::ChartClick(int chart)
+{
+    if (chart < 1 || chart > 4) return;
+    const QString caption = QStringLiteral("Chart %1").arg(chart);
+    if (GraphCommander::CommanderForm)
+        GraphCommander::CommanderForm->AssignChart(caption, chartDocs_[std::size_t(chart - 1)],
+                                                   charts_[std::size_t(chart - 1)]);
+    comparison_.Activate(chart);
+    ActiveLabel->setText(caption);
+}
+
+void TMainForm::DeleteChart1Click()
+{
+    if (comparison_.DeleteActive()) PlaceCharts();
+}
+
+void TMainForm::ClearGraphTable()
+{
+    comparison_.Clear();
+    PlaceCharts();
+}
+
+void TMainForm::HorizontalTrackBarChange(int position)
+{
+    GridPanel1->setColumnStretch(0, position);
+    GridPanel1->setColumnStretch(1, 100 - position);
+}
+
+void TMainForm::VerticalTrackBarChange(int position)
+{
+    GridPanel1->setRowStretch(0, position);
+    GridPanel1->setRowStretch(1, 100 - position);
+}
+
+// ---- Status bar, language, help, print ----
+
+void TMainForm::SetStatusBar()
+{
+    const QString& stressName = StressName[std::min<std::size_t>(stress, 25)];
+    const QStringList t = MainPages::StatusBarTexts(Arrangement, schichten, stressName, Par.ak, Par.pm, BasicUnits,
+                                                    LocalFormat.DecimalSeparator);
+    for (int i = 0; i < t.size(); ++i) statusPanels_[std::size_t(i)]->setText(t[i]);
+}
+
+void TMainForm::RetranslateOpenWindows()
+{
+    for (QWidget* w : CollectAllOpenForms()) {
+        if (w == this) continue;
+        if (auto* db = qobject_cast<TDatabaseWindow*>(w))
+            db->FormShow();
+        else if (auto* config = qobject_cast<TConfigForm*>(w))
+            config->FormShow();
+        else if (w->metaObject()->indexOfMethod("FormShow()") >= 0)
+            QMetaObject::invokeMethod(w, "FormShow");
+        else if (!R::ModuleNameOf(w).isEmpty())
+            R::SetLanguageDFM(w, ProgramLanguage);
+    }
+}
+
+void TMainForm::LanguageComboBoxChange(int index)
+{
+    if (index == ProgramLanguage || index < 0) return;
+    changingLanguage_ = true;
+    const bool prompt = PromptCalc;
+    PromptCalc = false;
+    LanguageComboBox->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgramLanguage = std::uint8_t(index);
+    if (!R::LoadResourceStringsFromDB(ProgramLanguage)) {
+        // English is in force; nothing is translated or saved.
+        ProgramLanguage = 0;
+        LanguageComboBox->setCurrentIndex(ProgramLanguage);
+    } else {
+        ConfigFilesUnit::WriteParamsToIniFile();
+        SetStressNameAndSybol(KoordinateType);
+        R::SetLanguageDFM(this, ProgramLanguage);
+        RetranslateOpenWindows();
+        SetArrangementString();
+        SetStatusBar();
+        PageControl1Change();
+    }
+    LanguageComboBox->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    PromptCalc = prompt;
+    PromptCalcBox->setChecked(PromptCalc);
+    changingLanguage_ = false;
+    if (PromptCalc) NewCalculation();
+}
+
+void TMainForm::HelpSpeedButtonClick()
+{
+    MainPages::OpenHelp(programDir_);
+}
+
+bool TMainForm::PrintActivePage(QPrinter& printer)
+{
+    QWidget* window = nullptr;
+    switch (PageControl1->currentIndex()) {
+    case CalculationPage: {
+        const int tab = PageControl2->currentIndex();
+        // The window in the tab's panel, or one docked into the tab itself.
+        window = DockedWindow(ToolPanel(tab, false));
+        if (!window) window = DockedWindow(PageControl2->widget(tab));
+        break;
+    }
+    case ConfigPage: window = ConfigForm; break;
+    case ToolsPage:
+        if (findChild<QCheckBox*>(QStringLiteral("EstimationRadioButton"))->isChecked() && EConvertForm)
+            window = EConvertForm;
+        else
+            window = DockedWindow(findChild<QWidget*>(QStringLiteral("ToolsPanel")));
+        break;
+    default: break;
+    }
+    return MainPages::PrintWindow(window, printer);
+}
+
+void TMainForm::PrintSpeedButtonClick()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintActivePage(printer);
+}

@@ -1,0 +1,473 @@
+// The main window's pages with their windows: the settings page and its range block, page
+// windows reached through a global, the database choice, comparison charts, language and print.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "AutoRange.h"
+#include "ConfigFilesUnit.h"
+#include "Configuration.h"
+#include "DBModulX.h"
+#include "FormTranslation.h"
+#include "GraphCommander.h"
+#include "EConvertForm.h"
+#include "IntEdit.h"
+#include "Main.h"
+#include "MaterialsDB.h"
+#include "Parameter.h"
+#include "RealEdit.h"
+#include "SingleData.h"
+#include "RessourceStringUnit.h"
+
+#include <cmath>
+#include <memory>
+
+using namespace Parameter;
+namespace CF = ConfigFilesUnit;
+
+namespace {
+
+QByteArray ModelBytes() { return CF::ProjectBytes(CurrentModel(), ProgramOwner, IntVersion); }
+
+// Types a value into a numeric field and leaves it.
+template <class E>
+void Type(E* e, const QString& text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(e, &out);
+}
+
+// A page window for the docking hooks.
+class TTestToolForm : public QWidget {
+public:
+    TTestToolForm() { ++created; }
+    static inline int created = 0;
+};
+TTestToolForm* TestToolForm = nullptr;
+
+}  // namespace
+
+class TestMainPages : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TMainForm> form_;
+
+    TMainForm& Start(bool databases = false)
+    {
+        form_.reset();
+        delete DataModuleX;
+        CurrentModel() = Model{};
+        dir_ = std::make_unique<QTemporaryDir>();
+        if (databases) {
+            QDir(dir_->path()).mkpath(QStringLiteral("Database"));
+            const QDir shipped(QStringLiteral(TENSORIA_DATABASE_DIR));
+            for (const QString& name : shipped.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+                QFile::copy(shipped.filePath(name), dir_->path() + QStringLiteral("/Database/") + name);
+        }
+        CF::DefaultFileUi().Clear();
+        form_ = std::make_unique<TMainForm>(nullptr, dir_->path());
+        StartParamType = 0;
+        form_->show();
+        QApplication::setActiveWindow(form_.get());
+        (void)QTest::qWaitForWindowExposed(form_.get());
+        return *form_;
+    }
+    template <class T>
+    T* Get(const char* name)
+    {
+        return form_->findChild<T*>(QLatin1String(name));
+    }
+    template <class T>
+    T* Config(const char* name)
+    {
+        return ConfigForm->findChild<T*>(QLatin1String(name));
+    }
+    void ShowConfig() { Get<QTabWidget>("PageControl1")->setCurrentIndex(2); }
+
+private slots:
+    void cleanup()
+    {
+        form_.reset();
+        StartParamType = 0;
+        ProgramLanguage = 0;
+        RessourceStringUnit::SetDefaultResourceStrings(true);
+    }
+
+    // Showing the settings page leaves the project as it was, the angle range included.
+    void settingsPageLeavesModel()
+    {
+        Start();
+        Pmin.F = 0.25;
+        Pmax.F = 1.0;
+        BasicUnits.iLength = 2;
+        const QByteArray before = ModelBytes();
+        ShowConfig();
+        QVERIFY(ConfigForm && ConfigForm->isVisible());
+        QCOMPARE(ConfigForm->parentWidget(), Get<QWidget>("ConfigurationPanel"));
+        QVERIFY(ModelBytes() == before);
+        Get<QTabWidget>("PageControl1")->setCurrentIndex(0);
+        ShowConfig();  // shown again: the same page
+        QVERIFY(ModelBytes() == before);
+    }
+
+    // Spacings typed in: counts from the span, the spacing that fits, and never fewer than 2 points.
+    void rangeSpacingAndCounts()
+    {
+        Start();
+        PromptCalc = false;
+        KoordinateType = koKart;
+        BasicUnits.iLength = 2;
+        AutoRange = false;
+        Pmin.X = -25;
+        Pmax.X = 25;
+        Points.nX = 101;
+        Pmin.Z = 0;
+        Pmax.Z = 1.25;
+        Points.nZ = 11;
+        ShowConfig();
+        auto* fdx = Config<TRealEdit>("Fdx");
+        QCOMPARE(fdx->GetWert(), 0.5);
+        Type(fdx, "0.3");
+        QCOMPARE(Points.nX, 168);
+        QCOMPARE(Config<TIntEdit>("Fnx")->GetInt(), 168);
+        QVERIFY(std::abs(fdx->GetWert() - 50.0 / 167) < 1e-4);
+        QCOMPARE(fdx->text(), QStringLiteral("0.2994"));
+
+        auto* fdz = Config<TRealEdit>("Fdz");
+        Type(fdz, "0.5");
+        QCOMPARE(Points.nZ, 3);
+        QCOMPARE(fdz->GetWert(), 0.625);
+        QCOMPARE(Delta.Z, 0.625);
+
+        // Narrow the span, then a spacing larger than it: the spacing limit is renewed, 2 points at least.
+        Type(Config<TRealEdit>("Fxmax"), "-24");
+        QVERIFY(!AutoRange);
+        QCOMPARE(Config<TRealEdit>("Fdx")->MaxReal(), 1.0);
+        Type(fdx, "30");
+        QVERIFY(Points.nX >= 2 && Points.nX <= 2000);
+        QVERIFY(std::isfinite(fdx->GetWert()) && fdx->GetWert() <= 1.0);
+
+        // A count typed: only that row's count and, for z, the spacing.
+        const int nx = Points.nX;
+        Type(Config<TIntEdit>("Fnz"), "6");
+        QCOMPARE(Points.nZ, 6);
+        QCOMPARE(Delta.Z, 0.25);
+        QCOMPARE(Points.nX, nx);
+    }
+
+    // The first lower bound is taken back just below a whole number.
+    void rangeTakeBack()
+    {
+        Start();
+        PromptCalc = false;
+        KoordinateType = koKart;
+        BasicUnits.iLength = 2;
+        ShowConfig();
+        Type(Config<TRealEdit>("Fxmin"), "3");
+        QCOMPARE(Pmin.X, 2.99999999);
+    }
+
+    // A fill sets the automatic-range box without running its handler (no save, no second fill);
+    // leaving the multiplier applies the new one.
+    void autoRangeFromCode()
+    {
+        Start();
+        PromptCalc = false;
+        StartParamType = 1;
+        AutoRange = true;
+        TimesContact = 2;
+        ShowConfig();
+        const QString last = DataPath + QStringLiteral("Last selection.TPJ");
+        QVERIFY(!QFileInfo::exists(last));
+        QVERIFY(Config<QCheckBox>("FautoRange")->isChecked());
+
+        AutoRange = false;
+        ConfigForm->SetFields();
+        Model expected = CurrentModel();
+        {
+            const Model keep = CurrentModel();
+            TimesContact = 5;
+            Calculations::SetAutoRange();
+            expected = CurrentModel();
+            CurrentModel() = keep;
+        }
+        Type(Config<TRealEdit>("TimesContactEdit"), "5");
+        QCOMPARE(TimesContact, 5.0);
+        // Taken back from the fields: 5 significant digits.
+        QVERIFY(std::abs(Pmax.X - expected.Pmax.X) <= 1e-4 * std::abs(expected.Pmax.X));
+        QVERIFY(std::abs(Pmin.Y - expected.Pmin.Y) <= 1e-4 * std::abs(expected.Pmin.Y));
+        QVERIFY(QFileInfo::exists(last));  // the range handlers save with start option 1
+        StartParamType = 0;
+    }
+
+    // nm chosen: rows follow, the range is shown in nanometres; an energy index of 9 shows nJ.
+    void unitChange()
+    {
+        Start();
+        PromptCalc = false;
+        KoordinateType = koKart;
+        BasicUnits.iLength = 2;
+        BasicUnits.iEnergy = 9;
+        AutoRange = false;
+        Pmin.X = -25;
+        Pmax.X = 25;
+        ShowConfig();
+        QCOMPARE(Config<QComboBox>("EnergyUnitBox")->currentText(), QStringLiteral("nJ"));
+        QCOMPARE(BasicUnits.iEnergy, 3);
+        Config<QComboBox>("LengthUnitBox")->setCurrentIndex(3);
+        QCOMPARE(BasicUnits.iLength, 3);
+        QCOMPARE(Config<TRealEdit>("Fxmax")->GetWert(), 25000.0);
+        QCOMPARE(Config<QLabel>("LabelUnitX")->text(), QStringLiteral("nm"));
+        for (int r = 0; r < MaxResultNo && r < int(ResultHeader.size()); ++r)
+            if (ResultHeader[std::size_t(r)].UnitType == utLength && !ResultHeader[std::size_t(r)].FixedUnit)
+                QCOMPARE(ResultHeader[std::size_t(r)].ufak, 1000.0);
+        QCOMPARE(Pmax.X, 25.0);  // the model stays in µm
+    }
+
+    // The editor shows the other application's list on a copy; the shared list stays the model's.
+    void resultListEditor()
+    {
+        Start();
+        AppNo = 0;
+        ShowConfig();
+        const int count = MaxResultNo;
+        QCOMPARE(ConfigForm->ResultList().count(), count);
+        Config<QComboBox>("AppNoComboBox")->setCurrentIndex(1);
+        QCOMPARE(ConfigForm->ResultList().app, 1);
+        QVERIFY(ConfigForm->ResultList().count() != count);
+        QCOMPARE(MaxResultNo, count);
+        QCOMPARE(Config<QTableWidget>("ResGrid")->rowCount(), ConfigForm->ResultList().count());
+        // Back to the model's application: Modify reaches the shared list.
+        Config<QComboBox>("AppNoComboBox")->setCurrentIndex(0);
+        auto* grid = Config<QTableWidget>("ResGrid");
+        grid->setCurrentCell(2, 1);
+        Config<QLineEdit>("SymbolEdit")->setText(QStringLiteral("q"));
+        ConfigForm->ModResultsButtonClick();
+        QCOMPARE(QString::fromUtf16(ResultHeader[2].symbol), QStringLiteral("q"));
+        QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("q"));
+        // Down on the last row changes nothing.
+        grid->setCurrentCell(count - 1, 1);
+        auto bytes = [count] {
+            return QByteArray(reinterpret_cast<const char*>(ResultHeader.data()),
+                              qsizetype(sizeof(TResultHeader)) * count);
+        };
+        const QByteArray before = bytes();
+        ConfigForm->MoveButtonClick(+1);
+        QVERIFY(bytes() == before);
+    }
+
+    // A folder dialog cancelled changes nothing; a chosen folder is stored with its separator.
+    void dataFolder()
+    {
+        Start();
+        ShowConfig();
+        const QString before = DataPath;
+        TConfigForm::ChooseFolder = [](QWidget*, const QString&) { return QString(); };
+        ConfigForm->DATpathButtonClick();
+        QCOMPARE(DataPath, before);
+        TConfigForm::ChooseFolder = [this](QWidget*, const QString&) { return dir_->path(); };
+        ConfigForm->DATpathButtonClick();
+        QCOMPARE(DataPath, dir_->path() + u'/');
+        QCOMPARE(oldDataPath, DataPath);
+        TConfigForm::ChooseFolder = nullptr;
+    }
+
+    // A tool tab's window: created on first selection, docked, reused; closing clears the global.
+    void toolPageThroughGlobal()
+    {
+        Start();
+        TTestToolForm::created = 0;
+        TMainForm::ToolPageWindows[1] = [](QWidget* panel) { return MainPages::ShowDocked(TestToolForm, panel); };
+        auto* tabs = Get<QTabWidget>("PageControl2");
+        tabs->setCurrentIndex(1);
+        QVERIFY(TestToolForm && TestToolForm->isVisible());
+        QCOMPARE(TestToolForm->parentWidget(), Get<QWidget>("DataPanel"));
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(TTestToolForm::created, 1);
+        TestToolForm->close();
+        QTRY_VERIFY(TestToolForm == nullptr);
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(TTestToolForm::created, 2);
+        TMainForm::ToolPageWindows[1] = nullptr;
+        delete TestToolForm;
+    }
+
+    // The first selection of "Data" creates and docks the single-point table; later ones reuse it.
+    void dataTab()
+    {
+        Start();
+        auto* tabs = Get<QTabWidget>("PageControl2");
+        tabs->setCurrentIndex(1);
+        QVERIFY(SingleData::SingleDataForm);
+        TSingleDataForm* first = SingleData::SingleDataForm;
+        QCOMPARE(first->parentWidget(), Get<QWidget>("DataPanel"));
+        QCOMPARE(first->TableApp, AppNo);
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(SingleData::SingleDataForm.data(), first);
+        first->close();
+        QTRY_VERIFY(SingleData::SingleDataForm.isNull());
+    }
+
+    // The estimation window docks into the tools page; "Close" closes it and unticks the box.
+    void toolsPage()
+    {
+        Start();
+        Get<QTabWidget>("PageControl1")->setCurrentIndex(4);
+        auto* box = Get<QCheckBox>("EstimationRadioButton");
+        box->setChecked(true);
+        QVERIFY(EConvertForm && EConvertForm->parentWidget() == Get<QWidget>("ToolsPanel"));
+        QVERIFY(EConvertForm->isVisible());
+        Get<QPushButton>("CloseToolsButton")->click();
+        QTRY_VERIFY(EConvertForm.isNull());
+        QVERIFY(!box->isChecked());
+    }
+
+    // Without the materials database: the message, nothing copied, no wait.
+    void chooseWithoutDatabase()
+    {
+        Start();
+        PromptCalc = false;
+        MaterialsDatabase_Available = false;
+        const Materialtyp3 before = Mat[0];
+        Get<QTableWidget>("MatNextGrid")->setCurrentCell(0, 1);
+        form_->ChooseFromDatabaseClick();
+        QCOMPARE(CF::DefaultFileUi().messages.size(), std::size_t(1));
+        QCOMPARE(CF::DefaultFileUi().messages[0].text, RessourceStringUnit::Main_MainDB);
+        QCOMPARE(Mat[0].E, before.E);
+        QVERIFY(!form_->TransferringData);
+    }
+
+    // A choice ended by leaving the page copies nothing; a transfer copies the record.
+    void chooseFromDatabase()
+    {
+        Start(true);
+        QVERIFY(MaterialsDatabase_Available);
+        PromptCalc = false;
+        DBMaterial = Materialtyp3{};  // all zero: must never arrive in the grid
+        const double e0 = Mat[0].E;
+        auto* grid = Get<QTableWidget>("MatNextGrid");
+        grid->setCurrentCell(0, 1);
+        QTimer::singleShot(50, this, [this] { Get<QTabWidget>("PageControl1")->setCurrentIndex(0); });
+        form_->ChooseFromDatabaseClick();
+        QCOMPARE(Mat[0].E, e0);
+        QVERIFY(!form_->TransferringData);
+
+        QTimer::singleShot(50, this, [] {
+            if (MaterialsForm) MaterialsForm->TransferBitBtnClick();
+        });
+        form_->ChooseFromDatabaseClick();
+        QCOMPARE(Mat[0].E, DBMaterial.E);
+        QVERIFY(Mat[0].E > 0);
+        QCOMPARE(Get<QTabWidget>("PageControl1")->currentIndex(), 0);
+    }
+
+    // Copies, deletion and clearing place each chart into the panel of its position.
+    void comparisonCharts()
+    {
+        Start();
+        Results::ChartModel map;
+        Results::Series& s = map.add(Results::SeriesKind::Surface, "SurfaceSeries");
+        s.grid = Results::MapGrid::Regular(20, 0, 1, 20, 0, 1, 1.0);
+        s.palette.steps = 11;
+        s.palette.high = Qt::magenta;
+        for (int i = 0; i < 5; ++i) form_->CopyGraphToPanel(map);
+        for (int k = 1; k <= 4; ++k) {
+            QCOMPARE(form_->ComparisonChart(k).series.at(0).palette.steps, 11);
+            QCOMPARE(form_->ComparisonChart(k).series.at(0).palette.high, QColor(Qt::magenta));
+            QVERIFY(!Get<QWidget>(QStringLiteral("Chart%1").arg(k).toLatin1().constData())->isHidden());
+        }
+        GraphCommander::CommanderForm = new GraphCommander::TCommanderForm();
+        form_->ChartClick(2);
+        QCOMPARE(Get<QLabel>("ActiveLabel")->text(), QStringLiteral("Chart 2"));
+        QCOMPARE(GraphCommander::CommanderForm->ChartView(), Get<QWidget>("Chart2"));  // the commander's chart
+        delete GraphCommander::CommanderForm.data();
+        form_->DeleteChart1Click();
+        QCOMPARE(Get<QWidget>("Chart3")->parentWidget(), Get<QWidget>("ChartPanel2"));
+        QCOMPARE(Get<QWidget>("Chart4")->parentWidget(), Get<QWidget>("ChartPanel3"));
+        QCOMPARE(Get<QWidget>("Chart2")->parentWidget(), Get<QWidget>("ChartPanel4"));
+        QVERIFY(Get<QWidget>("Chart2")->isHidden());
+        form_->ClearGraphTable();
+        for (int k = 1; k <= 4; ++k) {
+            auto* chart = Get<QWidget>(QStringLiteral("Chart%1").arg(k).toLatin1().constData());
+            QVERIFY(chart->isHidden());
+            QCOMPARE(chart->parentWidget()->objectName(), QStringLiteral("ChartPanel%1").arg(k));
+        }
+        QCOMPARE(form_->Comparison().GraphNumber(), 1);
+    }
+
+    void statusBar()
+    {
+        Start();
+        BasicUnits.iLength = 2;
+        BasicUnits.iStress = 0;
+        Par.ak = 12.3456;
+        form_->SetStatusBar();
+        QCOMPARE(Get<QLabel>("StatusPanel3")->text(), QStringLiteral("Contact radius: 12.35 µm"));
+        QCOMPARE(Get<QLabel>("StatusPanel1")->text(), QStringLiteral("Layers: %1").arg(schichten));
+    }
+
+    // English -> German -> English: every open window in the new language, the project unchanged.
+    void languageRoundTrip()
+    {
+        Start(true);
+        PromptCalc = false;
+        ShowConfig();
+        auto* list = Get<QComboBox>("LanguageComboBox");
+        QVERIFY(list->count() >= 2);
+        Get<QTabWidget>("PageControl1")->setCurrentIndex(0);
+        const QByteArray before = ModelBytes();
+        form_->LanguageComboBoxChange(1);
+        QCOMPARE(ProgramLanguage, 1);
+        QCOMPARE(Get<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Vergleich"));
+        ShowConfig();  // the settings page translates itself when shown
+        QCOMPARE(Config<QGroupBox>("RangeGroupBox")->title(), QStringLiteral("Festlegung des Berechnungsbereichs"));
+        QCOMPARE(RessourceStringUnit::Main_Layers == QStringLiteral("Layers"), false);
+        form_->LanguageComboBoxChange(1);  // the active entry: nothing happens
+        QCOMPARE(ProgramLanguage, 1);
+        form_->LanguageComboBoxChange(0);  // the settings page is open: translated at once
+        QCOMPARE(Get<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Comparison"));
+        QCOMPARE(Config<QGroupBox>("RangeGroupBox")->title(), QStringLiteral("Calculation range definition"));
+        QVERIFY(ModelBytes() == before);
+    }
+
+    // The settings page prints on one PDF page; the comparison page prints nothing.
+    void printActivePage()
+    {
+        Start();
+        ShowConfig();
+        QTemporaryDir out;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out.filePath("settings.pdf"));
+        QVERIFY(form_->PrintActivePage(printer));
+        QFile f(out.filePath("settings.pdf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        QVERIFY(pdf.startsWith("%PDF-"));
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+        QCOMPARE(QString::fromLatin1(pdf).count(page), 1);
+        Get<QTabWidget>("PageControl1")->setCurrentIndex(1);
+        QVERIFY(!form_->PrintActivePage(printer));
+    }
+};
+
+QTEST_MAIN(TestMainPages)
+#include "test_main_pages.moc"
