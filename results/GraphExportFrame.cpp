@@ -20,5 +20,4 @@ TGraphExportFrame::TGraphExportFrame(QWidget* parent) : QWidget(parent)
     save_ = make("SaveGraphButton", 3, 3, "Save graph in text, EXCEL or image file", "Save");
     print_ = make("PrintGraphButton", 1, 43, "Print graph without printer menu", "Print");
     copy_ = make("CopyCompareButton", 2, 82, "Add graph to comparison window ", "Cmp");
-    copy_->hide();
 }

@@ -14,7 +14,7 @@ public:
     explicit TGraphExportFrame(QWidget* parent = nullptr);
     QToolButton* SaveGraphButton() const { return save_; }
     QToolButton* PrintGraphButton() const { return print_; }
-    /// Hidden until a comparison window can take charts.
+    /// Copies the chart into the comparison window.
     QToolButton* CopyCompareButton() const { return copy_; }
 
 signals:

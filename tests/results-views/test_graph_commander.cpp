@@ -339,7 +339,7 @@ private slots:
         w.document->update([](ChartModel& m) { m.title.lines = {QStringLiteral(" Von Mises ")}; });
         TGraphExportFrame frame(w.window.get());
         QCOMPARE(frame.size(), QSize(116, 33));
-        QVERIFY(frame.CopyCompareButton()->isHidden());
+        QVERIFY(!frame.CopyCompareButton()->isHidden());
         QObject::connect(&frame, &TGraphExportFrame::clicked, &c,
                          [&](int tag) { c.GraphExport(tag, w.document, w.view, QStringLiteral("Graph")); });
         Parameter::LastFileRead = QStringLiteral("/data/Sample.TPJ");

@@ -1,0 +1,117 @@
+#pragma once
+
+// The comparison window: collects curves of chart windows and files in one chart, shows or hides
+// them, scales, staggers, swaps and removes them, and hands one to the curve-fit window.
+
+#include "ChartModel.h"
+#include "CompareCurves.h"
+#include "CompareReaders.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QAction;
+class QSpinBox;
+class QToolButton;
+class QVBoxLayout;
+class TRealEdit;
+
+namespace Results {
+class ChartPlotView;
+}
+namespace Tools {
+class ChartWindowFrame;
+class RadioGroup;
+}  // namespace Tools
+class TGraphExportFrame;
+
+class TCompareGraph : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("Module", "Compare2D")
+public:
+    explicit TCompareGraph(QWidget* parent = nullptr);
+    ~TCompareGraph() override;
+
+    /// Adds the curves of a chart (an error-bar series after its line gives error bars).
+    void CopyToCompareGraph(const Results::ChartModel& myChart);
+    /// Runs the open dialog and reads the chosen files.
+    void AddGraph();
+    /// Reads every file with the reader of dialog entry fileArt (1..5).
+    void FillSeries(int fileArt, const QStringList& fileList);
+    /// Adds one curve of a line series and its error bars (either may be null); x / xf, y / yf.
+    bool AddSeriesData(const Results::Series* aSeries, const Results::Series* eSeries, double xf, double yf);
+    /// Adds a curve held by the model's rules; false beyond the curve limit.
+    bool AddSeries(Compare2D::TCompareCurve curve);
+    void SetChartTitles(const Results::ChartModel& myChart);
+    void CheckChartTitles(const Results::ChartModel& myChart, bool& accepted);
+    /// Empties the curve model (the first show).
+    void Initialisierung();
+
+    // Handlers of the window's controls.
+    void AllSerClick();
+    void AllMarkClick();
+    void ErrorBarCheckBoxClick();
+    void ScaleRadioGroupClick();
+    void OffsetRealEditExit();
+    void ZeroCheckBoxClick();
+    void LeftRightSpeedButtonClick();
+    void RemoveGraph1Click();
+    void LegendeClick();
+    void WithTitleClick();
+    /// Hands curve CurveNo to the curve-fit window.
+    void GraphExportFrame1CopyCompareButtonClick();
+
+    int kanz() const { return curves_.Count(); }
+    const Compare2D::CompareCurves& curves() const { return curves_; }
+    Results::ChartDocument* chart() const { return chart_; }
+
+    /// The column choice for files of more than two columns (the column dialog unless replaced).
+    Compare2D::TColumnChooser chooseColumns;
+    /// The curve-fit window to hand a curve to (created and docked by the main window).
+    static std::function<class TFitForm*()> fitWindow;
+
+    Results::ChartPlotView* CompareChart;
+    Tools::RadioGroup *AllSer, *AllMark, *ScaleRadioGroup;
+    QCheckBox *Legende, *InOut, *ErrorBarCheckBox, *WithTitle, *ZeroCheckBox;
+    TRealEdit* OffsetRealEdit;
+    QLabel *OffsetLabel, *Label1;
+    QToolButton *LeftRightSpeedButton, *AddSpeedButton;
+    QWidget* ScrollBox1;
+    QMenu* PopupMenu1;
+    QAction* RemoveGraph1;
+    TGraphExportFrame* GraphExportFrame1;
+    QSpinBox* CurveNo;
+    std::vector<QCheckBox*> serBoxes, markBoxes;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void AddCurveBoxes();
+    void CurveCountChanged();
+    void RefreshChart();
+
+    Compare2D::CompareCurves curves_;
+    Results::ChartDocument* chart_;
+    Tools::ChartWindowFrame* frame_;
+    QVBoxLayout* boxLayout_;
+    bool shownOnce_ = false;
+    bool anyErrorBars_ = false;
+};
+
+/// The one comparison window, or null.
+extern TCompareGraph* CompareGraph;
+
+namespace GraphCommander {
+class TCommanderForm;
+}
+/// Binds the commander's copy action: creates and shows the comparison window when needed, adds
+/// the chart's curves and registers the comparison chart with the commander.
+void ConnectCompareWindow(GraphCommander::TCommanderForm& commander);

@@ -1,0 +1,550 @@
+#include "FitFormular.h"
+
+#include "ChartPlotView.h"
+#include "ChartWindowFrame.h"
+#include "GraphExportFrame.h"
+#include "CoeffForm.h"
+#include "FileUi.h"
+#include "FormTranslation.h"
+#include "GraphCommander.h"
+#include "ImportASCII.h"
+#include "ImportData.h"
+#include "Parameter.h"
+#include "RealEdit.h"
+#include "RessourceStringUnit.h"
+#include "ShowTerms.h"
+#include "ToolWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+
+TFitForm* FitForm = nullptr;
+
+namespace {
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text, bool on)
+{
+    auto* b = new QCheckBox(text, parent);
+    b->setObjectName(name);
+    b->setChecked(on);
+    return b;
+}
+
+template <class W>
+W* Named(W* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+const QStringList kMods = {QStringLiteral("No action"), QStringLiteral("Square (X)"), QStringLiteral("Square root (X)"),
+                           QStringLiteral("1 / X"),     QStringLiteral("ln (X)"),     QStringLiteral("Start at 0")};
+
+void Fill(Results::Series& s, const FitFormular::TSeries& from)
+{
+    s.x = from.x;
+    s.y = from.y;
+}
+
+}  // namespace
+
+TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
+{
+    FitForm = this;
+    setObjectName(QStringLiteral("FitForm"));
+    setWindowTitle(QStringLiteral("Fit Data"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Chart1 = Named(new Results::ChartPlotView(this), QStringLiteral("Chart1"));
+    Chart1->setMinimumSize(420, 320);
+    FitComboBox = Named(new QComboBox(this), QStringLiteral("FitComboBox"));
+    FitComboBox->addItems({QStringLiteral("Spline"), QStringLiteral("Mean")});
+    for (int i = 1; i <= 27; ++i) FitComboBox->addItem(QString::number(i));
+    FitComboBox->setCurrentIndex(FitFormular::ChoiceFormula1);
+    SpeedButton8 = Tools::MakeSpeedButton(this, QStringLiteral("SpeedButton8"), 0,
+                                          QStringLiteral("Explanation of fit function number"));
+    SpeedButton8->setText(QStringLiteral("?"));
+    PointFrom = Named(new QSpinBox(this), QStringLiteral("PointFrom"));
+    PointTo = Named(new QSpinBox(this), QStringLiteral("PointTo"));
+    PointFrom->setRange(1, 1);
+    PointTo->setRange(2, 2);
+    FitPoints = Named(new QSpinBox(this), QStringLiteral("FitPoints"));
+    FitPoints->setRange(10, 10000);
+    FitPoints->setValue(100);
+    DefineRadioGroup = new Tools::RadioGroup(QStringLiteral("DefineRadioGroup"), QStringLiteral("Set points by double click"),
+                                             {QStringLiteral("Left end"), QStringLiteral("Right end")}, 2, this);
+    DefineRadioGroup->setItemIndex(0);
+    CalcButton = Named(new QPushButton(QStringLiteral("&Calculation"), this), QStringLiteral("CalcButton"));
+    CalcButton->setToolTip(QStringLiteral("Start calculation (to use after column or factor change also)"));
+    ModifyButton = Named(new QPushButton(QStringLiteral("&Modify"), this), QStringLiteral("ModifyButton"));
+    ModifyButton->setToolTip(QStringLiteral("Modify calculation range or coefficients"));
+    ExtrapolateButton = Named(new QPushButton(QStringLiteral("Extrapolation to X=0"), this),
+                              QStringLiteral("ExtrapolateButton"));
+    Yextrap = Named(new TRealEdit(this), QStringLiteral("Yextrap"));
+    Yextrap->setReadOnly(true);
+    Memo1 = Named(new QPlainTextEdit(this), QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    ShowData = CheckBox(this, QStringLiteral("ShowData"), QStringLiteral("Show Data"), true);
+    ShowDataMarks = CheckBox(this, QStringLiteral("ShowDataMarks"), QStringLiteral("With marks"), true);
+    ShowFit = CheckBox(this, QStringLiteral("ShowFit"), QStringLiteral("Show Fit"), false);
+    ShowFitMarks = CheckBox(this, QStringLiteral("ShowFitMarks"), QStringLiteral("With marks"), false);
+    ResidualsBox = CheckBox(this, QStringLiteral("ResidualsBox"), QStringLiteral("Show residuals"), false);
+    ShowResidualsMarks = CheckBox(this, QStringLiteral("ShowResidualsMarks"), QStringLiteral("With marks"), true);
+    ShowRangeOnly = CheckBox(this, QStringLiteral("ShowRangeOnly"), QStringLiteral("Show range only"), false);
+    NullStartBox = CheckBox(this, QStringLiteral("NullStartBox"), QStringLiteral("Start at (0,0)"), false);
+    XComboBox = Named(new QComboBox(this), QStringLiteral("XComboBox"));
+    YComboBox = Named(new QComboBox(this), QStringLiteral("YComboBox"));
+    XModBox = Named(new QComboBox(this), QStringLiteral("XModBox"));
+    YModBox = Named(new QComboBox(this), QStringLiteral("YModBox"));
+    XModBox->addItems(kMods);
+    YModBox->addItems(kMods);
+    XFactor = Named(new TRealEdit(this), QStringLiteral("XFactor"));
+    YFactor = Named(new TRealEdit(this), QStringLiteral("YFactor"));
+    XFactor->SetValue(1);
+    YFactor->SetValue(1);
+    TXTButton = Tools::MakeSpeedButton(this, QStringLiteral("TXTButton"), 0, QString());
+    TXTButton->setText(QStringLiteral("Open"));
+    FormatButton = Tools::MakeSpeedButton(this, QStringLiteral("FormatButton"), 0, QString());
+    FormatButton->setText(QStringLiteral("Format"));
+    Edit1 = Named(new QLineEdit(this), QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    GraphExportFrame1 = Named(new TGraphExportFrame(this), QStringLiteral("GraphExportFrame1"));
+
+    auto* side = new QGridLayout;
+    int row = 0;
+    auto label = [&](const QString& name, const QString& text) {
+        return Named(new QLabel(text, this), name);
+    };
+    side->addWidget(TXTButton, row, 0);
+    side->addWidget(FormatButton, row, 1);
+    side->addWidget(Edit1, row++, 2, 1, 2);
+    side->addWidget(label(QStringLiteral("XLabel"), QStringLiteral("X column")), row, 0);
+    side->addWidget(XComboBox, row, 1);
+    side->addWidget(XModBox, row, 2);
+    side->addWidget(XFactor, row++, 3);
+    side->addWidget(label(QStringLiteral("YLabel"), QStringLiteral("Y column")), row, 0);
+    side->addWidget(YComboBox, row, 1);
+    side->addWidget(YModBox, row, 2);
+    side->addWidget(YFactor, row++, 3);
+    side->addWidget(NullStartBox, row, 0, 1, 2);
+    side->addWidget(ShowRangeOnly, row++, 2, 1, 2);
+    side->addWidget(label(QStringLiteral("FitLabel"), QStringLiteral("Fit function")), row, 0);
+    side->addWidget(FitComboBox, row, 1);
+    side->addWidget(SpeedButton8, row++, 2);
+    side->addWidget(label(QStringLiteral("FromLabel"), QStringLiteral("From point")), row, 0);
+    side->addWidget(PointFrom, row, 1);
+    side->addWidget(label(QStringLiteral("ToLabel"), QStringLiteral("To")), row, 2);
+    side->addWidget(PointTo, row++, 3);
+    side->addWidget(label(QStringLiteral("PointsLabel"), QStringLiteral("Points for fit curve")), row, 0, 1, 2);
+    side->addWidget(FitPoints, row++, 2);
+    side->addWidget(DefineRadioGroup, row++, 0, 1, 4);
+    side->addWidget(CalcButton, row, 0, 1, 2);
+    side->addWidget(ModifyButton, row++, 2, 1, 2);
+    side->addWidget(ExtrapolateButton, row, 0, 1, 2);
+    side->addWidget(Yextrap, row++, 2, 1, 2);
+    side->addWidget(Memo1, row++, 0, 1, 4);
+    side->addWidget(ShowData, row, 0, 1, 2);
+    side->addWidget(ShowDataMarks, row++, 2, 1, 2);
+    side->addWidget(ShowFit, row, 0, 1, 2);
+    side->addWidget(ShowFitMarks, row++, 2, 1, 2);
+    side->addWidget(ResidualsBox, row, 0, 1, 2);
+    side->addWidget(ShowResidualsMarks, row++, 2, 1, 2);
+    side->addWidget(GraphExportFrame1, row++, 0, 1, 4);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(Chart1, 1);
+    layout->addLayout(side);
+
+    chart_->update([](Results::ChartModel& m) {
+        m.title.visible = false;
+        auto add = [&](const char* name, const char* title, QColor colour, bool marks) -> Results::Series& {
+            Results::Series& s = m.add(Results::SeriesKind::Line, QLatin1String(name), QLatin1String(title));
+            s.color = colour;
+            s.marksVisible = marks;
+            return s;
+        };
+        add("DataSeries", "Data (all)", Qt::black, false).active = false;
+        add("DataSeriesShow", "Data", Qt::black, true).markStyle = Results::MarkStyle::Circle;
+        add("FitSeriesShow", "Fit", Qt::red, false);
+        Results::Series& res = add("ResidualsSeries", "Residuals", Qt::blue, true);
+        res.active = false;
+        Results::Series& range = m.add(Results::SeriesKind::Point, QStringLiteral("RangeSeries"), QStringLiteral("Range"));
+        range.color = QColor(0, 255, 0);
+        range.marksVisible = true;
+        range.markStyle = Results::MarkStyle::Diamond;
+        range.markWidth = range.markHeight = 9;
+        range.showInLegend = false;
+    });
+    chart_->update([this](Results::ChartModel& m) { m.setIdentity(objectName()); });
+    Chart1->setDocument(chart_);
+    frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {});
+    for (QToolButton* b : {GraphExportFrame1->PrintGraphButton(), GraphExportFrame1->CopyCompareButton(),
+                           GraphExportFrame1->SaveGraphButton()})
+        frame_->bindExport(b);
+
+    connect(TXTButton, &QToolButton::clicked, this, &TFitForm::TXTButtonClick);
+    connect(FormatButton, &QToolButton::clicked, this, &TFitForm::FormatButtonClick);
+    connect(Chart1->plot(), &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* e) {
+        // The point of the shown data under the mouse (within six pixels), else position 0.
+        const FitFormular::TSeries& shown = fit_.dataSeriesShow;
+        if (!fit_.dataRead || shown.size() == 0 || !ShowData->isChecked()) return;
+        QCustomPlot* plot = Chart1->plot();
+        int best = -1;
+        double bestDistance = 36;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const double dx = plot->xAxis->coordToPixel(shown.x[i]) - e->position().x();
+            const double dy = plot->yAxis->coordToPixel(shown.y[i]) - e->position().y();
+            if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = int(i);
+        }
+        DataSeriesShowDblClick(std::max(best, 0));
+    });
+    connect(CalcButton, &QPushButton::clicked, this, &TFitForm::CalcButtonClick);
+    connect(ExtrapolateButton, &QPushButton::clicked, this, &TFitForm::ExtrapolateButtonClick);
+    connect(ModifyButton, &QPushButton::clicked, this, &TFitForm::ModifyButtonClick);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TFitForm::SpeedButton8Click);
+    connect(FitComboBox, &QComboBox::activated, this, &TFitForm::FitComboBoxChange);
+    connect(FitPoints, &QSpinBox::editingFinished, this, &TFitForm::CalcButtonClick);
+    for (QComboBox* box : {XComboBox, YComboBox, XModBox, YModBox})
+        connect(box, &QComboBox::activated, this, &TFitForm::XComboBoxExit);
+    for (TRealEdit* edit : {XFactor, YFactor}) connect(edit, &QLineEdit::editingFinished, this, &TFitForm::XComboBoxExit);
+    connect(NullStartBox, &QCheckBox::toggled, this, [this] {
+        if (!updating_) XComboBoxExit();
+    });
+    connect(ShowRangeOnly, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating_) return;
+        if (on) {
+            NullStartBox->setChecked(false);
+            NullStartBox->setEnabled(false);
+        } else {
+            NullStartBox->setEnabled(fit_.dataRead);
+        }
+        ReadControls();
+        fit_.SetShowRangeOnly(on);
+        Memo1->setPlainText(fit_.RefreshMemo(!fit_.fitDone, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
+        RefreshChart();
+    });
+    connect(PointFrom, &QSpinBox::valueChanged, this, [this](int v) {
+        if (updating_) return;
+        fit_.SetFrom(v);
+        PointTo->setMinimum(v + 1);
+        RefreshChart();
+    });
+    connect(PointTo, &QSpinBox::valueChanged, this, [this](int v) {
+        if (updating_) return;
+        fit_.SetTo(v);
+        PointFrom->setMaximum(v - 1);
+        RefreshChart();
+    });
+    for (QCheckBox* box : {ShowData, ShowDataMarks, ShowFit, ShowFitMarks, ResidualsBox, ShowResidualsMarks})
+        connect(box, &QCheckBox::clicked, this, &TFitForm::SetPresentation);
+    Memo1->setPlainText(fit_.RefreshMemo(true).join(u'\n'));
+    ExtrapolateButton->setEnabled(false);
+    Yextrap->setEnabled(false);
+    SetPresentation();
+}
+
+TFitForm::~TFitForm()
+{
+    if (FitForm == this) FitForm = nullptr;
+}
+
+void TFitForm::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+}
+
+void TFitForm::closeEvent(QCloseEvent* e)
+{
+    if (CoeffFormWindow) CoeffFormWindow->close();
+    if (ShowTerms) ShowTerms->close();
+    QWidget::closeEvent(e);
+}
+
+void TFitForm::ShowStatus(const Tensoria::Status& status)
+{
+    if (status.ok() || fit_.lastMessage.isEmpty()) return;
+    const QString* text = RessourceStringUnit::FindResString(fit_.lastMessage);
+    ConfigFilesUnit::CurrentFileUi().ShowMessage(text ? *text : fit_.lastMessage, RessourceStringUnit::General_Information,
+                                                 ConfigFilesUnit::MessageIcon::Warning);
+}
+
+void TFitForm::ReadControls()
+{
+    fit_.xColumn = std::max(0, XComboBox->currentIndex());
+    fit_.yColumn = std::max(0, YComboBox->currentIndex());
+    fit_.xMod = XModBox->currentIndex();
+    fit_.yMod = YModBox->currentIndex();
+    fit_.xFactor = XFactor->Value();
+    fit_.yFactor = YFactor->Value();
+    fit_.nullStart = NullStartBox->isChecked();
+    fit_.showRangeOnly = ShowRangeOnly->isChecked();
+    fit_.fitPoints = FitPoints->value();
+    fit_.from = PointFrom->value();
+    fit_.to = PointTo->value();
+    fit_.SetChoice(FitComboBox->currentIndex());
+}
+
+void TFitForm::NewRange()
+{
+    updating_ = true;
+    const int rows = fit_.Rows();
+    PointFrom->setRange(1, std::max(1, rows - 1));
+    PointTo->setRange(2, std::max(2, rows));
+    PointFrom->setValue(1);
+    PointTo->setValue(std::max(2, rows));
+    PointFrom->setEnabled(true);
+    PointTo->setEnabled(true);
+    updating_ = false;
+}
+
+void TFitForm::AddSeries(const std::vector<double>& x, const std::vector<double>& y, const QString& xTitle,
+                         const QString& yTitle)
+{
+    ReadControls();
+    const Tensoria::Status status = fit_.AddSeries(x, y);
+    if (!status.ok()) {
+        ShowStatus(status);
+        return;
+    }
+    chart_->update([&](Results::ChartModel& m) {
+        if (!xTitle.isEmpty()) m.axis(Results::BottomAxis).title = xTitle;
+        if (!yTitle.isEmpty()) m.axis(Results::LeftAxis).title = yTitle;
+    });
+    updating_ = true;
+    XFactor->SetValue(1);
+    YFactor->SetValue(1);
+    XComboBox->clear();
+    YComboBox->clear();
+    XComboBox->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    YComboBox->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    XComboBox->setCurrentIndex(0);
+    YComboBox->setCurrentIndex(1);
+    ShowData->setChecked(true);
+    updating_ = false;
+    NewRange();
+    Memo1->setPlainText(fit_.RefreshMemo(true).join(u'\n'));
+    SetPresentation();
+}
+
+void TFitForm::XComboBoxExit()
+{
+    if (!fit_.dataRead) return;
+    ReadControls();
+    fit_.BuildSeries();
+    ShowFit->setChecked(false);
+    RefreshChart();
+}
+
+void TFitForm::CalcButtonClick()
+{
+    ReadControls();
+    const Tensoria::Status status = fit_.BerechneFit();
+    ShowStatus(status);
+    if (status.ok()) Memo1->setPlainText(fit_.RefreshMemo(false, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
+    Yextrap->setEnabled(true);
+    ExtrapolateButton->setEnabled(true);
+    ModifyButton->setEnabled(true);
+    SetPresentation();
+}
+
+void TFitForm::ExtrapolateButtonClick()
+{
+    ReadControls();
+    const double value = fit_.Extrapolate();
+    ShowStatus(fit_.lastMessage.isEmpty() ? Tensoria::Status::Success()
+                                          : Tensoria::Status::Failure(Tensoria::StatusCode::BadInput));
+    Memo1->setPlainText(fit_.RefreshMemo(!fit_.fitDone, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
+    Yextrap->SetValue(value);
+    SetPresentation();
+}
+
+void TFitForm::ModifyButtonClick()
+{
+    ReadControls();
+    if (std::abs(fit_.minfitdepth) < 1e-32 && std::abs(fit_.maxfitdepth) < 1e-32) {
+        fit_.minfitdepth = 0;
+        fit_.maxfitdepth = 1;
+        FitComboBox->setCurrentIndex(FitFormular::ChoiceFormula1);
+        fit_.SetChoice(FitFormular::ChoiceFormula1);
+        fit_.c1.resize(2, 0.0);
+    }
+    if (!CoeffFormWindow) new TCoeffForm;
+    CoeffFormWindow->SetPresentation(!ShowData->isChecked(), fit_.fitFunct, fit_.minfitdepth, fit_.maxfitdepth, fit_.c1);
+    CoeffFormWindow->exec();
+    fit_.minfitdepth = CoeffFormWindow->XRangeMin;
+    fit_.maxfitdepth = CoeffFormWindow->XRangeMax;
+    fit_.fitFunct = CoeffFormWindow->FitFunction;
+    FitMath::GetTerms(std::uint8_t(fit_.fitFunct), fit_.params, fit_.term);
+    fit_.c1 = CoeffFormWindow->c1;
+    fit_.c1.resize(std::size_t(std::max(0, fit_.params)), 0.0);
+    ShowStatus(fit_.BerechneFit());
+    if (!fit_.dataRead) fit_.fitRead = true;
+    Memo1->setPlainText(fit_.RefreshMemo(false, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
+    SetPresentation();
+}
+
+void TFitForm::SpeedButton8Click()
+{
+    if (!ShowTerms) new TShowTerms;
+    const QPoint p = SpeedButton8->mapToGlobal(QPoint(0, 0));
+    ShowTerms->ShowTermwindow(std::uint8_t(fit_.fitFunct), fit_.c1, p.x(), p.y(), SpeedButton8->width());
+}
+
+void TFitForm::FitComboBoxChange()
+{
+    SpeedButton8->setVisible(FitComboBox->currentIndex() >= FitFormular::ChoiceFormula1);
+    fit_.SetChoice(FitComboBox->currentIndex());
+}
+
+void TFitForm::SetPresentation()
+{
+    FitFormular::FitData& f = fit_;
+    if (f.dataSeries.size() == 0) f.dataRead = false;
+    if (f.fitSeriesShow.size() == 0) f.fitDone = false;
+    if (f.fitRead) f.rangeSeries.clear();
+    updating_ = true;
+    ShowData->setChecked(f.dataRead && ShowData->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{ShowData, ShowDataMarks, ShowRangeOnly, NullStartBox, CalcButton,
+                                                      FitComboBox, XComboBox, YComboBox})
+        w->setEnabled(f.dataRead);
+    if (ShowRangeOnly->isChecked()) NullStartBox->setEnabled(false);
+    ShowFit->setChecked(f.fitRead || f.fitDone);
+    ResidualsBox->setEnabled(f.residualsSeries.size() > 0);
+    ShowResidualsMarks->setEnabled(f.residualsSeries.size() > 0);
+    ExtrapolateButton->setEnabled(f.dataRead || f.fitRead);
+    ModifyButton->setEnabled(f.fitRead || f.fitDone);
+    ShowFitMarks->setEnabled(f.fitDone);
+    ShowFit->setEnabled(f.fitDone);
+    SpeedButton8->setVisible(FitComboBox->currentIndex() >= FitFormular::ChoiceFormula1);
+    updating_ = false;
+    RefreshChart();
+}
+
+void TFitForm::RefreshChart()
+{
+    chart_->update([this](Results::ChartModel& m) {
+        Results::Series* data = m.find(QStringLiteral("DataSeries"));
+        Results::Series* shown = m.find(QStringLiteral("DataSeriesShow"));
+        Results::Series* fitted = m.find(QStringLiteral("FitSeriesShow"));
+        Results::Series* residuals = m.find(QStringLiteral("ResidualsSeries"));
+        Results::Series* range = m.find(QStringLiteral("RangeSeries"));
+        Fill(*data, fit_.dataSeries);
+        Fill(*shown, fit_.dataSeriesShow);
+        Fill(*fitted, fit_.fitSeriesShow);
+        Fill(*residuals, fit_.residualsSeries);
+        Fill(*range, fit_.rangeSeries);
+        data->active = false;
+        shown->active = fit_.dataRead && ShowData->isChecked();
+        shown->marksVisible = ShowDataMarks->isChecked();
+        fitted->active = fit_.fitDone && ShowFit->isChecked();
+        fitted->marksVisible = ShowFitMarks->isChecked();
+        residuals->active = fit_.fitDone && ResidualsBox->isChecked();
+        residuals->marksVisible = ShowResidualsMarks->isChecked();
+        range->active = range->count() > 0 && ShowData->isChecked() && ShowDataMarks->isChecked();
+        GraphCommander::TCommanderForm::SetAxisNumberFormat(m);
+    });
+}
+
+bool TFitForm::ReadFile(const QString& fileName, int art)
+{
+    QStringList titles;
+    ReadControls();
+    const Tensoria::Status status = fit_.ReadDataFile(fileName, std::uint8_t(art), aImport, titles);
+    if (!status.ok()) {
+        SetPresentation();
+        return false;
+    }
+    chart_->update([&](Results::ChartModel& m) {
+        if (art == 1) {
+            m.axis(Results::BottomAxis).title = QStringLiteral("X");
+            m.axis(Results::LeftAxis).title = QStringLiteral("Y");
+            return;
+        }
+        for (int i = 0; i < titles.size() && i < 6; ++i) {
+            if (titles[i].isEmpty()) continue;
+            if (i < 2) m.title.lines << titles[i];
+            else if (i < 4) m.foot.lines << titles[i];
+            else m.axis(i == 4 ? Results::BottomAxis : Results::LeftAxis).title = titles[i];
+        }
+    });
+    // The data were built with the controls reset; the controls follow.
+    updating_ = true;
+    XComboBox->clear();
+    YComboBox->clear();
+    for (int c = 1; c <= fit_.Cols(); ++c) {
+        XComboBox->addItem(QString::number(c));
+        YComboBox->addItem(QString::number(c));
+    }
+    XComboBox->setCurrentIndex(fit_.xColumn);
+    YComboBox->setCurrentIndex(fit_.yColumn);
+    XModBox->setCurrentIndex(FitFormular::NoAction);
+    YModBox->setCurrentIndex(FitFormular::NoAction);
+    XFactor->SetValue(1);
+    YFactor->SetValue(1);
+    NullStartBox->setChecked(false);
+    ShowRangeOnly->setChecked(false);
+    ResidualsBox->setChecked(false);
+    ShowData->setChecked(true);
+    updating_ = false;
+    NewRange();
+    Edit1->setText(QFileInfo(fileName).fileName());
+    Memo1->setPlainText(fit_.RefreshMemo(true).join(u'\n'));
+    SetPresentation();
+    return true;
+}
+
+void TFitForm::TXTButtonClick()
+{
+    ConfigFilesUnit::ReadImportStructure(Parameter::ProgramPath + QStringLiteral("Import.ini"), aImport);
+    const QString ext = aImport.FileExtension.left(6);
+    const QStringList filters{QStringLiteral("ASCII matrix with known structure (*.%1)").arg(ext),
+                              QStringLiteral("Vandrix text file with header (*.TXT)")};
+    QString selected = filters.value(oldFilterIndex_ - 1);
+    const QString name = QFileDialog::getOpenFileName(this, QString(), Parameter::oldDataPath,
+                                                      filters.join(QStringLiteral(";;")), &selected);
+    if (name.isEmpty()) return;
+    oldFilterIndex_ = std::max(1, int(filters.indexOf(selected)) + 1);
+    QString folder = QFileInfo(name).absolutePath();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    Parameter::oldDataPath = folder;
+    ReadFile(name, oldFilterIndex_);
+}
+
+void TFitForm::FormatButtonClick()
+{
+    if (!ImportForm) new TImportForm(this);
+    ImportForm->exec();
+}
+
+void TFitForm::DataSeriesShowDblClick(int p)
+{
+    ReadControls();
+    const bool left = DefineRadioGroup->itemIndex() == 0;
+    const Tensoria::Status status = fit_.PickRangeEnd(p, left);
+    if (!status.ok()) {
+        const QString* text = RessourceStringUnit::FindResString(fit_.lastMessage);
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(text ? *text : fit_.lastMessage, QString(),
+                                                     ConfigFilesUnit::MessageIcon::Information);
+        return;
+    }
+    updating_ = true;
+    PointFrom->setMaximum(fit_.to - 1);
+    PointTo->setMinimum(fit_.from + 1);
+    PointFrom->setValue(fit_.from);
+    PointTo->setValue(fit_.to);
+    updating_ = false;
+    RefreshChart();
+}
