@@ -23,7 +23,8 @@ Results::ChartModel Map200()
 {
     Results::ChartModel chart;
     chart.title.lines = {QStringLiteral("von Mises")};
-    Results::Series& s = chart.add(Results::SeriesKind::Contour, QStringLiteral("Contour"), QStringLiteral("von Mises"));
+    Results::Series& s =
+        chart.add(Results::SeriesKind::Contour, QStringLiteral("Contour"), QStringLiteral("von Mises"));
     s.grid = Results::MapGrid::Regular(200, -2.0, 2.0, 200, 0.0, 3.0);
     for (std::size_t ix = 0; ix < 200; ++ix)
         for (std::size_t iz = 0; iz < 200; ++iz)

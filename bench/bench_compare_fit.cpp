@@ -15,8 +15,7 @@ QByteArray ColumnFile(int rows, int columns)
 {
     QByteArray b = "header\r\n";
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c)
-            b += QByteArray::number(r * 0.001 + c, 'f', 5).rightJustified(10) + '\t';
+        for (int c = 0; c < columns; ++c) b += QByteArray::number(r * 0.001 + c, 'f', 5).rightJustified(10) + '\t';
         b += "\r\n";
     }
     return b;
@@ -42,8 +41,7 @@ void BM_ColumnReader(benchmark::State& state)
 {
     const QByteArray bytes = ColumnFile(int(state.range(0)), 6);
     const Compare2D::TColumnChooser all = [](int, Parameter::TMatrixCol& c) { return c.all = true; };
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Compare2D::ReadMatrix(bytes, QStringLiteral("b.txt"), all));
+    for (auto _ : state) benchmark::DoNotOptimize(Compare2D::ReadMatrix(bytes, QStringLiteral("b.txt"), all));
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_ColumnReader)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -51,8 +49,7 @@ BENCHMARK(BM_ColumnReader)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_ExportReader(benchmark::State& state)
 {
     const QByteArray bytes = ExportFile(20, int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Compare2D::ReadMatrix2(bytes, QStringLiteral("e.txt"), {}));
+    for (auto _ : state) benchmark::DoNotOptimize(Compare2D::ReadMatrix2(bytes, QStringLiteral("e.txt"), {}));
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_ExportReader)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -62,8 +59,7 @@ void BM_GraReader(benchmark::State& state)
     QByteArray bytes = "T1\r\nT2\r\n\r\n\r\n\r\nX\r\nY\r\n\r\n\r\n";
     for (int r = 0; r < state.range(0); ++r)
         bytes += QByteArray::number(r * 1e-3, 'e', 6) + "  " + QByteArray::number(r * 0.5, 'f', 4) + "\r\n";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Compare2D::ReadGra(bytes, QStringLiteral("g.gra")));
+    for (auto _ : state) benchmark::DoNotOptimize(Compare2D::ReadGra(bytes, QStringLiteral("g.gra")));
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_GraReader)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -95,26 +91,22 @@ BENCHMARK(BM_ScaleAndOffset)->Unit(benchmark::kMillisecond);
 void BM_NineTermFit(benchmark::State& state)
 {
     std::vector<double> x, y;
-    for (int i = 1; i <= state.range(0); ++i)
-        x.push_back(i * 0.01), y.push_back(std::sqrt(i * 0.01) + 0.3 * i * 0.01);
+    for (int i = 1; i <= state.range(0); ++i) x.push_back(i * 0.01), y.push_back(std::sqrt(i * 0.01) + 0.3 * i * 0.01);
     FitFormular::FitData f;
     f.AddSeries(x, y);
     f.SetChoice(FitFormular::ChoiceFormula1 + 11);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(f.BerechneFit());
+    for (auto _ : state) benchmark::DoNotOptimize(f.BerechneFit());
 }
 BENCHMARK(BM_NineTermFit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Spline(benchmark::State& state)
 {
     std::vector<double> x, y;
-    for (int i = 0; i < state.range(0); ++i)
-        x.push_back(i * 0.01), y.push_back(std::sin(i * 0.01));
+    for (int i = 0; i < state.range(0); ++i) x.push_back(i * 0.01), y.push_back(std::sin(i * 0.01));
     FitFormular::FitData f;
     f.AddSeries(x, y);
     f.SetChoice(FitFormular::ChoiceSpline);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(f.BerechneFit());
+    for (auto _ : state) benchmark::DoNotOptimize(f.BerechneFit());
 }
 BENCHMARK(BM_Spline)->Arg(10000)->Unit(benchmark::kMillisecond);
 

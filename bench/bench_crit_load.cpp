@@ -3,8 +3,8 @@
 
 #include "CantileverSweep.h"
 #include "CritLoadSearch.h"
-#include "OptimSearch.h"
 #include "MultilayerSetup.h"
+#include "OptimSearch.h"
 #include "WorkerPool.h"
 
 #include "support/ModelBuilder.h"
@@ -53,7 +53,8 @@ void BM_CritLoadCurve(benchmark::State& state)
         const CritLoad::TCritResult r = CritLoad::Calculate(in, m, nullptr, &pool);
         if (r.status != CritLoad::CritStatus::Done || r.points.size() != 20) {
             state.SkipWithError(("run ended with status " + std::to_string(int(r.status)) + " after " +
-                                 std::to_string(r.points.size()) + " radii").c_str());
+                                 std::to_string(r.points.size()) + " radii")
+                                    .c_str());
             break;
         }
         trials = r.trials;

@@ -16,8 +16,8 @@ Parameter::Model Coated()
 {
     TensoriaTest::ModelBuilder b;
     b.coating(400, 0.25, 0.5).coating(300, 0.25, 0.5).coating(250, 0.25, 1.0).substrate(210, 0.3);
-    Parameter::Model m = b.indenter(1140, 0.07).sphere(10).load(50, 10).friction(0.2).contactRadius(1.2).order(7)
-                             .build();
+    Parameter::Model m =
+        b.indenter(1140, 0.07).sphere(10).load(50, 10).friction(0.2).contactRadius(1.2).order(7).build();
     m.stress = 13;
     m.Pmin.X = -3, m.Pmax.X = 3, m.Pmin.Z = 0.01, m.Pmax.Z = 3;
     m.Pmin.R = 0, m.Pmax.R = 3;
@@ -50,7 +50,8 @@ void BM_DepthLine(benchmark::State& state)
     TensoriaTest::SetUpLayered(m);
     const LayerExtrema::LineValue line = LayerExtrema::LineEvaluator(m, LayerExtrema::ShownQuantity(m));
     LayerExtrema::Record sampled;
-    Sample(m, 1, m.LinePoints, false, [&](double, double z) { return line(z); }, sampled);
+    Sample(
+        m, 1, m.LinePoints, false, [&](double, double z) { return line(z); }, sampled);
     for (auto _ : state) {
         LayerExtrema::Record rec = sampled;
         const Tensoria::Status st = LayerExtrema::RefineLine(m, line, rec);
@@ -68,8 +69,9 @@ void BM_VerticalMap(benchmark::State& state)
     TensoriaTest::SetUpLayered(m);
     const FindMinMax::PointEvaluator eval = LayerExtrema::ShownQuantity(m);
     LayerExtrema::Record sampled;
-    Sample(m, 21, 21, true,
-           [&](double x, double z) { return eval(std::fabs(x), z, x < 0 ? 3.14159265358979 : 0); }, sampled);
+    Sample(
+        m, 21, 21, true, [&](double x, double z) { return eval(std::fabs(x), z, x < 0 ? 3.14159265358979 : 0); },
+        sampled);
     for (auto _ : state) {
         LayerExtrema::Record rec = sampled;
         const Tensoria::Status st = LayerExtrema::RefineMap(m, eval, rec);

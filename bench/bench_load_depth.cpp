@@ -17,8 +17,13 @@ Parameter::Model Model(int coatings, int order)
     TensoriaTest::ModelBuilder b;
     const double E[3] = {400, 300, 250}, t[3] = {1.0, 1.5, 2.0};
     for (int k = 0; k < coatings; ++k) b.coating(E[k], 0.25, t[k]);
-    Parameter::Model m = b.substrate(210, 0.3).indenter(1140, 0.07).sphere(100).load(100)
-                             .mode(Parameter::cmContact).order(order).build();
+    Parameter::Model m = b.substrate(210, 0.3)
+                             .indenter(1140, 0.07)
+                             .sphere(100)
+                             .load(100)
+                             .mode(Parameter::cmContact)
+                             .order(order)
+                             .build();
     m.LinePoints = 1000;
     return m;
 }

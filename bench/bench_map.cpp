@@ -2,9 +2,9 @@
 // model under a sliding sphere, at the default order and at order 7, on one thread and on all;
 // a line of 10 000 points; how soon Stop ends a long map.
 
+#include "FieldSource.h"
 #include "LineCalculation.h"
 #include "MapCalculation.h"
-#include "FieldSource.h"
 #include "WorkerPool.h"
 
 #include "support/ModelBuilder.h"
@@ -62,8 +62,8 @@ void Map(benchmark::State& state, int order)
         benchmark::DoNotOptimize(run.map.smax);
     }
     state.counters["threads"] = pool.size();
-    state.counters["us_per_point"] = benchmark::Counter(40000, benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+    state.counters["us_per_point"] =
+        benchmark::Counter(40000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Map200_Order3(benchmark::State& state) { Map(state, 3); }

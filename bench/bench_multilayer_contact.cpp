@@ -9,8 +9,8 @@
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
-#include "support/LayeredSetUp.h"
 #include "WorkerPool.h"
+#include "support/LayeredSetUp.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
-#include "support/LayeredSetUp.h"
 #include "WorkerPool.h"
+#include "support/LayeredSetUp.h"
 
-#include <numbers>
 #include <benchmark/benchmark.h>
+#include <numbers>
 
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
 // Homogeneous half-space solver: time per point and a von Mises map, serial and on all cores.
 
-#include <numbers>
 #include <benchmark/benchmark.h>
+#include <numbers>
 
 #include "NoLayer.h"
 
@@ -52,9 +52,7 @@ void BM_PointValue(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PointValue)
-    ->ArgNames({"tip", "sel", "friction"})
-    ->ArgsProduct({{1, 2, 3, 4}, {3, 13, 17}, {0, 1}});
+BENCHMARK(BM_PointValue)->ArgNames({"tip", "sel", "friction"})->ArgsProduct({{1, 2, 3, 4}, {3, 13, 17}, {0, 1}});
 
 constexpr int kMap = 200;
 

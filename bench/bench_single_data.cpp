@@ -4,8 +4,8 @@
 #include "ConfigFilesUnit.h"
 #include "MultilayerContact.h"
 #include "Parameter.h"
-#include "ResultDefinitions.h"
 #include "RessourceStringUnit.h"
+#include "ResultDefinitions.h"
 #include "SingleData.h"
 #include "support/LayeredSetUp.h"
 

@@ -111,9 +111,8 @@ void BM_StoreRecordedToolOutput_10000Rows(benchmark::State& state)
     rf.close();
     QFile sf(tools.filePath(QStringLiteral("schema.txt")));
     sf.open(QIODevice::WriteOnly);
-    sf.write(
-        "CREATE TABLE `Materials`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Material`\t\t\tvarchar, \n"
-        "\t`E_Modulus`\t\t\tREAL, \n\t`Poisson`\t\t\tREAL, \n\t`remarks`\t\t\tvarchar\n);\n");
+    sf.write("CREATE TABLE `Materials`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Material`\t\t\tvarchar, \n"
+             "\t`E_Modulus`\t\t\tREAL, \n\t`Poisson`\t\t\tREAL, \n\t`remarks`\t\t\tvarchar\n);\n");
     sf.close();
     WriteScript(tools.filePath(QStringLiteral("mdb-tables")), "#!/bin/sh\necho Materials\n");
     WriteScript(tools.filePath(QStringLiteral("mdb-schema")), "#!/bin/sh\ncat '" + d + "/schema.txt'\n");

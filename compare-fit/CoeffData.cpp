@@ -25,8 +25,7 @@ int ReadCells(const QStringList& cells, QChar sep, FitMath::TCoefficientArray& c
 {
     FitMath::TCoefficientArray read(std::size_t(cells.size()));
     for (qsizetype i = 0; i < cells.size(); ++i)
-        if (!NumberFormat::TextToFloat(cells[i], sep, read[std::size_t(i)]))
-            return int(i);
+        if (!NumberFormat::TextToFloat(cells[i], sep, read[std::size_t(i)])) return int(i);
     c = std::move(read);
     return -1;
 }

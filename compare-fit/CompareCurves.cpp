@@ -14,13 +14,10 @@ bool ScalesY(int item) { return item == ScaleY || item == ScaleBoth; }
 
 double ScaleFactor(const std::vector<double>& values)
 {
-    if (values.empty())
-        return 1;
+    if (values.empty()) return 1;
     const auto [mn, mx] = std::minmax_element(values.begin(), values.end());
-    if (*mx > 1e-7)
-        return 1 / *mx;
-    if (*mn < -1e-7)
-        return -1 / *mn;
+    if (*mx > 1e-7) return 1 / *mx;
+    if (*mn < -1e-7) return -1 / *mn;
     return 1;
 }
 
@@ -51,13 +48,11 @@ std::vector<TCopiedCurve> CopiedCurves(const std::vector<TSeriesInfo>& series)
     for (std::size_t i = 0; i < n;) {
         const TSeriesInfo& s = series[i];
         if (i + 1 < n && series[i + 1].errorBars && series[i + 1].active && series[i + 1].points >= 2) {
-            if (s.active && s.points >= 1)
-                curves.push_back({int(i), int(i + 1)});
+            if (s.active && s.points >= 1) curves.push_back({int(i), int(i + 1)});
             i += 2;
             continue;
         }
-        if (s.active && s.points >= 1)
-            curves.push_back({int(i), -1});
+        if (s.active && s.points >= 1) curves.push_back({int(i), -1});
         ++i;
     }
     return curves;
@@ -66,8 +61,7 @@ std::vector<TCopiedCurve> CopiedCurves(const std::vector<TSeriesInfo>& series)
 bool CompareCurves::Add(TCompareCurve curve)
 {
     if (Count() >= MaxCurves) {
-        if (!maxMessageShown_)
-            maxMessageDue_ = maxMessageShown_ = true;
+        if (!maxMessageShown_) maxMessageDue_ = maxMessageShown_ = true;
         return false;
     }
     if (!curve.x.empty()) {
@@ -92,19 +86,16 @@ void CompareCurves::Reset()
 
 void CompareCurves::ScaleCurve(int n, int aLastScaleItem)
 {
-    if (n < 0 || n >= Count() || aLastScaleItem == scaleChoice_)
-        return;
+    if (n < 0 || n >= Count() || aLastScaleItem == scaleChoice_) return;
     curves_[std::size_t(n)].scaleItem = scaleChoice_;
 }
 
 int CompareCurves::SetScaleChoice(int choice)
 {
     const int last = scaleChoice_;
-    if (choice == last || choice < ScaleNone || choice > ScaleBoth)
-        return last;
+    if (choice == last || choice < ScaleNone || choice > ScaleBoth) return last;
     scaleChoice_ = choice;
-    for (int n = 0; n < Count(); ++n)
-        ScaleCurve(n, last);
+    for (int n = 0; n < Count(); ++n) ScaleCurve(n, last);
     return last;
 }
 
@@ -119,14 +110,12 @@ double CompareCurves::Shift(int k) const
 void CompareCurves::SwapSides()
 {
     for (TCompareCurve& c : curves_)
-        if (c.verticalAxis == 0 || c.verticalAxis == 1)
-            c.verticalAxis = 1 - c.verticalAxis;
+        if (c.verticalAxis == 0 || c.verticalAxis == 1) c.verticalAxis = 1 - c.verticalAxis;
 }
 
 bool CompareCurves::Remove(int k)
 {
-    if (k < 1 || k > Count())
-        return false;
+    if (k < 1 || k > Count()) return false;
     // The later curves keep the shift they have and take part in later changes by their new number.
     for (int j = k + 1; j <= Count(); ++j) {
         TCompareCurve& c = curves_[std::size_t(j - 1)];
@@ -143,8 +132,7 @@ std::vector<double> CompareCurves::ShownX(int k) const
     const double f = ScalesX(c.scaleItem) ? c.fx : 1.0;
     const double shift = Shift(k);
     std::vector<double> out(c.x.size());
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = c.x[i] * f + shift;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = c.x[i] * f + shift;
     return out;
 }
 
@@ -153,8 +141,7 @@ std::vector<double> CompareCurves::ShownY(int k) const
     const TCompareCurve& c = Curve(k);
     const double f = ScalesY(c.scaleItem) ? c.fy : 1.0;
     std::vector<double> out(c.y.size());
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = c.y[i] * f;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = c.y[i] * f;
     return out;
 }
 
@@ -163,8 +150,7 @@ std::vector<double> CompareCurves::ShownError(int k) const
     const TCompareCurve& c = Curve(k);
     const double f = ScalesY(c.scaleItem) ? c.fy : 1.0;
     std::vector<double> out(c.error.size());
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = c.error[i] * f;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = c.error[i] * f;
     return out;
 }
 

@@ -38,10 +38,8 @@ QStringList SplitLines(const QByteArray& bytes)
 {
     QStringList lines = Tensoria::IniFile::Decode(bytes).split(u'\n');
     for (QString& line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
+        if (line.endsWith(u'\r')) line.chop(1);
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     return lines;
 }
 
@@ -49,8 +47,7 @@ QStringList SplitLines(const QByteArray& bytes)
 qsizetype ContentEnd(const QStringList& lines)
 {
     qsizetype end = lines.size();
-    while (end > 0 && lines[end - 1].trimmed().isEmpty())
-        --end;
+    while (end > 0 && lines[end - 1].trimmed().isEmpty()) --end;
     return end;
 }
 
@@ -62,27 +59,21 @@ std::vector<QStringView> SplitColumns(QStringView line)
     qsizetype i = 0;
     const qsizetype n = line.size();
     while (true) {
-        while (i < n && line[i] == u' ')
-            ++i;
-        if (i >= n)
-            break;
+        while (i < n && line[i] == u' ') ++i;
+        if (i >= n) break;
         const qsizetype start = i;
-        while (i < n && !IsColumnSeparator(line[i]))
-            ++i;
+        while (i < n && !IsColumnSeparator(line[i])) ++i;
         cols.push_back(line.sliced(start, i - start));
-        if (i < n)
-            ++i;
+        if (i < n) ++i;
     }
     return cols;
 }
 
 bool IsDataLine(const QString& line)
 {
-    if (line.size() < 6)
-        return false;
+    if (line.size() < 6) return false;
     for (qsizetype i = 0; i + 1 < line.size(); ++i)
-        if (!IsNumberChar(line[i]) && !IsColumnSeparator(line[i]))
-            return false;
+        if (!IsNumberChar(line[i]) && !IsColumnSeparator(line[i])) return false;
     return true;
 }
 
@@ -120,10 +111,8 @@ enum class Opened { Read, Missing, Failed };
 Opened ReadFile(const QString& fileName, QByteArray& bytes)
 {
     QFile f(fileName);
-    if (!f.exists())
-        return Opened::Missing;
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileBytes)
-        return Opened::Failed;
+    if (!f.exists()) return Opened::Missing;
+    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileBytes) return Opened::Failed;
     bytes = f.readAll();
     return f.error() == QFileDevice::NoError ? Opened::Read : Opened::Failed;
 }
@@ -145,8 +134,7 @@ bool ReadColumns(const QStringList& lines, qsizetype first, qsizetype rows, int 
     for (qsizetype l = first; l < first + rows; ++l) {
         const QString line = WithDots(lines[l]);
         const std::vector<QStringView> cols = SplitColumns(line);
-        if (qsizetype(cols.size()) != columns)
-            return false;
+        if (qsizetype(cols.size()) != columns) return false;
         for (int c = 0; c < columns; ++c) {
             double v = 0;
             numeric[c] = ReadNumber(cols[c], v);
@@ -154,8 +142,7 @@ bool ReadColumns(const QStringList& lines, qsizetype first, qsizetype rows, int 
         }
         for (std::size_t s = 0; s < groups.size(); ++s) {
             const Grouping& g = groups[s];
-            if (!numeric[g.x] || !numeric[g.y] || (g.error >= 0 && !numeric[g.error]))
-                continue;
+            if (!numeric[g.x] || !numeric[g.y] || (g.error >= 0 && !numeric[g.error])) continue;
             curves[s].x.push_back(values[g.x]);
             curves[s].y.push_back(values[g.y]);
             if (g.error >= 0)
@@ -171,12 +158,14 @@ bool ReadColumns(const QStringList& lines, qsizetype first, qsizetype rows, int 
 std::vector<Grouping> FixedGroups(const Parameter::TMatrixCol& choice, int columns)
 {
     const int width = choice.withError ? 3 : 2;
-    if (choice.sets < 1 || choice.sets * width > columns || (!choice.all && (choice.gno < 1 || choice.gno > choice.sets)))
+    if (choice.sets < 1 || choice.sets * width > columns ||
+        (!choice.all && (choice.gno < 1 || choice.gno > choice.sets)))
         return {};
     std::vector<Grouping> groups;
     for (int s = 1; s <= choice.sets; ++s)
         if (choice.all || s == choice.gno)
-            groups.push_back({width * (s - 1), width * (s - 1) + 1, choice.withError ? width * (s - 1) + 2 : -1, s - 1});
+            groups.push_back(
+                {width * (s - 1), width * (s - 1) + 1, choice.withError ? width * (s - 1) + 2 : -1, s - 1});
     return groups;
 }
 
@@ -186,13 +175,11 @@ std::optional<std::vector<Grouping>> ChooseGroups(int columns, const TColumnChoo
     Parameter::TMatrixCol choice{true, 1, 1, false};
     if (columns > 2) {
         choice = PrepareColumnChoice(columns);
-        if (!choose || !choose(columns, choice))
-            return std::nullopt;
+        if (!choose || !choose(columns, choice)) return std::nullopt;
     }
     withError = choice.withError;
     std::vector<Grouping> groups = FixedGroups(choice, columns);
-    if (groups.empty())
-        return std::nullopt;
+    if (groups.empty()) return std::nullopt;
     return groups;
 }
 
@@ -200,8 +187,7 @@ bool AllNumeric(const std::vector<QStringView>& cols)
 {
     for (QStringView c : cols) {
         double v;
-        if (!ReadNumber(c, v))
-            return false;
+        if (!ReadNumber(c, v)) return false;
     }
     return true;
 }
@@ -212,10 +198,8 @@ std::optional<qint64> LeadingInteger(QStringView line)
     line = line.trimmed();
     qsizetype i = 0;
     qint64 v = 0;
-    while (i < line.size() && line[i].isDigit() && i < 12)
-        v = v * 10 + line[i++].digitValue();
-    if (i == 0 || (i < line.size() && line[i].isDigit()))
-        return std::nullopt;
+    while (i < line.size() && line[i].isDigit() && i < 12) v = v * 10 + line[i++].digitValue();
+    if (i == 0 || (i < line.size() && line[i].isDigit())) return std::nullopt;
     return v;
 }
 
@@ -235,8 +219,7 @@ Parameter::TMatrixCol PrepareColumnChoice(int columns, bool* errorBoxEnabled)
         c.withError = columns % 2 == 1;
         c.sets = c.withError ? columns / 3 : columns / 2;
     }
-    if (errorBoxEnabled)
-        *errorBoxEnabled = enabled;
+    if (errorBoxEnabled) *errorBoxEnabled = enabled;
     return c;
 }
 
@@ -244,11 +227,9 @@ int ColumnSets(int columns, bool withError) { return columns <= 2 ? 1 : (withErr
 
 TFileCurves GRAfilelesen(const QString& fileName)
 {
-    if (fileName.isEmpty() || fileName == QStringLiteral(" "))
-        return NotRead();
+    if (fileName.isEmpty() || fileName == QStringLiteral(" ")) return NotRead();
     QByteArray bytes;
-    if (ReadFile(fileName, bytes) != Opened::Read)
-        return Failure("General_ErrorReading", "General_Error", fileName);
+    if (ReadFile(fileName, bytes) != Opened::Read) return Failure("General_ErrorReading", "General_Error", fileName);
     return ReadGra(bytes, fileName);
 }
 
@@ -259,8 +240,7 @@ TFileCurves ReadGra(const QByteArray& bytes, const QString& fileName)
     TFileCurves r;
     r.setsTitle = true;
     for (int i = 0; i < 2 && i < lines.size(); ++i)
-        if (!lines[i].isEmpty() && lines[i] != QStringLiteral(" "))
-            r.titleLines << lines[i];
+        if (!lines[i].isEmpty() && lines[i] != QStringLiteral(" ")) r.titleLines << lines[i];
     r.setsAxisTitles = true;
     r.axes[BottomAxis].title = lines.value(5);
     r.axes[LeftAxis].title = lines.value(6);
@@ -273,17 +253,13 @@ TFileCurves ReadGra(const QByteArray& bytes, const QString& fileName)
         int found = 0;
         qsizetype i = 0;
         while (i < line.size() && found < 2) {
-            while (i < line.size() && !IsNumberChar(line[i]))
-                ++i;
+            while (i < line.size() && !IsNumberChar(line[i])) ++i;
             const qsizetype start = i;
             bool digit = false;
-            while (i < line.size() && IsNumberChar(line[i]))
-                digit |= line[i++].isDigit();
-            if (digit)
-                numbers[found++] = QStringView(line).sliced(start, i - start);
+            while (i < line.size() && IsNumberChar(line[i])) digit |= line[i++].isDigit();
+            if (digit) numbers[found++] = QStringView(line).sliced(start, i - start);
         }
-        if (found == 0)
-            continue;
+        if (found == 0) continue;
         double x = 0, y = 0;
         if (found < 2 || !ReadNumber(numbers[0], x) || !ReadNumber(numbers[1], y)) {
             TFileCurves bad = InvalidFormat(info.fileName());
@@ -322,19 +298,15 @@ TFileCurves ReadMatrix(const QByteArray& bytes, const QString& fileName, const T
     const qsizetype end = ContentEnd(lines);
     qsizetype first = -1;
     for (qsizetype l = 0; l < end && first < 0; ++l)
-        if (l != 4 && IsDataLine(WithDots(lines[l])))
-            first = l;
-    if (first < 0 || first + 1 >= end)
-        return InvalidFormat(fileName);
+        if (l != 4 && IsDataLine(WithDots(lines[l]))) first = l;
+    if (first < 0 || first + 1 >= end) return InvalidFormat(fileName);
     const QString second = WithDots(lines[first + 1]);
     const std::vector<QStringView> cols = SplitColumns(second);
     const int columns = int(cols.size());
-    if (columns < 2 || (columns % 2 != 0 && columns % 3 != 0) || !AllNumeric(cols))
-        return InvalidFormat(fileName);
+    if (columns < 2 || (columns % 2 != 0 && columns % 3 != 0) || !AllNumeric(cols)) return InvalidFormat(fileName);
     bool withError = false;
     const std::optional<std::vector<Grouping>> groups = ChooseGroups(columns, choose, withError);
-    if (!groups)
-        return TFileCurves{};
+    if (!groups) return TFileCurves{};
 
     TFileCurves r;
     r.setsTitle = true;
@@ -342,16 +314,14 @@ TFileCurves ReadMatrix(const QByteArray& bytes, const QString& fileName, const T
     r.axes[BottomAxis].title = QStringLiteral("X axis");
     r.axes[LeftAxis].title = QStringLiteral("Y axis");
     if (first == 9) {
-        if (!lines[0].trimmed().isEmpty())
-            r.titleLines << lines[0];
+        if (!lines[0].trimmed().isEmpty()) r.titleLines << lines[0];
         double v;
         if (ReadNumber(QStringView(lines[4]).trimmed(), v)) {
             r.axes[BottomAxis].title = lines[5];
             r.axes[LeftAxis].title = lines[6];
         }
     }
-    if (!ReadColumns(lines, first, end - first, columns, *groups, false, r.curves))
-        return InvalidFormat(fileName);
+    if (!ReadColumns(lines, first, end - first, columns, *groups, false, r.curves)) return InvalidFormat(fileName);
     r.hasErrorBars = withError;
     return r;
 }
@@ -373,20 +343,16 @@ TFileCurves ReadMatrix2(const QByteArray& bytes, const QString& fileName, const 
     const qsizetype end = ContentEnd(lines);
     // Line 11 (index 10) holds the number of custom-axis lines, a whole number.
     const std::optional<qint64> custom = end > 10 ? LeadingInteger(lines[10]) : std::nullopt;
-    if (!custom || *custom > end)
-        return InvalidFormat(fileName);
+    if (!custom || *custom > end) return InvalidFormat(fileName);
     const qsizetype n = qsizetype(*custom);
     const qsizetype dataStart = 19 + n;
-    if (dataStart >= end)
-        return InvalidFormat(fileName);
+    if (dataStart >= end) return InvalidFormat(fileName);
     const std::optional<qint64> rows = LeadingInteger(lines[11 + n]);
-    if (!rows || *rows <= 0 || *rows > end - dataStart)
-        return InvalidFormat(fileName);
+    if (!rows || *rows <= 0 || *rows > end - dataStart) return InvalidFormat(fileName);
     const QString firstLine = WithDots(lines[dataStart]);
     const std::vector<QStringView> firstRow = SplitColumns(firstLine);
     const int columns = int(firstRow.size());
-    if (columns < 2 || !AllNumeric(firstRow))
-        return InvalidFormat(fileName);
+    if (columns < 2 || !AllNumeric(firstRow)) return InvalidFormat(fileName);
 
     // Column roles of the export ("X", "Y", "E" at every second character) or the column dialog.
     std::vector<Grouping> groups;
@@ -394,21 +360,17 @@ TFileCurves ReadMatrix2(const QByteArray& bytes, const QString& fileName, const 
     const QString& roles = lines[18 + n];
     if (columns > 2 && roles.startsWith(u'X')) {
         std::vector<QChar> role;
-        for (qsizetype i = 0; i < roles.size() && int(role.size()) < columns; i += 2)
-            role.push_back(roles[i]);
+        for (qsizetype i = 0; i < roles.size() && int(role.size()) < columns; i += 2) role.push_back(roles[i]);
         for (std::size_t c = 0; c < role.size(); ++c) {
             withError |= role[c] == u'E';
-            if (role[c] != u'X' || c + 1 >= role.size())
-                continue;
+            if (role[c] != u'X' || c + 1 >= role.size()) continue;
             const bool err = c + 2 < role.size() && role[c + 2] == u'E';
             groups.push_back({int(c), int(c + 1), err ? int(c + 2) : -1, int(groups.size())});
         }
-        if (groups.empty())
-            return InvalidFormat(fileName);
+        if (groups.empty()) return InvalidFormat(fileName);
     } else {
         const std::optional<std::vector<Grouping>> chosen = ChooseGroups(columns, choose, withError);
-        if (!chosen)
-            return TFileCurves{};
+        if (!chosen) return TFileCurves{};
         groups = *chosen;
     }
 
@@ -416,8 +378,7 @@ TFileCurves ReadMatrix2(const QByteArray& bytes, const QString& fileName, const 
     r.setsTitle = true;
     if (!lines[1].isEmpty()) {
         r.titleLines << lines[1];
-        if (!lines[2].isEmpty())
-            r.titleLines << lines[2];
+        if (!lines[2].isEmpty()) r.titleLines << lines[2];
     }
     r.setsAxisTitles = true;
     r.axesFromFile = true;
@@ -429,7 +390,8 @@ TFileCurves ReadMatrix2(const QByteArray& bytes, const QString& fileName, const 
         axis.inverted = line.left(flagLength) == QStringLiteral("-1");
         const qsizetype titleStart = flagLength + 1;
         const qsizetype titleEnd = line.indexOf(u'\t', titleStart);
-        axis.title = titleStart < line.size() ? line.mid(titleStart, titleEnd < 0 ? -1 : titleEnd - titleStart) : QString();
+        axis.title =
+            titleStart < line.size() ? line.mid(titleStart, titleEnd < 0 ? -1 : titleEnd - titleStart) : QString();
         axis.titleVisible = axis.title != QStringLiteral(" ");
     }
     if (!ReadColumns(lines, dataStart, qsizetype(*rows), columns, groups, withError, r.curves))
@@ -439,10 +401,8 @@ TFileCurves ReadMatrix2(const QByteArray& bytes, const QString& fileName, const 
     QStringList titles;
     for (const QString& t : lines[14 + n].split(QRegularExpression(QStringLiteral("[\\t;]")))) {
         qsizetype i = 0;
-        while (i < t.size() && t[i] == u' ')
-            ++i;
-        if (i < t.size())
-            titles << t.mid(i);
+        while (i < t.size() && t[i] == u' ') ++i;
+        if (i < t.size()) titles << t.mid(i);
     }
     // Axis indices: digit runs of the horizontal line, the same positions of the vertical line.
     const QString& hLine = lines[15 + n];
@@ -454,13 +414,11 @@ TFileCurves ReadMatrix2(const QByteArray& bytes, const QString& fileName, const 
             continue;
         }
         const qsizetype start = i;
-        while (i < hLine.size() && hLine[i].isDigit())
-            ++i;
+        while (i < hLine.size() && hLine[i].isDigit()) ++i;
         bool okH = false, okV = false;
         const int h = hLine.mid(start, i - start).toInt(&okH);
         const int v = vLine.mid(start, i - start).trimmed().toInt(&okV);
-        if (!okH || h > 255 || (okV && v > 255))
-            return InvalidFormat(fileName);
+        if (!okH || h > 255 || (okV && v > 255)) return InvalidFormat(fileName);
         indices.emplace_back(h, okV ? v : 0);
     }
     // Horizontal 0 is the top axis, every other index the bottom axis; vertical 1 and 3 (a custom
@@ -482,8 +440,7 @@ TFileCurves ReadMatrix2(const QByteArray& bytes, const QString& fileName, const 
 TFileCurves FDOP_lesen(const QString& fileName)
 {
     QByteArray bytes;
-    if (ReadFile(fileName, bytes) != Opened::Read)
-        return Failure("General_ErrorReading", "General_Error", fileName);
+    if (ReadFile(fileName, bytes) != Opened::Read) return Failure("General_ErrorReading", "General_Error", fileName);
     return ReadFdop(bytes, fileName);
 }
 
@@ -500,14 +457,12 @@ TFileCurves ReadFdop(const QByteArray& bytes, const QString& fileName)
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
-        if (!inCurve || eq <= 0 || line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
+        if (!inCurve || eq <= 0 || line.startsWith(u';') || line.startsWith(u'#')) continue;
         QString value = line.mid(eq + 1).trimmed();
         if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         const QString key = line.left(eq).trimmed().toLower();
-        if (!keys.contains(key))
-            keys.insert(key, value);
+        if (!keys.contains(key)) keys.insert(key, value);
     }
     const auto integer = [&](const char* key, int def) {
         int v = def;
@@ -519,11 +474,9 @@ TFileCurves ReadFdop(const QByteArray& bytes, const QString& fileName)
     };
     const int n = integer("point_count", 0);
     TFileCurves r;
-    if (n <= 0)
-        return r;
+    if (n <= 0) return r;
     // Every point needs a key of its own: a count beyond the keys the file holds is refused.
-    if (qsizetype(n) > keys.size())
-        return InvalidFormat(fileName);
+    if (qsizetype(n) > keys.size()) return InvalidFormat(fileName);
     const auto power = [](int e) { return double(std::pow(10.0f, float(e))); };
     const double loadFactor = power(integer("loadfactor", -3) + 3);
     const double depthFactor = power(integer("depthfactor", -6) + 6);
@@ -555,12 +508,9 @@ TFileCurves ReadFdop(const QByteArray& bytes, const QString& fileName)
 int FileKindOf(const QString& fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toUpper();
-    if (ext == QStringLiteral("TXT") || ext == QStringLiteral("ASC"))
-        return 1;
-    if (ext == QStringLiteral("GRA"))
-        return 3;
-    if (ext == QStringLiteral("FDOP"))
-        return 4;
+    if (ext == QStringLiteral("TXT") || ext == QStringLiteral("ASC")) return 1;
+    if (ext == QStringLiteral("GRA")) return 3;
+    if (ext == QStringLiteral("FDOP")) return 4;
     return 0;
 }
 
@@ -577,15 +527,13 @@ TFileCurves ReadCompareFile(int fileArt, const QString& fileName, const TColumnC
 
 void ShowReadMessage(const TFileCurves& result)
 {
-    if (result.messageName.isEmpty())
-        return;
+    if (result.messageName.isEmpty()) return;
     const QString* text = RessourceStringUnit::FindResString(result.messageName);
     const QString* caption = RessourceStringUnit::FindResString(result.captionName);
     const bool error = result.captionName == QStringLiteral("General_Error");
-    ConfigFilesUnit::CurrentFileUi().ShowMessage((text ? *text : QString()) + result.messageFile,
-                                                 caption ? *caption : QString(),
-                                                 error ? ConfigFilesUnit::MessageIcon::Error
-                                                       : ConfigFilesUnit::MessageIcon::Warning);
+    ConfigFilesUnit::CurrentFileUi().ShowMessage(
+        (text ? *text : QString()) + result.messageFile, caption ? *caption : QString(),
+        error ? ConfigFilesUnit::MessageIcon::Error : ConfigFilesUnit::MessageIcon::Warning);
 }
 
 }  // namespace Compare2D

@@ -37,16 +37,16 @@ enum TAxisSide { BottomAxis = 0, TopAxis = 1, LeftAxis = 2, RightAxis = 3 };
 /// What one file gives. Titles apply only when the window had no curve before the file.
 struct TFileCurves {
     std::vector<TFileCurve> curves;
-    bool ok = true;               ///< false after an open or format failure
-    bool hasErrorBars = false;    ///< the file's curves carry error bars
-    bool setsTitle = false;       ///< titleLines replace the chart title (first curve of the window)
+    bool ok = true;             ///< false after an open or format failure
+    bool hasErrorBars = false;  ///< the file's curves carry error bars
+    bool setsTitle = false;     ///< titleLines replace the chart title (first curve of the window)
     QStringList titleLines;
-    bool setsAxisTitles = false;  ///< bottom and left axis titles (and with axesFromFile all four)
-    bool axesFromFile = false;    ///< own export: all four axes with inversion
+    bool setsAxisTitles = false;    ///< bottom and left axis titles (and with axesFromFile all four)
+    bool axesFromFile = false;      ///< own export: all four axes with inversion
     std::array<TFileAxis, 4> axes;  ///< by TAxisSide
-    QString messageName;          ///< "General_ErrorReading", "General_InvalidFormat" or empty
-    QString captionName;          ///< "General_Error" or "General_Information"
-    QString messageFile;          ///< the name shown after the message (full or without folder)
+    QString messageName;            ///< "General_ErrorReading", "General_InvalidFormat" or empty
+    QString captionName;            ///< "General_Error" or "General_Information"
+    QString messageFile;            ///< the name shown after the message (full or without folder)
 };
 
 /// Column choice for a file of `columns` columns; `choice` comes prepared by PrepareColumnChoice.

@@ -18,8 +18,7 @@ QString G(double v, int precision, QChar sep) { return NumberFormat::FormatGener
 
 std::pair<double, double> XRange(const TSeries& s)
 {
-    if (s.x.empty())
-        return {0, 0};
+    if (s.x.empty()) return {0, 0};
     const auto [mn, mx] = std::minmax_element(s.x.begin(), s.x.end());
     return {*mn, *mx};
 }
@@ -54,8 +53,7 @@ Tensoria::Status FitData::AddSeries(const std::vector<double>& x, const std::vec
         return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
     }
     data_.assign(n, {});
-    for (std::size_t i = 0; i < n; ++i)
-        data_[i] = {x[i], y[i]};
+    for (std::size_t i = 0; i < n; ++i) data_[i] = {x[i], y[i]};
     cols_ = 2;
     xFactor = yFactor = 1;
     xColumn = 0;
@@ -83,10 +81,8 @@ Tensoria::Status FitData::LoadMatrix(std::vector<std::vector<double>> rows, int 
     }
     data_ = std::move(rows);
     cols_ = cols;
-    if (xColumn < 0 || xColumn >= cols_)
-        xColumn = 0;
-    if (yColumn < 0 || yColumn >= cols_)
-        yColumn = std::min(1, cols_ - 1);
+    if (xColumn < 0 || xColumn >= cols_) xColumn = 0;
+    if (yColumn < 0 || yColumn >= cols_) yColumn = std::min(1, cols_ - 1);
     NewData();
     // The series follow the controls as they are reset for the new file.
     xMod = yMod = NoAction;
@@ -113,15 +109,13 @@ Tensoria::Status FitData::ReadDataFile(const QString& fileName, std::uint8_t art
         data[std::size_t(r)].assign(row.begin(), row.end());
     }
     const Tensoria::Status s = LoadMatrix(std::move(data), cols);
-    if (s)
-        titles = read;
+    if (s) titles = read;
     return s;
 }
 
 void FitData::BuildSeries()
 {
-    if (!dataRead)
-        return;
+    if (!dataRead) return;
     dataSeries.clear();
     dataSeriesShow.clear();
     rangeSeries.clear();
@@ -138,15 +132,12 @@ void FitData::BuildSeries()
         const double x = px = TransformValue(xMod, row[std::size_t(xColumn)], xFactor, x0, px);
         const double y = py = TransformValue(yMod, row[std::size_t(yColumn)], yFactor, y0, py);
         dataSeries.add(x, y);
-        if (!showRangeOnly || (i + 1 >= from && i + 1 <= to))
-            dataSeriesShow.add(x, y);
-        if (i + 1 == from || i + 1 == to)
-            rangeSeries.add(x, y);
+        if (!showRangeOnly || (i + 1 >= from && i + 1 <= to)) dataSeriesShow.add(x, y);
+        if (i + 1 == from || i + 1 == to) rangeSeries.add(x, y);
     }
     const auto shift = [](std::vector<double> TSeries::*axis, double by, std::initializer_list<TSeries*> all) {
         for (TSeries* s : all)
-            for (double& v : s->*axis)
-                v -= by;
+            for (double& v : s->*axis) v -= by;
     };
     if (xMod == StartAtZero && dataSeries.size() > 0)
         shift(&TSeries::x, *std::min_element(dataSeries.x.begin(), dataSeries.x.end()),
@@ -159,8 +150,7 @@ void FitData::BuildSeries()
         std::swap(rangeSeries.y[0], rangeSeries.y[1]);
     }
     std::tie(minfitdepth, maxfitdepth) = XRange(dataSeriesShow);
-    if (nullStart)
-        minfitdepth = 0;
+    if (nullStart) minfitdepth = 0;
 }
 
 void FitData::SetFrom(int value)
@@ -185,8 +175,7 @@ void FitData::SetTo(int value)
 
 Tensoria::Status FitData::PickRangeEnd(int p, bool leftEnd)
 {
-    if (p < 0 || std::size_t(p) >= dataSeriesShow.size())
-        p = 0;
+    if (p < 0 || std::size_t(p) >= dataSeriesShow.size()) p = 0;
     if (leftEnd ? p >= to - 3 : p <= from + 3) {
         lastMessage = QStringLiteral("FitForm_TooClose");
         return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
@@ -197,13 +186,11 @@ Tensoria::Status FitData::PickRangeEnd(int p, bool leftEnd)
         const int n = int(dataSeries.size());
         if (leftEnd) {
             int i = 0;
-            while (i < n - 1 && dataSeries.x[std::size_t(i)] < cx)
-                ++i;
+            while (i < n - 1 && dataSeries.x[std::size_t(i)] < cx) ++i;
             point = i + 1;
         } else {
             int i = n - 1;
-            while (i > 0 && dataSeries.x[std::size_t(i)] > cx)
-                --i;
+            while (i > 0 && dataSeries.x[std::size_t(i)] > cx) --i;
             point = i + 1;
         }
     }
@@ -217,8 +204,7 @@ Tensoria::Status FitData::PickRangeEnd(int p, bool leftEnd)
 void FitData::SetShowRangeOnly(bool on)
 {
     showRangeOnly = on;
-    if (on)
-        nullStart = false;
+    if (on) nullStart = false;
     BuildSeries();
     std::tie(minfitdepth, maxfitdepth) = XRange(dataSeriesShow);
     ShowFitCurve(minfitdepth, maxfitdepth);
@@ -250,20 +236,16 @@ bool FitData::SplineSamples(std::vector<double>& sx, std::vector<double>& sy) co
 
 double FitData::FitValue(double x) const
 {
-    if (choice == ChoiceMean)
-        return mean;
+    if (choice == ChoiceMean) return mean;
     if (choice == ChoiceSpline) {
         std::vector<double> kx, ky;
-        if (!SplineSamples(kx, ky))
-            return ky.empty() ? 0.0 : ky.front();
+        if (!SplineSamples(kx, ky)) return ky.empty() ? 0.0 : ky.front();
         const int n = int(kx.size());
-        if (n == 2)
-            return ky[0] + (ky[1] - ky[0]) * (x - kx[0]) / (kx[1] - kx[0]);
+        if (n == 2) return ky[0] + (ky[1] - ky[0]) * (x - kx[0]) / (kx[1] - kx[0]);
         std::vector<double> x1(1, 0.0), y1(1, 0.0), A, B, C, D;
         x1.insert(x1.end(), kx.begin(), kx.end());
         y1.insert(y1.end(), ky.begin(), ky.end());
-        if (!FitMath::Cub_coeff(n, x1, y1, A, B, C, D))
-            return 0;
+        if (!FitMath::Cub_coeff(n, x1, y1, A, B, C, D)) return 0;
         return FitMath::Cub_Spline(n, A, B, C, D, x1, x);
     }
     int npar = 0;
@@ -278,8 +260,7 @@ double FitData::FitValue(double x) const
 void FitData::ShowFitCurve(double x1, double x2)
 {
     fitSeriesShow.clear();
-    if (choice == ChoiceSpline)
-        return;
+    if (choice == ChoiceSpline) return;
     const int n = std::clamp(fitPoints, 10, 10000);
     for (int i = 0; i < n; ++i) {
         const double x = x1 + (x2 - x1) / (n - 1) * i;
@@ -324,8 +305,7 @@ Tensoria::Status FitData::BerechneFit()
                 FitMath::ShowSplineCurve(fitPoints, kx, ky, fitSeriesShow.x, fitSeriesShow.y);
             }
         } else {
-            for (int k = 0; k < n; ++k)
-                mean += dataSeries.y[std::size_t(from - 1 + k)];
+            for (int k = 0; k < n; ++k) mean += dataSeries.y[std::size_t(from - 1 + k)];
             mean /= n;
             if (choice == ChoiceMean) {
                 residualStatistics([&](int) { return mean; });
@@ -357,22 +337,18 @@ Tensoria::Status FitData::BerechneFit()
             ShowFitCurve(minfitdepth, maxfitdepth);
         }
     }
-    if (fitRead)
-        ShowFitCurve(minfitdepth, maxfitdepth);
+    if (fitRead) ShowFitCurve(minfitdepth, maxfitdepth);
     fitDone = true;
     return Tensoria::Status::Success();
 }
 
 QStringList FitData::RefreshMemo(bool clear, QChar sep)
 {
-    if (clear)
-        return {QStringLiteral("No calculation done")};
-    if (fitSeriesShow.size() > 0)
-        std::tie(minfitdepth, maxfitdepth) = XRange(fitSeriesShow);
+    if (clear) return {QStringLiteral("No calculation done")};
+    if (fitSeriesShow.size() > 0) std::tie(minfitdepth, maxfitdepth) = XRange(fitSeriesShow);
     QStringList m;
     const QString points = QString::number(to - from + 1);
-    if (choice == ChoiceSpline)
-        return m;
+    if (choice == ChoiceSpline) return m;
     if (choice == ChoiceMean) {
         m << QStringLiteral("Mean            :\t") + G(mean, 7, sep) << QStringLiteral("Points          :\t") + points
           << QStringLiteral("Mean difference :\t") + G(meandiffA, 6, sep)
@@ -403,12 +379,10 @@ double FitData::Extrapolate()
     // The spline keeps its drawing; the other fits are drawn over the interval extended to 0.
     if (minfitdepth > 0 && maxfitdepth > 0) {
         minfitdepth = 0;
-        if (choice != ChoiceSpline)
-            ShowFitCurve(0, maxfitdepth);
+        if (choice != ChoiceSpline) ShowFitCurve(0, maxfitdepth);
     } else if (minfitdepth < 0 && maxfitdepth < 0) {
         maxfitdepth = 0;
-        if (choice != ChoiceSpline)
-            ShowFitCurve(minfitdepth, 0);
+        if (choice != ChoiceSpline) ShowFitCurve(minfitdepth, 0);
     }
     return FitValue(0);
 }

@@ -37,12 +37,12 @@ public:
     int xColumn = 0, yColumn = 1;  ///< list positions (column 1 = 0)
     int xMod = NoAction, yMod = NoAction;
     double xFactor = 1, yFactor = 1;
-    bool nullStart = false;        ///< "Start at (0,0)"
+    bool nullStart = false;  ///< "Start at (0,0)"
     bool showRangeOnly = false;
     // Controls of the calculation.
-    int choice = ChoiceFormula1;   ///< FitComboBox index
-    int fitPoints = 100;           ///< 10..10000
-    int from = 1, to = 2;          ///< fit range, point numbers from 1
+    int choice = ChoiceFormula1;  ///< FitComboBox index
+    int fitPoints = 100;          ///< 10..10000
+    int from = 1, to = 2;         ///< fit range, point numbers from 1
 
     /// A curve of another window: two columns X, Y; factors 1; range all points. Fewer than two
     /// points are refused (FitMath_NotEnoughData) and the previous data stay.

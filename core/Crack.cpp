@@ -40,10 +40,12 @@ ShearCoef ShearCoefficients(double Ek, double nk, double Eo, double no, double E
     c.s12p = -(Eo * (nk + 1) * (6 - 5 * nk + 2 * (nk - 1) * no) + Ek * (nk - 2) * Do) / Qk;
     c.s12m = (Eo * (nk + 1) * (2 - 3 * nk + 2 * (nk - 1) * no) - Ek * (nk - 2) * (no + 1) * (2 * no - 1)) / Qk;
     c.s11p = (Eo * (nk + 1) * (27 * nk - 14 - 12 * nk * nk + 4 * (nk - 1) * (nk - 1) * no) +
-              Ek * (nk - 2) * (2 * nk - 1) * Do) / Qk;
+              Ek * (nk - 2) * (2 * nk - 1) * Do) /
+             Qk;
     // Both sides with (nk − 1)²: the term vanishes for equal materials as all m coefficients do.
     c.s11m = (Eo * (3 * nk - 2 + nk * nk - 4 * nk * nk * nk + 4 * (nk - 1) * (nk - 1) * (nk + 1) * no) -
-              Ek * (nk - 2) * (2 * nk - 1) * Do) / Qk;
+              Ek * (nk - 2) * (2 * nk - 1) * Do) /
+             Qk;
     c.t11p = c.s11p + c.s12p * (4 * nk - 3);
     c.t12p = c.s12p;
     c.t21p = c.s21p + c.s22p * (4 * no - 3);
@@ -113,21 +115,21 @@ void StoreStresses(double sig1, cplx sig2, double zz, cplx tau, Field& out)
 // k holds the kernels of Ψ at height Z = |z|, m those of its mirror image Ψ(r, −z). With two
 // materials the mirror terms make each side's field the one-material field of its own constants:
 // elastic, with traction-free faces, but the displacements slip across the bonded interface.
-void NormalField(const Side& s, double sg, double Z, const Kernels::Values& k, const Kernels::Values& m,
-                 double vorf, Field& out)
+void NormalField(const Side& s, double sg, double Z, const Kernels::Values& k, const Kernels::Values& m, double vorf,
+                 Field& out)
 {
     const double g = s.g, h = s.h, n = s.n;
-    const cplx u = vorf / 1000 * s.Ha *
-                   (g * ((s.up1 + 1) * k.Phidzdl + s.um1 * m.Phidzdl) +
-                    Z * h * ((s.up2 + 1) * k.Phidz2dl + s.um2 * m.Phidz2dl));
+    const cplx u =
+        vorf / 1000 * s.Ha *
+        (g * ((s.up1 + 1) * k.Phidzdl + s.um1 * m.Phidzdl) + Z * h * ((s.up2 + 1) * k.Phidz2dl + s.um2 * m.Phidz2dl));
     out.ux = u.real();
     out.uy = u.imag();
     out.uz = sg * vorf / 1000 * s.Ha *
              ((s.wp1 + 1) * k.Phidz2 + s.wm1 * m.Phidz2 + Z * h * ((s.wp2 + 1) * k.Phidz3 + s.wm2 * m.Phidz3));
-    const cplx tau = sg * vorf * s.A * s.Ha *
-                     ((g * (s.up1 + 1) + h * (s.up2 + 1) + s.wp1 + 1) * k.Phidz2dl +
-                      (-g * s.um1 + h * s.um2 + s.wm1) * m.Phidz2dl +
-                      Z * h * ((s.up2 + s.wp2 + 2) * k.Phidz3dl + (s.wm2 - s.um2) * m.Phidz3dl));
+    const cplx tau =
+        sg * vorf * s.A * s.Ha *
+        ((g * (s.up1 + 1) + h * (s.up2 + 1) + s.wp1 + 1) * k.Phidz2dl + (-g * s.um1 + h * s.um2 + s.wm1) * m.Phidz2dl +
+         Z * h * ((s.up2 + s.wp2 + 2) * k.Phidz3dl + (s.wm2 - s.um2) * m.Phidz3dl));
     const double zz =
         vorf * s.C *
         ((-n * g * (s.up1 + 1) + (1 - n) * (s.wp1 + 1) - (s.wp2 + 1) / 2) * k.Phidz3 +
@@ -146,8 +148,8 @@ void NormalField(const Side& s, double sg, double Z, const Kernels::Values& k, c
 
 // Crack field of the shear load on one side; ux, uy and the stresses σxx, σyy, σzz, τxy are odd
 // in z, uz, τxz and τyz even.
-void ShearField(const Side& s, double sg, double Z, const Kernels::Values& k, const Kernels::Values& m,
-                double vorft, Field& out)
+void ShearField(const Side& s, double sg, double Z, const Kernels::Values& k, const Kernels::Values& m, double vorft,
+                Field& out)
 {
     const double n = s.n, F = 2 * vorft;
     auto Ludz = [](const Kernels::Values& q) { return -q.Phidz2 + q.Phidl2; };
@@ -166,9 +168,8 @@ void ShearField(const Side& s, double sg, double Z, const Kernels::Values& k, co
     auto Ltau3 = [](const Kernels::Values& q) { return q.Phidz3 + q.Phidzdl2; };
     auto Ltau2 = [](const Kernels::Values& q) { return -q.Phidz4 + q.Phidz2dl2; };
     const cplx tau = F * s.A *
-                     ((s.su1 + s.tw1 + s.su2) * Ltau(k) + (-s.sm1 + s.tm1 + s.sm2) * Ltau(m) -
-                      s.su3 * Ltau3(k) + s.sm3 * Ltau3(m) +
-                      Z * ((s.su2 + s.tw2) * Ltau2(k) + (-s.sm2 + s.tm2) * Ltau2(m)));
+                     ((s.su1 + s.tw1 + s.su2) * Ltau(k) + (-s.sm1 + s.tm1 + s.sm2) * Ltau(m) - s.su3 * Ltau3(k) +
+                      s.sm3 * Ltau3(m) + Z * ((s.su2 + s.tw2) * Ltau2(k) + (-s.sm2 + s.tm2) * Ltau2(m)));
 
     const double Lzz = 2 * k.Phidz2dl.real(), Lzz2 = 2 * k.Phidz3dl.real();
     const double Mzz = 2 * m.Phidz2dl.real(), Mzz2 = 2 * m.Phidz3dl.real();
@@ -228,8 +229,8 @@ const Setup& CurrentSetupPCrack() { return gCurrent; }
 
 void SetCurrentSetupPCrack(const Setup& s) { gCurrent = s; }
 
-bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns,
-                        double cni, double cradius)
+bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns, double cni,
+                        double cradius)
 {
     gCurrent = Setup(cp, cpt, cEf, cEs, cEi, cnf, cns, cni, cradius);
     return gCurrent.status().ok();

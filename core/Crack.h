@@ -68,8 +68,8 @@ void SetCurrentSetupPCrack(const Setup& s);
 /// (GPa), their Poisson ratios and the crack radius (µm) into the current set-up. The indenter's
 /// constants are not used. Returns false (and every later value is NaN) unless E > 0,
 /// −1 < ν < 0.5 and a > 0.
-bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf,
-                        double cns, double cni, double cradius);
+bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns, double cni,
+                        double cradius);
 
 /// Writes result selector 1..25 at (r, z, φ) to value; any other selector leaves value unchanged.
 /// A point with |z| < 1e-4 µm (1e-4·a for a crack below 1 µm) is evaluated at that height.

@@ -34,15 +34,13 @@ inline double val(double x) { return x; }
 inline double val(Dual x) { return x.v; }
 using std::sqrt;
 
-template <class T>
-struct Geo {
+template <class T> struct Geo {
     T l1, l2, A, B, Delta, S;
 };
 
 // l2 = (P + M)/2, l1 = a·r/l2, Δ = P·M; the smaller of A = l2² − a² and B = l2² − r² comes from
 // A·B = z²·l2², which holds exactly and keeps it accurate close to the crack plane.
-template <class T>
-Geo<T> Lengths_(double a, double r, T z)
+template <class T> Geo<T> Lengths_(double a, double r, T z)
 {
     Geo<T> g;
     const T P = sqrt((r + a) * (r + a) + z * z);
@@ -66,8 +64,7 @@ Geo<T> Lengths_(double a, double r, T z)
 // Radial factor of Phidl3 without e^{3iφ}: −2π·(l1/r)³·(l1/a)·H, with the two terms of the
 // closed form, −4·(2a³ − (2a² + l1²)·c1)/(3r³) and l1⁴·(l2² − r²)/(r³·c1·Δ), combined so that
 // nothing cancels: near the axis through an exact rational form, elsewhere directly.
-template <class T>
-T Phidl3Radial(double a, double r, T z)
+template <class T> T Phidl3Radial(double a, double r, T z)
 {
     const Geo<T> g = Lengths_(a, r, z);
     const T q = (2.0 * a) / g.S;  // l1/r
@@ -99,7 +96,7 @@ void Evaluate(double a, double r, double Z, double f, Values& k)
     const double l22 = l2 * l2, l14 = l1 * l1 * l1 * l1, a2 = a * a, r2 = r * r;
     const double c1 = a * std::sqrt(g.B) / l2;  // √(a² − l1²)
     const double c2 = std::sqrt(g.A);           // √(l2² − a²)
-    const double asn = std::atan2(a, c2);        // arcsin(a/l2)
+    const double asn = std::atan2(a, c2);       // arcsin(a/l2)
     const double D3 = Dl * Dl * Dl;
     const cplx e1 = std::polar(1.0, f), e2 = e1 * e1, e3 = e2 * e1;
 

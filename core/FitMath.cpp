@@ -25,16 +25,16 @@ enum Term : std::uint8_t {
     tP16,
     tP32,
     tP64,
-    tP23,   // x^2/3
-    tInv,   // 1/x
-    tInv2,  // 1/x^2
-    tExp,   // 1-exp(-x)
-    tInvSq, // 1/(x+1)^2
+    tP23,    // x^2/3
+    tInv,    // 1/x
+    tInv2,   // 1/x^2
+    tExp,    // 1-exp(-x)
+    tInvSq,  // 1/(x+1)^2
     tSin,
 };
 
 constexpr const char* TermName[] = {
-    "const.", "const", "x",     "x^2",  "x^3",  "x^4",  "x^5",  "x^1/2",    "x^3/2",     "x^1/4",
+    "const.", "const",  "x",      "x^2",    "x^3",   "x^4", "x^5",   "x^1/2",     "x^3/2",     "x^1/4",
     "x^1/8",  "x^1/16", "x^1/32", "x^1/64", "x^2/3", "1/x", "1/x^2", "1-exp(-x)", "1/(x+1)^2", "sin(x)",
 };
 
@@ -77,10 +77,7 @@ constexpr Formula Formulas[MaxFormula] = {
     {4, kPositive, {tConst, tX, tP23, tR2}},
 };
 
-const Formula* Find(std::uint8_t f)
-{
-    return (f >= 1 && f <= MaxFormula) ? &Formulas[f - 1] : nullptr;
-}
+const Formula* Find(std::uint8_t f) { return (f >= 1 && f <= MaxFormula) ? &Formulas[f - 1] : nullptr; }
 
 double TermValue(Term t, double x)
 {
@@ -119,8 +116,7 @@ void Basis(const Formula& f, double x, double* out)
     case kShifted: zero = !(x > -0.999); break;
     case kPlain: break;
     }
-    for (int k = 0; k < f.count; ++k)
-        out[k] = zero ? 0.0 : TermValue(f.terms[k], x);
+    for (int k = 0; k < f.count; ++k) out[k] = zero ? 0.0 : TermValue(f.terms[k], x);
 }
 
 bool RangeInside(std::span<const double> x1, std::span<const double> y1, int ia, int ie)
@@ -129,21 +125,14 @@ bool RangeInside(std::span<const double> x1, std::span<const double> y1, int ia,
 }
 
 // ie - ia + 1 without overflow; a range inside the data has at most INT_MAX points.
-std::int64_t PointCount(int ia, int ie)
-{
-    return std::int64_t(ie) - ia + 1;
-}
+std::int64_t PointCount(int ia, int ie) { return std::int64_t(ie) - ia + 1; }
 
 // ie + 1, the failure mark of imdif, held at INT_MAX for ie = INT_MAX.
-int PastEnd(int ie)
-{
-    return ie < std::numeric_limits<int>::max() ? ie + 1 : ie;
-}
+int PastEnd(int ie) { return ie < std::numeric_limits<int>::max() ? ie + 1 : ie; }
 
 void Notify(const TFitNotifier& notify, TFitWarning w)
 {
-    if (notify)
-        notify(w);
+    if (notify) notify(w);
 }
 
 // Builds the augmented normal matrix of the points ia..ia+anz-1 and solves it: ci[0..npar-1].
@@ -159,24 +148,20 @@ void SolveLeastSquares(std::span<const double> x1, std::span<const double> y1, i
         Formeln(formel, x1[ia + l], phi);
         const double y = y1[ia + l];
         for (int i = 1; i <= npar; ++i) {
-            for (int j = 1; j <= npar; ++j)
-                m[i][j] += phi[i] * phi[j];
+            for (int j = 1; j <= npar; ++j) m[i][j] += phi[i] * phi[j];
             m[i][npar + 1] += phi[i] * y;
         }
     }
-    for (int i = 1; i <= npar; ++i)
-        m[i][npar + 1 + i] = 1;
+    for (int i = 1; i <= npar; ++i) m[i][npar + 1 + i] = 1;
     if (Rechnung1(npar, m, a))
-        for (int i = 1; i <= npar; ++i)
-            ci[i - 1] = a[i][1];
+        for (int i = 1; i <= npar; ++i) ci[i - 1] = a[i][1];
 }
 
 // io := true, or false after the warning for a number above 27.
 bool NumberKnown(std::uint8_t formel, bool& io, const TFitNotifier& notify)
 {
     io = formel <= MaxFormula;
-    if (!io)
-        Notify(notify, TFitWarning::NumberExceeded);
+    if (!io) Notify(notify, TFitWarning::NumberExceeded);
     return io;
 }
 
@@ -188,8 +173,7 @@ bool AnyNonZero(const TCoefficientArray& ci)
 // Fitted values yf and the deviations of the points ia..ia+anz-1. relative: adif is the mean of
 // |y - z| / |z| over the points with |z| > 1e-12 (fit window); otherwise the mean of |y - z|.
 void Deviations(std::span<const double> x1, std::span<const double> y1, int ia, int anz, std::uint8_t formel,
-                const TCoefficientArray& ci, bool relative, TMyDoubleArray& yf, double& adif, double& mdif,
-                int& imdif)
+                const TCoefficientArray& ci, bool relative, TMyDoubleArray& yf, double& adif, double& mdif, int& imdif)
 {
     yf.assign(static_cast<std::size_t>(anz), 0.0);
     mdif = 0;
@@ -211,8 +195,7 @@ void Deviations(std::span<const double> x1, std::span<const double> y1, int ia, 
         }
         yf[i] = z;
     }
-    if (counter > 0)
-        adif /= counter;
+    if (counter > 0) adif /= counter;
 }
 
 }  // namespace
@@ -238,15 +221,13 @@ void GetTerms(std::uint8_t Formel, int& npar, TTermArray& term)
         return;
     }
     npar = f->count;
-    for (int k = 0; k < f->count; ++k)
-        term.append(QString::fromLatin1(TermName[f->terms[k]]));
+    for (int k = 0; k < f->count; ++k) term.append(QString::fromLatin1(TermName[f->terms[k]]));
 }
 
 void GetResultArray(std::uint8_t Formel, double z, int& npar, TCoefficientArray& phi)
 {
     const Formula* f = Find(Formel);
-    if (!f)
-        return;
+    if (!f) return;
     npar = f->count;
     phi.resize(f->count);
     Basis(*f, z, phi.data());
@@ -254,33 +235,28 @@ void GetResultArray(std::uint8_t Formel, double z, int& npar, TCoefficientArray&
 
 void Formeln(std::uint8_t Formel, double z, std::span<double> phi)
 {
-    if (phi.empty())
-        return;
+    if (phi.empty()) return;
     phi[0] = 0;
     const Formula* f = Find(Formel);
-    if (f && phi.size() > f->count)
-        Basis(*f, z, phi.data() + 1);
+    if (f && phi.size() > f->count) Basis(*f, z, phi.data() + 1);
 }
 
 double FormulaValue(std::uint8_t Formel, double x, std::span<const double> c)
 {
     const Formula* f = Find(Formel);
-    if (!f || c.size() < f->count)
-        return 0;
+    if (!f || c.size() < f->count) return 0;
     double phi[MaxTerms];
     Basis(*f, x, phi);
     double s = 0;
-    for (int k = 0; k < f->count; ++k)
-        s += c[k] * phi[k];
+    for (int k = 0; k < f->count; ++k) s += c[k] * phi[k];
     return s;
 }
 
 void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie, std::uint8_t formel,
-         TMyDoubleArray& yf, double& adif, double& mdif, int& imdif, int& npar, TCoefficientArray& ci,
-         TTermArray& term, bool dofit, bool& io, const TFitNotifier& notify)
+         TMyDoubleArray& yf, double& adif, double& mdif, int& imdif, int& npar, TCoefficientArray& ci, TTermArray& term,
+         bool dofit, bool& io, const TFitNotifier& notify)
 {
-    if (!NumberKnown(formel, io, notify))
-        return;
+    if (!NumberKnown(formel, io, notify)) return;
     // The range is checked before anything is sized by it.
     const std::int64_t count = PointCount(ia, ie);
     const bool inside = RangeInside(x1, y1, ia, ie);
@@ -304,10 +280,8 @@ void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie,
         }
         const int anz = static_cast<int>(std::max<std::int64_t>(count, 0));
         yf.assign(static_cast<std::size_t>(anz), 0.0);
-        if (ci.size() < static_cast<std::size_t>(npar))
-            return;
-        for (int i = 0; i < anz; ++i)
-            yf[i] = FormulaValue(formel, x1[ia + i], ci);
+        if (ci.size() < static_cast<std::size_t>(npar)) return;
+        for (int i = 0; i < anz; ++i) yf[i] = FormulaValue(formel, x1[ia + i], ci);
         return;
     }
 
@@ -321,8 +295,7 @@ void FitArray(std::span<const double> x1, std::span<const double> y1, int ia, in
               TMyDoubleArray& yf, double& adif, double& mdif, int& imdif, int& npar, TCoefficientArray& ci, bool& io,
               const TFitNotifier& notify)
 {
-    if (!NumberKnown(formel, io, notify))
-        return;
+    if (!NumberKnown(formel, io, notify)) return;
     GetDimension(formel, npar);
     if (npar >= PointCount(ia, ie) || !RangeInside(x1, y1, ia, ie)) {
         Notify(notify, TFitWarning::NotEnoughData);
@@ -340,38 +313,32 @@ void FitArray(std::span<const double> x1, std::span<const double> y1, int ia, in
 
 bool Rechnung1(int npar, std::vector<std::vector<double>>& m, std::vector<std::vector<double>>& a)
 {
-    if (npar < 1)
-        return false;
+    if (npar < 1) return false;
     const int last = 2 * npar + 1;
     std::vector<double> d(npar + 1, 1.0);  // sign of each row's pivot
     for (int i = 1; i <= npar; ++i) {
         d[i] = 1;
         double s = m[i][i];
-        for (int k = 1; k < i; ++k)
-            s -= d[k] * m[k][i] * m[k][i];
+        for (int k = 1; k < i; ++k) s -= d[k] * m[k][i] * m[k][i];
         if (s < 0) {
             s = -s;
             d[i] = -1;
         }
         // A zero pivot in any row means a singular normal matrix; going on would divide by it
         // later or solve with an unreduced row.
-        if (!(s > 1e-32) || !std::isfinite(s))
-            return false;
+        if (!(s > 1e-32) || !std::isfinite(s)) return false;
         m[i][i] = std::sqrt(s);
         for (int j = i + 1; j <= last; ++j) {
             double t = m[i][j];
-            for (int k = 1; k < i; ++k)
-                t -= d[k] * m[k][i] * m[k][j];
-            if (d[i] < 0)
-                t = -t;
+            for (int k = 1; k < i; ++k) t -= d[k] * m[k][i] * m[k][j];
+            if (d[i] < 0) t = -t;
             m[i][j] = t / m[i][i];
         }
     }
     for (int j = 1; j <= npar + 1; ++j)
         for (int i = npar; i >= 1; --i) {
             double t = m[i][npar + j];
-            for (int k = i + 1; k <= npar; ++k)
-                t -= a[k][j] * m[i][k];
+            for (int k = i + 1; k <= npar; ++k) t -= a[k][j] * m[i][k];
             a[i][j] = t / m[i][i];
         }
     return true;
@@ -390,8 +357,7 @@ void InvertMatrix(Matrix& a, int n, bool& Richtig)
         double big = 0;
         int r = -1, q = -1;
         for (int j = 0; j < n; ++j) {
-            if (ipiv[j] == 1)
-                continue;
+            if (ipiv[j] == 1) continue;
             for (int k = 0; k < n; ++k)
                 if (ipiv[k] != 1 && std::fabs(a[j][k]) >= big) {
                     big = std::fabs(a[j][k]);
@@ -406,22 +372,18 @@ void InvertMatrix(Matrix& a, int n, bool& Richtig)
         }
         ++ipiv[q];
         if (r != q)
-            for (int l = 0; l < n; ++l)
-                std::swap(a[r][l], a[q][l]);
+            for (int l = 0; l < n; ++l) std::swap(a[r][l], a[q][l]);
         indr[pass] = r;
         indc[pass] = q;
         if (std::fabs(a[q][q]) > 1e-9) {
             const double p = a[q][q];
             a[q][q] = 1;
-            for (int l = 0; l < n; ++l)
-                a[q][l] /= p;
+            for (int l = 0; l < n; ++l) a[q][l] /= p;
             for (int l = 0; l < n; ++l) {
-                if (l == q)
-                    continue;
+                if (l == q) continue;
                 const double t = a[l][q];
                 a[l][q] = 0;
-                for (int k = 0; k < n; ++k)
-                    a[l][k] -= a[q][k] * t;
+                for (int k = 0; k < n; ++k) a[l][k] -= a[q][k] * t;
             }
         } else {
             Richtig = false;
@@ -430,8 +392,7 @@ void InvertMatrix(Matrix& a, int n, bool& Richtig)
     if (Richtig)
         for (int pass = n - 1; pass >= 0; --pass)
             if (indr[pass] != indc[pass])
-                for (int k = 0; k < n; ++k)
-                    std::swap(a[k][indr[pass]], a[k][indc[pass]]);
+                for (int k = 0; k < n; ++k) std::swap(a[k][indr[pass]], a[k][indc[pass]]);
 }
 
 }  // namespace FitMath

@@ -51,8 +51,8 @@ double FormulaValue(std::uint8_t Formel, double x, std::span<const double> c);
 /// points (or a range outside the data) imdif = ie + 1 (INT_MAX for ie = INT_MAX). A range outside
 /// the data is refused before anything is sized by it; evaluation then gives no values.
 void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie, std::uint8_t formel,
-         TMyDoubleArray& yf, double& adif, double& mdif, int& imdif, int& npar, TCoefficientArray& ci,
-         TTermArray& term, bool dofit, bool& io, const TFitNotifier& notify = {});
+         TMyDoubleArray& yf, double& adif, double& mdif, int& imdif, int& npar, TCoefficientArray& ci, TTermArray& term,
+         bool dofit, bool& io, const TFitNotifier& notify = {});
 /// As Fit with dofit, on plain arrays, without term names; adif is the mean absolute deviation.
 /// On failure ci and yf keep their contents.
 void FitArray(std::span<const double> x1, std::span<const double> y1, int ia, int ie, std::uint8_t formel,

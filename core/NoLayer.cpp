@@ -127,12 +127,8 @@ ContactResult Setup::WithContact(std::uint8_t tip, double Fn, double R) const
         a = valid ? std::sqrt(2 * Fn / (std::numbers::pi * Estar * t)) : 0.0;
         break;
     }
-    case Tensoria::PointForce:
-        a = 0.01;
-        break;
-    default:
-        valid = false;
-        break;
+    case Tensoria::PointForce: a = 0.01; break;
+    default: valid = false; break;
     }
     SetContactRadius(s, a);
     res.ak = a;
@@ -203,8 +199,8 @@ Depths Setup::Depth(std::uint8_t tip) const
         // Deepest point along the force direction (azimuth 0), starting near its fitted position:
         // out in steps of a/100 up to the edge, then back in steps of a/1000.
         const double nu = s.ns, mu = s.my;
-        double r = (0.2965 - 0.38657 * nu + 0.56737 * nu * nu - 1.960179 * nu * nu * nu) *
-                   (mu <= 1 ? mu : std::sqrt(mu)) * a;
+        double r =
+            (0.2965 - 0.38657 * nu + 0.56737 * nu * nu - 1.960179 * nu * nu * nu) * (mu <= 1 ? mu : std::sqrt(mu)) * a;
         if (r < 0) r = 0;
         if (r > 0.002 * s.unit) r -= 0.002 * s.unit;
         double prev;

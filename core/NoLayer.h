@@ -17,13 +17,13 @@ namespace NoLayer {
 
 /// Solver constants of a set-up (solver units: N, TPa, µm).
 struct State {
-    double Fn = 0, Ft = 0;           ///< normal and tangential force, N
-    double my = 0;                   ///< friction coefficient
-    double radius = 0;               ///< sphere or punch radius, µm
-    double al0 = 0, al = 0;          ///< cone flank angle from the load case and effective angle, rad
-    double Es = 0.2, Ei = 1.0;       ///< moduli of half-space and indenter, TPa
-    double ns = 0.3, ni = 0.3;       ///< Poisson ratios
-    double ak = 0, ak2 = 0, ak3 = 0; ///< contact radius a, a², a³, µm
+    double Fn = 0, Ft = 0;            ///< normal and tangential force, N
+    double my = 0;                    ///< friction coefficient
+    double radius = 0;                ///< sphere or punch radius, µm
+    double al0 = 0, al = 0;           ///< cone flank angle from the load case and effective angle, rad
+    double Es = 0.2, Ei = 1.0;        ///< moduli of half-space and indenter, TPa
+    double ns = 0.3, ni = 0.3;        ///< Poisson ratios
+    double ak = 0, ak2 = 0, ak3 = 0;  ///< contact radius a, a², a³, µm
     /// Unit of the point floors and surface thresholds: 1 µm, or 100·a for a contact below 0.01 µm,
     /// so that a tiny contact keeps its floors in proportion.
     double unit = 1;

@@ -40,9 +40,8 @@ double Component(const State& s, Ctx& c, int selector)
 StressTensor::Tensor FullTensor(const State& s, Ctx& c)
 {
     using namespace Tensoria;
-    return {c.is.XX + Component(s, c, SigmaXX), c.is.YY + Component(s, c, SigmaYY),
-            c.is.ZZ + Component(s, c, SigmaZZ), c.is.XY + Component(s, c, TauXY),
-            c.is.XZ + Component(s, c, TauXZ), c.is.YZ + Component(s, c, TauYZ)};
+    return {c.is.XX + Component(s, c, SigmaXX), c.is.YY + Component(s, c, SigmaYY), c.is.ZZ + Component(s, c, SigmaZZ),
+            c.is.XY + Component(s, c, TauXY),   c.is.XZ + Component(s, c, TauXZ),   c.is.YZ + Component(s, c, TauYZ)};
 }
 
 }  // namespace NoLayer

@@ -30,11 +30,11 @@ inline double Div0(double num, double den) { return den == 0.0 ? 0.0 : num / den
 
 /// Evaluation point and per-point values of one call.
 struct Ctx {
-    std::uint8_t spitze = 0;                ///< indenter code 1..4 (Tensoria::Tip)
+    std::uint8_t spitze = 0;  ///< indenter code 1..4 (Tensoria::Tip)
     double r = 0, z = 0, f = 0, r2 = 0, z2 = 0;
     double l1 = 0, l2 = 0, l12 = 0, l22 = 0;
     double lr = -1, lz = -1, ll1 = 0, ll2 = 0;  ///< LWerte's last point and lengths (per-point cache)
-    Parameter::TIntStress is;               ///< intrinsic stress at the point's depth
+    Parameter::TIntStress is;                   ///< intrinsic stress at the point's depth
 };
 
 /// Recomputes r² and z² from the point.

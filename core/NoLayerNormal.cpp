@@ -9,9 +9,9 @@ namespace NoLayer {
 
 namespace {
 
-constexpr double kCut = 1e-15;     // cut-off of stresses and vertical displacements
-constexpr double kCutU = 1e-9;     // cut-off of horizontal displacements, µm (times the floor unit)
-constexpr double kSurf = 1e-6;     // surface threshold of most routines, µm (times the floor unit)
+constexpr double kCut = 1e-15;  // cut-off of stresses and vertical displacements
+constexpr double kCutU = 1e-9;  // cut-off of horizontal displacements, µm (times the floor unit)
+constexpr double kSurf = 1e-6;  // surface threshold of most routines, µm (times the floor unit)
 
 double Rho(const Ctx& c) { return std::sqrt(c.r2 + c.z2); }
 double BigL(const State& s, const Ctx& c)
@@ -61,8 +61,7 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
         if (c.r < 1e-6 * s.unit) return 0.0;
         {
             const double S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2), D = c.l22 - c.l12;
-            return F * (1 + nu) / (2 * pi * E * a) *
-                   (-(1 - 2 * nu) * (a - S1) / c.r + c.z * c.l1 * S2 / (c.l2 * D));
+            return F * (1 + nu) / (2 * pi * E * a) * (-(1 - 2 * nu) * (a - S1) / c.r + c.z * c.l1 * S2 / (c.l2 * D));
         }
     case Tensoria::Cone: {
         MinR(c, 0.001 * s.unit);
@@ -70,8 +69,8 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
         if (surface) {
             if (c.r < a) {
                 const double h = Sqrt0(s.ak2 - c.r2);
-                return k * (-a * h / (2 * c.r) + c.r / 2 * std::log(a + h) - c.r / 2 * std::log(c.r) +
-                            s.ak2 / (2 * c.r));
+                return k *
+                       (-a * h / (2 * c.r) + c.r / 2 * std::log(a + h) - c.r / 2 * std::log(c.r) + s.ak2 / (2 * c.r));
             }
             return k * s.ak2 / (2 * c.r);
         }
@@ -85,10 +84,10 @@ double RadialU(const State& s, Ctx& c, double rMinSphere)
     case Tensoria::PointForce: {
         if (surface) return -F * (1 + nu) * (1 - 2 * nu) / (2 * pi * E * c.r);
         const double rho = Rho(c);
-        return F * (1 + nu) / (2 * pi * E) * (c.r * c.z / (rho * rho * rho) - (1 - 2 * nu) * c.r / (rho * rho + c.z * rho));
+        return F * (1 + nu) / (2 * pi * E) *
+               (c.r * c.z / (rho * rho * rho) - (1 - 2 * nu) * c.r / (rho * rho + c.z * rho));
     }
-    default:
-        return 0.0;
+    default: return 0.0;
     }
 }
 
@@ -152,8 +151,7 @@ double Sigma2Amp(const State& s, Ctx& c, bool imaginary)
                      Div0(c.z2 * a * (c.r2 + 2 * c.l12 - 2 * c.l22), c.r2 * S1 * D) +
                      c.z * (c.r2 + 2 * c.z2) / (c.r2 * rho));
     }
-    default:
-        return 0.0;
+    default: return 0.0;
     }
 }
 
@@ -185,8 +183,7 @@ double ShearAmp(const State& s, Ctx& c)
         const double rho = Rho(c);
         return -3 * F * c.r * c.z2 / (2 * pi * rho * rho * rho * rho * rho);
     }
-    default:
-        return 0.0;
+    default: return 0.0;
     }
 }
 
@@ -236,8 +233,7 @@ double wwn(const State& s, Ctx& c)
             LWerte(s, c);
             CapL1(c);
             const double ratio = c.l1 / c.r;
-            const double e = ratio < 1e-5 ? 0.0
-                                          : (2 * (1 - nu) * (2 * s.ak2 - c.r2) - 4 * nu * c.z2) * Asin1(ratio);
+            const double e = ratio < 1e-5 ? 0.0 : (2 * (1 - nu) * (2 * s.ak2 - c.r2) - 4 * nu * c.z2) * Asin1(ratio);
             const double S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2);
             w = 3 * F * (1 + nu) / (8 * pi * E * s.ak3) *
                 (e + 4 * c.z * S1 + 2 * (1 - nu) * (3 * c.l12 - 2 * s.ak2) * S2 / a);
@@ -273,21 +269,14 @@ double wwn(const State& s, Ctx& c)
             w = F * (1 + nu) / (2 * pi * E) * (c.z2 / (rho * rho * rho) + 2 * (1 - nu) / rho);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return Cut(w, kCut);
 }
 
-double uun_r(const State& s, Ctx& c)
-{
-    return Cut(RadialU(s, c, 1e-9 * s.unit) * std::cos(c.f), kCutU * s.unit);
-}
+double uun_r(const State& s, Ctx& c) { return Cut(RadialU(s, c, 1e-9 * s.unit) * std::cos(c.f), kCutU * s.unit); }
 
-double uun_i(const State& s, Ctx& c)
-{
-    return Cut(RadialU(s, c, 1e-6 * s.unit) * std::sin(c.f), kCutU * s.unit);
-}
+double uun_i(const State& s, Ctx& c) { return Cut(RadialU(s, c, 1e-6 * s.unit) * std::sin(c.f), kCutU * s.unit); }
 
 double sig1n(const State& s, Ctx& c)
 {
@@ -329,8 +318,7 @@ double sig1n(const State& s, Ctx& c)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return Cut(v, kCut);
 }
@@ -384,8 +372,7 @@ double zzn(const State& s, Ctx& c)
             v = -3 * F * c.z2 * c.z / (2 * pi * rho * rho * rho * rho * rho);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return Cut(v, kCut) * 1000.0;
 }

@@ -62,10 +62,10 @@ double Sigma2t(const State& s, Ctx& c, double h1, double h3, bool imaginary)
     CapL1(c);
     const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12), D = c.l22 - c.l12;
     const double r3 = c.r2 * c.r, z = c.z;
-    return C * (h1 * (-(2 - nu) * (c.r / 2) * th + (2 - nu) * c.l1 * S3 / (2 * c.r) + z * c.l12 * S1 / (2 * c.r * D)) -
-                h3 * (4 * nu * z * ((c.l12 + 2 * s.ak2) * S1 - 2 * s.ak3) / (3 * r3) +
-                      nu * c.l1 * c.l1 * c.l1 * S3 / r3 + 4 * z * s.ak3 / (3 * r3) -
-                      z * S1 * (4 * c.l12 + 8 * s.ak2 + 3 * c.r2 * c.l12 / D) / (6 * r3)));
+    return C *
+           (h1 * (-(2 - nu) * (c.r / 2) * th + (2 - nu) * c.l1 * S3 / (2 * c.r) + z * c.l12 * S1 / (2 * c.r * D)) -
+            h3 * (4 * nu * z * ((c.l12 + 2 * s.ak2) * S1 - 2 * s.ak3) / (3 * r3) + nu * c.l1 * c.l1 * c.l1 * S3 / r3 +
+                  4 * z * s.ak3 / (3 * r3) - z * S1 * (4 * c.l12 + 8 * s.ak2 + 3 * c.r2 * c.l12 / D) / (6 * r3)));
 }
 
 }  // namespace

@@ -14,47 +14,47 @@ Model current;
 
 Model& CurrentModel() { return current; }
 
-Paramtyp &Par = current.Par;
-Materialtyp3 &Ind = current.Ind;
-std::uint8_t &schichten = current.schichten;
-MatArray &Mat = current.Mat;
-DickenArray &Dicken = current.Dicken;
-DickenArray &hh = current.hh;
-MatArray &LastMat = current.LastMat;
-DickenArray &Lastdi = current.Lastdi;
+Paramtyp& Par = current.Par;
+Materialtyp3& Ind = current.Ind;
+std::uint8_t& schichten = current.schichten;
+MatArray& Mat = current.Mat;
+DickenArray& Dicken = current.Dicken;
+DickenArray& hh = current.hh;
+MatArray& LastMat = current.LastMat;
+DickenArray& Lastdi = current.Lastdi;
 MatArray DemoMat;
 DickenArray DemoThickness;
 Materialtyp3 DBMaterial;
-TIntStressArray &IntStress = current.IntStress;
-bool &InternalStressesDefined = current.InternalStressesDefined;
-double &MaxIntStressDepth = current.MaxIntStressDepth;
+TIntStressArray& IntStress = current.IntStress;
+bool& InternalStressesDefined = current.InternalStressesDefined;
+double& MaxIntStressDepth = current.MaxIntStressDepth;
 
-TGeometrie &geo = current.geo;
-std::uint8_t &spitze = current.spitze;
-TContactmode &ContactMode = current.ContactMode;
-TKoordinateType &KoordinateType = current.KoordinateType;
-std::uint8_t &stress = current.stress;
-std::uint8_t &accuracy = current.accuracy;
-bool &SubtractHyd = current.SubtractHyd;
-bool &Normalized = current.Normalized;
-bool &PromptCalc = current.PromptCalc;
-std::uint8_t &AppNo = current.AppNo;
+TGeometrie& geo = current.geo;
+std::uint8_t& spitze = current.spitze;
+TContactmode& ContactMode = current.ContactMode;
+TKoordinateType& KoordinateType = current.KoordinateType;
+std::uint8_t& stress = current.stress;
+std::uint8_t& accuracy = current.accuracy;
+bool& SubtractHyd = current.SubtractHyd;
+bool& Normalized = current.Normalized;
+bool& PromptCalc = current.PromptCalc;
+std::uint8_t& AppNo = current.AppNo;
 QString Arrangement;
 
 double &wwi0 = current.wwi0, &ww0 = current.ww0, &wwa = current.wwa, &uu0 = current.uu0, &wmax = current.wmax;
 
-std::uint8_t &GraphMode = current.GraphMode;
-Tschnitt &schnitt = current.schnitt;
+std::uint8_t& GraphMode = current.GraphMode;
+Tschnitt& schnitt = current.schnitt;
 TPosition &Pmin = current.Pmin, &Pmax = current.Pmax;
-TPosition &Delta = current.Delta;
-TPoints &Points = current.Points;
-std::int32_t &LinePoints = current.LinePoints;
-TPosition &aPos = current.aPos;
-bool &AutoRange = current.AutoRange;
-double &TimesContact = current.TimesContact;
-std::int32_t &AnzLevels = current.AnzLevels;
-std::vector<double> &myLevels = current.myLevels;
-bool &AutoLevels = current.AutoLevels;
+TPosition& Delta = current.Delta;
+TPoints& Points = current.Points;
+std::int32_t& LinePoints = current.LinePoints;
+TPosition& aPos = current.aPos;
+bool& AutoRange = current.AutoRange;
+double& TimesContact = current.TimesContact;
+std::int32_t& AnzLevels = current.AnzLevels;
+std::vector<double>& myLevels = current.myLevels;
+bool& AutoLevels = current.AutoLevels;
 double UnitFak = 0;
 QString UnitString;
 
@@ -63,13 +63,13 @@ std::int32_t MaxResultNo = 0;
 TResultArray ResultArray;
 std::int32_t ResLines = 0;
 TResultStatistics ResultStatistics;
-std::vector<TWideStringFileName> &AppResultsFile = current.AppResultsFile;
+std::vector<TWideStringFileName>& AppResultsFile = current.AppResultsFile;
 std::uint8_t ResultsLanguage = 0;
 bool LanguageConflictShown = false;
 
 double &Rmin = current.Rmin, &Rmax = current.Rmax;
-std::int32_t &Rsteps = current.Rsteps;
-double &myCrit = current.myCrit;
+std::int32_t& Rsteps = current.Rsteps;
+double& myCrit = current.myCrit;
 double &CantBreite = current.CantBreite, &CantLaenge = current.CantLaenge, &CantDicke = current.CantDicke;
 TDPoint (&Ns)[8] = current.Ns;
 double (&Fres)[8][3] = current.Fres;
@@ -87,7 +87,7 @@ charset zsatz;
 TMatrixCol MatrixCol;
 TIndexType ID;
 
-TUnitsRecord &BasicUnits = current.BasicUnits;
+TUnitsRecord& BasicUnits = current.BasicUnits;
 TStressName StressName;
 TStressSymbol StressSymbol;
 
@@ -164,8 +164,8 @@ void RememberLayers()
 
 bool RestoreLayer(int k)
 {
-    if (k < 0 || std::size_t(k) >= LastMat.size() || std::size_t(k) >= Lastdi.size() ||
-        std::size_t(k) >= Mat.size() || std::size_t(k) >= Dicken.size() || LastMat[k].E == 0)
+    if (k < 0 || std::size_t(k) >= LastMat.size() || std::size_t(k) >= Lastdi.size() || std::size_t(k) >= Mat.size() ||
+        std::size_t(k) >= Dicken.size() || LastMat[k].E == 0)
         return false;
     Mat[k] = LastMat[k];
     Dicken[k] = Lastdi[k];

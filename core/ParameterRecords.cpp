@@ -143,7 +143,10 @@ struct Put {
     void pad(int n) { w.Pad(n); }
     template <std::size_t N> void wide(const char16_t (&a)[N]) { w.WideChars(a, N); }
     template <std::size_t N> void wide(const std::array<char16_t, N>& a) { w.WideChars(a.data(), N); }
-    template <std::size_t N> void f64s(const double (&a)[N]) { for (double x : a) w.Double(x); }
+    template <std::size_t N> void f64s(const double (&a)[N])
+    {
+        for (double x : a) w.Double(x);
+    }
 };
 
 struct Get {
@@ -156,14 +159,17 @@ struct Get {
     void pad(int n) { r.Skip(n); }
     template <std::size_t N> void wide(char16_t (&a)[N]) { r.WideChars(a, N); }
     template <std::size_t N> void wide(std::array<char16_t, N>& a) { r.WideChars(a.data(), N); }
-    template <std::size_t N> void f64s(double (&a)[N]) { for (double& x : a) x = r.Double(); }
+    template <std::size_t N> void f64s(double (&a)[N])
+    {
+        for (double& x : a) x = r.Double();
+    }
 };
 
 template <class IO, class R> void Fields(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, Paramtyp>
 {
-    for (auto* p : {&r.radius, &r.winkel, &r.Fn, &r.Ft, &r.my, &r.ak, &r.m, &r.v, &r.Ui, &r.pm, &r.pmax, &r.length,
-                    &r.width, &r.height, &r.free1, &r.free2, &r.free3, &r.free4, &r.free5, &r.free6, &r.free7,
-                    &r.free8, &r.free9, &r.free10})
+    for (auto* p : {&r.radius, &r.winkel, &r.Fn,    &r.Ft,     &r.my,    &r.ak,     &r.m,     &r.v,
+                    &r.Ui,     &r.pm,     &r.pmax,  &r.length, &r.width, &r.height, &r.free1, &r.free2,
+                    &r.free3,  &r.free4,  &r.free5, &r.free6,  &r.free7, &r.free8,  &r.free9, &r.free10})
         io.f64(*p);
 }
 
@@ -171,15 +177,23 @@ template <class IO, class R> void Fields(IO& io, R& r) requires std::is_same_v<s
 {
     io.wide(r.Material);
     io.pad(2);
-    for (auto* p : {&r.E, &r.n, &r.rho, &r.Y, &r.T, &r.KIc, &r.Fat, &r.al, &r.g, &r.price, &r.free1, &r.free2,
-                    &r.free3, &r.free4})
+    for (auto* p : {&r.E, &r.n, &r.rho, &r.Y, &r.T, &r.KIc, &r.Fat, &r.al, &r.g, &r.price, &r.free1, &r.free2, &r.free3,
+                    &r.free4})
         io.f64(*p);
 }
 
 template <class IO, class R> void Fields(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, TIntStresses>
 {
-    io.f64s(r.XX); io.f64s(r.YY); io.f64s(r.ZZ); io.f64s(r.XY); io.f64s(r.XZ); io.f64s(r.YZ);
-    io.f64s(r.free1); io.f64s(r.free2); io.f64s(r.free3); io.f64s(r.free4);
+    io.f64s(r.XX);
+    io.f64s(r.YY);
+    io.f64s(r.ZZ);
+    io.f64s(r.XY);
+    io.f64s(r.XZ);
+    io.f64s(r.YZ);
+    io.f64s(r.free1);
+    io.f64s(r.free2);
+    io.f64s(r.free3);
+    io.f64s(r.free4);
 }
 
 template <class IO, class R> void Fields(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, TIntStress>
@@ -205,9 +219,9 @@ template <class IO, class R> void Fields(IO& io, R& r) requires std::is_same_v<s
 
 template <class IO, class R> void Fields(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, TUnitsRecord>
 {
-    for (auto* p : {&r.iLength, &r.iForce, &r.iStress, &r.iStrain, &r.iMass, &r.iAngle, &r.iEnergy, &r.iSpeed,
-                    &r.iStiffness, &r.iCompliance, &r.iDensity, &r.iFrequency, &r.iFree1, &r.iFree2, &r.iFree3,
-                    &r.iFree4, &r.iFree5})
+    for (auto* p :
+         {&r.iLength, &r.iForce, &r.iStress, &r.iStrain, &r.iMass, &r.iAngle, &r.iEnergy, &r.iSpeed, &r.iStiffness,
+          &r.iCompliance, &r.iDensity, &r.iFrequency, &r.iFree1, &r.iFree2, &r.iFree3, &r.iFree4, &r.iFree5})
         io.u8(*p);
 }
 
@@ -260,18 +274,18 @@ template <class IO, class R> void Fields(IO& io, R& r) requires std::is_same_v<s
 template <class IO, class R> void Fields(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, TIndexType>
 {
     for (auto* p :
-         {&r.t,     &r.tl,    &r.te,    &r.ts,    &r.hn,    &r.Fn,    &r.Sn3,   &r.Un,    &r.An2,   &r.hl,
-          &r.Fl,    &r.Sl3,   &r.Ul,    &r.Al2,   &r.AmpFn, &r.PhFn,  &r.Amphn, &r.Phhn,  &r.AmpFl, &r.PhFl,
-          &r.Amphl, &r.Phhl,  &r.PosX,  &r.PosY,  &r.PosZ,  &r.PosW,  &r.PosT,  &r.Pos6,  &r.Pos7,  &r.E1,
-          &r.E2,    &r.E3,    &r.E4,    &r.E5,    &r.E6,    &r.E7,    &r.E8,    &r.T1,    &r.T2,    &r.sdt,
-          &r.sdhn,  &r.sdfn,  &r.sdSn3, &r.Sn,    &r.dPn,   &r.sdhl,  &r.sdfl,  &r.sdSl3, &r.Sl,    &r.dPl,
-          &r.sdSn,  &r.sddPn, &r.sdSl,  &r.sddPl, &r.sdE1,  &r.sdE2,  &r.sdE3,  &r.sdE4,  &r.sdE5,  &r.sdE6,
-          &r.sdE7,  &r.sdE8,  &r.sdT1,  &r.sdT2,  &r.hlk,   &r.Flk,   &r.my,    &r.c1,    &r.c2,    &r.c3,
-          &r.c4,    &r.c5})
+         {&r.t,    &r.tl,   &r.te,   &r.ts,    &r.hn,   &r.Fn,    &r.Sn3,  &r.Un,    &r.An2,  &r.hl,    &r.Fl,
+          &r.Sl3,  &r.Ul,   &r.Al2,  &r.AmpFn, &r.PhFn, &r.Amphn, &r.Phhn, &r.AmpFl, &r.PhFl, &r.Amphl, &r.Phhl,
+          &r.PosX, &r.PosY, &r.PosZ, &r.PosW,  &r.PosT, &r.Pos6,  &r.Pos7, &r.E1,    &r.E2,   &r.E3,    &r.E4,
+          &r.E5,   &r.E6,   &r.E7,   &r.E8,    &r.T1,   &r.T2,    &r.sdt,  &r.sdhn,  &r.sdfn, &r.sdSn3, &r.Sn,
+          &r.dPn,  &r.sdhl, &r.sdfl, &r.sdSl3, &r.Sl,   &r.dPl,   &r.sdSn, &r.sddPn, &r.sdSl, &r.sddPl, &r.sdE1,
+          &r.sdE2, &r.sdE3, &r.sdE4, &r.sdE5,  &r.sdE6, &r.sdE7,  &r.sdE8, &r.sdT1,  &r.sdT2, &r.hlk,   &r.Flk,
+          &r.my,   &r.c1,   &r.c2,   &r.c3,    &r.c4,   &r.c5})
         io.i32(*p);
 }
 
-template <class IO, class R> void Fields(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, TWideStringFileName>
+template <class IO, class R>
+void Fields(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, TWideStringFileName>
 {
     io.wide(r);
 }
@@ -294,8 +308,8 @@ template <class T> bool Read(RecordReader& rd, T& r)
 
 }  // namespace
 
-#define TENSORIA_RECORD_IO(T)                                               \
-    void WriteRecord(RecordWriter& w, const T& r) { Write(w, r); }          \
+#define TENSORIA_RECORD_IO(T)                                                                                          \
+    void WriteRecord(RecordWriter& w, const T& r) { Write(w, r); }                                                     \
     bool ReadRecord(RecordReader& rd, T& r) { return Read(rd, r); }
 TENSORIA_RECORD_TYPES(TENSORIA_RECORD_IO)
 #undef TENSORIA_RECORD_IO

@@ -48,6 +48,7 @@ public:
     void Skip(int n);
     void WideChars(char16_t* s, std::size_t n);
     QString ShortString(int n);
+
 private:
     bool Take(qsizetype n);  // true when n bytes are left; else marks failure
     const char* data_;
@@ -72,18 +73,18 @@ inline constexpr int TWideStringFileNameSize = 502;
 
 // Writers append the record's image; readers fill the record only when the whole image was
 // available and return false (record unchanged) otherwise.
-#define TENSORIA_RECORD_TYPES(X)                                                                  \
-    X(Paramtyp) X(Materialtyp3) X(TIntStresses) X(TIntStress) X(TPosition) X(TPoints) X(TDPoint) \
-    X(TUnitsRecord) X(TResultHeader) X(TMatrixCol) X(TIndexType) X(TWideStringFileName)
-#define TENSORIA_RECORD_IO(T)                        \
-    void WriteRecord(RecordWriter& w, const T& r);   \
+#define TENSORIA_RECORD_TYPES(X)                                                                                       \
+    X(Paramtyp)                                                                                                        \
+    X(Materialtyp3) X(TIntStresses) X(TIntStress) X(TPosition) X(TPoints) X(TDPoint) X(TUnitsRecord) X(TResultHeader)  \
+        X(TMatrixCol) X(TIndexType) X(TWideStringFileName)
+#define TENSORIA_RECORD_IO(T)                                                                                          \
+    void WriteRecord(RecordWriter& w, const T& r);                                                                     \
     bool ReadRecord(RecordReader& rd, T& r);
 TENSORIA_RECORD_TYPES(TENSORIA_RECORD_IO)
 #undef TENSORIA_RECORD_IO
 
 /// The byte image of one record.
-template <class T>
-QByteArray RecordBytes(const T& r)
+template <class T> QByteArray RecordBytes(const T& r)
 {
     QByteArray out;
     RecordWriter w(out);
@@ -92,8 +93,7 @@ QByteArray RecordBytes(const T& r)
 }
 
 /// Reads one record from the start of a byte image; false when it is too short.
-template <class T>
-bool RecordFromBytes(const QByteArray& bytes, T& r)
+template <class T> bool RecordFromBytes(const QByteArray& bytes, T& r)
 {
     RecordReader rd(bytes);
     return ReadRecord(rd, r);

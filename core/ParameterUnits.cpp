@@ -8,16 +8,16 @@
 #include <QLocale>
 
 #include <cerrno>
-#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Parameter {
 
 const std::array<QString, 6> LengthUnit{u"m"_qs, u"mm"_qs, u"µm"_qs, u"nm"_qs, u"in"_qs, u"ft"_qs};
-const std::array<QString, 10> ForceUnit{u"kN"_qs, u"N"_qs,  u"mN"_qs, u"µN"_qs,  u"kp"_qs,
+const std::array<QString, 10> ForceUnit{u"kN"_qs, u"N"_qs,   u"mN"_qs, u"µN"_qs,  u"kp"_qs,
                                         u"p"_qs,  u"kgf"_qs, u"gf"_qs, u"mgf"_qs, u"lbf"_qs};
 const std::array<QString, 6> StressUnit{u"GPa"_qs, u"MPa"_qs, u"kPa"_qs, u"N/mm²"_qs, u"kp/mm²"_qs, u"kgf/mm²"_qs};
 const std::array<QString, 2> StrainUnit{u" "_qs, u"%"_qs};
@@ -33,9 +33,15 @@ const std::array<QString, 3> FrequencyUnit{u"Hz"_qs, u"kHz"_qs, u"MHz"_qs};
 const QString EdensityUnit = u"J/m³"_qs;
 const QString TemperatureUnit = u"°C"_qs;
 
-const std::array<QString, 9> SGeoShort{u"Sphere on flat"_qs, u"Punch on flat"_qs, u"Cone on flat"_qs,
-                                       u"Penny shaped crack"_qs, u"Point force"_qs, u"Cantilever"_qs,
-                                       u" "_qs, u" "_qs, u" "_qs};
+const std::array<QString, 9> SGeoShort{u"Sphere on flat"_qs,
+                                       u"Punch on flat"_qs,
+                                       u"Cone on flat"_qs,
+                                       u"Penny shaped crack"_qs,
+                                       u"Point force"_qs,
+                                       u"Cantilever"_qs,
+                                       u" "_qs,
+                                       u" "_qs,
+                                       u" "_qs};
 const std::array<QString, 2> LanguageString{u"English"_qs, u"Deutsch"_qs};
 
 namespace {
@@ -46,8 +52,7 @@ struct UnitTable {
     int count = 0;
 };
 
-template <std::size_t N>
-UnitTable Table(const std::array<QString, N>& names, const std::array<double, N>& factors)
+template <std::size_t N> UnitTable Table(const std::array<QString, N>& names, const std::array<double, N>& factors)
 {
     return {names.data(), factors.data(), int(N)};
 }
@@ -145,22 +150,46 @@ double ImpactEnergyFak(int iEnergy)
 void SetStressNameAndSybol(TKoordinateType myKoordinateType)
 {
     namespace R = RessourceStringUnit;
-    static const std::array<const QString*, 26> names{nullptr,    &R::AllResults_XX,  &R::AllResults_YY,  &R::AllResults_ZZ,
-                                               &R::AllResults_XY,  &R::AllResults_XZ,  &R::AllResults_YZ,
-                                               &R::AllResults_UU,  &R::AllResults_VV,  &R::AllResults_WW,
-                                               &R::AllResults_S1,  &R::AllResults_S2,  &R::AllResults_S3,
-                                               &R::AllResults_vM,  &R::AllResults_Hyd, &R::AllResults_tmax,
-                                               &R::AllResults_wmax, &R::AllResults_Tre, &R::AllResults_ex,
-                                               &R::AllResults_ey,  &R::AllResults_ez,  &R::AllResults_exy,
-                                               &R::AllResults_exz, &R::AllResults_eyz, &R::AllResults_eabs,
-                                               &R::AllResults_Edens};
-    static const std::array<const char*, 26> kart{"",   "XX", "YY", "ZZ",  "XY",   "XZ",  "YZ",   "U",   "V",
-                                                  "W",  "S1", "S2", "S3",  "S_vM", "S_H", "Tmax", "e_abs", "S_Tr",
+    static const std::array<const QString*, 26> names{nullptr,
+                                                      &R::AllResults_XX,
+                                                      &R::AllResults_YY,
+                                                      &R::AllResults_ZZ,
+                                                      &R::AllResults_XY,
+                                                      &R::AllResults_XZ,
+                                                      &R::AllResults_YZ,
+                                                      &R::AllResults_UU,
+                                                      &R::AllResults_VV,
+                                                      &R::AllResults_WW,
+                                                      &R::AllResults_S1,
+                                                      &R::AllResults_S2,
+                                                      &R::AllResults_S3,
+                                                      &R::AllResults_vM,
+                                                      &R::AllResults_Hyd,
+                                                      &R::AllResults_tmax,
+                                                      &R::AllResults_wmax,
+                                                      &R::AllResults_Tre,
+                                                      &R::AllResults_ex,
+                                                      &R::AllResults_ey,
+                                                      &R::AllResults_ez,
+                                                      &R::AllResults_exy,
+                                                      &R::AllResults_exz,
+                                                      &R::AllResults_eyz,
+                                                      &R::AllResults_eabs,
+                                                      &R::AllResults_Edens};
+    static const std::array<const char*, 26> kart{"",   "XX", "YY", "ZZ",  "XY",   "XZ",  "YZ",    "U",     "V",
+                                                  "W",  "S1", "S2", "S3",  "S_vM", "S_H", "Tmax",  "e_abs", "S_Tr",
                                                   "ex", "ey", "ez", "exy", "exz",  "eyz", "e_abs", "ED"};
     // Cylindrical symbols of the components that change; the others stay as they are.
-    static const std::array<std::pair<int, const char*>, 10> zyl{{{1, "RR"}, {2, "FF"}, {4, "RF"}, {5, "RZ"},
-                                                                  {6, "FZ"}, {18, "er"}, {19, "ef"},
-                                                                  {21, "erf"}, {22, "erz"}, {23, "efz"}}};
+    static const std::array<std::pair<int, const char*>, 10> zyl{{{1, "RR"},
+                                                                  {2, "FF"},
+                                                                  {4, "RF"},
+                                                                  {5, "RZ"},
+                                                                  {6, "FZ"},
+                                                                  {18, "er"},
+                                                                  {19, "ef"},
+                                                                  {21, "erf"},
+                                                                  {22, "erz"},
+                                                                  {23, "efz"}}};
     for (int s = 1; s <= 25; ++s) {
         // 8-bit text of at most 20 characters: characters outside Latin-1 become '?'.
         StressName[s] = QString::fromLatin1(names[s]->left(20).toLatin1());
@@ -182,8 +211,7 @@ void ReplaceAll(QString& S, QChar from, QChar to)
 void ReplaceComma(QString& S) { ReplaceAll(S, u',', u'.'); }
 void ReplacePoint(QString& S) { ReplaceAll(S, u'.', u','); }
 
-QString FormatFileVersion(int major, int minor, int revision, int build, bool aOutputAsNumber,
-                          bool aOutputWithBuild)
+QString FormatFileVersion(int major, int minor, int revision, int build, bool aOutputAsNumber, bool aOutputWithBuild)
 {
     const QString delim = aOutputAsNumber ? QString() : QStringLiteral(".");
     QString rev = QString::number(revision);
@@ -195,8 +223,8 @@ QString FormatFileVersion(int major, int minor, int revision, int build, bool aO
 
 QString GetFileVersion(bool aOutputAsNumber, bool aOutputWithBuild)
 {
-    return FormatFileVersion(TENSORIA_VERSION_MAJOR, TENSORIA_VERSION_MINOR, TENSORIA_VERSION_PATCH, 0,
-                             aOutputAsNumber, aOutputWithBuild);
+    return FormatFileVersion(TENSORIA_VERSION_MAJOR, TENSORIA_VERSION_MINOR, TENSORIA_VERSION_PATCH, 0, aOutputAsNumber,
+                             aOutputWithBuild);
 }
 
 QString GetFileVersion() { return GetFileVersion(false, false); }
@@ -224,8 +252,8 @@ void SetFormatSettings()
     LocalFormat.ShortDateFormat = loc.dateFormat(QLocale::ShortFormat);
     LocalFormat.LongTimeFormat = loc.timeFormat(QLocale::LongFormat);
     LocalFormat.ShortTimeFormat = loc.timeFormat(QLocale::ShortFormat);
-    DefaultFormat = TFormatSettings{u'.', u',', QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss"),
-                                    QStringLiteral("HH:mm")};
+    DefaultFormat =
+        TFormatSettings{u'.', u',', QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm")};
 }
 
 QString GetOSLanguageIDStr()

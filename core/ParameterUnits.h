@@ -12,29 +12,29 @@
 namespace Parameter {
 
 // ---- Unit tables (row with factor 1 = internal unit) ----
-extern const std::array<QString, 6> LengthUnit;      ///< internal µm
+extern const std::array<QString, 6> LengthUnit;  ///< internal µm
 inline constexpr std::array<double, 6> LengthFak{1e-6, 0.001, 1, 1000, 3.937e-05, 3.28084e-06};
-extern const std::array<QString, 10> ForceUnit;      ///< internal mN
-inline constexpr std::array<double, 10> ForceFak{1e-6,        0.001,      1,         1000,      0.00010197162,
+extern const std::array<QString, 10> ForceUnit;  ///< internal mN
+inline constexpr std::array<double, 10> ForceFak{1e-6,       0.001,         1,          1000,      0.00010197162,
                                                  0.10197162, 0.00010197162, 0.10197162, 101.97162, 2.24809e-04};
-extern const std::array<QString, 6> StressUnit;      ///< internal GPa
+extern const std::array<QString, 6> StressUnit;  ///< internal GPa
 inline constexpr std::array<double, 6> StressFak{1, 1000, 1e6, 1000, 101.97162, 101.97162};
-extern const std::array<QString, 2> StrainUnit;      ///< internal absolute; index 0 is one blank
+extern const std::array<QString, 2> StrainUnit;  ///< internal absolute; index 0 is one blank
 inline constexpr std::array<double, 2> StrainFak{1, 100};
-extern const std::array<QString, 3> MassUnit;        ///< internal g
+extern const std::array<QString, 3> MassUnit;  ///< internal g
 inline constexpr std::array<double, 3> MassFak{0.001, 1, 1000};
-extern const std::array<QString, 2> AngleUnit;       ///< internal rad
+extern const std::array<QString, 2> AngleUnit;  ///< internal rad
 inline constexpr std::array<double, 2> AngleFak{1, 57.2957795};
-extern const std::array<QString, 7> EnergyUnit;      ///< internal nJ
+extern const std::array<QString, 7> EnergyUnit;  ///< internal nJ
 inline constexpr std::array<double, 7> EnergyFak{1e-9, 1e-6, 0.001, 1, 2.3885e-10, 1e-9, 1};
-extern const std::array<QString, 4> StiffnessUnit;   ///< internal mN/µm
+extern const std::array<QString, 4> StiffnessUnit;  ///< internal mN/µm
 inline constexpr std::array<double, 4> StiffnessFak{1, 0.001, 0.001, 1000};
 extern const std::array<QString, 4> ComplianceUnit;  ///< names only
 extern const std::array<QString, 6> SpeedUnit;       ///< internal m/s
 inline constexpr std::array<double, 6> SpeedFak{1, 3.6, 100, 0.001, 2.23694, 3.28084};
-extern const std::array<QString, 4> DensityUnit;     ///< internal g/cm³
+extern const std::array<QString, 4> DensityUnit;  ///< internal g/cm³
 inline constexpr std::array<double, 4> DensityFak{1, 1000, 0.0361273, 62.428};
-extern const std::array<QString, 3> FrequencyUnit;   ///< internal Hz
+extern const std::array<QString, 3> FrequencyUnit;  ///< internal Hz
 inline constexpr std::array<double, 3> FrequencyFak{1, 0.001, 1e-6};
 
 /// Strain energy density: the solvers give GPa (= nJ/µm³ = 1e9 J/m³); shown in "J/m³".
@@ -43,8 +43,8 @@ extern const QString EdensityUnit;     ///< "J/m³"
 extern const QString TemperatureUnit;  ///< "°C"
 
 /// Unit kind per result selector [1..25]: 0 strain, 1 length, 3 stress, 4 energy density.
-inline constexpr std::array<int, 26> UnitTyp{0, 3, 3, 3, 3, 3, 3, 1, 1, 1, 3, 3, 3, 3,
-                                             3, 3, 1, 3, 0, 0, 0, 0, 0, 0, 0, 4};
+inline constexpr std::array<int, 26> UnitTyp{0, 3, 3, 3, 3, 3, 3, 1, 1, 1, 3, 3, 3,
+                                             3, 3, 3, 1, 3, 0, 0, 0, 0, 0, 0, 0, 4};
 
 /// English short names of the geometries by TGeometrie ordinal; 6..8 one blank each.
 extern const std::array<QString, 9> SGeoShort;
@@ -94,8 +94,7 @@ QString GetFileVersion(bool aOutputAsNumber, bool aOutputWithBuild);
 /// empty for any other file (Linux executables carry no version information).
 QString GetFileVersion(const QString& aFileName, bool aOutputAsNumber, bool aOutputWithBuild);
 /// Formats a version as GetFileVersion does.
-QString FormatFileVersion(int major, int minor, int revision, int build, bool aOutputAsNumber,
-                          bool aOutputWithBuild);
+QString FormatFileVersion(int major, int minor, int revision, int build, bool aOutputAsNumber, bool aOutputWithBuild);
 /// Sets ProgramVersion ("Version 5.0.2") and IntVersion (5002) from the program's version.
 void SetProgramVersion();
 

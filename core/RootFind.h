@@ -20,8 +20,8 @@ struct RootControl {
 /// A root and the bracket around it.
 struct RootResult {
     Status status;
-    double x = 0, fx = 0;  ///< the best point and its value
-    double lo = 0, hi = 0; ///< final bracket
+    double x = 0, fx = 0;   ///< the best point and its value
+    double lo = 0, hi = 0;  ///< final bracket
 };
 
 /// Root of f in [a, b], where fa = f(a) and fb = f(b) have opposite signs (or one is 0). BadInput

@@ -10,17 +10,29 @@ namespace Tensoria {
 
 /// Output quantity of the field solvers, result lists and extremum searches.
 enum Selector : std::uint8_t {
-    SigmaXX = 1, SigmaYY = 2, SigmaZZ = 3,  ///< normal stresses (cylindrical: σrr, σφφ, σzz)
-    TauXY = 4, TauXZ = 5, TauYZ = 6,        ///< shear stresses
-    Ux = 7, Uy = 8, Uz = 9,                 ///< displacements
-    Principal1 = 10, Principal2 = 11, Principal3 = 12,  ///< principal stresses, largest to smallest
+    SigmaXX = 1,
+    SigmaYY = 2,
+    SigmaZZ = 3,  ///< normal stresses (cylindrical: σrr, σφφ, σzz)
+    TauXY = 4,
+    TauXZ = 5,
+    TauYZ = 6,  ///< shear stresses
+    Ux = 7,
+    Uy = 8,
+    Uz = 9,  ///< displacements
+    Principal1 = 10,
+    Principal2 = 11,
+    Principal3 = 12,  ///< principal stresses, largest to smallest
     VonMises = 13,
     HydrostaticStress = 14,
     MaxShear = 15,
     AbsDisplacement = 16,
     Tresca = 17,
-    StrainXX = 18, StrainYY = 19, StrainZZ = 20,
-    StrainXY = 21, StrainXZ = 22, StrainYZ = 23,  ///< tensor shear strains (half the engineering strain)
+    StrainXX = 18,
+    StrainYY = 19,
+    StrainZZ = 20,
+    StrainXY = 21,
+    StrainXZ = 22,
+    StrainYZ = 23,  ///< tensor shear strains (half the engineering strain)
     AbsStrain = 24,
     EnergyDensity = 25,
 };

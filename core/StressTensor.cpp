@@ -67,18 +67,13 @@ Tensor Deviator(const Tensor& t)
 
 Tensor Strain(const Tensor& t, double E, double nu)
 {
-    return {(t.xx - nu * (t.yy + t.zz)) / E,
-            (t.yy - nu * (t.xx + t.zz)) / E,
-            (t.zz - nu * (t.xx + t.yy)) / E,
-            (1.0 + nu) * t.xy / E,
-            (1.0 + nu) * t.xz / E,
-            (1.0 + nu) * t.yz / E};
+    return {(t.xx - nu * (t.yy + t.zz)) / E, (t.yy - nu * (t.xx + t.zz)) / E, (t.zz - nu * (t.xx + t.yy)) / E,
+            (1.0 + nu) * t.xy / E,           (1.0 + nu) * t.xz / E,           (1.0 + nu) * t.yz / E};
 }
 
 double AbsStrain(const Tensor& e)
 {
-    return std::sqrt(2.0 / 3.0 *
-                     (e.xx * e.xx + e.yy * e.yy + e.zz * e.zz + e.xy * e.xy + e.xz * e.xz + e.yz * e.yz));
+    return std::sqrt(2.0 / 3.0 * (e.xx * e.xx + e.yy * e.yy + e.zz * e.zz + e.xy * e.xy + e.xz * e.xz + e.yz * e.yz));
 }
 
 double EnergyDensity(const Tensor& t, double E, double nu)

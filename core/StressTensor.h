@@ -16,9 +16,9 @@ struct Tensor {
 void Principal(const Tensor& t, double s[3]);
 
 double Hydrostatic(const Tensor& t);  ///< (σxx + σyy + σzz)/3
-double VonMises(const Tensor& t);     ///< √(½[(σxx−σyy)² + (σzz−σyy)² + (σxx−σzz)² + 6(τxy²+τxz²+τyz²)])
-double MaxShear(const Tensor& t);     ///< (S1 − S3)/2
-double Tresca(const Tensor& t);       ///< S1 − S3
+double VonMises(const Tensor& t);  ///< √(½[(σxx−σyy)² + (σzz−σyy)² + (σxx−σzz)² + 6(τxy²+τxz²+τyz²)])
+double MaxShear(const Tensor& t);  ///< (S1 − S3)/2
+double Tresca(const Tensor& t);    ///< S1 − S3
 
 /// The tensor with the hydrostatic part removed from the normal components; shear unchanged.
 Tensor Deviator(const Tensor& t);

@@ -14,14 +14,13 @@ constexpr double CGOLD = 0.38196601125010515;  // 2 - GOLD
 constexpr double MachEp = 2.220446049250313e-16;
 constexpr double SqrtMachEp = 1.4901161193847656e-08;
 constexpr double MinLambda = 1e-16;  // smallest Marquardt damping factor (1 + 1e-16 == 1)
-constexpr int MaxBrackSteps = 200;  // golden expansions: the bracket may grow to about 1e41 times its start
+constexpr int MaxBrackSteps = 200;   // golden expansions: the bracket may grow to about 1e41 times its start
 
 }  // namespace
 
 bool MinBrack(const fmath::TFunc& Func, double& A, double& B, double& C, double& Fa, double& Fb, double& Fc)
 {
-    if (A > B)
-        fmath::Swap(A, B);
+    if (A > B) fmath::Swap(A, B);
     Fa = Func(A);
     Fb = Func(B);
     if (Fb > Fa) {
@@ -52,16 +51,13 @@ bool MinBrack(const fmath::TFunc& Func, double& A, double& B, double& C, double&
 
 int GoldSearch(const fmath::TFunc& Func, double A, double B, int MaxIter, double Tol, double& Xmin, double& Ymin)
 {
-    if (!(Tol >= SqrtMachEp))
-        Tol = SqrtMachEp;
+    if (!(Tol >= SqrtMachEp)) Tol = SqrtMachEp;
     double C, Fa, Fb, Fc;
     if (!MinBrack(Func, A, B, C, Fa, Fb, Fc)) {
         // Still falling after the last expansion: report the lowest point seen, as a failure.
         Xmin = B, Ymin = Fb;
-        if (Fa < Ymin)
-            Xmin = A, Ymin = Fa;
-        if (Fc < Ymin)
-            Xmin = C, Ymin = Fc;
+        if (Fa < Ymin) Xmin = A, Ymin = Fa;
+        if (Fc < Ymin) Xmin = C, Ymin = Fc;
         return OptNonConv;
     }
     double X0 = A, X3 = C, X1, X2, F1, F2;
@@ -104,8 +100,7 @@ int GoldSearch(const fmath::TFunc& Func, double A, double B, int MaxIter, double
 
 double TLineFunction::F1dim(double R)
 {
-    for (int I = Lbound1; I <= Ubound1; ++I)
-        Xt[I] = X1[I] + R * DeltaX1[I];
+    for (int I = Lbound1; I <= Ubound1; ++I) Xt[I] = X1[I] + R * DeltaX1[I];
     return LinObjFunc(Xt);
 }
 
@@ -125,15 +120,11 @@ int LinMin(const TFuncNVar& Func, TDMathVector& X, const TDMathVector& DeltaX, i
     double R = 0;
     const int code = GoldSearch([&line](double r) { return line.F1dim(r); }, 0, 1, MaxIter, Tol, R, F_min);
     if (code == OptOk)
-        for (int I = Lbound; I <= Ubound; ++I)
-            X[I] += R * DeltaX[I];
+        for (int I = Lbound; I <= Ubound; ++I) X[I] += R * DeltaX[I];
     return code;
 }
 
-double FDStep(double x)
-{
-    return (x != 0 && std::fabs(x) >= Eps) ? Eps * std::fabs(x) : Eps;
-}
+double FDStep(double x) { return (x != 0 && std::fabs(x) >= Eps) ? Eps * std::fabs(x) : Eps; }
 
 void NumGradient(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, TDMathVector& G)
 {
@@ -154,15 +145,13 @@ void NumHessGrad(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound,
 {
     matrices::EnsureSize(G, Ubound);
     matrices::EnsureSize(H, Ubound);
-    if (Ubound < Lbound)
-        return;
+    if (Ubound < Lbound) return;
     TDMathVector delta, Fplus, Fminus;
     matrices::DimVector(delta, Ubound);
     matrices::DimVector(Fplus, Ubound);
     matrices::DimVector(Fminus, Ubound);
     const double F = Func(X);
-    for (int I = Lbound; I <= Ubound; ++I)
-        delta[I] = FDStep(X[I]);
+    for (int I = Lbound; I <= Ubound; ++I) delta[I] = FDStep(X[I]);
     for (int I = Lbound; I <= Ubound; ++I) {
         const double old = X[I];
         X[I] = old - delta[I];
@@ -191,8 +180,7 @@ void NumHessGrad(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound,
 bool ParamConv(const TDMathVector& OldX, const TDMathVector& X, int Lbound, int Ubound, double Tol)
 {
     for (int I = Lbound; I <= Ubound; ++I)
-        if (!(std::fabs(X[I] - OldX[I]) < fmath::Max(Tol, Tol * std::fabs(OldX[I]))))
-            return false;
+        if (!(std::fabs(X[I] - OldX[I]) < fmath::Max(Tol, Tol * std::fabs(OldX[I])))) return false;
     return true;
 }
 
@@ -225,10 +213,8 @@ Tensoria::Status SimplexSearch(const TFuncNVar& Objective, TDMathVector& X, int 
     TDMathVector F(static_cast<std::size_t>(last) + 1, 0.0);
     // Each start vertex moves one coordinate by half its value; a zero coordinate moves by Eps
     // instead, or the simplex would be flat in it and could never leave it.
-    for (int I = Lbound; I <= Ubound; ++I)
-        P[I][I] = P[I][I] != 0 ? 1.5 * P[I][I] : Eps;
-    for (int I = Lbound; I <= last; ++I)
-        F[I] = Func(P[I]);
+    for (int I = Lbound; I <= Ubound; ++I) P[I][I] = P[I][I] != 0 ? 1.5 * P[I][I] : Eps;
+    for (int I = Lbound; I <= last; ++I) F[I] = Func(P[I]);
 
     TDMathVector Pbar = X, Pstar = X, P2star = X;
     auto update = [&](int H, double y, const TDMathVector& p) {
@@ -250,17 +236,14 @@ Tensoria::Status SimplexSearch(const TFuncNVar& Objective, TDMathVector& X, int 
         for (int J = Lbound; J <= Ubound; ++J) {
             double s = 0;
             for (int I = Lbound; I <= last; ++I)
-                if (I != H)
-                    s += P[I][J];
+                if (I != H) s += P[I][J];
             Pbar[J] = s / n;
         }
-        for (int J = Lbound; J <= Ubound; ++J)
-            Pstar[J] = 2 * Pbar[J] - P[H][J];
+        for (int J = Lbound; J <= Ubound; ++J) Pstar[J] = 2 * Pbar[J] - P[H][J];
         const double Ystar = Func(Pstar);
 
         if (Ystar < F[L]) {
-            for (int J = Lbound; J <= Ubound; ++J)
-                P2star[J] = 3 * Pstar[J] - 2 * Pbar[J];
+            for (int J = Lbound; J <= Ubound; ++J) P2star[J] = 3 * Pstar[J] - 2 * Pbar[J];
             const double Y2star = Func(P2star);
             if (Y2star < F[L])
                 update(H, Y2star, P2star);
@@ -276,18 +259,14 @@ Tensoria::Status SimplexSearch(const TFuncNVar& Objective, TDMathVector& X, int 
             if (better) {
                 update(H, Ystar, Pstar);
             } else {
-                if (Ystar <= F[H])
-                    update(H, Ystar, Pstar);
-                for (int J = Lbound; J <= Ubound; ++J)
-                    P2star[J] = (P[H][J] + Pbar[J]) / 2;
+                if (Ystar <= F[H]) update(H, Ystar, Pstar);
+                for (int J = Lbound; J <= Ubound; ++J) P2star[J] = (P[H][J] + Pbar[J]) / 2;
                 const double Y2star = Func(P2star);
                 if (Y2star > F[H]) {
                     // Shrink towards the best vertex; the moved vertices get their new values.
                     for (int I = Lbound; I <= last; ++I) {
-                        if (I == L)
-                            continue;
-                        for (int J = Lbound; J <= Ubound; ++J)
-                            P[I][J] = (P[I][J] + P[L][J]) / 2;
+                        if (I == L) continue;
+                        for (int J = Lbound; J <= Ubound; ++J) P[I][J] = (P[I][J] + P[L][J]) / 2;
                         F[I] = Func(P[I]);
                     }
                 } else {
@@ -296,8 +275,7 @@ Tensoria::Status SimplexSearch(const TFuncNVar& Objective, TDMathVector& X, int 
             }
         }
         Corr = 0;
-        for (int J = Lbound; J <= Ubound; ++J)
-            Corr = fmath::Max(std::fabs(P[H][J] - P[L][J]), Corr);
+        for (int J = Lbound; J <= Ubound; ++J) Corr = fmath::Max(std::fabs(P[H][J] - P[L][J]), Corr);
         ++Iter;
     } while (!(Corr < Tol) && Iter <= MaxIter);
 
@@ -324,14 +302,12 @@ int Marquardt(const TFuncNVar& Func, const THessGrad& HessGrad, TDMathVector& X,
         matrices::CopyVector(OldX, X, Lbound, Ubound);
         HessGrad(Func, X, Lbound, Ubound, G, H);
         A = H;
-        for (int I = Lbound; I <= Ubound; ++I)
-            G[I] = -G[I];
+        for (int I = Lbound; I <= Ubound; ++I) G[I] = -G[I];
         if (!Conv) {
             double F1 = F_min;
             bool Lambda_Ok = false;
             do {
-                for (int I = Lbound; I <= Ubound; ++I)
-                    A[I][I] = (Lambda + 1) * H[I][I];
+                for (int I = Lbound; I <= Ubound; ++I) A[I][I] = (Lambda + 1) * H[I][I];
                 Lambda_Ok = false;
                 code = matrices::GaussJordan(A, G, Lbound, Ubound, H_inv, DeltaX);
                 if (code == OptOk) {
@@ -340,10 +316,8 @@ int Marquardt(const TFuncNVar& Func, const THessGrad& HessGrad, TDMathVector& X,
                     // Accept a step that does not raise the value by more than 1e-10 relative;
                     // the magnitude keeps the test valid for negative objectives.
                     Lambda_Ok = (F1 - F_min) <= std::fabs(F_min) * 1e-10;
-                    if (!Lambda_Ok)
-                        Lambda *= 10;
-                    if (Lambda > 1000)
-                        code = OptLambda;
+                    if (!Lambda_Ok) Lambda *= 10;
+                    if (Lambda > 1000) code = OptLambda;
                 }
             } while (!Lambda_Ok && code == OptOk);
             if (code != OptOk) {
@@ -359,15 +333,13 @@ int Marquardt(const TFuncNVar& Func, const THessGrad& HessGrad, TDMathVector& X,
         } else {
             // A last undamped Newton step; H_inv keeps the damped inverse when H is singular.
             if (matrices::GaussJordan(H, G, Lbound, Ubound, Hn_inv, DeltaX) == OptOk) {
-                for (int I = Lbound; I <= Ubound; ++I)
-                    X[I] = OldX[I] + DeltaX[I];
+                for (int I = Lbound; I <= Ubound; ++I) X[I] = OldX[I] + DeltaX[I];
                 matrices::CopyMatrix(H_inv, Hn_inv, Lbound, Lbound, Ubound, Ubound);
             }
             Done = true;
         }
         ++Iter;
-        if (Iter > MaxIter)
-            code = OptNonConv;
+        if (Iter > MaxIter) code = OptNonConv;
     } while (!Done && code == OptOk);
     return code;
 }
@@ -377,30 +349,24 @@ int BFGS(const TFuncNVar& Func, const TGradient& Gradient, TDMathVector& X, int 
 {
     matrices::EnsureSize(H_inv, Ubound);
     for (int I = Lbound; I <= Ubound; ++I)
-        for (int J = Lbound; J <= Ubound; ++J)
-            H_inv[I][J] = I == J ? 1 : 0;
+        for (int J = Lbound; J <= Ubound; ++J) H_inv[I][J] = I == J ? 1 : 0;
     TDMathVector G, OldG, OldX = X, DeltaX, dX, dG, HdG, R1dX, R2HdG, U;
-    for (TDMathVector* v : {&G, &OldG, &DeltaX, &dX, &dG, &HdG, &R1dX, &R2HdG, &U})
-        matrices::DimVector(*v, Ubound);
+    for (TDMathVector* v : {&G, &OldG, &DeltaX, &dX, &dG, &HdG, &R1dX, &R2HdG, &U}) matrices::DimVector(*v, Ubound);
 
     int Iter = 0;
     F_min = Func(X);
     Gradient(Func, X, Lbound, Ubound, G);
     bool Conv = true;
     for (int I = Lbound; I <= Ubound; ++I)
-        if (!(std::fabs(G[I]) <= MachEp))
-            Conv = false;
+        if (!(std::fabs(G[I]) <= MachEp)) Conv = false;
     if (!Conv)
-        for (int I = Lbound; I <= Ubound; ++I)
-            DeltaX[I] = -G[I];
+        for (int I = Lbound; I <= Ubound; ++I) DeltaX[I] = -G[I];
 
     while (!Conv && Iter < MaxIter) {
         double DeltaXmax = 0;
-        for (int I = Lbound; I <= Ubound; ++I)
-            DeltaXmax = fmath::Max(std::fabs(DeltaX[I]), DeltaXmax);
+        for (int I = Lbound; I <= Ubound; ++I) DeltaXmax = fmath::Max(std::fabs(DeltaX[I]), DeltaXmax);
         if (DeltaXmax > 1)
-            for (int I = Lbound; I <= Ubound; ++I)
-                DeltaX[I] /= DeltaXmax;
+            for (int I = Lbound; I <= Ubound; ++I) DeltaX[I] /= DeltaXmax;
 
         matrices::CopyVector(OldX, X, Lbound, Ubound);
         matrices::CopyVector(OldG, G, Lbound, Ubound);
@@ -419,13 +385,11 @@ int BFGS(const TFuncNVar& Func, const TGradient& Gradient, TDMathVector& X, int 
         double P1 = 0, P2 = 0;
         for (int I = Lbound; I <= Ubound; ++I) {
             double s = 0;
-            for (int J = Lbound; J <= Ubound; ++J)
-                s += H_inv[I][J] * dG[J];
+            for (int J = Lbound; J <= Ubound; ++J) s += H_inv[I][J] * dG[J];
             HdG[I] = s;
             P1 += dX[I] * dG[I];
         }
-        for (int I = Lbound; I <= Ubound; ++I)
-            P2 += dG[I] * HdG[I];
+        for (int I = Lbound; I <= Ubound; ++I) P2 += dG[I] * HdG[I];
         if (P1 == 0 || P2 == 0) {
             Conv = true;
             break;
@@ -441,8 +405,7 @@ int BFGS(const TFuncNVar& Func, const TGradient& Gradient, TDMathVector& X, int 
                 H_inv[I][J] += R1dX[I] * dX[J] - R2HdG[I] * HdG[J] + P2 * U[I] * U[J];
         for (int I = Lbound; I <= Ubound; ++I) {
             double s = 0;
-            for (int J = Lbound; J <= Ubound; ++J)
-                s += H_inv[I][J] * G[J];
+            for (int J = Lbound; J <= Ubound; ++J) s += H_inv[I][J] * G[J];
             DeltaX[I] = -s;
         }
         Conv = ParamConv(OldX, X, Lbound, Ubound, Tol);

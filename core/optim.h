@@ -66,8 +66,8 @@ bool ParamConv(const TDMathVector& OldX, const TDMathVector& X, int Lbound, int 
 int Simplex(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int MaxIter, double Tol, double& F_min);
 /// The simplex search itself. A NaN value counts as +inf; NoConvergence when MaxIter is used up or
 /// the best value found is not finite (F_min is then +inf or -inf).
-Tensoria::Status SimplexSearch(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int MaxIter,
-                               double Tol, double& F_min);
+Tensoria::Status SimplexSearch(const TFuncNVar& Func, TDMathVector& X, int Lbound, int Ubound, int MaxIter, double Tol,
+                               double& F_min);
 
 /// Newton steps on a damped Hessian with line searches. H_inv: inverse of the last Hessian solved.
 /// OptOk, OptSingular, OptLambda or OptNonConv; after a failure X is the last accepted point.

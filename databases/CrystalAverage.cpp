@@ -11,9 +11,9 @@ const std::array<std::array<int, 2>, ConstantCount> ConstantOrder = {{
     {4, 4}, {1, 5}, {2, 3}, {2, 4}, {1, 3}, {2, 5}, {3, 4}, {3, 5}, {4, 5}, {1, 4},
 }};
 
-const std::array<std::string_view, ClassCount> ClassNames = {
-    "Cubic", "Hexagonal", "Tetragonal", "Rhomboedric", "Trigonal (6)", "Trigonal (7)",
-    "Orthorhombic", "Monoclinic", "Triclinic"};
+const std::array<std::string_view, ClassCount> ClassNames = {"Cubic",        "Hexagonal",    "Tetragonal",
+                                                             "Rhomboedric",  "Trigonal (6)", "Trigonal (7)",
+                                                             "Orthorhombic", "Monoclinic",   "Triclinic"};
 
 namespace {
 
@@ -86,15 +86,22 @@ bool TakesConstant(int k, int n)
 {
     if (k < 0 || k >= ClassCount || n < 1 || n > ConstantCount) return false;
     switch (n) {
-    case 1: case 2: case 3: return true;                                     // C11, C12, C44
-    case 4: case 5: return k > 0;                                            // C13, C33
-    case 6: return k == 2 || k == 3 || k >= 6;                               // C66
-    case 7: return k == 3 || k >= 7;                                         // C16
-    case 8: return k == 4 || k == 5 || k == 8;                               // C14
-    case 9: return k == 5 || k == 8;                                         // C15
-    case 10: case 11: case 12: return k >= 6;                                // C22, C23, C55
-    case 13: case 17: case 18: return k >= 7;                                // C26, C36, C45
-    default: return k == 8;                                                  // C34, C35, C24, C46, C56, C25
+    case 1:
+    case 2:
+    case 3: return true;  // C11, C12, C44
+    case 4:
+    case 5: return k > 0;                       // C13, C33
+    case 6: return k == 2 || k == 3 || k >= 6;  // C66
+    case 7: return k == 3 || k >= 7;            // C16
+    case 8: return k == 4 || k == 5 || k == 8;  // C14
+    case 9: return k == 5 || k == 8;            // C15
+    case 10:
+    case 11:
+    case 12: return k >= 6;  // C22, C23, C55
+    case 13:
+    case 17:
+    case 18: return k >= 7;  // C26, C36, C45
+    default: return k == 8;  // C34, C35, C24, C46, C56, C25
     }
 }
 
@@ -112,7 +119,9 @@ Stiffness BuildStiffness(const std::array<double, ConstantCount>& in, int k)
         c[0][2] = c[1][2] = c[0][1];
         c[4][4] = c[5][5] = c[3][3];
         break;
-    case 1: case 4: case 5:  // hexagonal and the trigonal classes
+    case 1:
+    case 4:
+    case 5:  // hexagonal and the trigonal classes
         c[1][1] = c[0][0];
         c[1][2] = c[0][2];
         c[4][4] = c[3][3];
@@ -126,7 +135,8 @@ Stiffness BuildStiffness(const std::array<double, ConstantCount>& in, int k)
             c[3][5] = -c[0][4];
         }
         break;
-    case 2: case 3:  // tetragonal, rhombohedral
+    case 2:
+    case 3:  // tetragonal, rhombohedral
         c[1][1] = c[0][0];
         c[1][2] = c[0][2];
         c[4][4] = c[3][3];

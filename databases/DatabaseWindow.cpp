@@ -29,20 +29,20 @@ namespace R = RessourceStringUnit;
 
 TDatabaseDialogs& DatabaseDialogs()
 {
-    static TDatabaseDialogs d{
-        [](const QString& text, const QString& caption) {
-            QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                            QApplication::activeWindow());
-            box.setDefaultButton(QMessageBox::Yes);
-            return box.exec() == QMessageBox::Yes;
-        },
-        [](const QString& text, const QString& caption) {
-            QMessageBox::critical(QApplication::activeWindow(), caption, text, QMessageBox::Ok);
-        },
-        [](const QString& text) {
-            QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QApplication::activeWindow());
-            box.exec();
-        }};
+    static TDatabaseDialogs d{[](const QString& text, const QString& caption) {
+                                  QMessageBox box(QMessageBox::Question, caption, text,
+                                                  QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                                  box.setDefaultButton(QMessageBox::Yes);
+                                  return box.exec() == QMessageBox::Yes;
+                              },
+                              [](const QString& text, const QString& caption) {
+                                  QMessageBox::critical(QApplication::activeWindow(), caption, text, QMessageBox::Ok);
+                              },
+                              [](const QString& text) {
+                                  QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok,
+                                                  QApplication::activeWindow());
+                                  box.exec();
+                              }};
     return d;
 }
 
@@ -171,8 +171,8 @@ TDatabaseWindow::TDatabaseWindow(QWidget* parent) : QWidget(parent)
     connect(NextDBGrid61->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         const auto& c = Model->Columns();
         if (column < 0 || column >= static_cast<int>(c.size())) return;
-        const QString asc = QStringLiteral(" order by ") + c[static_cast<std::size_t>(column)].field +
-                            QStringLiteral(" asc");
+        const QString asc =
+            QStringLiteral(" order by ") + c[static_cast<std::size_t>(column)].field + QStringLiteral(" asc");
         SortByColumn(column, sqlMOrderPart.compare(asc, Qt::CaseInsensitive) == 0);
     });
     connect(NextDBGrid61->horizontalScrollBar(), &QScrollBar::valueChanged, NextDBGrid61->viewport(),
@@ -302,7 +302,7 @@ void TDatabaseWindow::selectGridRow()
     const int row = ADOQuery_Master.RecNo() - 1;
     if (row >= 0) {
         NextDBGrid61->selectionModel()->setCurrentIndex(Model->index(row, 0), QItemSelectionModel::ClearAndSelect |
-                                                                                 QItemSelectionModel::Rows);
+                                                                                  QItemSelectionModel::Rows);
     } else {
         NextDBGrid61->selectionModel()->clear();
     }

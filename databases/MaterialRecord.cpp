@@ -9,9 +9,9 @@
 
 namespace MaterialRecord {
 
-const std::array<const char*, 9> ValueColumns = {"E_Modulus", "Poisson",  "Density",
-                                                 "Yield_strength", "Tensile_strength", "KIC",
-                                                 "Fatigue",   "Thermal_expansion", "Surface_En"};
+const std::array<const char*, 9> ValueColumns = {"E_Modulus",      "Poisson",           "Density",
+                                                 "Yield_strength", "Tensile_strength",  "KIC",
+                                                 "Fatigue",        "Thermal_expansion", "Surface_En"};
 const std::array<const char*, 9> ReferenceColumns = {"Ref_E_Modulus", "Ref_Poisson", "Ref_Density",
                                                      "Ref_Yield",     "Ref_Tensile", "Ref_KIC",
                                                      "Ref_Fatigue",   "Ref_Thermal", "Ref_Surface_En"};

@@ -35,8 +35,8 @@ struct Value {
 const std::array<Value, 9> Values = {{
     {"ModulusRealEdit", "E-Modulus", 0.0001, 2000, "ModulusRefButton", "ModulusDBNumberColumn",
      "Young's modulus\n(GPa)", "Reference for Young's Modulus"},
-    {"PoissonRealEdit", "Poisson's ratio", 0.00001, 0.5, "PoissonRefButton", "PoissonDBNumberColumn",
-     "Poisson's ratio", "Reference for Poisson's ratio"},
+    {"PoissonRealEdit", "Poisson's ratio", 0.00001, 0.5, "PoissonRefButton", "PoissonDBNumberColumn", "Poisson's ratio",
+     "Reference for Poisson's ratio"},
     {"DensityRealEdit", "Density", 0, 100, "DensityRefButton", "DensityDBNumberColumn", "Density\n(g/cm³)",
      "Reference for Density"},
     {"YieldRealEdit", "Yield strength", 0, 100000, "YieldRefButton", "YieldDBNumberColumn", "Yield strength\n(MPa)",
@@ -45,8 +45,8 @@ const std::array<Value, 9> Values = {{
      "Tensile strength\n(MPa)", "Reference for Tensile strength"},
     {"KICRealEdit", "Toughness KIc", 0, 1000, "KICRefButton", "K1CDBNumberColumn", "K1C\n(MPa*m½)",
      "Reference for KIC"},
-    {"FatigueRealEdit", "Fatigue", 0, 100000, "FatigueRefButton", "FatigueDBNumberColumn",
-     "Fatique strength\n(MPa)", "Reference for Fatigue"},
+    {"FatigueRealEdit", "Fatigue", 0, 100000, "FatigueRefButton", "FatigueDBNumberColumn", "Fatique strength\n(MPa)",
+     "Reference for Fatigue"},
     {"ExpansionRealEdit", "Thermal expans.", -100, 1000, "ExpansionRefButton", "ExpansionDBNumberColumn",
      "Thermal exp.\n(10E-6*1/K)", "Reference for Thermal expansion"},
     {"EnergyRealEdit", "Surface energy", 0, 1000, "EnergyRefButton", "EnergyDBNumberColumn", "Surf. Energy\n(mJ/m²)",
@@ -153,8 +153,8 @@ TMaterialsForm::TMaterialsForm(QWidget* parent) : TDatabaseWindow(parent)
     e->addWidget(ReferencesMemo, 6, 5, 1, 2);
 
     std::vector<TDBQueryModel::Column> columns;
-    columns.push_back({QStringLiteral("MaterialDBTextColumn"), QStringLiteral("Material"), QStringLiteral("Material"),
-                       false, -1});
+    columns.push_back(
+        {QStringLiteral("MaterialDBTextColumn"), QStringLiteral("Material"), QStringLiteral("Material"), false, -1});
     for (std::size_t i = 0; i < Values.size(); ++i)
         columns.push_back({QString::fromLatin1(Values[i].gridColumn),
                            QString::fromLatin1(MaterialRecord::ValueColumns[i]), QString::fromUtf8(Values[i].header),
@@ -288,12 +288,11 @@ void TMaterialsForm::FindTextEditChange(QObject* sender)
     w.AddWord(QStringLiteral("Material"), FindTextEdit->text());
     const int n = FieldsComboBox->currentIndex();
     if (n > 0 && n - 1 < static_cast<int>(PropertyIndex.size()))
-        w.AddRange(Model->Columns()[static_cast<std::size_t>(PropertyIndex[static_cast<std::size_t>(n - 1)])].field,
-                   a, b);
+        w.AddRange(Model->Columns()[static_cast<std::size_t>(PropertyIndex[static_cast<std::size_t>(n - 1)])].field, a,
+                   b);
     ApplyWhere(w.Where().sql, w.Where().params);
     --FindMark;
 }
-
 
 void TMaterialsForm::GetDetailData()
 {

@@ -25,9 +25,9 @@ TSingleCrystalsForm* SingleCrystalsForm = nullptr;
 
 namespace {
 
-const char* const ConstantNames[CrystalAverage::ConstantCount] = {
-    "C11", "C12", "C44", "C13", "C33", "C66", "C16", "C14", "C15", "C22", "C23",
-    "C55", "C26", "C34", "C35", "C24", "C36", "C45", "C46", "C56", "C25"};
+const char* const ConstantNames[CrystalAverage::ConstantCount] = {"C11", "C12", "C44", "C13", "C33", "C66", "C16",
+                                                                  "C14", "C15", "C22", "C23", "C55", "C26", "C34",
+                                                                  "C35", "C24", "C36", "C45", "C46", "C56", "C25"};
 
 QString Column(int n) { return QStringLiteral("ElaConst%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -183,8 +183,8 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
 
     std::vector<TDBQueryModel::Column> columns;
-    columns.push_back({QStringLiteral("MaterialDBTextColumn"), QStringLiteral("Material"), QStringLiteral("Material"),
-                       false, -1});
+    columns.push_back(
+        {QStringLiteral("MaterialDBTextColumn"), QStringLiteral("Material"), QStringLiteral("Material"), false, -1});
     columns.push_back(
         {QStringLiteral("ClassDBTextColumn"), QStringLiteral("Class"), QStringLiteral("Class"), false, -1});
     columns.push_back({QStringLiteral("DensityDBNumberColumn"), QStringLiteral("Density"),
@@ -249,8 +249,8 @@ void TSingleCrystalsForm::ShowRecord()
     const QVariant d = ADOQuery_Master.FieldByName(QStringLiteral("Density"));
     DensityRealEdit->SetWert(d.isNull() ? 0.0 : d.toDouble());
     // The stored class name, trimmed and without case; one that matches no class selects none.
-    const int k = CrystalAverage::ClassIndex(
-        ADOQuery_Master.FieldByName(QStringLiteral("Class")).toString().toStdU16String());
+    const int k =
+        CrystalAverage::ClassIndex(ADOQuery_Master.FieldByName(QStringLiteral("Class")).toString().toStdU16String());
     ClassComboBox->setCurrentIndex(k);
     EnableElasticFields(k);
     for (int n = 1; n <= CrystalAverage::ConstantCount; ++n) {
@@ -342,8 +342,8 @@ void TSingleCrystalsForm::FindTextEditChange()
     const QString a = CheckNumbersInput(Edit_Min), b = CheckNumbersInput(Edit_Max);
     const int n = FieldsComboBox->currentIndex();
     if (n > 0 && n - 1 < static_cast<int>(PropertyIndex.size()))
-        w.AddRange(Model->Columns()[static_cast<std::size_t>(PropertyIndex[static_cast<std::size_t>(n - 1)])].field,
-                   a, b);
+        w.AddRange(Model->Columns()[static_cast<std::size_t>(PropertyIndex[static_cast<std::size_t>(n - 1)])].field, a,
+                   b);
     ApplyWhere(w.Where().sql, w.Where().params);
     --FindMark;
 }

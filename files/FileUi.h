@@ -17,11 +17,11 @@ enum class MessageIcon { Information, Warning, Error, Question };
 
 /// What a file dialog is asked for.
 struct FileDialogRequest {
-    bool save = false;          ///< save dialog (else an open dialog for existing files)
-    QString filter;             ///< e.g. "Tensoria project file (*.TPJ)|*.TPJ"
-    QString defaultExtension;   ///< without dot, e.g. "TPJ"
-    QString initialDirectory;   ///< ends with '/'
-    QString fileName;           ///< proposed name (may be empty)
+    bool save = false;         ///< save dialog (else an open dialog for existing files)
+    QString filter;            ///< e.g. "Tensoria project file (*.TPJ)|*.TPJ"
+    QString defaultExtension;  ///< without dot, e.g. "TPJ"
+    QString initialDirectory;  ///< ends with '/'
+    QString fileName;          ///< proposed name (may be empty)
 };
 
 /// One message shown to the user.
@@ -49,11 +49,11 @@ public:
     bool Ask(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) override;
 
-    std::deque<QString> fileAnswers;  ///< next dialog results (an empty name cancels); none left: cancel
-    std::deque<bool> questionAnswers;                ///< next question results; empty: No
-    std::vector<FileDialogRequest> dialogs;          ///< dialogs asked for
-    std::vector<ShownMessage> questions;             ///< questions asked
-    std::vector<ShownMessage> messages;              ///< messages shown
+    std::deque<QString> fileAnswers;         ///< next dialog results (an empty name cancels); none left: cancel
+    std::deque<bool> questionAnswers;        ///< next question results; empty: No
+    std::vector<FileDialogRequest> dialogs;  ///< dialogs asked for
+    std::vector<ShownMessage> questions;     ///< questions asked
+    std::vector<ShownMessage> messages;      ///< messages shown
     void Clear();
 };
 

@@ -60,8 +60,7 @@ using FieldBuffer = QVarLengthArray<QChar, 64>;
 
 // Calls f(field) for each field of the line at separator sep (see SplitFields); stops when f
 // returns false.
-template <class F>
-void ForEachField(QStringView line, char16_t sep, F&& f)
+template <class F> void ForEachField(QStringView line, char16_t sep, F&& f)
 {
     const qsizetype n = line.size();
     qsizetype p = 0;
@@ -82,8 +81,7 @@ void ForEachField(QStringView line, char16_t sep, F&& f)
 
 // The fields of a pattern line of the instrument's export: tab, blank or ';' separate, blanks at
 // the start of a field are skipped.
-template <class F>
-void ForEachExportField(QStringView line, F&& f)
+template <class F> void ForEachExportField(QStringView line, F&& f)
 {
     auto separates = [](QChar c) { return c == u'\t' || c == u' ' || c == u';'; };
     const qsizetype n = line.size();
@@ -114,8 +112,7 @@ bool ReadWholeNumber(QStringView text, std::int64_t& v)
 }
 
 // The numeric flags of a pattern line.
-template <class ForEach>
-std::vector<bool> Pattern(ForEach&& forEach, char16_t sep)
+template <class ForEach> std::vector<bool> Pattern(ForEach&& forEach, char16_t sep)
 {
     std::vector<bool> numeric;
     forEach([&](QStringView f) {
@@ -283,8 +280,7 @@ TMatrixOutcome ParseDataMatrix(QStringView text, std::uint8_t art, const TImport
         if (12 + n > count || !ReadWholeNumber(line(12 + n), stated)) return O::IncorrectStructure;
         rows = stated;
         H = 19 + n;
-        if (H < count)
-            numeric = Pattern([&](auto&& f) { ForEachExportField(lines[std::size_t(H)], f); }, u'\t');
+        if (H < count) numeric = Pattern([&](auto&& f) { ForEachExportField(lines[std::size_t(H)], f); }, u'\t');
         sep = u'\t';
     } else {
         return O::IncorrectStructure;

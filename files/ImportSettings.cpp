@@ -27,8 +27,7 @@ TImportStructure Defaults()
     return s;
 }
 
-template <std::size_t N>
-QStringList Names(const std::array<QString, N>& units)
+template <std::size_t N> QStringList Names(const std::array<QString, N>& units)
 {
     return QStringList(units.begin(), units.end());
 }
@@ -64,8 +63,9 @@ QString ReadImportOwnSign(const QString& FileName)
 
 QStringList TImportSettings::DelimiterItems()
 {
-    return {QStringLiteral("Tabulator"), QStringLiteral("Semicolon"), QStringLiteral("Comma"), QStringLiteral("Space"),
-            QStringLiteral("Slash /"), QStringLiteral("Backslash \\"), QStringLiteral("Other sign")};
+    return {QStringLiteral("Tabulator"), QStringLiteral("Semicolon"), QStringLiteral("Comma"),
+            QStringLiteral("Space"),     QStringLiteral("Slash /"),   QStringLiteral("Backslash \\"),
+            QStringLiteral("Other sign")};
 }
 
 TImportSettings::TImportSettings(TKind kind, const QString& folder) : kind_(kind), aImport_(Defaults())

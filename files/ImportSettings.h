@@ -12,15 +12,15 @@ namespace ConfigFilesUnit {
 
 /// The controls of an import settings dialog.
 struct TImportDialogState {
-    QString Caption;                         ///< window caption (empty: the form's own)
-    int FirstLine = 0, LastLine = 0;         ///< header and footer lines
-    int DelimiterItem = 0;                   ///< DelimiterBox: 0 tab .. 6 other sign
-    QString OwnSign;                         ///< DelimiterEdit: the stored other sign
-    QString Extension;                       ///< ExtEdit
-    QString ColLabel1, ColLabel2;            ///< column captions (load-depth and profile only)
-    QStringList DepthItems, ForceItems;      ///< column numbers offered
+    QString Caption;                     ///< window caption (empty: the form's own)
+    int FirstLine = 0, LastLine = 0;     ///< header and footer lines
+    int DelimiterItem = 0;               ///< DelimiterBox: 0 tab .. 6 other sign
+    QString OwnSign;                     ///< DelimiterEdit: the stored other sign
+    QString Extension;                   ///< ExtEdit
+    QString ColLabel1, ColLabel2;        ///< column captions (load-depth and profile only)
+    QStringList DepthItems, ForceItems;  ///< column numbers offered
     int DepthItem = 0, ForceItem = 0;
-    QStringList LengthUnits, ForceUnits;     ///< unit names offered
+    QStringList LengthUnits, ForceUnits;  ///< unit names offered
     int LengthUnitItem = 0, ForceUnitItem = 0;
 };
 

@@ -75,9 +75,9 @@ public:
     static bool TextToFloat(const QString& text, double& value);
 
 private:
-    int FindSection(const QString& section) const;              // header line index or −1
-    int SectionEnd(int header) const;                            // index after the section's last line
-    int FindKey(int header, const QString& key) const;           // line index or −1
+    int FindSection(const QString& section) const;      // header line index or −1
+    int SectionEnd(int header) const;                   // index after the section's last line
+    int FindKey(int header, const QString& key) const;  // line index or −1
     QString fileName_;
     QStringList lines_;
     bool loaded_ = false;

@@ -46,11 +46,9 @@ TFrameCompliance::TFrameCompliance(const TInstrumentType5& in, bool lateral)
         for (int i = 0; i < 10; ++i) coeff_[i] = in.cn(i);
         points_ = in.PointsN();
     }
-    if (type_ != 2 && type_ != 12)
-        return;
+    if (type_ != 2 && type_ != 12) return;
     points_ = std::clamp(points_, 0, MaxCalibrationPoints);
-    if (points_ < 3)
-        return;
+    if (points_ < 3) return;
     std::vector<double> y(points_ + 1, 0.0);
     x_.assign(points_ + 1, 0.0);
     for (int i = 0; i < points_; ++i) {
@@ -68,8 +66,7 @@ double TFrameCompliance::FitValue(double F) const
 
 double TFrameCompliance::operator()(double F) const
 {
-    if (std::fabs(F) < 1e-12)
-        F = 1e-12;
+    if (std::fabs(F) < 1e-12) F = 1e-12;
     const bool formulaKnown = formula_ >= 1 && formula_ <= FitMath::MaxFormula;
     switch (type_) {
     case 0:
@@ -85,8 +82,7 @@ double TFrameCompliance::operator()(double F) const
         const double s = FitMath::Cub_Spline(points_, A_, B_, C_, D_, x_, F);
         return UsableReciprocal(s) ? 1 / s : c0_;
     }
-    case 12:
-        return splineOk_ ? FitMath::Cub_Spline(points_, A_, B_, C_, D_, x_, F) / 1000 : c0_;
+    case 12: return splineOk_ ? FitMath::Cub_Spline(points_, A_, B_, C_, D_, x_, F) / 1000 : c0_;
     default: return 0;
     }
 }
@@ -98,11 +94,9 @@ double Compliance(const TInstrumentType5& Instrument, double F, bool lateral)
 
 double EffRadius(const TIndenterType5& indenter, double h)
 {
-    if (h < 1e-6)
-        h = 1e-6;
+    if (h < 1e-6) h = 1e-6;
     double ist = indenter.IstRadius();
-    if (ist < 0.001)
-        ist = indenter.radius();
+    if (ist < 0.001) ist = indenter.radius();
     if (indenter.Fittype() == 4 && indenter.Formula1() != 0) {
         std::array<double, 10> c;
         for (int i = 0; i < 10; ++i) c[i] = indenter.c1(i);

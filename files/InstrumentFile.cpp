@@ -24,8 +24,7 @@ class BlockReader {
 public:
     explicit BlockReader(QByteArrayView bytes)
         : p_(reinterpret_cast<const std::uint8_t*>(bytes.data())), n_(bytes.size())
-    {
-    }
+    {}
 
     qint64 Remaining() const { return n_ - pos_; }
     // Another block follows: at least 4 bytes are left.
@@ -53,8 +52,7 @@ public:
         return true;
     }
     // E, then count elements of E bytes each, each copied into the start of a zeroed record.
-    template <class R>
-    bool List(qint64 count, std::vector<R>& out)
+    template <class R> bool List(qint64 count, std::vector<R>& out)
     {
         std::int32_t E = 0;
         if (count < 0 || !Int(E) || E <= 0 || count * E > Remaining()) return false;
@@ -105,24 +103,52 @@ bool AcceptedMode(std::uint8_t m)
 
 // Fields of the fast and slow channel types 2..36 (0 and 1 are the two time channels).
 constexpr std::int32_t TIndexType::*ChannelField[] = {
-    nullptr,          nullptr,          &TIndexType::hn,   &TIndexType::Fn,    &TIndexType::Sn3,
-    &TIndexType::Un,  &TIndexType::An2, &TIndexType::hl,   &TIndexType::Fl,    &TIndexType::Sl3,
-    &TIndexType::Ul,  &TIndexType::Al2, &TIndexType::Amphn, &TIndexType::AmpFn, &TIndexType::Phhn,
-    &TIndexType::PhFn, &TIndexType::Amphl, &TIndexType::AmpFl, &TIndexType::Phhl, &TIndexType::PhFl,
-    &TIndexType::PosX, &TIndexType::PosY, &TIndexType::PosZ, &TIndexType::PosW, &TIndexType::PosT,
-    &TIndexType::Pos6, &TIndexType::Pos7, &TIndexType::E1,  &TIndexType::E2,    &TIndexType::E3,
-    &TIndexType::E4,  &TIndexType::E5,  &TIndexType::E6,   &TIndexType::E7,    &TIndexType::E8,
-    &TIndexType::T1,  &TIndexType::T2,
+    nullptr,
+    nullptr,
+    &TIndexType::hn,
+    &TIndexType::Fn,
+    &TIndexType::Sn3,
+    &TIndexType::Un,
+    &TIndexType::An2,
+    &TIndexType::hl,
+    &TIndexType::Fl,
+    &TIndexType::Sl3,
+    &TIndexType::Ul,
+    &TIndexType::Al2,
+    &TIndexType::Amphn,
+    &TIndexType::AmpFn,
+    &TIndexType::Phhn,
+    &TIndexType::PhFn,
+    &TIndexType::Amphl,
+    &TIndexType::AmpFl,
+    &TIndexType::Phhl,
+    &TIndexType::PhFl,
+    &TIndexType::PosX,
+    &TIndexType::PosY,
+    &TIndexType::PosZ,
+    &TIndexType::PosW,
+    &TIndexType::PosT,
+    &TIndexType::Pos6,
+    &TIndexType::Pos7,
+    &TIndexType::E1,
+    &TIndexType::E2,
+    &TIndexType::E3,
+    &TIndexType::E4,
+    &TIndexType::E5,
+    &TIndexType::E6,
+    &TIndexType::E7,
+    &TIndexType::E8,
+    &TIndexType::T1,
+    &TIndexType::T2,
 };
 
 // Fields of the calculated channel types 0..30.
 constexpr std::int32_t TIndexType::*CalcField[] = {
-    &TIndexType::sdt,  &TIndexType::sdhn,  &TIndexType::sdfn, &TIndexType::sdSn3, &TIndexType::Sn,
-    &TIndexType::dPn,  &TIndexType::sdhl,  &TIndexType::sdfl, &TIndexType::sdSl3, &TIndexType::Sl,
-    &TIndexType::dPl,  &TIndexType::sdSn,  &TIndexType::sddPn, &TIndexType::sdSl, &TIndexType::sddPl,
-    &TIndexType::sdE1, &TIndexType::sdE2,  &TIndexType::sdE3, &TIndexType::sdE4,  &TIndexType::sdE5,
-    &TIndexType::sdE6, &TIndexType::sdE7,  &TIndexType::sdE8, &TIndexType::Flk,   &TIndexType::hlk,
-    &TIndexType::my,   &TIndexType::c1,    &TIndexType::c2,   &TIndexType::c3,    &TIndexType::c4,
+    &TIndexType::sdt,   &TIndexType::sdhn, &TIndexType::sdfn,  &TIndexType::sdSn3, &TIndexType::Sn,   &TIndexType::dPn,
+    &TIndexType::sdhl,  &TIndexType::sdfl, &TIndexType::sdSl3, &TIndexType::Sl,    &TIndexType::dPl,  &TIndexType::sdSn,
+    &TIndexType::sddPn, &TIndexType::sdSl, &TIndexType::sddPl, &TIndexType::sdE1,  &TIndexType::sdE2, &TIndexType::sdE3,
+    &TIndexType::sdE4,  &TIndexType::sdE5, &TIndexType::sdE6,  &TIndexType::sdE7,  &TIndexType::sdE8, &TIndexType::Flk,
+    &TIndexType::hlk,   &TIndexType::my,   &TIndexType::c1,    &TIndexType::c2,    &TIndexType::c3,   &TIndexType::c4,
     &TIndexType::c5,
 };
 
@@ -248,8 +274,7 @@ TTestDataOutcome ParseTestData5(QByteArrayView bytes, TTestData5& out)
         block(withNFU, [&] { return in.List(info.AppSettings_seqN(), d.Asequenz); }) &&
         block(withLFU, [&] { return in.List(info.AppSettings_seqL(), d.Bsequenz); }) &&
         block(withStages, [&] { return in.List(info.AppSettings_seqS(), d.Ssequenz); }) &&
-        block(withNFU, [&] { return in.SkipCountedList(); }) &&
-        block(withLFU, [&] { return in.SkipCountedList(); }) &&
+        block(withNFU, [&] { return in.SkipCountedList(); }) && block(withLFU, [&] { return in.SkipCountedList(); }) &&
         block(withStages, [&] { return in.SkipCountedList(); }) &&
         block(true, [&] { return in.Skip(3 + 2 * 8) && (!info.indenter_WithMartensCal() || in.Skip(224)); }) &&
         block(true, [&] {
@@ -310,8 +335,7 @@ TTestDataOutcome ReadTestData5(const QString& fileName, TTestData5& out)
     if (!QFileInfo(fileName).isFile()) return TTestDataOutcome::Missing;
     if (!f.open(QIODevice::ReadOnly)) return TTestDataOutcome::ReadError;
     if (f.size() == 0) return TTestDataOutcome::NoVersion;
-    if (const uchar* mapped = f.map(0, f.size()))
-        return ParseTestData5(QByteArrayView(mapped, f.size()), out);
+    if (const uchar* mapped = f.map(0, f.size())) return ParseTestData5(QByteArrayView(mapped, f.size()), out);
     return ParseTestData5(f.readAll(), out);
 }
 
@@ -345,8 +369,7 @@ bool Read_DAT5(const QString& CDatei, TTestInformation5& cTestInfo, std::vector<
     }
     if (const QString text = TestDataMessage(outcome, CDatei); !text.isEmpty())
         CurrentFileUi().ShowMessage(text, {}, MessageIcon::Warning);
-    if (outcome != TTestDataOutcome::Ok)
-        return false;
+    if (outcome != TTestDataOutcome::Ok) return false;
     cTestInfo = d.TestInfo;
     cAsequenz = std::move(d.Asequenz);
     cBsequenz = std::move(d.Bsequenz);

@@ -21,7 +21,7 @@ struct TTestData5 {
     std::vector<TChannelProperties> fChannelProp, sChannelProp;
     std::vector<TCalcChannelProperties> cChannelProp;
     TDataMatrix fChannel, sChannel, cChannel;  ///< fast, slow and calculated values, row after row
-    Parameter::TIndexType ID;                   ///< the column of each measured quantity
+    Parameter::TIndexType ID;                  ///< the column of each measured quantity
 };
 
 /// How reading a test-data file ended.

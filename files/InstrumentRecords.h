@@ -13,8 +13,7 @@
 namespace ConfigFilesUnit {
 
 /// Little-endian load of a trivially copyable value from p.
-template <class T>
-T LoadLE(const std::uint8_t* p)
+template <class T> T LoadLE(const std::uint8_t* p)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     if constexpr (std::is_same_v<T, bool>) {
@@ -29,8 +28,7 @@ T LoadLE(const std::uint8_t* p)
 }
 
 /// Little-endian store of v at p (a Boolean as 1 or 0).
-template <class T>
-void StoreLE(std::uint8_t* p, T v)
+template <class T> void StoreLE(std::uint8_t* p, T v)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     if constexpr (std::is_same_v<T, bool>) {
@@ -44,75 +42,84 @@ void StoreLE(std::uint8_t* p, T v)
 }
 
 /// A record of N bytes held as its file image.
-template <std::size_t N>
-struct TRawRecord {
+template <std::size_t N> struct TRawRecord {
     static constexpr std::size_t Size = N;
     std::array<std::uint8_t, N> bytes{};
 
-    template <class T>
-    T Load(std::size_t offset) const { return LoadLE<T>(bytes.data() + offset); }
-    template <class T>
-    void Store(std::size_t offset, T v) { StoreLE<T>(bytes.data() + offset, v); }
+    template <class T> T Load(std::size_t offset) const { return LoadLE<T>(bytes.data() + offset); }
+    template <class T> void Store(std::size_t offset, T v) { StoreLE<T>(bytes.data() + offset, v); }
     /// Element i of an array of Count values at offset; 0 outside 0..Count-1.
-    template <class T, int Count>
-    T LoadAt(std::size_t offset, int i) const
+    template <class T, int Count> T LoadAt(std::size_t offset, int i) const
     {
         return (i >= 0 && i < Count) ? Load<T>(offset + sizeof(T) * std::size_t(i)) : T{};
     }
     /// Sets element i of an array of Count values; ignored outside 0..Count-1.
-    template <class T, int Count>
-    void StoreAt(std::size_t offset, int i, T v)
+    template <class T, int Count> void StoreAt(std::size_t offset, int i, T v)
     {
         if (i >= 0 && i < Count) Store<T>(offset + sizeof(T) * std::size_t(i), v);
     }
     /// Copies a nested record from its offset.
-    template <class R>
-    R Nested(std::size_t offset) const
+    template <class R> R Nested(std::size_t offset) const
     {
         static_assert(R::Size <= N);
         R r;
         std::memcpy(r.bytes.data(), bytes.data() + offset, R::Size);
         return r;
     }
-    template <class R>
-    void SetNested(std::size_t offset, const R& r) { std::memcpy(bytes.data() + offset, r.bytes.data(), R::Size); }
+    template <class R> void SetNested(std::size_t offset, const R& r)
+    {
+        std::memcpy(bytes.data() + offset, r.bytes.data(), R::Size);
+    }
 
     friend bool operator==(const TRawRecord&, const TRawRecord&) = default;
 };
 
 // A field `Name` of type `Type` at `Offset`: Name() reads it, SetName(v) writes it.
-#define TENSORIA_RAW_FIELD(Type, Name, Offset)                                         \
-    static_assert((Offset) + sizeof(Type) <= Size, #Name " lies outside its record"); \
-    Type Name() const { return Load<Type>(Offset); }                                  \
+#define TENSORIA_RAW_FIELD(Type, Name, Offset)                                                                         \
+    static_assert((Offset) + sizeof(Type) <= Size, #Name " lies outside its record");                                  \
+    Type Name() const { return Load<Type>(Offset); }                                                                   \
     void Set##Name(Type v) { Store<Type>(Offset, v); }
 
 // An array field of Count values: Name(i) and SetName(i, v).
-#define TENSORIA_RAW_ARRAY(Type, Name, Offset, Count)                                          \
-    static_assert((Offset) + sizeof(Type) * (Count) <= Size, #Name " lies outside its record"); \
-    static constexpr int Name##Count = Count;                                                 \
-    Type Name(int i) const { return LoadAt<Type, Count>(Offset, i); }                         \
+#define TENSORIA_RAW_ARRAY(Type, Name, Offset, Count)                                                                  \
+    static_assert((Offset) + sizeof(Type) * (Count) <= Size, #Name " lies outside its record");                        \
+    static constexpr int Name##Count = Count;                                                                          \
+    Type Name(int i) const { return LoadAt<Type, Count>(Offset, i); }                                                  \
     void Set##Name(int i, Type v) { StoreAt<Type, Count>(Offset, i, v); }
 
 /// Kind of data of a measurement sequence.
 enum TDataType : std::uint8_t {
-    daApproach = 0, daFirstHold, daSurface, daFirstLoad, daLoad, daCreep, daUnload, daTdrift, daFinalUnload,
-    daFinalHold, daCycleEnd
+    daApproach = 0,
+    daFirstHold,
+    daSurface,
+    daFirstLoad,
+    daLoad,
+    daCreep,
+    daUnload,
+    daTdrift,
+    daFinalUnload,
+    daFinalHold,
+    daCycleEnd
 };
 
 /// Test modes of the instrument software; those this program reads.
 enum TApplicationMode : std::uint8_t {
-    amISOHardness = 0, amVarHardness = 1, amModulus = 2, amYield = 3, amFastHardness = 10
+    amISOHardness = 0,
+    amVarHardness = 1,
+    amModulus = 2,
+    amYield = 3,
+    amFastHardness = 10
 };
 
 /// The measuring instrument and its frame calibrations (8176 bytes).
 struct TInstrumentType5 : TRawRecord<8176> {
-    TENSORIA_RAW_FIELD(double, Nstiffness, 80)    ///< normal frame stiffness mN/µm, or a compliance
+    TENSORIA_RAW_FIELD(double, Nstiffness, 80)      ///< normal frame stiffness mN/µm, or a compliance
     TENSORIA_RAW_FIELD(std::uint8_t, NCorType, 88)  ///< 0/10 single value, 1/11 fit, 2/12 spline
-    TENSORIA_RAW_FIELD(bool, Ncompliance, 814)    ///< Nstiffness holds a compliance (nm/mN)
+    TENSORIA_RAW_FIELD(bool, Ncompliance, 814)      ///< Nstiffness holds a compliance (nm/mN)
     TENSORIA_RAW_FIELD(std::uint8_t, Nformula, 815)
-    TENSORIA_RAW_FIELD(float, Nstart, 816)        ///< force range of the fit
+    TENSORIA_RAW_FIELD(float, Nstart, 816)  ///< force range of the fit
     TENSORIA_RAW_FIELD(float, Nend, 820)
-    TENSORIA_RAW_ARRAY(double, cn, 824, 10)       ///< fit coefficients
+    TENSORIA_RAW_ARRAY(double, cn, 824, 10)  ///< fit coefficients
     TENSORIA_RAW_FIELD(std::int32_t, PointsN, 904)
     TENSORIA_RAW_ARRAY(double, XdataN, 912, 200)  ///< spline points: force
     TENSORIA_RAW_ARRAY(double, YdataN, 2512, 200)
@@ -134,7 +141,7 @@ struct TIndenterType5 : TRawRecord<4200> {
     TENSORIA_RAW_FIELD(double, radius, 184)   ///< nominal radius, µm
     TENSORIA_RAW_FIELD(std::uint8_t, Fittype, 752)
     TENSORIA_RAW_FIELD(std::uint8_t, Formula1, 753)
-    TENSORIA_RAW_FIELD(double, Start1, 760)   ///< depth range of the radius fit
+    TENSORIA_RAW_FIELD(double, Start1, 760)  ///< depth range of the radius fit
     TENSORIA_RAW_FIELD(double, End1, 768)
     TENSORIA_RAW_ARRAY(double, c1, 776, 10)
     TENSORIA_RAW_FIELD(double, IstRadius, 4168)  ///< measured radius, µm
@@ -185,8 +192,8 @@ struct TSequenz5 : TRawRecord<184> {
     TENSORIA_RAW_FIELD(std::uint8_t, Dtype, 0)  ///< a TDataType
     TENSORIA_RAW_FIELD(std::int32_t, anz, 24)   ///< number of data points
     TENSORIA_RAW_FIELD(std::int32_t, cycle, 40)
-    TENSORIA_RAW_FIELD(std::int32_t, ia, 100)   ///< first row
-    TENSORIA_RAW_FIELD(std::int32_t, ie, 104)   ///< last row
+    TENSORIA_RAW_FIELD(std::int32_t, ia, 100)  ///< first row
+    TENSORIA_RAW_FIELD(std::int32_t, ie, 104)  ///< last row
     TENSORIA_RAW_FIELD(float, minDepth, 116)
     TENSORIA_RAW_FIELD(float, maxDepth, 120)
     TENSORIA_RAW_FIELD(float, minLoad, 124)

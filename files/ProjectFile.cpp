@@ -32,8 +32,7 @@ TWideStringFileName DefaultName()
     return name;
 }
 
-template <class T>
-const T& ItemOr(const std::vector<T>& v, std::size_t i, const T& fallback)
+template <class T> const T& ItemOr(const std::vector<T>& v, std::size_t i, const T& fallback)
 {
     return i < v.size() ? v[i] : fallback;
 }

@@ -19,11 +19,16 @@ constexpr int App1Rows = 41;
 bool FollowsBasicUnits(TUnitType kind)
 {
     switch (kind) {
-    case utLength: case utForce: case utPressure: case utEnergy: case utMass: case utSpeed: case utAngle:
-    case utPercent: case utStiffness:
-        return true;
-    default:
-        return false;
+    case utLength:
+    case utForce:
+    case utPressure:
+    case utEnergy:
+    case utMass:
+    case utSpeed:
+    case utAngle:
+    case utPercent:
+    case utStiffness: return true;
+    default: return false;
     }
 }
 
@@ -32,8 +37,8 @@ bool FixedKind(TUnitType kind)
     return kind == utNone || kind == utTemperature || kind == utCompliance || kind == utEdensity || kind == utOther;
 }
 
-void Fill(TResultHeader& h, const QString& symbol, const QString& description, const QString& axisTitle,
-          TUnitType kind, bool shown, int digits = 3)
+void Fill(TResultHeader& h, const QString& symbol, const QString& description, const QString& axisTitle, TUnitType kind,
+          bool shown, int digits = 3)
 {
     SetWideChars(h.symbol, symbol);
     SetWideChars(h.Description, description);
@@ -77,11 +82,13 @@ void FillApplication0(TResultHeaderArray& r)
     Fill(next(), u"hc"_qs, AllResults_hc, AllResults_hc, utLength, true);
     Fill(next(), u"hi"_qs, AllResults_hi, AllResults_hi, utLength, false);
     for (int i = 19; i <= 24; ++i) Fill(next(), u"_"_qs, General_none, General_none, utNone, false);
-    constexpr std::array<int, 25> selectors{1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 10, 11, 12,
+    constexpr std::array<int, 25> selectors{1,  2,  3,  4,  5,  6,  7,  8,  9,  16, 10, 11, 12,
                                             13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25};
     for (int s : selectors) {
-        const TUnitType kind = UnitTyp[s] == 3 ? utPressure : UnitTyp[s] == 1 ? utLength
-                                                            : UnitTyp[s] == 0 ? utPercent : utEdensity;
+        const TUnitType kind = UnitTyp[s] == 3   ? utPressure
+                               : UnitTyp[s] == 1 ? utLength
+                               : UnitTyp[s] == 0 ? utPercent
+                                                 : utEdensity;
         TResultHeader& h = next();
         Fill(h, StressSymbol[s], StressName[s], StressName[s], kind, true);
         if (kind == utPercent) h.iUnit = 1;
@@ -158,8 +165,8 @@ double DefinitionFactor(const TResultHeader& h, int AppNo)
         f = ConeAngleFak(h.iUnit);
     else if (AppNo == 0 && h.ID == 13 && h.UnitType == utEnergy)
         f = ImpactEnergyFak(h.iUnit);
-    else if (!(h.UnitType == utNone || h.UnitType == utTime || h.UnitType == utOther ||
-               h.UnitType == utTemperature || h.UnitType == utCompliance))
+    else if (!(h.UnitType == utNone || h.UnitType == utTime || h.UnitType == utOther || h.UnitType == utTemperature ||
+               h.UnitType == utCompliance))
         f = UnitFactor(h.UnitType, h.iUnit);
     if (h.Square) f *= f;
     if (h.Cubic) f = f * f * f;

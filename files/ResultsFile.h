@@ -32,8 +32,7 @@ Tensoria::Status ParseResults(const QByteArray& bytes, ResultsTable& table);
 /// Writes ResultHeader/MaxResultNo, ResultArray/ResLines and ResultsLanguage with the given
 /// application and coordinate type. False without a dialog for an empty table. With withDialog
 /// or an empty name a save dialog chooses first (oldDataPath follows it).
-bool RESFileSchreiben(int TypeNo, Parameter::TKoordinateType myKoordinateType, QString& MyFileName,
-                      bool withDialog);
+bool RESFileSchreiben(int TypeNo, Parameter::TKoordinateType myKoordinateType, QString& MyFileName, bool withDialog);
 /// Reads a file into the given variables (unchanged on failure); factors derived anew. False for a
 /// missing file (silent) or a damaged one ("Error reading " + name).
 bool RESFileLesen(std::int32_t& TypeNo, QString& MyFileName, bool withDialog, std::uint8_t& myLanguage,

@@ -18,8 +18,7 @@ bool WriteParamsToIniFile();
 /// ProgramPath := executableDir when writable, else fallbackDir (default: the XDG data folder
 /// "Tensoria/"); a fallback gets Data/ and Database/ seeded once from installedDir's Data/ and
 /// Database/ (never over an existing file). DatabasePath := ProgramPath + "Database/".
-void SetProgramPaths(const QString& executableDir, const QString& installedDir = {},
-                     const QString& fallbackDir = {});
+void SetProgramPaths(const QString& executableDir, const QString& installedDir = {}, const QString& fallbackDir = {});
 
 /// The start steps: program paths, settings ini, standard parameters. False with the error text
 /// when a folder cannot be created.

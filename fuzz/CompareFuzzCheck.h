@@ -10,10 +10,8 @@
 inline void CheckFileCurves(const Compare2D::TFileCurves& r)
 {
     for (const Compare2D::TFileCurve& c : r.curves)
-        if (c.y.size() != c.x.size() || (!c.error.empty() && c.error.size() != c.x.size()))
-            std::abort();
-    if (!r.messageName.isEmpty() && r.ok)
-        std::abort();
+        if (c.y.size() != c.x.size() || (!c.error.empty() && c.error.size() != c.x.size())) std::abort();
+    if (!r.messageName.isEmpty() && r.ok) std::abort();
 }
 
 inline QByteArray FuzzBytes(const std::uint8_t* data, std::size_t size)

@@ -122,8 +122,8 @@ inline bool SameModel(const Parameter::Model& a, const Parameter::Model& b)
     const double wa[] = {a.wwi0, a.ww0, a.wwa, a.uu0, a.wmax, a.MaxIntStressDepth};
     const double wb[] = {b.wwi0, b.ww0, b.wwa, b.uu0, b.wmax, b.MaxIntStressDepth};
     return same(&a.Par, &b.Par, sizeof a.Par) && sameMaterial(a.Ind, b.Ind) && a.schichten == b.schichten &&
-           sameDoubles(a.Dicken, b.Dicken) && sameDoubles(a.hh, b.hh) && same(wa, wb, sizeof wa) &&
-           a.geo == b.geo && a.spitze == b.spitze && a.ContactMode == b.ContactMode && a.accuracy == b.accuracy &&
+           sameDoubles(a.Dicken, b.Dicken) && sameDoubles(a.hh, b.hh) && same(wa, wb, sizeof wa) && a.geo == b.geo &&
+           a.spitze == b.spitze && a.ContactMode == b.ContactMode && a.accuracy == b.accuracy &&
            a.InternalStressesDefined == b.InternalStressesDefined && same(&a.Pmin, &b.Pmin, sizeof a.Pmin) &&
            same(&a.Pmax, &b.Pmax, sizeof a.Pmax) && same(&a.Delta, &b.Delta, sizeof a.Delta);
 }

@@ -15,12 +15,12 @@ namespace Fuzz {
 
 /// The field limits of the main window.
 struct Limits {
-    static constexpr double EMin = 0.001, EMax = 10000;      ///< coating and substrate modulus, GPa
-    static constexpr double EIndMax = 1e6;                   ///< indenter modulus, GPa
-    static constexpr double NuMin = 0.01, NuMax = 0.49999;   ///< Poisson's ratio
-    static constexpr double DMin = 0.001, DMax = 1e6;        ///< thickness, µm
-    static constexpr double LoadMin = 1e-6, LoadMax = 1e6;   ///< radius (µm) and force (mN)
-    static constexpr int OrderMin = 3, OrderMax = 14;        ///< series order
+    static constexpr double EMin = 0.001, EMax = 10000;     ///< coating and substrate modulus, GPa
+    static constexpr double EIndMax = 1e6;                  ///< indenter modulus, GPa
+    static constexpr double NuMin = 0.01, NuMax = 0.49999;  ///< Poisson's ratio
+    static constexpr double DMin = 0.001, DMax = 1e6;       ///< thickness, µm
+    static constexpr double LoadMin = 1e-6, LoadMax = 1e6;  ///< radius (µm) and force (mN)
+    static constexpr int OrderMin = 3, OrderMax = 14;       ///< series order
 };
 
 inline void DecodeMaterial(Input& in, Parameter::Materialtyp3& m, double eMax)

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Model& m = Fuzz::DecodeModel(in, 1, gePCrack);
     const double p = in.Value(-10, 10), pt = in.Value(-10, 10);
     const double a = m.Par.ak;
-    const bool ok = Crack::SetConstantsPCrack(p, pt, m.Mat[1].E, m.Mat[0].E, m.Ind.E, m.Mat[1].n, m.Mat[0].n,
-                                              m.Ind.n, a);
+    const bool ok =
+        Crack::SetConstantsPCrack(p, pt, m.Mat[1].E, m.Mat[0].E, m.Ind.E, m.Mat[1].n, m.Mat[0].n, m.Ind.n, a);
     if (!ok && in.inside()) Fuzz::Fail("valid crack refused");
     if (!ok) return 0;
     for (int k = 0; k < 3 && !in.empty(); ++k) {

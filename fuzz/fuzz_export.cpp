@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Compare2D::TFileCurves r = Compare2D::ReadMatrix2(bytes, QStringLiteral("/fuzz/input.txt"), all);
     CheckFileCurves(r);
     for (const Compare2D::TFileCurve& c : r.curves)
-        if (c.x.size() > std::size_t(size))
-            std::abort();
+        if (c.x.size() > std::size_t(size)) std::abort();
     return 0;
 }

@@ -7,10 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const Compare2D::TFileCurves r = Compare2D::ReadFdop(FuzzBytes(data, size), QStringLiteral("/fuzz/input.fdop"));
     CheckFileCurves(r);
-    if (r.curves.size() > 2)
-        std::abort();
+    if (r.curves.size() > 2) std::abort();
     for (const Compare2D::TFileCurve& c : r.curves)
-        if (c.x.size() > std::size_t(size))
-            std::abort();
+        if (c.x.size() > std::size_t(size)) std::abort();
     return 0;
 }

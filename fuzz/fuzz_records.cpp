@@ -11,8 +11,7 @@
 
 namespace {
 
-template <class T>
-void CheckRecord(const QByteArray& bytes)
+template <class T> void CheckRecord(const QByteArray& bytes)
 {
     T r{};
     const QByteArray before = Parameter::RecordBytes(r);

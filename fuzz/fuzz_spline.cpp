@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::any_of(A.begin(), A.end(), [](double v) { return v != 7.0; })) Fuzz::Fail("refused knots wrote A");
     } else if (in.inside()) {
         const double scale = std::max(1.0, *std::max_element(y.begin() + 1, y.end(), [](double a, double b) {
-            return std::fabs(a) < std::fabs(b);
-        }));
+                                          return std::fabs(a) < std::fabs(b);
+                                      }));
         for (int k = 1; k <= n; ++k) {
             const double s = FitMath::Cub_Spline(n, A, B, C, D, x, x[k]);
             Fuzz::ExpectFinite(in, s, "spline value at a knot");

@@ -4,11 +4,11 @@
 #include <functional>
 #include <numbers>
 
+#include "AutoRange.h"
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
 #include "NoLayer.h"
 #include "Parameter.h"
-#include "AutoRange.h"
 
 namespace {
 
@@ -119,7 +119,8 @@ void CalcContactRadius(std::uint8_t& res)
         SetUpHomogeneous();
         if (ContactMode == cmImpact) NoLayer::GetAkImpactNL(Par);
         if (ContactMode == cmContact) Par.ak = NoLayer::GetAkNL(spitze, Par.Fn, Par.radius);
-        if (geo == geCone) res = 0;
+        if (geo == geCone)
+            res = 0;
         else if (positiveRadius)
             res = SizeCode([](double F) { return NoLayer::GetAkNL(spitze, F, Par.radius); });
     } else if (geo == gePunch) {

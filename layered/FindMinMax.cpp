@@ -48,12 +48,36 @@ struct Search {
         if (std::fabs(x2) < 1e-5) x2 = 1e-5;
         double r, z, f;
         switch (schnitt) {
-        case Parameter::YZ: r = std::sqrt(b * b + x1 * x1); z = x2; f = fmath::ArcTan2(x1, b); break;
-        case Parameter::XY: r = std::sqrt(x1 * x1 + x2 * x2); z = b; f = fmath::ArcTan2(x2, x1); break;
-        case Parameter::RZ: r = x1; z = x2; f = b; break;
-        case Parameter::FZ: r = b; z = x2; f = x1; break;
-        case Parameter::RF: r = x1; z = b; f = x2; break;
-        default: r = std::sqrt(x1 * x1 + b * b); z = x2; f = fmath::ArcTan2(b, x1); break;
+        case Parameter::YZ:
+            r = std::sqrt(b * b + x1 * x1);
+            z = x2;
+            f = fmath::ArcTan2(x1, b);
+            break;
+        case Parameter::XY:
+            r = std::sqrt(x1 * x1 + x2 * x2);
+            z = b;
+            f = fmath::ArcTan2(x2, x1);
+            break;
+        case Parameter::RZ:
+            r = x1;
+            z = x2;
+            f = b;
+            break;
+        case Parameter::FZ:
+            r = b;
+            z = x2;
+            f = x1;
+            break;
+        case Parameter::RF:
+            r = x1;
+            z = b;
+            f = x2;
+            break;
+        default:
+            r = std::sqrt(x1 * x1 + b * b);
+            z = x2;
+            f = fmath::ArcTan2(b, x1);
+            break;
         }
         const double value = eval(r, z, f);
         ++count;
@@ -146,7 +170,8 @@ int FindMinimum(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const 
             // No converged point yet: start from the best one evaluated (never from a made-up 0 at the origin).
             takeBest();
             res = optim::BFGS(func, optim::NumGradient, V, 0, 1, control.bfgsIter, 1e-6, fmin, H_inv);
-            if (res != 0) res = optim::Marquardt(func, optim::NumHessGrad, V, 0, 1, control.marquardtIter, 1e-5, fmin, H_inv);
+            if (res != 0)
+                res = optim::Marquardt(func, optim::NumHessGrad, V, 0, 1, control.marquardtIter, 1e-5, fmin, H_inv);
             if (res == 0) {
                 status = srConverged;
                 if (fmin < value) {

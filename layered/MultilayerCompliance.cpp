@@ -19,8 +19,7 @@ namespace {
 constexpr double pi = std::numbers::pi;
 
 // Contact-geometry lengths l1 ≤ a ≤ l2 of the point (r, z) for contact radius a.
-template <class R>
-void Lcalc(R z, R a, R r, R& l1, R& l2)
+template <class R> void Lcalc(R z, R a, R r, R& l1, R& l2)
 {
     using std::sqrt;
     if (z < R(1.1e-5)) {
@@ -37,8 +36,7 @@ void Lcalc(R z, R a, R r, R& l1, R& l2)
 }
 
 // The three surface kernels in the precision R (see the public wrappers).
-template <class R>
-R Phidz0Help(R z, R a, R r)
+template <class R> R Phidz0Help(R z, R a, R r)
 {
     using std::asin;
     using std::sqrt;
@@ -51,8 +49,7 @@ R Phidz0Help(R z, R a, R r)
     return 3 / (4 * a * a2) * ((2 * a2 + 2 * z * z - r * r) * hi2 - (2 * a2 - 3 * lc12) / a * hi1);
 }
 
-template <class R>
-R Wg0DaHelp(R z, R a)
+template <class R> R Wg0DaHelp(R z, R a)
 {
     using std::asin;
     using std::sqrt;
@@ -65,8 +62,7 @@ R Wg0DaHelp(R z, R a)
     return (6 * a * z + 3 * a * hi1 * s - 3 * (a2 + 3 * z2) * hi) / (2 * a2 * a2);
 }
 
-template <class R>
-R WgaDaHelp(R z, R a)
+template <class R> R WgaDaHelp(R z, R a)
 {
     using std::asin;
     using std::sqrt;
@@ -87,8 +83,7 @@ bool WideSurface(const Setup& st) { return st.lay == 1; }
 // Visits every image term of a point on the surface (layer 1, depth 0) with its signed weight
 // ±(mn/Gn)·c, its effective depth in µm and its pass level (the levels the field sums, see
 // PrepareField); `direct` marks the terms that cross no interface.
-template <class Visit>
-void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
+template <class Visit> void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
 {
     if (!st.series) return;
     const SeriesData& S = st.S();
@@ -106,8 +101,7 @@ void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
         const double z0 = up ? th[0] / G : 0.0;
         for (const ImageTerm& t : arr[1]) {
             if (!(std::fabs(t.value) > 1e-14)) continue;
-            if (lay == 1 && (up ? (t.l1 % 2 != 1 || t.l1 >= l1max) : (t.l1 % 2 != 0 || t.l1 + 1 >= l1max)))
-                continue;
+            if (lay == 1 && (up ? (t.l1 % 2 != 1 || t.l1 >= l1max) : (t.l1 % 2 != 0 || t.l1 + 1 >= l1max))) continue;
             const int level = lay == 1 ? t.l1 / 2 : std::max({int(t.l1), int(t.l2), int(t.l3)});
             if (level >= S.field.levels) continue;
             double D = th[0] * (t.k1 / G1[0] + (t.l1 - t.k1) / G2[0]);
@@ -182,20 +176,18 @@ double SurfaceSeries(const Setup& st, bool derivative, double a, double r, doubl
         return SurfaceSeriesIn<long double>(
             st, derivative, [&](long double z) { return K<long double>::f(z, a, r); },
             [&](long double z) { return W<long double>::f(z, a, rw); });
-    return SurfaceSeriesIn<double>(st, derivative, [&](double z) { return K<double>::f(z, a, r); },
-                                   [&](double z) { return W<double>::f(z, a, rw); });
+    return SurfaceSeriesIn<double>(
+        st, derivative, [&](double z) { return K<double>::f(z, a, r); },
+        [&](double z) { return W<double>::f(z, a, rw); });
 }
 
-template <class R>
-struct Centre {
+template <class R> struct Centre {
     static R f(R z, R a, R r) { return Phidz0Help<R>(z, a, r); }
 };
-template <class R>
-struct CentreDa {
+template <class R> struct CentreDa {
     static R f(R z, R a, R) { return Wg0DaHelp<R>(z, a); }
 };
-template <class R>
-struct EdgeDa {
+template <class R> struct EdgeDa {
     static R f(R z, R a, R) { return WgaDaHelp<R>(z, a); }
 };
 
@@ -218,14 +210,17 @@ double wgada(double a) { return wgada(Current(), a); }
 
 SurfaceTerms PrepareSurfaceTerms(const Setup& st)
 {
-    struct T { double zw, w; bool direct; int level; };
+    struct T {
+        double zw, w;
+        bool direct;
+        int level;
+    };
     std::vector<T> all;
     ForEachSurfaceTerm(st, [&all](double w, double zw, bool d, int level) { all.push_back({zw, w, d, level}); });
     // Terms at one depth share their kernel values: add their weights (down-travelling images of the
     // two potentials with the same passes meet at the same depth).
-    std::stable_sort(all.begin(), all.end(), [](const T& x, const T& y) {
-        return x.direct != y.direct ? x.direct : x.zw < y.zw;
-    });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const T& x, const T& y) { return x.direct != y.direct ? x.direct : x.zw < y.zw; });
     SurfaceTerms out;
     for (const T& t : all) {
         if (!out.zw.empty() && out.zw.back() == t.zw && bool(out.direct.back()) == t.direct &&
@@ -242,8 +237,7 @@ SurfaceTerms PrepareSurfaceTerms(const Setup& st)
 }
 
 namespace {
-template <class R>
-SurfaceCompliance CompliancesIn(const Setup& st, double a, const SurfaceTerms& terms)
+template <class R> SurfaceCompliance CompliancesIn(const Setup& st, double a, const SurfaceTerms& terms)
 {
     R s[4][series::MaxLevels] = {}, d[4] = {};
     const R A = a, re = a - 1e-6;

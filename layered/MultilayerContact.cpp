@@ -207,9 +207,8 @@ Tensoria::RootResult PositiveRoot(const std::function<double(double)>& f, double
     }
     while ((flo > 0) == (fhi > 0) && flo != 0 && fhi != 0) {
         if (steps > kMaxBracketSteps || (feedback && feedback->isCanceled())) {
-            out.status = Status::Failure(feedback && feedback->isCanceled() ? StatusCode::Cancelled
-                                                                             : StatusCode::NoConvergence,
-                                         steps);
+            out.status = Status::Failure(
+                feedback && feedback->isCanceled() ? StatusCode::Cancelled : StatusCode::NoConvergence, steps);
             return out;
         }
         if (fhi > 0) {  // still below the root: step out

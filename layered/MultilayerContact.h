@@ -126,9 +126,9 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
 /// case par (searched from the force, or from the impact energy in impact mode), its size against
 /// the indenter radius, and the force halved while the contact exceeds 0.49 R (contact mode).
 struct ContactCheckResult {
-    Tensoria::Status status;       ///< of the last search; on failure par keeps its radius
-    std::uint8_t code = 0;         ///< 0 within 0.25 R, 1 above it, 2 force halved
-    Parameter::Paramtyp par;       ///< the load case with ak, Fn, pm, pmax brought up to date
+    Tensoria::Status status;             ///< of the last search; on failure par keeps its radius
+    std::uint8_t code = 0;               ///< 0 within 0.25 R, 1 above it, 2 force halved
+    Parameter::Paramtyp par;             ///< the load case with ak, Fn, pm, pmax brought up to date
     std::shared_ptr<const Setup> setup;  ///< the set-up holding the contact
 };
 ContactCheckResult CheckContact(const Setup& s, const Parameter::Paramtyp& par, Parameter::TContactmode mode);

@@ -2,12 +2,12 @@
 
 #include "MultilayerField.h"
 
+#include "FieldQuantity.h"
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
-#include "FieldQuantity.h"
 
-#include <numbers>
 #include <cmath>
+#include <numbers>
 
 namespace Multilayer {
 
@@ -44,7 +44,7 @@ void GetIntStressValue(FieldContext& c, double cz)
     const auto& h = st.h;
     const auto& mIntStress = st.mIntStress;
     const double ifak = st.ifak;
-    const int L = c.layer;  // 1 top coating .. lay + 1 substrate
+    const int L = c.layer;      // 1 top coating .. lay + 1 substrate
     const int k = lay + 1 - L;  // model order, 0 = substrate
     if (L < 1 || k < 0 || k >= int(mIntStress.size()) || L > int(h.size()) - 1) return;
     const bool substrate = k == 0;
@@ -89,25 +89,25 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     const Parameter::TIntStress& a = c.aIntStress;
 
     switch (stress) {
-        case Tensoria::SigmaXX: value = xx(c); break;
-        case Tensoria::SigmaYY: value = yy(c); break;
-        case Tensoria::SigmaZZ: value = zzAll(c) + a.ZZ; break;
-        case Tensoria::TauXY: value = tau_xy(c); break;
-        case Tensoria::TauXZ: value = tauAll(c, 1) + a.XZ; break;
-        case Tensoria::TauYZ: value = tauAll(c, 2) + a.YZ; break;
-        case Tensoria::Ux: value = uuAll(c, 1) * ifak; break;
-        case Tensoria::Uy: value = uuAll(c, 2) * ifak; break;
-        case Tensoria::Uz: value = wwAll(c) * ifak; break;
-        default: {
-            // Derived quantities from the fused stress tensor; the series give the displacement's
-            // magnitude in one pass, which enters as a vector along x.
-            const StressTensor::Tensor t = StressTensor::ReadsTensor(stress) ? Total(c) : StressTensor::Tensor{};
-            StressTensor::Displacement u;
-            if (StressTensor::ReadsDisplacement(stress)) u.ux = AbsDef(c) * ifak;
-            value = StressTensor::Quantity(stress, t, u, Emod(c) * 1000.0, nmod(c), subtract);
-            if (subtract && Tensoria::TakesDeviator(stress)) c.shyd = StressTensor::Hydrostatic(t);
-            return value;
-        }
+    case Tensoria::SigmaXX: value = xx(c); break;
+    case Tensoria::SigmaYY: value = yy(c); break;
+    case Tensoria::SigmaZZ: value = zzAll(c) + a.ZZ; break;
+    case Tensoria::TauXY: value = tau_xy(c); break;
+    case Tensoria::TauXZ: value = tauAll(c, 1) + a.XZ; break;
+    case Tensoria::TauYZ: value = tauAll(c, 2) + a.YZ; break;
+    case Tensoria::Ux: value = uuAll(c, 1) * ifak; break;
+    case Tensoria::Uy: value = uuAll(c, 2) * ifak; break;
+    case Tensoria::Uz: value = wwAll(c) * ifak; break;
+    default: {
+        // Derived quantities from the fused stress tensor; the series give the displacement's
+        // magnitude in one pass, which enters as a vector along x.
+        const StressTensor::Tensor t = StressTensor::ReadsTensor(stress) ? Total(c) : StressTensor::Tensor{};
+        StressTensor::Displacement u;
+        if (StressTensor::ReadsDisplacement(stress)) u.ux = AbsDef(c) * ifak;
+        value = StressTensor::Quantity(stress, t, u, Emod(c) * 1000.0, nmod(c), subtract);
+        if (subtract && Tensoria::TakesDeviator(stress)) c.shyd = StressTensor::Hydrostatic(t);
+        return value;
+    }
     }
     // Deviatoric option on the normal stresses: the hydrostatic stress of the single sums.
     if (subtract && Tensoria::TakesDeviator(stress)) {
@@ -122,8 +122,7 @@ double Setup::Value(FieldContext& c, std::uint8_t stress, double cr, double cz, 
     return Multilayer::Value(*this, c, stress, cr, cz, cf, subtract);
 }
 
-void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract,
-                   double& value)
+void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value)
 {
     value = Value(Current(), c, stress, cr, cz, cf, subtract);
 }

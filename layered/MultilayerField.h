@@ -24,11 +24,11 @@ struct FieldContext {
     double vorf = 0;                     ///< normal pressure amplitude
     double vorft = 0;                    ///< tangential traction amplitude (vorf·Ft/Fn, or from Ft when Fn = 0)
     bool tangential = false;             ///< a tangential part is added
-    double uScale = 0;                   ///< displacement scale of the load: pressure over the stiffest modulus, times a
-    double d[3] = {};                    ///< thicknesses of coatings 1..3 from the top (0 when absent)
-    double depthScale = 1;               ///< d / thicknesses at the set-up, when all share one ratio
-    bool depthUniform = true;            ///< the thicknesses changed by one common ratio since the set-up
-    bool wide = false;                   ///< terms summed in extended precision for this contact
+    double uScale = 0;         ///< displacement scale of the load: pressure over the stiffest modulus, times a
+    double d[3] = {};          ///< thicknesses of coatings 1..3 from the top (0 when absent)
+    double depthScale = 1;     ///< d / thicknesses at the set-up, when all share one ratio
+    bool depthUniform = true;  ///< the thicknesses changed by one common ratio since the set-up
+    bool wide = false;         ///< terms summed in extended precision for this contact
     // Normal-load stress components of the last fused evaluation (GPa, without intrinsic stress).
     double ss1r = 0, ss2r = 0, ssz = 0, hxz = 0, hyz = 0, hxy = 0;
     // The same for the tangential load.
@@ -55,18 +55,18 @@ void SetPoint(const Setup& s, FieldContext& ctx, double r, double z, double f);
 void SetPoint(FieldContext& ctx, double r, double z, double f);
 
 // Image-series sums at the point of ctx (displacements in solver length units, stresses in GPa).
-double ww(const FieldContext& ctx);                   ///< vertical displacement, normal load
-double uu(const FieldContext& ctx, std::int16_t w);   ///< ux (w = 1) or uy (w = 2), normal load
-double zz(const FieldContext& ctx);                   ///< σzz, normal load
-double tau(const FieldContext& ctx, std::int16_t w);  ///< τxz (1) or τyz (2), normal load
-double Sigma1(const FieldContext& ctx);               ///< σxx + σyy, normal load
-double Sigma2(const FieldContext& ctx, std::int16_t w);  ///< σxx − σyy (1) or 2τxy (2), normal load
-double wwt(const FieldContext& ctx);                  ///< vertical displacement, tangential load
-double uut(const FieldContext& ctx, std::int16_t w);  ///< ux / uy, tangential load
-double zzt(const FieldContext& ctx);                  ///< σzz, tangential load
-double taut(const FieldContext& ctx, std::int16_t w);    ///< τxz / τyz, tangential load
-double Sigma1t(const FieldContext& ctx);                 ///< σxx + σyy, tangential load
-double Sigma2t(const FieldContext& ctx, std::int16_t w); ///< σxx − σyy / 2τxy, tangential load
+double ww(const FieldContext& ctx);                       ///< vertical displacement, normal load
+double uu(const FieldContext& ctx, std::int16_t w);       ///< ux (w = 1) or uy (w = 2), normal load
+double zz(const FieldContext& ctx);                       ///< σzz, normal load
+double tau(const FieldContext& ctx, std::int16_t w);      ///< τxz (1) or τyz (2), normal load
+double Sigma1(const FieldContext& ctx);                   ///< σxx + σyy, normal load
+double Sigma2(const FieldContext& ctx, std::int16_t w);   ///< σxx − σyy (1) or 2τxy (2), normal load
+double wwt(const FieldContext& ctx);                      ///< vertical displacement, tangential load
+double uut(const FieldContext& ctx, std::int16_t w);      ///< ux / uy, tangential load
+double zzt(const FieldContext& ctx);                      ///< σzz, tangential load
+double taut(const FieldContext& ctx, std::int16_t w);     ///< τxz / τyz, tangential load
+double Sigma1t(const FieldContext& ctx);                  ///< σxx + σyy, tangential load
+double Sigma2t(const FieldContext& ctx, std::int16_t w);  ///< σxx − σyy / 2τxy, tangential load
 
 // Normal plus tangential part from one pass over the terms (each part zeroed like its single sum).
 double wwAll(const FieldContext& ctx);                   ///< uz
@@ -80,8 +80,7 @@ void GetAllStresses(FieldContext& ctx);
 void GetAllStresses_t(FieldContext& ctx);
 
 /// Total stress tensor at the point: fused normal and tangential parts plus intrinsic stress.
-void TotalStress(FieldContext& ctx, double& sxx, double& syy, double& szz, double& txy, double& txz,
-                 double& tyz);
+void TotalStress(FieldContext& ctx, double& sxx, double& syy, double& szz, double& txy, double& txz, double& tyz);
 
 double xx(const FieldContext& ctx);      ///< σxx with tangential part and intrinsic stress
 double yy(const FieldContext& ctx);      ///< σyy likewise

@@ -6,9 +6,9 @@
 
 #include "MultilayerField.h"
 
-#include <numbers>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace Multilayer::kernel {
 
@@ -33,14 +33,12 @@ struct Geo {
     explicit Geo(const FieldContext& c)
         : r(c.r), r2(c.r2), a(c.ak0), a2(c.ak2), a3(c.ak3), rpa2((c.r + c.ak0) * (c.r + c.ak0)),
           rma2((c.r - c.ak0) * (c.r - c.ak0))
-    {
-    }
+    {}
 };
 
 /// Contact-geometry lengths l1 ≤ a ≤ l2 at depth z (the larger from the two focal distances, the
 /// smaller as a·r/l2, which keeps its digits at depth), each at least 1e-16.
-template <class Real>
-inline void Lengths(const Geo& g, Real z, Real& l1, Real& l2)
+template <class Real> inline void Lengths(const Geo& g, Real z, Real& l1, Real& l2)
 {
     using std::sqrt;
     if (z < Real(1.1e-5)) {
@@ -60,8 +58,7 @@ inline void Lengths(const Geo& g, Real z, Real& l1, Real& l2)
 /// evaluated in Real. The forms avoid the cancellations of the textbook expressions near the
 /// load axis: 2a³ − (2a² + l1²)·√(a² − l1²) = l1⁴(3a² + l1²)/(2a³ + (2a² + l1²)·√(a² − l1²)) and
 /// √(r² − l1²) = r·√(l2² − a²)/l2.
-template <unsigned Need, bool Punch, class Real = double>
-inline void Radial(const Geo& g, double zd, Real* out)
+template <unsigned Need, bool Punch, class Real = double> inline void Radial(const Geo& g, double zd, Real* out)
 {
     using std::asin;
     using std::sqrt;
@@ -104,9 +101,8 @@ inline void Radial(const Geo& g, double zd, Real* out)
         if constexpr ((Need & Bit(ZL)) != 0) out[ZL] = pi * r * (-A + (a / l22) * S2);
         if constexpr ((Need & Bit(U2)) != 0) {
             // Psidl2 / t2 = −(π/(2r²))·(r⁴A/2 + l1(l1² − r²/2)·S3), with l1 = a·r/l2 and S3 = r·S2/l2.
-            const Real P2 = (r2 - l12 > Real(1e-14))
-                                ? -(pi * r2 / 2) * (A / 2 + x * (x * x - Real(0.5)) * S2 / l2)
-                                : -(pi * r2 / 2) * (A / 2);
+            const Real P2 = (r2 - l12 > Real(1e-14)) ? -(pi * r2 / 2) * (A / 2 + x * (x * x - Real(0.5)) * S2 / l2)
+                                                     : -(pi * r2 / 2) * (A / 2);
             out[U2] = z * L2r - P2;
         }
         if constexpr ((Need & Bit(K3)) != 0) {

@@ -40,8 +40,7 @@ TENSORIA_AVX2 inline V Asin(V x)
 }
 
 /// Radial sphere kernels (slots in Need) at four effective depths z.
-template <unsigned Need>
-TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* out)
+template <unsigned Need> TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* out)
 {
     const V a = Set(g.a), a2 = Set(g.a2), a3 = Set(g.a3), r = Set(g.r), r2 = Set(g.r2);
     const V pi = Set(Pi), zero = Set(0.0);
@@ -59,11 +58,12 @@ TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* out)
     const V S2 = Sel(d2 > Set(1e-14), Sqrt(Max(d2, zero)), zero);
     const M hasS3 = (r2 - l12) > Set(1e-14);
     const V zp = Sel(z < Set(0.0005), zero, z);
-    const V Q = Sel(S1 > zero, l12 * l12 * (Set(3.0) * a2 + l12) / (Set(2.0) * a3 + (Set(2.0) * a2 + l12) * S1),
-                    Set(2.0) * a3);
+    const V Q =
+        Sel(S1 > zero, l12 * l12 * (Set(3.0) * a2 + l12) / (Set(2.0) * a3 + (Set(2.0) * a2 + l12) * S1), Set(2.0) * a3);
     if constexpr ((Need & Bit(Z0)) != 0) {
         const V S2e = std::fabs(g.a - g.r) < 0.0001 ? Sel(z < Set(0.0005), zero, S2) : S2;
-        out[Z0] = Set(Pi / 2) * ((Set(2.0) * a2 + Set(2.0) * zz2 - r2) * A - ((Set(2.0) * a2 - Set(3.0) * l12) / a) * S2e);
+        out[Z0] =
+            Set(Pi / 2) * ((Set(2.0) * a2 + Set(2.0) * zz2 - r2) * A - ((Set(2.0) * a2 - Set(3.0) * l12) / a) * S2e);
     }
     if constexpr ((Need & Bit(L1)) != 0) out[L1] = pi * r * (zero - zp * A + S1 + Q / (Set(3.0) * r2));
     if constexpr ((Need & Bit(ZZ)) != 0) out[ZZ] = Set(2.0) * pi * (zp * A - S1);

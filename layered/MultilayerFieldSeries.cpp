@@ -12,8 +12,8 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
-#include <numbers>
 #include <cmath>
+#include <numbers>
 
 namespace Multilayer {
 
@@ -331,7 +331,7 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
         double accN[MaxLevels][NSlots] = {}, accT[MaxLevels][NSlots] = {};
         const std::size_t n = tc.levelStart[sn.n];
         int m = 0;
-        auto add = [&](std::size_t j0, std::size_t count, const double (*pn)[4], const double (*pt)[4]) {
+        auto add = [&](std::size_t j0, std::size_t count, const double(*pn)[4], const double(*pt)[4]) {
             for (std::size_t q = 0; q < count; ++q) {
                 while (j0 + q >= tc.levelStart[m + 1]) ++m;
                 for (unsigned sl = 0; sl < NSlots; ++sl) {
@@ -362,8 +362,7 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
 
 /// The driver of SumRow, four terms at a time with AVX2 (sphere kernels, double precision).
 template <unsigned NeedN, unsigned NeedT>
-TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn,
-                             LevelSums& st)
+TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn, LevelSums& st)
 {
     using namespace kernel::avx;
     if (sn.n > 1) {
@@ -518,7 +517,8 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
     // One coating sums in extended precision when its amplitude growth times (depth/a)² of its
     // deepest images exceeds what double resolves (see PrepareField), for this contact.
     const double deepest = c.ak0 > 0 ? Field.deepPerThickness * c.d[0] / c.ak0 : 0.0;
-    c.wide = Field.wide || (Field.lay == 1 && Field.wideGrowth * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit);
+    c.wide =
+        Field.wide || (Field.lay == 1 && Field.wideGrowth * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit);
     // Tangential traction amplitude: the pressure amplitude scaled by Ft/Fn, or, without a
     // normal force, the Hertz amplitude of Ft itself.
     if (!c.tangential)
@@ -617,8 +617,7 @@ double Sig1RawT(const FieldContext& c, const Sums& s, const LayerMat& M)
 }
 
 /// One pass over the point's row for the slots of a normal (N) and a tangential (T) formula.
-template <unsigned N, unsigned T>
-struct Pass {
+template <unsigned N, unsigned T> struct Pass {
     LevelSums n, t;
     double w[MaxLevels];
     explicit Pass(const FieldContext& c, bool torsion) : n(FieldOf(c)), t(FieldOf(c))
@@ -645,8 +644,7 @@ struct Pass {
 /// sums over the levels, and where the set-up asks for it the field is their extrapolated limit: a
 /// displacement's own, a stress's with the weights of uz at the point (its own partial sums change
 /// sign with the position, τxz near the contact edge, and would not extrapolate smoothly).
-template <class F>
-double Lim(const LevelSums& L, F&& f, bool displacement = false)
+template <class F> double Lim(const LevelSums& L, F&& f, bool displacement = false)
 {
     double s[MaxLevels];
     double acc = 0;
@@ -681,12 +679,16 @@ double ww(const FieldContext& c)
 {
     if (!FieldOf(c).normalOn) return 0.0;
     const LayerMat M(c);
-    return Zr(Lim(Pass<WwN, 0>(c, false).n, [&](const Sums& s) { return WwRawN(c, s, M); }, true), c, true);
+    return Zr(Lim(
+                  Pass<WwN, 0>(c, false).n, [&](const Sums& s) { return WwRawN(c, s, M); }, true),
+              c, true);
 }
 double uu(const FieldContext& c, std::int16_t w)
 {
     if (K::Angular(c, 1, w) == 0.0) return 0.0;
-    return Zr(Lim(Pass<UuN, 0>(c, false).n, [&](const Sums& s) { return UuRawN(c, s, w); }, true), c, true);
+    return Zr(Lim(
+                  Pass<UuN, 0>(c, false).n, [&](const Sums& s) { return UuRawN(c, s, w); }, true),
+              c, true);
 }
 double zz(const FieldContext& c)
 {
@@ -718,12 +720,16 @@ double wwt(const FieldContext& c)
 {
     if (!c.tangential) return 0.0;
     const LayerMat M(c);
-    return Zr(Lim(Pass<0, WwT>(c, false).t, [&](const Sums& s) { return WwRawT(c, s, M); }, true), c, true);
+    return Zr(Lim(
+                  Pass<0, WwT>(c, false).t, [&](const Sums& s) { return WwRawT(c, s, M); }, true),
+              c, true);
 }
 double uut(const FieldContext& c, std::int16_t w)
 {
     if (!c.tangential || (w != 1 && w != 2)) return 0.0;
-    return Zr(Lim(Pass<0, UuT>(c, true).t, [&](const Sums& s) { return UuRawT(c, s, w); }, true), c, true);
+    return Zr(Lim(
+                  Pass<0, UuT>(c, true).t, [&](const Sums& s) { return UuRawT(c, s, w); }, true),
+              c, true);
 }
 double zzt(const FieldContext& c)
 {
@@ -766,30 +772,31 @@ double wwAll(const FieldContext& c)
 {
     const Pass<WwN, WwT> p(c, false);
     const LayerMat M(c);
-    return Both(c, p, [&](const Sums& s) { return WwRawN(c, s, M); }, [&](const Sums& s) { return WwRawT(c, s, M); },
-                true);
+    return Both(
+        c, p, [&](const Sums& s) { return WwRawN(c, s, M); }, [&](const Sums& s) { return WwRawT(c, s, M); }, true);
 }
 
 double uuAll(const FieldContext& c, std::int16_t w)
 {
     const Pass<UuN, UuT> p(c, true);
-    return Both(c, p, [&](const Sums& s) { return UuRawN(c, s, w); }, [&](const Sums& s) { return UuRawT(c, s, w); },
-                true);
+    return Both(
+        c, p, [&](const Sums& s) { return UuRawN(c, s, w); }, [&](const Sums& s) { return UuRawT(c, s, w); }, true);
 }
 
 double zzAll(const FieldContext& c)
 {
     const Pass<ZzN, ZzT> p(c, false);
     const LayerMat M(c);
-    return Both(c, p, [&](const Sums& s) { return ZzRawN(c, s, M); }, [&](const Sums& s) { return ZzRawT(c, s, M); });
+    return Both(
+        c, p, [&](const Sums& s) { return ZzRawN(c, s, M); }, [&](const Sums& s) { return ZzRawT(c, s, M); });
 }
 
 double tauAll(const FieldContext& c, std::int16_t w)
 {
     const Pass<TauN, TauT> p(c, true);
     const LayerMat M(c);
-    return Both(c, p, [&](const Sums& s) { return TauRawN(c, s, M, w); },
-                [&](const Sums& s) { return TauRawT(c, s, M, w); });
+    return Both(
+        c, p, [&](const Sums& s) { return TauRawN(c, s, M, w); }, [&](const Sums& s) { return TauRawT(c, s, M, w); });
 }
 
 namespace {
@@ -798,9 +805,12 @@ double InPlane(const FieldContext& c, double sign)
 {
     const Pass<Sig1N | Sig2N, Sig1T | Sig2T> p(c, true);
     const LayerMat M(c);
-    return (Both(c, p, [&](const Sums& s) { return Sig1RawN(c, s, M); }, [&](const Sums& s) { return Sig1RawT(c, s, M); }) +
-            sign * Both(c, p, [&](const Sums& s) { return Sig2RawN(c, s, M, 1); },
-                        [&](const Sums& s) { return Sig2RawT(c, s, M, 1); })) /
+    return (Both(
+                c, p, [&](const Sums& s) { return Sig1RawN(c, s, M); },
+                [&](const Sums& s) { return Sig1RawT(c, s, M); }) +
+            sign * Both(
+                       c, p, [&](const Sums& s) { return Sig2RawN(c, s, M, 1); },
+                       [&](const Sums& s) { return Sig2RawT(c, s, M, 1); })) /
            2.0;
 }
 }  // namespace
@@ -812,8 +822,9 @@ double tau_xy(const FieldContext& c)
 {
     const Pass<Sig2N, Sig2T> p(c, true);
     const LayerMat M(c);
-    return Both(c, p, [&](const Sums& s) { return Sig2RawN(c, s, M, 2); },
-                [&](const Sums& s) { return Sig2RawT(c, s, M, 2); }) /
+    return Both(
+               c, p, [&](const Sums& s) { return Sig2RawN(c, s, M, 2); },
+               [&](const Sums& s) { return Sig2RawT(c, s, M, 2); }) /
                2.0 +
            c.aIntStress.XY;
 }
@@ -823,10 +834,10 @@ double hyd(const FieldContext& c)
     const Pass<ZzN | Sig1N, ZzT | Sig1T> p(c, false);
     const LayerMat M(c);
     const Parameter::TIntStress& a = c.aIntStress;
-    const double s1 = Both(c, p, [&](const Sums& s) { return Sig1RawN(c, s, M); },
-                           [&](const Sums& s) { return Sig1RawT(c, s, M); });
-    const double sz = Both(c, p, [&](const Sums& s) { return ZzRawN(c, s, M); },
-                           [&](const Sums& s) { return ZzRawT(c, s, M); });
+    const double s1 = Both(
+        c, p, [&](const Sums& s) { return Sig1RawN(c, s, M); }, [&](const Sums& s) { return Sig1RawT(c, s, M); });
+    const double sz = Both(
+        c, p, [&](const Sums& s) { return ZzRawN(c, s, M); }, [&](const Sums& s) { return ZzRawT(c, s, M); });
     return (s1 + a.XX + a.YY + sz + a.ZZ) / 3.0;
 }
 
@@ -837,8 +848,8 @@ double AbsDef(const FieldContext& c)
     const auto un = [&](std::int16_t w) { return [&c, w](const Sums& s) { return UuRawN(c, s, w); }; };
     const auto ut = [&](std::int16_t w) { return [&c, w](const Sums& s) { return UuRawT(c, s, w); }; };
     const double ux = Both(c, p, un(1), ut(1), true), uy = Both(c, p, un(2), ut(2), true);
-    const double uz = Both(c, p, [&](const Sums& s) { return WwRawN(c, s, M); },
-                           [&](const Sums& s) { return WwRawT(c, s, M); }, true);
+    const double uz = Both(
+        c, p, [&](const Sums& s) { return WwRawN(c, s, M); }, [&](const Sums& s) { return WwRawT(c, s, M); }, true);
     return std::sqrt(ux * ux + uy * uy + uz * uz);
 }
 

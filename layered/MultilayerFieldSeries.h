@@ -38,20 +38,20 @@ struct Row {
 /// The prepared field set-up.
 struct FieldSetup {
     int lay = 0;
-    bool normalOn = false;      ///< the normal-load series has a kernel (sphere, or punch with one coating)
-    bool punch = false;         ///< one coating under a flat punch: the punch kernels
-    bool tangOn = false;        ///< tangential series present (sphere and |Ft| ≥ 1e-8)
-    bool avx2 = false;          ///< four-wide kernels (two and three coatings) on this processor
-    std::uint8_t spitze = 1;    ///< indenter code taken in at the set-up
+    bool normalOn = false;         ///< the normal-load series has a kernel (sphere, or punch with one coating)
+    bool punch = false;            ///< one coating under a flat punch: the punch kernels
+    bool tangOn = false;           ///< tangential series present (sphere and |Ft| ≥ 1e-8)
+    bool avx2 = false;             ///< four-wide kernels (two and three coatings) on this processor
+    std::uint8_t spitze = 1;       ///< indenter code taken in at the set-up
     double maxIntStressDepth = 0;  ///< µm
-    double d[3] = {};           ///< coating thicknesses (solver units) the offsets b were built with
-    int levels = 0;             ///< pass levels of the series (one coating: round trips; else the largest pass count)
-    int groups = 0;             ///< level groups the sums keep apart: the levels when extrapolated, else 1
-    bool accelerate = false;    ///< the field is the extrapolated limit of the partial sums over the levels
-    bool wide = false;          ///< terms evaluated and summed in extended precision (cancelling amplitudes)
-    double wideGrowth = 0;      ///< one coating: amplitude growth the sums resolve, against the double limit
+    double d[3] = {};              ///< coating thicknesses (solver units) the offsets b were built with
+    int levels = 0;               ///< pass levels of the series (one coating: round trips; else the largest pass count)
+    int groups = 0;               ///< level groups the sums keep apart: the levels when extrapolated, else 1
+    bool accelerate = false;      ///< the field is the extrapolated limit of the partial sums over the levels
+    bool wide = false;            ///< terms evaluated and summed in extended precision (cancelling amplitudes)
+    double wideGrowth = 0;        ///< one coating: amplitude growth the sums resolve, against the double limit
     double deepPerThickness = 0;  ///< one coating: depth of the deepest images per coating thickness
-    std::vector<Row> rows;      ///< rows 0 .. lay + 1 (row 0 unused)
+    std::vector<Row> rows;        ///< rows 0 .. lay + 1 (row 0 unused)
 };
 
 /// Whether the four-wide kernels may be used where the processor has them (for checks).

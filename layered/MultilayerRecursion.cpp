@@ -77,8 +77,7 @@ constexpr std::size_t Pair(int k, int l) { return static_cast<std::size_t>(l * (
 
 std::size_t Cell(int row, const int k[3], const int l[3])
 {
-    return ((static_cast<std::size_t>(row) * gPairs[2] + Pair(k[2], l[2])) * gPairs[1] + Pair(k[1], l[1])) *
-               gPairs[0] +
+    return ((static_cast<std::size_t>(row) * gPairs[2] + Pair(k[2], l[2])) * gPairs[1] + Pair(k[1], l[1])) * gPairs[0] +
            Pair(k[0], l[0]);
 }
 
@@ -190,7 +189,8 @@ void Steps(Series& s, bool tangential, int n, const int from[3], const int to[3]
 void Collect(Accumulator& acc, ImageArray& out, bool torsion, std::size_t& cells)
 {
     cells += acc.written;
-    const int caps[3] = {static_cast<int>(gDims[0]) - 1, static_cast<int>(gDims[1]) - 1, static_cast<int>(gDims[2]) - 1};
+    const int caps[3] = {static_cast<int>(gDims[0]) - 1, static_cast<int>(gDims[1]) - 1,
+                         static_cast<int>(gDims[2]) - 1};
     const std::size_t block = torsion ? gDims[0] : gPairs[0];
     std::size_t c = 0;
     for (std::size_t row = 0; row < out.size(); ++row)
@@ -223,8 +223,12 @@ void RunSteps(int n, const int l[3], bool tangential)
 {
     const int r[3] = {l[0], l[1], l[2]};
     const bool t = tangential;
-    auto call = t ? (n == 1 ? BerechneCti_1 : n == 2 ? BerechneCti_2 : BerechneCti_3)
-                  : (n == 1 ? BerechneCi_1 : n == 2 ? BerechneCi_2 : BerechneCi_3);
+    auto call = t ? (n == 1   ? BerechneCti_1
+                     : n == 2 ? BerechneCti_2
+                              : BerechneCti_3)
+                  : (n == 1   ? BerechneCi_1
+                     : n == 2 ? BerechneCi_2
+                              : BerechneCi_3);
     call(n, r[0], r[0], r[1], r[1], r[2], r[2]);
 }
 
@@ -292,8 +296,7 @@ void BuildImageSeries()
     gNormal.torsion = false;
     gNormal.calls = &Counters.normalCalls;
     if (tangential) {
-        for (Accumulator* a : {&gTangential.p1, &gTangential.p2, &gTangential.m1, &gTangential.m2})
-            a->Prepare(cells);
+        for (Accumulator* a : {&gTangential.p1, &gTangential.p2, &gTangential.m1, &gTangential.m2}) a->Prepare(cells);
         gTangential.p3.Prepare(tcells);
         gTangential.m3.Prepare(tcells);
         gTangential.torsion = true;
@@ -314,8 +317,10 @@ void BuildImageSeries()
                     if (l[2] < 0 || l[2] > caps[2]) continue;
                     bool ok = l[n - 1] >= 1;
                     for (int j = 0; j < 3 && ok; ++j) {
-                        if (j < n - 1) ok = l[j] % 2 == 1;
-                        else if (j > n - 1) ok = l[j] % 2 == 0;
+                        if (j < n - 1)
+                            ok = l[j] % 2 == 1;
+                        else if (j > n - 1)
+                            ok = l[j] % 2 == 0;
                     }
                     if (!ok) continue;
                     RunSteps(n, l, false);

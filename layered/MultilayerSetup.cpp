@@ -282,8 +282,8 @@ SetupInput SetupInput::FromModel(const Parameter::Model& m)
 
 Setup BuildSetup(const SetupInput& in)
 {
-    const bool usable = in.lay >= 1 && in.lay <= 3 && in.mat.size() > std::size_t(in.lay) &&
-                        in.thickness.size() > std::size_t(in.lay);
+    const bool usable =
+        in.lay >= 1 && in.lay <= 3 && in.mat.size() > std::size_t(in.lay) && in.thickness.size() > std::size_t(in.lay);
     SetupInput safe;
     const SetupInput& use = usable ? in : safe;
     Setup s = Assemble(use, CachedSeries(KeyOf(use)));

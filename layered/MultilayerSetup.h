@@ -55,13 +55,13 @@ extern double vorf;      ///< amplitude of the contact-pressure profile, solver 
 extern double Ei, ni;    ///< indenter modulus (TPa) and Poisson ratio
 
 // ---- Layer stack and materials ----
-extern std::vector<double> h;   ///< interface depths: h[0] = 0, h[n] bottom of coating n, h[lay+1] = 1e12
-extern std::vector<double> di;  ///< thicknesses, solver length, model order (0 = substrate)
-extern std::vector<double> E, ny;                ///< modulus (TPa) and Poisson ratio, 0 = top coating
-extern std::vector<double> A11, A13, A44, A66;   ///< elastic constants, TPa
-extern std::vector<double> m1, m2, G1, G2, G3;   ///< constants of potentials x, y and the torsion potential
-extern std::vector<double> Ha;                   ///< (1 - ν²) / (π E), 1/TPa
-extern bool BadRatio;                            ///< adjacent moduli differ by more than the allowed factor
+extern std::vector<double> h;      ///< interface depths: h[0] = 0, h[n] bottom of coating n, h[lay+1] = 1e12
+extern std::vector<double> di;     ///< thicknesses, solver length, model order (0 = substrate)
+extern std::vector<double> E, ny;  ///< modulus (TPa) and Poisson ratio, 0 = top coating
+extern std::vector<double> A11, A13, A44, A66;           ///< elastic constants, TPa
+extern std::vector<double> m1, m2, G1, G2, G3;           ///< constants of potentials x, y and the torsion potential
+extern std::vector<double> Ha;                           ///< (1 - ν²) / (π E), 1/TPa
+extern bool BadRatio;                                    ///< adjacent moduli differ by more than the allowed factor
 extern std::vector<Parameter::TIntStresses> mIntStress;  ///< copy of the intrinsic stresses, model order
 
 // ---- Series orders ----
@@ -97,8 +97,8 @@ struct SeriesData {
     int l1dim = 1, l2dim = 1, l3dim = 1;
     std::vector<double> E, ny, A11, A13, A44, A66, m1, m2, G1, G2, G3, Ha;
     bool BadRatio = false;
-    double ifak = 1;           ///< length scale of h
-    std::vector<double> h;     ///< interface depths at that scale
+    double ifak = 1;        ///< length scale of h
+    std::vector<double> h;  ///< interface depths at that scale
     ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
     RecursionCounters counters;
     series::FieldSetup field;  ///< the prepared terms of the field evaluation
@@ -108,9 +108,9 @@ struct SeriesData {
 struct SetupInput {
     Parameter::Paramtyp par;
     int lay = 0;
-    Parameter::MatArray mat;             ///< model order, 0 = substrate
+    Parameter::MatArray mat;  ///< model order, 0 = substrate
     Parameter::Materialtyp3 ind;
-    Parameter::DickenArray thickness;    ///< µm, model order
+    Parameter::DickenArray thickness;  ///< µm, model order
     Parameter::TIntStressArray intStress;
     int accuracy = 8;
     Parameter::TContactmode mode = Parameter::cmPressure;

@@ -16,9 +16,8 @@ double SoundSpeed(double E, double n, double rho)
 
 double FStudent(std::int32_t n)
 {
-    static constexpr double table[21] = {1.0,   1.0,   3.043, 1.837, 1.388, 1.15, 0.999,
-                                         0.894, 0.815, 0.754, 0.704, 0.664, 0.629, 0.6,
-                                         0.573, 0.551, 0.53,  0.512, 0.495, 0.48,  0.466};
+    static constexpr double table[21] = {1.0,   1.0,   3.043, 1.837, 1.388, 1.15, 0.999, 0.894, 0.815, 0.754, 0.704,
+                                         0.664, 0.629, 0.6,   0.573, 0.551, 0.53, 0.512, 0.495, 0.48,  0.466};
     if (n < 0) return 1.0;  // no count: as for 0 and 1 measurements
     if (n <= 20) return table[n];
     return 2.0 / std::sqrt(static_cast<double>(n));

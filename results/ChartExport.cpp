@@ -63,15 +63,12 @@ QDateTime DateTimeOf(double days)
 QString DateTimeText(double days)
 {
     const auto& f = Parameter::LocalFormat;
-    const QString format = (f.ShortDateFormat.isEmpty() ? QStringLiteral("dd.MM.yyyy") : f.ShortDateFormat) +
-                           u' ' + (f.LongTimeFormat.isEmpty() ? QStringLiteral("HH:mm:ss") : f.LongTimeFormat);
+    const QString format = (f.ShortDateFormat.isEmpty() ? QStringLiteral("dd.MM.yyyy") : f.ShortDateFormat) + u' ' +
+                           (f.LongTimeFormat.isEmpty() ? QStringLiteral("HH:mm:ss") : f.LongTimeFormat);
     return DateTimeOf(days).toString(format);
 }
 
-QString TitleLine(const Results::ChartText& text, int line)
-{
-    return text.visible ? text.line(line) : QString();
-}
+QString TitleLine(const Results::ChartText& text, int line) { return text.visible ? text.line(line) : QString(); }
 
 QString AxisLine(const Axis& axis, const QString& name)
 {
@@ -105,10 +102,7 @@ bool WriteTextFile(const QString& fileName, const QString& text)
     return true;
 }
 
-double Round12(double v)
-{
-    return std::abs(v) < 1e6 ? std::round(v * 1e12) / 1e12 : v;
-}
+double Round12(double v) { return std::abs(v) < 1e6 ? std::round(v * 1e12) / 1e12 : v; }
 
 // Decimals a number needs in the workbook: the digits after the point of its shortest text; for
 // the exponent form the digits of the mantissa plus the negative exponent.
@@ -152,16 +146,16 @@ Tensoria::Status WriteWorkbook(const QString& fileName, const ChartModel& chart)
     using namespace RessourceStringUnit;
     if (WorkbookLocked(fileName)) {
         if (BeepHook()) BeepHook()();
-        ConfigFilesUnit::CurrentFileUi().ShowMessage(
-            General_File + QStringLiteral(": ") + fileName + General_IsOpen + CrLf + General_TryAgain,
-            General_Information, ConfigFilesUnit::MessageIcon::Information);
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(General_File + QStringLiteral(": ") + fileName + General_IsOpen +
+                                                         CrLf + General_TryAgain,
+                                                     General_Information, ConfigFilesUnit::MessageIcon::Information);
         return Tensoria::Status::Failure(Tensoria::StatusCode::IoError);
     }
     const bool map = IsMap(chart);
     const QString title = chart.title.lines.join(u'\n');
-    const QString fallback =
-        Parameter::GetOSLanguageIDStr().toUpper().contains(QStringLiteral("DEU")) ? QStringLiteral("Tabelle1")
-                                                                                  : QStringLiteral("Sheet1");
+    const QString fallback = Parameter::GetOSLanguageIDStr().toUpper().contains(QStringLiteral("DEU"))
+                                 ? QStringLiteral("Tabelle1")
+                                 : QStringLiteral("Sheet1");
     Results::Workbook book(title.trimmed().isEmpty() ? fallback : Results::Workbook::SheetName(title, fallback));
     book.setHeaderRows(2);
 
@@ -232,8 +226,10 @@ Tensoria::Status WriteWorkbook(const QString& fileName, const ChartModel& chart)
         int d = -1;
         for (int row = 3; row <= lastRow; ++row)
             if (auto v = book.numberAt(row, column)) d = std::max(d, DecimalsOf(*v));
-        if (d == 0) book.setColumnFormat(column, QStringLiteral("#,##0"));
-        else if (d > 0) book.setColumnFormat(column, QStringLiteral("#,##0.") + QString(d, u'0'));
+        if (d == 0)
+            book.setColumnFormat(column, QStringLiteral("#,##0"));
+        else if (d > 0)
+            book.setColumnFormat(column, QStringLiteral("#,##0.") + QString(d, u'0'));
     }
 
     QString error;
@@ -257,9 +253,8 @@ std::vector<MapPoint> SortedMapPoints(const Series& series)
     for (std::size_t ix = 0; ix < g.nx(); ++ix)
         for (std::size_t iz = 0; iz < g.nz(); ++iz)
             if (std::isfinite(g.at(ix, iz))) points.push_back({g.x[ix], g.z[iz], g.at(ix, iz)});
-    std::stable_sort(points.begin(), points.end(), [](const MapPoint& a, const MapPoint& b) {
-        return a.z < b.z || (a.z == b.z && a.x < b.x);
-    });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const MapPoint& a, const MapPoint& b) { return a.z < b.z || (a.z == b.z && a.x < b.x); });
     return points;
 }
 
@@ -442,8 +437,10 @@ QString ProposedFileName(const QString& lastFileRead, const QString& chartTitle)
 {
     QString title = chartTitle.trimmed();
     for (QChar& ch : title)
-        if (ch == u'\r' || ch == u'\n' || ch == u'\t') ch = u' ';
-        else if (QStringLiteral("/\\:*?\"<>|").contains(ch)) ch = u'_';
+        if (ch == u'\r' || ch == u'\n' || ch == u'\t')
+            ch = u' ';
+        else if (QStringLiteral("/\\:*?\"<>|").contains(ch))
+            ch = u'_';
     return QFileInfo(lastFileRead).fileName() + u'_' + title.simplified();
 }
 

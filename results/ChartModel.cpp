@@ -10,10 +10,8 @@ MapGrid MapGrid::Regular(std::size_t nx, double x0, double x1, std::size_t nz, d
     MapGrid g;
     g.x.resize(nx);
     g.z.resize(nz);
-    for (std::size_t i = 0; i < nx; ++i)
-        g.x[i] = nx > 1 ? x0 + (x1 - x0) * double(i) / double(nx - 1) : x0;
-    for (std::size_t j = 0; j < nz; ++j)
-        g.z[j] = nz > 1 ? z0 + (z1 - z0) * double(j) / double(nz - 1) : z0;
+    for (std::size_t i = 0; i < nx; ++i) g.x[i] = nx > 1 ? x0 + (x1 - x0) * double(i) / double(nx - 1) : x0;
+    for (std::size_t j = 0; j < nz; ++j) g.z[j] = nz > 1 ? z0 + (z1 - z0) * double(j) / double(nz - 1) : z0;
     g.y.assign(nx * nz, value);
     return g;
 }
@@ -22,8 +20,7 @@ ValueRange FiniteRange(const MapGrid& grid)
 {
     ValueRange r;
     for (double v : grid.y) {
-        if (!std::isfinite(v))
-            continue;
+        if (!std::isfinite(v)) continue;
         if (!r.found) {
             r.minimum = r.maximum = v;
             r.found = true;
@@ -48,11 +45,9 @@ QColor Mix(const QColor& a, const QColor& b, double t)
 
 QColor Palette::color(int i) const
 {
-    if (steps <= 1)
-        return low;
+    if (steps <= 1) return low;
     const double t = std::clamp(double(i) / double(steps - 1), 0.0, 1.0);
-    if (!useColorRange)
-        return Mix(low, high, t);
+    if (!useColorRange) return Mix(low, high, t);
     return t < 0.5 ? Mix(low, middle, 2 * t) : Mix(middle, high, 2 * t - 1);
 }
 
@@ -69,18 +64,15 @@ void Series::add(double px, double py, double perror)
 {
     x.push_back(px);
     y.push_back(py);
-    if (kind == SeriesKind::ErrorBar)
-        error.push_back(perror);
+    if (kind == SeriesKind::ErrorBar) error.push_back(perror);
 }
 
 int Axis::formatDecimals() const
 {
     const qsizetype dot = labelFormat.indexOf(u'.');
-    if (dot < 0)
-        return 0;
+    if (dot < 0) return 0;
     int n = 0;
-    for (qsizetype i = dot + 1; i < labelFormat.size() && (labelFormat[i] == u'0' || labelFormat[i] == u'#'); ++i)
-        ++n;
+    for (qsizetype i = dot + 1; i < labelFormat.size() && (labelFormat[i] == u'0' || labelFormat[i] == u'#'); ++i) ++n;
     return n;
 }
 
@@ -99,18 +91,15 @@ std::vector<Axis*> ChartModel::axisList()
 {
     std::vector<Axis*> list;
     list.reserve(axes.size() + customAxes.size());
-    for (Axis& a : axes)
-        list.push_back(&a);
-    for (Axis& a : customAxes)
-        list.push_back(&a);
+    for (Axis& a : axes) list.push_back(&a);
+    for (Axis& a : customAxes) list.push_back(&a);
     return list;
 }
 
 Series* ChartModel::find(const QString& seriesName)
 {
     for (Series& s : series)
-        if (s.name == seriesName)
-            return &s;
+        if (s.name == seriesName) return &s;
     return nullptr;
 }
 

@@ -68,8 +68,8 @@ struct ContourStyle {
 /// Surface look.
 struct SurfaceStyle {
     bool wireFrame = false;
-    bool frame = true;          ///< grid lines over the surface
-    int transparency = 0;       ///< percent
+    bool frame = true;     ///< grid lines over the surface
+    int transparency = 0;  ///< percent
     QColor penColor = Qt::black;
 };
 
@@ -86,18 +86,18 @@ struct Series {
     int verticalAxis = 0;    ///< 0 left, 1 right, 2 both, 3 custom
     bool xDateTime = false;  ///< x values are date-times
 
-    int penWidth = 1;        ///< line pen
-    int errorPenWidth = 1;   ///< error-bar pen
+    int penWidth = 1;       ///< line pen
+    int errorPenWidth = 1;  ///< error-bar pen
     bool marksVisible = false;
     MarkStyle markStyle = MarkStyle::Circle;
     int markWidth = 3, markHeight = 3;
 
-    std::vector<double> x, y;  ///< curve and point data (line, fast line, point, error bar)
-    std::vector<double> error; ///< error-bar data: one error per point
+    std::vector<double> x, y;         ///< curve and point data (line, fast line, point, error bar)
+    std::vector<double> error;        ///< error-bar data: one error per point
     std::vector<QColor> pointColors;  ///< bars: one colour per bar (empty: the series colour)
     std::vector<QString> labels;      ///< bars: text of each bar on the bottom axis (empty: numbers)
-    std::vector<double> z;     ///< depth-axis values of 3-D points and outlines (empty for 2-D series)
-    MapGrid grid;              ///< contour and surface data
+    std::vector<double> z;            ///< depth-axis values of 3-D points and outlines (empty for 2-D series)
+    MapGrid grid;                     ///< contour and surface data
     ContourStyle contour;
     SurfaceStyle surface;
     Palette palette;
@@ -119,7 +119,7 @@ struct Axis {
     bool titleVisible = true;
     double titleAngle = 90;
     bool labels = true;
-    int labelSize = 0;        ///< reserved label width, 0 automatic
+    int labelSize = 0;  ///< reserved label width, 0 automatic
     bool labelsOpposite = false;
     double labelAngle = 0;
     int tickLength = 4;
@@ -128,7 +128,7 @@ struct Axis {
     bool logarithmic = false;
     bool inverted = false;
     QString labelFormat = QStringLiteral("#,##0.###");  ///< "#" and "0" digits, "," grouping, "." point
-    double increment = 0;     ///< desired label step, 0 automatic
+    double increment = 0;                               ///< desired label step, 0 automatic
     bool gridVisible = true;
     int titleFontSize = 10, labelFontSize = 10;
 
@@ -154,7 +154,7 @@ struct Legend {
     bool pointValues = false;  ///< lists the values (colour steps) of a map instead of the series
     int fontSize = 10;
     bool customPosition = false;
-    int left = 0, top = 0;     ///< chart pixels when customPosition
+    int left = 0, top = 0;  ///< chart pixels when customPosition
 };
 
 /// The 3-D view values (rotation, elevation in degrees as the commander turns them).
@@ -208,8 +208,7 @@ public:
     /// Replaces the whole model.
     void setModel(ChartModel model);
     /// Changes the model through f and notifies once.
-    template <class F>
-    void update(F&& f)
+    template <class F> void update(F&& f)
     {
         f(model_);
         emit changed();

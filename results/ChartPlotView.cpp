@@ -19,22 +19,18 @@ namespace {
 // Contour bands and lines of one map, computed once per rebuild and drawn in pixel space.
 class ContourPlottable : public QCPAbstractPlottable {
 public:
-    ContourPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis, const Series& s)
-        : QCPAbstractPlottable(keyAxis, valueAxis)
+    ContourPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis, const Series& s) : QCPAbstractPlottable(keyAxis, valueAxis)
     {
         const std::vector<double> levels = LevelsOf(s);
-        if (s.contour.filled)
-            bands_ = ComputeBands(s.grid, levels);
+        if (s.contour.filled) bands_ = ComputeBands(s.grid, levels);
         lines_ = ComputeIsoLines(s.grid, levels);
         // Bands between the levels run through the palette; those below the first and above
         // the last level take its end colours.
         Palette p = s.palette;
         p.steps = std::max(1, int(levels.size()) - 1);
-        for (int b = 0; b <= int(levels.size()); ++b)
-            bandColors_.push_back(p.color(b - 1));
+        for (int b = 0; b <= int(levels.size()); ++b) bandColors_.push_back(p.color(b - 1));
         p.steps = int(levels.size());
-        for (int l = 0; l < p.steps; ++l)
-            lineColors_.push_back(s.contour.filled ? QColor(Qt::black) : p.color(l));
+        for (int l = 0; l < p.steps; ++l) lineColors_.push_back(s.contour.filled ? QColor(Qt::black) : p.color(l));
         lineWidth_ = s.penWidth;
         if (!s.grid.empty()) {
             keyRange_ = QCPRange(s.grid.x.front(), s.grid.x.back());
@@ -63,8 +59,7 @@ protected:
     {
         QCPAxis* kx = keyAxis();
         QCPAxis* vz = valueAxis();
-        if (!kx || !vz)
-            return;
+        if (!kx || !vz) return;
         QPolygonF poly;
         auto toPixels = [&](std::span<const QPointF> pts) {
             poly.resize(qsizetype(pts.size()));
@@ -108,8 +103,7 @@ class LevelLegendItem : public QCPAbstractLegendItem {
 public:
     LevelLegendItem(QCPLegend* legend, const QColor& color, const QString& text)
         : QCPAbstractLegendItem(legend), color_(color), text_(text)
-    {
-    }
+    {}
 
 protected:
     void draw(QCPPainter* painter) override
@@ -215,11 +209,9 @@ ChartPlotView::ChartPlotView(QWidget* parent) : QWidget(parent), plot_(new QCust
 
 void ChartPlotView::setDocument(ChartDocument* document)
 {
-    if (document_)
-        disconnect(document_, nullptr, this, nullptr);
+    if (document_) disconnect(document_, nullptr, this, nullptr);
     document_ = document;
-    if (document_)
-        connect(document_, &ChartDocument::changed, this, &ChartPlotView::rebuild);
+    if (document_) connect(document_, &ChartDocument::changed, this, &ChartPlotView::rebuild);
     rebuild();
 }
 
@@ -232,9 +224,10 @@ void ChartPlotView::drawSeries(const Series& s, const ChartModel& m)
     case SeriesKind::Line:
     case SeriesKind::FastLine: {
         const QPen pen(s.color, s.penWidth);
-        const QCPScatterStyle marks = s.kind == SeriesKind::Line && s.marksVisible
-                                          ? QCPScatterStyle(Shape(s.markStyle), s.color, std::max(s.markWidth, s.markHeight))
-                                          : QCPScatterStyle();
+        const QCPScatterStyle marks =
+            s.kind == SeriesKind::Line && s.marksVisible
+                ? QCPScatterStyle(Shape(s.markStyle), s.color, std::max(s.markWidth, s.markHeight))
+                : QCPScatterStyle();
         if (std::is_sorted(s.x.begin(), s.x.end())) {
             auto* g = new QCPGraph(keyAxis, valueAxis);
             g->setData(ToVector(s.x), ToVector(s.y), true);
@@ -270,12 +263,10 @@ void ChartPlotView::drawSeries(const Series& s, const ChartModel& m)
         break;
     }
     case SeriesKind::Contour:
-        if (!s.grid.valid() || s.grid.empty())
-            return;
+        if (!s.grid.valid() || s.grid.empty()) return;
         p = new ContourPlottable(keyAxis, valueAxis, s);
         break;
-    case SeriesKind::Surface:
-        return;  // drawn by the 3-D view
+    case SeriesKind::Surface: return;  // drawn by the 3-D view
     case SeriesKind::Bar: {
         // One bar plottable per bar, so that every bar keeps its own colour; the legend shows the last.
         QCPBars* last = nullptr;
@@ -286,33 +277,27 @@ void ChartPlotView::drawSeries(const Series& s, const ChartModel& m)
             b->setPen(QPen(Qt::black));
             b->setWidth(0.3);
             b->addData(s.x[i], s.y[i]);
-            if (last)
-                last->removeFromLegend();
+            if (last) last->removeFromLegend();
             last = b;
         }
         auto ticker = QSharedPointer<QCPAxisTickerText>::create();
         for (std::size_t i = 0; i < s.labels.size() && i < s.x.size(); ++i)
-            if (!s.labels[i].isEmpty())
-                ticker->addTick(s.x[i], s.labels[i]);
-        if (!ticker->ticks().isEmpty())
-            keyAxis->setTicker(ticker);
-        if (!last)
-            return;
+            if (!s.labels[i].isEmpty()) ticker->addTick(s.x[i], s.labels[i]);
+        if (!ticker->ticks().isEmpty()) keyAxis->setTicker(ticker);
+        if (!last) return;
         p = last;
         break;
     }
     }
     p->setName(s.title);
-    if (!m.legend.visible || !s.showInLegend)
-        p->removeFromLegend();
+    if (!m.legend.visible || !s.showInLegend) p->removeFromLegend();
 }
 
 void ChartPlotView::rebuild()
 {
     plot_->clearPlottables();
     QCPLayoutGrid* layout = plot_->plotLayout();
-    for (QCPTextElement* t : texts_)
-        layout->remove(t);
+    for (QCPTextElement* t : texts_) layout->remove(t);
     texts_.clear();
     layout->simplify();
     if (!document_) {
@@ -341,20 +326,19 @@ void ChartPlotView::rebuild()
     plot_->legend->setFont(lf);
 
     for (const Series& s : m.series)
-        if (s.active)
-            drawSeries(s, m);
+        if (s.active) drawSeries(s, m);
     // A legend of point values lists the colour steps of the first contour map, highest first.
     if (m.legend.visible && m.legend.pointValues) {
         for (const Series& s : m.series) {
-            if (!s.active || s.kind != SeriesKind::Contour || s.grid.empty())
-                continue;
+            if (!s.active || s.kind != SeriesKind::Contour || s.grid.empty()) continue;
             plot_->legend->clearItems();
             const std::vector<double> levels = LevelsOf(s);
             Palette p = s.palette;  // as the lines, or as the band above the level
             p.steps = s.contour.filled ? std::max(1, int(levels.size()) - 1) : int(levels.size());
             for (int l = int(levels.size()) - 1; l >= 0; --l)
-                plot_->legend->addItem(new LevelLegendItem(
-                    plot_->legend, p.color(l), FormatLevel(levels[std::size_t(l)], Parameter::LocalFormat.DecimalSeparator)));
+                plot_->legend->addItem(
+                    new LevelLegendItem(plot_->legend, p.color(l),
+                                        FormatLevel(levels[std::size_t(l)], Parameter::LocalFormat.DecimalSeparator)));
             break;
         }
     }
@@ -371,8 +355,7 @@ void ChartPlotView::rebuild()
     }
 
     auto addText = [&](const ChartText& t, bool top) {
-        if (!t.visible || t.lines.join(QString()).trimmed().isEmpty())
-            return;
+        if (!t.visible || t.lines.join(QString()).trimmed().isEmpty()) return;
         QFont f = font();
         f.setPointSize(std::max(1, t.fontSize));
         auto* e = new QCPTextElement(plot_, t.lines.join(u'\n'), f);

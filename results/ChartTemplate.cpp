@@ -90,15 +90,24 @@ void TextFromJson(Reader& r, const QJsonObject& o, ChartText& t)
 
 QJsonObject AxisToJson(const Axis& a)
 {
-    return {{"visible", a.visible},       {"title", a.title},
-            {"titleVisible", a.titleVisible}, {"titleAngle", a.titleAngle},
-            {"labels", a.labels},         {"labelSize", a.labelSize},
-            {"labelsOpposite", a.labelsOpposite}, {"labelAngle", a.labelAngle},
-            {"tickLength", a.tickLength}, {"automatic", a.automatic},
-            {"minimum", a.minimum},       {"maximum", a.maximum},
-            {"logarithmic", a.logarithmic}, {"inverted", a.inverted},
-            {"labelFormat", a.labelFormat}, {"increment", a.increment},
-            {"gridVisible", a.gridVisible}, {"titleFontSize", a.titleFontSize},
+    return {{"visible", a.visible},
+            {"title", a.title},
+            {"titleVisible", a.titleVisible},
+            {"titleAngle", a.titleAngle},
+            {"labels", a.labels},
+            {"labelSize", a.labelSize},
+            {"labelsOpposite", a.labelsOpposite},
+            {"labelAngle", a.labelAngle},
+            {"tickLength", a.tickLength},
+            {"automatic", a.automatic},
+            {"minimum", a.minimum},
+            {"maximum", a.maximum},
+            {"logarithmic", a.logarithmic},
+            {"inverted", a.inverted},
+            {"labelFormat", a.labelFormat},
+            {"increment", a.increment},
+            {"gridVisible", a.gridVisible},
+            {"titleFontSize", a.titleFontSize},
             {"labelFontSize", a.labelFontSize}};
 }
 
@@ -194,27 +203,32 @@ QByteArray ToJson(const ChartModel& chart)
     for (const Axis& a : chart.customAxes) custom.append(AxisToJson(a));
     for (const Series& s : chart.series) series.append(SeriesToJson(s));
     const Results::View3D& v = chart.view3D;
-    const QJsonObject root{
-        {"format", kFormat},
-        {"version", kVersion},
-        {"title", TextToJson(chart.title)},
-        {"subTitle", TextToJson(chart.subTitle)},
-        {"foot", TextToJson(chart.foot)},
-        {"axes", axes},
-        {"customAxes", custom},
-        {"legend",
-         QJsonObject{{"visible", chart.legend.visible}, {"pointValues", chart.legend.pointValues},
-                     {"fontSize", chart.legend.fontSize}, {"customPosition", chart.legend.customPosition},
-                     {"left", chart.legend.left}, {"top", chart.legend.top}}},
-        {"view3D",
-         QJsonObject{{"enabled", v.enabled}, {"orthogonal", v.orthogonal}, {"rotation", v.rotation},
-                     {"elevation", v.elevation}, {"horizontalOffset", v.horizontalOffset},
-                     {"verticalOffset", v.verticalOffset}, {"zoom", v.zoom}, {"perspective", v.perspective},
-                     {"depthPercent", v.depthPercent}}},
-        {"color", chart.color.name(QColor::HexArgb)},
-        {"backWallVisible", chart.backWallVisible},
-        {"frameVisible", chart.frameVisible},
-        {"series", series}};
+    const QJsonObject root{{"format", kFormat},
+                           {"version", kVersion},
+                           {"title", TextToJson(chart.title)},
+                           {"subTitle", TextToJson(chart.subTitle)},
+                           {"foot", TextToJson(chart.foot)},
+                           {"axes", axes},
+                           {"customAxes", custom},
+                           {"legend", QJsonObject{{"visible", chart.legend.visible},
+                                                  {"pointValues", chart.legend.pointValues},
+                                                  {"fontSize", chart.legend.fontSize},
+                                                  {"customPosition", chart.legend.customPosition},
+                                                  {"left", chart.legend.left},
+                                                  {"top", chart.legend.top}}},
+                           {"view3D", QJsonObject{{"enabled", v.enabled},
+                                                  {"orthogonal", v.orthogonal},
+                                                  {"rotation", v.rotation},
+                                                  {"elevation", v.elevation},
+                                                  {"horizontalOffset", v.horizontalOffset},
+                                                  {"verticalOffset", v.verticalOffset},
+                                                  {"zoom", v.zoom},
+                                                  {"perspective", v.perspective},
+                                                  {"depthPercent", v.depthPercent}}},
+                           {"color", chart.color.name(QColor::HexArgb)},
+                           {"backWallVisible", chart.backWallVisible},
+                           {"frameVisible", chart.frameVisible},
+                           {"series", series}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -227,8 +241,7 @@ Tensoria::Status FromJson(const QByteArray& json, ChartModel& look)
     if (error.error != QJsonParseError::NoError || !doc.isObject()) return bad;
     const QJsonObject root = doc.object();
     Reader r;
-    if (r.string(root, "format") != kFormat || r.integer(root, "version", 1, kVersion) != kVersion || !r.ok)
-        return bad;
+    if (r.string(root, "format") != kFormat || r.integer(root, "version", 1, kVersion) != kVersion || !r.ok) return bad;
 
     ChartModel out;
     TextFromJson(r, r.object(root, "title"), out.title);
@@ -236,7 +249,8 @@ Tensoria::Status FromJson(const QByteArray& json, ChartModel& look)
     TextFromJson(r, r.object(root, "foot"), out.foot);
     const QJsonArray axes = root.value(QLatin1String("axes")).toArray();
     if (axes.size() != Results::StandardAxisCount) return bad;
-    for (int i = 0; i < Results::StandardAxisCount; ++i) AxisFromJson(r, axes.at(i).toObject(), out.axes[std::size_t(i)]);
+    for (int i = 0; i < Results::StandardAxisCount; ++i)
+        AxisFromJson(r, axes.at(i).toObject(), out.axes[std::size_t(i)]);
     const QJsonValue custom = root.value(QLatin1String("customAxes"));
     if (!custom.isArray() || custom.toArray().size() > 1000) return bad;
     for (const QJsonValue& a : custom.toArray()) AxisFromJson(r, a.toObject(), out.customAxes.emplace_back());
@@ -299,7 +313,8 @@ Tensoria::Status Load(const QString& fileName, ChartModel& look)
 {
     if (QFileInfo(fileName).size() > kMaxFileSize) return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
     QByteArray bytes;
-    if (!ConfigFilesUnit::ReadWholeFile(fileName, bytes)) return Tensoria::Status::Failure(Tensoria::StatusCode::IoError);
+    if (!ConfigFilesUnit::ReadWholeFile(fileName, bytes))
+        return Tensoria::Status::Failure(Tensoria::StatusCode::IoError);
     return FromJson(bytes, look);
 }
 

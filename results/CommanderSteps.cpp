@@ -21,8 +21,7 @@ void DoRotate(Results::View3D& view, int dx, int dyUp, int commanderWidth, int c
 {
     view.orthogonal = false;
     if (commanderWidth > 0) view.rotation = TurnAngle(view.rotation, RoundHalfEven(dx * 90.0 / commanderWidth));
-    if (commanderHeight > 0)
-        view.elevation = TurnAngle(view.elevation, RoundHalfEven(dyUp * 90.0 / commanderHeight));
+    if (commanderHeight > 0) view.elevation = TurnAngle(view.elevation, RoundHalfEven(dyUp * 90.0 / commanderHeight));
 }
 
 void DoMove(Results::View3D& view, int dx, int dy)

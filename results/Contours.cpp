@@ -9,15 +9,12 @@ namespace Results {
 std::vector<double> AutomaticLevels(const MapGrid& grid, int n)
 {
     const ValueRange r = FiniteRange(grid);
-    if (!r.found)
-        return {};
-    if (r.maximum == r.minimum)
-        return {r.minimum};
+    if (!r.found) return {};
+    if (r.maximum == r.minimum) return {r.minimum};
     n = std::max(n, 2);
     std::vector<double> levels(static_cast<std::size_t>(n));
     const double step = (r.maximum - r.minimum) / double(n - 1);
-    for (int i = 0; i < n; ++i)
-        levels[std::size_t(i)] = r.minimum + i * step;
+    for (int i = 0; i < n; ++i) levels[std::size_t(i)] = r.minimum + i * step;
     levels.back() = r.maximum;
     return levels;
 }
@@ -29,8 +26,7 @@ std::vector<double> LevelsOf(const Series& series)
     // Levels from elsewhere (a template, a copy) may come unordered: ascending, finite, distinct.
     std::vector<double> levels;
     for (double v : series.contour.levels)
-        if (std::isfinite(v))
-            levels.push_back(v);
+        if (std::isfinite(v)) levels.push_back(v);
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     return levels;
@@ -71,8 +67,7 @@ bool CellVertices(const MapGrid& g, std::size_t i, std::size_t j, Vertex corner[
     double sum = 0;
     for (int k = 0; k < 4; ++k) {
         const double v = g.y[n[k]];
-        if (!std::isfinite(v))
-            return false;
+        if (!std::isfinite(v)) return false;
         corner[k] = {xs[k], zs[k], v, Key(n[k], kNode)};
         sum += v;
     }
@@ -90,8 +85,7 @@ std::uint64_t GridEdgeKey(const Vertex& p, const Vertex& q)
 
 // Crossing of level L on the edge (p, q) whose ends lie on different sides (above: v >= L).
 // Computed from the lower end upwards, so both cells sharing an edge find the same point.
-void Crossing(const Vertex& p, const Vertex& q, double level, std::uint64_t edgeKey, QPointF& pt,
-              std::uint64_t& key)
+void Crossing(const Vertex& p, const Vertex& q, double level, std::uint64_t edgeKey, QPointF& pt, std::uint64_t& key)
 {
     const Vertex& lo = p.v < q.v ? p : q;
     const Vertex& hi = p.v < q.v ? q : p;
@@ -110,19 +104,14 @@ bool TriangleSegment(const Vertex& a, const Vertex& b, const Vertex& c, std::uin
                      std::uint64_t kca, double level, Segment& s)
 {
     const bool ua = a.v >= level, ub = b.v >= level, uc = c.v >= level;
-    if (ua == ub && ub == uc)
-        return false;
+    if (ua == ub && ub == uc) return false;
     QPointF p[2];
     std::uint64_t k[2];
     int n = 0;
-    if (ua != ub)
-        Crossing(a, b, level, kab, p[n], k[n]), ++n;
-    if (ub != uc)
-        Crossing(b, c, level, kbc, p[n], k[n]), ++n;
-    if (n < 2 && uc != ua)
-        Crossing(c, a, level, kca, p[n], k[n]), ++n;
-    if (n < 2 || k[0] == k[1])
-        return false;
+    if (ua != ub) Crossing(a, b, level, kab, p[n], k[n]), ++n;
+    if (ub != uc) Crossing(b, c, level, kbc, p[n], k[n]), ++n;
+    if (n < 2 && uc != ua) Crossing(c, a, level, kca, p[n], k[n]), ++n;
+    if (n < 2 || k[0] == k[1]) return false;
     s = {p[0], p[1], k[0], k[1]};
     return true;
 }
@@ -131,8 +120,7 @@ bool TriangleSegment(const Vertex& a, const Vertex& b, const Vertex& c, std::uin
 void JoinSegments(const std::vector<Segment>& segs, int level, IsoLines& out)
 {
     const std::size_t n = segs.size();
-    if (n == 0)
-        return;
+    if (n == 0) return;
     struct End {
         std::uint64_t key;
         std::uint32_t ref;  // segment * 2 + end
@@ -142,23 +130,20 @@ void JoinSegments(const std::vector<Segment>& segs, int level, IsoLines& out)
         ends[2 * s] = {segs[s].ka, std::uint32_t(2 * s)};
         ends[2 * s + 1] = {segs[s].kb, std::uint32_t(2 * s + 1)};
     }
-    std::sort(ends.begin(), ends.end(), [](const End& l, const End& r) {
-        return l.key != r.key ? l.key < r.key : l.ref < r.ref;
-    });
+    std::sort(ends.begin(), ends.end(),
+              [](const End& l, const End& r) { return l.key != r.key ? l.key < r.key : l.ref < r.ref; });
     std::vector<char> used(n, 0);
     // Next unused segment with an end at key; returns its ref or -1.
     auto next = [&](std::uint64_t key) -> long {
-        auto it = std::lower_bound(ends.begin(), ends.end(), key,
-                                   [](const End& e, std::uint64_t k) { return e.key < k; });
+        auto it =
+            std::lower_bound(ends.begin(), ends.end(), key, [](const End& e, std::uint64_t k) { return e.key < k; });
         for (; it != ends.end() && it->key == key; ++it)
-            if (!used[it->ref / 2])
-                return long(it->ref);
+            if (!used[it->ref / 2]) return long(it->ref);
         return -1;
     };
     std::vector<QPointF> head, tail;
     for (std::size_t s0 = 0; s0 < n; ++s0) {
-        if (used[s0])
-            continue;
+        if (used[s0]) continue;
         used[s0] = 1;
         tail.assign({segs[s0].a, segs[s0].b});
         head.clear();
@@ -194,22 +179,19 @@ void JoinSegments(const std::vector<Segment>& segs, int level, IsoLines& out)
 IsoLines ComputeIsoLines(const MapGrid& grid, std::span<const double> levels)
 {
     IsoLines out;
-    if (!grid.valid() || grid.nx() < 2 || grid.nz() < 2 || levels.empty())
-        return out;
+    if (!grid.valid() || grid.nx() < 2 || grid.nz() < 2 || levels.empty()) return out;
     const std::size_t nx = grid.nx(), nz = grid.nz();
     std::vector<std::vector<Segment>> perLevel(levels.size());
     Vertex c[4], m;
     for (std::size_t i = 0; i + 1 < nx; ++i) {
         for (std::size_t j = 0; j + 1 < nz; ++j) {
-            if (!CellVertices(grid, i, j, c, m))
-                continue;
+            if (!CellVertices(grid, i, j, c, m)) continue;
             const double lo = std::min({c[0].v, c[1].v, c[2].v, c[3].v});
             const double hi = std::max({c[0].v, c[1].v, c[2].v, c[3].v});
             // Levels with lo < L <= hi cross the cell.
             auto first = std::upper_bound(levels.begin(), levels.end(), lo);
             auto last = std::upper_bound(levels.begin(), levels.end(), hi);
-            if (first == last)
-                continue;
+            if (first == last) continue;
             const std::uint64_t cell = i * (nz - 1) + j;
             std::uint64_t edge[4], spoke[4];
             for (int k = 0; k < 4; ++k) {
@@ -221,14 +203,12 @@ IsoLines ComputeIsoLines(const MapGrid& grid, std::span<const double> levels)
                 Segment s;
                 for (int k = 0; k < 4; ++k) {
                     const int k1 = (k + 1) % 4;
-                    if (TriangleSegment(m, c[k], c[k1], spoke[k], edge[k], spoke[k1], *it, s))
-                        perLevel[l].push_back(s);
+                    if (TriangleSegment(m, c[k], c[k1], spoke[k], edge[k], spoke[k1], *it, s)) perLevel[l].push_back(s);
                 }
             }
         }
     }
-    for (std::size_t l = 0; l < levels.size(); ++l)
-        JoinSegments(perLevel[l], int(l), out);
+    for (std::size_t l = 0; l < levels.size(); ++l) JoinSegments(perLevel[l], int(l), out);
     return out;
 }
 
@@ -248,8 +228,7 @@ void Clip(const std::vector<ClipVertex>& in, double bound, bool keepAbove, std::
         const ClipVertex& p = in[k];
         const ClipVertex& q = in[(k + 1) % n];
         const bool ip = inside(p), iq = inside(q);
-        if (ip)
-            out.push_back(p);
+        if (ip) out.push_back(p);
         if (ip != iq) {
             const double t = (bound - p.v) / (q.v - p.v);
             out.push_back({p.x + t * (q.x - p.x), p.z + t * (q.z - p.z), bound});
@@ -269,8 +248,7 @@ void AddPolygon(Bands& out, int band, std::initializer_list<QPointF> pts)
 Bands ComputeBands(const MapGrid& grid, std::span<const double> levels)
 {
     Bands out;
-    if (!grid.valid() || grid.nx() < 2 || grid.nz() < 2)
-        return out;
+    if (!grid.valid() || grid.nx() < 2 || grid.nz() < 2) return out;
     const std::size_t nx = grid.nx(), nz = grid.nz();
     const int nLevels = int(levels.size());
     Vertex c[4], m;
@@ -318,10 +296,8 @@ Bands ComputeBands(const MapGrid& grid, std::span<const double> levels)
                         Clip(poly, levels[std::size_t(b)], false, tmp);
                         poly.swap(tmp);
                     }
-                    if (poly.size() < 3)
-                        continue;
-                    for (const ClipVertex& v : poly)
-                        out.points.emplace_back(v.x, v.z);
+                    if (poly.size() < 3) continue;
+                    for (const ClipVertex& v : poly) out.points.emplace_back(v.x, v.z);
                     out.start.push_back(int(out.points.size()));
                     out.band.push_back(b);
                 }

@@ -26,8 +26,8 @@ std::vector<double> LevelsOf(const Series& series);
 struct IsoLines {
     std::vector<QPointF> points;
     std::vector<int> start{0};
-    std::vector<int> level;   ///< index of the polyline's level
-    std::vector<char> closed; ///< 1 when the polyline returns to its first point
+    std::vector<int> level;    ///< index of the polyline's level
+    std::vector<char> closed;  ///< 1 when the polyline returns to its first point
 
     int count() const { return int(level.size()); }
     std::span<const QPointF> polyline(int k) const

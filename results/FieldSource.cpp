@@ -48,8 +48,8 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         const std::uint8_t tip = m.spitze;
         if (m.ContactMode != Parameter::cmPressure) {
             NoLayer::ContactResult c = s.WithContact(tip, m.Par.Fn, m.Par.radius);
-            if (!c.status || !std::isfinite(c.ak)) return Failed(m, c.status ? Tensoria::StatusCode::NoConvergence
-                                                                              : c.status.code);
+            if (!c.status || !std::isfinite(c.ak))
+                return Failed(m, c.status ? Tensoria::StatusCode::NoConvergence : c.status.code);
             s = c.setup;
             out.par.ak = c.ak;
         }
@@ -76,8 +76,8 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         out.par.pmax = r.pmax;
     } else if (m.ContactMode == Parameter::cmContact) {
         Multilayer::ContactResult r = Multilayer::SearchContact(s, m.Par.Fn, m.Par.radius, 0, feedback);
-        if (!r.status || !std::isfinite(r.ak)) return Failed(m, r.status ? Tensoria::StatusCode::NoConvergence
-                                                                          : r.status.code);
+        if (!r.status || !std::isfinite(r.ak))
+            return Failed(m, r.status ? Tensoria::StatusCode::NoConvergence : r.status.code);
         s = std::move(r.setup);
         out.par.ak = r.ak;
     }
@@ -132,8 +132,10 @@ ChartScale MakeChartScale(const Parameter::Model& m, const Parameter::Paramtyp& 
     c.normalized = m.Normalized && std::isfinite(a) && a > 0 && std::isfinite(F) && F > 0;
     if (!c.normalized) return c;
     if (!keepLengths) c.bfak = 1 / a;
-    if (kind == 1) c.nfak = a;
-    else if (kind == 3) c.nfak = F / (3.141592653589793 * a * a);
+    if (kind == 1)
+        c.nfak = a;
+    else if (kind == 3)
+        c.nfak = F / (3.141592653589793 * a * a);
     return c;
 }
 

@@ -20,8 +20,8 @@ using EvaluatorFactory = std::function<PointEvaluator()>;
 
 /// A set-up ready for evaluation, or the reason there is none.
 struct FieldSource {
-    Tensoria::Status status;     ///< not Ok: the contact search failed; factory is empty
-    Parameter::Paramtyp par;     ///< the load case with the contact radius (and impact values) found
+    Tensoria::Status status;  ///< not Ok: the contact search failed; factory is empty
+    Parameter::Paramtyp par;  ///< the load case with the contact radius (and impact values) found
     EvaluatorFactory factory;
 };
 

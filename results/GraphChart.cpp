@@ -63,8 +63,7 @@ void ApplyGraphMode(ChartModel& c, int mode, const QString& windowName, int leve
     c.view3D.enabled = mode == SurfaceMode;
     c.backWallVisible = mode != SurfaceMode;
     c.legend.visible = mode == ContourMode || mode == SurfaceMode;
-    if (mode == LineMode || mode == LoadDepthMode)
-        c.color = Qt::white;
+    if (mode == LineMode || mode == LoadDepthMode) c.color = Qt::white;
     Axis& left = c.axis(LeftAxis);
     Axis& bottom = c.axis(BottomAxis);
     Axis& depth = c.axis(DepthAxis);
@@ -123,8 +122,7 @@ void ApplyGraphMode(ChartModel& c, int mode, const QString& windowName, int leve
         bottom.labelSize = 0;
         c.legend.pointValues = false;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

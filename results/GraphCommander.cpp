@@ -79,9 +79,9 @@ constexpr ButtonSpec kButtons[] = {
     {"SaveTButton", "Save graph template", "SaveT"},
 };
 
-const QString kPictureFilter = QStringLiteral(
-    "Scalable Vector Graphics (*.SVG)|*.SVG|Bitmap (*.BMP)|*.BMP|JPG-Format (*.JPG)|*.JPG|"
-    "Portabel document format (*.PDF)|*.PDF");
+const QString kPictureFilter =
+    QStringLiteral("Scalable Vector Graphics (*.SVG)|*.SVG|Bitmap (*.BMP)|*.BMP|JPG-Format (*.JPG)|*.JPG|"
+                   "Portabel document format (*.PDF)|*.PDF");
 const QString kTemplateFilter = QStringLiteral("Graph template file (*.tee)|*.tee");
 
 int PictureFilterOf(const QString& fileName)
@@ -146,14 +146,22 @@ TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     normalButton_->setChecked(true);
 
     const std::pair<const char*, void (TCommanderForm::*)()> handlers[] = {
-        {"EditButton", &TCommanderForm::EditButtonClick},       {"StandardButton", &TCommanderForm::StandardButtonClick},
-        {"MeasureButton", &TCommanderForm::MeasureButtonClick}, {"CopyButton", &TCommanderForm::CopyButtonClick},
-        {"PrintButton", &TCommanderForm::PrintButtonClick},     {"WMFButton", &TCommanderForm::WMFButtonClick},
-        {"MarkBigButton", &TCommanderForm::MarkBigButtonClick}, {"MarkSmallButton", &TCommanderForm::MarkSmallButtonClick},
-        {"LineBigButton", &TCommanderForm::LineBigButtonClick}, {"LineSmallButton", &TCommanderForm::LineSmallButtonClick},
-        {"GridButton", &TCommanderForm::GridButtonClick},       {"NormalButton", &TCommanderForm::NormalButtonClick},
-        {"MoveButton", &TCommanderForm::MoveButtonClick},       {"RotateButton", &TCommanderForm::RotateButtonClick},
-        {"ZoomButton", &TCommanderForm::ZoomButtonClick},       {"OpenTButton", &TCommanderForm::OpenTButtonClick},
+        {"EditButton", &TCommanderForm::EditButtonClick},
+        {"StandardButton", &TCommanderForm::StandardButtonClick},
+        {"MeasureButton", &TCommanderForm::MeasureButtonClick},
+        {"CopyButton", &TCommanderForm::CopyButtonClick},
+        {"PrintButton", &TCommanderForm::PrintButtonClick},
+        {"WMFButton", &TCommanderForm::WMFButtonClick},
+        {"MarkBigButton", &TCommanderForm::MarkBigButtonClick},
+        {"MarkSmallButton", &TCommanderForm::MarkSmallButtonClick},
+        {"LineBigButton", &TCommanderForm::LineBigButtonClick},
+        {"LineSmallButton", &TCommanderForm::LineSmallButtonClick},
+        {"GridButton", &TCommanderForm::GridButtonClick},
+        {"NormalButton", &TCommanderForm::NormalButtonClick},
+        {"MoveButton", &TCommanderForm::MoveButtonClick},
+        {"RotateButton", &TCommanderForm::RotateButtonClick},
+        {"ZoomButton", &TCommanderForm::ZoomButtonClick},
+        {"OpenTButton", &TCommanderForm::OpenTButtonClick},
         {"SaveTButton", &TCommanderForm::SaveTButtonClick},
     };
     for (const auto& [name, handler] : handlers) connect(button(name), &QToolButton::clicked, this, handler);
@@ -598,16 +606,16 @@ void TCommanderForm::StandardButtonClick()
 void TCommanderForm::OpenTButtonClick()
 {
     if (!chart_) return;
-    const auto name =
-        ConfigFilesUnit::ChooseFileName(false, kTemplateFilter, QStringLiteral("tee"), Parameter::ProgramPath, QString());
+    const auto name = ConfigFilesUnit::ChooseFileName(false, kTemplateFilter, QStringLiteral("tee"),
+                                                      Parameter::ProgramPath, QString());
     if (name) SetChartProperties(*name);
 }
 
 void TCommanderForm::SaveTButtonClick()
 {
     if (!chart_) return;
-    const auto name =
-        ConfigFilesUnit::ChooseFileName(true, kTemplateFilter, QStringLiteral("tee"), Parameter::ProgramPath, QString());
+    const auto name = ConfigFilesUnit::ChooseFileName(true, kTemplateFilter, QStringLiteral("tee"),
+                                                      Parameter::ProgramPath, QString());
     if (!name) return;
     if (QFileInfo::exists(*name) && !ConfigFilesUnit::AskOverwrite(*name)) return;
     if (!ChartTemplate::Save(*name, chart_->model())) ConfigFilesUnit::ShowFileError(General_ErrorWriting, *name);
@@ -661,8 +669,7 @@ bool TCommanderForm::SavePicture(const QString& fileName, int filterIndex)
         return render(&svg, size) && QFileInfo(fileName).size() > 0;
     }
     case 2:
-    case 3:
-        return ChartImage().save(fileName, filterIndex == 2 ? "BMP" : "JPG");
+    case 3: return ChartImage().save(fileName, filterIndex == 2 ? "BMP" : "JPG");
     case 4: {
         QPdfWriter pdf(fileName);
         pdf.setResolution(72);
@@ -671,8 +678,7 @@ bool TCommanderForm::SavePicture(const QString& fileName, int filterIndex)
         if (!render(&pdf, size)) return false;
         return QFileInfo(fileName).size() > 0;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -747,7 +753,8 @@ void TCommanderForm::EditButtonClick()
     if (dialog.exec() != QDialog::Accepted || !chart_) return;
     update([&](ChartModel& c) {
         c.title.lines = title->text().split(u'\n');
-        for (int i = 0; i < Results::StandardAxisCount; ++i) c.axes[std::size_t(i)].title = axisTitles[std::size_t(i)]->text();
+        for (int i = 0; i < Results::StandardAxisCount; ++i)
+            c.axes[std::size_t(i)].title = axisTitles[std::size_t(i)]->text();
         c.legend.visible = legend->isChecked();
         if (pen && !c.series.empty()) c.series[0].penWidth = pen->value();
         c.view3D.rotation = rotation->value();

@@ -115,8 +115,8 @@ private:
     int axisIndex_ = 0;
     QWidget* panel1_ = nullptr;
     std::array<QLabel*, 3> status_{};
-    QToolButton *normalButton_ = nullptr, *moveButton_ = nullptr, *rotateButton_ = nullptr,
-                *zoomButton_ = nullptr, *measureButton_ = nullptr, *printButton_ = nullptr;
+    QToolButton *normalButton_ = nullptr, *moveButton_ = nullptr, *rotateButton_ = nullptr, *zoomButton_ = nullptr,
+                *measureButton_ = nullptr, *printButton_ = nullptr;
     QTableWidget* seriesNameGrid_ = nullptr;
     QLineEdit* axisTitleEdit_ = nullptr;
     QPointer<QObject> ownInputHandler_;  // the 3-D graph's input handler while a mode of ours is on

@@ -12,8 +12,7 @@ using namespace Parameter;
 
 namespace {
 
-template <class Table>
-std::size_t Index(const Table& t, int i)
+template <class Table> std::size_t Index(const Table& t, int i)
 {
     return std::min<std::size_t>(std::size_t(std::max(i, 0)), t.size() - 1);
 }
@@ -53,10 +52,12 @@ QStringList GraphFooterLines(const Model& m)
 
     const Paramtyp& p = m.Par;
     QString load;
-    if (!crack) load += QStringLiteral("   ") + R::General_NormalForce + QStringLiteral(": ") + G(p.Fn * ff, 6, sep) +
-                        QStringLiteral(" ") + fu;
-    else load += QStringLiteral(" ") + R::General_NormalTension + QStringLiteral(": ") + G(p.Fn * sf, 6, sep) +
-                 QStringLiteral(" ") + su;
+    if (!crack)
+        load += QStringLiteral("   ") + R::General_NormalForce + QStringLiteral(": ") + G(p.Fn * ff, 6, sep) +
+                QStringLiteral(" ") + fu;
+    else
+        load += QStringLiteral(" ") + R::General_NormalTension + QStringLiteral(": ") + G(p.Fn * sf, 6, sep) +
+                QStringLiteral(" ") + su;
     if (m.geo == geSphere && p.Ft > 1e-6)
         load += QStringLiteral("    ") + R::General_LateralForce + QStringLiteral(": ") + G(p.Ft * ff, 6, sep) +
                 QStringLiteral(" ") + fu;
@@ -76,8 +77,7 @@ QStringList GraphFooterLines(const Model& m)
     case gePCrack:
         load += QStringLiteral("   ") + R::AllResults_Rcrack + QStringLiteral(": ") + G(p.ak * lf, 6, sep) + lu;
         break;
-    default:
-        break;
+    default: break;
     }
     return {layers, load};
 }
@@ -107,8 +107,10 @@ std::vector<ExtremaLine> ExtremaText(const ExtremaValues& v, int mode, Tschnitt 
                  QLatin1String(secondLabels[s]) + NumberFormat::FormatFixed(p2, 4, sep);
             angle = s == 5;
         }
-        if (angle) t += QStringLiteral(" ") + au;
-        else if (!v.normalized) t += QStringLiteral(" ") + lu;
+        if (angle)
+            t += QStringLiteral(" ") + au;
+        else if (!v.normalized)
+            t += QStringLiteral(" ") + lu;
         return t;
     };
     out.push_back({QStringLiteral("Max.: ") + value(v.smax), false});

@@ -22,10 +22,10 @@ QStringList GraphFooterLines(const Parameter::Model& m);
 struct ExtremaValues {
     double smax = 0, smin = 0, average = 0;
     double posMax1 = 0, posMax2 = 0, posMin1 = 0, posMin2 = 0;
-    double nfak = 1;            ///< divisor of normalised values
-    bool normalized = false;    ///< values and lengths are normalised
-    double unitFak = 1;         ///< display factor of values
-    QString unit;               ///< display unit of values
+    double nfak = 1;          ///< divisor of normalised values
+    bool normalized = false;  ///< values and lengths are normalised
+    double unitFak = 1;       ///< display factor of values
+    QString unit;             ///< display unit of values
 };
 /// One line of the extrema text; position lines are shown in blue.
 struct ExtremaLine {

@@ -41,8 +41,10 @@ std::function<void(Results::ChartDocument*)> TGraphForm::SetAxisNumberFormat;
 std::function<bool()> TGraphForm::AllowUpdate;
 std::function<void(QWidget*, const QString&, bool)> TGraphForm::Message = [](QWidget* parent, const QString& text,
                                                                              bool error) {
-    if (error) QMessageBox::critical(parent, QString(), text);
-    else QMessageBox::warning(parent, QString(), text);
+    if (error)
+        QMessageBox::critical(parent, QString(), text);
+    else
+        QMessageBox::warning(parent, QString(), text);
 };
 
 /// What a background run hands back to the window.
@@ -61,7 +63,6 @@ QString LengthUnitText() { return LengthUnit[std::min<std::size_t>(BasicUnits.iL
 QString AngleUnitText() { return AngleUnit[std::min<std::size_t>(BasicUnits.iAngle, AngleUnit.size() - 1)]; }
 double LengthFactor() { return LengthFak[std::min<std::size_t>(BasicUnits.iLength, LengthFak.size() - 1)]; }
 double AngleFactor() { return AngleFak[std::min<std::size_t>(BasicUnits.iAngle, AngleFak.size() - 1)]; }
-
 
 }  // namespace
 
@@ -226,8 +227,12 @@ void TGraphForm::buildUi()
         lim->addWidget(b, 1, i);
     }
     LimitGroup->button(0)->setChecked(true);
-    connect(LimitGroup, &QButtonGroup::idClicked, this, [this] { if (PromptCalc) NewCalculation(); });
-    connect(LimitRealEdit, &TRealEdit::Exited, this, [this] { if (limitMode() != 0 && PromptCalc) NewCalculation(); });
+    connect(LimitGroup, &QButtonGroup::idClicked, this, [this] {
+        if (PromptCalc) NewCalculation();
+    });
+    connect(LimitRealEdit, &TRealEdit::Exited, this, [this] {
+        if (limitMode() != 0 && PromptCalc) NewCalculation();
+    });
     col->addWidget(Panel4);
 
     auto* boxes = new QWidget(side);
@@ -250,9 +255,8 @@ void TGraphForm::buildUi()
     auto* legendBox = box("LegendBox", "Legend", true);
     auto* invertBox = box("InvertBox", "Invert", false);
     auto* pointMarks = box("PointMarksCheckBox", "Point marks", true);
-    connect(legendBox, &QCheckBox::clicked, this, [this](bool on) {
-        document_->update([on](Results::ChartModel& c) { c.legend.visible = on; });
-    });
+    connect(legendBox, &QCheckBox::clicked, this,
+            [this](bool on) { document_->update([on](Results::ChartModel& c) { c.legend.visible = on; }); });
     connect(invertBox, &QCheckBox::clicked, this, [this](bool on) {
         document_->update([on](Results::ChartModel& c) { c.axis(Results::LeftAxis).inverted = on; });
     });
@@ -261,13 +265,11 @@ void TGraphForm::buildUi()
             if (auto* s = c.find(QStringLiteral("LineSeries"))) s->marksVisible = on;
         });
     });
-    connect(FooterCheckBox, &QCheckBox::clicked, this, [this](bool on) {
-        document_->update([on](Results::ChartModel& c) { c.foot.visible = on; });
-    });
+    connect(FooterCheckBox, &QCheckBox::clicked, this,
+            [this](bool on) { document_->update([on](Results::ChartModel& c) { c.foot.visible = on; }); });
     connect(ShowInterface, &QCheckBox::clicked, this, &TGraphForm::showInterfaceClicked);
-    connect(WithTitle, &QCheckBox::clicked, this, [this](bool on) {
-        document_->update([on](Results::ChartModel& c) { c.title.visible = on; });
-    });
+    connect(WithTitle, &QCheckBox::clicked, this,
+            [this](bool on) { document_->update([on](Results::ChartModel& c) { c.title.visible = on; }); });
     connect(ShowContactCheckBox, &QCheckBox::clicked, this, [this](bool on) {
         document_->update([on](Results::ChartModel& c) {
             if (auto* s = c.find(QStringLiteral("ContactSeries"))) s->active = on && GraphMode == 0;
@@ -352,7 +354,8 @@ void TGraphForm::SetGraphMode()
         surfaceView_->setDocument(document_);
         views_->addWidget(surfaceView_);
     }
-    views_->setCurrentWidget(mode == Results::SurfaceMode && surfaceView_ ? static_cast<QWidget*>(surfaceView_) : plotView_);
+    views_->setCurrentWidget(mode == Results::SurfaceMode && surfaceView_ ? static_cast<QWidget*>(surfaceView_)
+                                                                          : plotView_);
     UpdateUnits();
     EnableLimits();
     if (AssignChart) AssignChart(windowTitle(), document_);
@@ -461,8 +464,10 @@ void TGraphForm::planeClicked(int button)
 {
     if (running_) return;
     const bool cyl = KoordinateType == koZyl;
-    if (button == 2 && GraphMode == 0) schnitt = XY;
-    else schnitt = Tschnitt(button + (cyl ? 3 : 0));
+    if (button == 2 && GraphMode == 0)
+        schnitt = XY;
+    else
+        schnitt = Tschnitt(button + (cyl ? 3 : 0));
     SetSchnitt();
     if (PromptCalc) NewCalculation();
 }
@@ -474,7 +479,8 @@ void TGraphForm::positionExited(TRealEdit* edit)
     // The edits show display units; the model keeps µm and rad.
     double* target = &aPos.Z;
     double factor = LengthFactor();
-    if (edit == XPosRealEdit) target = cyl ? &aPos.R : &aPos.X;
+    if (edit == XPosRealEdit)
+        target = cyl ? &aPos.R : &aPos.X;
     else if (edit == YPosRealEdit) {
         target = cyl ? &aPos.F : &aPos.Y;
         if (cyl) factor = AngleFactor();
@@ -492,7 +498,8 @@ void TGraphForm::stepPosition(TRealEdit* edit, int direction)
     const bool cyl = KoordinateType == koZyl;
     double* target = &aPos.Z;
     double factor = LengthFactor();
-    if (edit == XPosRealEdit) target = cyl ? &aPos.R : &aPos.X;
+    if (edit == XPosRealEdit)
+        target = cyl ? &aPos.R : &aPos.X;
     else if (edit == YPosRealEdit) {
         target = cyl ? &aPos.F : &aPos.Y;
         if (cyl) factor = AngleFactor();
@@ -508,10 +515,14 @@ void TGraphForm::stepPosition(TRealEdit* edit, int direction)
 double NextStepSize(double step, int direction)
 {
     double inc = 0;
-    if (step < 0.01) inc = 0.001;
-    else if (step < 0.1) inc = 0.01;
-    else if (step < 1) inc = 0.1;
-    else if (step <= 10) inc = 1;
+    if (step < 0.01)
+        inc = 0.001;
+    else if (step < 0.1)
+        inc = 0.01;
+    else if (step < 1)
+        inc = 0.1;
+    else if (step <= 10)
+        inc = 1;
     return direction > 0 ? std::min(step + inc, 10.0) : std::max(step - inc, 0.001);
 }
 
@@ -594,8 +605,7 @@ void TGraphForm::setRunning(bool on)
 {
     running_ = on;
     // While a run reads its snapshot, the inputs that would start another wait.
-    for (QWidget* w : {static_cast<QWidget*>(PlaneRadioGroup), Panel2, LevelsPanel, Panel4})
-        w->setEnabled(!on);
+    for (QWidget* w : {static_cast<QWidget*>(PlaneRadioGroup), Panel2, LevelsPanel, Panel4}) w->setEnabled(!on);
     for (QAbstractButton* b : modeButtons_->buttons()) b->setEnabled(!on && b != DepthToolButton);
     ProgressBar->setVisible(on);
     StopButton->setVisible(on);
@@ -624,7 +634,12 @@ void TGraphForm::NewCalculation()
     feedback_ = std::make_shared<Tensoria::Feedback>();
     QPointer<QProgressBar> bar = ProgressBar;
     feedback_->onProgress = [bar](double p) {
-        QMetaObject::invokeMethod(bar, [bar, p] { if (bar) bar->setValue(int(p)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            bar,
+            [bar, p] {
+                if (bar) bar->setValue(int(p));
+            },
+            Qt::QueuedConnection);
     };
     setRunning(true);
     if (observer_) observer_->begin(*feedback_);
@@ -636,9 +651,16 @@ void TGraphForm::NewCalculation()
     QPointer<TGraphForm> self(this);
     worker_ = std::thread([o, fb, mode, self] {
         auto& pool = Tensoria::WorkerPool::Shared();
-        if (mode == 0) o->line = Results::RunLine(o->model, o->lineIn, pool, fb.get());
-        else o->map = Results::RunMap(o->model, o->mapIn, pool, fb.get());
-        QMetaObject::invokeMethod(self, [self] { if (self) self->finishRun(); }, Qt::QueuedConnection);
+        if (mode == 0)
+            o->line = Results::RunLine(o->model, o->lineIn, pool, fb.get());
+        else
+            o->map = Results::RunMap(o->model, o->mapIn, pool, fb.get());
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self) self->finishRun();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -652,8 +674,10 @@ void TGraphForm::finishRun()
     if (!status.ok()) {
         // No contact: the old chart stays.
         if (status.code != Tensoria::StatusCode::Cancelled)
-            Message(this, R::AllResults_a + QStringLiteral(": ") +
-                              QString::fromLatin1(Tensoria::ToString(status.code).data()), true);
+            Message(this,
+                    R::AllResults_a + QStringLiteral(": ") +
+                        QString::fromLatin1(Tensoria::ToString(status.code).data()),
+                    true);
     } else {
         // Write back what the solver found, unless the model changed meanwhile: the queued
         // recalculation then writes its own.
@@ -671,8 +695,10 @@ void TGraphForm::finishRun()
             emit loadCaseChanged();
             if (orderChanged) emit accuracyChanged(order);
         }
-        if (mode == 0) drawLine(o->model, o->lineIn, o->line);
-        else drawMap(o->model, o->mapIn, o->map);
+        if (mode == 0)
+            drawLine(o->model, o->lineIn, o->line);
+        else
+            drawMap(o->model, o->mapIn, o->map);
         writeExtrema(o->model);
         setLimitRange(o->model);
         const bool warn = mode == 0 ? o->line.line.scatterWarning : o->map.map.scatterWarning;
@@ -696,9 +722,11 @@ void LineAxisTitles(Results::ChartModel& c, const Parameter::Model& m, bool norm
     const int axis = std::clamp<int>(m.schnitt, 0, 5);
     const bool angle = axis == 4;
     QString bottom;
-    if (normalized) bottom = angle ? R::ScanResults_L : R::ScanResults_L + QStringLiteral("/a");
-    else bottom = R::ScanResults_L + QStringLiteral(" ") + QLatin1String(letters[axis]) + QStringLiteral(" (") +
-                  (angle ? AngleUnitText() : LengthUnitText()) + QStringLiteral(")");
+    if (normalized)
+        bottom = angle ? R::ScanResults_L : R::ScanResults_L + QStringLiteral("/a");
+    else
+        bottom = R::ScanResults_L + QStringLiteral(" ") + QLatin1String(letters[axis]) + QStringLiteral(" (") +
+                 (angle ? AngleUnitText() : LengthUnitText()) + QStringLiteral(")");
     if (angle && normalized)  // angles are never normalised: say what is plotted
         bottom = R::ScanResults_L + QStringLiteral(" f (") + AngleUnitText() + QStringLiteral(")");
     c.axis(Results::BottomAxis).title = bottom;
@@ -715,9 +743,7 @@ void LineAxisTitles(Results::ChartModel& c, const Parameter::Model& m, bool norm
     case 3:
         left = R::AllResults_Stress + (normalized ? QStringLiteral("/pm") : QStringLiteral(" (") + UnitString + ")");
         break;
-    default:
-        left = R::AllResults_Edens + QStringLiteral(" (J/m³)");
-        break;
+    default: left = R::AllResults_Edens + QStringLiteral(" (J/m³)"); break;
     }
     c.axis(Results::LeftAxis).title = left;
 }
@@ -726,7 +752,8 @@ QStringList ChartTitle(const Parameter::Model& m, bool normalized)
 {
     Parameter::Model shown = m;
     shown.Normalized = normalized;
-    return Results::GraphTitleLines(shown, Arrangement, m.stress < StressName.size() ? StressName[m.stress] : QString());
+    return Results::GraphTitleLines(shown, Arrangement,
+                                    m.stress < StressName.size() ? StressName[m.stress] : QString());
 }
 
 double Tiny0(double v) { return std::fabs(v) < 1e-5 ? 0 : v; }
@@ -769,8 +796,10 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& i
         Results::Series* s = c.find(QStringLiteral("LineSeries"));
         s->clear();
         for (std::size_t i = 0; i < l.values.size(); ++i) {
-            if (std::isnan(l.values[i])) s->add(l.position[i] * bfak, std::nan(""));  // a gap
-            else if (l.drawn(i, in)) s->add(l.position[i] * bfak, scale.shown(l.values[i]));
+            if (std::isnan(l.values[i]))
+                s->add(l.position[i] * bfak, std::nan(""));  // a gap
+            else if (l.drawn(i, in))
+                s->add(l.position[i] * bfak, scale.shown(l.values[i]));
         }
         s->active = true;
         s->title = m.stress < StressName.size() ? StressName[m.stress] : QString();
@@ -884,9 +913,12 @@ void TGraphForm::setLimitRange(const Parameter::Model& m)
     }
     QString unit;
     const int kind = m.stress < UnitTyp.size() ? UnitTyp[m.stress] : 0;
-    if (kind == 0) unit = QStringLiteral(" (") + UnitString + QStringLiteral(")");
-    else if (kind == 4) unit = QStringLiteral(" (J/m³)");
-    else if (!shownNormalized_) unit = QStringLiteral(" (") + UnitString + QStringLiteral(")");
+    if (kind == 0)
+        unit = QStringLiteral(" (") + UnitString + QStringLiteral(")");
+    else if (kind == 4)
+        unit = QStringLiteral(" (J/m³)");
+    else if (!shownNormalized_)
+        unit = QStringLiteral(" (") + UnitString + QStringLiteral(")");
     LimitLabel->setText(QStringLiteral("Limit") + unit);
 }
 
@@ -907,8 +939,8 @@ void TGraphForm::writeExtrema(const Parameter::Model& m)
     v.unit = UnitString;
     QString html;
     if (imax > 0) {
-        for (const Results::ExtremaLine& l : Results::ExtremaText(v, m.GraphMode, m.schnitt, m.BasicUnits,
-                                                                  LocalFormat.DecimalSeparator))
+        for (const Results::ExtremaLine& l :
+             Results::ExtremaText(v, m.GraphMode, m.schnitt, m.BasicUnits, LocalFormat.DecimalSeparator))
             html += QStringLiteral("<div style=\"color:%1; white-space:pre\">%2</div>")
                         .arg(l.position ? QStringLiteral("blue") : QStringLiteral("black"), l.text.toHtmlEscaped());
     }

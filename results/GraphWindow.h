@@ -31,7 +31,7 @@ class TRealEdit;
 namespace Results {
 class ChartPlotView;
 class SurfaceView;
-}
+}  // namespace Results
 
 class TGraphForm : public QWidget {
     Q_OBJECT

@@ -19,10 +19,7 @@ namespace {
 
 constexpr double kAbsent = -9.99e31;
 
-bool Better(double candidate, double best, bool max)
-{
-    return max ? candidate > best : candidate < best;
-}
+bool Better(double candidate, double best, bool max) { return max ? candidate > best : candidate < best; }
 
 // Decade step search for one extremum inside [lo, hi] from position p with its sampled value v:
 // passes of step s0, s0/10, s0/100, each walking while the value improves, first in the direction
@@ -37,15 +34,13 @@ struct Climb {
     double Eval(double u)
     {
         ++evaluations;
-        if (control.feedback)
-            control.feedback->addEvaluations(1);
+        if (control.feedback) control.feedback->addEvaluations(1);
         return value(u);
     }
 
     void Run(double lo, double hi, double s0, bool max, double& p, double& v)
     {
-        if (!(lo <= hi) || !(s0 > 0))
-            return;
+        if (!(lo <= hi) || !(s0 > 0)) return;
         // A sampled point outside the layer's climbing range (on an interface) starts at the range's
         // end with its own value, so that position and value stay a pair.
         const double start = std::clamp(p, lo, hi);
@@ -67,17 +62,14 @@ struct Climb {
                         break;
                     }
                     const double t = std::clamp(p + dir * s, lo, hi);
-                    if (t == p)
-                        break;  // refused: the position lies at the end of the range
+                    if (t == p) break;  // refused: the position lies at the end of the range
                     const double tv = Eval(t);
-                    if (!Better(tv, v, max))
-                        break;
+                    if (!Better(tv, v, max)) break;
                     p = t;
                     v = tv;
                     movedOnce = true;
                 }
-                if (movedOnce)
-                    break;
+                if (movedOnce) break;
             }
         }
     }
@@ -124,8 +116,8 @@ void Record::Reset(int layers)
 bool Record::Present(int k) const
 {
     const std::size_t i = std::size_t(k);
-    return k >= 0 && i < vmax.size() && i < vmin.size() && i < pminX.size() && i < pmaxX.size() &&
-           i < pminY.size() && i < pmaxY.size() && vmax[i] > kAbsent;
+    return k >= 0 && i < vmax.size() && i < vmin.size() && i < pminX.size() && i < pmaxX.size() && i < pminY.size() &&
+           i < pmaxY.size() && vmax[i] > kAbsent;
 }
 
 void LinePoint(const Model& m, double u, double& r, double& z, double& f)
@@ -179,14 +171,12 @@ Tensoria::Status RefineLine(const Model& m, const LineValue& value, Record& rec,
 {
     const int axis = LineAxis(m.schnitt);
     const double lo = Coordinate(m.Pmin, axis), hi = Coordinate(m.Pmax, axis);
-    if (m.LinePoints < 2 || !(lo < hi) || !value)
-        return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+    if (m.LinePoints < 2 || !(lo < hi) || !value) return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
     const double s0 = (hi - lo) / (m.LinePoints - 1) / 10;
     std::vector<int> layers;
     if (DepthLine(m.schnitt)) {
         for (int k = 0; k <= m.schichten; ++k)
-            if (rec.Present(k))
-                layers.push_back(k);
+            if (rec.Present(k)) layers.push_back(k);
     } else {
         for (int k = 0; k <= m.schichten; ++k)
             if (rec.Present(k)) {
@@ -194,8 +184,7 @@ Tensoria::Status RefineLine(const Model& m, const LineValue& value, Record& rec,
                 break;
             }
     }
-    if (layers.empty())
-        return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+    if (layers.empty()) return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
 
     Climb climb{value, c};
     for (std::size_t i = 0; i < layers.size() && !climb.cancelled; ++i) {
@@ -208,13 +197,10 @@ Tensoria::Status RefineLine(const Model& m, const LineValue& value, Record& rec,
         }
         climb.Run(a, b, s0, true, rec.pmaxX[k], rec.vmax[k]);
         climb.Run(a, b, s0, false, rec.pminX[k], rec.vmin[k]);
-        if (c.feedback)
-            c.feedback->setProgress(100.0 * double(i + 1) / double(layers.size()));
+        if (c.feedback) c.feedback->setProgress(100.0 * double(i + 1) / double(layers.size()));
     }
-    if (climb.cancelled)
-        return Tensoria::Status::Failure(Tensoria::StatusCode::Cancelled, climb.evaluations);
-    if (climb.capped)
-        return Tensoria::Status::Failure(Tensoria::StatusCode::NoConvergence, climb.evaluations);
+    if (climb.cancelled) return Tensoria::Status::Failure(Tensoria::StatusCode::Cancelled, climb.evaluations);
+    if (climb.capped) return Tensoria::Status::Failure(Tensoria::StatusCode::NoConvergence, climb.evaluations);
     return Tensoria::Status::Success(climb.evaluations);
 }
 
@@ -243,10 +229,8 @@ Tensoria::Status RefineMap(const Model& m, const FindMinMax::PointEvaluator& eva
     const double qLo = Coordinate(m.Pmin, ax.q), qHi = Coordinate(m.Pmax, ax.q);
     std::vector<int> layers;
     for (int k = m.schichten; k >= 0; --k)
-        if (rec.Present(k))
-            layers.push_back(k);
-    if (layers.empty() || !eval || !(pLo < pHi))
-        return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+        if (rec.Present(k)) layers.push_back(k);
+    if (layers.empty() || !eval || !(pLo < pHi)) return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
 
     // The searches of all layers are independent: run them side by side, then take each result
     // where it improves on the sampled extremum.
@@ -258,8 +242,7 @@ Tensoria::Status RefineMap(const Model& m, const FindMinMax::PointEvaluator& eva
     };
     std::vector<Search> searches;
     for (int k : layers)
-        for (const bool max : {false, true})
-            searches.push_back({k, max});
+        for (const bool max : {false, true}) searches.push_back({k, max});
     const auto run = [&](std::size_t i) {
         Search& r = searches[i];
         const int k = r.k;
@@ -292,8 +275,7 @@ Tensoria::Status RefineMap(const Model& m, const FindMinMax::PointEvaluator& eva
             };
         }
         r.status = FindMinMax::FindMinimum(eval, s, rect, r.max, constant, r.x, r.y, r.value, r.evaluations, sc);
-        if (c.feedback && r.evaluations > reported)
-            c.feedback->addEvaluations(r.evaluations - reported);
+        if (c.feedback && r.evaluations > reported) c.feedback->addEvaluations(r.evaluations - reported);
     };
     Tensoria::WorkerPool& pool = c.pool ? *c.pool : Tensoria::WorkerPool::Shared();
     const Tensoria::Status ran = pool.Run(searches.size(), run, c.feedback);
@@ -302,8 +284,7 @@ Tensoria::Status RefineMap(const Model& m, const FindMinMax::PointEvaluator& eva
     bool unconverged = false;
     for (const Search& r : searches) {
         evaluations += r.evaluations;
-        if (r.status != FindMinMax::srConverged)
-            unconverged = true;
+        if (r.status != FindMinMax::srConverged) unconverged = true;
         double& v = r.max ? rec.vmax[r.k] : rec.vmin[r.k];
         if (r.evaluations > 0 && Better(r.value, v, r.max)) {
             (r.max ? rec.pmaxX : rec.pminX)[r.k] = r.x;
@@ -313,8 +294,7 @@ Tensoria::Status RefineMap(const Model& m, const FindMinMax::PointEvaluator& eva
     }
     if (ran.code == Tensoria::StatusCode::Cancelled || (c.feedback && c.feedback->isCanceled()))
         return Tensoria::Status::Failure(Tensoria::StatusCode::Cancelled, evaluations);
-    if (unconverged)
-        return Tensoria::Status::Failure(Tensoria::StatusCode::NoConvergence, evaluations);
+    if (unconverged) return Tensoria::Status::Failure(Tensoria::StatusCode::NoConvergence, evaluations);
     return Tensoria::Status::Success(evaluations);
 }
 
@@ -329,17 +309,14 @@ std::vector<Point> ExtremaRows(const Model& m, const Record& rec)
     };
     if (m.GraphMode == 0) {
         for (int k = 0; k <= m.schichten; ++k) {
-            if (!rec.Present(k))
-                continue;
+            if (!rec.Present(k)) continue;
             rows.push_back(linePoint(rec.pmaxX[k]));
             rows.push_back(linePoint(rec.pminX[k]));
-            if (!DepthLine(m.schnitt))
-                break;
+            if (!DepthLine(m.schnitt)) break;
         }
         return rows;
     }
-    if (m.GraphMode != 1 && m.GraphMode != 2)
-        return rows;
+    if (m.GraphMode != 1 && m.GraphMode != 2) return rows;
     const TPosition& a = m.aPos;
     auto planePoint = [&](double p, double q) -> Point {
         switch (m.schnitt) {
@@ -353,8 +330,7 @@ std::vector<Point> ExtremaRows(const Model& m, const Record& rec)
         return {};
     };
     for (int k = m.schichten; k >= 0; --k) {
-        if (!rec.Present(k))
-            continue;
+        if (!rec.Present(k)) continue;
         rows.push_back(planePoint(rec.pmaxX[k], rec.pmaxY[k]));
         rows.push_back(planePoint(rec.pminX[k], rec.pminY[k]));
     }
@@ -407,8 +383,7 @@ PositionStep StepPosition(double coordinate, double step, bool up, double editMi
     r.shown = moved * factor;
     r.coordinate = r.shown / factor;
     r.changed = r.coordinate != coordinate;
-    if (!r.changed)
-        r.coordinate = coordinate;
+    if (!r.changed) r.coordinate = coordinate;
     return r;
 }
 

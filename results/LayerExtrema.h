@@ -40,8 +40,8 @@ FindMinMax::PointEvaluator ShownQuantity(const Parameter::Model& m);
 
 /// Limits of one search.
 struct Control {
-    int stepsPerPass = 20000;          ///< cap of steps in one pass of a line climb
-    int evaluationsPerSearch = 3000;   ///< budget of one map search (a point costs up to about 0.2 ms)
+    int stepsPerPass = 20000;                ///< cap of steps in one pass of a line climb
+    int evaluationsPerSearch = 3000;         ///< budget of one map search (a point costs up to about 0.2 ms)
     Tensoria::Feedback* feedback = nullptr;  ///< progress, cancel and a shared evaluation budget
     Tensoria::WorkerPool* pool = nullptr;    ///< runs the map searches side by side (null: the shared pool)
 };

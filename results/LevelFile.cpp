@@ -18,13 +18,10 @@ constexpr qint64 kMaxLine = 256;
 // Next line without its CR LF or LF; false at the end or for an overlong line.
 bool NextLine(QIODevice& in, QString& line)
 {
-    if (in.atEnd())
-        return false;
+    if (in.atEnd()) return false;
     QByteArray bytes = in.readLine(kMaxLine + 2);
-    if (bytes.size() > kMaxLine && !bytes.endsWith('\n'))
-        return false;
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
+    if (bytes.size() > kMaxLine && !bytes.endsWith('\n')) return false;
+    while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
     line = QString::fromLatin1(bytes);
     return true;
 }
@@ -36,20 +33,17 @@ Tensoria::Status Read(QIODevice& in, std::vector<double>& levels)
     using Tensoria::Status;
     using Tensoria::StatusCode;
     QString line;
-    if (!NextLine(in, line))
-        return Status::Failure(StatusCode::IoError);
+    if (!NextLine(in, line)) return Status::Failure(StatusCode::IoError);
     int count = 0;
     if (!NumberFormat::TextToInt(line, count) || count < kMinCount || count > kMaxCount)
         return Status::Failure(StatusCode::IoError);
     std::vector<double> values;
     values.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
-        if (!NextLine(in, line))
-            return Status::Failure(StatusCode::IoError);
+        if (!NextLine(in, line)) return Status::Failure(StatusCode::IoError);
         line.replace(u',', u'.');
         double v = 0;
-        if (!NumberFormat::TextToFloat(line, u'.', v) || !std::isfinite(v))
-            return Status::Failure(StatusCode::IoError);
+        if (!NumberFormat::TextToFloat(line, u'.', v) || !std::isfinite(v)) return Status::Failure(StatusCode::IoError);
         values.push_back(v);
     }
     levels = std::move(values);
@@ -60,11 +54,9 @@ Tensoria::Status Read(const QString& fileName, std::vector<double>& levels)
 {
     using Tensoria::Status;
     using Tensoria::StatusCode;
-    if (fileName.isEmpty() || !QFile::exists(fileName))
-        return Status::Failure(StatusCode::BadInput);
+    if (fileName.isEmpty() || !QFile::exists(fileName)) return Status::Failure(StatusCode::BadInput);
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::Failure(StatusCode::IoError);
+    if (!file.open(QIODevice::ReadOnly)) return Status::Failure(StatusCode::IoError);
     return Read(file, levels);
 }
 
@@ -73,11 +65,9 @@ Tensoria::Status Write(const QString& fileName, const QStringList& valueTexts)
     using Tensoria::Status;
     using Tensoria::StatusCode;
     const auto count = valueTexts.size();
-    if (count < kMinCount || count > kMaxCount)
-        return Status::Failure(StatusCode::BadInput);
+    if (count < kMinCount || count > kMaxCount) return Status::Failure(StatusCode::BadInput);
     QByteArray bytes = QByteArray::number(qlonglong(count)) + "\r\n";
-    for (const QString& t : valueTexts)
-        bytes += t.toLatin1() + "\r\n";
+    for (const QString& t : valueTexts) bytes += t.toLatin1() + "\r\n";
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return Status::Failure(StatusCode::IoError);
@@ -88,8 +78,7 @@ QStringList Texts(std::span<const double> levels, QChar decimalSeparator)
 {
     QStringList texts;
     texts.reserve(qsizetype(levels.size()));
-    for (double v : levels)
-        texts.push_back(FormatLevel(v, decimalSeparator));
+    for (double v : levels) texts.push_back(FormatLevel(v, decimalSeparator));
     return texts;
 }
 

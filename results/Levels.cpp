@@ -13,25 +13,22 @@ double RoundingStep(double span)
 {
     static constexpr struct {
         double above, step;
-    } kSteps[] = {{1e6, 1e4},  {1e5, 1000}, {1e4, 100},   {1000, 10},   {100, 1},     {10, 0.1},
-                  {1, 0.01},   {0.1, 1e-3}, {0.01, 1e-4}, {1e-3, 1e-5}, {1e-4, 1e-6}};
+    } kSteps[] = {{1e6, 1e4}, {1e5, 1000}, {1e4, 100},   {1000, 10},   {100, 1},    {10, 0.1},
+                  {1, 0.01},  {0.1, 1e-3}, {0.01, 1e-4}, {1e-3, 1e-5}, {1e-4, 1e-6}};
     for (const auto& row : kSteps)
-        if (span > row.above)
-            return row.step;
+        if (span > row.above) return row.step;
     return 1e-7;
 }
 
 std::vector<double> EquallySpacedLevels(double from, double to, int count, bool round)
 {
-    if (count < 2)
-        count = 2;
+    if (count < 2) count = 2;
     std::vector<double> levels(static_cast<std::size_t>(count));
     const double dL = (to - from) / double(count - 1);
     const double step = RoundingStep(to - from);
     for (int i = 0; i < count; ++i) {
         double v = from + i * dL;
-        if (round)
-            v = std::nearbyint(v / step) * step;  // the default rounding mode rounds ties to even
+        if (round) v = std::nearbyint(v / step) * step;  // the default rounding mode rounds ties to even
         levels[std::size_t(i)] = v;
     }
     return levels;
@@ -49,14 +46,11 @@ std::optional<QString> CheckLevelText(const QString& text, QChar decimalSeparato
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QChar ch = text[i];
         // The first character is judged as typed: ",5" passes and shows ".5", ".5" does not.
-        if (i == 0 && (ch == u'E' || ch == decimalSeparator))
-            return std::nullopt;
-        if (ch == other)
-            shown[i] = decimalSeparator;
+        if (i == 0 && (ch == u'E' || ch == decimalSeparator)) return std::nullopt;
+        if (ch == other) shown[i] = decimalSeparator;
         const bool accepted = (ch >= u'0' && ch <= u'9') || ch == u'+' || ch == u'-' || ch == u',' || ch == u'.' ||
                               ch == u'E' || ch == u'e';
-        if (!accepted)
-            return std::nullopt;
+        if (!accepted) return std::nullopt;
     }
     return shown;
 }
@@ -81,10 +75,8 @@ void LevelEditor::setCount(int count)
 
 void LevelEditor::setRange(double from, double to)
 {
-    if (!std::isfinite(from))
-        from = 0;
-    if (!std::isfinite(to))
-        to = from + 1;
+    if (!std::isfinite(from)) from = 0;
+    if (!std::isfinite(to)) to = from + 1;
     from_ = std::clamp(from, -kRangeLimit, kRangeLimit - kMinSpan);
     to_ = std::clamp(to, from_ + kMinSpan, kRangeLimit);
     regenerate();
@@ -98,8 +90,7 @@ void LevelEditor::setRound(bool round)
 
 bool LevelEditor::editText(int row, const QString& text)
 {
-    if (row < 0 || row >= texts_.size())
-        return false;
+    if (row < 0 || row >= texts_.size()) return false;
     const std::optional<QString> shown = CheckLevelText(text, decimalSeparator);
     texts_[row] = shown ? *shown : FormatLevel(levels_[std::size_t(row)], decimalSeparator);
     return shown.has_value();
@@ -109,8 +100,7 @@ Tensoria::Status LevelEditor::readFile(const QString& fileName)
 {
     std::vector<double> values;
     const Tensoria::Status st = LevelFile::Read(fileName, values);
-    if (!st.ok())
-        return st;
+    if (!st.ok()) return st;
     count_ = int(values.size());
     setRange(values.front(), values.back());
     return st;

@@ -125,7 +125,8 @@ std::vector<double> TLevelsForm::levels() const
 bool TLevelsForm::load(const QString& fileName)
 {
     const Tensoria::Status s = editor_.readFile(fileName);
-    if (s.code == Tensoria::StatusCode::IoError) QMessageBox::warning(this, QString(), Results::LevelFile::ReadMessage(fileName));
+    if (s.code == Tensoria::StatusCode::IoError)
+        QMessageBox::warning(this, QString(), Results::LevelFile::ReadMessage(fileName));
     fill();
     return s.ok();
 }

@@ -47,11 +47,26 @@ LineResult ComputeLine(const LineInput& in, const EvaluatorFactory& factory, dou
     const auto& p = in.pos;
     double c0 = 0, c1 = 0;
     switch (in.axis) {
-    case 0: c0 = in.pmin.X; c1 = in.pmax.X; break;
-    case 1: c0 = in.pmin.Y; c1 = in.pmax.Y; break;
-    case 3: c0 = in.pmin.R; c1 = in.pmax.R; break;
-    case 4: c0 = in.pmin.F; c1 = in.pmax.F; break;
-    default: c0 = in.pmin.Z; c1 = in.pmax.Z; break;
+    case 0:
+        c0 = in.pmin.X;
+        c1 = in.pmax.X;
+        break;
+    case 1:
+        c0 = in.pmin.Y;
+        c1 = in.pmax.Y;
+        break;
+    case 3:
+        c0 = in.pmin.R;
+        c1 = in.pmax.R;
+        break;
+    case 4:
+        c0 = in.pmin.F;
+        c1 = in.pmax.F;
+        break;
+    default:
+        c0 = in.pmin.Z;
+        c1 = in.pmax.Z;
+        break;
     }
     const double dl = (c1 - c0) / (n - 1);
     out.position.resize(std::size_t(n));
@@ -61,38 +76,70 @@ LineResult ComputeLine(const LineInput& in, const EvaluatorFactory& factory, dou
 
     auto point = [&](double c, double& r, double& z, double& f) {
         switch (in.axis) {
-        case 0: r = std::sqrt(c * c + p.Y * p.Y); z = p.Z; f = std::atan2(p.Y, c); break;
-        case 1: r = std::sqrt(p.X * p.X + c * c); z = p.Z; f = std::atan2(c, p.X); break;
-        case 2: r = std::sqrt(p.X * p.X + p.Y * p.Y); z = c; f = std::atan2(p.Y, p.X); break;
-        case 3: r = c; z = p.Z; f = p.F; break;
-        case 4: r = p.R; z = p.Z; f = c; break;
-        default: r = p.R; z = c; f = p.F; break;
+        case 0:
+            r = std::sqrt(c * c + p.Y * p.Y);
+            z = p.Z;
+            f = std::atan2(p.Y, c);
+            break;
+        case 1:
+            r = std::sqrt(p.X * p.X + c * c);
+            z = p.Z;
+            f = std::atan2(c, p.X);
+            break;
+        case 2:
+            r = std::sqrt(p.X * p.X + p.Y * p.Y);
+            z = c;
+            f = std::atan2(p.Y, p.X);
+            break;
+        case 3:
+            r = c;
+            z = p.Z;
+            f = p.F;
+            break;
+        case 4:
+            r = p.R;
+            z = p.Z;
+            f = c;
+            break;
+        default:
+            r = p.R;
+            z = c;
+            f = p.F;
+            break;
         }
     };
     // Contact edges at depth 0.
     {
         PointEvaluator e = factory();
         double f1 = kPi, f2 = 0;
-        if (in.axis == 1) { f1 = -kPi / 2; f2 = kPi / 2; }
-        else if (in.axis == 2 || in.axis == 4) { f1 = 0; f2 = 0; }
+        if (in.axis == 1) {
+            f1 = -kPi / 2;
+            f2 = kPi / 2;
+        } else if (in.axis == 2 || in.axis == 4) {
+            f1 = 0;
+            f2 = 0;
+        }
         out.edge = in.crack ? contactRadius / 2 : contactRadius;
         out.akv1 = e(out.edge, 0, f1);
         out.akv2 = e(out.edge, 0, f2);
     }
     const std::size_t chunks = (std::size_t(n) + kChunk - 1) / kChunk;
     std::vector<unsigned char> done(chunks, 0);
-    out.status = pool.Run(chunks, [&](std::size_t ch) {
-        PointEvaluator e = factory();
-        const std::size_t end = std::min(std::size_t(n), (ch + 1) * kChunk);
-        for (std::size_t i = ch * kChunk; i < end; ++i) {
-            if (feedback && (i & 15) == 15 && feedback->isCanceled()) return;
-            double r = 0, z = 0, f = 0;
-            point(out.position[i], r, z, f);
-            const double v = e(r, z, f);
-            out.values[i] = std::isfinite(v) ? v : kNaN;
-        }
-        done[ch] = 1;
-    }, feedback);
+    out.status = pool.Run(
+        chunks,
+        [&](std::size_t ch) {
+            PointEvaluator e = factory();
+            const std::size_t end = std::min(std::size_t(n), (ch + 1) * kChunk);
+            for (std::size_t i = ch * kChunk; i < end; ++i) {
+                if (feedback && (i & 15) == 15 && feedback->isCanceled()) return;
+                double r = 0, z = 0, f = 0;
+                point(out.position[i], r, z, f);
+                const double v = e(r, z, f);
+                out.values[i] = std::isfinite(v) ? v : kNaN;
+            }
+            done[ch] = 1;
+        },
+        feedback);
     if (!out.status) {
         std::fill(out.values.begin(), out.values.end(), kNaN);
         return out;
@@ -117,11 +164,19 @@ LineResult ComputeLine(const LineInput& in, const EvaluatorFactory& factory, dou
             if (seen >= 3) vl2[0] = vl[0];
             if (seen >= 2) vl[0] = previous;
         } else {
-            for (std::size_t k = 0; k < nslots; ++k) if (nd2[k] > 1) vl2[k] = vl[k];
-            for (std::size_t k = 0; k < nslots; ++k) if (nd2[k] > 0) vl[k] = previous;
+            for (std::size_t k = 0; k < nslots; ++k)
+                if (nd2[k] > 1) vl2[k] = vl[k];
+            for (std::size_t k = 0; k < nslots; ++k)
+                if (nd2[k] > 0) vl[k] = previous;
         }
-        if (v > out.smax) { out.smax = v; out.imax = i + 1; }
-        if (v < out.smin) { out.smin = v; out.imin = i + 1; }
+        if (v > out.smax) {
+            out.smax = v;
+            out.imax = i + 1;
+        }
+        if (v < out.smin) {
+            out.smin = v;
+            out.imin = i + 1;
+        }
         sum += v;
         ++out.counted;
         out.layers.add(hh, z, v, c, 0);

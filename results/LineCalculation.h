@@ -22,27 +22,27 @@ struct LineInput {
     Parameter::TPosition pmin, pmax, pos;
     int count = 2;
     int coatings = 0;
-    std::vector<double> hh;     ///< coatings + 2 interface depths, µm
-    bool scatter = false;       ///< keep scatter statistics
-    bool crack = false;         ///< contact edges at half the crack radius
-    int limitMode = LimitAll;   ///< which points are drawn
-    double limit = 0;           ///< internal units
+    std::vector<double> hh;    ///< coatings + 2 interface depths, µm
+    bool scatter = false;      ///< keep scatter statistics
+    bool crack = false;        ///< contact edges at half the crack radius
+    int limitMode = LimitAll;  ///< which points are drawn
+    double limit = 0;          ///< internal units
 
     static LineInput FromModel(const Parameter::Model& m, int limitMode = LimitAll, double limit = 0);
 };
 
 /// A computed line, internal units.
 struct LineResult {
-    Tensoria::Status status;        ///< Cancelled after Stop: nothing is drawn
-    std::vector<double> position;   ///< the running coordinate c of every point
-    std::vector<double> values;     ///< NaN where not finite
-    double akv1 = 0, akv2 = 0;      ///< values at the two contact edges
-    double edge = 0;                ///< distance of the contact marks from the axis, µm
+    Tensoria::Status status;       ///< Cancelled after Stop: nothing is drawn
+    std::vector<double> position;  ///< the running coordinate c of every point
+    std::vector<double> values;    ///< NaN where not finite
+    double akv1 = 0, akv2 = 0;     ///< values at the two contact edges
+    double edge = 0;               ///< distance of the contact marks from the axis, µm
     double smin = 1e64, smax = -1e64, average = 0;
-    std::size_t imin = 1, imax = 1; ///< 1-based point of the extremes
-    std::size_t counted = 0;        ///< finite values
+    std::size_t imin = 1, imax = 1;  ///< 1-based point of the extremes
+    std::size_t counted = 0;         ///< finite values
     LayerExtremes layers;
-    double scatter = 0, rise = 0;   ///< mean jump and largest rise
+    double scatter = 0, rise = 0;  ///< mean jump and largest rise
     bool scatterWarning = false;
     /// Whether point i is drawn under the limit filter (the comparison is in internal units).
     bool drawn(std::size_t i, const LineInput& in) const;

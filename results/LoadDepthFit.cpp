@@ -2,8 +2,8 @@
 
 #include "InstrumentCalibration.h"
 #include "NumberFormat.h"
-#include "RessourceStringUnit.h"
 #include "ParameterUnits.h"
+#include "RessourceStringUnit.h"
 #include "SolverServices.h"
 
 #include <algorithm>

@@ -81,8 +81,8 @@ struct FitOptions {
     FitParameter parameter = FitParameter::Modulus;
     UsedRange range;
     RadiusFunction radiusFunction;
-    int avrNumber = 1;    ///< averaged curves of the measurement
-    int maxSteps = 400;   ///< cap of model evaluations per search
+    int avrNumber = 1;   ///< averaged curves of the measurement
+    int maxSteps = 400;  ///< cap of model evaluations per search
 };
 
 /// The fit of the modulus of Mat[schichten] or of Par.radius to the measured curve.

@@ -70,9 +70,11 @@ MapInput MapInput::FromModel(const Parameter::Model& m, int limitMode, double li
 int MapInput::outerCount() const
 {
     switch (plane) {
-    case Parameter::XZ: case Parameter::XY: return points.nX;
+    case Parameter::XZ:
+    case Parameter::XY: return points.nX;
     case Parameter::YZ: return points.nY;
-    case Parameter::RZ: case Parameter::RF: return points.nR;
+    case Parameter::RZ:
+    case Parameter::RF: return points.nR;
     case Parameter::FZ: return points.nF;
     }
     return 0;
@@ -96,17 +98,36 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     MapResult out;
     const int no = std::max(in.outerCount(), 0), ni = std::max(in.innerCount(), 0);
     switch (in.plane) {
-    case XZ: out.outer = Steps(in.pmin.X, in.pmax.X, no); out.inner = Steps(in.pmin.Z, in.pmax.Z, ni); break;
-    case YZ: out.outer = Steps(in.pmin.Y, in.pmax.Y, no); out.inner = Steps(in.pmin.Z, in.pmax.Z, ni); break;
-    case XY: out.outer = Steps(in.pmin.X, in.pmax.X, no); out.inner = Steps(in.pmin.Y, in.pmax.Y, ni); break;
-    case RZ: out.outer = Steps(in.pmin.R, in.pmax.R, no); out.inner = Steps(in.pmin.Z, in.pmax.Z, ni); break;
-    case FZ: out.outer = Steps(in.pmin.F, in.pmax.F, no); out.inner = Steps(in.pmin.Z, in.pmax.Z, ni); break;
-    case RF: out.outer = Steps(in.pmin.R, in.pmax.R, no); out.inner = Steps(in.pmin.F, in.pmax.F, ni); break;
+    case XZ:
+        out.outer = Steps(in.pmin.X, in.pmax.X, no);
+        out.inner = Steps(in.pmin.Z, in.pmax.Z, ni);
+        break;
+    case YZ:
+        out.outer = Steps(in.pmin.Y, in.pmax.Y, no);
+        out.inner = Steps(in.pmin.Z, in.pmax.Z, ni);
+        break;
+    case XY:
+        out.outer = Steps(in.pmin.X, in.pmax.X, no);
+        out.inner = Steps(in.pmin.Y, in.pmax.Y, ni);
+        break;
+    case RZ:
+        out.outer = Steps(in.pmin.R, in.pmax.R, no);
+        out.inner = Steps(in.pmin.Z, in.pmax.Z, ni);
+        break;
+    case FZ:
+        out.outer = Steps(in.pmin.F, in.pmax.F, no);
+        out.inner = Steps(in.pmin.Z, in.pmax.Z, ni);
+        break;
+    case RF:
+        out.outer = Steps(in.pmin.R, in.pmax.R, no);
+        out.inner = Steps(in.pmin.F, in.pmax.F, ni);
+        break;
     }
     if (in.plane == RF) {
         // Radius 0 and a full turn are moved just inside the solver's range.
         for (double& r : out.outer) r = std::max(r, 1e-5);
-        for (double& f : out.inner) if (f > 6.283185307179586) f = 6.283185307178586;
+        for (double& f : out.inner)
+            if (f > 6.283185307179586) f = 6.283185307178586;
     }
     const std::size_t nO = out.outer.size(), nI = out.inner.size();
     out.values.assign(nO * nI, kNaN);
@@ -118,32 +139,59 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     EvaluatorStock stock(factory);
     const Parameter::TPosition p0 = in.pos;
     const auto plane = in.plane;
-    out.status = pool.Run(nO, [&](std::size_t io) {
-        auto eval = stock.take();
-        const double o = out.outer[io];
-        double* row = out.values.data() + io * nI;
-        for (std::size_t ii = 0; ii < nI; ++ii) {
-            // Stop also ends a row under way; the row then counts as not computed.
-            if (feedback && (ii & 15) == 15 && feedback->isCanceled()) {
-                stock.give(std::move(eval));
-                return;
+    out.status = pool.Run(
+        nO,
+        [&](std::size_t io) {
+            auto eval = stock.take();
+            const double o = out.outer[io];
+            double* row = out.values.data() + io * nI;
+            for (std::size_t ii = 0; ii < nI; ++ii) {
+                // Stop also ends a row under way; the row then counts as not computed.
+                if (feedback && (ii & 15) == 15 && feedback->isCanceled()) {
+                    stock.give(std::move(eval));
+                    return;
+                }
+                const double q = out.inner[ii];
+                double r = 0, z = 0, f = 0;
+                switch (plane) {
+                case XZ:
+                    r = std::sqrt(o * o + p0.Y * p0.Y);
+                    z = q;
+                    f = std::atan2(p0.Y, o);
+                    break;
+                case YZ:
+                    r = std::sqrt(p0.X * p0.X + o * o);
+                    z = q;
+                    f = std::atan2(o, p0.X);
+                    break;
+                case XY:
+                    r = std::sqrt(o * o + q * q);
+                    z = p0.Z;
+                    f = std::atan2(q, o);
+                    break;
+                case RZ:
+                    r = o;
+                    z = q;
+                    f = p0.F;
+                    break;
+                case FZ:
+                    r = p0.R;
+                    z = q;
+                    f = o;
+                    break;
+                case RF:
+                    r = o;
+                    z = p0.Z;
+                    f = q;
+                    break;
+                }
+                const double v = (*eval)(r, z, f);
+                row[ii] = std::isfinite(v) ? v : kNaN;
             }
-            const double q = out.inner[ii];
-            double r = 0, z = 0, f = 0;
-            switch (plane) {
-            case XZ: r = std::sqrt(o * o + p0.Y * p0.Y); z = q; f = std::atan2(p0.Y, o); break;
-            case YZ: r = std::sqrt(p0.X * p0.X + o * o); z = q; f = std::atan2(o, p0.X); break;
-            case XY: r = std::sqrt(o * o + q * q); z = p0.Z; f = std::atan2(q, o); break;
-            case RZ: r = o; z = q; f = p0.F; break;
-            case FZ: r = p0.R; z = q; f = o; break;
-            case RF: r = o; z = p0.Z; f = q; break;
-            }
-            const double v = (*eval)(r, z, f);
-            row[ii] = std::isfinite(v) ? v : kNaN;
-        }
-        stock.give(std::move(eval));
-        rowDone[io] = 1;
-    }, feedback);
+            stock.give(std::move(eval));
+            rowDone[io] = 1;
+        },
+        feedback);
     while (out.rowsDone < nO && rowDone[out.rowsDone]) ++out.rowsDone;
     std::fill(out.values.begin() + std::ptrdiff_t(out.rowsDone * nI), out.values.end(), kNaN);
 
@@ -160,17 +208,27 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             const std::size_t idx = io * nI + ii;
             double v = out.values[idx];
             if (std::isnan(v)) continue;
-            if (in.limitMode == LimitBelow && v > in.limit) v = in.limit;
-            else if (in.limitMode == LimitAbove && v < in.limit) v = in.limit;
+            if (in.limitMode == LimitBelow && v > in.limit)
+                v = in.limit;
+            else if (in.limitMode == LimitAbove && v < in.limit)
+                v = in.limit;
             out.values[idx] = v;
             const double d = depth ? out.inner[ii] : in.pos.Z;
             if (in.scatter) {
                 const std::size_t nk = depth ? nslots : 1;
-                for (std::size_t k = 0; k < nk; ++k) if (nd2[k] > 1) vl2[k] = vl[k];
-                for (std::size_t k = 0; k < nk; ++k) if (nd2[k] > 0) vl[k] = current;
+                for (std::size_t k = 0; k < nk; ++k)
+                    if (nd2[k] > 1) vl2[k] = vl[k];
+                for (std::size_t k = 0; k < nk; ++k)
+                    if (nd2[k] > 0) vl[k] = current;
             }
-            if (v > out.smax) { out.smax = v; out.imax = idx + 1; }
-            if (v < out.smin) { out.smin = v; out.imin = idx + 1; }
+            if (v > out.smax) {
+                out.smax = v;
+                out.imax = idx + 1;
+            }
+            if (v < out.smin) {
+                out.smin = v;
+                out.imin = idx + 1;
+            }
             sum += v;
             ++out.counted;
             out.layers.add(hh, d, v, out.outer[io], out.inner[ii]);

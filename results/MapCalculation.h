@@ -21,10 +21,10 @@ struct MapInput {
     Parameter::TPosition pmin, pmax, pos;  ///< µm and rad
     Parameter::TPoints points;
     int coatings = 0;
-    std::vector<double> hh;      ///< coatings + 2 interface depths, µm (hh[0] far below)
-    int limitMode = LimitAll;    ///< LimitBelow clips values above `limit`, LimitAbove those below
-    double limit = 0;            ///< internal units
-    bool scatter = false;        ///< keep scatter statistics (coatings under the layered solver)
+    std::vector<double> hh;    ///< coatings + 2 interface depths, µm (hh[0] far below)
+    int limitMode = LimitAll;  ///< LimitBelow clips values above `limit`, LimitAbove those below
+    double limit = 0;          ///< internal units
+    bool scatter = false;      ///< keep scatter statistics (coatings under the layered solver)
 
     /// The map of model m in its plane; limit in internal units.
     static MapInput FromModel(const Parameter::Model& m, int limitMode = LimitAll, double limit = 0);
@@ -37,15 +37,15 @@ struct MapInput {
 
 /// A computed map, internal units.
 struct MapResult {
-    Tensoria::Status status;        ///< Cancelled after Stop: the leading rows are kept
+    Tensoria::Status status;           ///< Cancelled after Stop: the leading rows are kept
     std::vector<double> outer, inner;  ///< coordinates of the rows and of the points in a row
-    std::vector<double> values;     ///< outer × inner, row by row; NaN where not computed or not finite
-    std::size_t rowsDone = 0;       ///< leading rows computed
-    std::size_t counted = 0;        ///< finite values computed
+    std::vector<double> values;        ///< outer × inner, row by row; NaN where not computed or not finite
+    std::size_t rowsDone = 0;          ///< leading rows computed
+    std::size_t counted = 0;           ///< finite values computed
     double smin = 1e64, smax = -1e64, average = 0;
-    std::size_t imin = 0, imax = 0; ///< 1-based point number of the extremes; 0 when none
+    std::size_t imin = 0, imax = 0;  ///< 1-based point number of the extremes; 0 when none
     LayerExtremes layers;
-    double scatter = 0, dmax = 0;   ///< scatter measure and largest step inside a layer
+    double scatter = 0, dmax = 0;  ///< scatter measure and largest step inside a layer
     bool scatterWarning = false;
 };
 
@@ -60,11 +60,11 @@ using SourceMaker = std::function<FieldSource(const Parameter::Model&, Tensoria:
 /// A map with its retries: while uz (selector 9) has a negative minimum the map is computed again
 /// one series order lower, down to order 3; each pass replaces the one before.
 struct MapRun {
-    Tensoria::Status status;        ///< not Ok when the solver could not be set up (nothing to draw)
-    MapResult map;                  ///< the last pass
-    Parameter::Paramtyp par;        ///< load case with the contact found
-    std::vector<int> passOrders;    ///< series order of each pass
-    int accuracy = 3;               ///< the order to keep (at least 3)
+    Tensoria::Status status;      ///< not Ok when the solver could not be set up (nothing to draw)
+    MapResult map;                ///< the last pass
+    Parameter::Paramtyp par;      ///< load case with the contact found
+    std::vector<int> passOrders;  ///< series order of each pass
+    int accuracy = 3;             ///< the order to keep (at least 3)
 };
 MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::WorkerPool& pool,
               Tensoria::Feedback* feedback = nullptr, const SourceMaker& make = {});

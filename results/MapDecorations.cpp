@@ -16,8 +16,7 @@ const QColor kMaroon(128, 0, 0);
 void CreateInterfaceSeries(ChartModel& chart, int coatings)
 {
     for (int k = 1; k <= coatings; ++k) {
-        if (chart.find(InterfaceName(k)))
-            continue;
+        if (chart.find(InterfaceName(k))) continue;
         Series& s = chart.add(SeriesKind::Line, InterfaceName(k));
         s.active = false;
         s.color = kMaroon;
@@ -32,11 +31,9 @@ void FillInterfaceSeries(ChartModel& chart, Parameter::Tschnitt plane, const Par
 {
     for (int k = 1; k <= coatings; ++k) {
         Series* s = chart.find(InterfaceName(k));
-        if (!s)
-            continue;
+        if (!s) continue;
         s->clear();
-        if (std::size_t(k) >= hh.size())
-            continue;
+        if (std::size_t(k) >= hh.size()) continue;
         double x0 = 0, x1 = 0, f = lengthFactor;
         switch (plane) {
         case Parameter::XZ: x0 = pmin.X, x1 = pmax.X; break;
@@ -56,12 +53,10 @@ void ShowInterfaceSeries(ChartModel& chart, int coatings, bool show)
 {
     const QString prefix = QStringLiteral("Interface");
     for (Series& s : chart.series) {
-        if (!s.name.startsWith(prefix))
-            continue;
+        if (!s.name.startsWith(prefix)) continue;
         bool ok = false;
         const int k = s.name.mid(prefix.size()).toInt(&ok);
-        if (ok)
-            s.active = show && k >= 1 && k <= coatings;
+        if (ok) s.active = show && k >= 1 && k <= coatings;
     }
 }
 
@@ -80,10 +75,8 @@ MapAxisTitles MakeMapAxisTitles(Parameter::Tschnitt plane, bool normalized, int 
     const QString lengthUnit = UnitName(utLength, units.iLength);
     const QString angleUnit = UnitName(utAngle, units.iAngle);
     auto caption = [&](const QString& letter, bool angle) {
-        if (angle)
-            return letter + QStringLiteral(" (") + angleUnit + u')';
-        if (normalized && plane != FZ)
-            return letter + QStringLiteral("/a");
+        if (angle) return letter + QStringLiteral(" (") + angleUnit + u')';
+        if (normalized && plane != FZ) return letter + QStringLiteral("/a");
         return letter + QStringLiteral(" (") + lengthUnit + u')';
     };
     MapAxisTitles t;
@@ -112,8 +105,7 @@ MapAxisTitles MakeMapAxisTitles(Parameter::Tschnitt plane, bool normalized, int 
         name = RessourceStringUnit::AllResults_Edens;
         unit = QStringLiteral(" (") + EdensityUnit + u')';
         break;
-    default:
-        break;
+    default: break;
     }
     if (!normalized) {
         t.axisUnit = unit;

@@ -28,12 +28,12 @@ void ShowInterfaceSeries(ChartModel& chart, int coatings, bool show);
 
 /// Titles of a map's axes and value.
 struct MapAxisTitles {
-    QString bottomLetter;    ///< letter of the horizontal plane coordinate
-    QString depthLetter;     ///< letter of the vertical plane coordinate
-    QString bottomAxis;      ///< caption of the bottom axis
-    QString verticalAxis;    ///< caption of the vertical plane axis (left in contour, depth in surface)
-    QString leftAxis3D;      ///< value kind with its unit (or normalised)
-    QString axisUnit;        ///< " (unit)" of the value, or empty
+    QString bottomLetter;               ///< letter of the horizontal plane coordinate
+    QString depthLetter;                ///< letter of the vertical plane coordinate
+    QString bottomAxis;                 ///< caption of the bottom axis
+    QString verticalAxis;               ///< caption of the vertical plane axis (left in contour, depth in surface)
+    QString leftAxis3D;                 ///< value kind with its unit (or normalised)
+    QString axisUnit;                   ///< " (unit)" of the value, or empty
     std::optional<QString> limitLabel;  ///< "Limit" + unit; none when normalised (it keeps its text)
 };
 

@@ -1,11 +1,11 @@
 #include "PointResults.h"
 
 #include "Crack.h"
-#include "Selectors.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
 #include "NoLayer.h"
+#include "Selectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,8 +154,8 @@ PointRow ComputePointRow(Model& m, double r, double z, double phi)
     return row;
 }
 
-void StorePointRow(const PointRow& row, const Parameter::TResultHeaderArray& headers,
-                   Parameter::TResultArray& values, int rowIndex)
+void StorePointRow(const PointRow& row, const Parameter::TResultHeaderArray& headers, Parameter::TResultArray& values,
+                   int rowIndex)
 {
     const std::size_t count = std::min(headers.size(), values.size());
     for (std::size_t i = 0; i < count; ++i) {

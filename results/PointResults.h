@@ -30,8 +30,8 @@ PointRow ComputePointRow(Parameter::Model& m, double r, double z, double phi);
 
 /// Writes the row into values[i][row] for every definition i whose ID the row fills; the others keep
 /// their values. values must hold headers.size() columns of more than `row` values.
-void StorePointRow(const PointRow& row, const Parameter::TResultHeaderArray& headers,
-                   Parameter::TResultArray& values, int rowIndex);
+void StorePointRow(const PointRow& row, const Parameter::TResultHeaderArray& headers, Parameter::TResultArray& values,
+                   int rowIndex);
 
 /// Removes `count` rows from `first` (0-based) in every definition; rows beyond the end are ignored.
 void DeleteResultRows(Parameter::TResultArray& values, int first, int count);

@@ -48,8 +48,11 @@ void Outline(Series& s, const std::vector<Point3>& pts)
 
 std::vector<Point3> Rectangle(const Model& m, double depth)
 {
-    return {{m.Pmin.X, m.Pmin.Y, depth}, {m.Pmax.X, m.Pmin.Y, depth}, {m.Pmax.X, m.Pmax.Y, depth},
-            {m.Pmin.X, m.Pmax.Y, depth}, {m.Pmin.X, m.Pmin.Y, depth}};
+    return {{m.Pmin.X, m.Pmin.Y, depth},
+            {m.Pmax.X, m.Pmin.Y, depth},
+            {m.Pmax.X, m.Pmax.Y, depth},
+            {m.Pmin.X, m.Pmax.Y, depth},
+            {m.Pmin.X, m.Pmin.Y, depth}};
 }
 
 }  // namespace
@@ -167,10 +170,7 @@ void AddPoint(Series& s, const Point3& p)
     s.z.push_back(p.y);
 }
 
-Point3 PointOf(const Series& s, std::size_t i)
-{
-    return {s.x.at(i), i < s.z.size() ? s.z[i] : 0.0, s.y.at(i)};
-}
+Point3 PointOf(const Series& s, std::size_t i) { return {s.x.at(i), i < s.z.size() ? s.z[i] : 0.0, s.y.at(i)}; }
 
 void DefineRegion(ChartModel& chart, const Model& m)
 {

@@ -42,17 +42,16 @@ BarScales ScalesOf(const Parameter::Model& m);
 
 /// Calculation line or plane of the graph window for the model's mode and section.
 struct CalculationShape {
-    std::vector<Point3> line;    ///< CalcLineSeries
-    std::vector<Point3> plane;   ///< CalcPlaneSeries outline
-    int lineTransparency = 0;    ///< percent
+    std::vector<Point3> line;   ///< CalcLineSeries
+    std::vector<Point3> plane;  ///< CalcPlaneSeries outline
+    int lineTransparency = 0;   ///< percent
 };
 CalculationShape CalculationShapeOf(const Parameter::Model& m);
 
 /// Series names of the position view's chart, in the chart's order.
-inline const char* const kPositionSeries[] = {"SurfaceSeries", "ContactSeries", "Interface1Series",
-                                              "PointSeries", "Interface2Series", "Interface3Series",
-                                              "PosSeries", "ActPosSeries", "CalcPlaneSeries",
-                                              "CalcLineSeries"};
+inline const char* const kPositionSeries[] = {
+    "SurfaceSeries",    "ContactSeries", "Interface1Series", "PointSeries",     "Interface2Series",
+    "Interface3Series", "PosSeries",     "ActPosSeries",     "CalcPlaneSeries", "CalcLineSeries"};
 
 /// An empty position chart: the series with their look, no points.
 ChartModel NewPositionChart();

@@ -3,16 +3,17 @@
 #include "FileUi.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
+#include "NumberFormat.h"
 #include "PointResults.h"
 #include "PositionChartView.h"
 #include "PositionView.h"
 #include "RealEdit.h"
+#include "RessourceStringUnit.h"
 #include "ResultDefinitionFile.h"
 #include "ResultDefinitions.h"
 #include "ResultsFile.h"
-#include "RessourceStringUnit.h"
-#include "NumberFormat.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -20,14 +21,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
-#include <QAbstractTableModel>
-#include <QHash>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -64,9 +64,9 @@ class SingleDataTableModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    std::vector<int> ids{0};   ///< ID per column, 0 for the row numbers
+    std::vector<int> ids{0};  ///< ID per column, 0 for the row numbers
     QStringList titles{QStringLiteral("No.\n")};
-    QRect block;               ///< selected block painted money green
+    QRect block;  ///< selected block painted money green
     QBrush window, button;
     std::function<QString(int def, int row)> text;
 
@@ -203,7 +203,8 @@ void TSingleDataForm::BuildControls()
     chartView_ = new Results::PositionChartView(panel1_);
     chartView_->setDocument(chart_);
     connect(chartView_, &Results::PositionChartView::clicked, this, [this] {
-        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->AssignChart(windowTitle(), chart_, chartView_);
+        if (GraphCommander::CommanderForm)
+            GraphCommander::CommanderForm->AssignChart(windowTitle(), chart_, chartView_);
         emit chartActivated(windowTitle(), chart_);
     });
     top->addWidget(chartView_, 1);
@@ -360,7 +361,8 @@ void TSingleDataForm::SetGrid()
 {
     if (GridDefined) return;
     TableApp = AppNo;
-    QString file = static_cast<std::size_t>(AppNo) < AppResultsFile.size() ? WideCharsToString(AppResultsFile[AppNo]) : QString();
+    QString file =
+        static_cast<std::size_t>(AppNo) < AppResultsFile.size() ? WideCharsToString(AppResultsFile[AppNo]) : QString();
     bool read = false;
     if (!file.isEmpty() && file != QLatin1String("Default")) {
         QString name = DatabasePath + file;
@@ -394,8 +396,10 @@ void TSingleDataForm::BuildGrid(const TResultHeaderArray& headers)
     table_->Reset(std::move(ids), std::move(titles));
     grid_->setRowHidden(0, true);
     for (int c = 0; c < MaxColumns; ++c)
-        if (widths[std::size_t(c)] > 0) grid_->setColumnWidth(c, widths[std::size_t(c)]);
-        else grid_->setColumnWidth(c, grid_->horizontalHeader()->defaultSectionSize());
+        if (widths[std::size_t(c)] > 0)
+            grid_->setColumnWidth(c, widths[std::size_t(c)]);
+        else
+            grid_->setColumnWidth(c, grid_->horizontalHeader()->defaultSectionSize());
     if (wide > 0 && MaxColumns > 1) grid_->setColumnWidth(1, 150);
     Row1 = Row2 = Col1 = Col2 = 0;
     FirstCellDefined = false;
@@ -445,7 +449,9 @@ void TSingleDataForm::SetMarker(int k)
         if (ResultHeader[i].ID == 4) iz = i;
     }
     if (ix < 0 || iy < 0 || iz < 0) return;
-    const auto at = [&](int i) { return k - 1 < static_cast<int>(ResultArray[i].size()) ? ResultArray[i][k - 1] : 0.0; };
+    const auto at = [&](int i) {
+        return k - 1 < static_cast<int>(ResultArray[i].size()) ? ResultArray[i][k - 1] : 0.0;
+    };
     chart_->update([&](Results::ChartModel& m) {
         Results::Series* pos = m.find(QStringLiteral("PosSeries"));
         const std::size_t n = static_cast<std::size_t>(k);
@@ -479,7 +485,9 @@ void TSingleDataForm::RebuildMarkers()
         if (ResultHeader[i].ID == 4) iz = i;
     }
     if (ix >= 0 && iy >= 0 && iz >= 0) {
-        const auto at = [&](int i, int k) { return k < static_cast<int>(ResultArray[i].size()) ? ResultArray[i][k] : 0.0; };
+        const auto at = [&](int i, int k) {
+            return k < static_cast<int>(ResultArray[i].size()) ? ResultArray[i][k] : 0.0;
+        };
         for (int k = 0; k < ResLines; ++k) {
             x.push_back(at(ix, k));
             y.push_back(at(iz, k));
@@ -709,7 +717,8 @@ Results::ShownTable TSingleDataForm::ShownTable() const
         QStringList row;
         row.reserve(columns);
         row << QString::number(r);
-        for (int c = 1; c < columns; ++c) row << (defs[std::size_t(c)] >= 0 ? CellText(defs[std::size_t(c)], r - 1) : QString());
+        for (int c = 1; c < columns; ++c)
+            row << (defs[std::size_t(c)] >= 0 ? CellText(defs[std::size_t(c)], r - 1) : QString());
         t.rows.push_back(std::move(row));
     }
     return t;
@@ -730,9 +739,8 @@ bool TSingleDataForm::OpenResults(const QString& fileName)
         ShowCoordinateTypeMessage();
         return false;
     }
-    if (ResLines > 0 &&
-        !ConfigFilesUnit::CurrentFileUi().Ask(RessourceStringUnit::Summary_ResultsLost,
-                                              RessourceStringUnit::General_PleaseConfirm))
+    if (ResLines > 0 && !ConfigFilesUnit::CurrentFileUi().Ask(RessourceStringUnit::Summary_ResultsLost,
+                                                              RessourceStringUnit::General_PleaseConfirm))
         return false;
     MaxResultNo = n;
     ResLines = lines;
@@ -762,8 +770,7 @@ bool TSingleDataForm::SaveTable(const QString& fileName, int filterIndex)
         QString name = fileName;
         return ConfigFilesUnit::RESFileSchreiben(TableApp, TableKoordinateType, name, false);
     }
-    case 2:
-        return Results::SaveTextMatrix(ShownTable(), fileName) ? true : writeError();
+    case 2: return Results::SaveTextMatrix(ShownTable(), fileName) ? true : writeError();
     case 3: {
         const bool german = GetOSLanguageIDStr().toUpper().contains(QLatin1String("DEU"));
         return Results::SaveWorkbook(ShownTable(), fileName, LocalFormat.DecimalSeparator, german) ? true
@@ -788,8 +795,8 @@ void TSingleDataForm::OpenSpeedButtonClick()
 
 void TSingleDataForm::SaveSpeedButtonClick()
 {
-    const QStringList filters{QStringLiteral("Tensoria results file (*.RES)"), QStringLiteral("ASCII text matrix (*.TXT)"),
-                              QStringLiteral("EXCEL file (*.XLSX)")};
+    const QStringList filters{QStringLiteral("Tensoria results file (*.RES)"),
+                              QStringLiteral("ASCII text matrix (*.TXT)"), QStringLiteral("EXCEL file (*.XLSX)")};
     QFileDialog dialog(this, QString(), oldDataPath);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
@@ -838,7 +845,4 @@ void TSingleDataForm::keyReleaseEvent(QKeyEvent* event)
     QWidget::keyReleaseEvent(event);
 }
 
-void TSingleDataForm::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-}
+void TSingleDataForm::closeEvent(QCloseEvent* event) { QWidget::closeEvent(event); }

@@ -24,7 +24,7 @@ class TRealEdit;
 namespace Results {
 class PositionChartView;
 class SingleDataTableModel;
-}
+}  // namespace Results
 
 class TSingleDataForm : public QWidget {
     Q_OBJECT

@@ -42,7 +42,6 @@ QString SheetNameOf(const QString& fileName, bool german);
 
 /// Writes the workbook through the program's workbook writer (a temporary file renamed at the end):
 /// symbols and units as bold blue header rows, shown numbers as numbers with the shown decimals.
-Tensoria::Status SaveWorkbook(const ShownTable& table, const QString& fileName, QChar decimalSeparator,
-                              bool german);
+Tensoria::Status SaveWorkbook(const ShownTable& table, const QString& fileName, QChar decimalSeparator, bool german);
 
 }  // namespace Results

@@ -20,8 +20,7 @@ double Depth(const Model& m, std::size_t i) { return i < m.hh.size() ? m.hh[i] :
 // The steps of a quantity over the depths from `deep` up to `shallow` (internal): the layer
 // containing the deepest point first, each layer from its bottom (or `deep`) to its top (or
 // `shallow` where the range ends inside it). `inset` moves the bottoms of upper layers up.
-template <typename Add>
-void Steps(const Model& m, double shallow, double deep, double inset, Add add)
+template <typename Add> void Steps(const Model& m, double shallow, double deep, double inset, Add add)
 {
     int k = LayerAt(m, deep);
     double from = deep;
@@ -29,8 +28,7 @@ void Steps(const Model& m, double shallow, double deep, double inset, Add add)
         const double top = Depth(m, std::size_t(k) + 1);
         const bool endsInside = shallow >= top + 1e-8 || k == m.schichten;
         add(k, from, endsInside ? shallow : top);
-        if (endsInside)
-            break;
+        if (endsInside) break;
         from = top - inset;
     }
 }
@@ -39,40 +37,32 @@ void Steps(const Model& m, double shallow, double deep, double inset, Add add)
 
 double Strength(const Model& m, std::uint8_t selector, int k)
 {
-    if (k < 0 || std::size_t(k) >= m.Mat.size())
-        return 0;
-    if (TensileQuantity(selector))
-        return m.Mat[std::size_t(k)].T;
-    if (YieldQuantity(selector))
-        return m.Mat[std::size_t(k)].Y;
+    if (k < 0 || std::size_t(k) >= m.Mat.size()) return 0;
+    if (TensileQuantity(selector)) return m.Mat[std::size_t(k)].T;
+    if (YieldQuantity(selector)) return m.Mat[std::size_t(k)].Y;
     return 0;
 }
 
 std::optional<bool> LimitsEnabled(const Model& m)
 {
-    if (m.GraphMode != 0 && m.GraphMode != 2)
-        return std::nullopt;
-    if (!TensileQuantity(m.stress) && !YieldQuantity(m.stress))
-        return false;
+    if (m.GraphMode != 0 && m.GraphMode != 2) return std::nullopt;
+    if (!TensileQuantity(m.stress) && !YieldQuantity(m.stress)) return false;
     for (int k = 0; k <= m.schichten; ++k)
-        if (!(Strength(m, m.stress, k) >= kGiven))
-            return false;
+        if (!(Strength(m, m.stress, k) >= kGiven)) return false;
     return true;
 }
 
 int LayerAt(const Model& m, double depth)
 {
     for (int k = 0; k < m.schichten; ++k)
-        if (depth > Depth(m, std::size_t(k) + 1) - 1e-8)
-            return k;
+        if (depth > Depth(m, std::size_t(k) + 1) - 1e-8) return k;
     return m.schichten;
 }
 
 std::vector<Segment> LineOverlay(const Model& m, double xmin, double xmax, const ChartScale& scale)
 {
     std::vector<Segment> out;
-    if (m.GraphMode != 0)
-        return out;
+    if (m.GraphMode != 0) return out;
     auto strength = [&](int k) { return Strength(m, m.stress, k) * scale.value; };
     if (m.schnitt == Parameter::XY || m.schnitt == Parameter::RF) {
         Steps(m, xmin, xmax, 0, [&](int k, double from, double to) {
@@ -88,8 +78,7 @@ std::vector<Rectangle> SurfaceOverlay(const Model& m, double x1, double x2, doub
                                       const ChartScale& scale)
 {
     std::vector<Rectangle> out;
-    if (m.GraphMode != 2)
-        return out;
+    if (m.GraphMode != 2) return out;
     auto strength = [&](int k) { return Strength(m, m.stress, k) * scale.value; };
     const double fx = m.schnitt == Parameter::FZ ? scale.angle : scale.position;
     if (m.schnitt == Parameter::XY || m.schnitt == Parameter::RF) {
@@ -113,8 +102,7 @@ void ShowInterfaces(Results::ChartModel& chart, const Model& m, bool show, doubl
     });
     if (show) {
         Results::CreateInterfaceSeries(chart, m.schichten);
-        Results::FillInterfaceSeries(chart, m.schnitt, m.Pmin, m.Pmax, m.hh, m.schichten, lengthFactor,
-                                     angleFactor);
+        Results::FillInterfaceSeries(chart, m.schnitt, m.Pmin, m.Pmax, m.hh, m.schichten, lengthFactor, angleFactor);
     }
     Results::ShowInterfaceSeries(chart, m.schichten, show);
 }

@@ -20,11 +20,9 @@ CameraAngles CameraOf(const View3D& view)
     // Rotation 360 and elevation 360 look straight at the front; smaller values turn the
     // chart to the left and tilt it towards the viewer.
     float x = float(view.rotation % 360);
-    if (x > 180)
-        x -= 360;
+    if (x > 180) x -= 360;
     float y = float(360 - view.elevation % 360);
-    if (y > 180)
-        y -= 360;
+    if (y > 180) y -= 360;
     return {x, std::clamp(y, -90.0f, 90.0f), float(std::max(view.zoom, 5))};
 }
 
@@ -47,11 +45,9 @@ SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent), graph_(new Q3DSurfa
 
 void SurfaceView::setDocument(ChartDocument* document)
 {
-    if (document_)
-        disconnect(document_, nullptr, this, nullptr);
+    if (document_) disconnect(document_, nullptr, this, nullptr);
     document_ = document;
-    if (document_)
-        connect(document_, &ChartDocument::changed, this, &SurfaceView::rebuild);
+    if (document_) connect(document_, &ChartDocument::changed, this, &SurfaceView::rebuild);
     rebuild();
 }
 
@@ -74,8 +70,7 @@ void SurfaceView::rebuild()
     auto pick = [](std::size_t n) {
         std::vector<std::size_t> idx;
         const std::size_t out = std::min<std::size_t>(n, std::size_t(kMaxSide));
-        for (std::size_t k = 0; k < out; ++k)
-            idx.push_back(out > 1 ? k * (n - 1) / (out - 1) : 0);
+        for (std::size_t k = 0; k < out; ++k) idx.push_back(out > 1 ? k * (n - 1) / (out - 1) : 0);
         return idx;
     };
     const std::vector<std::size_t> ix = pick(g.nx()), iz = pick(g.nz());
@@ -86,20 +81,20 @@ void SurfaceView::rebuild()
         for (std::size_t k = 0; k < ix.size(); ++k) {
             const double v = g.at(ix[k], j);
             // A missing value (NaN) leaves a hole in the surface.
-            (*row)[qsizetype(k)].setPosition(QVector3D(
-                float(g.x[ix[k]]), std::isfinite(v) ? float(v) : std::numeric_limits<float>::quiet_NaN(), float(g.z[j])));
+            (*row)[qsizetype(k)].setPosition(
+                QVector3D(float(g.x[ix[k]]), std::isfinite(v) ? float(v) : std::numeric_limits<float>::quiet_NaN(),
+                          float(g.z[j])));
         }
         data->append(row);
     }
     series_->dataProxy()->resetArray(data);
     series_->setName(s->title);
     series_->setDrawMode(s->surface.wireFrame || s->surface.frame ? QSurface3DSeries::DrawSurfaceAndWireframe
-                                                                 : QSurface3DSeries::DrawSurface);
+                                                                  : QSurface3DSeries::DrawSurface);
     series_->setWireframeColor(s->surface.penColor);
     QLinearGradient gradient(0, 0, 1, 100);
     const int steps = std::max(2, s->palette.steps);
-    for (int i = 0; i < steps; ++i)
-        gradient.setColorAt(double(i) / double(steps - 1), s->palette.color(i));
+    for (int i = 0; i < steps; ++i) gradient.setColorAt(double(i) / double(steps - 1), s->palette.color(i));
     series_->setBaseGradient(gradient);
     series_->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
 

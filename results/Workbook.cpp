@@ -55,8 +55,10 @@ QString Workbook::SheetName(const QString& title, const QString& fallback)
 {
     QString name;
     for (QChar ch : title) {
-        if (ch == u'\r' || ch == u'\n' || ch == u'\t') name.append(u' ');
-        else if (!QStringLiteral("[]:*?/\\").contains(ch)) name.append(ch);
+        if (ch == u'\r' || ch == u'\n' || ch == u'\t')
+            name.append(u' ');
+        else if (!QStringLiteral("[]:*?/\\").contains(ch))
+            name.append(ch);
     }
     while (name.startsWith(u'\'')) name.remove(0, 1);
     while (name.endsWith(u'\'')) name.chop(1);
@@ -117,8 +119,10 @@ bool Workbook::save(const QString& fileName, QString* error) const
         if (failed) break;
         const auto [row, column] = key;
         lxw_format* f = nullptr;
-        if (row <= headerRows_) f = header;
-        else if (auto it = formats.find(column); it != formats.end()) f = it->second;
+        if (row <= headerRows_)
+            f = header;
+        else if (auto it = formats.find(column); it != formats.end())
+            f = it->second;
         lxw_error e;
         int width;
         if (cell.isNumber) {
@@ -127,8 +131,8 @@ bool Workbook::save(const QString& fileName, QString* error) const
             width = it == columnFormats_.end() ? int(QString::number(cell.number, 'g', 15).size())
                                                : NumberWidth(cell.number, it->second);
         } else {
-            e = worksheet_write_string(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
-                                       cell.text.toUtf8().constData(), f);
+            e = worksheet_write_string(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), cell.text.toUtf8().constData(),
+                                       f);
             width = int(cell.text.size());
         }
         failed = e != LXW_NO_ERROR;
@@ -140,7 +144,8 @@ bool Workbook::save(const QString& fileName, QString* error) const
             if (!cells_.count({row, column}))
                 worksheet_write_blank(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), header);
     for (const auto& [column, width] : widths)
-        if (!failed) worksheet_set_column(sheet, lxw_col_t(column - 1), lxw_col_t(column - 1), 1.15 * width + 1, nullptr);
+        if (!failed)
+            worksheet_set_column(sheet, lxw_col_t(column - 1), lxw_col_t(column - 1), 1.15 * width + 1, nullptr);
 
     const lxw_error closed = workbook_close(book);
     if (failed || closed != LXW_NO_ERROR) {

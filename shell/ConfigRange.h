@@ -6,8 +6,8 @@
 
 namespace ConfigRange {
 
-inline constexpr int MinCount = 2;       ///< fewest points of a row
-inline constexpr int MaxCount = 2000;    ///< most points of a map row
+inline constexpr int MinCount = 2;          ///< fewest points of a row
+inline constexpr int MaxCount = 2000;       ///< most points of a map row
 inline constexpr double Coupling = 0.0001;  ///< least gap between a row's two bounds (internal units)
 
 /// A closed interval [min, max] of a field's limits.

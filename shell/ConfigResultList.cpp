@@ -13,19 +13,19 @@ namespace ConfigResultList {
 using namespace Parameter;
 
 const std::array<ColorEntry, 14> ColorTable{{{"Black", 0, 0, 0},
-                                              {"Brown", 128, 0, 0},
-                                              {"Navy", 0, 0, 128},
-                                              {"Blue", 0, 0, 255},
-                                              {"Gray", 128, 128, 128},
-                                              {"Silver", 192, 192, 192},
-                                              {"Red", 255, 0, 0},
-                                              {"Green", 0, 128, 0},
-                                              {"Purple", 128, 0, 128},
-                                              {"Fuchsia", 255, 0, 255},
-                                              {"Olive", 128, 128, 0},
-                                              {"Teal", 0, 128, 128},
-                                              {"Lime", 0, 255, 0},
-                                              {"Aqua", 0, 255, 255}}};
+                                             {"Brown", 128, 0, 0},
+                                             {"Navy", 0, 0, 128},
+                                             {"Blue", 0, 0, 255},
+                                             {"Gray", 128, 128, 128},
+                                             {"Silver", 192, 192, 192},
+                                             {"Red", 255, 0, 0},
+                                             {"Green", 0, 128, 0},
+                                             {"Purple", 128, 0, 128},
+                                             {"Fuchsia", 255, 0, 255},
+                                             {"Olive", 128, 128, 0},
+                                             {"Teal", 0, 128, 128},
+                                             {"Lime", 0, 255, 0},
+                                             {"Aqua", 0, 255, 255}}};
 
 int GetColorName(int index)
 {
@@ -48,16 +48,14 @@ bool OwnUnitKind(TUnitType kind)
     return kind == utTime || kind == utTemperature || kind == utEdensity || kind == utOther;
 }
 
-template <std::size_t N>
-void CopyText(char16_t (&field)[N], const QString& text)
+template <std::size_t N> void CopyText(char16_t (&field)[N], const QString& text)
 {
     const QString t = text.left(int(N) - 1);
     std::fill(std::begin(field), std::end(field), u'\0');
     std::copy_n(reinterpret_cast<const char16_t*>(t.utf16()), t.size(), field);
 }
 
-template <std::size_t N>
-QString Text(const char16_t (&field)[N])
+template <std::size_t N> QString Text(const char16_t (&field)[N])
 {
     const auto end = std::find(std::begin(field), std::end(field), u'\0');
     return QString::fromUtf16(field, end - std::begin(field));

@@ -21,8 +21,7 @@ const std::array<UnitChoice, 7> UnitChoices{{
 int InternalUnitIndex(TUnitType kind)
 {
     for (int i = 0; i < UnitCount(kind); ++i)
-        if (UnitFactor(kind, i) == 1.0)
-            return i;
+        if (UnitFactor(kind, i) == 1.0) return i;
     return 0;
 }
 
@@ -41,16 +40,14 @@ bool RepairUnitIndices(TUnitsRecord& units)
 
 void ApplyUnit(const UnitChoice& choice, int index, TUnitsRecord& units, TResultHeaderArray& header, int rows)
 {
-    if (index < 0 || index >= UnitCount(choice.kind))
-        index = InternalUnitIndex(choice.kind);
+    if (index < 0 || index >= UnitCount(choice.kind)) index = InternalUnitIndex(choice.kind);
     units.*choice.field = std::uint8_t(index);
     const double factor = UnitFactor(choice.kind, index);
     const QString name = UnitName(choice.kind, index).left(10);
     rows = std::min<int>(rows, int(header.size()));
     for (int r = 0; r < rows; ++r) {
         TResultHeader& h = header[std::size_t(r)];
-        if (h.UnitType != choice.kind || h.FixedUnit)
-            continue;
+        if (h.UnitType != choice.kind || h.FixedUnit) continue;
         h.iUnit = std::uint8_t(index);
         h.ufak = factor;
         std::fill(std::begin(h.sUnit), std::end(h.sUnit), u'\0');
@@ -58,10 +55,7 @@ void ApplyUnit(const UnitChoice& choice, int index, TUnitsRecord& units, TResult
     }
 }
 
-QString OwnerText(const QString& text)
-{
-    return text.left(int(ProgramOwner.size()) - 1);
-}
+QString OwnerText(const QString& text) { return text.left(int(ProgramOwner.size()) - 1); }
 
 void SetProgramOwner(const QString& text)
 {
@@ -78,8 +72,7 @@ QString ProgramOwnerText()
 
 QString FolderText(const QString& folder)
 {
-    if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
-        return folder;
+    if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
     return folder + u'/';
 }
 

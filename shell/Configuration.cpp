@@ -10,9 +10,9 @@
 #include "Parameter.h"
 #include "ParameterUnits.h"
 #include "ProjectFile.h"
+#include "RealEdit.h"
 #include "ResultDefinitionFile.h"
 #include "ResultDefinitions.h"
-#include "RealEdit.h"
 #include "SettingsIni.h"
 
 #include <QButtonGroup>
@@ -22,15 +22,15 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -42,8 +42,7 @@ TConfigForm* ConfigForm = nullptr;
 
 namespace {
 
-template <class W>
-W* Named(W* w, const char* name)
+template <class W> W* Named(W* w, const char* name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -145,8 +144,8 @@ QWidget* TConfigForm::BuildMainTab()
         row.count = CountEdit(names[r][4], ConfigRange::MaxCount, range);
         row.spacing = RangeEdit(names[r][5], 4, 4, range);
         row.unitSpacing = Named(new QLabel(range), names[r][6]);
-        const QWidget* cells[] = {row.caption, row.lower, row.upper, row.unitUpper, row.count, row.spacing,
-                                  row.unitSpacing};
+        const QWidget* cells[] = {row.caption, row.lower,   row.upper,      row.unitUpper,
+                                  row.count,   row.spacing, row.unitSpacing};
         for (int c = 0; c < 7; ++c) g->addWidget(const_cast<QWidget*>(cells[c]), r + 1, c);
         for (TRealEdit* e : {row.lower, row.upper}) {
             e->SetMinReal(-FieldLimit);
@@ -268,15 +267,15 @@ QWidget* TConfigForm::BuildResultsTab()
     TitleEdit->setMaxLength(29);
     CommentEdit = Named(new QLineEdit(output), "CommentEdit");
     CommentEdit->setMaxLength(99);
-    QWidget* fields[] = {ModResultsButton, SymbolEdit, ShowCheckBox, PrintCheckBox, UnitsComboBox,
-                         DigitsEdit,       ColorComboBox, BoldCheckBox, TitleEdit, CommentEdit};
+    QWidget* fields[] = {ModResultsButton, SymbolEdit,    ShowCheckBox, PrintCheckBox, UnitsComboBox,
+                         DigitsEdit,       ColorComboBox, BoldCheckBox, TitleEdit,     CommentEdit};
     for (int c = 0; c < 10; ++c) o->addWidget(fields[c], 3, c);
     o->addWidget(UpBitBtn, 4, 0);
     o->addWidget(DownBitBtn, 4, 1);
-    o->addWidget(Named(new QLabel(QStringLiteral("The order in the table defines the output order (screen, printer)"),
-                                  output),
-                       "OrderLabel"),
-                 4, 2, 1, 6);
+    o->addWidget(
+        Named(new QLabel(QStringLiteral("The order in the table defines the output order (screen, printer)"), output),
+              "OrderLabel"),
+        4, 2, 1, 6);
     o->addWidget(saveList, 4, 8, 1, 2);
 
     ResGrid = Named(new QTableWidget(0, 10, output), "ResGrid");
@@ -294,9 +293,9 @@ QWidget* TConfigForm::BuildResultsTab()
     v->addWidget(output, 1);
 
     auto enableModify = [this] { ModResultsButton->setEnabled(true); };
-    for (QWidget* w : {static_cast<QWidget*>(SymbolEdit), static_cast<QWidget*>(UnitsComboBox),
-                       static_cast<QWidget*>(ColorComboBox), static_cast<QWidget*>(DigitsEdit),
-                       static_cast<QWidget*>(TitleEdit), static_cast<QWidget*>(CommentEdit)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(SymbolEdit), static_cast<QWidget*>(UnitsComboBox), static_cast<QWidget*>(ColorComboBox),
+          static_cast<QWidget*>(DigitsEdit), static_cast<QWidget*>(TitleEdit), static_cast<QWidget*>(CommentEdit)})
         w->installEventFilter(this);
     connect(ShowCheckBox, &QCheckBox::toggled, this, enableModify);
     connect(PrintCheckBox, &QCheckBox::toggled, this, enableModify);
@@ -350,7 +349,7 @@ QString ResultsFileOf(int app)
 QString LanguageName(int language)
 {
     return language >= 0 && language < int(LanguageString.size()) ? LanguageString[std::size_t(language)]
-                                                                     : QString::number(language);
+                                                                  : QString::number(language);
 }
 
 QString Text16(const char16_t* s, std::size_t n)
@@ -521,8 +520,7 @@ void TConfigForm::SaveListSpeedButtonClick()
     const bool written = ConfigFilesUnit::RSTFileSchreiben(list_.app, name, true);
     ResultHeader = shared;
     MaxResultNo = count;
-    const QString kept =
-        ConfigResultList::FileNameAfterSave(written, name, ResultsFileOf(list_.app), DatabasePath);
+    const QString kept = ConfigResultList::FileNameAfterSave(written, name, ResultsFileOf(list_.app), DatabasePath);
     SetFileName(list_.app, kept);
     FormatFileEdit->setText(kept);
     if (written) SaveSettings();

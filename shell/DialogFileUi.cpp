@@ -12,7 +12,8 @@ std::optional<QString> DialogFileUi::ChooseFile(const FileDialogRequest& request
     QStringList parts = request.filter.split(u'|', Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i < parts.size(); i += 2) filters << parts[i];
-    QFileDialog dialog(QApplication::activeWindow(), QString(), request.initialDirectory, filters.join(QStringLiteral(";;")));
+    QFileDialog dialog(QApplication::activeWindow(), QString(), request.initialDirectory,
+                       filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultExtension);
@@ -33,8 +34,8 @@ void DialogFileUi::ShowMessage(const QString& text, const QString& caption, Mess
     QMessageBox box(QApplication::activeWindow());
     box.setText(text);
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
-    box.setIcon(icon == MessageIcon::Error     ? QMessageBox::Critical
-                : icon == MessageIcon::Warning ? QMessageBox::Warning
+    box.setIcon(icon == MessageIcon::Error      ? QMessageBox::Critical
+                : icon == MessageIcon::Warning  ? QMessageBox::Warning
                 : icon == MessageIcon::Question ? QMessageBox::Question
                                                 : QMessageBox::Information);
     box.exec();

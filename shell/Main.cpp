@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "MainWindowPrivate.h"
 
+#include "AutoRange.h"
 #include "ConfigFilesUnit.h"
 #include "DBModulX.h"
 #include "DatabaseDialogs.h"
@@ -18,7 +19,6 @@
 #include "RessourceStringUnit.h"
 #include "RunningInfo.h"
 #include "SolverServices.h"
-#include "AutoRange.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -127,8 +127,7 @@ void TMainForm::ConnectDatabases()
 void TMainForm::FillLanguages()
 {
     LanguageComboBox->clear();
-    const QStringList names =
-        R::LoadAvailableLanguagesFromDB(true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList names = R::LoadAvailableLanguagesFromDB(true).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     if (names.isEmpty()) {
         ProgramLanguage = 0;
         LanguageComboBox->addItem(QStringLiteral("English"));
@@ -149,17 +148,13 @@ void TMainForm::FillLanguages()
 
 namespace {
 
-template <class W>
-W* Named(W* w, const char* name)
+template <class W> W* Named(W* w, const char* name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
-QLabel* Label(const char* name, const QString& text, QWidget* parent)
-{
-    return Named(new QLabel(text, parent), name);
-}
+QLabel* Label(const char* name, const QString& text, QWidget* parent) { return Named(new QLabel(text, parent), name); }
 
 TRealEdit* RealEdit(const char* name, int precision, QWidget* parent)
 {
@@ -214,8 +209,8 @@ void TMainForm::BuildForm()
     tools->addWidget(open);
     connect(open, &QToolButton::clicked, this, [this] {
         ReadBackGrids();
-        const QString name = QFileDialog::getOpenFileName(this, QString(), oldDataPath,
-                                                          QStringLiteral("Tensoria Project File (*.TPJ)"));
+        const QString name =
+            QFileDialog::getOpenFileName(this, QString(), oldDataPath, QStringLiteral("Tensoria Project File (*.TPJ)"));
         if (!name.isEmpty()) OpenProject(name);
     });
     auto* save = Named(new QToolButton(this), "SaveSpeedButton");
@@ -282,14 +277,16 @@ void TMainForm::BuildForm()
 
     PageControl2 = Named(new QTabWidget(split), "PageControl2");
     const std::pair<const char*, const char*> toolPages[] = {
-        {"ProfileTabSheet", "Curves"},       {"DataTabSheet", "Data"},          {"CapacityTabSheet", "Capacity"},
-        {"OptimizationTabSheet", "Optimization"}, {"CCalcTabSheet", "Cantilever"}, {"SurfaceTabSheet", "Profile"},
+        {"ProfileTabSheet", "Curves"},           {"DataTabSheet", "Data"},
+        {"CapacityTabSheet", "Capacity"},        {"OptimizationTabSheet", "Optimization"},
+        {"CCalcTabSheet", "Cantilever"},         {"SurfaceTabSheet", "Profile"},
         {"IntStressTabSheet", "Internal stress"}};
     for (const auto& [name, text] : toolPages) {
         auto* page = Named(new QWidget, name);
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
-        if (QLatin1String(name) == QLatin1String("ProfileTabSheet")) l->addWidget(Named(new QWidget(page), "GraphPanel"));
+        if (QLatin1String(name) == QLatin1String("ProfileTabSheet"))
+            l->addWidget(Named(new QWidget(page), "GraphPanel"));
         if (QLatin1String(name) == QLatin1String("CCalcTabSheet"))
             l->addWidget(Named(new QWidget(page), "CantileverPanel"));
         PageControl2->addTab(page, QLatin1String(text));
@@ -321,16 +318,15 @@ QWidget* TMainForm::BuildInputPage()
                         QStringLiteral("IndPoissonColumn"), QStringLiteral("IndYieldColumn"),
                         QStringLiteral("IndTensileColumn"), QStringLiteral("IndDensityColumn")},
                        page);
-    MatNextGrid = Grid("MatNextGrid", 4,
-                       {QStringLiteral("Position"), QStringLiteral("Material"), thick,
-                        QStringLiteral("E modulus (GPa)"), QStringLiteral("Poisson's ratio"),
-                        QStringLiteral("Yield str. (MPa)"), QStringLiteral("Tensile s. (MPa)"),
-                        QStringLiteral("Density (g/cm³)")},
-                       {QStringLiteral("NxTextColumn66"), QStringLiteral("MaterialTextColumn"),
-                        QStringLiteral("ThicknessTextColumn"), QStringLiteral("MatModulusColumn"),
-                        QStringLiteral("MatPoissonColumn"), QStringLiteral("MatYieldColumn"),
-                        QStringLiteral("MatTensileColumn"), QStringLiteral("MatDensityColumn")},
-                       page);
+    MatNextGrid = Grid(
+        "MatNextGrid", 4,
+        {QStringLiteral("Position"), QStringLiteral("Material"), thick, QStringLiteral("E modulus (GPa)"),
+         QStringLiteral("Poisson's ratio"), QStringLiteral("Yield str. (MPa)"), QStringLiteral("Tensile s. (MPa)"),
+         QStringLiteral("Density (g/cm³)")},
+        {QStringLiteral("NxTextColumn66"), QStringLiteral("MaterialTextColumn"), QStringLiteral("ThicknessTextColumn"),
+         QStringLiteral("MatModulusColumn"), QStringLiteral("MatPoissonColumn"), QStringLiteral("MatYieldColumn"),
+         QStringLiteral("MatTensileColumn"), QStringLiteral("MatDensityColumn")},
+        page);
     indDelegate_ = new TGridNumberDelegate(this, MainInput::IndenterColumnLimits, MaterialFormat, 1);
     matDelegate_ = new TGridNumberDelegate(this, MainInput::SampleColumnLimits, MaterialFormat, 1);
     IndNextGrid->setItemDelegate(indDelegate_);
@@ -374,11 +370,32 @@ QWidget* TMainForm::BuildInputPage()
     auto* quantities = Named(new QGroupBox(QStringLiteral("Quantity"), page), "GroupBox1");
     auto* ql = new QGridLayout(quantities);
     quantityGroup_ = new QButtonGroup(this);
-    const char* captions[26] = {"",        "XX",          "YY",      "ZZ",        "Tau XY",       "Tau XZ",
-                                "Tau YZ",  "U  (X direction)", "V  (Y direction)", "W (Z direction)", "S1",
-                                "S2",      "S3",          "von Mises", "Hydrostatic", "Tau max",     "Absolute",
-                                "Tresca",  "ex",          "ey",      "ez",        "exy",          "exz",
-                                "eyz",     "Absolute",    "Energy density"};
+    const char* captions[26] = {"",
+                                "XX",
+                                "YY",
+                                "ZZ",
+                                "Tau XY",
+                                "Tau XZ",
+                                "Tau YZ",
+                                "U  (X direction)",
+                                "V  (Y direction)",
+                                "W (Z direction)",
+                                "S1",
+                                "S2",
+                                "S3",
+                                "von Mises",
+                                "Hydrostatic",
+                                "Tau max",
+                                "Absolute",
+                                "Tresca",
+                                "ex",
+                                "ey",
+                                "ez",
+                                "exy",
+                                "exz",
+                                "eyz",
+                                "Absolute",
+                                "Energy density"};
     for (int s = 1; s <= 25; ++s) {
         auto* b = new QRadioButton(QLatin1String(captions[s]), quantities);
         b->setObjectName(MainGeometry::QuantityButtonName(s));
@@ -491,15 +508,19 @@ QWidget* TMainForm::BuildCantileverPage()
 {
     auto* page = Named(new QWidget, "CantileverTabSheet");
     auto* l = new QGridLayout(page);
-    CantNextGrid = Grid("CantNextGrid", 8,
-                        {QStringLiteral("Position"), QStringLiteral("Material"), R::AllResults_d + QStringLiteral("   (µm)"),
-                         QStringLiteral("E modulus (GPa)"), QStringLiteral("Density (g/cm³)")},
-                        {QStringLiteral("NxTextColumn61"), QStringLiteral("CMaterialColumn"),
-                         QStringLiteral("CThicknessColumn"), QStringLiteral("CModulusColumn"),
-                         QStringLiteral("CDensityColumn")},
-                        page);
-    cantDelegate_ = new TGridNumberDelegate(this, MainInput::CantileverColumnLimits,
-                                            [](int) { return ColumnFormat{2, 2}; }, 1);
+    CantNextGrid =
+        Grid("CantNextGrid", 8,
+             {QStringLiteral("Position"), QStringLiteral("Material"), R::AllResults_d + QStringLiteral("   (µm)"),
+              QStringLiteral("E modulus (GPa)"), QStringLiteral("Density (g/cm³)")},
+             {QStringLiteral("NxTextColumn61"), QStringLiteral("CMaterialColumn"), QStringLiteral("CThicknessColumn"),
+              QStringLiteral("CModulusColumn"), QStringLiteral("CDensityColumn")},
+             page);
+    cantDelegate_ = new TGridNumberDelegate(
+        this, MainInput::CantileverColumnLimits,
+        [](int) {
+            return ColumnFormat{2, 2};
+        },
+        1);
     CantNextGrid->setItemDelegate(cantDelegate_);
     l->addWidget(CantNextGrid, 0, 0, 1, 4);
     CLengthRealEdit = RealEdit("CLengthRealEdit", 5, page);

@@ -34,7 +34,7 @@ class TGridNumberDelegate;
 namespace Results {
 class ChartDocument;
 class ChartPlotView;
-}
+}  // namespace Results
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -228,9 +228,8 @@ private:
     TGridNumberDelegate* matDelegate_ = nullptr;
     TGridNumberDelegate* cantDelegate_ = nullptr;
     TRealEdit *FnRealEdit = nullptr, *FtRealEdit = nullptr, *myRealEdit = nullptr, *akRealEdit = nullptr,
-              *RadiusRealEdit = nullptr, *AngleRealEdit = nullptr, *MassRealEdit = nullptr,
-              *SpeedRealEdit = nullptr, *EnergyRealEdit = nullptr, *CLengthRealEdit = nullptr,
-              *CWidthRealEdit = nullptr;
+              *RadiusRealEdit = nullptr, *AngleRealEdit = nullptr, *MassRealEdit = nullptr, *SpeedRealEdit = nullptr,
+              *EnergyRealEdit = nullptr, *CLengthRealEdit = nullptr, *CWidthRealEdit = nullptr;
 };
 
 /// The one main window of the program (null before creation and after closing).

@@ -17,9 +17,12 @@ OrderChoice SeriesOrder(TGeometrie geo, int schichten, double Ft, int stress, in
 {
     OrderChoice c{accuracy, 0};
     if (geo == geSphere && schichten >= 1) {
-        if (schichten == 1) c = {8, 14};
-        else if (schichten == 2) c = {TwoCoatingOrder(Ft, stress), 9};
-        else c = {Ft < 1e-7 ? 4 : 3, 7};
+        if (schichten == 1)
+            c = {8, 14};
+        else if (schichten == 2)
+            c = {TwoCoatingOrder(Ft, stress), 9};
+        else
+            c = {Ft < 1e-7 ? 4 : 3, 7};
         if (badRatio) --c.accuracy;
     } else if (geo == gePunch && schichten >= 1) {
         c = {std::max(accuracy, 10), 14};
@@ -76,13 +79,32 @@ bool HydSubtractAllowed(int stress) { return (stress >= 1 && stress <= 6) || (st
 bool UntickLimits(int stress) { return stress == 7 || stress == 8 || stress == 9 || stress > 17; }
 
 namespace {
-const std::array<const char*, 26> ButtonNames{
-    "",                "XXRadioButton",    "YYRadioButton",     "ZZRadioButton",  "XYRadioButton",
-    "XZRadioButton",   "YZRadioButton",    "URadioButton",      "VRadioButton",   "WRadioButton",
-    "S1RadioButton",   "S2RadioButton",    "S3RadioButton",     "MisesRadioButton", "HydRadioButton",
-    "TauMaxRadioButton", "AbsRadioButton", "TrescaRadioButton", "exRadioButton",  "eyRadioButton",
-    "ezRadioButton",   "exyRadioButton",   "exzRadioButton",    "eyzRadioButton", "AbsStrainRadioButton",
-    "EnergyRadioButton"};
+const std::array<const char*, 26> ButtonNames{"",
+                                              "XXRadioButton",
+                                              "YYRadioButton",
+                                              "ZZRadioButton",
+                                              "XYRadioButton",
+                                              "XZRadioButton",
+                                              "YZRadioButton",
+                                              "URadioButton",
+                                              "VRadioButton",
+                                              "WRadioButton",
+                                              "S1RadioButton",
+                                              "S2RadioButton",
+                                              "S3RadioButton",
+                                              "MisesRadioButton",
+                                              "HydRadioButton",
+                                              "TauMaxRadioButton",
+                                              "AbsRadioButton",
+                                              "TrescaRadioButton",
+                                              "exRadioButton",
+                                              "eyRadioButton",
+                                              "ezRadioButton",
+                                              "exyRadioButton",
+                                              "exzRadioButton",
+                                              "eyzRadioButton",
+                                              "AbsStrainRadioButton",
+                                              "EnergyRadioButton"};
 }  // namespace
 
 QString QuantityButtonName(int stress)

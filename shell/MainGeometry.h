@@ -19,8 +19,7 @@ struct OrderChoice {
 };
 /// Order rule of the tool bar: sphere 1 coating 8 (max 14), 2 coatings 6 or 5 (max 9), 3 coatings 4 or 3
 /// (max 7), one lower with a bad modulus ratio; flat punch at least 10 (max 14); clamped to 3..14.
-OrderChoice SeriesOrder(Parameter::TGeometrie geo, int schichten, double Ft, int stress, int accuracy,
-                        bool badRatio);
+OrderChoice SeriesOrder(Parameter::TGeometrie geo, int schichten, double Ft, int stress, int accuracy, bool badRatio);
 /// Two-coating sphere order by quantity: 6 without lateral force unless ex/ey is shown, else 5.
 int TwoCoatingOrder(double Ft, int stress);
 

@@ -20,8 +20,8 @@ double StepSize(double x)
 std::optional<StepKind> StepKindOf(const QString& name)
 {
     static const std::pair<const char*, StepKind> names[] = {
-        {"ForceUp", StepKind::ForceUp},     {"ForceDown", StepKind::ForceDown},   {"LForceUp", StepKind::LForceUp},
-        {"LForceDown", StepKind::LForceDown}, {"RadiusUp", StepKind::RadiusUp}, {"RadiusDown", StepKind::RadiusDown}};
+        {"ForceUp", StepKind::ForceUp},       {"ForceDown", StepKind::ForceDown}, {"LForceUp", StepKind::LForceUp},
+        {"LForceDown", StepKind::LForceDown}, {"RadiusUp", StepKind::RadiusUp},   {"RadiusDown", StepKind::RadiusDown}};
     for (const auto& [n, k] : names)
         if (name == QLatin1String(n)) return k;
     return std::nullopt;
@@ -62,8 +62,7 @@ double SphereMass(double rho, double radius)
 }
 
 namespace {
-template <std::size_t N>
-double Pick(const std::array<double, N>& table, int i)
+template <std::size_t N> double Pick(const std::array<double, N>& table, int i)
 {
     return table[std::size_t(std::clamp(i, 0, int(N) - 1))];
 }

@@ -24,20 +24,15 @@ int ComparisonLayout::Copy()
     return chart;
 }
 
-void ComparisonLayout::Activate(int chart)
-{
-    active_ = chart >= 1 && chart <= 4 ? chart : 0;
-}
+void ComparisonLayout::Activate(int chart) { active_ = chart >= 1 && chart <= 4 ? chart : 0; }
 
 bool ComparisonLayout::DeleteActive()
 {
-    if (active_ == 0)
-        return false;
+    if (active_ == 0) return false;
     const int a = position_[active_ - 1];
     visible_[active_ - 1] = false;
     for (int& p : position_)
-        if (p > a)
-            --p;
+        if (p > a) --p;
     position_[active_ - 1] = 4;
     graphNumber_ = active_;
     active_ = 0;
@@ -59,8 +54,7 @@ void ComparisonLayout::Clear()
 int ComparisonLayout::ChartAt(int position) const
 {
     for (int k = 0; k < 4; ++k)
-        if (position_[k] == position)
-            return k + 1;
+        if (position_[k] == position) return k + 1;
     return 0;
 }
 
@@ -97,11 +91,9 @@ namespace {
 // Row of a unit table, or the internal unit's row (factor 1) when the index is outside it.
 int UnitRow(Parameter::TUnitType kind, int index)
 {
-    if (index >= 0 && index < Parameter::UnitCount(kind))
-        return index;
+    if (index >= 0 && index < Parameter::UnitCount(kind)) return index;
     for (int i = 0; i < Parameter::UnitCount(kind); ++i)
-        if (Parameter::UnitFactor(kind, i) == 1.0)
-            return i;
+        if (Parameter::UnitFactor(kind, i) == 1.0) return i;
     return 0;
 }
 
@@ -112,13 +104,11 @@ QStringList StatusBarTexts(const QString& arrangement, int layers, const QString
 {
     using namespace Parameter;
     namespace R = RessourceStringUnit;
-    if (arrangement.isEmpty())
-        return {};
+    if (arrangement.isEmpty()) return {};
     const int iL = UnitRow(utLength, units.iLength);
     const int iS = UnitRow(utPressure, units.iStress);
     return {R::Main_Arrangement + QStringLiteral(": ") + arrangement,
-            R::Main_Layers + QStringLiteral(": ") + QString::number(layers),
-            stressName,
+            R::Main_Layers + QStringLiteral(": ") + QString::number(layers), stressName,
             R::AllResults_a + QStringLiteral(": ") +
                 StatusNumber(contactRadius * UnitFactor(utLength, iL), decimalSeparator) + u' ' +
                 UnitName(utLength, iL),
@@ -129,8 +119,7 @@ QStringList StatusBarTexts(const QString& arrangement, int layers, const QString
 
 void DockInto(QWidget* window, QWidget* panel)
 {
-    if (!window || !panel)
-        return;
+    if (!window || !panel) return;
     if (!panel->layout()) {
         auto* layout = new QVBoxLayout(panel);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -142,29 +131,22 @@ void DockInto(QWidget* window, QWidget* panel)
     window->show();
 }
 
-QString HelpFile(const QString& programDir)
-{
-    return programDir + QStringLiteral("/help/index.html");
-}
+QString HelpFile(const QString& programDir) { return programDir + QStringLiteral("/help/index.html"); }
 
 bool OpenHelp(const QString& programDir)
 {
     const QString file = HelpFile(programDir);
-    if (!QFileInfo(file).isFile())
-        return false;
+    if (!QFileInfo(file).isFile()) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 bool PrintWindow(QWidget* window, QPrinter& printer)
 {
-    if (!window)
-        return false;
+    if (!window) return false;
     const QPixmap image = window->grab();
-    if (image.isNull())
-        return false;
+    if (image.isNull()) return false;
     QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
+    if (!painter.begin(&printer)) return false;
     const QRect page = painter.viewport();
     QSize size = image.size();
     size.scale(page.size(), Qt::KeepAspectRatio);

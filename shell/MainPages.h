@@ -57,24 +57,21 @@ QString StatusNumber(double value, QChar decimalSeparator = u'.');
 /// The texts of status panels 0..4; empty while `arrangement` is empty. Unit indices outside
 /// their tables give the internal unit.
 QStringList StatusBarTexts(const QString& arrangement, int layers, const QString& stressName, double contactRadius,
-                           double meanPressure, const Parameter::TUnitsRecord& units,
-                           QChar decimalSeparator = u'.');
+                           double meanPressure, const Parameter::TUnitsRecord& units, QChar decimalSeparator = u'.');
 
 /// Places a window into a page panel: no frame, the panel's only stretch child, shown.
 void DockInto(QWidget* window, QWidget* panel);
 
 /// The page windows reached through a global: created by `make` when the global is null, docked
 /// into `panel` and shown; closing the window frees it and clears the global.
-template <class T, class Make>
-T* ShowDocked(T*& global, QWidget* panel, Make make)
+template <class T, class Make> T* ShowDocked(T*& global, QWidget* panel, Make make)
 {
     if (!global) {
         T* window = make();
         window->setAttribute(Qt::WA_DeleteOnClose);
         T** slot = &global;
         QObject::connect(window, &QObject::destroyed, [slot, window] {
-            if (*slot == window)
-                *slot = nullptr;
+            if (*slot == window) *slot = nullptr;
         });
         global = window;
     }
@@ -82,8 +79,7 @@ T* ShowDocked(T*& global, QWidget* panel, Make make)
     return global;
 }
 
-template <class T>
-T* ShowDocked(T*& global, QWidget* panel)
+template <class T> T* ShowDocked(T*& global, QWidget* panel)
 {
     return ShowDocked(global, panel, [] { return new T(); });
 }

@@ -10,15 +10,15 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QMenu>
-#include <QGroupBox>
-#include <QStatusBar>
 
 #include <cmath>
 
@@ -107,8 +107,10 @@ void TMainForm::GeometrySettings()
     if (outside(Par.winkel * af, 0.001, 89.999)) Par.winkel = 45;
     if (outside(Par.m * mf, 1e-10, 1e8)) Par.m = 0.1 / mf;
     if (outside(Par.v, 0.001, 5000)) Par.v = 0.1;
-    if (geo == geSphere) akRealEdit->SetMaxReal(Par.radius * lf * 0.8);
-    else if (geo == gePunch || geo == geCone) akRealEdit->SetMaxReal(lf * 1000000);
+    if (geo == geSphere)
+        akRealEdit->SetMaxReal(Par.radius * lf * 0.8);
+    else if (geo == gePunch || geo == geCone)
+        akRealEdit->SetMaxReal(lf * 1000000);
     if (outside(Par.ak * lf, 0, akRealEdit->MaxReal())) Par.ak = 2 / lf;
     UpdateImpactEnergy(Par);
 
@@ -161,8 +163,8 @@ void TMainForm::GeometrySettings()
             if (Par.Fn > 5) Par.Fn = 0.5;
             if (Par.Ft > 1) Par.Ft = 0.1;
             const QString su = StressUnit[BasicUnits.iStress];
-            label("ForceLabel", R::General_Normal + QStringLiteral(" ") + R::AllResults_Stress + QStringLiteral(" (") + su +
-                                    QStringLiteral(")"));
+            label("ForceLabel", R::General_Normal + QStringLiteral(" ") + R::AllResults_Stress + QStringLiteral(" (") +
+                                    su + QStringLiteral(")"));
             label("FtLabel", R::General_Lateral + QStringLiteral(" ") + R::AllResults_Stress + QStringLiteral(" (") +
                                  su + QStringLiteral(")"));
             label("myLabel", R::AllResults_Stress + QStringLiteral(" ") + R::Results_Ratio.trimmed());
@@ -206,8 +208,8 @@ void TMainForm::SetButtonParams()
     if (geo == geCone || geo == gePoint) layerGroup_->button(0)->setChecked(true);
     if (geo == gePCrack)
         for (std::size_t i = 0; i <= schichten && i < IntStress.size(); ++i)
-            for (double* a : {IntStress[i].XX, IntStress[i].YY, IntStress[i].ZZ, IntStress[i].XY, IntStress[i].XZ,
-                              IntStress[i].YZ})
+            for (double* a :
+                 {IntStress[i].XX, IntStress[i].YY, IntStress[i].ZZ, IntStress[i].XY, IntStress[i].XZ, IntStress[i].YZ})
                 a[0] = a[1] = 0;
     if (geo == geCantilever) PageControl3->setCurrentIndex(1);
     if (veryBadRatio_) Warn(R::Main_HighRatio);
@@ -264,7 +266,8 @@ void TMainForm::SetStressDefButtons()
 {
     ContactModeToolButton->setProperty("ImageIndex", ContactMode == cmPressure ? 9 : ContactMode == cmImpact ? 11 : 10);
     // The mode's menu item names the button (no images here).
-    if (auto* a = ContactModeToolButton->menu()->actions().value(int(ContactMode))) ContactModeToolButton->setText(a->text());
+    if (auto* a = ContactModeToolButton->menu()->actions().value(int(ContactMode)))
+        ContactModeToolButton->setText(a->text());
     const bool deformation = findChild<QRadioButton*>(QStringLiteral("DeformationRadioButton"))->isChecked();
     for (int s : {7, 8, 9, 16}) quantityGroup_->button(s)->setVisible(deformation);
     for (int s = 18; s <= 24; ++s) quantityGroup_->button(s)->setVisible(!deformation);

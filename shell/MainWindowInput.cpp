@@ -10,15 +10,15 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QMenu>
-#include <QGroupBox>
-#include <QStatusBar>
 
 #include <cmath>
 
@@ -60,7 +60,8 @@ void TMainForm::SetCells()
 {
     MainInput::StoreFallbacks();  // the solver sees what the grids show
     const double lf = MainLoad::LengthFactor(CurrentModel());
-    const QString thick = R::AllResults_d + QStringLiteral("   (") + LengthUnit[BasicUnits.iLength] + QStringLiteral(")");
+    const QString thick =
+        R::AllResults_d + QStringLiteral("   (") + LengthUnit[BasicUnits.iLength] + QStringLiteral(")");
     IndNextGrid->horizontalHeaderItem(2)->setText(thick);
     MatNextGrid->horizontalHeaderItem(2)->setText(thick);
 

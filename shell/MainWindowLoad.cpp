@@ -10,15 +10,15 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QMenu>
-#include <QGroupBox>
-#include <QStatusBar>
 
 #include <cmath>
 
@@ -152,7 +152,8 @@ void TMainForm::akRealEditExit()
 void TMainForm::ImpactRadioGroupClick(int item)
 {
     findChild<QLabel*>(QStringLiteral("SpeedLabel"))
-        ->setText(item == 0 ? R::AllResults_v + QStringLiteral(" (m/s)") : R::AllResults_FallHeight + QStringLiteral(" (m)"));
+        ->setText(item == 0 ? R::AllResults_v + QStringLiteral(" (m/s)")
+                            : R::AllResults_FallHeight + QStringLiteral(" (m)"));
     UpdateImpactEnergy(Par);
     SpeedCheck();
     if (ContactMode == cmImpact) {

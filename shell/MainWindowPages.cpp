@@ -3,7 +3,6 @@
 #include "Main.h"
 
 #include "ChartPlotView.h"
-#include <qcustomplot.h>
 #include "Configuration.h"
 #include "DatabaseWindow.h"
 #include "EConvertForm.h"
@@ -18,6 +17,7 @@
 #include "SettingsIni.h"
 #include "SingleCrystalsDB.h"
 #include "SingleData.h"
+#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -47,8 +47,7 @@ namespace {
 
 enum MainPage { CalculationPage = 0, ComparisonPage = 1, ConfigPage = 2, DatabasePage = 3, ToolsPage = 4 };
 
-template <class W>
-W* Named(W* w, const char* name)
+template <class W> W* Named(W* w, const char* name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -62,7 +61,7 @@ QWidget* Panel(const char* name, QWidget* parent)
     return p;
 }
 
-const char* const ToolPanels[] = {"GraphPanel",   "DataPanel",    "CapacityPanel", "OptimizationPanel",
+const char* const ToolPanels[] = {"GraphPanel",      "DataPanel",    "CapacityPanel", "OptimizationPanel",
                                   "CantileverPanel", "SurfacePanel", "IntStressPanel"};
 
 }  // namespace
@@ -72,7 +71,10 @@ void TMainForm::BuildPages(QToolBar* tools)
     // Tool bar: print, compare, graph commander and help beside the project files.
     const std::tuple<const char*, const char*, std::function<void()>> buttons[] = {
         {"PrintSpeedButton", "Print", [this] { PrintSpeedButtonClick(); }},
-        {"CompareSpeedButton", "Compare", [] { if (CompareWindow) CompareWindow(); }},
+        {"CompareSpeedButton", "Compare",
+         [] {
+             if (CompareWindow) CompareWindow();
+         }},
         {"CommanderSpeedButton", "Graph",
          [] {
              if (CommanderWindow) return CommanderWindow();
@@ -87,7 +89,6 @@ void TMainForm::BuildPages(QToolBar* tools)
         tools->addWidget(b);
         connect(b, &QToolButton::clicked, this, action);
     }
-
 
     PageControl1->addTab(BuildComparisonPage(), QStringLiteral("Comparison"));
 
@@ -129,8 +130,8 @@ void TMainForm::BuildPages(QToolBar* tools)
     auto* tl = new QVBoxLayout(toolsPage);
     auto* toolsBox = Named(new QGroupBox(QStringLiteral("Show"), toolsPage), "ToolsGroupBox");
     auto* tf = new QHBoxLayout(toolsBox);
-    tf->addWidget(Named(new QCheckBox(QStringLiteral("Force + yield strength estimation"), toolsBox),
-                        "EstimationRadioButton"));
+    tf->addWidget(
+        Named(new QCheckBox(QStringLiteral("Force + yield strength estimation"), toolsBox), "EstimationRadioButton"));
     tf->addWidget(Named(new QCheckBox(QStringLiteral("Fit window"), toolsBox), "FitRadioButton"));
     tf->addStretch(1);
     tf->addWidget(Named(new QPushButton(QStringLiteral("Close"), toolsBox), "CloseToolsButton"));
@@ -369,12 +370,11 @@ bool TMainForm::ChooseMaterial(Materialtyp3& target)
     if (MaterialsForm) {
         // A nested loop that ends on the transfer, when the window goes or the page is left.
         QEventLoop loop;
-        connect(MaterialsForm, &TMaterialsForm::TransferFinished, &loop,
-                [&](bool ok, const Materialtyp3& m) {
-                    transferred = ok;
-                    chosen = m;
-                    loop.quit();
-                });
+        connect(MaterialsForm, &TMaterialsForm::TransferFinished, &loop, [&](bool ok, const Materialtyp3& m) {
+            transferred = ok;
+            chosen = m;
+            loop.quit();
+        });
         connect(MaterialsForm, &QObject::destroyed, &loop, &QEventLoop::quit);
         connect(PageControl1, &QTabWidget::currentChanged, &loop, [&loop, this] {
             if (!TransferringData) loop.quit();
@@ -550,10 +550,7 @@ void TMainForm::LanguageComboBoxChange(int index)
     if (PromptCalc) NewCalculation();
 }
 
-void TMainForm::HelpSpeedButtonClick()
-{
-    MainPages::OpenHelp(programDir_);
-}
+void TMainForm::HelpSpeedButtonClick() { MainPages::OpenHelp(programDir_); }
 
 bool TMainForm::PrintActivePage(QPrinter& printer)
 {

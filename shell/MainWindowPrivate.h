@@ -138,8 +138,7 @@ public:
     using Format = std::function<ColumnFormat(int)>;
     TGridNumberDelegate(QObject* parent, Limits limits, Format format, int nameColumn)
         : QStyledItemDelegate(parent), limits_(std::move(limits)), format_(std::move(format)), nameColumn_(nameColumn)
-    {
-    }
+    {}
     /// Called after a value was committed to a cell.
     std::function<void(int row, int col)> edited;
 

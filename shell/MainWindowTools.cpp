@@ -30,8 +30,7 @@ void PresentProgress(bool show, Tensoria::Feedback* feedback)
     closed = QObject::connect(w, &QObject::destroyed, [feedback] { feedback->cancel(); });
 }
 
-template <class Form>
-void Dock(QWidget* page, Form*& instance)
+template <class Form> void Dock(QWidget* page, Form*& instance)
 {
     if (instance || !page) return;
     auto* f = new Form(page);

@@ -108,17 +108,28 @@ std::vector<double> TableLine(const Parameter::TResultHeaderArray& headers, cons
     for (std::size_t r = 0; r < headers.size(); ++r) {
         const int id = headers[r].ID;
         double v = 0;
-        if (id == 1) v = double(m.geo);
-        else if (id == 2) v = m.CantLaenge;
-        else if (id == 3) v = m.CantBreite;
-        else if (id == 4) v = m.CantDicke;
-        else if (id == 5) v = mat(0) ? mat(0)->E : 0;
-        else if (id >= 6 && id <= 12) v = thick(id - 5);
-        else if (id >= 13 && id <= 19) v = mat(id - 12) ? mat(id - 12)->E : 0;
-        else if (id == 20) v = mat(0) ? mat(0)->rho : 0;
-        else if (id >= 21 && id <= 27) v = mat(id - 20) ? mat(id - 20)->rho : 0;
-        else if (id >= 28 && id <= 34) v = m.Fres[id - 27][1];
-        else if (id >= 35 && id <= 41) v = m.Fres[id - 34][2];
+        if (id == 1)
+            v = double(m.geo);
+        else if (id == 2)
+            v = m.CantLaenge;
+        else if (id == 3)
+            v = m.CantBreite;
+        else if (id == 4)
+            v = m.CantDicke;
+        else if (id == 5)
+            v = mat(0) ? mat(0)->E : 0;
+        else if (id >= 6 && id <= 12)
+            v = thick(id - 5);
+        else if (id >= 13 && id <= 19)
+            v = mat(id - 12) ? mat(id - 12)->E : 0;
+        else if (id == 20)
+            v = mat(0) ? mat(0)->rho : 0;
+        else if (id >= 21 && id <= 27)
+            v = mat(id - 20) ? mat(id - 20)->rho : 0;
+        else if (id >= 28 && id <= 34)
+            v = m.Fres[id - 27][1];
+        else if (id >= 35 && id <= 41)
+            v = m.Fres[id - 34][2];
         line[r] = v;
     }
     return line;

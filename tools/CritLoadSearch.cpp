@@ -93,8 +93,8 @@ RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int o
             Fa = Fa + dF;
             if (Fa < kForceFloor) return out.status = CritStatus::NoLimits, out;
             if (!set(Fa, lc.ak())) return out.status = CritStatus::SolverFailed, out;
-            const bool topDown = lc.depths()[std::min<std::size_t>(1, lc.depths().size() - 1)] > 0.3 * lc.ak() &&
-                                 lc.layers() > 0;
+            const bool topDown =
+                lc.depths()[std::min<std::size_t>(1, lc.depths().size() - 1)] > 0.3 * lc.ak() && lc.layers() > 0;
             if (lc.TestLayers(c, RangeRules::CritLoad, topDown, true)) break;
         }
     }
@@ -151,8 +151,9 @@ TCritResult Calculate(const TCritInput& in, const Parameter::Model& m, Tensoria:
     const int order = std::max(int(m.accuracy) - 1, 1);
     std::vector<RadiusOutcome> outcomes(radii.size());
     if (pool && pool->size() > 1) {
-        pool->Run(radii.size(), [&](std::size_t k) { outcomes[k] = SolveRadius(m, in, order, radii[k], progress); },
-                  progress);
+        pool->Run(
+            radii.size(), [&](std::size_t k) { outcomes[k] = SolveRadius(m, in, order, radii[k], progress); },
+            progress);
     } else {
         for (std::size_t k = 0; k < radii.size(); ++k) {
             outcomes[k] = SolveRadius(m, in, order, radii[k], progress);

@@ -21,7 +21,7 @@ struct TEffRadiusCalc {
 
     /// Both radii start at the indenter radius.
     explicit TEffRadiusCalc(double radius = 0);
-    void LeaveR1(double r1);   ///< a radius within 0.001 of the other's negative is halved
+    void LeaveR1(double r1);  ///< a radius within 0.001 of the other's negative is halved
     void LeaveR2(double r2);
     void LeaveReff(double reff);  ///< Reff within 0.001 of R1 is lowered by 1 %; R1 stays
     /// The radius "Use" writes (|Reff|); false when it is below MinUsableRadius.

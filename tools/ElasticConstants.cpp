@@ -32,7 +32,10 @@ namespace {
 
 constexpr int StepCap = 1000000;
 
-double Residual(double H, double Er, double Y) { return H / Y - (1.25 + 0.666667 * std::log(0.3580518 * Er / (3 * Y))); }
+double Residual(double H, double Er, double Y)
+{
+    return H / Y - (1.25 + 0.666667 * std::log(0.3580518 * Er / (3 * Y)));
+}
 
 double Mismatch(double H, double Er, double Y) { return std::abs(Residual(H, Er, Y)); }
 

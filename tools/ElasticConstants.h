@@ -35,16 +35,16 @@ class TConverter {
 public:
     static constexpr double MinSampleE = 0.0001, MaxSampleE = 10000;
 
-    double Ei = 1140, ni = 0.07;  ///< indenter
-    double Es = 210, ns = 0.3;    ///< sample
-    double Er = 0, K = 0, G = 0;  ///< reduced, bulk (infinite at ns = 0.5) and shear modulus
-    double H = 7;                 ///< hardness
+    double Ei = 1140, ni = 0.07;   ///< indenter
+    double Es = 210, ns = 0.3;     ///< sample
+    double Er = 0, K = 0, G = 0;   ///< reduced, bulk (infinite at ns = 0.5) and shear modulus
+    double H = 7;                  ///< hardness
     bool constantModulus = false;  ///< bulk and shear edits keep Es (else they keep ns)
     TYieldEstimate yield;
 
     TConverter() { Recompute(); }
 
-    bool BulkDefined() const;  ///< false at ns = 0.5, where K has no finite value
+    bool BulkDefined() const;            ///< false at ns = 0.5, where K has no finite value
     bool SetSample(double E, double n);  ///< the sample's constants, as on showing the window
     bool SetIndenterModulus(double E);
     bool SetIndenterPoisson(double n);

@@ -191,8 +191,7 @@ QStringList MemoLines(const TOptimResult& r, int art, int stressItem, QChar sep)
     QStringList l;
     auto percent = [&](double v) { return NumberFormat::FormatFixed(v, 1, sep) + u'%'; };
     switch (r.status) {
-    case OptimStatus::SubstrateStrong:
-        return {Optimization_Message6};
+    case OptimStatus::SubstrateStrong: return {Optimization_Message6};
     case OptimStatus::TopLayerWeak: {
         QString second = Optimization_Message7;
         if (r.weakY) second += Optimization_Message7y;
@@ -200,10 +199,8 @@ QStringList MemoLines(const TOptimResult& r, int art, int stressItem, QChar sep)
         if (r.weakT) second += Optimization_Message7t;
         return {Optimization_Message9, second};
     }
-    case OptimStatus::Done:
-        break;
-    default:
-        return l;
+    case OptimStatus::Done: break;
+    default: return l;
     }
     if (art == LoadCheck) {
         if (r.limitex) {
@@ -220,13 +217,15 @@ QStringList MemoLines(const TOptimResult& r, int art, int stressItem, QChar sep)
     } else {
         const std::size_t si = std::min<std::size_t>(Parameter::BasicUnits.iStress, 5);
         auto stress = [&](double v) {
-            return NumberFormat::FormatGeneral(v * Parameter::StressFak[si], 4, 0, sep) + u' ' + Parameter::StressUnit[si];
+            return NumberFormat::FormatGeneral(v * Parameter::StressFak[si], 4, 0, sep) + u' ' +
+                   Parameter::StressUnit[si];
         };
         for (int i = int(r.stress.size()) - 1; i >= 0; --i) {
             const LayerStress& s = r.stress[std::size_t(i)];
-            QString line = i > 0 ? AllResults_Schicht + (stressItem == 0 ? QStringLiteral("  ") : QStringLiteral("   ")) +
-                                       QString::number(i)
-                                 : AllResults_Sub;
+            QString line = i > 0
+                               ? AllResults_Schicht + (stressItem == 0 ? QStringLiteral("  ") : QStringLiteral("   ")) +
+                                     QString::number(i)
+                               : AllResults_Sub;
             const QString gap = i > 0 ? QStringLiteral("   ") : QStringLiteral("  ");
             if (stressItem == 0) line += gap + QStringLiteral("Y:  ") + stress(s.smax1);
             if (stressItem == 1) line += gap + QStringLiteral("T:  ") + stress(s.smax2);

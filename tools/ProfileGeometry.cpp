@@ -33,11 +33,11 @@ Window WindowAround(std::span<const double> x, int c, double a, int advanceBelow
 {
     const int n = static_cast<int>(x.size());
     Window w{c, c};
-    if (w.ia > 0)
-        do --w.ia;
+    if (w.ia > 0) do
+            --w.ia;
         while (!(x[w.ia] <= x[c] - a || w.ia == 0));
-    if (w.ie < advanceBelow)
-        do ++w.ie;
+    if (w.ie < advanceBelow) do
+            ++w.ie;
         while (!((w.ie - w.ia > 1 && x[w.ie] >= x[c] + a) || w.ie == n - 1));
     if (w.ie == n - 1)
         while (w.ie - w.ia < 2 && w.ia > 0) --w.ia;
@@ -85,8 +85,8 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
 {
     g = TPointGeometry{};
     const int n = static_cast<int>(x.size());
-    if (static_cast<int>(y.size()) != n || n < MinProfilePoints || iPos <= 0 || iPos >= n - 1 || !(R > 0) ||
-        !(a > 0) || !std::isfinite(R) || !std::isfinite(a) || !std::isfinite(F))
+    if (static_cast<int>(y.size()) != n || n < MinProfilePoints || iPos <= 0 || iPos >= n - 1 || !(R > 0) || !(a > 0) ||
+        !std::isfinite(R) || !std::isfinite(a) || !std::isfinite(F))
         return Status::Failure(StatusCode::BadInput);
     g.ic = iPos;
     SphereShapeCalculation(x, y, iPos, R, a, g.arc);
@@ -94,8 +94,7 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
     std::vector<double>& SY = g.arc.y;
     const int m = static_cast<int>(SX.size());
     // A profile of constant height leaves no arc to rest on it.
-    if (m == 0)
-        return Status::Failure(StatusCode::NoConvergence);
+    if (m == 0) return Status::Failure(StatusCode::NoConvergence);
     const double ymin = *std::min_element(y.begin(), y.end());
     const auto [slo, shi] = std::minmax_element(SY.begin(), SY.end());
     const double span = *shi - *slo;
@@ -106,11 +105,10 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
     int k = 0;
     int ic = iPos;
     for (int i = w.ia; i <= w.ie; ++i) {
-        if (k < m - 1)
-            do ++k;
+        if (k < m - 1) do
+                ++k;
             while (k < m - 1 && SX[k] < x[i]);
-        if (y[i] < SY[k])
-            continue;
+        if (y[i] < SY[k]) continue;
         if (i < n - 1 && y[i + 1] - y[i] >= span) {
             const double xr = SX[m - 1];
             dmin = Interpolate(x, y, i, xr) - SY[m - 1];
@@ -140,8 +138,8 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
         for (int s = centre - 1; s >= 0; --s) {
             const double xs = SX[s];
             int j = 0;
-            if (x[base] > xs)
-                do ++j;
+            if (x[base] > xs) do
+                    ++j;
                 while (!(ic - nl - j <= 0 || xs >= x[base - j]));
             const int p = std::clamp(base - j, 0, n - 2);
             const double yl = Interpolate(x, y, p, xs);
@@ -159,8 +157,8 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
         for (int s = centre + 1; s < m; ++s) {
             const double xs = SX[s];
             int j = 0;
-            if (xs > x[b] && ic + 2 - nr < n - 2)
-                do ++j;
+            if (xs > x[b] && ic + 2 - nr < n - 2) do
+                    ++j;
                 while (!(x[b + j] >= xs || ic + 2 - nr + j >= n - 2));
             const int p = ic - nr + j;
             const double yl = Interpolate(x, y, p, xs);
@@ -194,8 +192,8 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
     if (ic != iPos) w = WindowAround(x, ic, a, n - 2);
     int nw = w.ie - w.ia + 1;
     if (nw < 4) {
-        if (w.ie < n - 6)
-            do ++w.ie;
+        if (w.ie < n - 6) do
+                ++w.ie;
             while (!(w.ie - w.ia == 3 || w.ie == n - 1));
         else
             while (w.ie - w.ia < 3 && w.ia > 0) --w.ia;
@@ -217,8 +215,7 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
             tYW[j] = y[w.ia + j - 1];
             if (j >= 2 && tXW[j] - tXW[j - 1] < 1e-6) tXW[j] = tXW[j - 1] + 1e-6;
         }
-        if (!FitMath::Cub_coeff(nw, tXW, tYW, sA, sB, sC, sD))
-            return Status::Failure(StatusCode::NoConvergence);
+        if (!FitMath::Cub_coeff(nw, tXW, tYW, sA, sB, sC, sD)) return Status::Failure(StatusCode::NoConvergence);
         const double wide = ic == iPos ? 2.4 * a : 1.5 * a;
         if (w.ia == 0 && ic <= 1) {
             x1 = x[0];
@@ -260,8 +257,7 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
     FitMath::FitArray(XW, YW, 0, nw - 1, 2, yf, adif, mdif2, imdif, npar, c2, io2);
     const bool cubic = mdif2 > mdif3;
     const FitMath::TCoefficientArray& c = cubic ? c3 : c2;
-    if (!(cubic ? io3 : io2) || c.size() < 3)
-        return Status::Failure(StatusCode::NoConvergence);
+    if (!(cubic ? io3 : io2) || c.size() < 3) return Status::Failure(StatusCode::NoConvergence);
     const double s = c[1];
     const double B = 2 * c[2];
 
@@ -323,12 +319,9 @@ QStringList PointText(int iPos, double position, const TPointGeometry& g, QChar 
     const QString tab(u'\t');
     const QString um = QStringLiteral("\u00B5m"), mN = QStringLiteral("mN");
     QStringList lines{
-        R::Profile_Point + tab + QString::number(iPos + 1),
-        R::Profile_Pos + tab + num(position, 4) + um,
-        R::Profile_Sradius + tab + num(g.Rsurf, 4) + um,
-        R::Profile_Eradius + tab + num(g.Reff, 4) + um,
-        R::Profile_Flat + tab + num(g.Ft, 4) + mN,
-        R::Profile_Fnor + tab + num(g.Fn, 4) + mN,
+        R::Profile_Point + tab + QString::number(iPos + 1), R::Profile_Pos + tab + num(position, 4) + um,
+        R::Profile_Sradius + tab + num(g.Rsurf, 4) + um,    R::Profile_Eradius + tab + num(g.Reff, 4) + um,
+        R::Profile_Flat + tab + num(g.Ft, 4) + mN,          R::Profile_Fnor + tab + num(g.Fn, 4) + mN,
         R::Profile_Ratio + tab + num(g.Ratio, 3),
     };
     if (g.SmallRadius) lines << R::Profile_SmallRadius;

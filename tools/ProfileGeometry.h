@@ -21,17 +21,17 @@ struct TArc {
 
 /// The geometry of one analysed profile point.
 struct TPointGeometry {
-    int ic = 0;             ///< index of the profile point nearest the contact
-    double xc = 0, yc = 0;  ///< contact point
-    double Anstieg = 0;     ///< slope dz/dx at the contact
-    double Kruemmung = 0;   ///< curvature at the contact, 1/µm
-    double Rsurf = 0;       ///< signed surface radius (peak positive, valley negative; infinite when flat)
-    double Reff = 0;        ///< effective radius of sphere and surface
-    double Fn = 0, Ft = 0;  ///< normal and lateral part of the load
-    double Ratio = 0;       ///< Ft / Fn (0 without normal load)
-    bool SmallRadius = false;  ///< a valley narrower than the sphere was raised to 1.05 R
-    TArc arc;                  ///< the arc, lifted onto the profile
-    std::vector<double> fitX, fitY;        ///< the fitted surface polynomial, 101 points
+    int ic = 0;                      ///< index of the profile point nearest the contact
+    double xc = 0, yc = 0;           ///< contact point
+    double Anstieg = 0;              ///< slope dz/dx at the contact
+    double Kruemmung = 0;            ///< curvature at the contact, 1/µm
+    double Rsurf = 0;                ///< signed surface radius (peak positive, valley negative; infinite when flat)
+    double Reff = 0;                 ///< effective radius of sphere and surface
+    double Fn = 0, Ft = 0;           ///< normal and lateral part of the load
+    double Ratio = 0;                ///< Ft / Fn (0 without normal load)
+    bool SmallRadius = false;        ///< a valley narrower than the sphere was raised to 1.05 R
+    TArc arc;                        ///< the arc, lifted onto the profile
+    std::vector<double> fitX, fitY;  ///< the fitted surface polynomial, 101 points
     std::vector<double> normalX, normalY;  ///< contact point and the end of the normal line
     std::vector<double> circleX, circleY;  ///< the circle of the surface radius at the contact
 };

@@ -28,15 +28,24 @@ struct StartPoints {
 StartPoints StartsFor(std::uint8_t stress, double a)
 {
     switch (stress) {
-    case 1: case 10: return {a / 4, -1.1 * a, 0, 0};
-    case 2: case 11: return {-0.03, 0.03, 0, 2 * a};
-    case 3: case 12: return {-0.03, -2.5 * a, 0, 0};
-    case 4: case 21: return {-1.1 * a, -1.1 * a, 0, 0};
-    case 5: case 22: return {0.9 * a, -0.9 * a, a / 3, a / 3};
-    case 6: case 23: return {0.01, -2.5 * a, a / 2, 0};
-    case 7: case 8: return {-0.01 - a, a + 0.01, 0, 0};
-    case 9: case 16: return {-2.5 * a - 0.01, -0.01, 2.5 * a + 0.01, 0};
-    case 13: case 17: return {2 * a, -0.05, a / 8, a / 1.5};
+    case 1:
+    case 10: return {a / 4, -1.1 * a, 0, 0};
+    case 2:
+    case 11: return {-0.03, 0.03, 0, 2 * a};
+    case 3:
+    case 12: return {-0.03, -2.5 * a, 0, 0};
+    case 4:
+    case 21: return {-1.1 * a, -1.1 * a, 0, 0};
+    case 5:
+    case 22: return {0.9 * a, -0.9 * a, a / 3, a / 3};
+    case 6:
+    case 23: return {0.01, -2.5 * a, a / 2, 0};
+    case 7:
+    case 8: return {-0.01 - a, a + 0.01, 0, 0};
+    case 9:
+    case 16: return {-2.5 * a - 0.01, -0.01, 2.5 * a + 0.01, 0};
+    case 13:
+    case 17: return {2 * a, -0.05, a / 8, a / 1.5};
     case 14: return {-0.01, -2 * a, 0, 0};
     case 18: return {-0.01, a + 0.01, 0, 0};
     case 19: return {-0.01, 0.01, 0, a / 2};
@@ -100,7 +109,8 @@ Status ExtremaOf(const FindMinMax::PointEvaluator& eval, const Parameter::Model&
             }
             double value = 0;
             int evaluations = 0;
-            const int r = FindMinMax::FindMinimum(eval, Parameter::XZ, rect, max, 0, sx, sz, value, evaluations, control);
+            const int r =
+                FindMinMax::FindMinimum(eval, Parameter::XZ, rect, max, 0, sx, sz, value, evaluations, control);
             if (r == FindMinMax::srCancelled) return Status::Failure(StatusCode::Cancelled);
             if (!std::isfinite(value)) return Status::Failure(StatusCode::NoConvergence);
             (max ? vmax : vmin)[std::size_t(k)] = value;
@@ -114,7 +124,7 @@ Status ExtremaOf(const FindMinMax::PointEvaluator& eval, const Parameter::Model&
 struct LocalCase {
     Status status;
     double ak = 0;
-    FindMinMax::PointEvaluator plain;                            // hydrostatic part kept
+    FindMinMax::PointEvaluator plain;                          // hydrostatic part kept
     std::function<double(double, double, double)> withOption;  // the model's SubtractHyd applied
 };
 
@@ -194,8 +204,8 @@ void SearchRange(const Parameter::Model& m, double ak, double& xmin, double& xma
 }
 
 // The stress part of a point; storedOnly: a layer search runs only the search whose value is stored.
-Status StressOfPoint(const Parameter::Model& m, const TPointGeometry& g, const TStressChoice& choice,
-                     TPointStress& out, Tensoria::Feedback* feedback, bool storedOnly)
+Status StressOfPoint(const Parameter::Model& m, const TPointGeometry& g, const TStressChoice& choice, TPointStress& out,
+                     Tensoria::Feedback* feedback, bool storedOnly)
 {
     if (!UsableModel(m) || !(g.Reff > 0) || !std::isfinite(g.Reff) || !(g.Fn > 0) || !std::isfinite(g.Fn) ||
         !std::isfinite(g.Ft))

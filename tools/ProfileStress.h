@@ -33,8 +33,8 @@ using TResultRow = std::array<double, 7>;
 
 /// The stress part of one point.
 struct TPointStress {
-    double ak = 0;                 ///< contact radius of the local load case, µm
-    double value = 0;              ///< the chosen value (internal unit of the quantity)
+    double ak = 0;                   ///< contact radius of the local load case, µm
+    double value = 0;                ///< the chosen value (internal unit of the quantity)
     std::vector<double> vmin, vmax;  ///< per layer (0 = substrate) with a layer search
 };
 

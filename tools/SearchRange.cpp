@@ -10,7 +10,8 @@ std::vector<double> DepthTable(const std::vector<double>& thickness, int schicht
     std::vector<double> hh(std::size_t(top) + 2, 0.0);
     hh[0] = 1e12;
     for (int j = top; j >= 1; --j)
-        hh[std::size_t(j)] = hh[std::size_t(j) + 1] + (std::size_t(j) < thickness.size() ? thickness[std::size_t(j)] : 0);
+        hh[std::size_t(j)] =
+            hh[std::size_t(j) + 1] + (std::size_t(j) < thickness.size() ? thickness[std::size_t(j)] : 0);
     return hh;
 }
 

@@ -75,17 +75,14 @@ bool IsMaterialsTable(const QString& table)
 QVariant JsonToVariant(const QJsonValue& v)
 {
     switch (v.type()) {
-        case QJsonValue::Bool:
-            return v.toBool() ? 1 : 0;
-        case QJsonValue::Double: {
-            const double d = v.toDouble();
-            const qint64 i = v.toInteger();
-            return static_cast<double>(i) == d ? QVariant(i) : QVariant(d);
-        }
-        case QJsonValue::String:
-            return v.toString();
-        default:
-            return QVariant();  // null, missing: NULL
+    case QJsonValue::Bool: return v.toBool() ? 1 : 0;
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        const qint64 i = v.toInteger();
+        return static_cast<double>(i) == d ? QVariant(i) : QVariant(d);
+    }
+    case QJsonValue::String: return v.toString();
+    default: return QVariant();  // null, missing: NULL
     }
 }
 

@@ -180,8 +180,7 @@ QVariant TDBQuery::FieldByName(const QString& name) const
 TDataModuleX::TDataModuleX()
     : ADOConnection_MaterialsDB(QStringLiteral("tensoria_materials_%1").arg(reinterpret_cast<quintptr>(this))),
       ADOConnection_LanguageDB(QStringLiteral("tensoria_language_%1").arg(reinterpret_cast<quintptr>(this)))
-{
-}
+{}
 
 TDataModuleX::~TDataModuleX()
 {

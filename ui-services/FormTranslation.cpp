@@ -357,12 +357,9 @@ bool LanguageDFMReplaceStr(const Candidate& c, QWidget* window, const Row& row)
 class Pass {
 public:
     Pass(TDataModuleX& dm, QWidget* window, std::uint8_t language)
-        : dm_(dm),
-          window_(window),
-          field_(language + 2),
+        : dm_(dm), window_(window), field_(language + 2),
           tables_(dm.GetDBTableList(dm.ADOConnection_LanguageDB).toLower())
-    {
-    }
+    {}
 
     void CollectComponentsFromFormAndFrame(QObject* component)
     {

@@ -2,12 +2,12 @@
 
 #include "ChartPlotView.h"
 #include "ChartWindowFrame.h"
-#include "GraphExportFrame.h"
 #include "ColForm.h"
 #include "FileUi.h"
 #include "FitFormular.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
+#include "GraphExportFrame.h"
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
@@ -35,16 +35,17 @@ std::function<TFitForm*()> TCompareGraph::fitWindow;
 
 namespace {
 
-const QColor kColours[12] = {Qt::black,           QColor(255, 0, 0),   QColor(0, 0, 255),     QColor(0, 128, 0),
-                             QColor(128, 0, 0),   QColor(0, 128, 128), QColor(128, 0, 128),   QColor(128, 128, 0),
-                             QColor(0, 0, 128),   QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 255, 255)};
+const QColor kColours[12] = {Qt::black,         QColor(255, 0, 0),     QColor(0, 0, 255),   QColor(0, 128, 0),
+                             QColor(128, 0, 0), QColor(0, 128, 128),   QColor(128, 0, 128), QColor(128, 128, 0),
+                             QColor(0, 0, 128), QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 255, 255)};
 
 Results::MarkStyle MarkOf(int pointStyle)
 {
     switch (pointStyle) {
     case 0: return Results::MarkStyle::Square;
     case 1: return Results::MarkStyle::Circle;
-    case 4: case 6: return Results::MarkStyle::Cross;
+    case 4:
+    case 6: return Results::MarkStyle::Cross;
     case 5: return Results::MarkStyle::DiagonalCross;
     case 7: return Results::MarkStyle::Diamond;
     default: return Results::MarkStyle::Triangle;
@@ -128,7 +129,8 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
     RemoveGraph1->setObjectName(QStringLiteral("RemoveGraph1"));
     GraphExportFrame1 = new TGraphExportFrame(this);
     GraphExportFrame1->setObjectName(QStringLiteral("GraphExportFrame1"));
-    GraphExportFrame1->CopyCompareButton()->setToolTip(QStringLiteral("Transfer curve with selected number to fit window "));
+    GraphExportFrame1->CopyCompareButton()->setToolTip(
+        QStringLiteral("Transfer curve with selected number to fit window "));
     CurveNo = new QSpinBox(this);
     CurveNo->setObjectName(QStringLiteral("CurveNo"));
     CurveNo->setRange(1, 1);
@@ -343,8 +345,7 @@ void TCompareGraph::RefreshChart()
     });
 }
 
-bool TCompareGraph::AddSeriesData(const Results::Series* aSeries, const Results::Series* eSeries, double xf,
-                                  double yf)
+bool TCompareGraph::AddSeriesData(const Results::Series* aSeries, const Results::Series* eSeries, double xf, double yf)
 {
     Compare2D::TCompareCurve c;
     if (aSeries) {
@@ -377,7 +378,8 @@ void TCompareGraph::CopyToCompareGraph(const Results::ChartModel& myChart)
         SetChartTitles(myChart);
     } else {
         chart_->update([&](Results::ChartModel& m) {
-            if (myChart.axis(Results::LeftAxis).visible || curves_.AnyOnSide(0)) m.axis(Results::LeftAxis).visible = true;
+            if (myChart.axis(Results::LeftAxis).visible || curves_.AnyOnSide(0))
+                m.axis(Results::LeftAxis).visible = true;
             if (myChart.axis(Results::RightAxis).visible || curves_.AnyOnSide(1))
                 m.axis(Results::RightAxis).visible = true;
         });
@@ -437,16 +439,15 @@ void TCompareGraph::CheckChartTitles(const Results::ChartModel& myChart, bool& a
 void TCompareGraph::AddGraph()
 {
     ConfigFilesUnit::FileDialogRequest request;
-    request.filter = QStringLiteral(
-        "ASCII data with header (*.TXT)|*.TXT|ASCII data without header (*.ASC)|*.ASC|"
-        "Line Graph File (*.GRA)|*.GRA|Vara Daziru import file (*.fdop)|*.fdop|All files (*.*)|*.*");
+    request.filter =
+        QStringLiteral("ASCII data with header (*.TXT)|*.TXT|ASCII data without header (*.ASC)|*.ASC|"
+                       "Line Graph File (*.GRA)|*.GRA|Vara Daziru import file (*.fdop)|*.fdop|All files (*.*)|*.*");
     QStringList filters;
     const QStringList parts = request.filter.split(u'|');
     for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
     QString selected = filters.value(std::clamp(int(Parameter::oldCompareFilterIndex) - 1, 0, 4));
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, QString(), Parameter::oldDataPath, filters.join(QStringLiteral(";;")),
-                                      &selected);
+    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), Parameter::oldDataPath,
+                                                            filters.join(QStringLiteral(";;")), &selected);
     if (files.isEmpty()) return;
     Parameter::oldCompareFilterIndex = std::int32_t(filters.indexOf(selected) + 1);
     QString folder = QFileInfo(files.first()).absolutePath();

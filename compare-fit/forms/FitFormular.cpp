@@ -2,11 +2,11 @@
 
 #include "ChartPlotView.h"
 #include "ChartWindowFrame.h"
-#include "GraphExportFrame.h"
 #include "CoeffForm.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
+#include "GraphExportFrame.h"
 #include "ImportASCII.h"
 #include "ImportData.h"
 #include "Parameter.h"
@@ -43,8 +43,7 @@ QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text, b
     return b;
 }
 
-template <class W>
-W* Named(W* w, const QString& name)
+template <class W> W* Named(W* w, const QString& name)
 {
     w->setObjectName(name);
     return w;
@@ -84,15 +83,16 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     FitPoints = Named(new QSpinBox(this), QStringLiteral("FitPoints"));
     FitPoints->setRange(10, 10000);
     FitPoints->setValue(100);
-    DefineRadioGroup = new Tools::RadioGroup(QStringLiteral("DefineRadioGroup"), QStringLiteral("Set points by double click"),
-                                             {QStringLiteral("Left end"), QStringLiteral("Right end")}, 2, this);
+    DefineRadioGroup =
+        new Tools::RadioGroup(QStringLiteral("DefineRadioGroup"), QStringLiteral("Set points by double click"),
+                              {QStringLiteral("Left end"), QStringLiteral("Right end")}, 2, this);
     DefineRadioGroup->setItemIndex(0);
     CalcButton = Named(new QPushButton(QStringLiteral("&Calculation"), this), QStringLiteral("CalcButton"));
     CalcButton->setToolTip(QStringLiteral("Start calculation (to use after column or factor change also)"));
     ModifyButton = Named(new QPushButton(QStringLiteral("&Modify"), this), QStringLiteral("ModifyButton"));
     ModifyButton->setToolTip(QStringLiteral("Modify calculation range or coefficients"));
-    ExtrapolateButton = Named(new QPushButton(QStringLiteral("Extrapolation to X=0"), this),
-                              QStringLiteral("ExtrapolateButton"));
+    ExtrapolateButton =
+        Named(new QPushButton(QStringLiteral("Extrapolation to X=0"), this), QStringLiteral("ExtrapolateButton"));
     Yextrap = Named(new TRealEdit(this), QStringLiteral("Yextrap"));
     Yextrap->setReadOnly(true);
     Memo1 = Named(new QPlainTextEdit(this), QStringLiteral("Memo1"));
@@ -125,9 +125,7 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
 
     auto* side = new QGridLayout;
     int row = 0;
-    auto label = [&](const QString& name, const QString& text) {
-        return Named(new QLabel(text, this), name);
-    };
+    auto label = [&](const QString& name, const QString& text) { return Named(new QLabel(text, this), name); };
     side->addWidget(TXTButton, row, 0);
     side->addWidget(FormatButton, row, 1);
     side->addWidget(Edit1, row++, 2, 1, 2);
@@ -180,7 +178,8 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
         add("FitSeriesShow", "Fit", Qt::red, false);
         Results::Series& res = add("ResidualsSeries", "Residuals", Qt::blue, true);
         res.active = false;
-        Results::Series& range = m.add(Results::SeriesKind::Point, QStringLiteral("RangeSeries"), QStringLiteral("Range"));
+        Results::Series& range =
+            m.add(Results::SeriesKind::Point, QStringLiteral("RangeSeries"), QStringLiteral("Range"));
         range.color = QColor(0, 255, 0);
         range.marksVisible = true;
         range.markStyle = Results::MarkStyle::Diamond;
@@ -218,7 +217,8 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     connect(FitPoints, &QSpinBox::editingFinished, this, &TFitForm::CalcButtonClick);
     for (QComboBox* box : {XComboBox, YComboBox, XModBox, YModBox})
         connect(box, &QComboBox::activated, this, &TFitForm::XComboBoxExit);
-    for (TRealEdit* edit : {XFactor, YFactor}) connect(edit, &QLineEdit::editingFinished, this, &TFitForm::XComboBoxExit);
+    for (TRealEdit* edit : {XFactor, YFactor})
+        connect(edit, &QLineEdit::editingFinished, this, &TFitForm::XComboBoxExit);
     connect(NullStartBox, &QCheckBox::toggled, this, [this] {
         if (!updating_) XComboBoxExit();
     });
@@ -277,7 +277,8 @@ void TFitForm::ShowStatus(const Tensoria::Status& status)
 {
     if (status.ok() || fit_.lastMessage.isEmpty()) return;
     const QString* text = RessourceStringUnit::FindResString(fit_.lastMessage);
-    ConfigFilesUnit::CurrentFileUi().ShowMessage(text ? *text : fit_.lastMessage, RessourceStringUnit::General_Information,
+    ConfigFilesUnit::CurrentFileUi().ShowMessage(text ? *text : fit_.lastMessage,
+                                                 RessourceStringUnit::General_Information,
                                                  ConfigFilesUnit::MessageIcon::Warning);
 }
 
@@ -382,7 +383,8 @@ void TFitForm::ModifyButtonClick()
         fit_.c1.resize(2, 0.0);
     }
     if (!CoeffFormWindow) new TCoeffForm;
-    CoeffFormWindow->SetPresentation(!ShowData->isChecked(), fit_.fitFunct, fit_.minfitdepth, fit_.maxfitdepth, fit_.c1);
+    CoeffFormWindow->SetPresentation(!ShowData->isChecked(), fit_.fitFunct, fit_.minfitdepth, fit_.maxfitdepth,
+                                     fit_.c1);
     CoeffFormWindow->exec();
     fit_.minfitdepth = CoeffFormWindow->XRangeMin;
     fit_.maxfitdepth = CoeffFormWindow->XRangeMax;
@@ -475,9 +477,12 @@ bool TFitForm::ReadFile(const QString& fileName, int art)
         }
         for (int i = 0; i < titles.size() && i < 6; ++i) {
             if (titles[i].isEmpty()) continue;
-            if (i < 2) m.title.lines << titles[i];
-            else if (i < 4) m.foot.lines << titles[i];
-            else m.axis(i == 4 ? Results::BottomAxis : Results::LeftAxis).title = titles[i];
+            if (i < 2)
+                m.title.lines << titles[i];
+            else if (i < 4)
+                m.foot.lines << titles[i];
+            else
+                m.axis(i == 4 ? Results::BottomAxis : Results::LeftAxis).title = titles[i];
         }
     });
     // The data were built with the controls reset; the controls follow.

@@ -44,8 +44,8 @@ void TShowTerms::showEvent(QShowEvent* e)
 void TShowTerms::ShowTermwindow(std::uint8_t formel, const FitMath::TCoefficientArray& cc, int x, int y, int xw)
 {
     if (!isVisible()) {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                              : QRect(0, 0, 1920, 1080);
+        const QRect screen =
+            QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1920, 1080);
         const int left = x + xw + 5 + width() < screen.width() ? x + xw + 4 : x - width() - 4;
         const int top = y - 21 + height() < screen.height() ? y - 20 : screen.height() - height() - 3;
         move(left, top);

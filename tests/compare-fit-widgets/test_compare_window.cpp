@@ -3,18 +3,18 @@
 // menu's curve number, a re-show that keeps the curves, and the hand-over to the fit window.
 
 #include "ChartPlotView.h"
-#include "DBModulX.h"
-#include "ShippedDatabases.h"
-#include "FormTranslation.h"
 #include "ChartWindowFrame.h"
-#include "GraphExportFrame.h"
 #include "Compare2D.h"
+#include "DBModulX.h"
 #include "FileUi.h"
 #include "FitFormular.h"
+#include "FormTranslation.h"
 #include "GraphCommander.h"
+#include "GraphExportFrame.h"
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
+#include "ShippedDatabases.h"
 #include "ToolWidgets.h"
 
 #include <QAction>
@@ -356,13 +356,14 @@ private slots:
         QString error;
         QVERIFY2(ShippedDatabases::ReadFormTexts(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"), rows, error),
                  qPrintable(error));
-        QString script = QStringLiteral(
-            "CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
-            "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch');");
+        QString script =
+            QStringLiteral("CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
+                           "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch');");
         const QStringList tables{QStringLiteral("Compare2D_dfm"), QStringLiteral("GraphExportFrameUnit_dfm")};
         for (const QString& t : tables)
             script += QStringLiteral("CREATE TABLE %1 (DFM_ClassName TEXT, DFM_PropertyName TEXT COLLATE NOCASE, "
-                                     "LT_EN, LT_DE);").arg(t);
+                                     "LT_EN, LT_DE);")
+                          .arg(t);
         const auto q = [](QString s) { return u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\''; };
         for (const auto& r : rows) {
             if (!tables.contains(r.table)) continue;

@@ -6,18 +6,18 @@
 #include "FileUi.h"
 #include "FitFormular.h"
 #include "Parameter.h"
-#include "RessourceStringUnit.h"
 #include "RealEdit.h"
+#include "RessourceStringUnit.h"
 #include "ShowTerms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,9 +49,9 @@ private slots:
         w.CalcButtonClick();
         const QStringList lines = w.Memo1->toPlainText().split(u'\n');
         // Mean of 2, 3, 4 is 3; mean |r| = 2/3; sigma = sqrt(2 / 2) = 1.
-        QCOMPARE(lines, (QStringList{QStringLiteral("Mean            :\t3"), QStringLiteral("Points          :\t3"),
-                                     QStringLiteral("Mean difference :\t0.666667"),
-                                     QStringLiteral("Sigma difference:\t1")}));
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("Mean            :\t3"), QStringLiteral("Points          :\t3"),
+                              QStringLiteral("Mean difference :\t0.666667"), QStringLiteral("Sigma difference:\t1")}));
         QCOMPARE(w.data().residualsSeries.size(), std::size_t(3));
         QVERIFY(w.ResidualsBox->isEnabled());
         // Extrapolation with the mean shows the mean, not a stale formula value.

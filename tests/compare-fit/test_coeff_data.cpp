@@ -14,13 +14,11 @@ TEST(CoeffCells, TypedTextChecks)
         bool accepted;
         const char* shown;
     } cases[] = {
-        {"1,5", u'.', true, "1.5"},       // the other separator becomes the user's
-        {".5", u'.', false, "7.25"},      // the separator may not come first
-        {"E5", u'.', false, "7.25"},
-        {"2.5E-3", u'.', true, "2.5E-3"},
+        {"1,5", u'.', true, "1.5"},   // the other separator becomes the user's
+        {".5", u'.', false, "7.25"},  // the separator may not come first
+        {"E5", u'.', false, "7.25"},     {"2.5E-3", u'.', true, "2.5E-3"},
         {"2.5e-3", u'.', false, "7.25"},  // lower-case e is no accepted character
-        {"1.5", u',', true, "1,5"},
-        {"-3", u',', true, "-3"},
+        {"1.5", u',', true, "1,5"},      {"-3", u',', true, "-3"},
         {"1 5", u'.', false, "7.25"},
     };
     for (const Case& c : cases) {

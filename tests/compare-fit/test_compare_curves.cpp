@@ -25,15 +25,14 @@ TEST(ScaleFactors, ExtremeValueBecomesOne)
         std::vector<double> values;
         double factor;
     } cases[] = {
-        {{0, 1, 4}, 0.25},            // maximum 4
-        {{-8, -5, -2}, 0.125},        // all negative: -1/min
-        {{-8, 4}, 0.25},              // the maximum wins when above 1e-7
-        {{-5e-8, 0, 9e-8}, 1},        // all within 1e-7 of zero
-        {{2e-7, -1}, 5e6},            // just above the threshold
+        {{0, 1, 4}, 0.25},      // maximum 4
+        {{-8, -5, -2}, 0.125},  // all negative: -1/min
+        {{-8, 4}, 0.25},        // the maximum wins when above 1e-7
+        {{-5e-8, 0, 9e-8}, 1},  // all within 1e-7 of zero
+        {{2e-7, -1}, 5e6},      // just above the threshold
         {{}, 1},
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(ScaleFactor(c.values), c.factor);
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ScaleFactor(c.values), c.factor);
 }
 
 TEST(CompareCurves, ScalingFollowsTheChoiceAndReturnsTheRawValues)
@@ -62,15 +61,12 @@ TEST(CompareCurves, ScalingFollowsTheChoiceAndReturnsTheRawValues)
 TEST(CompareCurves, OffsetStaggersAndScaleLeavesItAlone)
 {
     CompareCurves m;
-    for (int k = 0; k < 3; ++k)
-        m.Add(MakeCurve({0.3, 1.7, 4.1}, {1, 2, 3}, {0.1, 0.1, 0.1}));
+    for (int k = 0; k < 3; ++k) m.Add(MakeCurve({0.3, 1.7, 4.1}, {1, 2, 3}, {0.1, 0.1, 0.1}));
     m.SetOffset(1);
-    for (int k = 1; k <= 3; ++k)
-        EXPECT_DOUBLE_EQ(m.ShownX(k)[0], 0.3 + 2 * (k - 1)) << k;
+    for (int k = 1; k <= 3; ++k) EXPECT_DOUBLE_EQ(m.ShownX(k)[0], 0.3 + 2 * (k - 1)) << k;
     // Scaling after an offset keeps the shift as it is: x * fx + 2(k-1) d.
     m.SetScaleChoice(ScaleBoth);
-    for (int k = 1; k <= 3; ++k)
-        EXPECT_DOUBLE_EQ(m.ShownX(k)[2], 1.0 + 2 * (k - 1)) << k;
+    for (int k = 1; k <= 3; ++k) EXPECT_DOUBLE_EQ(m.ShownX(k)[2], 1.0 + 2 * (k - 1)) << k;
     m.SetOffset(2.35);
     m.SetScaleChoice(ScaleNone);
     m.SetOffset(0);
@@ -117,8 +113,7 @@ TEST(CompareCurves, RemovalKeepsTheOtherCurvesAsTheyAre)
 TEST(CompareCurves, CurveCountLimitAndCycles)
 {
     CompareCurves m;
-    for (int k = 0; k < CompareCurves::MaxCurves; ++k)
-        ASSERT_TRUE(m.Add(MakeCurve({1}, {1})));
+    for (int k = 0; k < CompareCurves::MaxCurves; ++k) ASSERT_TRUE(m.Add(MakeCurve({1}, {1})));
     EXPECT_FALSE(m.Add(MakeCurve({1}, {1})));
     EXPECT_TRUE(m.TakeMaxMessage());
     EXPECT_FALSE(m.Add(MakeCurve({1}, {1})));
@@ -127,12 +122,10 @@ TEST(CompareCurves, CurveCountLimitAndCycles)
     m.Reset();
     EXPECT_EQ(m.Count(), 0);
 
-    for (int k = 1; k <= 12; ++k)
-        EXPECT_EQ(CurveColourIndex(k), k - 1);
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(CurveColourIndex(k), k - 1);
     EXPECT_EQ(CurveColourIndex(13), 0);
     const int styles[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 0};
-    for (int k = 1; k <= 10; ++k)
-        EXPECT_EQ(CurvePointStyle(k), styles[k - 1]);
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(CurvePointStyle(k), styles[k - 1]);
 }
 
 TEST(CompareCurves, SwapSidesAndScaledTitles)
@@ -151,8 +144,9 @@ TEST(CompareCurves, SwapSidesAndScaledTitles)
     struct Case {
         int from, to;
         const char *bottom, *left;
-    } cases[] = {{0, 1, "Scaled X", "Y"},        {0, 3, "Scaled X", "Scaled Y"}, {1, 2, "X", "Scaled Y"},
-                 {2, 1, "Scaled X", "Y"},        {3, 0, "X", "Y"},               {3, 1, "Scaled X", "Y"}};
+    } cases[] = {{0, 1, "Scaled X", "Y"}, {0, 3, "Scaled X", "Scaled Y"},
+                 {1, 2, "X", "Scaled Y"}, {2, 1, "Scaled X", "Y"},
+                 {3, 0, "X", "Y"},        {3, 1, "Scaled X", "Y"}};
     for (const Case& c : cases) {
         QString bottom = (c.from == 1 || c.from == 3) ? p + "X" : "X";
         QString leftTitle = (c.from == 2 || c.from == 3) ? p + "Y" : "Y";
@@ -184,8 +178,7 @@ TEST(CopiedCharts, SeriesPairedWithTheirErrorBars)
     };
     for (const Case& c : cases) {
         std::vector<std::pair<int, int>> got;
-        for (const TCopiedCurve& k : CopiedCurves(c.series))
-            got.emplace_back(k.series, k.errorSeries);
+        for (const TCopiedCurve& k : CopiedCurves(c.series)) got.emplace_back(k.series, k.errorSeries);
         EXPECT_EQ(got, c.curves) << c.name;
     }
 }

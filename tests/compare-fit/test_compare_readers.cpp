@@ -20,8 +20,7 @@ namespace {
 QByteArray Lines(std::initializer_list<const char*> lines, const char* end = "\r\n")
 {
     QByteArray b;
-    for (const char* l : lines)
-        b += QByteArray(l) + end;
+    for (const char* l : lines) b += QByteArray(l) + end;
     return b;
 }
 
@@ -29,8 +28,7 @@ QByteArray Lines(std::initializer_list<const char*> lines, const char* end = "\r
 QByteArray Gra(std::initializer_list<const char*> data)
 {
     QByteArray b = Lines({"Title one", "Title two", "", "", "", "Depth", "Load", "", ""});
-    for (const char* l : data)
-        b += QByteArray(l) + "\r\n";
+    for (const char* l : data) b += QByteArray(l) + "\r\n";
     return b;
 }
 
@@ -46,12 +44,12 @@ TEST(GraReader, DataLinesAndTheirNumbers)
         bool ok;
         double x, y;
     } cases[] = {
-        {"1.5 2.5 7", true, 1.5, 2.5},         // further numbers ignored
-        {"1.5e-3 2.0", true, 1.5e-3, 2.0},     // lower-case exponent read as exponent, not as -3
+        {"1.5 2.5 7", true, 1.5, 2.5},      // further numbers ignored
+        {"1.5e-3 2.0", true, 1.5e-3, 2.0},  // lower-case exponent read as exponent, not as -3
         {"1.5E-3\t-2", true, 1.5e-3, -2.0},
-        {"x=1.5; y=2.5", true, 1.5, 2.5},      // text before and between numbers separates
-        {"Depth 1 2", true, 1.0, 2.0},         // the letters of a word are no number
-        {"7", false, 0, 0},                    // a single number stops reading
+        {"x=1.5; y=2.5", true, 1.5, 2.5},  // text before and between numbers separates
+        {"Depth 1 2", true, 1.0, 2.0},     // the letters of a word are no number
+        {"7", false, 0, 0},                // a single number stops reading
         {"1.5 -", false, 0, 0},
         {"1..5 2", false, 0, 0},
     };
@@ -124,8 +122,8 @@ TEST(ColumnDialog, CurvesOfferedByColumnCount)
     struct Case {
         int columns, sets;
         bool withError, boxEnabled;
-    } cases[] = {{2, 1, false, false}, {3, 1, true, true}, {4, 2, false, false},
-                 {6, 3, false, true},  {8, 4, false, false}, {9, 3, true, true}, {12, 6, false, true}};
+    } cases[] = {{2, 1, false, false}, {3, 1, true, true}, {4, 2, false, false}, {6, 3, false, true},
+                 {8, 4, false, false}, {9, 3, true, true}, {12, 6, false, true}};
     for (const Case& c : cases) {
         bool enabled = false;
         const Parameter::TMatrixCol m = PrepareColumnChoice(c.columns, &enabled);
@@ -151,15 +149,16 @@ TEST(ColumnReader, DataLinesHeadersAndCommas)
     EXPECT_EQ(commas.axes[BottomAxis].title, QStringLiteral("X axis"));
 
     // The fifth line is never a data line: it is read as a header line.
-    const TFileCurves fifth = ReadMatrix(Lines({"a", "b", "c", "d", "10.0 20.0", "11.0 21.0", "12.0 22.0"}), "f.txt",
-                                         Refuse);
+    const TFileCurves fifth =
+        ReadMatrix(Lines({"a", "b", "c", "d", "10.0 20.0", "11.0 21.0", "12.0 22.0"}), "f.txt", Refuse);
     ASSERT_TRUE(fifth.ok);
     EXPECT_EQ(fifth.curves[0].x, (std::vector<double>{11, 12}));
 
     // Nine header lines: title from line 1; axis titles from lines 6 and 7 when line 5 is a number.
     for (const char* line5 : {"3", "three"}) {
-        const TFileCurves nine = ReadMatrix(
-            Lines({"My title", "x", "x", "x", line5, "Depth", "Force", "x", "x", "1.0 2.0", "2.0 3.0"}), "n.txt", Refuse);
+        const TFileCurves nine =
+            ReadMatrix(Lines({"My title", "x", "x", "x", line5, "Depth", "Force", "x", "x", "1.0 2.0", "2.0 3.0"}),
+                       "n.txt", Refuse);
         ASSERT_TRUE(nine.ok) << line5;
         EXPECT_EQ(nine.titleLines, QStringList{QStringLiteral("My title")});
         const bool number = QByteArray(line5) == "3";
@@ -172,10 +171,10 @@ TEST(ColumnReader, RefusedFiles)
 {
     const char* file = "/d/r.txt";
     const QByteArray refused[] = {
-        Lines({"head", "1.0 2.0"}),                           // one data line
-        Lines({"head", "1 2 3 4 5 ", "1 2 3 4 5 "}),          // five columns
-        Lines({"head", "1.0 2.0", "1.0 abc"}),                // a text column in the second data line
-        Lines({"head", "1.0 2.0", "3.0 4.0", "5.0 6.0 7.0"}), // a line of another column count
+        Lines({"head", "1.0 2.0"}),                            // one data line
+        Lines({"head", "1 2 3 4 5 ", "1 2 3 4 5 "}),           // five columns
+        Lines({"head", "1.0 2.0", "1.0 abc"}),                 // a text column in the second data line
+        Lines({"head", "1.0 2.0", "3.0 4.0", "5.0 6.0 7.0"}),  // a line of another column count
         Lines({"only text", "more text"}),
     };
     for (const QByteArray& bytes : refused) {
@@ -210,8 +209,8 @@ TEST(ColumnReader, ColumnChoice)
 
     // Nine columns: triples with errors; a line counts for a curve only where its columns are numbers.
     const TFileCurves triples =
-        ReadMatrix(Lines({"h", "1 2 0.1 3 4 0.2 5 6 0.3", "1 2 0.1 3 4 0.2 5 6 0.3", "2 3 0.1 x 5 0.2 6 7 0.3"}), "t.txt",
-                   [](int, Parameter::TMatrixCol& c) { return c.all = true; });
+        ReadMatrix(Lines({"h", "1 2 0.1 3 4 0.2 5 6 0.3", "1 2 0.1 3 4 0.2 5 6 0.3", "2 3 0.1 x 5 0.2 6 7 0.3"}),
+                   "t.txt", [](int, Parameter::TMatrixCol& c) { return c.all = true; });
     ASSERT_EQ(triples.curves.size(), 3u);
     EXPECT_TRUE(triples.hasErrorBars);
     EXPECT_EQ(triples.curves[1].x, (std::vector<double>{3, 3}));
@@ -246,11 +245,9 @@ QByteArray Export(const std::vector<ExportCurve>& curves, int customAxes, const 
     line("-1\tLoad\t; Left axis title");
     line("0\tRight load\t; Right axis title");
     line(customAxes == 0 ? QByteArray("0\t \t; No additional axes") : QByteArray::number(customAxes));
-    for (int i = 0; i < customAxes; ++i)
-        line("0\tCustom\t; Custom axis title");
+    for (int i = 0; i < customAxes; ++i) line("0\tCustom\t; Custom axis title");
     std::size_t n = 0;
-    for (const auto& c : curves)
-        n = std::max(n, c.x.size());
+    for (const auto& c : curves) n = std::max(n, c.x.size());
     line(QByteArray::number(qulonglong(n)));
     line("");
     line("");
@@ -322,9 +319,8 @@ TEST(OwnExport, TwoCurvesReadBack)
 TEST(OwnExport, AxisIndicesOfCopiedCharts)
 {
     // 0 top, 1 bottom, 2 (both) bottom; vertical 0 left, 1 right, 2 (both) left, 3 (custom) right.
-    const std::vector<ExportCurve> curves = {{"a", 0, 2, {1, 2}, {1, 2}, {}},
-                                             {"b", 2, 3, {1, 2}, {1, 2}, {}},
-                                             {"c", 3, 1, {1, 2}, {1, 2}, {}}};
+    const std::vector<ExportCurve> curves = {
+        {"a", 0, 2, {1, 2}, {1, 2}, {}}, {"b", 2, 3, {1, 2}, {1, 2}, {}}, {"c", 3, 1, {1, 2}, {1, 2}, {}}};
     const TFileCurves r = ReadMatrix2(Export(curves, 0), "x.txt", Refuse);
     ASSERT_EQ(r.curves.size(), 3u);
     const int expected[3][2] = {{0, 0}, {1, 1}, {1, 1}};
@@ -374,8 +370,8 @@ TEST(FdopReader, FactorsAndLateralCurve)
         const char* extra;
         double loadMultiplier, depthMultiplier;
     } cases[] = {
-        {"", 1, 1},                                   // defaults -3 and -6
-        {"loadfactor=0\r\n", 1000, 1},                // 10^(0+3)
+        {"", 1, 1},                     // defaults -3 and -6
+        {"loadfactor=0\r\n", 1000, 1},  // 10^(0+3)
         {"depthfactor=-6\r\nloadfactor=-6\r\n", 1e-3, 1},
         {"depthfactor=-9\r\n", 1, 1e-3},
     };

@@ -17,8 +17,7 @@ namespace {
 std::vector<double> Range(double first, double step, int n)
 {
     std::vector<double> v(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        v[std::size_t(i)] = first + step * i;
+    for (int i = 0; i < n; ++i) v[std::size_t(i)] = first + step * i;
     return v;
 }
 
@@ -61,10 +60,9 @@ TEST(FitData, MeanOverPartOfTheData)
         EXPECT_EQ(f.residualsSeries.y, (std::vector<double>{-1, 0, 1}));
         EXPECT_EQ(f.residualsSeries.x, (std::vector<double>{2, 3, 4}));
     }
-    EXPECT_EQ(f.RefreshMemo(false), (QStringList{QStringLiteral("Mean            :\t3"),
-                                                  QStringLiteral("Points          :\t3"),
-                                                  QStringLiteral("Mean difference :\t0.666667"),
-                                                  QStringLiteral("Sigma difference:\t1")}));
+    EXPECT_EQ(f.RefreshMemo(false),
+              (QStringList{QStringLiteral("Mean            :\t3"), QStringLiteral("Points          :\t3"),
+                           QStringLiteral("Mean difference :\t0.666667"), QStringLiteral("Sigma difference:\t1")}));
     EXPECT_EQ(f.fitSeriesShow.size(), 100u);
     EXPECT_DOUBLE_EQ(f.Extrapolate(), 3);  // the mean, not a formula's stale coefficients
 }
@@ -156,8 +154,7 @@ TEST(FitData, Transforms)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<double>> rows;
-        for (double v : c.v)
-            rows.push_back({v, v});
+        for (double v : c.v) rows.push_back({v, v});
         for (bool onY : {false, true}) {
             FitData f;
             ASSERT_TRUE(f.LoadMatrix(rows, 2));
@@ -183,8 +180,7 @@ TEST(FitData, Transforms)
 TEST(FitData, RangeOnlyAndColumnsOfANewFile)
 {
     std::vector<std::vector<double>> ten;
-    for (int i = 0; i < 10; ++i)
-        ten.push_back({double(i), double(i * i), 1, 2, double(-i)});
+    for (int i = 0; i < 10; ++i) ten.push_back({double(i), double(i * i), 1, 2, double(-i)});
     FitData f;
     ASSERT_TRUE(f.LoadMatrix(ten, 5));
     f.xColumn = 4;

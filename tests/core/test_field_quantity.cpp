@@ -54,13 +54,17 @@ TEST(FieldQuantity, EverySelectorFromTensorAndDisplacement)
         const double h = (t.xx + t.yy + t.zz) / 3;
         EXPECT_NEAR(Q(HydrostaticStress), h, 1e-15);
         // von Mises from the principal stresses
-        const double vm = std::sqrt(0.5 * ((c.s1 - c.s2) * (c.s1 - c.s2) + (c.s2 - c.s3) * (c.s2 - c.s3) +
-                                           (c.s1 - c.s3) * (c.s1 - c.s3)));
+        const double vm = std::sqrt(
+            0.5 * ((c.s1 - c.s2) * (c.s1 - c.s2) + (c.s2 - c.s3) * (c.s2 - c.s3) + (c.s1 - c.s3) * (c.s1 - c.s3)));
         EXPECT_NEAR(Q(VonMises), vm, 1e-6);
         // Hooke's law with tensor shear strains (half the engineering strain)
         const double G2 = E / (1 + nu);  // twice the shear modulus
-        const double e[6] = {(t.xx - nu * (t.yy + t.zz)) / E, (t.yy - nu * (t.xx + t.zz)) / E,
-                             (t.zz - nu * (t.xx + t.yy)) / E, t.xy / G2, t.xz / G2, t.yz / G2};
+        const double e[6] = {(t.xx - nu * (t.yy + t.zz)) / E,
+                             (t.yy - nu * (t.xx + t.zz)) / E,
+                             (t.zz - nu * (t.xx + t.yy)) / E,
+                             t.xy / G2,
+                             t.xz / G2,
+                             t.yz / G2};
         double sum2 = 0, W = 0;
         for (int k = 0; k < 6; ++k) {
             EXPECT_NEAR(Q(StrainXX + k), e[k], 1e-15);

@@ -33,8 +33,7 @@ std::vector<double> Basis(std::uint8_t f, double x)
 void ExpectVecNear(const std::vector<double>& a, const std::vector<double>& b, double tol)
 {
     ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i)
-        EXPECT_NEAR(a[i], b[i], tol) << i;
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], tol) << i;
 }
 
 }  // namespace
@@ -85,8 +84,9 @@ TEST(FitFormulas, CountsAndTermNames)
 TEST(FitFormulas, BasisValuesAndGuards)
 {
     const double r2 = std::sqrt(2.0);
-    ExpectVecNear(Basis(12, 2), {std::pow(2, 1.0 / 64), std::pow(2, 1.0 / 32), std::pow(2, 1.0 / 16),
-                                 std::pow(2, 0.125), std::pow(2, 0.25), r2, 2, 2 * r2, 4},
+    ExpectVecNear(Basis(12, 2),
+                  {std::pow(2, 1.0 / 64), std::pow(2, 1.0 / 32), std::pow(2, 1.0 / 16), std::pow(2, 0.125),
+                   std::pow(2, 0.25), r2, 2, 2 * r2, 4},
                   1e-15);
     ExpectVecNear(Basis(8, 1), {1, 1, 1, 1, 1}, 0);
     ExpectVecNear(Basis(26, std::numbers::pi / 2), {1, 1}, 1e-15);
@@ -168,8 +168,7 @@ TEST(FitFormulas, PowerFormulasTermByTerm)
     const double x = 1.7;
     for (const Case& c : cases) {
         std::vector<double> expected;
-        for (double e : c.exponents)
-            expected.push_back(std::pow(x, e));
+        for (double e : c.exponents) expected.push_back(std::pow(x, e));
         SCOPED_TRACE(int(c.f));
         ExpectVecNear(Basis(c.f, x), expected, 1e-14);
     }
@@ -199,7 +198,6 @@ protected:
 
 TEST_F(LeastSquares, StraightLineAndDeviations)
 {
-
     // Exact line y = 1 + 2x.
     const std::vector<double> x = {0, 1, 2}, y = {1, 3, 5};
     RunFit(x, y, 0, 2, 1);
@@ -328,17 +326,21 @@ TEST_F(LeastSquares, RecoversCoefficientsOfSyntheticData)
         double coefTol;
     };
     const Case cases[] = {
-        {1, {0.5, -2}, 1e-12},       {3, {1, -1, 0.5, 0.25}, 1e-10}, {13, {2, 0, -1, 0.3, 0.01}, 1e-8},
-        {16, {1, 2, -3, 0.5, 0.1}, 1e-6}, {20, {1, 2, 3}, 1e-10},   {21, {1, -2, 0.5, 3, -1}, 1e-8},
-        {23, {-1, 4}, 1e-11},        {26, {0.5, 2}, 1e-12},          {18, {3, -0.5}, 1e-12},
+        {1, {0.5, -2}, 1e-12},
+        {3, {1, -1, 0.5, 0.25}, 1e-10},
+        {13, {2, 0, -1, 0.3, 0.01}, 1e-8},
+        {16, {1, 2, -3, 0.5, 0.1}, 1e-6},
+        {20, {1, 2, 3}, 1e-10},
+        {21, {1, -2, 0.5, 3, -1}, 1e-8},
+        {23, {-1, 4}, 1e-11},
+        {26, {0.5, 2}, 1e-12},
+        {18, {3, -0.5}, 1e-12},
     };
     std::vector<double> x, y;
-    for (int i = 0; i < 15; ++i)
-        x.push_back(0.4 + 0.2 * i);
+    for (int i = 0; i < 15; ++i) x.push_back(0.4 + 0.2 * i);
     for (const auto& cs : cases) {
         y.clear();
-        for (double xi : x)
-            y.push_back(FormulaValue(cs.formula, xi, cs.c));
+        for (double xi : x) y.push_back(FormulaValue(cs.formula, xi, cs.c));
         io = false;
         RunFit(x, y, 0, static_cast<int>(x.size()) - 1, cs.formula);
         EXPECT_TRUE(io) << int(cs.formula);
@@ -389,8 +391,8 @@ TEST_F(LeastSquares, RangesOutsideTheDataAreRefusedBeforeUse)
         int imdif;  // the failure mark: ie + 1, held at INT_MAX
     };
     const Range ranges[] = {
-        {0, kMax, kMax}, {kMin, 0, 1}, {kMin, kMax, kMax}, {-1, 2, 3}, {2, kMax, kMax},
-        {kMax, kMax, kMax}, {kMin, kMin, kMin + 1}, {0, 4, 5}, {3, 1, 2},
+        {0, kMax, kMax},    {kMin, 0, 1},           {kMin, kMax, kMax}, {-1, 2, 3}, {2, kMax, kMax},
+        {kMax, kMax, kMax}, {kMin, kMin, kMin + 1}, {0, 4, 5},          {3, 1, 2},
     };
     for (const Range& r : ranges) {
         for (bool dofit : {true, false}) {
@@ -450,24 +452,21 @@ TEST(InvertMatrix, SmallCasesAndRandom)
     for (int n = 1; n <= 6; ++n) {
         Matrix m{}, inv;
         for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                m[i][j] = u(gen) + (i == j ? 3 : 0);
+            for (int j = 0; j < n; ++j) m[i][j] = u(gen) + (i == j ? 3 : 0);
         inv = m;
         InvertMatrix(inv, n, ok);
         ASSERT_TRUE(ok) << n;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 double t = 0;
-                for (int k = 0; k < n; ++k)
-                    t += m[i][k] * inv[k][j];
+                for (int k = 0; k < n; ++k) t += m[i][k] * inv[k][j];
                 EXPECT_NEAR(t, i == j ? 1 : 0, 1e-13) << n;
             }
     }
     const double E = 200, nu = 0.3, lam = E * nu / ((1 + nu) * (1 - 2 * nu)), mu = E / (2 * (1 + nu));
     Matrix c{};
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j)
-            c[i][j] = lam + (i == j ? 2 * mu : 0);
+        for (int j = 0; j < 3; ++j) c[i][j] = lam + (i == j ? 2 * mu : 0);
         c[i + 3][i + 3] = mu;
     }
     InvertMatrix(c, 6, ok);

@@ -15,8 +15,7 @@ namespace {
 double Poly(double x, int deg)
 {
     double s = 0, p = 1;
-    for (int k = 0; k <= deg; ++k, p *= x)
-        s += (k % 3 == 0 ? 1.0 : (k % 3 == 1 ? -0.5 : 0.25)) * p;
+    for (int k = 0; k <= deg; ++k, p *= x) s += (k % 3 == 0 ? 1.0 : (k % 3 == 1 ? -0.5 : 0.25)) * p;
     return s;
 }
 double PolyIntegral(double a, double b, int deg)
@@ -93,11 +92,11 @@ TEST(Fmath, MaxSwapArcTan2)
         double y, x, expected;
     };
     const Case cases[] = {
-        {0, 0, 0}, {1, 0, pi / 2}, {-1, 0, -pi / 2}, {0, -1, pi}, {-0.0, -1, pi},
-        {-0.5, -1, std::atan(0.5) - pi}, {1, 1, pi / 4}, {1, -1, 3 * pi / 4}, {-1, 1, -pi / 4},
+        {0, 0, 0},      {1, 0, pi / 2},      {-1, 0, -pi / 2},
+        {0, -1, pi},    {-0.0, -1, pi},      {-0.5, -1, std::atan(0.5) - pi},
+        {1, 1, pi / 4}, {1, -1, 3 * pi / 4}, {-1, 1, -pi / 4},
     };
-    for (const auto& c : cases)
-        EXPECT_NEAR(fmath::ArcTan2(c.y, c.x), c.expected, 1e-15) << c.y << "," << c.x;
+    for (const auto& c : cases) EXPECT_NEAR(fmath::ArcTan2(c.y, c.x), c.expected, 1e-15) << c.y << "," << c.x;
     // Away from the negative X axis it agrees with the library's atan2.
     for (double ang = -3.1; ang < 3.1; ang += 0.37)
         EXPECT_NEAR(fmath::ArcTan2(2 * std::sin(ang), 2 * std::cos(ang)), std::atan2(std::sin(ang), std::cos(ang)),

@@ -9,16 +9,12 @@ using namespace matrices;
 
 namespace {
 
-TMatrix M2(double a, double b, double c, double d)
-{
-    return {{a, b}, {c, d}};
-}
+TMatrix M2(double a, double b, double c, double d) { return {{a, b}, {c, d}}; }
 
 void ExpectMatrixNear(const TMatrix& A, const TMatrix& B, double tol)
 {
     for (std::size_t i = 0; i < B.size(); ++i)
-        for (std::size_t j = 0; j < B[i].size(); ++j)
-            EXPECT_NEAR(A[i][j], B[i][j], tol) << i << "," << j;
+        for (std::size_t j = 0; j < B[i].size(); ++j) EXPECT_NEAR(A[i][j], B[i][j], tol) << i << "," << j;
 }
 
 }  // namespace
@@ -93,31 +89,26 @@ TEST(Matrices, RandomSystemsHaveSmallResiduals)
         TMatrix A(n, std::vector<double>(n));
         TDMathVector B(n);
         for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < n; ++j)
-                A[i][j] = u(gen);
+            for (int j = 0; j < n; ++j) A[i][j] = u(gen);
             A[i][i] += (trial % 2 ? 0.0 : n);  // odd trials: plain random, pivoting matters
             B[i] = u(gen);
         }
         if (trial % 4 == 1)
-            for (int i = 0; i < n; ++i)
-                A[i][i] = 0;  // zero diagonal forces exchanges
+            for (int i = 0; i < n; ++i) A[i][i] = 0;  // zero diagonal forces exchanges
         TMatrix Ainv;
         TDMathVector X;
         ASSERT_EQ(GaussJordan(A, B, 0, n - 1, Ainv, X), MatOk) << trial;
         double cond = 0;
         for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                cond = std::max(cond, std::fabs(Ainv[i][j]));
+            for (int j = 0; j < n; ++j) cond = std::max(cond, std::fabs(Ainv[i][j]));
         const double tol = 1e-13 * std::max(1.0, cond) * n;
         for (int i = 0; i < n; ++i) {
             double r = -B[i];
-            for (int k = 0; k < n; ++k)
-                r += A[i][k] * X[k];
+            for (int k = 0; k < n; ++k) r += A[i][k] * X[k];
             EXPECT_NEAR(r, 0, tol) << trial;
             for (int j = 0; j < n; ++j) {
                 double s = 0;
-                for (int k = 0; k < n; ++k)
-                    s += A[i][k] * Ainv[k][j];
+                for (int k = 0; k < n; ++k) s += A[i][k] * Ainv[k][j];
                 EXPECT_NEAR(s, i == j ? 1 : 0, tol) << trial;
             }
         }

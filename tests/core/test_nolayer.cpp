@@ -89,13 +89,13 @@ TEST(NoLayerSetUp, OutOfRangeElasticConstantsTakeDefaults)
 {
     NoIntrinsicStress();
     struct Case {
-        double Es, Ei, ns, ni;       // given
-        double EsU, EiU, nsU, niU;   // used
+        double Es, Ei, ns, ni;      // given
+        double EsU, EiU, nsU, niU;  // used
     } cases[] = {
-        {0, 1141, 0.3, 0.07, 200, 1141, 0.3, 0.07},       // zero half-space modulus
-        {2e9, 1141, 0.3, 0.07, 200, 1141, 0.3, 0.07},     // above 1e9 GPa
-        {210, 0, 0.3, 0.07, 210, 1000, 0.3, 0.07},        // zero indenter modulus
-        {210, 1141, 0.5, 0.0, 210, 1141, 0.3, 0.3},       // ν = 0.5 and ν = 0
+        {0, 1141, 0.3, 0.07, 200, 1141, 0.3, 0.07},                // zero half-space modulus
+        {2e9, 1141, 0.3, 0.07, 200, 1141, 0.3, 0.07},              // above 1e9 GPa
+        {210, 0, 0.3, 0.07, 210, 1000, 0.3, 0.07},                 // zero indenter modulus
+        {210, 1141, 0.5, 0.0, 210, 1141, 0.3, 0.3},                // ν = 0.5 and ν = 0
         {210, 1141, 0.4999999, 1e-7, 210, 1141, 0.4999999, 1e-7},  // limits stay
     };
     for (const Case& c : cases) {
@@ -475,12 +475,9 @@ TEST(NoLayerSurface, TractionsAndRadialStressOutsideTheContact)
     auto pressure = [&](int tip, double r) {
         const double q = r / a;
         switch (tip) {
-        case 1:
-            return 3 * F / (2 * pi * a * a) * std::sqrt(1 - q * q);
-        case 2:
-            return F / (2 * pi * a * std::sqrt(a * a - r * r));
-        default:
-            return K * std::acosh(1 / q);
+        case 1: return 3 * F / (2 * pi * a * a) * std::sqrt(1 - q * q);
+        case 2: return F / (2 * pi * a * std::sqrt(a * a - r * r));
+        default: return K * std::acosh(1 / q);
         }
     };
     for (std::uint8_t tip = 1; tip <= 3; ++tip) {
@@ -738,8 +735,8 @@ TEST(NoLayerGuards, TinyContactsScaleLikeSmallOnes)
                     // The closed forms cancel near the axis (the sliding sphere's to ~1e-5 of the
                     // field's peak at r = a/1000); rounding differs between the two sizes.
                     EXPECT_NEAR(got[i], expect[i], 1e-9 * std::fabs(expect[i]) + 1e-5 * scale)
-                        << "tip " << int(c.tip) << " my " << c.my << " a=" << a << " sel " << sel << " r/a="
-                        << rs[i / std::size(zs)] << " z/a=" << zs[i % std::size(zs)];
+                        << "tip " << int(c.tip) << " my " << c.my << " a=" << a << " sel " << sel
+                        << " r/a=" << rs[i / std::size(zs)] << " z/a=" << zs[i % std::size(zs)];
                 }
             }
         }
@@ -781,7 +778,7 @@ TEST(NoLayerGuards, FiniteOverTheRangeOfRadiiAndForces)
                         NoLayer::Setup(Load(F, R, 0, my * F, my, 70), kEs, kEi, kNs, kNi).WithContact(tip, F, R);
                     const NoLayer::Setup& s = c.setup;
                     const double a = c.ak;
-                    const double rs[] = {0, 1e-9 * a, 0.5 * a, std::nextafter(a, 0.0), a, std::nextafter(a, 2 * a),
+                    const double rs[] = {0,    1e-9 * a, 0.5 * a, std::nextafter(a, 0.0), a, std::nextafter(a, 2 * a),
                                          3 * a};
                     const double zs[] = {0, 1e-9 * a, 1e-6, 0.5 * a, 2 * a};
                     for (double r : rs)
@@ -789,9 +786,9 @@ TEST(NoLayerGuards, FiniteOverTheRangeOfRadiiAndForces)
                             for (double f : {0.0, 0.4, pi / 2})
                                 for (std::uint8_t sel = 1; sel <= 25; ++sel) {
                                     const double v = s.Value(tip, sel, r, z, f, sel <= 12);
-                                    ASSERT_TRUE(std::isfinite(v)) << "tip " << int(tip) << " R " << R << " F " << F
-                                                                  << " my " << my << " sel " << int(sel) << " r=" << r
-                                                                  << " z=" << z;
+                                    ASSERT_TRUE(std::isfinite(v))
+                                        << "tip " << int(tip) << " R " << R << " F " << F << " my " << my << " sel "
+                                        << int(sel) << " r=" << r << " z=" << z;
                                 }
                     const NoLayer::Depths d = s.Depth(tip);
                     EXPECT_TRUE(std::isfinite(d.ww0) && std::isfinite(d.wwa) && std::isfinite(d.wwi0))

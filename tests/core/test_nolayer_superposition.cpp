@@ -15,9 +15,9 @@ namespace {
 using HalfSpaceReference::Field;
 using HalfSpaceReference::pi;
 
-constexpr double kE = 210.0, kNu = 0.3;      // half-space, GPa
-constexpr double kF = 100.0, kA = 2.0;       // mN, µm (pressure mode: contact radius given)
-constexpr double kWinkel = 70.0;             // cone half-angle, degrees
+constexpr double kE = 210.0, kNu = 0.3;  // half-space, GPa
+constexpr double kF = 100.0, kA = 2.0;   // mN, µm (pressure mode: contact radius given)
+constexpr double kWinkel = 70.0;         // cone half-angle, degrees
 
 void LoadCase(double Ft, double my)
 {
@@ -41,8 +41,8 @@ const Point kPoints[] = {{0.25 * kA, 0.3 * kA, 0.7}, {0.8 * kA, 0.3 * kA, 2.4}, 
 
 /// Compares selectors 1..9 at every point; stresses to 1e-5 relative plus 1e-8·stressScale,
 /// displacements to 1e-5 relative plus 1e-8·dispScale (five significant digits at least).
-void ExpectField(std::uint8_t tip, const std::function<Field(double, double, double)>& reference,
-                 double stressScale, double dispScale)
+void ExpectField(std::uint8_t tip, const std::function<Field(double, double, double)>& reference, double stressScale,
+                 double dispScale)
 {
     for (const Point& p : kPoints) {
         const Field ref = reference(p.r * std::cos(p.f), p.r * std::sin(p.f), p.z);
@@ -88,10 +88,9 @@ TEST(NoLayerReference, PointForceSolutionsAreConsistent)
             EXPECT_NEAR(f.sxy, G * (g[0][1] + g[1][0]), 1e-6 * scale);
             EXPECT_NEAR(f.sxz, G * (g[0][2] + g[2][0]), 1e-6 * scale);
             EXPECT_NEAR(f.syz, G * (g[1][2] + g[2][1]), 1e-6 * scale);
-            const double div[3] = {
-                (fp[0].sxx - fm[0].sxx + fp[1].sxy - fm[1].sxy + fp[2].sxz - fm[2].sxz) / (2 * h),
-                (fp[0].sxy - fm[0].sxy + fp[1].syy - fm[1].syy + fp[2].syz - fm[2].syz) / (2 * h),
-                (fp[0].sxz - fm[0].sxz + fp[1].syz - fm[1].syz + fp[2].szz - fm[2].szz) / (2 * h)};
+            const double div[3] = {(fp[0].sxx - fm[0].sxx + fp[1].sxy - fm[1].sxy + fp[2].sxz - fm[2].sxz) / (2 * h),
+                                   (fp[0].sxy - fm[0].sxy + fp[1].syy - fm[1].syy + fp[2].syz - fm[2].syz) / (2 * h),
+                                   (fp[0].sxz - fm[0].sxz + fp[1].syz - fm[1].syz + fp[2].szz - fm[2].szz) / (2 * h)};
             for (double d : div) EXPECT_NEAR(d, 0.0, 1e-6 * scale);
         }
     }

@@ -12,10 +12,7 @@ using namespace optim;
 namespace {
 
 // (x-1)² + 10(y+2)²: minimum 0 at (1, -2), Hessian diag(2, 20).
-double Bowl(const TDMathVector& v)
-{
-    return (v[0] - 1) * (v[0] - 1) + 10 * (v[1] + 2) * (v[1] + 2);
-}
+double Bowl(const TDMathVector& v) { return (v[0] - 1) * (v[0] - 1) + 10 * (v[1] + 2) * (v[1] + 2); }
 
 // Rosenbrock's valley: minimum 0 at (1, 1).
 double Rosen(const TDMathVector& v)
@@ -94,7 +91,13 @@ TEST(Optim, GoldenSectionOnUnboundedFunctionFailsInBoundedTime)
     // instead of running to overflow and calling the result a minimum.
     int calls = 0;
     double x, y;
-    EXPECT_EQ(GoldSearch([&](double t) { ++calls; return -t; }, 0, 1, 100, 0.01, x, y), OptNonConv);
+    EXPECT_EQ(GoldSearch(
+                  [&](double t) {
+                      ++calls;
+                      return -t;
+                  },
+                  0, 1, 100, 0.01, x, y),
+              OptNonConv);
     EXPECT_LT(calls, 300);
     EXPECT_EQ(y, -x);
     EXPECT_TRUE(std::isfinite(x));
@@ -154,8 +157,7 @@ TEST(Optim, FiniteDifferences)
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(G[i], g[i], 1e-12);
         EXPECT_NEAR(G2[i], g[i], 1e-12);
-        for (int j = 0; j < 3; ++j)
-            EXPECT_NEAR(H[i][j], Q[i][j], 1e-8) << i << j;
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(H[i][j], Q[i][j], 1e-8) << i << j;
     }
     // Cubic: the central difference of x³ is 3x² + δ², which shows the step used.
     TDMathVector c = {10};
@@ -223,8 +225,8 @@ TEST(Optim, SimplexOnNonFiniteValues)
         {"NaN everywhere", [&](const TDMathVector&) { return nan; }, OptNonConv, inf},
         {"+inf everywhere", [&](const TDMathVector&) { return inf; }, OptNonConv, inf},
         // From (0.5, 0.5) the first start vertex is (0.75, 0.5): the simplex must walk away from it.
-        {"NaN at a start vertex",
-         [&](const TDMathVector& v) { return v[0] == 0.75 && v[1] == 0.5 ? nan : bowl(v); }, OptOk, 0},
+        {"NaN at a start vertex", [&](const TDMathVector& v) { return v[0] == 0.75 && v[1] == 0.5 ? nan : bowl(v); },
+         OptOk, 0},
         {"NaN beyond x = 3", [&](const TDMathVector& v) { return v[0] > 3 ? nan : bowl(v); }, OptOk, 0},
         {"-inf beyond x = 2", [&](const TDMathVector& v) { return v[0] > 2 ? -inf : bowl(v); }, OptNonConv, -inf},
     };
@@ -344,9 +346,9 @@ TEST(Optim, Marquardt)
     // rounding noise of F, still converge.
     for (double tol : {1e-5, 1e-6, 1e-8}) {
         X = {4, 3};
-        EXPECT_EQ(Marquardt([](const TDMathVector& v) { return Bowl(v) - 1e6; }, NumHessGrad, X, 0, 1, 1000, tol, fmin,
-                            Hinv),
-                  OptOk)
+        EXPECT_EQ(
+            Marquardt([](const TDMathVector& v) { return Bowl(v) - 1e6; }, NumHessGrad, X, 0, 1, 1000, tol, fmin, Hinv),
+            OptOk)
             << tol;
         ExpectAt(X, 1, -2, 1e-5);
         EXPECT_NEAR(fmin, -1e6, 1e-9);
@@ -382,11 +384,9 @@ TEST(Optim, MarquardtDampingNeverUnderflowsIntoAnEndlessLoop)
     // that had underflowed to 0 would stay 0 and repeat the damped solve for ever.
     long calls = 0;
     auto f = [&calls](const TDMathVector& v) {
-        if (++calls > 2000000)
-            throw std::runtime_error("endless damping loop");
+        if (++calls > 2000000) throw std::runtime_error("endless damping loop");
         const double d = v[0] - 1;
-        if (calls < 30000)
-            return d * d;
+        if (calls < 30000) return d * d;
         const bool stencil = v[0] == 1 || v[0] == 1 + FDStep(1) || v[0] == 1 - FDStep(1);
         return stencil ? d * d + 0.1 * d : NAN;
     };

@@ -53,10 +53,10 @@ TEST(Parameter, InterfaceDepthsFollowTheThicknesses)
         std::vector<double> hh;
     };
     const Case cases[] = {
-        {geSphere, {1000}, 0, {1e12, 0}},                        // homogeneous half-space
-        {geSphere, {1000, 2, 1}, 0, {1e12, 3, 1, 0}},            // coating 2 between 0 and 1, coating 1 between 1 and 3
-        {geSphere, {1000, 1, 2, 3}, 0, {1e12, 6, 5, 3, 0}},      // three coatings
-        {geCantilever, {50, 2, 1}, 50, {50, 3, 1, 0}},           // cantilever: bottom is its thickness
+        {geSphere, {1000}, 0, {1e12, 0}},                    // homogeneous half-space
+        {geSphere, {1000, 2, 1}, 0, {1e12, 3, 1, 0}},        // coating 2 between 0 and 1, coating 1 between 1 and 3
+        {geSphere, {1000, 1, 2, 3}, 0, {1e12, 6, 5, 3, 0}},  // three coatings
+        {geCantilever, {50, 2, 1}, 50, {50, 3, 1, 0}},       // cantilever: bottom is its thickness
         {geCantilever, {40, 1, 1, 1, 1, 1, 1, 0.5}, 40, {40, 6.5, 5.5, 4.5, 3.5, 2.5, 1.5, 0.5, 0}},  // 7 coatings
     };
     for (const Case& c : cases) {
@@ -139,9 +139,9 @@ TEST(Parameter, FileVersionFormats)
         const char* text;
     };
     const Case cases[] = {
-        {5, 0, 2, 0, false, false, "5.0.2"}, {5, 0, 2, 0, false, true, "5.0.2.0"},
-        {5, 0, 2, 0, true, false, "5002"},   {5, 0, 2, 0, true, true, "50020"},
-        {5, 0, 12, 0, true, false, "5012"},  {5, 1, 2, 0, true, false, "5102"},
+        {5, 0, 2, 0, false, false, "5.0.2"},      {5, 0, 2, 0, false, true, "5.0.2.0"},
+        {5, 0, 2, 0, true, false, "5002"},        {5, 0, 2, 0, true, true, "50020"},
+        {5, 0, 12, 0, true, false, "5012"},       {5, 1, 2, 0, true, false, "5102"},
         {12, 3, 45, 6, false, true, "12.3.45.6"},
     };
     for (const Case& c : cases)
@@ -149,8 +149,8 @@ TEST(Parameter, FileVersionFormats)
                   QString::fromLatin1(c.text));
 
     SetProgramVersion();
-    const QString v = QStringLiteral("%1.%2.%3")
-                          .arg(TENSORIA_VERSION_MAJOR).arg(TENSORIA_VERSION_MINOR).arg(TENSORIA_VERSION_PATCH);
+    const QString v =
+        QStringLiteral("%1.%2.%3").arg(TENSORIA_VERSION_MAJOR).arg(TENSORIA_VERSION_MINOR).arg(TENSORIA_VERSION_PATCH);
     EXPECT_EQ(ProgramVersion, QStringLiteral("Version ") + v);
     EXPECT_EQ(IntVersion, TENSORIA_VERSION_MAJOR * 1000 + TENSORIA_VERSION_MINOR * 100 + TENSORIA_VERSION_PATCH);
     EXPECT_EQ(GetFileVersion(), v);

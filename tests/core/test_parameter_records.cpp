@@ -86,8 +86,7 @@ TResultHeader SampleHeader()
 
 /// A record with one Double field set, the rest zero, shows that value at the field's offset
 /// and zero bytes everywhere else.
-template <class T, std::size_t N>
-void ExpectDoublesAtOffsets(const std::pair<double T::*, int> (&fields)[N], int size)
+template <class T, std::size_t N> void ExpectDoublesAtOffsets(const std::pair<double T::*, int> (&fields)[N], int size)
 {
     for (const auto& [field, offset] : fields) {
         T one;
@@ -98,8 +97,7 @@ void ExpectDoublesAtOffsets(const std::pair<double T::*, int> (&fields)[N], int 
     }
 }
 
-template <class T>
-void ExpectByteExactRoundTrip(const T& r, int size)
+template <class T> void ExpectByteExactRoundTrip(const T& r, int size)
 {
     const QByteArray first = RecordBytes(r);
     ASSERT_EQ(first.size(), size);
@@ -116,8 +114,16 @@ TEST(ParameterRecords, EveryRecordRoundTripsByteExactAtItsFileSize)
     ExpectByteExactRoundTrip(SampleMaterial(), 216);
     TIntStresses s;
     for (int i = 0; i < 5; ++i) {
-        s.XX[i] = i + 0.1; s.YY[i] = i + 0.2; s.ZZ[i] = i + 0.3; s.XY[i] = i + 0.4; s.XZ[i] = i + 0.5;
-        s.YZ[i] = i + 0.6; s.free1[i] = -i; s.free2[i] = -2. * i; s.free3[i] = -3. * i; s.free4[i] = 1e300;
+        s.XX[i] = i + 0.1;
+        s.YY[i] = i + 0.2;
+        s.ZZ[i] = i + 0.3;
+        s.XY[i] = i + 0.4;
+        s.XZ[i] = i + 0.5;
+        s.YZ[i] = i + 0.6;
+        s.free1[i] = -i;
+        s.free2[i] = -2. * i;
+        s.free3[i] = -3. * i;
+        s.free4[i] = 1e300;
     }
     ExpectByteExactRoundTrip(s, 400);
     ExpectByteExactRoundTrip(TIntStress{1, 2, 3, 4, 5, 6}, 48);
@@ -149,9 +155,9 @@ TEST(ParameterRecords, ParamtypHoldsTwentyFourDoublesInOrder)
     // Each field by name at its offset in the file layout (the fill above follows the
     // declaration order, so it alone would not notice two fields declared in the wrong order).
     const std::pair<double Paramtyp::*, int> fields[] = {
-        {&Paramtyp::radius, 0}, {&Paramtyp::winkel, 8}, {&Paramtyp::Fn, 16},     {&Paramtyp::Ft, 24},
-        {&Paramtyp::my, 32},    {&Paramtyp::ak, 40},     {&Paramtyp::m, 48},      {&Paramtyp::v, 56},
-        {&Paramtyp::Ui, 64},    {&Paramtyp::pm, 72},     {&Paramtyp::pmax, 80},   {&Paramtyp::length, 88},
+        {&Paramtyp::radius, 0}, {&Paramtyp::winkel, 8},   {&Paramtyp::Fn, 16},     {&Paramtyp::Ft, 24},
+        {&Paramtyp::my, 32},    {&Paramtyp::ak, 40},      {&Paramtyp::m, 48},      {&Paramtyp::v, 56},
+        {&Paramtyp::Ui, 64},    {&Paramtyp::pm, 72},      {&Paramtyp::pmax, 80},   {&Paramtyp::length, 88},
         {&Paramtyp::width, 96}, {&Paramtyp::height, 104}, {&Paramtyp::free1, 112}, {&Paramtyp::free10, 184}};
     ExpectDoublesAtOffsets(fields, 192);
 }
@@ -165,9 +171,9 @@ TEST(ParameterRecords, MaterialNameIsUtf16LeWithTwoPadBytesBeforeE)
         EXPECT_EQ(std::uint8_t(b[2 * i + 1]), name[i].unicode() >> 8);
     }
     EXPECT_TRUE(ZeroBytes(b, 2 * int(name.size()), 102 - 2 * int(name.size()) + 2));  // terminator, unused, pad
-    EXPECT_EQ(At(b, 104), 210.25);        // E
-    EXPECT_EQ(At(b, 176), 210.25 + 9);    // price
-    EXPECT_EQ(At(b, 208), 210.25 + 13);   // free4
+    EXPECT_EQ(At(b, 104), 210.25);                                                    // E
+    EXPECT_EQ(At(b, 176), 210.25 + 9);                                                // price
+    EXPECT_EQ(At(b, 208), 210.25 + 13);                                               // free4
     Materialtyp3 back;
     ASSERT_TRUE(RecordFromBytes(b, back));
     EXPECT_EQ(WideCharsToString(back.Material), name);
@@ -250,8 +256,8 @@ TEST(ParameterRecords, SmallRecordsLayout)
 TEST(ParameterRecords, ReadingToleratesAnyNonzeroBooleanAndWritesPaddingAsZero)
 {
     QByteArray b = RecordBytes(SampleHeader());
-    b[311] = char(0x7F);  // Square: a nonzero byte other than 1
-    b[341] = char(0xFF);  // show
+    b[311] = char(0x7F);                                // Square: a nonzero byte other than 1
+    b[341] = char(0xFF);                                // show
     for (int i = 313; i < 320; ++i) b[i] = char(0xAA);  // dirty padding
     b[394] = 'x';
     TResultHeader back;

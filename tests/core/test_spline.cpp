@@ -38,8 +38,7 @@ TEST(Spline, KnotsOfXCubed)
     EXPECT_NEAR(2 * s.B[2], 4.8, 1e-14);
     EXPECT_NEAR(2 * s.B[3], 16.8, 1e-14);
     EXPECT_NEAR(2 * s.B[3] + 6 * s.A[3], 0, 1e-13);  // natural end
-    for (int k = 0; k <= 3; ++k)
-        EXPECT_NEAR(s(k), k * k * k, 1e-13);
+    for (int k = 0; k <= 3; ++k) EXPECT_NEAR(s(k), k * k * k, 1e-13);
     EXPECT_NEAR(s(-1), -0.2, 1e-14);
     EXPECT_NEAR(s(4), 48.8, 1e-13);
     EXPECT_EQ(s.D, s.y);
@@ -103,17 +102,15 @@ TEST(Spline, SampledCurvePointCounts)
         int points, expected;
     };
     std::vector<double> eleven;
-    for (int i = 0; i <= 10; ++i)
-        eleven.push_back(i);
+    for (int i = 0; i <= 10; ++i) eleven.push_back(i);
     const Case cases[] = {
         {{0, 1, 2}, 100, 50 + 50 + 1},
-        {eleven, 10, 10 * 10 + 1},      // every interval gets the minimum of 10
-        {{0, 1, 4}, 50, 12 + 38 + 1},   // 12.5 -> 12, 37.5 -> 38: halves to even
+        {eleven, 10, 10 * 10 + 1},     // every interval gets the minimum of 10
+        {{0, 1, 4}, 50, 12 + 38 + 1},  // 12.5 -> 12, 37.5 -> 38: halves to even
     };
     for (const auto& c : cases) {
         std::vector<double> y;
-        for (double v : c.x)
-            y.push_back(v * v);
+        for (double v : c.x) y.push_back(v * v);
         ASSERT_TRUE(ShowSplineCurve(c.points, c.x, y, fx, fy));
         EXPECT_EQ(static_cast<int>(fx.size()), c.expected);
         EXPECT_EQ(fy.size(), fx.size());

@@ -17,8 +17,8 @@ void ExpectEigen(const Tensor& t, const double s[3], double tol)
 {
     const double i1 = t.xx + t.yy + t.zz;
     const double i2 = t.xx * t.yy + t.yy * t.zz + t.zz * t.xx - t.xy * t.xy - t.xz * t.xz - t.yz * t.yz;
-    const double i3 = t.xx * (t.yy * t.zz - t.yz * t.yz) - t.xy * (t.xy * t.zz - t.yz * t.xz) +
-                      t.xz * (t.xy * t.yz - t.yy * t.xz);
+    const double i3 =
+        t.xx * (t.yy * t.zz - t.yz * t.yz) - t.xy * (t.xy * t.zz - t.yz * t.xz) + t.xz * (t.xy * t.yz - t.yy * t.xz);
     EXPECT_NEAR(s[0] + s[1] + s[2], i1, tol);
     EXPECT_NEAR(s[0] * s[1] + s[1] * s[2] + s[2] * s[0], i2, tol);
     EXPECT_NEAR(s[0] * s[1] * s[2], i3, tol);
@@ -36,13 +36,13 @@ TEST(StressTensor, PrincipalStressCases)
     };
     const double r2 = std::sqrt(2.0);
     const Case cases[] = {
-        {{1, 0, 0, 0, 0, 0}, {1, 0, 0}},                  // uniaxial
-        {{0, 0, 0, 1, 0, 0}, {1, 0, -1}},                 // pure shear
-        {{2, 2, 1, 0, 0, 0}, {2, 2, 1}},                  // repeated root
-        {{0, 0, -2, 0, 1, 0}, {r2 - 1, 0, -1 - r2}},      // Mohr circle in xz
+        {{1, 0, 0, 0, 0, 0}, {1, 0, 0}},              // uniaxial
+        {{0, 0, 0, 1, 0, 0}, {1, 0, -1}},             // pure shear
+        {{2, 2, 1, 0, 0, 0}, {2, 2, 1}},              // repeated root
+        {{0, 0, -2, 0, 1, 0}, {r2 - 1, 0, -1 - r2}},  // Mohr circle in xz
         {{1, 2, 3, 0.5, 0.2, -0.3}, {3.08501, 2.16253, 0.752463}},
-        {{0, 0, 0, 0, 0, 0}, {0, 0, 0}},                  // unloaded: exactly zero
-        {{-1, -1, -1, 0, 0, 0}, {-1, -1, -1}},            // hydrostatic
+        {{0, 0, 0, 0, 0, 0}, {0, 0, 0}},        // unloaded: exactly zero
+        {{-1, -1, -1, 0, 0, 0}, {-1, -1, -1}},  // hydrostatic
     };
     for (const auto& c : cases) {
         double s[3];
@@ -95,7 +95,7 @@ TEST(StressTensor, DerivedQuantities)
     // ½ σ:ε equals the energy density for any tensor.
     const Tensor t{0.3, -0.2, 0.7, 0.1, -0.4, 0.25};
     const Tensor et = StressTensor::Strain(t, 150, 0.27);
-    const double half = 0.5 * (t.xx * et.xx + t.yy * et.yy + t.zz * et.zz +
-                               2 * (t.xy * et.xy + t.xz * et.xz + t.yz * et.yz));
+    const double half =
+        0.5 * (t.xx * et.xx + t.yy * et.yy + t.zz * et.zz + 2 * (t.xy * et.xy + t.xz * et.xz + t.yz * et.yz));
     EXPECT_NEAR(StressTensor::EnergyDensity(t, 150, 0.27), half, 1e-15);
 }

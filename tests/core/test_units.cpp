@@ -30,41 +30,64 @@ TEST(Units, TableFactorsAgreeWithTheUnitDefinitions)
     };
     const double lbPerG = 1e-3 / 0.45359237;
     const Case cases[] = {
-        {utLength, 0, 1e-6},          {utLength, 3, 1e3},
-        {utLength, 4, 1e-6 / 0.0254}, {utLength, 5, 1e-6 / 0.3048},  // 1 µm → 3.28084e-06 ft
-        {utForce, 0, 1e-6},           {utForce, 1, 1e-3},
-        {utForce, 4, 1e-3 / 9.80665}, {utForce, 7, 1e-3 / 9.80665e-3},
-        {utForce, 8, 1e-3 / 9.80665e-6}, {utForce, 9, 1e-3 / 4.4482216},  // 1 mN → 2.24809e-04 lbf
-        {utPressure, 1, 1e3},         {utPressure, 3, 1e3},
+        {utLength, 0, 1e-6},
+        {utLength, 3, 1e3},
+        {utLength, 4, 1e-6 / 0.0254},
+        {utLength, 5, 1e-6 / 0.3048},  // 1 µm → 3.28084e-06 ft
+        {utForce, 0, 1e-6},
+        {utForce, 1, 1e-3},
+        {utForce, 4, 1e-3 / 9.80665},
+        {utForce, 7, 1e-3 / 9.80665e-3},
+        {utForce, 8, 1e-3 / 9.80665e-6},
+        {utForce, 9, 1e-3 / 4.4482216},  // 1 mN → 2.24809e-04 lbf
+        {utPressure, 1, 1e3},
+        {utPressure, 3, 1e3},
         {utPressure, 4, 1e9 / 9.80665e6},  // 1 GPa → 101.97162 kp/mm²
-        {utEnergy, 0, 1e-9},          {utEnergy, 4, 1e-9 / 4.1868},     // 1 nJ → 2.3885e-10 cal
-        {utEnergy, 6, 1},             {utStiffness, 3, 1e3},
-        {utStiffness, 2, 1e-3},       {utMass, 0, 1e-3},
-        {utSpeed, 1, 3.6},            {utSpeed, 4, 3600 / 1609.344},
-        {utSpeed, 5, 1 / 0.3048},     {utDensity, 1, 1e3},
+        {utEnergy, 0, 1e-9},
+        {utEnergy, 4, 1e-9 / 4.1868},  // 1 nJ → 2.3885e-10 cal
+        {utEnergy, 6, 1},
+        {utStiffness, 3, 1e3},
+        {utStiffness, 2, 1e-3},
+        {utMass, 0, 1e-3},
+        {utSpeed, 1, 3.6},
+        {utSpeed, 4, 3600 / 1609.344},
+        {utSpeed, 5, 1 / 0.3048},
+        {utDensity, 1, 1e3},
         {utDensity, 2, lbPerG * std::pow(2.54, 3)},   // 1 g/cm³ → 0.0361273 lb/in³
         {utDensity, 3, lbPerG * std::pow(30.48, 3)},  // 1 g/cm³ → 62.428 lb/ft³
-        {utAngle, 1, 180 / std::numbers::pi}, {utFrequency, 2, 1e-6},
+        {utAngle, 1, 180 / std::numbers::pi},
+        {utFrequency, 2, 1e-6},
         {utPercent, 1, 100},
         // The remaining rows, so that every factor of every table is checked.
-        {utLength, 1, 1e-3},          {utLength, 2, 1},
-        {utForce, 2, 1},              {utForce, 3, 1e3},
-        {utForce, 5, 1e-3 / 9.80665e-3}, {utForce, 6, 1e-3 / 9.80665},  // p = gf, kgf = kp
-        {utPressure, 0, 1},           {utPressure, 2, 1e6},
+        {utLength, 1, 1e-3},
+        {utLength, 2, 1},
+        {utForce, 2, 1},
+        {utForce, 3, 1e3},
+        {utForce, 5, 1e-3 / 9.80665e-3},
+        {utForce, 6, 1e-3 / 9.80665},  // p = gf, kgf = kp
+        {utPressure, 0, 1},
+        {utPressure, 2, 1e6},
         {utPressure, 5, 1e9 / 9.80665e6},
-        {utEnergy, 1, 1e-6},          {utEnergy, 2, 1e-3},
-        {utEnergy, 3, 1},             {utEnergy, 5, 1e-9},              // N·m = J
-        {utStiffness, 0, 1},          {utStiffness, 1, 1e-3},
-        {utMass, 1, 1},               {utMass, 2, 1e3},
-        {utSpeed, 0, 1},              {utSpeed, 2, 100},
-        {utSpeed, 3, 1e-3},           {utDensity, 0, 1},
-        {utAngle, 0, 1},              {utFrequency, 0, 1},
-        {utFrequency, 1, 1e-3},       {utPercent, 0, 1},
+        {utEnergy, 1, 1e-6},
+        {utEnergy, 2, 1e-3},
+        {utEnergy, 3, 1},
+        {utEnergy, 5, 1e-9},  // N·m = J
+        {utStiffness, 0, 1},
+        {utStiffness, 1, 1e-3},
+        {utMass, 1, 1},
+        {utMass, 2, 1e3},
+        {utSpeed, 0, 1},
+        {utSpeed, 2, 100},
+        {utSpeed, 3, 1e-3},
+        {utDensity, 0, 1},
+        {utAngle, 0, 1},
+        {utFrequency, 0, 1},
+        {utFrequency, 1, 1e-3},
+        {utPercent, 0, 1},
     };
     int checked[17] = {};
     for (const Case& c : cases) {
-        EXPECT_NEAR(UnitFactor(c.kind, c.index) / c.perInternal, 1.0, 2e-5)
-            << UnitName(c.kind, c.index).toStdString();
+        EXPECT_NEAR(UnitFactor(c.kind, c.index) / c.perInternal, 1.0, 2e-5) << UnitName(c.kind, c.index).toStdString();
         ++checked[c.kind];
     }
     for (TUnitType kind : {utLength, utForce, utPressure, utEnergy, utStiffness, utMass, utSpeed, utDensity, utAngle,
@@ -74,7 +97,7 @@ TEST(Units, TableFactorsAgreeWithTheUnitDefinitions)
 
 TEST(Units, EnteredValuesAreDividedAndShownValuesMultiplied)
 {
-    EXPECT_DOUBLE_EQ(2 / ForceFak[1], 2000);  // 2 entered in N is 2000 mN
+    EXPECT_DOUBLE_EQ(2 / ForceFak[1], 2000);      // 2 entered in N is 2000 mN
     EXPECT_DOUBLE_EQ(2000 * ForceFak[0], 0.002);  // 2000 mN shown in kN
     EXPECT_EQ(ForceUnit[1], QStringLiteral("N"));
     EXPECT_EQ(StrainUnit[0], QStringLiteral(" "));  // absolute strain: one blank
@@ -100,10 +123,9 @@ TEST(Units, SelectedQuantityGetsItsFactorAndUnit)
         const char16_t* unit;
     };
     const Case cases[] = {
-        {1, 1000, u"MPa"},   {13, 1000, u"MPa"}, {17, 1000, u"MPa"}, {9, 1000, u"nm"},
-        {16, 1000, u"nm"},   {18, 100, u"%"},    {24, 100, u"%"},
-        {25, 1e9, u"J/m³"},  // 1 GPa = 1 nJ/µm³ = 1e-9 J / 1e-18 m³ = 1e9 J/m³
-        {0, 1, u""},         {26, 1, u""},
+        {1, 1000, u"MPa"}, {13, 1000, u"MPa"}, {17, 1000, u"MPa"}, {9, 1000, u"nm"}, {16, 1000, u"nm"},
+        {18, 100, u"%"},   {24, 100, u"%"},    {25, 1e9, u"J/m³"},  // 1 GPa = 1 nJ/µm³ = 1e-9 J / 1e-18 m³ = 1e9 J/m³
+        {0, 1, u""},       {26, 1, u""},
     };
     for (const Case& c : cases) {
         stress = std::uint8_t(c.sel);
@@ -119,10 +141,10 @@ TEST(Units, SelectedQuantityGetsItsFactorAndUnit)
 
 TEST(Units, ConeAngleHeldInDegreesIsShownInTheChosenUnit)
 {
-    const double winkel = 60;  // stored, degrees
-    EXPECT_DOUBLE_EQ(winkel * ConeAngleFak(1), 60);                        // "deg"
-    EXPECT_NEAR(winkel * ConeAngleFak(0), std::numbers::pi / 3, 1e-9);     // "rad": 60° = π/3
-    EXPECT_NEAR((std::numbers::pi / 3) / ConeAngleFak(0), 60, 1e-7);       // π/3 entered in rad stores 60°
+    const double winkel = 60;                                           // stored, degrees
+    EXPECT_DOUBLE_EQ(winkel * ConeAngleFak(1), 60);                     // "deg"
+    EXPECT_NEAR(winkel * ConeAngleFak(0), std::numbers::pi / 3, 1e-9);  // "rad": 60° = π/3
+    EXPECT_NEAR((std::numbers::pi / 3) / ConeAngleFak(0), 60, 1e-7);    // π/3 entered in rad stores 60°
 }
 
 TEST(Units, ImpactEnergyHeldInMillijouleIsShownInTheChosenUnit)
@@ -176,8 +198,8 @@ TEST(Units, ResultNamesFollowTheLanguageAndAreCutToTwentyCharacters)
 {
     RessourceStringUnit::SetDefaultResourceStrings(false);
     ASSERT_TRUE(RessourceStringUnit::SetResString(u"AllResults_vM", QStringLiteral("Vergleichsspannung nach")));  // 23
-    ASSERT_TRUE(RessourceStringUnit::SetResString(u"AllResults_XX", QStringLiteral("Spannung XX mit 25 Zeich")
-                                                                         + QStringLiteral("n")));           // 25
+    ASSERT_TRUE(RessourceStringUnit::SetResString(u"AllResults_XX", QStringLiteral("Spannung XX mit 25 Zeich") +
+                                                                        QStringLiteral("n")));  // 25
     SetStressNameAndSybol(koZyl);
     EXPECT_EQ(StressName[13], QStringLiteral("Vergleichsspannung n"));
     EXPECT_EQ(StressName[1], QStringLiteral("Spannung XX mit 25 Z"));

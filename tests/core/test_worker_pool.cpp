@@ -64,22 +64,30 @@ TEST(WorkerPool, ProgressCancelAndErrors)
     Feedback fb;
     std::atomic<double> last{0};
     fb.onProgress = [&](double p) { last = std::max(last.load(), p); };
-    EXPECT_TRUE(pool.Run(200, [](std::size_t i) { (void)Row(i); }, &fb).ok());
+    EXPECT_TRUE(pool.Run(
+                        200, [](std::size_t i) { (void)Row(i); }, &fb)
+                    .ok());
     EXPECT_DOUBLE_EQ(last.load(), 100.0);
 
     // A cancel from inside stops the items not yet started; the status says so.
     Feedback stop;
     std::atomic<int> ran{0};
-    const auto st = pool.Run(10000, [&](std::size_t i) {
-        ++ran;
-        if (i == 20) stop.cancel();
-    }, &stop);
+    const auto st = pool.Run(
+        10000,
+        [&](std::size_t i) {
+            ++ran;
+            if (i == 20) stop.cancel();
+        },
+        &stop);
     EXPECT_EQ(st.code, StatusCode::Cancelled);
     EXPECT_LT(ran.load(), 10000);
     EXPECT_EQ(st.iterations, ran.load());
 
     // An exception reaches the caller, and the pool still works afterwards.
-    EXPECT_THROW(pool.Run(100, [](std::size_t i) { if (i == 7) throw std::runtime_error("row"); }),
+    EXPECT_THROW(pool.Run(100,
+                          [](std::size_t i) {
+                              if (i == 7) throw std::runtime_error("row");
+                          }),
                  std::runtime_error);
     std::atomic<int> count{0};
     EXPECT_TRUE(pool.Run(100, [&](std::size_t) { ++count; }).ok());

@@ -1,11 +1,11 @@
 // The three database windows offscreen on a temporary materials database: quick find, editing and
 // saving, transfer into the model, the reference picker, the averaging grid and the failures.
 
+#include "FormTranslation.h"
 #include "MaterialRecord.h"
 #include "MaterialsDB.h"
-#include "ReferencesDB.h"
 #include "RealEdit.h"
-#include "FormTranslation.h"
+#include "ReferencesDB.h"
 #include "RessourceStringUnit.h"
 #include "ShippedDatabases.h"
 #include "SingleCrystalsDB.h"
@@ -449,8 +449,7 @@ private slots:
         QVERIFY(
             ShippedDatabases::ReadFormTexts(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"), forms, error));
         const QString file = dir.filePath(TDataModuleX::LanguageFileName(Parameter::IntVersion));
-        QVERIFY2(ShippedDatabases::BuildLanguageDatabase(file, german, forms, error),
-                 qPrintable(error));
+        QVERIFY2(ShippedDatabases::BuildLanguageDatabase(file, german, forms, error), qPrintable(error));
         Parameter::ProgramLanguage = 1;
         {
             TMaterialsForm form;

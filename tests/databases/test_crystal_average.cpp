@@ -92,8 +92,8 @@ TEST(CrystalAverage, ClassesTakeTheirOwnConstants)
     EXPECT_DOUBLE_EQ(S[5][5], (162.4 - 92.0) / 2);  // C66 of the hexagonal class
     EXPECT_DOUBLE_EQ(S[1][2], 69.0);                // C23 = C13
     Constants t{};
-    Set(t, 8, 5);   // C14
-    Set(t, 9, 3);   // C15
+    Set(t, 8, 5);  // C14
+    Set(t, 9, 3);  // C15
     const auto T7 = CrystalAverage::BuildStiffness(t, 5);
     EXPECT_DOUBLE_EQ(T7[1][3], -5);  // C24 = -C14
     EXPECT_DOUBLE_EQ(T7[4][5], 5);   // C56 = C14
@@ -110,7 +110,7 @@ TEST(CrystalAverage, EnabledConstantsPerClass)
         for (int i = 1; i <= 21; ++i) n += CrystalAverage::TakesConstant(k, i) ? 1 : 0;
         EXPECT_EQ(n, expected[k]) << k;
     }
-    EXPECT_TRUE(CrystalAverage::TakesConstant(7, 6));   // monoclinic uses C66
+    EXPECT_TRUE(CrystalAverage::TakesConstant(7, 6));  // monoclinic uses C66
     EXPECT_FALSE(CrystalAverage::TakesConstant(-1, 1));
 }
 
@@ -119,8 +119,8 @@ TEST(CrystalAverage, ClassNamesAreComparedTrimmedAndWithoutCase)
     const struct {
         const char16_t* text;
         int index;
-    } cases[] = {{u"Cubic", 0}, {u" cubic ", 0}, {u"HEXAGONAL", 1}, {u"Trigonal (7)", 5}, {u"Triclinic\t", 8},
-                 {u"Trigonal", -1}, {u"", -1}, {u"Cubic x", -1}};
+    } cases[] = {{u"Cubic", 0},       {u" cubic ", 0},   {u"HEXAGONAL", 1}, {u"Trigonal (7)", 5},
+                 {u"Triclinic\t", 8}, {u"Trigonal", -1}, {u"", -1},         {u"Cubic x", -1}};
     for (const auto& c : cases) EXPECT_EQ(CrystalAverage::ClassIndex(c.text), c.index);
 }
 
@@ -150,8 +150,8 @@ TEST(CrystalAverage, WithoutDensityOnlyTheModuli)
 }  // namespace
 
 // Every delivered crystal averages, with Reuss <= Hill <= Voigt for the bulk and shear moduli.
-#include "MaterialRecord.h"
 #include "../ui-services/db_test_support.h"
+#include "MaterialRecord.h"
 
 #include <QSqlQuery>
 

@@ -67,13 +67,13 @@ private slots:
             QCOMPARE(d->minimumSize(), d->maximumSize());
             const QPoint centre = d->screen()->availableGeometry().center();
             QVERIFY((d->geometry().center() - centre).manhattanLength() <= 4);
-            for (const char* name : {"FirstLine", "LastLine", "DelimiterBox", "DelimiterEdit", "Label3", "ExtEdit",
-                                     "Button1", "Button2"})
+            for (const char* name :
+                 {"FirstLine", "LastLine", "DelimiterBox", "DelimiterEdit", "Label3", "ExtEdit", "Button1", "Button2"})
                 QVERIFY2(d->findChild<QWidget*>(name), name);
             d->reject();
         }
-        for (const char* name : {"ColLabel1", "ColLabel2", "DepthComboBox", "ForceComboBox", "LengthUnitBox",
-                                 "ForceUnitBox"})
+        for (const char* name :
+             {"ColLabel1", "ColLabel2", "DepthComboBox", "ForceComboBox", "LengthUnitBox", "ForceUnitBox"})
             QVERIFY2(ld.findChild<QWidget*>(name), name);
         QCOMPARE(ascii.windowTitle(), QStringLiteral("ASCII import configuration"));
         QCOMPARE(ascii.Button1->text(), QStringLiteral("&OK"));
@@ -109,8 +109,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         for (int kind : {0, 1}) {
             const QByteArray k = kind == 0 ? "ascii " : "load-depth ";
-            QTest::newRow(k + "other sign #") << kind << QByteArray("[Import]\r\nDelimiterIndex=6\r\nDelimiter=#\r\n")
-                                              << 6 << "#";
+            QTest::newRow(k + "other sign #")
+                << kind << QByteArray("[Import]\r\nDelimiterIndex=6\r\nDelimiter=#\r\n") << 6 << "#";
             QTest::newRow(k + "semicolon, own sign #")
                 << kind << QByteArray("[Import]\r\nDelimiterIndex=1\r\nDelimiter=#\r\n") << 1 << "#";
         }

@@ -162,14 +162,30 @@ TEST_F(ImportData, FieldsAndNumbers)
         bool ok;
         double value;
     } numbers[] = {
-        {"0.1", u';', true, 0.1},      {"2,5", u';', true, 2.5},        {"2,5", u',', false, 0},
-        {"1e5", u';', true, 1e5},      {"-1.5E-3", u';', true, -1.5e-3}, {"+3", u';', true, 3},
-        {".5", u';', true, 0.5},       {"5.", u';', true, 5},           {"2 ", u';', true, 2},
-        {"1.2.3", u';', false, 0},     {"1,2.3", u';', false, 0},       {"abc", u';', false, 0},
-        {"", u';', false, 0},          {"e5", u';', false, 0},          {"1e", u';', false, 0},
-        {"1e+", u';', false, 0},       {"inf", u';', false, 0},         {"nan", u';', false, 0},
-        {"0x10", u';', false, 0},      {"--1", u';', false, 0},         {"1e999", u';', false, 0},
-        {"12µm", u';', false, 0},      {"-", u';', false, 0},           {"3,0E+02", u'\t', true, 300},
+        {"0.1", u';', true, 0.1},
+        {"2,5", u';', true, 2.5},
+        {"2,5", u',', false, 0},
+        {"1e5", u';', true, 1e5},
+        {"-1.5E-3", u';', true, -1.5e-3},
+        {"+3", u';', true, 3},
+        {".5", u';', true, 0.5},
+        {"5.", u';', true, 5},
+        {"2 ", u';', true, 2},
+        {"1.2.3", u';', false, 0},
+        {"1,2.3", u';', false, 0},
+        {"abc", u';', false, 0},
+        {"", u';', false, 0},
+        {"e5", u';', false, 0},
+        {"1e", u';', false, 0},
+        {"1e+", u';', false, 0},
+        {"inf", u';', false, 0},
+        {"nan", u';', false, 0},
+        {"0x10", u';', false, 0},
+        {"--1", u';', false, 0},
+        {"1e999", u';', false, 0},
+        {"12µm", u';', false, 0},
+        {"-", u';', false, 0},
+        {"3,0E+02", u'\t', true, 300},
     };
     for (const Number& n : numbers) {
         double v = -99;
@@ -271,7 +287,8 @@ TEST_F(ImportData, GeneratedFileInEveryEncodingAndLineEnd)
     struct Encoding {
         const char* name;
         QByteArray bytes;
-    } encodings[] = {{"Windows-1252", text.toLatin1()}, {"UTF-8", text.toUtf8()},
+    } encodings[] = {{"Windows-1252", text.toLatin1()},
+                     {"UTF-8", text.toUtf8()},
                      {"UTF-8 with BOM", "\xEF\xBB\xBF" + text.toUtf8()}};
     TempFiles t;
     for (const Encoding& e : encodings)
@@ -381,7 +398,7 @@ TEST_F(ImportData, FormatString)
         {12.5, 3, 4, " 12.50 GPa"},
         {0.0123, 3, 4, " 0.012 GPa"},
         {1.5, 1, 4, "  1500 nm"},  // length in nm: factor 1000, no decimals (d = 0 adds a blank)
-        {2.25, 0, 3, " 2.25"},    // no unit kind
+        {2.25, 0, 3, " 2.25"},     // no unit kind
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetFormatString(c.z, std::uint8_t(c.unitNo), c.precision, u' '), c.expected) << c.z;

@@ -46,9 +46,9 @@ const QByteArray DefaultFile = "[Import]\r\nToplines=0\r\nFootlines=0\r\nDelimit
 
 TEST_F(ImportSettings, OpeningWithoutAFileCreatesItFromTheDefaults)
 {
-    for (auto [kind, name] : {std::pair{TImportSettings::LoadDepth, "ImportLD.ini"},
-                              std::pair{TImportSettings::Ascii, "Import.ini"},
-                              std::pair{TImportSettings::Profile, "ImportProfile.ini"}}) {
+    for (auto [kind, name] :
+         {std::pair{TImportSettings::LoadDepth, "ImportLD.ini"}, std::pair{TImportSettings::Ascii, "Import.ini"},
+          std::pair{TImportSettings::Profile, "ImportProfile.ini"}}) {
         TImportSettings s(kind, folder);
         EXPECT_EQ(s.FileName(), folder + name);
         const TImportDialogState st = s.Show();
@@ -98,8 +98,7 @@ TEST_F(ImportSettings, TheOtherSignSurvivesShowingAndOk)
     } cases[] = {
         {"other sign #", "[Import]\r\nDelimiterIndex=6\r\nDelimiter=#\r\n", 6, "#", "#", "Delimiter=#\r\n"},
         // The field shows the key's own sign, not the separator of the index, so OK keeps it.
-        {"semicolon chosen, # kept", "[Import]\r\nDelimiterIndex=1\r\nDelimiter=#\r\n", 1, "#", "#",
-         "Delimiter=#\r\n"},
+        {"semicolon chosen, # kept", "[Import]\r\nDelimiterIndex=1\r\nDelimiter=#\r\n", 1, "#", "#", "Delimiter=#\r\n"},
         {"empty field keeps the stored sign", "[Import]\r\nDelimiterIndex=6\r\nDelimiter=|\r\n", 6, "|", "",
          "Delimiter=|\r\n"},
         {"new sign", "[Import]\r\nDelimiterIndex=6\r\nDelimiter=|\r\n", 6, "|", "!", "Delimiter=!\r\n"},
@@ -148,8 +147,8 @@ TEST_F(ImportSettings, ColumnsAndUnitsAreKept)
     st.LastLine = 7;
     s.Accept(st);
     const QByteArray changed = Read("ImportLD.ini");
-    for (const char* key : {"hColumn=1\r\n", "FColumn=1\r\n", "hUnitIndex=4\r\n", "FileExtension=ABCDEF\r\n",
-                            "Footlines=7\r\n"})
+    for (const char* key :
+         {"hColumn=1\r\n", "FColumn=1\r\n", "hUnitIndex=4\r\n", "FileExtension=ABCDEF\r\n", "Footlines=7\r\n"})
         EXPECT_TRUE(changed.contains(key)) << key;
 
     // A unit index outside the profile's list shows its first unit.

@@ -22,17 +22,16 @@ IniFile FromBytes(const QByteArray& bytes)
     return ini;
 }
 
-const QByteArray Sample =
-    "; settings of the program\r\n"
-    "[Settings]\r\n"
-    "ProgramLanguage=1\r\n"
-    "Owner = \"Lab; room 2, bench 3\" \r\n"
-    "\r\n"
-    "[Other]\r\n"
-    "; a comment with = sign\r\n"
-    "Path=C:\\data\\x;y,z\r\n"
-    "List=1,2;3\r\n"
-    "\r\n";
+const QByteArray Sample = "; settings of the program\r\n"
+                          "[Settings]\r\n"
+                          "ProgramLanguage=1\r\n"
+                          "Owner = \"Lab; room 2, bench 3\" \r\n"
+                          "\r\n"
+                          "[Other]\r\n"
+                          "; a comment with = sign\r\n"
+                          "Path=C:\\data\\x;y,z\r\n"
+                          "List=1,2;3\r\n"
+                          "\r\n";
 
 }  // namespace
 
@@ -54,23 +53,22 @@ TEST(IniFile, ValuesAreLiteralAndNamesIgnoreCase)
 TEST(IniFile, WriteKeepsEveryOtherLineByteForByte)
 {
     IniFile ini = FromBytes(Sample);
-    ini.WriteInteger("SETTINGS", "programlanguage", 2);  // existing key: only its value changes
-    ini.WriteString("Settings", "StartParamType", "0");  // missing key: behind the section's last line
+    ini.WriteInteger("SETTINGS", "programlanguage", 2);           // existing key: only its value changes
+    ini.WriteString("Settings", "StartParamType", "0");           // missing key: behind the section's last line
     ini.WriteString("Directories", "Datapath", "/home/u/Data/");  // missing section: appended
-    const QByteArray expected =
-        "; settings of the program\r\n"
-        "[Settings]\r\n"
-        "ProgramLanguage=2\r\n"
-        "Owner = \"Lab; room 2, bench 3\" \r\n"
-        "StartParamType=0\r\n"
-        "\r\n"
-        "[Other]\r\n"
-        "; a comment with = sign\r\n"
-        "Path=C:\\data\\x;y,z\r\n"
-        "List=1,2;3\r\n"
-        "\r\n"
-        "[Directories]\r\n"
-        "Datapath=/home/u/Data/\r\n";
+    const QByteArray expected = "; settings of the program\r\n"
+                                "[Settings]\r\n"
+                                "ProgramLanguage=2\r\n"
+                                "Owner = \"Lab; room 2, bench 3\" \r\n"
+                                "StartParamType=0\r\n"
+                                "\r\n"
+                                "[Other]\r\n"
+                                "; a comment with = sign\r\n"
+                                "Path=C:\\data\\x;y,z\r\n"
+                                "List=1,2;3\r\n"
+                                "\r\n"
+                                "[Directories]\r\n"
+                                "Datapath=/home/u/Data/\r\n";
     EXPECT_EQ(ini.ToBytes(), expected);
     // Reading the written file gives the same values.
     const IniFile again = FromBytes(ini.ToBytes());
@@ -149,8 +147,7 @@ TEST(IniFile, NumbersUseTheFileFormatWhateverTheLocale)
         int expected;
     };
     for (const IntCase& c : {IntCase{"h", 31}, IntCase{"d2", 32}, IntCase{"big", 7}, IntCase{"neg", -2},
-                             IntCase{"x", 7},
-                             IntCase{"none", 7}, IntCase{"d", 7}}) {
+                             IntCase{"x", 7}, IntCase{"none", 7}, IntCase{"d", 7}}) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(in.ReadInteger("N", c.key, 7), c.expected);
     }

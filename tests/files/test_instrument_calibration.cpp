@@ -20,8 +20,7 @@ namespace {
 // Records written byte by byte at the documented offsets.
 struct Instr {
     QByteArray b = QByteArray(8176, '\0');
-    template <class T>
-    Instr& Set(int offset, T v)
+    template <class T> Instr& Set(int offset, T v)
     {
         Put(b, offset, v);
         return *this;
@@ -36,8 +35,7 @@ struct Instr {
 
 struct Ind {
     QByteArray b = QByteArray(4200, '\0');
-    template <class T>
-    Ind& Set(int offset, T v)
+    template <class T> Ind& Set(int offset, T v)
     {
         Put(b, offset, v);
         return *this;
@@ -92,15 +90,19 @@ TEST(InstrumentCalibration, SingleValueAndFitCompliance)
         {"type 10", Instr().Set<double>(Nstiffness, 4).Set<std::uint8_t>(NCorType, 10), 3, false, 0.25},
         {"lateral stiffness 0.8", Instr().Set<double>(Lstiffness, 0.8), 3, true, 1.0 / 350},
         {"lateral stiffness 2", Instr().Set<double>(Lstiffness, 2).Set<double>(Nstiffness, 8), 3, true, 0.5},
-        {"lateral compliance 3", Instr().Set<double>(Lstiffness, 3).Set<std::uint8_t>(Lcompliance, 1), 3, true,
-         0.003},
+        {"lateral compliance 3", Instr().Set<double>(Lstiffness, 3).Set<std::uint8_t>(Lcompliance, 1), 3, true, 0.003},
         {"fit inside its range", fit(1, 2, 1, 10, {1, 2, 0.5}), 4, false, 1 / S(4)},
         {"fit below its start", fit(1, 2, 1, 10, {1, 2, 0.5}), 0.25, false, 1 / S(1)},
         {"fit above its end", fit(1, 2, 1, 10, {1, 2, 0.5}), 50, false, 1 / S(10)},
         {"fit as compliance", fit(11, 2, 1, 10, {1, 2, 0.5}), 4, false, S(4) / 1000},
         {"lateral fit",
-         Instr().Set<std::uint8_t>(LCorType, 1).Set<std::uint8_t>(Lformula, 1).Set<float>(Lstart, 0)
-             .Set<float>(Lend, 100).Set<double>(cl, 3.0).Set<double>(cl + 8, 0.5),
+         Instr()
+             .Set<std::uint8_t>(LCorType, 1)
+             .Set<std::uint8_t>(Lformula, 1)
+             .Set<float>(Lstart, 0)
+             .Set<float>(Lend, 100)
+             .Set<double>(cl, 3.0)
+             .Set<double>(cl + 8, 0.5),
          6, true, 1 / (3 + 0.5 * 6)},
         {"formula 0", fit(1, 0, 1, 10, {1, 2, 0.5}), 4, false, 0.4},
         {"formula 28", fit(11, 28, 1, 10, {1, 2, 0.5}), 4, false, 0.4},

@@ -57,8 +57,17 @@ TEST(InstrumentFile, ChecksOfVersionModeIndenterAndCorrections)
         {"conical indenter", [](Image& m) { m.Set<std::uint8_t>(Indenter + IndTyp, 1); }, O::NotSpherical},
         {"no zero point correction", [](Image& m) { m.Set<std::uint8_t>(ZeroCorrDone, 0); }, O::NoCorrection},
         {"no drift correction", [](Image& m) { m.Set<std::uint8_t>(DriftCorrDone, 0); }, O::NoCorrection},
-        {"no fast depth channel", [](Image& m) { m.fast = {0, 3, 4}; }, O::ReadError},
-        {"no fast force channel", [](Image& m) { m.fast = {0, 2}; m.fastRows = {{0, 1}}; }, O::ReadError},
+        {"no fast depth channel",
+         [](Image& m) {
+             m.fast = {0, 3, 4};
+         },
+         O::ReadError},
+        {"no fast force channel",
+         [](Image& m) {
+             m.fast = {0, 2};
+             m.fastRows = {{0, 1}};
+         },
+         O::ReadError},
         {"depth only in a slow channel",
          [](Image& m) {
              m.fast = {0, 3, 4};
@@ -66,7 +75,12 @@ TEST(InstrumentFile, ChecksOfVersionModeIndenterAndCorrections)
              m.slowRows = {{0, 1}};
          },
          O::ReadError},
-        {"no fast channels", [](Image& m) { m.fast = {}; m.fastRows = {}; }, O::ReadError},
+        {"no fast channels",
+         [](Image& m) {
+             m.fast = {};
+             m.fastRows = {};
+         },
+         O::ReadError},
         {"Martens calibration block", [](Image& m) { m.Set<std::uint8_t>(Indenter + WithMartensCal, 1); }, O::Ok},
         {"lateral unit and stages",
          [](Image& m) {
@@ -78,7 +92,12 @@ TEST(InstrumentFile, ChecksOfVersionModeIndenterAndCorrections)
          O::Ok},
         {"no normal force unit", [](Image& m) { m.Set<std::uint8_t>(Hardware, 0); }, O::Ok},
         {"no fast rows", [](Image& m) { m.fastRows = {}; }, O::Ok},
-        {"no normal sequences", [](Image& m) { m.seqs = {}; m.fastRows = {{9.0, 0.5, 1.0}}; }, O::Ok},
+        {"no normal sequences",
+         [](Image& m) {
+             m.seqs = {};
+             m.fastRows = {{9.0, 0.5, 1.0}};
+         },
+         O::Ok},
         {"shorter header record, the rest zero", [](Image& m) { m.headerN = 17000; }, O::Ok},
         {"header record of 100 bytes", [](Image& m) { m.headerN = 100; }, O::NotSpherical},
     };
@@ -223,26 +242,27 @@ TEST(InstrumentFile, ChannelTableFollowsTheTypes)
         std::int32_t TIndexType::*field;
     };
     const Field fast[] = {
-        {0, &TIndexType::t},     {2, &TIndexType::hn},    {3, &TIndexType::Fn},     {4, &TIndexType::Sn3},
-        {5, &TIndexType::Un},    {6, &TIndexType::An2},   {7, &TIndexType::hl},     {8, &TIndexType::Fl},
-        {9, &TIndexType::Sl3},   {10, &TIndexType::Ul},   {11, &TIndexType::Al2},   {12, &TIndexType::Amphn},
+        {0, &TIndexType::t},      {2, &TIndexType::hn},    {3, &TIndexType::Fn},    {4, &TIndexType::Sn3},
+        {5, &TIndexType::Un},     {6, &TIndexType::An2},   {7, &TIndexType::hl},    {8, &TIndexType::Fl},
+        {9, &TIndexType::Sl3},    {10, &TIndexType::Ul},   {11, &TIndexType::Al2},  {12, &TIndexType::Amphn},
         {13, &TIndexType::AmpFn}, {14, &TIndexType::Phhn}, {15, &TIndexType::PhFn}, {16, &TIndexType::Amphl},
         {17, &TIndexType::AmpFl}, {18, &TIndexType::Phhl}, {19, &TIndexType::PhFl}, {20, &TIndexType::PosX},
-        {21, &TIndexType::PosY}, {22, &TIndexType::PosZ}, {23, &TIndexType::PosW},  {24, &TIndexType::PosT},
-        {25, &TIndexType::Pos6}, {26, &TIndexType::Pos7}, {27, &TIndexType::E1},    {28, &TIndexType::E2},
-        {29, &TIndexType::E3},   {30, &TIndexType::E4},   {31, &TIndexType::E5},    {32, &TIndexType::E6},
-        {33, &TIndexType::E7},   {34, &TIndexType::E8},   {35, &TIndexType::T1},    {36, &TIndexType::T2},
+        {21, &TIndexType::PosY},  {22, &TIndexType::PosZ}, {23, &TIndexType::PosW}, {24, &TIndexType::PosT},
+        {25, &TIndexType::Pos6},  {26, &TIndexType::Pos7}, {27, &TIndexType::E1},   {28, &TIndexType::E2},
+        {29, &TIndexType::E3},    {30, &TIndexType::E4},   {31, &TIndexType::E5},   {32, &TIndexType::E6},
+        {33, &TIndexType::E7},    {34, &TIndexType::E8},   {35, &TIndexType::T1},   {36, &TIndexType::T2},
     };
-    const char* calcNames[] = {"sdt", "sdhn", "sdfn", "sdSn3", "Sn", "dPn", "sdhl", "sdfl", "sdSl3", "Sl", "dPl",
-                               "sdSn", "sddPn", "sdSl", "sddPl", "sdE1", "sdE2", "sdE3", "sdE4", "sdE5", "sdE6",
-                               "sdE7", "sdE8", "Flk", "hlk", "my", "c1", "c2", "c3", "c4", "c5"};
+    const char* calcNames[] = {"sdt",   "sdhn", "sdfn", "sdSn3", "Sn",    "dPn",  "sdhl",  "sdfl",
+                               "sdSl3", "Sl",   "dPl",  "sdSn",  "sddPn", "sdSl", "sddPl", "sdE1",
+                               "sdE2",  "sdE3", "sdE4", "sdE5",  "sdE6",  "sdE7", "sdE8",  "Flk",
+                               "hlk",   "my",   "c1",   "c2",    "c3",    "c4",   "c5"};
     const std::int32_t TIndexType::*calc[] = {
-        &TIndexType::sdt,  &TIndexType::sdhn, &TIndexType::sdfn, &TIndexType::sdSn3, &TIndexType::Sn,
-        &TIndexType::dPn,  &TIndexType::sdhl, &TIndexType::sdfl, &TIndexType::sdSl3, &TIndexType::Sl,
-        &TIndexType::dPl,  &TIndexType::sdSn, &TIndexType::sddPn, &TIndexType::sdSl, &TIndexType::sddPl,
-        &TIndexType::sdE1, &TIndexType::sdE2, &TIndexType::sdE3, &TIndexType::sdE4, &TIndexType::sdE5,
-        &TIndexType::sdE6, &TIndexType::sdE7, &TIndexType::sdE8, &TIndexType::Flk,  &TIndexType::hlk,
-        &TIndexType::my,   &TIndexType::c1,   &TIndexType::c2,   &TIndexType::c3,   &TIndexType::c4,
+        &TIndexType::sdt,  &TIndexType::sdhn, &TIndexType::sdfn,  &TIndexType::sdSn3, &TIndexType::Sn,
+        &TIndexType::dPn,  &TIndexType::sdhl, &TIndexType::sdfl,  &TIndexType::sdSl3, &TIndexType::Sl,
+        &TIndexType::dPl,  &TIndexType::sdSn, &TIndexType::sddPn, &TIndexType::sdSl,  &TIndexType::sddPl,
+        &TIndexType::sdE1, &TIndexType::sdE2, &TIndexType::sdE3,  &TIndexType::sdE4,  &TIndexType::sdE5,
+        &TIndexType::sdE6, &TIndexType::sdE7, &TIndexType::sdE8,  &TIndexType::Flk,   &TIndexType::hlk,
+        &TIndexType::my,   &TIndexType::c1,   &TIndexType::c2,    &TIndexType::c3,    &TIndexType::c4,
         &TIndexType::c5};
 
     auto channels = [](std::initializer_list<int> types) {
@@ -310,22 +330,52 @@ TEST(InstrumentFile, NormalSequencesAreTidied)
     } cases[] = {
         {"load, creep, unload of cycle 0",
          {{.type = daLoad, .cycle = 0}, {.type = daCreep, .cycle = 0}, {.type = daUnload, .cycle = 0}},
-         3, 1, {1, 1, 1}, false},
+         3,
+         1,
+         {1, 1, 1},
+         false},
         {"creep after a hold keeps cycle 0",
-         {{.type = daFirstHold, .anz = 3, .cycle = 0}, {.type = daCreep, .cycle = 0}}, 2, 1, {0, 0}, false},
+         {{.type = daFirstHold, .anz = 3, .cycle = 0}, {.type = daCreep, .cycle = 0}},
+         2,
+         1,
+         {0, 0},
+         false},
         {"largest cycle",
-         {{.type = daLoad, .cycle = 2}, {.type = daUnload, .cycle = 3}, {.type = daLoad, .cycle = 1}}, 3, 3,
-         {2, 3, 1}, false},
+         {{.type = daLoad, .cycle = 2}, {.type = daUnload, .cycle = 3}, {.type = daLoad, .cycle = 1}},
+         3,
+         3,
+         {2, 3, 1},
+         false},
         {"empty last sequence dropped from the count",
-         {{}, {}, {}, {}, {.anz = 0, .cycle = 7}}, 4, 1, {1, 1, 1, 1, 7}, false},
+         {{}, {}, {}, {}, {.anz = 0, .cycle = 7}},
+         4,
+         1,
+         {1, 1, 1, 1, 7},
+         false},
         {"final hold of 5 points over 10 s",
-         {{.type = daFinalHold, .anz = 5, .cycle = 1, .minTime = 20, .maxTime = 30}}, 1, 1, {1}, true},
+         {{.type = daFinalHold, .anz = 5, .cycle = 1, .minTime = 20, .maxTime = 30}},
+         1,
+         1,
+         {1},
+         true},
         {"final hold over 9.9 s",
-         {{.type = daFinalHold, .anz = 5, .cycle = 1, .minTime = 20, .maxTime = 29.9f}}, 1, 1, {1}, false},
+         {{.type = daFinalHold, .anz = 5, .cycle = 1, .minTime = 20, .maxTime = 29.9f}},
+         1,
+         1,
+         {1},
+         false},
         {"thermal drift of 4 points",
-         {{.type = daTdrift, .anz = 4, .cycle = 1, .minTime = 0, .maxTime = 60}}, 1, 1, {1}, false},
+         {{.type = daTdrift, .anz = 4, .cycle = 1, .minTime = 0, .maxTime = 60}},
+         1,
+         1,
+         {1},
+         false},
         {"first hold of 6 points over 12 s",
-         {{.type = daFirstHold, .anz = 6, .cycle = 1, .minTime = 0, .maxTime = 12}}, 1, 1, {1}, true},
+         {{.type = daFirstHold, .anz = 6, .cycle = 1, .minTime = 0, .maxTime = 12}},
+         1,
+         1,
+         {1},
+         true},
     };
     for (const Case& c : cases) {
         Image m;

@@ -53,31 +53,31 @@ QByteArray TpjImage(const Spec& s)
     Bytes f;
     f.i32(s.version).wide("Tester", 256);
     for (int u : {2, 1, 1, 1, 2, 1, 3, 1, 2, 2, 1, 1, 0, 0, 0, 0, 5}) f.u8(u);
-    f.u8(1).u8(0).u8(9).u8(s.appNo);                                     // 533 Normalized .. 536 AppNo
+    f.u8(1).u8(0).u8(9).u8(s.appNo);  // 533 Normalized .. 536 AppNo
     f.u8(s.koord).u8(s.geo >= 0 ? s.geo : s.cantilever ? 5 : 0).u8(s.schnitt).u8(s.mode);  // 537..540
-    f.i32(25).u8(13).u8(1);                                              // 541, 545 stress, 546 spitze
-    Material(f, "Diamond X", 9);                                         // 547 Ind
-    f.u8(n);                                                             // 763
+    f.i32(25).u8(13).u8(1);       // 541, 545 stress, 546 spitze
+    Material(f, "Diamond X", 9);  // 547 Ind
+    f.u8(n);                      // 763
     for (int i = 0; i <= n; ++i) {
         Bytes m;
         Material(m, QString("Mat %1").arg(i), i);
         if (i == 1 && s.E1 >= 0) std::memcpy(m.b.data() + 104, &s.E1, 8);
         f.b += m.b;
     }
-    for (int i = 0; i <= n; ++i) f.f64(i == 0 ? 1e6 : 0.5 * i);          // Dicken
-    for (int i = 0; i <= n + 1; ++i) f.f64(1e12 / (i + 1));              // hh as stored
+    for (int i = 0; i <= n; ++i) f.f64(i == 0 ? 1e6 : 0.5 * i);  // Dicken
+    for (int i = 0; i <= n + 1; ++i) f.f64(1e12 / (i + 1));      // hh as stored
     for (int i = 0; i <= n; ++i)
-        for (int k = 0; k < 50; ++k) f.f64(i + 0.01 * k);                // IntStress
-    for (int k = 0; k < 24; ++k) f.f64(3 + 0.5 * k);                     // Par
-    f.u8(1).f64(2.75).u8(1).f64(2.5);                                    // 1596 .. 1606
-    for (int k = 0; k < 5; ++k) f.f64(10 + k);                           // Pmax
-    for (int k = 0; k < 5; ++k) f.f64(-10 - k);                          // Pmin
-    for (int k = 0; k < 5; ++k) f.i32(s.points + k);                     // Points
+        for (int k = 0; k < 50; ++k) f.f64(i + 0.01 * k);  // IntStress
+    for (int k = 0; k < 24; ++k) f.f64(3 + 0.5 * k);       // Par
+    f.u8(1).f64(2.75).u8(1).f64(2.5);                      // 1596 .. 1606
+    for (int k = 0; k < 5; ++k) f.f64(10 + k);             // Pmax
+    for (int k = 0; k < 5; ++k) f.f64(-10 - k);            // Pmin
+    for (int k = 0; k < 5; ++k) f.i32(s.points + k);       // Points
     f.i32(s.linePoints);
-    for (int k = 0; k < 5; ++k) f.f64(0.25 * k);                         // aPos
+    for (int k = 0; k < 5; ++k) f.f64(0.25 * k);  // aPos
     f.u8(1).u8(0).i32(s.levels);
     for (int k = 0; k < s.levels; ++k) f.f64(0.1 * k);
-    f.f64(1.5).f64(33).i32(17).f64(0.3);                                 // Rmin Rmax Rsteps myCrit
+    f.f64(1.5).f64(33).i32(17).f64(0.3);  // Rmin Rmax Rsteps myCrit
     if (s.withNames) {
         f.i32(s.names.count);
         for (int k = 0; k < s.names.names.size(); ++k) {
@@ -323,7 +323,10 @@ TEST_F(ProjectFileTest, DamagedFilesGiveTheMessageAndTheStandardParameters)
         {"truncated before myCrit", good.left(1791 + 240)},
         {"cantilever without its dimensions", with([](Spec& s) { s.cantilever = true; }).chopped(1)},
         {"four coatings on a sphere", with([](Spec& s) { s.n = 4; })},
-        {"eight coatings on a cantilever", with([](Spec& s) { s.n = 8; s.cantilever = true; })},
+        {"eight coatings on a cantilever", with([](Spec& s) {
+             s.n = 8;
+             s.cantilever = true;
+         })},
         {"negative level count", withInt(1760, -1)},
         {"level count beyond the file", withInt(1760, 0x10000000)},
         {"coordinate type 2", with([](Spec& s) { s.koord = 2; })},

@@ -97,10 +97,12 @@ TEST_F(ResultDefinitionsTest, UnitsFollowTheDisplayUnits)
     // the cone angle is held in degrees (deg ×1, rad ×π/180); the impact energy is held in mJ
     // (1 mJ = 1e6 nJ).
     const Case cases[] = {
-        {2, 2, 0, "µm", 1},           {2, 3, 0, "nm", 1000},          {10, 3, 0, "nm", 1000},
-        {33, 3, 0, "nm", 1000},       {54, 3, 0, "nm", 1000},         {42, 2, 0, "%", 100},
-        {49, 2, 0, "J/m³", 1e9},      {13, 2, 0, "nJ", 1e6},          {9, 2, 1, "deg", 1},
-        {9, 2, 0, "rad", std::numbers::pi / 180}, {14, 2, 0, "GPa", 1}, {11, 2, 0, "g", 1},
+        {2, 2, 0, "µm", 1},      {2, 3, 0, "nm", 1000},
+        {10, 3, 0, "nm", 1000},  {33, 3, 0, "nm", 1000},
+        {54, 3, 0, "nm", 1000},  {42, 2, 0, "%", 100},
+        {49, 2, 0, "J/m³", 1e9}, {13, 2, 0, "nJ", 1e6},
+        {9, 2, 1, "deg", 1},     {9, 2, 0, "rad", std::numbers::pi / 180},
+        {14, 2, 0, "GPa", 1},    {11, 2, 0, "g", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " length unit " << c.iLength);

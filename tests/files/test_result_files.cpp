@@ -35,8 +35,8 @@ struct KindUnit {
     const char* unit;
     double factor;
 };
-constexpr KindUnit Kinds[] = {{utNone, 0, "", 1}, {utLength, 2, "µm", 1}, {utPressure, 1, "MPa", 1000},
-                              {utPercent, 1, "%", 100}};
+constexpr KindUnit Kinds[] = {
+    {utNone, 0, "", 1}, {utLength, 2, "µm", 1}, {utPressure, 1, "MPa", 1000}, {utPercent, 1, "%", 100}};
 
 // A 400-byte definition record from the offsets of its layout table; every field differs per row.
 QByteArray HeaderImage(int i)
@@ -262,8 +262,7 @@ TEST_F(ResultFilesTest, DefinitionFileDialogs)
 
 namespace {
 
-QByteArray ResImage(int n, int rows, int recordSize = 400, std::int32_t typeNo = 0, int language = 1,
-                    int koord = 1)
+QByteArray ResImage(int n, int rows, int recordSize = 400, std::int32_t typeNo = 0, int language = 1, int koord = 1)
 {
     Bytes f;
     f.i32(5002).u8(language).i32(typeNo).u8(koord).i32(n).i32(recordSize);
@@ -375,7 +374,12 @@ TEST_F(ResultFilesTest, DamagedResultsFilesAreRefused)
                           {"record size beyond the file", withInt(14, 0x7FFFFFFF)},
                           {"negative row count", withInt(rowsAt, -3)},
                           {"row count beyond the file", withInt(rowsAt, 0x7FFFFFFF)},
-                          {"coordinate type out of range", [&] { QByteArray b = good; b[9] = 2; return b; }()},
+                          {"coordinate type out of range",
+                           [&] {
+                               QByteArray b = good;
+                               b[9] = 2;
+                               return b;
+                           }()},
                           {"rows without definitions", ResImage(0, 0x7FFFFFFF)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

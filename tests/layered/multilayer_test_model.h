@@ -39,8 +39,8 @@ inline void SetUpModel(const std::vector<Layer>& topFirst, int accur, double Fn 
 inline double CellOf(const Multilayer::ImageArray& a, int row, int k1, int l1, int k2 = 0, int l2 = 0, int k3 = 0,
                      int l3 = 0)
 {
-    const Multilayer::ImageTerm key{std::uint8_t(k1), std::uint8_t(l1), std::uint8_t(k2),
-                                    std::uint8_t(l2), std::uint8_t(k3), std::uint8_t(l3), 0};
+    const Multilayer::ImageTerm key{
+        std::uint8_t(k1), std::uint8_t(l1), std::uint8_t(k2), std::uint8_t(l2), std::uint8_t(k3), std::uint8_t(l3), 0};
     const auto& r = a.at(static_cast<std::size_t>(row));
     const auto it = std::lower_bound(r.begin(), r.end(), key, [](const auto& x, const auto& y) {
         return Multilayer::ImageKey(x) < Multilayer::ImageKey(y);

@@ -64,8 +64,8 @@ TEST(Cantilever, CoatingOfSubstrateMaterialEqualsThickerStrip)
 {
     CantileverModes thick, coated, split;
     ASSERT_TRUE(ResonanceFrequencies(std::vector{200.0}, std::vector{7.8}, std::vector{60.0}, 60, 300, 1000, thick));
-    ASSERT_TRUE(ResonanceFrequencies(std::vector{200.0, 200.0}, std::vector{7.8, 7.8}, std::vector{50.0, 10.0}, 50,
-                                     300, 1000, coated));
+    ASSERT_TRUE(ResonanceFrequencies(std::vector{200.0, 200.0}, std::vector{7.8, 7.8}, std::vector{50.0, 10.0}, 50, 300,
+                                     1000, coated));
     ASSERT_TRUE(ResonanceFrequencies(std::vector{200.0, 200.0, 200.0, 200.0}, std::vector{7.8, 7.8, 7.8, 7.8},
                                      std::vector{50.0, 3.0, 3.0, 4.0}, 50, 300, 1000, split));
     for (int n = 0; n < 7; ++n)
@@ -102,14 +102,15 @@ TEST(Cantilever, StiffCoatingBendsAboutShiftedAxis)
 
 TEST(Cantilever, RejectsDegenerateStrip)
 {
-    struct Case { double E, rho, thick, stiff, w, L; } cases[] = {
-        {200, 7.8, 50, 50, 300, 0},  {200, 7.8, 50, 50, 0, 1000},   {200, 7.8, 50, 0, 300, 1000},
-        {0, 7.8, 50, 50, 300, 1000}, {200, 0, 50, 50, 300, 1000},   {200, 7.8, 0, 50, 300, 1000},
-        {200, 7.8, 50, 50, -3, 1000}, {200, 7.8, 50, 50, 300, std::nan("")}};
+    struct Case {
+        double E, rho, thick, stiff, w, L;
+    } cases[] = {{200, 7.8, 50, 50, 300, 0},   {200, 7.8, 50, 50, 0, 1000},          {200, 7.8, 50, 0, 300, 1000},
+                 {0, 7.8, 50, 50, 300, 1000},  {200, 0, 50, 50, 300, 1000},          {200, 7.8, 0, 50, 300, 1000},
+                 {200, 7.8, 50, 50, -3, 1000}, {200, 7.8, 50, 50, 300, std::nan("")}};
     for (const auto& c : cases) {
         CantileverModes m;
-        EXPECT_FALSE(ResonanceFrequencies(std::vector{c.E}, std::vector{c.rho}, std::vector{c.thick}, c.stiff, c.w,
-                                          c.L, m));
+        EXPECT_FALSE(
+            ResonanceFrequencies(std::vector{c.E}, std::vector{c.rho}, std::vector{c.thick}, c.stiff, c.w, c.L, m));
         for (int n = 0; n < 7; ++n) EXPECT_EQ(m.f[n][0] + m.f[n][1], 0.0);
     }
 }

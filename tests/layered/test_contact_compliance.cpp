@@ -10,7 +10,6 @@
 
 using namespace contact_test;
 
-
 TEST(ContactCompliance, IdenticalCoatingGivesHertzCompliance)
 {
     // Johnson, Contact Mechanics §4.2: approach at the centre 3F/(4aE*), at the edge half of it.

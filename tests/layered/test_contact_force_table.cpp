@@ -81,8 +81,8 @@ TEST(ContactForceTable, EverySearchSucceedsAndGrowsWithTheForce)
 {
     // Forces around the ones where the search once reported no convergence at orders 6 and 7
     // (50, 60, 70, 120, 130 mN on the demo coatings), over three decades.
-    const double forces[] = {1, 2, 5, 10, 20, 40, 50, 55, 60, 65, 70, 80, 90, 100, 110, 120,
-                             125, 130, 140, 150, 200, 300, 500, 700, 1000};
+    const double forces[] = {1,   2,   5,   10,  20,  40,  50,  55,  60,  65,  70,  80,  90,
+                             100, 110, 120, 125, 130, 140, 150, 200, 300, 500, 700, 1000};
     const double R = 10;
     const bool print = std::getenv("TENSORIA_PRINT_TABLE") != nullptr;
     for (const Stack& st : Stacks())
@@ -90,15 +90,15 @@ TEST(ContactForceTable, EverySearchSucceedsAndGrowsWithTheForce)
             for (int order = 3; order <= 7; ++order) {
                 SetUpModel(TopCoatings(st.layers, coatings), Load(R, 50), order, Parameter::cmContact);
                 const Multilayer::Setup s = Multilayer::Current();
-                const std::string label =
-                    std::string(st.name) + ", " + std::to_string(coatings) + " coatings, order " + std::to_string(order);
+                const std::string label = std::string(st.name) + ", " + std::to_string(coatings) + " coatings, order " +
+                                          std::to_string(order);
                 double previousA = 0, previousF = 0;
                 for (double F : forces) {
                     const Multilayer::ContactResult r = Multilayer::SearchContact(s, F, R);
                     const double res = r.status.ok() ? RelativeCondition(s, r.ak, F, R) : NAN;
                     if (print)
-                        std::printf("%s F %g: status %d it %d a %.10g res %.3g\n", label.c_str(), F,
-                                    int(r.status.code), r.status.iterations, r.ak, res);
+                        std::printf("%s F %g: status %d it %d a %.10g res %.3g\n", label.c_str(), F, int(r.status.code),
+                                    r.status.iterations, r.ak, res);
                     EXPECT_TRUE(r.status.ok()) << label << ", F " << F;
                     if (!r.status.ok()) continue;
                     // Orders 6 and 7 sum terms whose amplitudes grow to the limit of double: the
@@ -169,12 +169,13 @@ TEST(ContactForceTable, ImpactSucceedsAndGrowsWithTheEnergy)
             for (int order = 3; order <= 7; ++order) {
                 SetUpModel(TopCoatings(st.layers, coatings), Load(R, 50), order, Parameter::cmImpact);
                 const Multilayer::Setup s = Multilayer::Current();
-                const std::string label =
-                    std::string(st.name) + ", " + std::to_string(coatings) + " coatings, order " + std::to_string(order);
+                const std::string label = std::string(st.name) + ", " + std::to_string(coatings) + " coatings, order " +
+                                          std::to_string(order);
                 double previousA = 0, previousU = 0;
                 for (double U : energies) {
                     const Multilayer::ImpactResult r = Multilayer::SearchImpact(s, U);
-                    EXPECT_TRUE(r.status.ok()) << label << ", U " << U << ": status " << int(r.status.code) << " after " << r.status.iterations;
+                    EXPECT_TRUE(r.status.ok()) << label << ", U " << U << ": status " << int(r.status.code) << " after "
+                                               << r.status.iterations;
                     if (!r.status.ok()) continue;
                     if (previousA > 0) {
                         const double p = std::log(r.ak / previousA) / std::log(U / previousU);

@@ -99,13 +99,23 @@ TEST(ContactImpact, BadInputAndCancelLeaveStateAlone)
         EXPECT_EQ(q.ak, 0);
     }
     int trials = 0;
-    EXPECT_EQ(Multilayer::GetAkImpact(p, [&trials](int n) { trials = n; return n < 3; }), Multilayer::csCancelled);
+    EXPECT_EQ(Multilayer::GetAkImpact(p,
+                                      [&trials](int n) {
+                                          trials = n;
+                                          return n < 3;
+                                      }),
+              Multilayer::csCancelled);
     EXPECT_EQ(trials, 3);
     EXPECT_EQ(p.Fn, 123);
     EXPECT_EQ(Multilayer::ak0, ak0);
     // Every trial reports progress; the search ends.
     int last = 0;
-    EXPECT_EQ(Multilayer::GetAkImpact(p, [&last](int n) { last = n; return true; }), Multilayer::csOk);
+    EXPECT_EQ(Multilayer::GetAkImpact(p,
+                                      [&last](int n) {
+                                          last = n;
+                                          return true;
+                                      }),
+              Multilayer::csOk);
     EXPECT_GT(last, 3);
     EXPECT_LT(last, 1000);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 20.0);

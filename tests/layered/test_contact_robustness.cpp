@@ -2,8 +2,8 @@
 // the start, no jumps at the length-unit switches, a tolerance relative to the energy, and a
 // bounded walk for the depth under friction.
 
-#include <numbers>
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 #include <vector>
@@ -109,7 +109,9 @@ TEST(ContactRobustness, SmallImpactEnergiesFollowTheCoatingsHertz)
     // One 10 µm coating of 400 GPa on 210: an impact far smaller than the coating is Hertz's on the
     // coating (Johnson §11.4: a⁵ = 15UR²/(8E*)). The old absolute tolerance of 1e-10 µJ gave +22 %
     // (R 1e4 µm, 1e-15 mJ) and 18 % (R 100 µm, 1e-12 mJ).
-    struct Case { double R, U; } cases[] = {{1e4, 1e-15}, {100, 1e-12}, {100, 1e-9}};
+    struct Case {
+        double R, U;
+    } cases[] = {{1e4, 1e-15}, {100, 1e-12}, {100, 1e-9}};
     for (const Case& c : cases) {
         SetUpLayers({{400, 0.25, 10}, {210, 0.3, 0}}, c.R);
         Parameter::Paramtyp p = Load(c.R, 123);

@@ -153,7 +153,9 @@ TEST(ContactSearch, RejectsBadInputAndStaysBounded)
     const double ak0 = Multilayer::ak0, vorf = Multilayer::vorf;
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
     const auto t0 = std::chrono::steady_clock::now();
-    struct Case { double F, R; } bad[] = {{0, 100}, {-5, 100}, {500, 0}, {500, -1}, {nan, 100}, {500, inf}, {inf, 100}};
+    struct Case {
+        double F, R;
+    } bad[] = {{0, 100}, {-5, 100}, {500, 0}, {500, -1}, {nan, 100}, {500, inf}, {inf, 100}};
     for (const Case& c : bad) {
         int status = -1;
         EXPECT_TRUE(std::isnan(Multilayer::GetAkMulti(c.F, c.R, 0, &status))) << c.F << ' ' << c.R;

@@ -37,15 +37,28 @@ using TensoriaTest::ModelBuilder;
 // ---- The factors and their levels ----
 
 enum Factor {
-    fCoatings, fTip, fMode, fFriction, fESub, fECoat, fNuSub, fNuCoat, fThick, fRadius, fForce, fOrder, fEInd, fAk,
+    fCoatings,
+    fTip,
+    fMode,
+    fFriction,
+    fESub,
+    fECoat,
+    fNuSub,
+    fNuCoat,
+    fThick,
+    fRadius,
+    fForce,
+    fOrder,
+    fEInd,
+    fAk,
     kFactors
 };
 constexpr std::array<int, kFactors> kLevels = {4, 4, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
 
 constexpr double kModulus[] = {0.001, 210, 10000};  // GPa
 constexpr double kNu[] = {0.01, 0.3, 0.49999};
-constexpr double kThickness[] = {0.001, 1, 1e6};    // µm
-constexpr double kSize[] = {1e-6, 1, 1e6};          // radius µm, force mN, energy mJ, contact radius µm
+constexpr double kThickness[] = {0.001, 1, 1e6};  // µm
+constexpr double kSize[] = {1e-6, 1, 1e6};        // radius µm, force mN, energy mJ, contact radius µm
 constexpr int kOrder[] = {3, 8, 14};
 
 using Row = std::array<int, kFactors>;
@@ -166,11 +179,10 @@ Case MakeCase(const Row& r)
     static const char* const kTip[] = {"sphere", "punch", "cone", "point"};
     static const char* const kMode[] = {"pressure", "contact", "impact"};
     char label[320];
-    std::snprintf(label, sizeof label,
-                  "%d coat %s %s%s E %g/%g/%g nu %g/%g t %g R %g F %g a %g order %d", n, kTip[r[fTip]],
-                  kMode[r[fMode]], r[fFriction] ? " friction" : "", kModulus[r[fESub]], kModulus[r[fECoat]],
-                  kModulus[r[fEInd]], kNu[r[fNuSub]], kNu[r[fNuCoat]], kThickness[r[fThick]], R, F, ak,
-                  kOrder[r[fOrder]]);
+    std::snprintf(label, sizeof label, "%d coat %s %s%s E %g/%g/%g nu %g/%g t %g R %g F %g a %g order %d", n,
+                  kTip[r[fTip]], kMode[r[fMode]], r[fFriction] ? " friction" : "", kModulus[r[fESub]],
+                  kModulus[r[fECoat]], kModulus[r[fEInd]], kNu[r[fNuSub]], kNu[r[fNuCoat]], kThickness[r[fThick]], R, F,
+                  ak, kOrder[r[fOrder]]);
     return {b.build(), label};
 }
 
@@ -197,10 +209,7 @@ double Up(double x) { return std::nextafter(x, std::numeric_limits<double>::infi
 double Down(double x) { return std::nextafter(x, 0.0); }
 
 /// Radii: the axis, just off it, inside, the contact edge ± 1 ulp, and out to a few contact radii.
-std::vector<double> Radii(double a)
-{
-    return {0.0, a * 1e-9, 0.5 * a, Down(a), a, Up(a), 1.5 * a, 4 * a};
-}
+std::vector<double> Radii(double a) { return {0.0, a * 1e-9, 0.5 * a, Down(a), a, Up(a), 1.5 * a, 4 * a}; }
 
 /// Depths: the surface, just below it, each interface ± 1 ulp, a contact radius down and deep down.
 std::vector<double> Depths(double a, const std::vector<double>& interfaces)
@@ -300,14 +309,15 @@ TEST(FieldLimits, EveryValueIsFiniteWhenTheStatusIsOk)
             ++ok;
             const double a = s.ContactRadius() > 0 ? s.ContactRadius() : 1;
             const int bad = CountNonFinite(
-                a, interfaces, [&](std::uint8_t sel, double r, double z, double f, bool dev) {
+                a, interfaces,
+                [&](std::uint8_t sel, double r, double z, double f, bool dev) {
                     return s.Value(m.spitze, sel, r, z, f, dev);
-                }, first, nonzero);
+                },
+                first, nonzero);
             values.row(c.label + first, 0, bad);
             loaded.row(c.label, 1, nonzero > 0);
             const NoLayer::Depths d = s.Depth(m.spitze);
-            if (d.status.ok())
-                depths.row(c.label, 0, std::isfinite(d.ww0) && std::isfinite(d.wwa) ? 0 : 1);
+            if (d.status.ok()) depths.row(c.label, 0, std::isfinite(d.ww0) && std::isfinite(d.wwa) ? 0 : 1);
             continue;
         }
         const Multilayer::Setup base = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
@@ -326,14 +336,15 @@ TEST(FieldLimits, EveryValueIsFiniteWhenTheStatusIsOk)
         const double a = s.ak0 * s.ifak;
         Multilayer::FieldContext ctx;
         const int bad = CountNonFinite(
-            a, interfaces, [&](std::uint8_t sel, double r, double z, double f, bool dev) { return s.Value(ctx, sel, r, z, f, dev); },
+            a, interfaces,
+            [&](std::uint8_t sel, double r, double z, double f, bool dev) { return s.Value(ctx, sel, r, z, f, dev); },
             first, nonzero);
         values.row(c.label + first, 0, bad);
         loaded.row(c.label, 1, nonzero > 0);
         Multilayer::Depths d;
         if (Multilayer::SurfaceDepths(s, d).ok())
-            depths.row(c.label, 0, std::isfinite(d.ww0) && std::isfinite(d.wwa) && (!d.indenter || std::isfinite(d.wwi0))
-                                       ? 0 : 1);
+            depths.row(c.label, 0,
+                       std::isfinite(d.ww0) && std::isfinite(d.wwa) && (!d.indenter || std::isfinite(d.wwi0)) ? 0 : 1);
     }
     EXPECT_TRUE(values.result());
     EXPECT_TRUE(depths.result());
@@ -377,7 +388,8 @@ TEST(FieldLimits, CrackValuesAreFiniteOverTheCorners)
                                         }
                                     }
                         char label[200];
-                        std::snprintf(label, sizeof label, "E %g/%g nu %g/%g a %g p %g pt %g", Ef, Es, nf, ns, a, p, pt);
+                        std::snprintf(label, sizeof label, "E %g/%g nu %g/%g a %g p %g pt %g", Ef, Es, nf, ns, a, p,
+                                      pt);
                         values.row(label + first, 0, bad);
                     }
     EXPECT_TRUE(values.result());
@@ -416,7 +428,8 @@ TEST(FieldLimits, AFailedSearchLeavesTheModelUnchanged)
         if (geo == geSphere && ContactMode == cmImpact) {
             const int st = Multilayer::GetAkImpact(Par);
             found = st == Multilayer::csOk;
-            if (!found) unchanged.row(c.label + " GetAkImpact", 0, TensoriaTest::SameModel(before, CurrentModel()) ? 0 : 1);
+            if (!found)
+                unchanged.row(c.label + " GetAkImpact", 0, TensoriaTest::SameModel(before, CurrentModel()) ? 0 : 1);
         } else {
             int st = -1;
             const double ak = Multilayer::GetAkMulti(Par.Fn, Par.radius, Par.ak, &st);

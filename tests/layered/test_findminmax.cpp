@@ -35,8 +35,8 @@ struct Case {
     const char* name;
     Field field;
     bool max;
-    double x1, x2, value;  // exact extremum (elementary calculus on the rectangle)
-    double x0 = 2, z0 = 1;   // start point, in the basin of that extremum (the search is local)
+    double x1, x2, value;   // exact extremum (elementary calculus on the rectangle)
+    double x0 = 2, z0 = 1;  // start point, in the basin of that extremum (the search is local)
 };
 
 }  // namespace
@@ -107,7 +107,10 @@ TEST(FindMinMax, ObjectiveClampsPenalisesAndMapsPlanes)
 
     // Section planes: the solver point of the plane point (x1, x2) with third coordinate c.
     const double pi = std::numbers::pi;
-    struct Plane { Tschnitt s; double c, x1, x2, r, z, f; } planes[] = {
+    struct Plane {
+        Tschnitt s;
+        double c, x1, x2, r, z, f;
+    } planes[] = {
         {Parameter::XZ, 2, 3, 1.5, std::hypot(3, 2), 1.5, std::atan2(2, 3)},
         {Parameter::YZ, 2, 3, 1.5, std::hypot(3, 2), 1.5, std::atan2(3, 2)},
         {Parameter::XY, 1.5, -3, 2, std::hypot(3, 2), 1.5, std::atan2(2, -3)},
@@ -165,7 +168,7 @@ TEST(FindMinMax, NonFiniteQuantityIsAFailureInsideTheRectangle)
     };
     const NonFiniteCase cases[] = {
         {"NaN everywhere", [&](double, double) { return nan; }, false},
-                // Falling towards the right edge, where the quantity is infinite.
+        // Falling towards the right edge, where the quantity is infinite.
         {"-inf in part, minimum", [&](double x, double z) { return x > 4 ? -inf : -x + (z - 2) * (z - 2); }, false},
         {"+inf in part, maximum", [&](double x, double z) { return x > 4 ? inf : x - (z - 2) * (z - 2); }, true},
         {"NaN near the minimum",
@@ -197,7 +200,10 @@ TEST(FindMinMax, CancelAndBudgetStopWithBestSoFar)
         SearchControl c;
         int calls = 0;
         if (mode == 0)
-            c.progress = [&calls](int n) { calls = n; return n < 7; };
+            c.progress = [&calls](int n) {
+                calls = n;
+                return n < 7;
+            };
         else
             c.maxEvaluations = 7;
         double x = 4, z = 3.5, value = 0;

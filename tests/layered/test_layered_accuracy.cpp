@@ -20,8 +20,8 @@ using namespace fieldtest;
 
 namespace {
 
-constexpr double kA = 10.0;  // contact radius, µm
-const std::vector<double> kRadii = {0.0, 0.5, 0.9, 1.3, 2.0};                  // r / a
+constexpr double kA = 10.0;                                                           // contact radius, µm
+const std::vector<double> kRadii = {0.0, 0.5, 0.9, 1.3, 2.0};                         // r / a
 const std::vector<double> kDepths = {0.0, 0.1, 0.2, 0.45, 0.7, 1.05, 1.6, 2.2, 3.0};  // z / a
 constexpr double kPhi = 0.4;
 
@@ -50,8 +50,7 @@ std::vector<Stack> MultiCoatingStacks()
         {"100/300 on 200, 0.3a+1a", {{100, 0.3, 0.3 * kA}, {300, 0.25, 1.0 * kA}, {200, 0.3, 0}}},
         {"400/100/300 on 210, 0.5a each",
          {{400, 0.25, 0.5 * kA}, {100, 0.3, 0.5 * kA}, {300, 0.25, 0.5 * kA}, {210, 0.3, 0}}},
-        {"300/260/230 on 200, 0.4a+0.3a+0.4a",
-         {{300, 0.25, 4}, {260, 0.27, 3}, {230, 0.28, 4}, {200, 0.3, 0}}},
+        {"300/260/230 on 200, 0.4a+0.3a+0.4a", {{300, 0.25, 4}, {260, 0.27, 3}, {230, 0.28, 4}, {200, 0.3, 0}}},
     };
 }
 
@@ -67,7 +66,7 @@ struct Row {
     double uz = 0, near = 0, below = 0;  ///< uz / max|uz|; stress / p0 above and below 0.3a
     std::string where;                   ///< worst point of the combined figure
     double expected = 0, actual = 0;
-    std::string uzWhere;                 ///< worst uz point
+    std::string uzWhere;  ///< worst uz point
 };
 
 Model ModelOf(const Stack& s, int order)
@@ -229,7 +228,8 @@ TEST(LayeredAccuracy, SmoothInTheContactRadius)
         {"one 1000/200, 25 um", {{1000, 0.25, 25}, {200, 0.3, 0}}, 14},
         {"two 400/100 on 210, 0.5 um each", {{400, 0.25, 0.5}, {100, 0.3, 0.5}, {210, 0.3, 0}}, 9},
         {"three 400/100/300 on 210, 0.5 um each",
-         {{400, 0.25, 0.5}, {100, 0.3, 0.5}, {300, 0.25, 0.5}, {210, 0.3, 0}}, 7},
+         {{400, 0.25, 0.5}, {100, 0.3, 0.5}, {300, 0.25, 0.5}, {210, 0.3, 0}},
+         7},
     };
     for (const Case& cs : cases) {
         std::printf("%s: order (uz, szz)", cs.name);
@@ -275,7 +275,8 @@ TEST(LayeredAccuracy, SmoothAlongLines)
             m.setUp();
             for (double zr : {0.35, 0.8})
                 for (std::uint8_t sel : {std::uint8_t(9), std::uint8_t(13)}) {
-                    SCOPED_TRACE(testing::Message() << "E " << E << " t " << t << "a z " << zr << "a selector " << int(sel));
+                    SCOPED_TRACE(testing::Message()
+                                 << "E " << E << " t " << t << "a z " << zr << "a selector " << int(sel));
                     std::vector<double> f;
                     double largest = 0;
                     for (int k = 0; k <= 400; ++k) {

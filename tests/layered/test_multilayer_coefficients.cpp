@@ -105,7 +105,7 @@ TEST(MultilayerCoefficients, InterfaceFromAboveListedValues)
     const struct {
         Fn1 f;
         double v;
-    } single[] = {{ML::c1mxforx, -2.916893}, {ML::c1myforx, 3.479449}, {ML::c2pxforx, 1.326436},
+    } single[] = {{ML::c1mxforx, -2.916893}, {ML::c1myforx, 3.479449},  {ML::c2pxforx, 1.326436},
                   {ML::c2pyforx, 0.236120},  {ML::c1mxfory, -2.417194}, {ML::c1myfory, 2.916629},
                   {ML::c2pxfory, 0.162004},  {ML::c2pyfory, 1.337430}};
     for (const auto& c : single) EXPECT_NEAR(c.f(1, 0, 1), c.v, 5e-7);
@@ -130,7 +130,9 @@ TEST(MultilayerCoefficients, InterfaceFromBelowListedValues)
     const struct {
         Fn2 f;
         double v;
-    } both[] = {{ML::c1mxbackboth, 0.610578}, {ML::c1mybackboth, 0.568331}, {ML::c2pxbackboth, 3.955544},
+    } both[] = {{ML::c1mxbackboth, 0.610578},
+                {ML::c1mybackboth, 0.568331},
+                {ML::c2pxbackboth, 3.955544},
                 {ML::c2pybackboth, -4.776634}};
     for (const auto& c : both) EXPECT_NEAR(c.f(1, 1, 1, 0), c.v, 5e-7);
 

@@ -174,12 +174,8 @@ TEST(MultilayerRecursion, CellsWrittenAndCoefficientCalls)
         std::size_t steps, normalCalls, normalCells, tangentialCalls, tangentialCells;
     };
     // 0 for a count the case does not fix.
-    const Case cases[] = {{1, 0, 0, 0, 2, 0, 3},
-                          {1, 1, 1, 8, 10, 10, 13},
-                          {1, 3, 3, 30, 32, 35, 38},
-                          {2, 2, 0, 0, 74, 0, 83},
-                          {2, 9, 90, 10680, 0, 10840, 0},
-                          {3, 7, 336, 128960, 0, 129584, 0}};
+    const Case cases[] = {{1, 0, 0, 0, 2, 0, 3},   {1, 1, 1, 8, 10, 10, 13},       {1, 3, 3, 30, 32, 35, 38},
+                          {2, 2, 0, 0, 74, 0, 83}, {2, 9, 90, 10680, 0, 10840, 0}, {3, 7, 336, 128960, 0, 129584, 0}};
     for (const Case& c : cases) {
         RunAtCap(c.coatings, c.cap);
         const auto& n = ML::Counters;
@@ -290,8 +286,8 @@ TEST(MultilayerRecursion, TermsKeepParityAndRows)
         const ML::ImageArray* a;
         bool down, torsion;
     };
-    const A arrays[] = {{&ML::cp1, true, false}, {&ML::cp2, true, false}, {&ML::cm1, false, false},
-                        {&ML::cm2, false, false}, {&ML::sp1, true, false}, {&ML::sp2, true, false},
+    const A arrays[] = {{&ML::cp1, true, false},  {&ML::cp2, true, false},  {&ML::cm1, false, false},
+                        {&ML::cm2, false, false}, {&ML::sp1, true, false},  {&ML::sp2, true, false},
                         {&ML::sm1, false, false}, {&ML::sm2, false, false}, {&ML::sp3, true, true},
                         {&ML::sm3, false, true}};
     for (const A& x : arrays) {

@@ -100,8 +100,8 @@ TEST(MultilayerSetup, SeriesCaps)
     };
     // Caps 9 with two and 7 with three coatings; an order below 2 is raised to 2, one above 14
     // (a project file holds any byte) lowered to 14.
-    const Case cases[] = {{1, 12, 12, 0, 0}, {2, 12, 9, 9, 0}, {3, 12, 7, 7, 7}, {3, 5, 5, 5, 5},
-                          {2, 9, 9, 9, 0},   {1, 0, 2, 0, 0},  {1, 1, 2, 0, 0},  {2, 1, 2, 2, 0},
+    const Case cases[] = {{1, 12, 12, 0, 0}, {2, 12, 9, 9, 0},  {3, 12, 7, 7, 7},   {3, 5, 5, 5, 5},
+                          {2, 9, 9, 9, 0},   {1, 0, 2, 0, 0},   {1, 1, 2, 0, 0},    {2, 1, 2, 2, 0},
                           {1, 14, 14, 0, 0}, {1, 15, 14, 0, 0}, {1, 255, 14, 0, 0}, {3, 255, 7, 7, 7}};
     for (const Case& c : cases) {
         std::vector<Layer> layers(static_cast<std::size_t>(c.coatings), {300, 0.25, 1});
@@ -203,8 +203,8 @@ TEST(MultilayerSetup, ModulusContrastFlag)
         std::vector<double> moduli;  // top first, substrate last
         bool bad;
     };
-    const Case cases[] = {{{501, 100}, true},      {{500, 100}, false},     {{100, 500}, false},
-                          {{100, 501}, true},      {{240, 80, 80}, false},  {{301, 100, 100}, true},
+    const Case cases[] = {{{501, 100}, true},      {{500, 100}, false},          {{100, 500}, false},
+                          {{100, 501}, true},      {{240, 80, 80}, false},       {{301, 100, 100}, true},
                           {{100, 100, 301}, true}, {{100, 301, 301, 301}, true}, {{300, 100, 300, 100}, false}};
     for (const Case& c : cases) {
         std::vector<Layer> layers;

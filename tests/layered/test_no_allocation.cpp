@@ -44,8 +44,7 @@ void* CountedAlloc(std::size_t n, std::size_t align = 0)
 }
 
 /// Counts the allocations made by f on this thread.
-template <class F>
-long AllocationsDuring(F&& f)
+template <class F> long AllocationsDuring(F&& f)
 {
     gAllocations = 0;
     gBytes = 0;
@@ -56,16 +55,14 @@ long AllocationsDuring(F&& f)
 }
 
 /// Counts the bytes allocated by f on this thread.
-template <class F>
-std::size_t BytesDuring(F&& f)
+template <class F> std::size_t BytesDuring(F&& f)
 {
     AllocationsDuring(f);
     return gBytes;
 }
 
 // A small grid through contact, surface, axis and depth, with several azimuths.
-template <class Eval>
-void Sweep(Eval&& eval)
+template <class Eval> void Sweep(Eval&& eval)
 {
     for (int sel = 0; sel <= 26; ++sel)
         for (double r : {0.0, 2.0, 5.0, 8.0})
@@ -82,8 +79,14 @@ void* operator new(std::size_t n, const nothrow_t&) noexcept { return CountedAll
 void* operator new[](std::size_t n, const nothrow_t&) noexcept { return CountedAllocNoThrow(n); }
 void* operator new(std::size_t n, align_val_t a) { return CountedAlloc(n, std::size_t(a)); }
 void* operator new[](std::size_t n, align_val_t a) { return CountedAlloc(n, std::size_t(a)); }
-void* operator new(std::size_t n, align_val_t a, const nothrow_t&) noexcept { return CountedAllocNoThrow(n, std::size_t(a)); }
-void* operator new[](std::size_t n, align_val_t a, const nothrow_t&) noexcept { return CountedAllocNoThrow(n, std::size_t(a)); }
+void* operator new(std::size_t n, align_val_t a, const nothrow_t&) noexcept
+{
+    return CountedAllocNoThrow(n, std::size_t(a));
+}
+void* operator new[](std::size_t n, align_val_t a, const nothrow_t&) noexcept
+{
+    return CountedAllocNoThrow(n, std::size_t(a));
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -134,13 +137,12 @@ TEST(FitRanges, RefusedRangesAllocateNothingByTheirSize)
     bool io = true;
     for (const auto& [ia, ie] : {std::pair{0, kMax}, std::pair{2, kMax - 1}, std::pair{5, 1 << 30}}) {
         for (bool dofit : {false, true}) {
-            const std::size_t bytes = BytesDuring(
-                [&] { FitMath::Fit(x, y, ia, ie, 1, yf, adif, mdif, imdif, npar, ci, term, dofit, io); });
+            const std::size_t bytes =
+                BytesDuring([&] { FitMath::Fit(x, y, ia, ie, 1, yf, adif, mdif, imdif, npar, ci, term, dofit, io); });
             EXPECT_LT(bytes, 4096u) << ia << ".." << ie;
             EXPECT_FALSE(io);
         }
-        EXPECT_EQ(AllocationsDuring(
-                      [&] { FitMath::FitArray(x, y, ia, ie, 1, yf, adif, mdif, imdif, npar, ci, io); }),
+        EXPECT_EQ(AllocationsDuring([&] { FitMath::FitArray(x, y, ia, ie, 1, yf, adif, mdif, imdif, npar, ci, io); }),
                   0);
         EXPECT_FALSE(io);
     }

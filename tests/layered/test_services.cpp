@@ -107,7 +107,10 @@ TEST_F(AutoRangeTest, CartesianCylindricalCrackAndCoatingDepth)
     EXPECT_EQ(Pmax.R, 0);       // cylindrical bounds untouched
 
     // Coated: the depth reaches 1.2 × the top coating when that is deeper.
-    struct Case { double top; double zmax; } cases[] = {{30, 36}, {20, 25}, {25.0 / 1.2, 25}};
+    struct Case {
+        double top;
+        double zmax;
+    } cases[] = {{30, 36}, {20, 25}, {25.0 / 1.2, 25}};
     for (const auto& c : cases) {
         schichten = 2;
         Dicken = {1e12, 100, c.top};  // only the top coating counts

@@ -1,16 +1,16 @@
 // Set-ups as values: shared series across loads, independent set-ups on many threads, searches
 // that return a new set-up.
 
-#include <numbers>
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 #include <vector>
 
+#include "FindMinMax.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
-#include "FindMinMax.h"
 #include "WorkerPool.h"
 
 namespace {
@@ -48,7 +48,9 @@ SetupInput Stack(int coatings, double F, double friction, Parameter::TContactmod
 }
 
 // Points (r, z µm, azimuth) through the coatings and the substrate, and the selectors compared.
-struct Point { double r, z, f; };
+struct Point {
+    double r, z, f;
+};
 const Point kPoints[] = {{0, 0, 0}, {1.5, 0.3, 0.4}, {3, 1.0, 2.5}, {4.5, 2.2, -1}, {8, 0.1, 3.1}};
 const std::uint8_t kSelectors[] = {3, 7, 9, 13};
 
@@ -220,7 +222,8 @@ TEST(SetupValues, ModelSnapshotGivesTheSpecifiedSetUp)
     Mat[1].E = 50;  // an edit after the snapshot
     Multilayer::FieldContext c;
     for (const Point& p : kPoints)
-        EXPECT_EQ(fromModel.Value(c, 13, p.r, p.z, p.f), Multilayer::Value(Multilayer::Current(), c, 13, p.r, p.z, p.f));
+        EXPECT_EQ(fromModel.Value(c, 13, p.r, p.z, p.f),
+                  Multilayer::Value(Multilayer::Current(), c, 13, p.r, p.z, p.f));
     CurrentModel() = saved;
 }
 
@@ -262,8 +265,8 @@ TEST(SetupValues, SearchesStopWhenCancelled)
     EXPECT_TRUE(std::isnan(c.ak));
     // An evaluation budget ends the impact search the same way.
     Tensoria::Feedback budget(2);
-    const Multilayer::ImpactResult i = Multilayer::SearchImpact(Multilayer::BuildSetup(Stack(2, 1, 0, Parameter::cmImpact)),
-                                                                1e-3, &budget);
+    const Multilayer::ImpactResult i =
+        Multilayer::SearchImpact(Multilayer::BuildSetup(Stack(2, 1, 0, Parameter::cmImpact)), 1e-3, &budget);
     EXPECT_EQ(i.status.code, Tensoria::StatusCode::Cancelled);
     EXPECT_EQ(i.ak, 0);
 }

@@ -28,8 +28,7 @@ private slots:
             Series& line = m.add(SeriesKind::Line, QStringLiteral("LineSeries"), QStringLiteral("Results"));
             line.penWidth = 2;
             line.marksVisible = true;
-            for (int i = 0; i <= 40; ++i)
-                line.add(i * 0.1, std::sin(i * 0.1));
+            for (int i = 0; i <= 40; ++i) line.add(i * 0.1, std::sin(i * 0.1));
             line.y[20] = std::numeric_limits<double>::quiet_NaN();  // a gap
             Series& iface = m.add(SeriesKind::Line, QStringLiteral("Interface1"));
             iface.color = QColor(128, 0, 0);

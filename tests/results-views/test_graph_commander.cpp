@@ -3,10 +3,10 @@
 
 #include "ChartPlotView.h"
 
-#include <qcustomplot.h>
 #include "ChartTemplate.h"
 #include "GraphCommander.h"
 #include "GraphExportFrame.h"
+#include <qcustomplot.h>
 
 #include <FileUi.h>
 #include <Parameter.h>
@@ -35,7 +35,8 @@ namespace {
 
 // A chart window: a document and its plot view in a named top-level widget.
 struct ChartWindow {
-    explicit ChartWindow(const QString& name, bool threeD = false, const QString& identitySuffix = QStringLiteral("_Line"))
+    explicit ChartWindow(const QString& name, bool threeD = false,
+                         const QString& identitySuffix = QStringLiteral("_Line"))
     {
         window = std::make_unique<QWidget>();
         window->setObjectName(name);
@@ -230,7 +231,8 @@ private slots:
         TCommanderForm c;
         ChartWindow w(QStringLiteral("Names"));
         w.document->update([](ChartModel& m) {
-            for (int i = 0; i < 19; ++i) m.add(SeriesKind::Line, QStringLiteral("S%1").arg(i), QStringLiteral("s%1").arg(i));
+            for (int i = 0; i < 19; ++i)
+                m.add(SeriesKind::Line, QStringLiteral("S%1").arg(i), QStringLiteral("s%1").arg(i));
         });
         c.AssignChart(QStringLiteral("Names"), w.document, w.view);
         auto* grid = c.findChild<QTableWidget*>(QStringLiteral("SeriesNameGrid"));

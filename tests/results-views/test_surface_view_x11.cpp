@@ -23,7 +23,9 @@ private slots:
         const struct {
             int rotation, elevation, zoom;
             float x, y, zoomOut;
-        } cases[] = {{360, 360, 100, 0, 0, 100}, {317, 342, 66, -43, 18, 66}, {270, 270, 3, -90, 90, 5},
+        } cases[] = {{360, 360, 100, 0, 0, 100},
+                     {317, 342, 66, -43, 18, 66},
+                     {270, 270, 3, -90, 90, 5},
                      {10, 350, 150, 10, 10, 150}};
         for (const auto& c : cases) {
             View3D v;

@@ -30,8 +30,7 @@ inline Results::MapGrid Hill(std::size_t nx, std::size_t nz)
 inline void Keep(const QImage& image, const QString& name)
 {
     const QString dir = qEnvironmentVariable("TENSORIA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(name));
+    if (!dir.isEmpty()) image.save(QDir(dir).filePath(name));
 }
 
 /// Number of pixels of the image close to a colour (each channel within 8).
@@ -59,8 +58,7 @@ inline int CountDominant(const QImage& image, int channel)
         for (int x = 0; x < img.width(); ++x) {
             const QColor p = img.pixelColor(x, y);
             const int c[3] = {p.red(), p.green(), p.blue()};
-            if (c[channel] > c[(channel + 1) % 3] + 50 && c[channel] > c[(channel + 2) % 3] + 50)
-                ++n;
+            if (c[channel] > c[(channel + 1) % 3] + 50 && c[channel] > c[(channel + 2) % 3] + 50) ++n;
         }
     return n;
 }

@@ -13,8 +13,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -28,8 +28,13 @@ private:
 
     static void HertzModel(int n)
     {
-        Model m = TensoriaTest::ModelBuilder().substrate(210, 0.3).indenter(1141, 0.07).sphere(100).load(1000)
-                      .mode(cmContact).build();
+        Model m = TensoriaTest::ModelBuilder()
+                      .substrate(210, 0.3)
+                      .indenter(1141, 0.07)
+                      .sphere(100)
+                      .load(1000)
+                      .mode(cmContact)
+                      .build();
         m.stress = 3;  // σzz
         m.Normalized = true;
         m.schnitt = XZ;
@@ -147,7 +152,7 @@ private slots:
         QVERIFY(w->CalculationRunning());
         QVERIFY(!w->close());  // refused while running
         QVERIFY(w->isVisible());
-        delete w;  // stops the run and waits for it
+        delete w;          // stops the run and waits for it
         QTest::qWait(50);  // the run's late notice finds no window
     }
 
@@ -197,8 +202,14 @@ private slots:
     {
         TGraphForm w;
         w.show();
-        Model m = TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(210, 0.3).sphere(10).load(50)
-                      .mode(cmContact).order(3).build();
+        Model m = TensoriaTest::ModelBuilder()
+                      .coating(400, 0.25, 1)
+                      .substrate(210, 0.3)
+                      .sphere(10)
+                      .load(50)
+                      .mode(cmContact)
+                      .order(3)
+                      .build();
         m.stress = 3;
         m.Normalized = true;
         m.GraphMode = 1;
@@ -257,7 +268,7 @@ private slots:
             Results::FiniteRange(w.document()->model().find(QStringLiteral("ContourSeries"))->grid);
         QCOMPARE(r.maximum, -1000.0);  // everything above the limit drawn at it, in MPa
         QVERIFY(r.minimum < -1000);
-        QCOMPARE(w.smax, -1.0);        // internal GPa
+        QCOMPARE(w.smax, -1.0);  // internal GPa
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LimitLabel"))->text(), QStringLiteral("Limit (MPa)"));
 
         // A line draws only the points below the limit, while its extremes cover every point.
@@ -283,8 +294,9 @@ private slots:
             double to;
         };
         // Down from 0.1 by 0.1 and from 1 by 1 stop at the floor of 0.001; above 10 nothing changes.
-        const Case cases[] = {{0.1, +1, 0.2}, {0.1, -1, 0.001}, {0.005, +1, 0.006}, {0.001, -1, 0.001},
-                              {0.05, -1, 0.04}, {9.5, +1, 10}, {10, +1, 10}, {12, -1, 12}, {1, -1, 0.001}};
+        const Case cases[] = {{0.1, +1, 0.2},     {0.1, -1, 0.001}, {0.005, +1, 0.006},
+                              {0.001, -1, 0.001}, {0.05, -1, 0.04}, {9.5, +1, 10},
+                              {10, +1, 10},       {12, -1, 12},     {1, -1, 0.001}};
         for (const Case& c : cases)
             QVERIFY2(std::fabs(NextStepSize(c.from, c.direction) - c.to) < 1e-12, qPrintable(QString::number(c.from)));
         HertzModel(11);
@@ -338,8 +350,13 @@ private slots:
         const Results::MapGrid before = w.document()->model().find(QStringLiteral("ContourSeries"))->grid;
         // A coated sphere without a force finds no contact radius.
         Model& m = CurrentModel();
-        m = TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(210, 0.3).sphere(10).load(0)
-                .mode(cmContact).build();
+        m = TensoriaTest::ModelBuilder()
+                .coating(400, 0.25, 1)
+                .substrate(210, 0.3)
+                .sphere(10)
+                .load(0)
+                .mode(cmContact)
+                .build();
         m.stress = 3;
         m.GraphMode = 1;
         m.Points = {21, 2, 21, 2, 2};

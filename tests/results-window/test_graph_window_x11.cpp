@@ -37,8 +37,16 @@ private slots:
     {
         RessourceStringUnit::SetDefaultResourceStrings(true);
         TGraphForm::Message = [](QWidget*, const QString&, bool) {};
-        Model m = TensoriaTest::ModelBuilder().coating(600, 0.25, 1).coating(400, 0.28, 1).substrate(210, 0.3)
-                      .indenter(1141, 0.07).sphere(10).load(50, 10).mode(cmContact).order(3).build();
+        Model m = TensoriaTest::ModelBuilder()
+                      .coating(600, 0.25, 1)
+                      .coating(400, 0.28, 1)
+                      .substrate(210, 0.3)
+                      .indenter(1141, 0.07)
+                      .sphere(10)
+                      .load(50, 10)
+                      .mode(cmContact)
+                      .order(3)
+                      .build();
         m.stress = 13;  // von Mises
         m.schnitt = XZ;
         m.Points = {60, 2, 60, 2, 2};

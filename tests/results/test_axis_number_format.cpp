@@ -30,7 +30,8 @@ TEST(AxisNumberFormat, EveryBoundIsStrictAndEachDecadeSplitsAt17And55)
     };
     double previous = 0;
     for (const Expected& row : rows) {
-        for (double d : {std::nextafter(previous, HUGE_VAL), (previous + row.bound) / 2, std::nextafter(row.bound, 0.0)}) {
+        for (double d :
+             {std::nextafter(previous, HUGE_VAL), (previous + row.bound) / 2, std::nextafter(row.bound, 0.0)}) {
             const auto f = ForSpan(d);
             EXPECT_EQ(f.labelFormat, formatOf(row.decimals)) << "span " << d;
             EXPECT_NEAR(f.increment, row.increment, row.increment * 1e-12) << "span " << d;
@@ -52,8 +53,12 @@ TEST(AxisNumberFormat, ChartAxesTakeTheirSpansHiddenOnesKeepTheirFormat)
         double minimum, maximum;
         const char* format;
         double increment;
-    } cases[] = {{0, 0.01, "#,##0.000", 0.001}, {0, 0.02, "#,##0.000", 0.005}, {-3, 3, "#,##0.0", 1},
-                 {0, 20, "#,##0", 2},           {0, 25, "#,##0", 0},           {5, 5, "#,##0", 0},
+    } cases[] = {{0, 0.01, "#,##0.000", 0.001},
+                 {0, 0.02, "#,##0.000", 0.005},
+                 {-3, 3, "#,##0.0", 1},
+                 {0, 20, "#,##0", 2},
+                 {0, 25, "#,##0", 0},
+                 {5, 5, "#,##0", 0},
                  {5, 4, "#,##0", 0}};
     chart.customAxes.resize(std::size(cases) - Results::StandardAxisCount + 1);
     auto axes = chart.axisList();

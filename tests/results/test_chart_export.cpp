@@ -93,10 +93,14 @@ ChartModel Map(std::size_t nx, std::size_t nz)
 TEST(ChartExportNumbers, FixedFiveDecimalsInTenPlacesAndSmallValuesInExponentForm)
 {
     const std::map<double, QString> cases = {
-        {1.5, QStringLiteral("   1.50000")},      {-3, QStringLiteral("  -3.00000")},
-        {0, QStringLiteral("   0.00000")},        {-0.0, QStringLiteral("   0.00000")},
-        {0.01, QStringLiteral("   0.01000")},     {123456.7, QStringLiteral("123456.70000")},
-        {1.2345678e-6, QStringLiteral("1.23457E-06")}, {-0.0099999, QStringLiteral("-9.99990E-03")},
+        {1.5, QStringLiteral("   1.50000")},
+        {-3, QStringLiteral("  -3.00000")},
+        {0, QStringLiteral("   0.00000")},
+        {-0.0, QStringLiteral("   0.00000")},
+        {0.01, QStringLiteral("   0.01000")},
+        {123456.7, QStringLiteral("123456.70000")},
+        {1.2345678e-6, QStringLiteral("1.23457E-06")},
+        {-0.0099999, QStringLiteral("-9.99990E-03")},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(ChartExport::MatrixNumber(value), text) << value;
     // Read back, the exponent form keeps six significant digits of a strain.

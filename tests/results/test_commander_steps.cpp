@@ -42,11 +42,10 @@ TEST(CommanderSteps, ZoomStepsHalvesToEvenAndNeverBelowFive)
     const struct {
         int zoom, dyUp, height, expected;
     } cases[] = {
-        {100, 25, 100, 102},  // 2.5 → 2
-        {100, 35, 100, 104},  // 3.5 → 4
-        {100, -15, 100, 98},  // -1.5 → -2
-        {6, -300, 100, 5},
-        {100, 10, 0, 100},    // a chart without height leaves the zoom
+        {100, 25, 100, 102},                     // 2.5 → 2
+        {100, 35, 100, 104},                     // 3.5 → 4
+        {100, -15, 100, 98},                     // -1.5 → -2
+        {6, -300, 100, 5},   {100, 10, 0, 100},  // a chart without height leaves the zoom
     };
     for (const auto& c : cases) {
         View3D view;

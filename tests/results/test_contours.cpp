@@ -18,8 +18,7 @@ MapGrid Field(std::size_t nx, double x0, double x1, std::size_t nz, double z0, d
 {
     MapGrid g = MapGrid::Regular(nx, x0, x1, nz, z0, z1);
     for (std::size_t i = 0; i < nx; ++i)
-        for (std::size_t j = 0; j < nz; ++j)
-            g.at(i, j) = f(g.x[i], g.z[j]);
+        for (std::size_t j = 0; j < nz; ++j) g.at(i, j) = f(g.x[i], g.z[j]);
     return g;
 }
 
@@ -58,8 +57,7 @@ TEST(Contours, CirclesOfAParaboloidLieAtTheRootOfTheLevel)
         const double r = std::sqrt(c);
         EXPECT_TRUE(lines.closed[std::size_t(k)]) << "level " << c;
         double worst = 0;
-        for (const QPointF& p : lines.polyline(k))
-            worst = std::max(worst, std::fabs(std::hypot(p.x(), p.y()) - r));
+        for (const QPointF& p : lines.polyline(k)) worst = std::max(worst, std::fabs(std::hypot(p.x(), p.y()) - r));
         EXPECT_LT(worst, h * h / r) << "level " << c;
         // Enclosed area π c within the same order of error.
         EXPECT_NEAR(std::fabs(SignedArea(lines.polyline(k))), std::numbers::pi * c, 2 * std::numbers::pi * r * h * h)
@@ -81,8 +79,7 @@ TEST(Contours, PlaneGivesOneStraightLinePerLevel)
         const auto pts = lines.polyline(k);
         EXPECT_FALSE(lines.closed[std::size_t(k)]);
         ASSERT_GE(pts.size(), 2u);
-        for (const QPointF& p : pts)
-            EXPECT_NEAR(f(p.x(), p.y()), L, 1e-12) << "level " << L;
+        for (const QPointF& p : pts) EXPECT_NEAR(f(p.x(), p.y()), L, 1e-12) << "level " << L;
         // Both ends on the border of the unit square.
         for (const QPointF& e : {pts.front(), pts.back()}) {
             const double d = std::min({e.x(), 1 - e.x(), e.y(), 1 - e.y()});
@@ -118,8 +115,7 @@ TEST(Contours, BandsOfACurvedFieldConserveTheArea)
     const std::vector<double> levels = AutomaticLevels(g, 12);
     const std::vector<double> area = BandAreas(ComputeBands(g, levels), levels.size() + 1);
     double total = 0;
-    for (double a : area)
-        total += a;
+    for (double a : area) total += a;
     EXPECT_NEAR(total, 4.0, 1e-9);
 }
 
@@ -144,8 +140,7 @@ TEST(Contours, SaddleCellsFollowTheCentreValue)
         bool centreHigh = false;
         for (int k = 0; k < b.count(); ++k)
             if (b.band[std::size_t(k)] == 1)
-                for (const QPointF& p : b.polygon(k))
-                    centreHigh = centreHigh || (p.x() == 0 && p.y() == 0);
+                for (const QPointF& p : b.polygon(k)) centreHigh = centreHigh || (p.x() == 0 && p.y() == 0);
         EXPECT_EQ(centreHigh, c.highJoined) << "shift " << c.shift << " level " << c.level;
         // Each line stays on one side of the centre: it separates one corner.
         for (int k = 0; k < lines.count(); ++k) {
@@ -165,14 +160,12 @@ TEST(Contours, NaNCellsStayEmpty)
     // y = x on [0, 10]², 11 × 11 nodes; nodes 4..6 in both directions missing: cells 3..6 drop.
     MapGrid g = Field(11, 0, 10, 11, 0, 10, [](double x, double) { return x; });
     for (std::size_t i = 4; i <= 6; ++i)
-        for (std::size_t j = 4; j <= 6; ++j)
-            g.at(i, j) = nan;
+        for (std::size_t j = 4; j <= 6; ++j) g.at(i, j) = nan;
     const std::vector<double> levels{5.5};
     const IsoLines lines = ComputeIsoLines(g, levels);
     ASSERT_EQ(lines.count(), 2);  // the line x = 5.5 broken by the hole
     for (int k = 0; k < lines.count(); ++k)
-        for (const QPointF& p : lines.polyline(k))
-            EXPECT_FALSE(p.y() > 3 && p.y() < 7) << p.y();
+        for (const QPointF& p : lines.polyline(k)) EXPECT_FALSE(p.y() > 3 && p.y() < 7) << p.y();
     const std::vector<double> area = BandAreas(ComputeBands(g, levels), 2);
     EXPECT_NEAR(area[0] + area[1], 100.0 - 16.0, 1e-9);
     // The hole spans x = 3..7 and z = 3..7: below 5.5 it takes 2.5 × 4, above 1.5 × 4.

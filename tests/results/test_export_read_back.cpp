@@ -26,8 +26,7 @@ TEST(ExportReadBack, ComparisonReaderTakesTitlesAxesAndCurves)
     const QString name = dir.filePath(QStringLiteral("export.txt"));
     ASSERT_TRUE(ChartExport::WriteMatrix(name, chart, QStringLiteral("Graph"), 1));
 
-    const Compare2D::TFileCurves read =
-        Compare2D::MatrixLesen2(name, [](int, Parameter::TMatrixCol&) { return true; });
+    const Compare2D::TFileCurves read = Compare2D::MatrixLesen2(name, [](int, Parameter::TMatrixCol&) { return true; });
     ASSERT_TRUE(read.ok) << qPrintable(read.messageName);
     EXPECT_EQ(read.titleLines.value(0), QStringLiteral("Von Mises"));
     EXPECT_EQ(read.axes[Compare2D::BottomAxis].title, QStringLiteral("x / µm"));

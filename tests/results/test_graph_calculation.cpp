@@ -38,19 +38,43 @@ TEST(MapCalculation, PointTablesOfAllPlanes)
         std::function<void(double o, double i, double& r, double& z, double& f)> solverPoint;
     };
     const Case cases[] = {
-        {Parameter::XZ, -2, 4, 0, 6, [&](double x, double z, double& r, double& zz, double& f) {
-             r = std::hypot(x, p0.Y); zz = z; f = std::atan2(p0.Y, x); }},
-        {Parameter::YZ, -3, 5, 0, 6, [&](double y, double z, double& r, double& zz, double& f) {
-             r = std::hypot(p0.X, y); zz = z; f = std::atan2(y, p0.X); }},
-        {Parameter::XY, -2, 4, -3, 5, [&](double x, double y, double& r, double& zz, double& f) {
-             r = std::hypot(x, y); zz = p0.Z; f = std::atan2(y, x); }},
-        {Parameter::RZ, 0, 8, 0, 6, [&](double rr, double z, double& r, double& zz, double& f) {
-             r = rr; zz = z; f = p0.F; }},
-        {Parameter::FZ, 0, 7, 0, 6, [&](double ff, double z, double& r, double& zz, double& f) {
-             r = p0.R; zz = z; f = ff; }},
+        {Parameter::XZ, -2, 4, 0, 6,
+         [&](double x, double z, double& r, double& zz, double& f) {
+             r = std::hypot(x, p0.Y);
+             zz = z;
+             f = std::atan2(p0.Y, x);
+         }},
+        {Parameter::YZ, -3, 5, 0, 6,
+         [&](double y, double z, double& r, double& zz, double& f) {
+             r = std::hypot(p0.X, y);
+             zz = z;
+             f = std::atan2(y, p0.X);
+         }},
+        {Parameter::XY, -2, 4, -3, 5,
+         [&](double x, double y, double& r, double& zz, double& f) {
+             r = std::hypot(x, y);
+             zz = p0.Z;
+             f = std::atan2(y, x);
+         }},
+        {Parameter::RZ, 0, 8, 0, 6,
+         [&](double rr, double z, double& r, double& zz, double& f) {
+             r = rr;
+             zz = z;
+             f = p0.F;
+         }},
+        {Parameter::FZ, 0, 7, 0, 6,
+         [&](double ff, double z, double& r, double& zz, double& f) {
+             r = p0.R;
+             zz = z;
+             f = ff;
+         }},
         // Radius 0 is computed at 1e-5, an angle beyond a full turn just under it.
-        {Parameter::RF, 0, 8, 0, 7, [&](double rr, double ff, double& r, double& zz, double& f) {
-             r = std::max(rr, 1e-5); zz = p0.Z; f = ff > 2 * kPi ? 6.283185307178586 : ff; }},
+        {Parameter::RF, 0, 8, 0, 7,
+         [&](double rr, double ff, double& r, double& zz, double& f) {
+             r = std::max(rr, 1e-5);
+             zz = p0.Z;
+             f = ff > 2 * kPi ? 6.283185307178586 : ff;
+         }},
     };
     Tensoria::WorkerPool pool(3);
     for (const Case& c : cases) {
@@ -79,8 +103,8 @@ TEST(MapCalculation, PointTablesOfAllPlanes)
 TEST(MapCalculation, SweepTakesFirstOfEqualExtremesAndSkipsNonFiniteValues)
 {
     // Values by point number; NaN and inf at the punch edge or under a point force.
-    const double vals[] = {1, 3, 3, std::numeric_limits<double>::infinity(), -2, -2,
-                           std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    const double vals[] = {
+        1, 3, 3, std::numeric_limits<double>::infinity(), -2, -2, std::numeric_limits<double>::quiet_NaN(), 0, 0};
     MapInput in;
     in.plane = Parameter::RZ;
     in.pmin = {0, 0, 0, 0, 0};
@@ -88,8 +112,8 @@ TEST(MapCalculation, SweepTakesFirstOfEqualExtremesAndSkipsNonFiniteValues)
     in.points = {3, 3, 3, 3, 3};
     in.hh = {1e12, 0};
     auto factory = [&] {
-        return PointEvaluator([&](double r, double z, double) { return vals[std::size_t(std::lround(r) * 3 +
-                                                                                          std::lround(z))]; });
+        return PointEvaluator(
+            [&](double r, double z, double) { return vals[std::size_t(std::lround(r) * 3 + std::lround(z))]; });
     };
     Tensoria::WorkerPool pool(2);
     const MapResult m = ComputeMap(in, factory, pool);
@@ -175,8 +199,7 @@ TEST(MapCalculation, StopKeepsTheLeadingRowsAndAveragesThePointsComputed)
         EXPECT_EQ(m.status.code, Tensoria::StatusCode::Cancelled);
         ASSERT_EQ(m.rowsDone, c.rowsKept);
         const std::size_t kept = c.rowsKept * std::size_t(c.inner);
-        for (std::size_t i = 0; i < m.values.size(); ++i)
-            EXPECT_EQ(std::isnan(m.values[i]), i >= kept) << i;
+        for (std::size_t i = 0; i < m.values.size(); ++i) EXPECT_EQ(std::isnan(m.values[i]), i >= kept) << i;
         EXPECT_EQ(m.counted, kept);
         // The mean of rows 0 .. kept-1 (value = row), not divided by the full grid.
         EXPECT_DOUBLE_EQ(m.average, (double(c.rowsKept) - 1) / 2);
@@ -226,10 +249,10 @@ TEST(MapCalculation, UzRetryLowersTheOrderAndKeepsOnlyTheLastPass)
         int kept;
     };
     const Case cases[] = {
-        {7, 5, {7, 6, 5, 4}, 4},     // positive from order 4 on
-        {6, 99, {6}, 6},             // never negative: one pass, order unchanged
-        {5, 0, {5, 4, 3}, 3},        // negative at every order: ends at 3
-        {1, 0, {3}, 3},              // an order below 3 is raised first
+        {7, 5, {7, 6, 5, 4}, 4},  // positive from order 4 on
+        {6, 99, {6}, 6},          // never negative: one pass, order unchanged
+        {5, 0, {5, 4, 3}, 3},     // negative at every order: ends at 3
+        {1, 0, {3}, 3},           // an order below 3 is raised first
     };
     Tensoria::WorkerPool pool(2);
     for (const Case& c : cases) {
@@ -286,7 +309,7 @@ TEST(ChartScale, NormalisesOnlyWithAContactAndAForce)
     Parameter::Model m;
     m.Normalized = true;
     m.BasicUnits.iLength = 2;  // µm
-    m.stress = 3;  // a stress
+    m.stress = 3;              // a stress
     Parameter::Paramtyp par;
     par.ak = 2;
     par.Fn = 10;
@@ -295,7 +318,7 @@ TEST(ChartScale, NormalisesOnlyWithAContactAndAForce)
     EXPECT_DOUBLE_EQ(s.nfak, 10 / (kPi * 4));
     EXPECT_DOUBLE_EQ(s.bfak, 0.5);
     EXPECT_DOUBLE_EQ(MakeChartScale(m, par, 1, true).bfak, 1);  // FZ keeps its lengths
-    m.stress = 9;  // a displacement
+    m.stress = 9;                                               // a displacement
     EXPECT_DOUBLE_EQ(MakeChartScale(m, par, 1).nfak, 2);
     for (auto [a, F] : {std::pair{0.0, 10.0}, {2.0, 0.0}, {std::nan(""), 1.0}}) {
         par.ak = a;
@@ -310,8 +333,13 @@ TEST(ChartScale, NormalisesOnlyWithAContactAndAForce)
 
 Parameter::Model HertzModel()
 {
-    Parameter::Model m = TensoriaTest::ModelBuilder().substrate(210, 0.3).indenter(1141, 0.07).sphere(100)
-                             .load(1000).mode(Parameter::cmContact).build();
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .substrate(210, 0.3)
+                             .indenter(1141, 0.07)
+                             .sphere(100)
+                             .load(1000)
+                             .mode(Parameter::cmContact)
+                             .build();
     m.stress = 3;  // σzz
     m.Normalized = true;
     return m;
@@ -362,8 +390,15 @@ TEST(MapCalculation, HertzXZMapHasItsMinimumAtTheOrigin)
 
 TEST(MapCalculation, OneThreadEqualsAllThreadsExactly)
 {
-    Parameter::Model m = TensoriaTest::ModelBuilder().coating(450, 0.25, 1).coating(300, 0.22, 1)
-                             .substrate(210, 0.3).sphere(10).load(50, 10).mode(Parameter::cmContact).order(3).build();
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .coating(450, 0.25, 1)
+                             .coating(300, 0.22, 1)
+                             .substrate(210, 0.3)
+                             .sphere(10)
+                             .load(50, 10)
+                             .mode(Parameter::cmContact)
+                             .order(3)
+                             .build();
     m.stress = 13;  // von Mises
     m.schnitt = Parameter::XZ;
     m.Points = {24, 2, 19, 2, 2};
@@ -417,15 +452,42 @@ TEST(LineCalculation, PointTableAndContactEdges)
         std::function<void(double c, double& r, double& z, double& f)> solverPoint;
     };
     const Case cases[] = {
-        {0, -2, 4, kPi, 0, [&](double c, double& r, double& z, double& f) {
-             r = std::hypot(c, p0.Y); z = p0.Z; f = std::atan2(p0.Y, c); }},
-        {1, -3, 5, -kPi / 2, kPi / 2, [&](double c, double& r, double& z, double& f) {
-             r = std::hypot(p0.X, c); z = p0.Z; f = std::atan2(c, p0.X); }},
-        {2, 0, 6, 0, 0, [&](double c, double& r, double& z, double& f) {
-             r = std::hypot(p0.X, p0.Y); z = c; f = std::atan2(p0.Y, p0.X); }},
-        {3, 0, 8, kPi, 0, [&](double c, double& r, double& z, double& f) { r = c; z = p0.Z; f = p0.F; }},
-        {4, 0, 7, 0, 0, [&](double c, double& r, double& z, double& f) { r = p0.R; z = p0.Z; f = c; }},
-        {5, 0, 6, kPi, 0, [&](double c, double& r, double& z, double& f) { r = p0.R; z = c; f = p0.F; }},
+        {0, -2, 4, kPi, 0,
+         [&](double c, double& r, double& z, double& f) {
+             r = std::hypot(c, p0.Y);
+             z = p0.Z;
+             f = std::atan2(p0.Y, c);
+         }},
+        {1, -3, 5, -kPi / 2, kPi / 2,
+         [&](double c, double& r, double& z, double& f) {
+             r = std::hypot(p0.X, c);
+             z = p0.Z;
+             f = std::atan2(c, p0.X);
+         }},
+        {2, 0, 6, 0, 0,
+         [&](double c, double& r, double& z, double& f) {
+             r = std::hypot(p0.X, p0.Y);
+             z = c;
+             f = std::atan2(p0.Y, p0.X);
+         }},
+        {3, 0, 8, kPi, 0,
+         [&](double c, double& r, double& z, double& f) {
+             r = c;
+             z = p0.Z;
+             f = p0.F;
+         }},
+        {4, 0, 7, 0, 0,
+         [&](double c, double& r, double& z, double& f) {
+             r = p0.R;
+             z = p0.Z;
+             f = c;
+         }},
+        {5, 0, 6, kPi, 0,
+         [&](double c, double& r, double& z, double& f) {
+             r = p0.R;
+             z = c;
+             f = p0.F;
+         }},
     };
     Tensoria::WorkerPool pool(3);
     for (const Case& c : cases) {
@@ -479,7 +541,9 @@ TEST(MapCalculation, ScatterWarningComesFromZigzagsInsideACoating)
     // One rise of 40 inside the coating on an otherwise smooth small map.
     MapInput small = in;
     small.points = {3, 2, 30, 2, 2};
-    const auto jump = [] { return PointEvaluator([](double, double z, double) { return z > 0.5 && z < 0.6 ? 45 : 5; }); };
+    const auto jump = [] {
+        return PointEvaluator([](double, double z, double) { return z > 0.5 && z < 0.6 ? 45 : 5; });
+    };
     const MapResult j = ComputeMap(small, jump, pool);
     EXPECT_GT(j.dmax, 30);
     EXPECT_TRUE(j.scatterWarning);

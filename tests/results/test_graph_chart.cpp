@@ -54,6 +54,5 @@ TEST(GraphChart, ModesActivateTheirMapAndView)
     EXPECT_FALSE(c.legend.visible);
     EXPECT_EQ(c.color, QColor(Qt::white));
     EXPECT_EQ(c.axis(BottomAxis).title, QStringLiteral("X (mm)"));
-    for (const Series& s : c.series)
-        EXPECT_FALSE(s.active) << s.name.toStdString();
+    for (const Series& s : c.series) EXPECT_FALSE(s.active) << s.name.toStdString();
 }

@@ -81,7 +81,7 @@ TEST(LayerExtrema, LineClimbsEndAtTheExtremumOfSyntheticFields)
     struct Case {
         const char* name;
         std::function<double(double)> f;
-        double uMax, uMin;  // the true extrema on [0, 10]
+        double uMax, uMin;      // the true extrema on [0, 10]
         double plateauMax = 0;  // > 0: the maximum is any point of [uMax, plateauMax]
     } cases[] = {
         {"inner parabola", [](double u) { return 5 - (u - 4.237) * (u - 4.237); }, 4.237, 10},
@@ -91,7 +91,8 @@ TEST(LayerExtrema, LineClimbsEndAtTheExtremumOfSyntheticFields)
         {"plateau", [](double u) { return std::min(u, 3.3333); }, 3.3333, 0, 10},
         // Peaks and troughs where tan(2.05u) = 0.02/2.05; the last ones inside the range are the largest.
         {"growing cosine", [](double u) { return std::cos(2.05 * u) * std::exp(0.02 * u); },
-         (std::atan(0.02 / 2.05) + 6 * std::numbers::pi) / 2.05, (std::atan(0.02 / 2.05) + 5 * std::numbers::pi) / 2.05},
+         (std::atan(0.02 / 2.05) + 6 * std::numbers::pi) / 2.05,
+         (std::atan(0.02 / 2.05) + 5 * std::numbers::pi) / 2.05},
     };
     for (const Case& c : cases) {
         Parameter::Model m = RLine();
@@ -227,9 +228,9 @@ TEST(LayerExtrema, MapSearchUsesTheQuantityShown)
     const FindMinMax::PointEvaluator shown = ShownQuantity(m);
     // Deviatoric σzz = σzz − (σrr + σθθ + σzz)/3, from the full components.
     const double r = 0.4 * a, z = 0.3 * a;
-    const double dev = hertz.Value(1, 3, r, z, 0, false) -
-                       (hertz.Value(1, 1, r, z, 0, false) + hertz.Value(1, 2, r, z, 0, false) +
-                        hertz.Value(1, 3, r, z, 0, false)) / 3;
+    const double dev =
+        hertz.Value(1, 3, r, z, 0, false) -
+        (hertz.Value(1, 1, r, z, 0, false) + hertz.Value(1, 2, r, z, 0, false) + hertz.Value(1, 3, r, z, 0, false)) / 3;
     EXPECT_NEAR(shown(r, z, 0), dev, 1e-9 * p0);
     EXPECT_GT(std::fabs(shown(r, z, 0) - hertz.Value(1, 3, r, z, 0, false)), 0.01 * p0);
 
@@ -260,7 +261,9 @@ TEST(LayerExtrema, SearchesAreBoundedAndCancellable)
     const LineValue f = [](double u) { return u; };
     Record empty;
     EXPECT_EQ(RefineLine(m, f, empty).code, Tensoria::StatusCode::BadInput);  // before any pass
-    EXPECT_EQ(RefineMap(m, [](double, double, double) { return 0.0; }, empty).code,
+    EXPECT_EQ(RefineMap(
+                  m, [](double, double, double) { return 0.0; }, empty)
+                  .code,
               Tensoria::StatusCode::BadInput);
     empty.Reset(1);
     EXPECT_EQ(RefineLine(m, f, empty).code, Tensoria::StatusCode::BadInput);  // no layer reached
@@ -290,8 +293,8 @@ TEST(LayerExtrema, SearchesAreBoundedAndCancellable)
     rec.vmax[0] = 1, rec.pmaxX[0] = 5, rec.pmaxY[0] = 1;
     rec.vmin[0] = 0, rec.pminX[0] = 5, rec.pminY[0] = 1;
     m.Par.ak = 3;
-    const Tensoria::Status ms =
-        RefineMap(m, [](double r, double z, double) { return std::sin(r) * std::cos(z); }, rec, limited);
+    const Tensoria::Status ms = RefineMap(
+        m, [](double r, double z, double) { return std::sin(r) * std::cos(z); }, rec, limited);
     EXPECT_EQ(ms.code, Tensoria::StatusCode::Cancelled);
     EXPECT_LT(ms.iterations, 60);
 }
@@ -388,11 +391,10 @@ TEST(LayerExtrema, StepSizeAndPositionButtons)
         double from;
         bool up;
         double to;
-    } steps[] = {{0.1, true, 0.2},  {0.1, false, 0.001}, {10, true, 10},     {0.001, false, 0.001},
-                 {0.005, true, 0.006}, {0.05, false, 0.04}, {1, true, 2},     {9.5, true, 10},
-                 {0.5, false, 0.4},   {12, true, 10},     {12, false, 12}};
-    for (const auto& s : steps)
-        EXPECT_NEAR(ChangeStepSize(s.from, s.up), s.to, 1e-12) << s.from << " " << s.up;
+    } steps[] = {{0.1, true, 0.2},     {0.1, false, 0.001}, {10, true, 10}, {0.001, false, 0.001},
+                 {0.005, true, 0.006}, {0.05, false, 0.04}, {1, true, 2},   {9.5, true, 10},
+                 {0.5, false, 0.4},    {12, true, 10},      {12, false, 12}};
+    for (const auto& s : steps) EXPECT_NEAR(ChangeStepSize(s.from, s.up), s.to, 1e-12) << s.from << " " << s.up;
     EXPECT_EQ(AcceptStepSize(2.5, 0.1), 2.5);
     EXPECT_EQ(AcceptStepSize(0.0005, 0.1), 0.1);
     EXPECT_EQ(AcceptStepSize(11, 0.1), 0.1);

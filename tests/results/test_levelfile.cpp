@@ -61,8 +61,7 @@ TEST(LevelFile, OnlyTheEndsOfAFileSurviveAsRange)
     ASSERT_TRUE(LevelFile::Read(buf, values).ok());
     ASSERT_EQ(values.size(), 10u);
     const std::vector<double> levels = EquallySpacedLevels(values.front(), values.back(), int(values.size()), false);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_NEAR(levels[std::size_t(i)], 1 + i * 19.0 / 9, 1e-12);
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(levels[std::size_t(i)], 1 + i * 19.0 / 9, 1e-12);
 }
 
 TEST(LevelFile, DamagedFilesChangeNothing)

@@ -22,8 +22,8 @@ TEST(Levels, EqualStepsRoundedBySpan)
         {0, 1500, 4, true, {0, 500, 1000, 1500}},                 // step 10
         {0, 100, 7, false, {0, 100.0 / 6, 200.0 / 6, 50, 400.0 / 6, 500.0 / 6, 100}},
         {-1, 1, 5, true, {-1, -0.5, 0, 0.5, 1}},
-        {0, 0.125, 2, true, {0, 0.125}},                          // span 0.125 rounds to 0.001
-        {0.5, 200.5, 3, true, {0, 100, 200}},                      // step 1, halves go to the even neighbour
+        {0, 0.125, 2, true, {0, 0.125}},       // span 0.125 rounds to 0.001
+        {0.5, 200.5, 3, true, {0, 100, 200}},  // step 1, halves go to the even neighbour
         {1.5, 201.5, 3, true, {2, 102, 202}},
     };
     for (const Case& c : cases) {
@@ -36,10 +36,9 @@ TEST(Levels, EqualStepsRoundedBySpan)
 
 TEST(Levels, RoundingStepComparesStrictly)
 {
-    const std::pair<double, double> cases[] = {{1e7, 1e4}, {1e6, 1000}, {100, 0.1}, {100.001, 1}, {1, 0.001},
+    const std::pair<double, double> cases[] = {{1e7, 1e4},   {1e6, 1000},  {100, 0.1},   {100.001, 1}, {1, 0.001},
                                                {0.5, 0.001}, {1e-4, 1e-7}, {2e-4, 1e-6}, {0, 1e-7}};
-    for (const auto& [span, step] : cases)
-        EXPECT_EQ(RoundingStep(span), step) << span;
+    for (const auto& [span, step] : cases) EXPECT_EQ(RoundingStep(span), step) << span;
 }
 
 TEST(Levels, ShownWithFiveSignificantDigits)
@@ -49,12 +48,19 @@ TEST(Levels, ShownWithFiveSignificantDigits)
         QChar sep;
         const char* text;
     } cases[] = {
-        {100.0 / 6, u'.', "16.667"}, {50, u'.', "50"},        {0.5, u',', "0,5"},      {12345, u'.', "12345"},
-        {123456, u'.', "1.2346E5"},  {100000, u'.', "1E5"},   {1e-7, u'.', "1E-7"},   {-2.5e-6, u',', "-2,5E-6"},
-        {1e-5, u'.', "1E-5"},        {0, u'.', "0"},          {-0.0001234567, u'.', "-0.00012346"},
+        {100.0 / 6, u'.', "16.667"},
+        {50, u'.', "50"},
+        {0.5, u',', "0,5"},
+        {12345, u'.', "12345"},
+        {123456, u'.', "1.2346E5"},
+        {100000, u'.', "1E5"},
+        {1e-7, u'.', "1E-7"},
+        {-2.5e-6, u',', "-2,5E-6"},
+        {1e-5, u'.', "1E-5"},
+        {0, u'.', "0"},
+        {-0.0001234567, u'.', "-0.00012346"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatLevel(c.v, c.sep).toStdString(), c.text) << c.v;
+    for (const auto& c : cases) EXPECT_EQ(FormatLevel(c.v, c.sep).toStdString(), c.text) << c.v;
 }
 
 TEST(Levels, TypedTextsAreCheckedCharacterByCharacter)
@@ -64,9 +70,9 @@ TEST(Levels, TypedTextsAreCheckedCharacterByCharacter)
         const char* typed;
         const char* shown;  // null: refused
     } cases[] = {
-        {u'.', "E5", nullptr},  {u'.', "1E5", "1E5"},   {u'.', "0,5", "0.5"}, {u'.', ".5", nullptr},
-        {u'.', ",5", ".5"},     {u'.', "1x", nullptr},  {u'.', "-2e-3", "-2e-3"}, {u',', "0.5", "0,5"},
-        {u',', ",5", nullptr},  {u'.', "e5", "e5"},
+        {u'.', "E5", nullptr}, {u'.', "1E5", "1E5"},  {u'.', "0,5", "0.5"},     {u'.', ".5", nullptr},
+        {u'.', ",5", ".5"},    {u'.', "1x", nullptr}, {u'.', "-2e-3", "-2e-3"}, {u',', "0.5", "0,5"},
+        {u',', ",5", nullptr}, {u'.', "e5", "e5"},
     };
     for (const auto& c : cases) {
         const auto got = CheckLevelText(QString::fromLatin1(c.typed), c.sep);

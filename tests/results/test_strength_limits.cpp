@@ -80,8 +80,7 @@ TEST(StrengthLimits, LayerAtAnInterfaceIsTheLayerBelow)
         double depth;
         int layer;
     } rows[] = {{0, 1}, {1.9, 1}, {2 - 2e-8, 1}, {2 - 0.5e-8, 0}, {2 - 1e-8 + 1e-12, 0}, {2, 0}, {50, 0}};
-    for (const auto& r : rows)
-        EXPECT_EQ(LayerAt(m, r.depth), r.layer) << r.depth;
+    for (const auto& r : rows) EXPECT_EQ(LayerAt(m, r.depth), r.layer) << r.depth;
 
     // A lateral line lying exactly on the interface is drawn at the substrate's strength.
     Parameter::Model line = m;

@@ -19,16 +19,16 @@
 #include "ConfigFilesUnit.h"
 #include "Configuration.h"
 #include "DBModulX.h"
+#include "EConvertForm.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
-#include "EConvertForm.h"
 #include "IntEdit.h"
 #include "Main.h"
 #include "MaterialsDB.h"
 #include "Parameter.h"
 #include "RealEdit.h"
-#include "SingleData.h"
 #include "RessourceStringUnit.h"
+#include "SingleData.h"
 
 #include <cmath>
 #include <memory>
@@ -41,8 +41,7 @@ namespace {
 QByteArray ModelBytes() { return CF::ProjectBytes(CurrentModel(), ProgramOwner, IntVersion); }
 
 // Types a value into a numeric field and leaves it.
-template <class E>
-void Type(E* e, const QString& text)
+template <class E> void Type(E* e, const QString& text)
 {
     e->setFocus();
     e->selectAll();
@@ -87,16 +86,8 @@ class TestMainPages : public QObject {
         (void)QTest::qWaitForWindowExposed(form_.get());
         return *form_;
     }
-    template <class T>
-    T* Get(const char* name)
-    {
-        return form_->findChild<T*>(QLatin1String(name));
-    }
-    template <class T>
-    T* Config(const char* name)
-    {
-        return ConfigForm->findChild<T*>(QLatin1String(name));
-    }
+    template <class T> T* Get(const char* name) { return form_->findChild<T*>(QLatin1String(name)); }
+    template <class T> T* Config(const char* name) { return ConfigForm->findChild<T*>(QLatin1String(name)); }
     void ShowConfig() { Get<QTabWidget>("PageControl1")->setCurrentIndex(2); }
 
 private slots:

@@ -4,12 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QStatusBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -111,11 +111,7 @@ class TestMainWindow : public QObject {
         WaitForGraph();
         return *form_;
     }
-    template <class T>
-    T* Get(const char* name)
-    {
-        return form_->findChild<T*>(QLatin1String(name));
-    }
+    template <class T> T* Get(const char* name) { return form_->findChild<T*>(QLatin1String(name)); }
 
 private slots:
     void cleanup()
@@ -441,7 +437,7 @@ private slots:
         QCOMPARE(Par.Ft, 10.0);
         Get<QToolButton>("ForceUp")->click();
         QCOMPARE(Par.Fn, 110.0);
-        QCOMPARE(Par.Ft, 10.0);  // a step keeps the lateral force
+        QCOMPARE(Par.Ft, 10.0);                                         // a step keeps the lateral force
         Type(Get<TRealEdit>("FnRealEdit"), QStringLiteral("2000000"));  // above the limit: unchanged
         QCOMPARE(Par.Fn, 110.0);
         // In µN the step is taken in shown units: 1500 µN up gives 1600 µN.
@@ -624,9 +620,9 @@ private slots:
             bool untick;
             bool subtractable;
         };
-        const Row rows[] = {{"XXRadioButton", false, true},    {"WRadioButton", true, false},
-                            {"AbsRadioButton", false, false},   {"MisesRadioButton", false, false},
-                            {"S2RadioButton", false, true},     {"TrescaRadioButton", false, false}};
+        const Row rows[] = {{"XXRadioButton", false, true},   {"WRadioButton", true, false},
+                            {"AbsRadioButton", false, false}, {"MisesRadioButton", false, false},
+                            {"S2RadioButton", false, true},   {"TrescaRadioButton", false, false}};
         for (const Row& r : rows) {
             limits->setChecked(true);
             Get<QRadioButton>(r.button)->click();

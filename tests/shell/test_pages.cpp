@@ -4,12 +4,12 @@
 
 #include "ConfigRange.h"
 #include "ConfigResultList.h"
-#include "ResultDefinitionFile.h"
-#include "ResultDefinitions.h"
 #include "ConfigUnits.h"
 #include "MainPages.h"
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
+#include "ResultDefinitionFile.h"
+#include "ResultDefinitions.h"
 
 #include <QDesktopServices>
 #include <QLayout>
@@ -77,8 +77,7 @@ private slots:
     {
         const double in[] = {0.5, 1.5, 2.5, -2.5, 2.4999, 2.5001, 3.0};
         const double out[] = {0, 2, 2, -2, 2, 3, 3};
-        for (int i = 0; i < 7; ++i)
-            QCOMPARE(RoundHalfEven(in[i]), out[i]);
+        for (int i = 0; i < 7; ++i) QCOMPARE(RoundHalfEven(in[i]), out[i]);
     }
 
     // A count below 2 is never used as a divisor.
@@ -161,10 +160,10 @@ private slots:
     void unitRepair()
     {
         Parameter::TUnitsRecord u;
-        u.iLength = 3;   // nm: inside, kept
-        u.iEnergy = 9;   // 7 entries
-        u.iStrain = 5;   // 2 entries
-        u.iForce = 10;   // 10 entries
+        u.iLength = 3;  // nm: inside, kept
+        u.iEnergy = 9;  // 7 entries
+        u.iStrain = 5;  // 2 entries
+        u.iForce = 10;  // 10 entries
         u.iAngle = 1;
         QVERIFY(ConfigUnits::RepairUnitIndices(u));
         QCOMPARE(u.iLength, 3);
@@ -225,8 +224,8 @@ private slots:
     void colorTable()
     {
         using namespace ConfigResultList;
-        const int values[] = {0, 128, 8388608, 16711680, 8421504, 12632256, 255,
-                              32768, 8388736, 16711935, 32896, 8421376, 65280, 16776960};
+        const int values[] = {0,     128,     8388608,  16711680, 8421504, 12632256, 255,
+                              32768, 8388736, 16711935, 32896,    8421376, 65280,    16776960};
         for (int i = 0; i < 14; ++i) {
             QCOMPARE(GetColorName(i), values[i]);
             QCOMPARE(GetColorIndex(values[i]), i);
@@ -363,14 +362,12 @@ private slots:
     void comparisonPositions()
     {
         MainPages::ComparisonLayout g;
-        for (int k = 1; k <= 4; ++k)
-            QCOMPARE(g.Copy(), k);
+        for (int k = 1; k <= 4; ++k) QCOMPARE(g.Copy(), k);
         QCOMPARE(g.Copy(), 1);  // the fifth copy overwrites chart 1
         QCOMPARE(g.GraphNumber(), 2);
 
         g.Clear();
-        for (int k = 1; k <= 4; ++k)
-            g.Copy();
+        for (int k = 1; k <= 4; ++k) g.Copy();
         g.Activate(2);
         QVERIFY(g.DeleteActive());
         QCOMPARE(g.Position(3), 2);  // chart 3 top right
@@ -388,8 +385,7 @@ private slots:
         QCOMPARE(g.ChartAt(3), 2);
         QCOMPARE(g.ChartAt(4), 1);
         // Every position holds exactly one chart.
-        for (int p = 1; p <= 4; ++p)
-            QVERIFY(g.ChartAt(p) != 0);
+        for (int p = 1; p <= 4; ++p) QVERIFY(g.ChartAt(p) != 0);
 
         QVERIFY(!g.DeleteActive());  // nothing active: nothing happens
 
@@ -400,8 +396,7 @@ private slots:
         g.DeleteActive();
         g.Activate(1);
         g.DeleteActive();  // the last visible chart: positions reset, next copy to chart 1
-        for (int k = 1; k <= 4; ++k)
-            QCOMPARE(g.Position(k), k);
+        for (int k = 1; k <= 4; ++k) QCOMPARE(g.Position(k), k);
         QCOMPARE(g.Copy(), 1);
         QCOMPARE(g.Position(1), 1);
     }
@@ -446,7 +441,8 @@ private slots:
         QTest::addColumn<int>("iStress");
         QTest::addColumn<QString>("panel3");
         QTest::addColumn<QString>("panel4");
-        QTest::newRow("um, GPa") << 12.3456 << 2 << 0 << "Contact radius: 12.35 µm" << "Contact pressure: 1.5 GPa";
+        QTest::newRow("um, GPa") << 12.3456 << 2 << 0 << "Contact radius: 12.35 µm"
+                                 << "Contact pressure: 1.5 GPa";
         QTest::newRow("nm, MPa") << 12.3456 << 3 << 1 << "Contact radius: 1.235E04 nm"
                                  << "Contact pressure: 1500 MPa";
         QTest::newRow("index outside: internal") << 12.3456 << 40 << 99 << "Contact radius: 12.35 µm"

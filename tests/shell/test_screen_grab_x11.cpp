@@ -26,10 +26,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QImage shot;
         // The server may show the window a moment before it has been painted.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (shot = w.screen()->grabWindow(w.winId()).toImage(), !shot.isNull() &&
-                                                                  shot.pixelColor(40, 30) == QColor(20, 140, 60)),
-            5000);
+        QTRY_VERIFY_WITH_TIMEOUT((shot = w.screen()->grabWindow(w.winId()).toImage(),
+                                  !shot.isNull() && shot.pixelColor(40, 30) == QColor(20, 140, 60)),
+                                 5000);
         QCOMPARE(shot.size(), QSize(80, 60) * w.devicePixelRatio());
     }
 };

@@ -75,7 +75,7 @@ private slots:
 
     void stepSizes()
     {
-        const std::pair<double, double> table[] = {{1000, 100}, {999.9, 10}, {100, 10}, {99, 1}, {10, 1},
+        const std::pair<double, double> table[] = {{1000, 100}, {999.9, 10}, {100, 10},    {99, 1},  {10, 1},
                                                    {9.99, 0.1}, {1, 0.1},    {0.99, 0.01}, {0, 0.01}};
         for (const auto& [x, s] : table) QCOMPARE(MainLoad::StepSize(x), s);
     }
@@ -97,7 +97,8 @@ private slots:
         QTest::newRow("sphere, 3") << int(geSphere) << 3 << 0.0 << 1 << 8 << false << 4 << 7;
         QTest::newRow("sphere, 3, lateral") << int(geSphere) << 3 << 0.5 << 1 << 8 << false << 3 << 7;
         QTest::newRow("sphere, 1, bad ratio") << int(geSphere) << 1 << 0.0 << 1 << 8 << true << 7 << 14;
-        QTest::newRow("sphere, 3, lateral, bad ratio: floor 3") << int(geSphere) << 3 << 0.5 << 1 << 8 << true << 3 << 7;
+        QTest::newRow("sphere, 3, lateral, bad ratio: floor 3")
+            << int(geSphere) << 3 << 0.5 << 1 << 8 << true << 3 << 7;
         QTest::newRow("punch raises to 10") << int(gePunch) << 1 << 0.0 << 1 << 6 << false << 10 << 14;
         QTest::newRow("punch keeps 14") << int(gePunch) << 1 << 0.0 << 1 << 14 << false << 14 << 14;
         QTest::newRow("cone unchanged") << int(geCone) << 0 << 0.0 << 1 << 9 << false << 9 << 0;

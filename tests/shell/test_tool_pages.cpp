@@ -3,11 +3,11 @@
 
 #include "CantileverForm.h"
 #include "CritForm.h"
-#include "SingleData.h"
 #include "DBModulX.h"
 #include "Main.h"
 #include "Parameter.h"
 #include "RunningInfo.h"
+#include "SingleData.h"
 
 #include "ChartModel.h"
 #include "ToolWidgets.h"

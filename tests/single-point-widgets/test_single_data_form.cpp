@@ -94,7 +94,8 @@ private slots:
         QCOMPARE(cell(1, 1), QStringLiteral("Sphere on flat"));
         const int i27 = DefinitionOfId(27);
         const auto& h = ResultHeader[i27];
-        QCOMPARE(cell(1, 27), NumberFormat::FormatFixed(ResultArray[i27][0] * h.ufak, h.Digits, LocalFormat.DecimalSeparator));
+        QCOMPARE(cell(1, 27),
+                 NumberFormat::FormatFixed(ResultArray[i27][0] * h.ufak, h.Digits, LocalFormat.DecimalSeparator));
         QVERIFY(std::fabs(ResultArray[i27][0] + 11.8985) < 0.01);
         const Results::Series* pos = form->PositionChart()->model().find("PosSeries");
         QCOMPARE(pos->x.size(), std::size_t(1));
@@ -126,10 +127,30 @@ private slots:
             std::vector<double> x;  // x of the rows afterwards
         };
         const Case cases[] = {
-            {"delete row 2 of 3", [&] { form->SelectCells(3, 2, 3, 2); form->DelTableRow(); }, {0.2, 0.6}},
-            {"move rows 2-3 up", [&] { form->SelectCells(2, 2, 4, 3); form->UpBitBtnClick(); }, {0.4, 0.6, 0.2}},
-            {"move row 1 down", [&] { form->SelectCells(2, 1, 2, 1); form->DownBitBtnClick(); }, {0.4, 0.2, 0.6}},
-            {"delete rows 1-2", [&] { form->SelectCells(1, 1, 5, 2); form->DelTableRow(); }, {0.6}},
+            {"delete row 2 of 3",
+             [&] {
+                 form->SelectCells(3, 2, 3, 2);
+                 form->DelTableRow();
+             },
+             {0.2, 0.6}},
+            {"move rows 2-3 up",
+             [&] {
+                 form->SelectCells(2, 2, 4, 3);
+                 form->UpBitBtnClick();
+             },
+             {0.4, 0.6, 0.2}},
+            {"move row 1 down",
+             [&] {
+                 form->SelectCells(2, 1, 2, 1);
+                 form->DownBitBtnClick();
+             },
+             {0.4, 0.2, 0.6}},
+            {"delete rows 1-2",
+             [&] {
+                 form->SelectCells(1, 1, 5, 2);
+                 form->DelTableRow();
+             },
+             {0.6}},
         };
         for (const Case& c : cases) {
             form->ClearTable();
@@ -143,8 +164,9 @@ private slots:
                 QVERIFY2(std::fabs(ResultArray[ix][k] - c.x[k]) < 1e-12, c.what);
                 QVERIFY2(std::fabs(pos->x[k] - c.x[k]) < 1e-12, c.what);
                 QCOMPARE(text(static_cast<int>(k) + 1, 0), QString::number(k + 1));
-                QCOMPARE(cell(static_cast<int>(k) + 1, 2), NumberFormat::FormatFixed(
-                    c.x[k] * ResultHeader[ix].ufak, ResultHeader[ix].Digits, LocalFormat.DecimalSeparator));
+                QCOMPARE(cell(static_cast<int>(k) + 1, 2),
+                         NumberFormat::FormatFixed(c.x[k] * ResultHeader[ix].ufak, ResultHeader[ix].Digits,
+                                                   LocalFormat.DecimalSeparator));
             }
         }
         // A block moved up stays selected: moving it again moves the same rows.
@@ -168,9 +190,7 @@ private slots:
         form->SelectCells(c2, 1, c2 + 2, 2);
         const QString copied = form->SelectionText();
         QStringList expected;
-        for (int r = 1; r <= 2; ++r)
-            expected << QStringList{text(r, c2), text(r, c2 + 1),
-                                    text(r, c2 + 2)}.join('\t');
+        for (int r = 1; r <= 2; ++r) expected << QStringList{text(r, c2), text(r, c2 + 1), text(r, c2 + 2)}.join('\t');
         QCOMPARE(copied, expected.join("\r\n") + "\r\n");
         form->SelectCells(c2, 1, c2, 1);
         QCOMPARE(form->SelectionText(), text(1, c2) + "\r\n");
@@ -270,7 +290,8 @@ private slots:
         ConfigFilesUnit::DefaultFileUi().Clear();
         const QString nowhere = folders->path("no/such/folder/t.TXT");
         QVERIFY(!form->SaveTable(nowhere, 2));
-        QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.at(0).text, RessourceStringUnit::General_ErrorWriting + nowhere);
+        QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.at(0).text,
+                 RessourceStringUnit::General_ErrorWriting + nowhere);
         // The workbook: written whole, or an error named and no file.
         ConfigFilesUnit::DefaultFileUi().Clear();
         QVERIFY(form->SaveTable(folders->path("table.xlsx"), 3));
@@ -278,7 +299,8 @@ private slots:
         const QString badBook = folders->path("no/such/folder/t.xlsx");
         QVERIFY(!form->SaveTable(badBook, 3));
         QVERIFY(!QFileInfo::exists(badBook));
-        QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.at(0).text, RessourceStringUnit::General_ErrorWriting + badBook);
+        QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.at(0).text,
+                 RessourceStringUnit::General_ErrorWriting + badBook);
     }
 
     void barsAndEdits()
@@ -343,8 +365,8 @@ private slots:
         form->ChangeCoordinateSystem();
         QCOMPARE(form->findChild<QLabel*>("XmaxLabel")->text(), QStringLiteral("R: 12.5"));
         QCOMPARE(form->findChild<QLabel*>("YmaxLabel")->text(), QStringLiteral("F: 1.571"));
-        QCOMPARE(form->findChild<QLabel*>("Label2")->text(), QStringLiteral("R") + QString(24, u' ') + u'F' +
-                                                                 QString(23, u' ') + u'Z');
+        QCOMPARE(form->findChild<QLabel*>("Label2")->text(),
+                 QStringLiteral("R") + QString(24, u' ') + u'F' + QString(23, u' ') + u'Z');
         auto* yBar = form->findChild<QSlider*>("YTrackBar");
         yBar->setValue(-25);
         QCOMPARE(form->fc, std::numbers::pi / 2);

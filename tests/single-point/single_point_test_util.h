@@ -8,8 +8,8 @@
 #include "FileUi.h"
 #include "MultilayerContact.h"
 #include "Parameter.h"
-#include "ResultDefinitions.h"
 #include "RessourceStringUnit.h"
+#include "ResultDefinitions.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -21,10 +21,10 @@ struct Hertz {
     {
         const double Ei = m.Ind.E, ni = m.Ind.n, Es = m.Mat[0].E, ns = m.Mat[0].n;
         const double ci = (1 - ni * ni) / Ei, cs = (1 - ns * ns) / Es;
-        Estar = 1 / (ci + cs);                                        // GPa
+        Estar = 1 / (ci + cs);                                      // GPa
         const double F = m.Par.Fn * 1e-3, R = m.Par.radius * 1e-6;  // N, m
-        a = std::cbrt(3 * F * R / (4 * Estar * 1e9)) * 1e6;          // µm
-        pm = F / (std::numbers::pi * a * a * 1e-12) * 1e-9;          // GPa
+        a = std::cbrt(3 * F * R / (4 * Estar * 1e9)) * 1e6;         // µm
+        pm = F / (std::numbers::pi * a * a * 1e-12) * 1e-9;         // GPa
         pmax = 1.5 * pm;
         depth = a * a / m.Par.radius;
         indenter = depth * ci / (ci + cs);
@@ -58,9 +58,9 @@ TEST_F(PointResultsTest, AxisRowOfTheStandardSphereFollowsHertz)
     EXPECT_NEAR(row.value[10], h.a, 1e-4 * h.a);
     EXPECT_NEAR(row.value[14], h.pm, 1e-4 * h.pm);
     EXPECT_NEAR(row.value[15], h.pmax, 1e-4 * h.pmax);
-    EXPECT_NEAR(row.value[16], h.depth, 1e-4 * h.depth);                           // 0.160512
-    EXPECT_NEAR(row.value[18], h.indenter, 1e-4 * h.depth);                        // 0.025837
-    EXPECT_NEAR(row.value[17], 0.5 * (h.depth - h.indenter), 1e-4 * h.depth);      // 0.067338
+    EXPECT_NEAR(row.value[16], h.depth, 1e-4 * h.depth);                       // 0.160512
+    EXPECT_NEAR(row.value[18], h.indenter, 1e-4 * h.depth);                    // 0.025837
+    EXPECT_NEAR(row.value[17], 0.5 * (h.depth - h.indenter), 1e-4 * h.depth);  // 0.067338
     const double sz = h.SigmaZ(z), sr = h.SigmaR(z, m.Mat[0].n);
     EXPECT_NEAR(sz, -11.8985, 2e-3);
     EXPECT_NEAR(sr, -2.68242, 2e-3);
@@ -107,8 +107,8 @@ TEST_F(PointResultsTest, CoatingColumnsAndDepthsByGeometry)
         int coatings;
         bool depths;
     };
-    const Case cases[] = {{gePoint, 0, false}, {gePCrack, 1, false}, {geCone, 2, false}, {gePoint, 3, false},
-                          {geSphere, 0, true}};
+    const Case cases[] = {
+        {gePoint, 0, false}, {gePCrack, 1, false}, {geCone, 2, false}, {gePoint, 3, false}, {geSphere, 0, true}};
     for (const Case& c : cases) {
         singlepointtest::StandardModel();
         Model& m = CurrentModel();
@@ -196,8 +196,18 @@ TEST(PointRows, DeleteAndMoveRows)
         std::vector<double> first;
     };
     const Case cases[] = {
-        {"delete row 2 of 4", [](TResultArray& v) { Results::DeleteResultRows(v, 1, 1); return true; }, {1, 3, 4}},
-        {"delete 2 from row 3", [](TResultArray& v) { Results::DeleteResultRows(v, 2, 5); return true; }, {1, 2}},
+        {"delete row 2 of 4",
+         [](TResultArray& v) {
+             Results::DeleteResultRows(v, 1, 1);
+             return true;
+         },
+         {1, 3, 4}},
+        {"delete 2 from row 3",
+         [](TResultArray& v) {
+             Results::DeleteResultRows(v, 2, 5);
+             return true;
+         },
+         {1, 2}},
         {"move rows 2-3 up", [](TResultArray& v) { return Results::MoveResultRowsUp(v, 1, 2); }, {2, 3, 1, 4}},
         {"move row 1 up", [](TResultArray& v) { return !Results::MoveResultRowsUp(v, 0, 0); }, {1, 2, 3, 4}},
         {"move rows 1-2 down", [](TResultArray& v) { return Results::MoveResultRowsDown(v, 0, 1); }, {3, 1, 2, 4}},

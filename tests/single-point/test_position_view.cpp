@@ -63,9 +63,9 @@ TEST(PositionBars, MapEachBarOntoItsRangeBothWays)
 TEST(PositionBars, RoundHalvesToEvenClampAndDisableZeroWidth)
 {
     const Results::BarScales s = Results::ScalesOf(RangeModel(-10, 10, -10, 10, 0, 10));
-    EXPECT_EQ(s.x.position(3.1), 8);   // 7.75
-    EXPECT_EQ(s.x.position(1.0), 2);   // 2.5 → 2
-    EXPECT_EQ(s.x.position(1.4), 4);   // 3.5 → 4
+    EXPECT_EQ(s.x.position(3.1), 8);  // 7.75
+    EXPECT_EQ(s.x.position(1.0), 2);  // 2.5 → 2
+    EXPECT_EQ(s.x.position(1.4), 4);  // 3.5 → 4
     EXPECT_EQ(s.x.position(99), 25);
     EXPECT_EQ(s.x.position(-99), -25);
     const Results::BarScales flat = Results::ScalesOf(RangeModel(3, 3, -10, 10, 0, 0));

@@ -3,8 +3,8 @@
 #include "SingleDataFiles.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -110,14 +110,17 @@ TEST(Workbook, SheetNamesTheWriterAccepts)
 std::map<std::pair<int, int>, QStringList> ReadWithOpenpyxl(const QString& fileName, QStringList& sheets)
 {
     QProcess p;
-    p.start(QStringLiteral(TENSORIA_PYTHON), {QStringLiteral(TENSORIA_TESTDATA "/../results/check_workbook.py"), fileName});
+    p.start(QStringLiteral(TENSORIA_PYTHON),
+            {QStringLiteral(TENSORIA_TESTDATA "/../results/check_workbook.py"), fileName});
     EXPECT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     std::map<std::pair<int, int>, QStringList> cells;
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split(u'\t');
-        if (f[0] == QStringLiteral("SHEETS")) sheets = f.mid(1);
-        else cells[{f[0].toInt(), f[1].toInt()}] = f.mid(2);  // type, value, format, bold, colour
+        if (f[0] == QStringLiteral("SHEETS"))
+            sheets = f.mid(1);
+        else
+            cells[{f[0].toInt(), f[1].toInt()}] = f.mid(2);  // type, value, format, bold, colour
     }
     return cells;
 }
@@ -142,8 +145,8 @@ TEST(Workbook, ReadBackByASpreadsheetReader)
     EXPECT_TRUE(at(2, 1).isEmpty());
     EXPECT_EQ(at(1, 4).value(1), QStringLiteral("'σzz'"));
     EXPECT_EQ(at(2, 3).value(1), QStringLiteral("'µm'"));
-    EXPECT_EQ(at(1, 2).value(3), QStringLiteral("1"));   // header bold
-    EXPECT_FALSE(at(1, 2).value(4).isEmpty());         // and coloured
+    EXPECT_EQ(at(1, 2).value(3), QStringLiteral("1"));  // header bold
+    EXPECT_FALSE(at(1, 2).value(4).isEmpty());          // and coloured
     EXPECT_EQ(at(3, 1).value(0), QStringLiteral("int"));
     EXPECT_EQ(at(3, 1).value(2), QStringLiteral("#,##0"));
     EXPECT_EQ(at(3, 2).value(0), QStringLiteral("str"));

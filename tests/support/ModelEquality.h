@@ -19,8 +19,7 @@ namespace TensoriaTest {
 namespace detail {
 inline bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-template <class T>
-bool SameRecords(const std::vector<T>& a, const std::vector<T>& b)
+template <class T> bool SameRecords(const std::vector<T>& a, const std::vector<T>& b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -42,7 +41,9 @@ inline bool SameDoubles(const std::vector<double>& a, const std::vector<double>&
 inline ::testing::AssertionResult SameModel(const Parameter::Model& a, const Parameter::Model& b)
 {
     using namespace detail;
-    const auto differs = [](const char* field) { return ::testing::AssertionFailure() << "model differs in " << field; };
+    const auto differs = [](const char* field) {
+        return ::testing::AssertionFailure() << "model differs in " << field;
+    };
     if (Parameter::RecordBytes(a.Par) != Parameter::RecordBytes(b.Par)) return differs("Par");
     if (Parameter::RecordBytes(a.Ind) != Parameter::RecordBytes(b.Ind)) return differs("Ind");
     if (a.schichten != b.schichten) return differs("schichten");
@@ -61,8 +62,11 @@ inline ::testing::AssertionResult SameModel(const Parameter::Model& a, const Par
     if (a.stress != b.stress) return differs("stress");
     if (a.accuracy != b.accuracy) return differs("accuracy");
     if (a.SubtractHyd != b.SubtractHyd || a.Normalized != b.Normalized) return differs("SubtractHyd/Normalized");
-    for (auto [x, y, n] : {std::tuple{a.wwi0, b.wwi0, "wwi0"}, {a.ww0, b.ww0, "ww0"}, {a.wwa, b.wwa, "wwa"},
-                           {a.uu0, b.uu0, "uu0"}, {a.wmax, b.wmax, "wmax"}})
+    for (auto [x, y, n] : {std::tuple{a.wwi0, b.wwi0, "wwi0"},
+                           {a.ww0, b.ww0, "ww0"},
+                           {a.wwa, b.wwa, "wwa"},
+                           {a.uu0, b.uu0, "uu0"},
+                           {a.wmax, b.wmax, "wmax"}})
         if (!SameDouble(x, y)) return differs(n);
     if (Parameter::RecordBytes(a.Pmin) != Parameter::RecordBytes(b.Pmin) ||
         Parameter::RecordBytes(a.Pmax) != Parameter::RecordBytes(b.Pmax) ||

@@ -106,8 +106,8 @@ private:
                             const std::string& actual, const std::string& diff, const std::string& allowed)
     {
         char buf[512];
-        std::snprintf(buf, sizeof buf, "  %-*s  %24s  %24s  %10s  %10s\n", int(width), label.c_str(),
-                      expected.c_str(), actual.c_str(), diff.c_str(), allowed.c_str());
+        std::snprintf(buf, sizeof buf, "  %-*s  %24s  %24s  %10s  %10s\n", int(width), label.c_str(), expected.c_str(),
+                      actual.c_str(), diff.c_str(), allowed.c_str());
         return buf;
     }
 

@@ -54,7 +54,7 @@ TEST(TableRunner, FailureListsFailingRowsAndNamesTheWorstRelativeToItsTolerance)
     EXPECT_NE(text.find("stresses: 2 of 3 rows outside the tolerance"), std::string::npos) << text;
     EXPECT_EQ(text.find("passes"), std::string::npos) << text;
     EXPECT_NE(text.find("large"), std::string::npos) << text;
-    EXPECT_NE(text.find("1002"), std::string::npos) << text;  // actual
+    EXPECT_NE(text.find("1002"), std::string::npos) << text;   // actual
     EXPECT_NE(text.find("  2  "), std::string::npos) << text;  // difference
     EXPECT_NE(text.find("worst row: small (difference 3 × allowed)"), std::string::npos) << text;
     EXPECT_EQ(t.failures(), 2);

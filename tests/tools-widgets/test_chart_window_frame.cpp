@@ -59,7 +59,9 @@ private slots:
         Tools::ChartFrameHooks::graphExport = [this](int tag, Results::ChartDocument*, const QString& caption) {
             calls << QStringLiteral("export %1 %2").arg(tag).arg(caption);
         };
-        Tools::ChartFrameHooks::copyGraphToPanel = [this](Results::ChartDocument*) { calls << QStringLiteral("panel"); };
+        Tools::ChartFrameHooks::copyGraphToPanel = [this](Results::ChartDocument*) {
+            calls << QStringLiteral("panel");
+        };
     }
 
     void registrationCloseGuardAndRelease()
@@ -88,7 +90,8 @@ private slots:
         w.frame->bindExport(other);
         auto* panel = Tools::MakeSpeedButton(&w, QStringLiteral("SpeedButton1"), 0, QString());
         w.frame->bindCopyToPanel(panel);
-        for (QToolButton* b : {frame.PrintGraphButton(), frame.CopyCompareButton(), frame.SaveGraphButton(), other, panel})
+        for (QToolButton* b :
+             {frame.PrintGraphButton(), frame.CopyCompareButton(), frame.SaveGraphButton(), other, panel})
             b->click();
         QCOMPARE(calls, (QStringList{QStringLiteral("export 1 Load carrying capacity"),
                                      QStringLiteral("export 2 Load carrying capacity"),

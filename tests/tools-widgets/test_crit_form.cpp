@@ -3,8 +3,8 @@
 
 #include "CritForm.h"
 #include "ParameterUnits.h"
-#include "RessourceStringUnit.h"
 #include "RealEdit.h"
+#include "RessourceStringUnit.h"
 #include "ToolWidgets.h"
 #include "WorkerPool.h"
 
@@ -133,7 +133,8 @@ private slots:
         QTest::mouseClick(f.ParamGroup->findChildren<QRadioButton*>()[1], Qt::LeftButton);
         QVERIFY(Series1(f).y.empty());
         QVERIFY(f.chart()->model().axis(Results::LeftAxis).automatic);
-        QVERIFY(f.chart()->model().axis(Results::LeftAxis).title.startsWith(QStringLiteral("Critical contact pressure (")));
+        QVERIFY(
+            f.chart()->model().axis(Results::LeftAxis).title.startsWith(QStringLiteral("Critical contact pressure (")));
     }
 
     void zeroStrengthShowsNoLimits()

@@ -91,8 +91,8 @@ private slots:
         const QPoint to(from.x() + 60, from.y());
         const double expected = plot->xAxis->pixelToCoord(to.x());
         QTest::mousePress(plot, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), plot->mapToGlobal(QPointF(to)), Qt::LeftButton,
-                         Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), plot->mapToGlobal(QPointF(to)), Qt::LeftButton, Qt::LeftButton,
+                         {});
         QApplication::sendEvent(plot, &move);
         QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
         QVERIFY(std::fabs(Parameter::IntStress[1].XX[0] * 1000 - expected) < 1e-6 * std::fabs(expected) + 1e-9);

@@ -9,15 +9,15 @@
 #include "ChartPlotView.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <qcustomplot.h>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QtTest>
+#include <qcustomplot.h>
 
 #include <cmath>
 #include <cstring>
@@ -127,7 +127,7 @@ private slots:
         plot->replot();
         const Results::Series* profile = f.chart()->model().find(QStringLiteral("ProfileSeries"));
         const QPoint hit(int(std::lround(plot->xAxis->coordToPixel(profile->x[100]))),
-                           int(std::lround(plot->yAxis->coordToPixel(profile->y[100]))));
+                         int(std::lround(plot->yAxis->coordToPixel(profile->y[100]))));
         QTest::mouseClick(plot, Qt::LeftButton, {}, hit);
         QCOMPARE(f.PointLabel->text(), QStringLiteral("Point 101"));
         f.ResultsCheckBox->setChecked(true);

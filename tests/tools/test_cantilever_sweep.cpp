@@ -40,7 +40,8 @@ TEST(CantileverSweep, BareStripAndCoatingsOfStripMaterial)
     // Euler–Bernoulli: f = x²/(2π L²) · t · √(E / 12ρ), x the roots of cos x cosh x = −1.
     const double roots[3] = {1.8751040687119611, 4.6940911329741746, 7.8547574382376126};
     const double published[3] = {40899.5, 256313, 717683};
-    const double c = kT * 1e-6 * std::sqrt(kE * 1e9 / (12 * kRho * 1e3)) / (2 * std::numbers::pi * 1e-6 * 1e-6 * kL * kL);
+    const double c =
+        kT * 1e-6 * std::sqrt(kE * 1e9 / (12 * kRho * 1e3)) / (2 * std::numbers::pi * 1e-6 * 1e-6 * kL * kL);
     for (const auto& coatings : std::vector<std::vector<std::array<double, 3>>>{
              {{10, kE, kRho}}, {{4, kE, kRho}, {6, kE, kRho}}, {{1, kE, kRho}, {2, kE, kRho}, {3, kE, kRho}}}) {
         const Cantilever::TThicknessResponse r = Cantilever::ThicknessResponse(Strip(coatings), {1, 2, 3}, 0);
@@ -121,7 +122,7 @@ TEST(CantileverSweep, TableLineByIdentifier)
     const struct {
         int id;
         double value;
-    } cases[] = {{1, 5},   {2, kL},  {3, 100}, {4, kT},   {5, kE},  {6, 2},    {7, 3},    {8, 0},   {13, 400},
+    } cases[] = {{1, 5},    {2, kL}, {3, 100},   {4, kT},   {5, kE},   {6, 2},  {7, 3},    {8, 0},    {13, 400},
                  {14, 300}, {15, 0}, {20, kRho}, {21, 5.2}, {22, 6.1}, {23, 0}, {30, 123}, {41, 456}, {42, 0}};
     Parameter::TResultHeaderArray headers;
     for (const auto& c : cases) headers.push_back(Row(c.id));

@@ -162,7 +162,8 @@ TEST(CritLoad, EndsOfARun)
 // In pressure mode the coated stack keeps the contact radius of the load case for every force.
 TEST(CritLoad, PressureModeKeepsTheContactRadius)
 {
-    Parameter::Model m = TensoriaTest::ModelBuilder().coating(400, 0.25, 1.0).substrate(kE, kNu).sphere(10).load(100).build();
+    Parameter::Model m =
+        TensoriaTest::ModelBuilder().coating(400, 0.25, 1.0).substrate(kE, kNu).sphere(10).load(100).build();
     m.Mat[0].Y = kY, m.Mat[0].T = kT;
     m.Mat[1].Y = 12, m.Mat[1].T = 6;
     m.Par.ak = 2;
@@ -180,12 +181,8 @@ TEST(CritLoad, PressureModeKeepsTheContactRadius)
 // doubling stops at its cap.
 TEST(CritLoad, DoublingIsCapped)
 {
-    Parameter::Model m = TensoriaTest::ModelBuilder()
-                             .coating(400, 0.25, 1.0)
-                             .substrate(kE, kNu)
-                             .sphere(100)
-                             .impact(1e-6, 0.01)
-                             .build();
+    Parameter::Model m =
+        TensoriaTest::ModelBuilder().coating(400, 0.25, 1.0).substrate(kE, kNu).sphere(100).impact(1e-6, 0.01).build();
     for (auto& mat : m.Mat) mat.Y = 1e3, mat.T = 1e3;
     const CritLoad::TCritResult r = CritLoad::Calculate(Input(100, 100, 1, 0), m);
     EXPECT_EQ(r.status, CritStatus::NoLimits);

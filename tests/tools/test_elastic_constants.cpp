@@ -110,12 +110,12 @@ TEST(ElasticConstants, RefusedEntriesChangeNothing)
     EXPECT_FALSE(c.SetShear(200));  // ν = 210 / 400 - 1 < 0
     EXPECT_FALSE(c.SetShear(60));   // ν = 0.75
     c.constantModulus = false;
-    EXPECT_FALSE(c.SetBulk(1e5));          // E 4e4 above its limit
+    EXPECT_FALSE(c.SetBulk(1e5));  // E 4e4 above its limit
     EXPECT_FALSE(c.SetShear(std::nan("")));
     EXPECT_FALSE(c.SetSamplePoisson(0.6));
     EXPECT_FALSE(c.SetSamplePoisson(0));
     EXPECT_FALSE(c.SetSampleModulus(2e4));
-    EXPECT_FALSE(c.SetReducedModulus(1200));  // above the indenter's modulus
+    EXPECT_FALSE(c.SetReducedModulus(1200));    // above the indenter's modulus
     EXPECT_FALSE(c.SetReducedModulus(1139.9));  // the sample would need a negative modulus
     EXPECT_FALSE(c.SetIndenterModulus(INFINITY));
     unchanged();

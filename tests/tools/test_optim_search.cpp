@@ -103,7 +103,8 @@ TEST(Optimization, RunsThatEndBeforeWork)
     Parameter::Model cone = HalfSpace(100, 50, 2, 1);
     cone.geo = Parameter::geCone;
     cone.spitze = 3;
-    Parameter::Model strong = TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(200, 0.3).sphere(100).load(1).build();
+    Parameter::Model strong =
+        TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(200, 0.3).sphere(100).load(1).build();
     for (auto& mat : strong.Mat) mat.Y = 50, mat.T = 50;
     const struct {
         const char* label;

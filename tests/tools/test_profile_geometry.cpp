@@ -159,7 +159,7 @@ TEST(ProfileGeometry, SteepSlopesZeroLoadAndFlatStretchesGiveFiniteResults)
         double Ft, Fn;
     };
     const Case cases[] = {
-        {"rising slope 2", 2, F, 0, F},   {"falling slope -2", -2, F, 0, F}, {"falling slope -1.5", -1.5, F, 0, F},
+        {"rising slope 2", 2, F, 0, F},       {"falling slope -2", -2, F, 0, F}, {"falling slope -1.5", -1.5, F, 0, F},
         {"slope 0.5, no load", 0.5, 0, 0, 0}, {"level, load", 0, F, 0, F},
     };
     for (const Case& c : cases) {
@@ -232,8 +232,7 @@ TEST(ProfileGeometry, DrawnCurvesFollowTheFit)
     TPointGeometry g;
     ASSERT_TRUE(SurfaceRadiusCalculation(p.x, p.y, 200, R, a, F, g).ok());
     ASSERT_EQ(g.fitX.size(), 101u);
-    for (std::size_t i = 0; i < g.fitX.size(); ++i)
-        EXPECT_NEAR(g.fitY[i], A * std::cos(k * g.fitX[i]), 1e-3 * A);
+    for (std::size_t i = 0; i < g.fitX.size(); ++i) EXPECT_NEAR(g.fitY[i], A * std::cos(k * g.fitX[i]), 1e-3 * A);
     ASSERT_EQ(g.arc.x.size(), 201u);
     // At a crest the normal points down (towards the centre of curvature), the circle too.
     ASSERT_EQ(g.normalY.size(), 2u);

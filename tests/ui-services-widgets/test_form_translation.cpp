@@ -213,15 +213,14 @@ private:
     {
         QString error;
         const QString file = dir.filePath(QStringLiteral("LanguageDB_5002.sqlite"));
-        QString all = QStringLiteral(
-            "CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
-            "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch');");
+        QString all =
+            QStringLiteral("CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
+                           "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch');");
         QStringList made;
         for (const Row& r : rows) {
             if (!made.contains(r.table)) {
-                all += QStringLiteral(
-                           "CREATE TABLE %1 (DFM_ClassName TEXT, DFM_PropertyName TEXT COLLATE NOCASE, "
-                           "LT_EN TEXT, LT_DE TEXT);")
+                all += QStringLiteral("CREATE TABLE %1 (DFM_ClassName TEXT, DFM_PropertyName TEXT COLLATE NOCASE, "
+                                      "LT_EN TEXT, LT_DE TEXT);")
                            .arg(r.table);
                 made << r.table;
             }

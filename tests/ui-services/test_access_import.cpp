@@ -211,10 +211,10 @@ TEST_F(AccessImportTest, FailedConversionReportsAndChangesNoFile)
 
 TEST(AccessSchema, ColumnsInOrderWithQuotedNames)
 {
-    const QString schema = QStringLiteral(
-        "-- comment\nCREATE TABLE `A`\n (\n\t`x`\t\t\tvarchar\n);\n\n"
-        "CREATE TABLE `B b`\n (\n\t`first`\t\t\tINTEGER, \n\t`se``cond`\t\t\tREAL, \n\t`third "
-        "col`\t\t\tDateTime\n);\n");
+    const QString schema =
+        QStringLiteral("-- comment\nCREATE TABLE `A`\n (\n\t`x`\t\t\tvarchar\n);\n\n"
+                       "CREATE TABLE `B b`\n (\n\t`first`\t\t\tINTEGER, \n\t`se``cond`\t\t\tREAL, \n\t`third "
+                       "col`\t\t\tDateTime\n);\n");
     const auto cols = AccessImport::ParseSchema(schema, QStringLiteral("B b"));
     ASSERT_EQ(cols.size(), 3);
     EXPECT_EQ(cols[0].name, QStringLiteral("first"));

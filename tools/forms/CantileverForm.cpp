@@ -66,9 +66,9 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
     ShowThicknessResponse = new QPushButton(QStringLiteral("Thickness Dependence"), this);
     ShowThicknessResponse->setObjectName(QStringLiteral("ShowThicknessResponse"));
     ShowThicknessResponse->setVisible(false);
-    DirectionRadioGroup = new Tools::RadioGroup(QStringLiteral("DirectionRadioGroup"),
-                                                QStringLiteral("Show oscillation direction"),
-                                                {QStringLiteral("X"), QStringLiteral("Y")}, 2, this);
+    DirectionRadioGroup =
+        new Tools::RadioGroup(QStringLiteral("DirectionRadioGroup"), QStringLiteral("Show oscillation direction"),
+                              {QStringLiteral("X"), QStringLiteral("Y")}, 2, this);
     DirectionRadioGroup->setVisible(false);
     F1SpinEdit = Spin(this, QStringLiteral("F1SpinEdit"), 1);
     F2SpinEdit = Spin(this, QStringLiteral("F2SpinEdit"), 2);
@@ -126,7 +126,8 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
         m.axis(Results::LeftAxis).title = QStringLiteral("Resonance frequency (Hz)");
         const QColor colors[3] = {Qt::black, Qt::blue, Qt::red};
         for (int i = 0; i < 3; ++i) {
-            Results::Series& s = m.add(Results::SeriesKind::Line, kSeries[i], QStringLiteral("Resonance %1").arg(i + 1));
+            Results::Series& s =
+                m.add(Results::SeriesKind::Line, kSeries[i], QStringLiteral("Resonance %1").arg(i + 1));
             s.color = colors[i];
             s.active = i == 0;
             s.marksVisible = true;
@@ -179,8 +180,9 @@ void TCantileverForm::SetFooter()
         line = QString::number(n) + u' ' + RessourceStringUnit::Cantilever_layer + u' ';
     } else if (n >= 1) {
         const double d = std::size_t(n) < m.Dicken.size() ? m.Dicken[std::size_t(n)] : 0;
-        line = NumberFormat::FormatGeneral(d * Parameter::LengthFak[li], 6, 0, Parameter::LocalFormat.DecimalSeparator) +
-               Parameter::LengthUnit[li] + u' ';
+        line =
+            NumberFormat::FormatGeneral(d * Parameter::LengthFak[li], 6, 0, Parameter::LocalFormat.DecimalSeparator) +
+            Parameter::LengthUnit[li] + u' ';
         if (n >= 3) line += name(3) + u'/';
         if (n >= 2) line += name(2) + u'/';
         line += name(1) + u' ' + RessourceStringUnit::Cantilever_on + u' ';

@@ -12,7 +12,6 @@
 
 #include <qcustomplot.h>
 
-
 namespace Tools {
 
 namespace {
@@ -35,7 +34,8 @@ std::function<void(const QString&, Results::ChartDocument*)> ChartFrameHooks::as
     };
 std::function<void(int, Results::ChartDocument*, const QString&)> ChartFrameHooks::graphExport =
     [](int tag, Results::ChartDocument* chart, const QString& caption) {
-        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->GraphExport(tag, chart, ViewOf(chart), caption);
+        if (GraphCommander::CommanderForm)
+            GraphCommander::CommanderForm->GraphExport(tag, chart, ViewOf(chart), caption);
     };
 std::function<void(Results::ChartDocument*)> ChartFrameHooks::copyGraphToPanel;
 std::function<void(Results::ChartDocument*)> ChartFrameHooks::setAxisNumberFormat = [](Results::ChartDocument* chart) {
@@ -107,9 +107,7 @@ bool ChartWindowFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_) {
         switch (event->type()) {
-        case QEvent::WindowActivate:
-            registerChart();
-            break;
+        case QEvent::WindowActivate: registerChart(); break;
         case QEvent::Close:
             if (busy && busy()) {
                 event->ignore();
@@ -117,8 +115,7 @@ bool ChartWindowFrame::eventFilter(QObject* watched, QEvent* event)
             }
             if (ChartFrameHooks::assignChart) ChartFrameHooks::assignChart(window_->windowTitle(), nullptr);
             break;
-        default:
-            break;
+        default: break;
         }
     } else if (view_ && watched == view_->plot() && event->type() == QEvent::MouseButtonRelease) {
         registerChart();

@@ -57,22 +57,25 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
     setWindowTitle(QStringLiteral("Load carrying capacity"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    ParamGroup = new Tools::RadioGroup(QStringLiteral("ParamGroup"), QStringLiteral("Critical parameter"),
-                                       {QStringLiteral("Critical load"), QStringLiteral("Critical contact pressure")},
-                                       1, this);
-    StressGroup = new Tools::RadioGroup(
-        QStringLiteral("StressGroup"), QStringLiteral("Consider stress"),
-        {QStringLiteral("Yield stress Y (von Mises)"), QStringLiteral("Tensile stress T"),
-         QStringLiteral("Both (Y + T)"), QStringLiteral("Hydrostatic pressure")},
-        1, this);
+    ParamGroup =
+        new Tools::RadioGroup(QStringLiteral("ParamGroup"), QStringLiteral("Critical parameter"),
+                              {QStringLiteral("Critical load"), QStringLiteral("Critical contact pressure")}, 1, this);
+    StressGroup =
+        new Tools::RadioGroup(QStringLiteral("StressGroup"), QStringLiteral("Consider stress"),
+                              {QStringLiteral("Yield stress Y (von Mises)"), QStringLiteral("Tensile stress T"),
+                               QStringLiteral("Both (Y + T)"), QStringLiteral("Hydrostatic pressure")},
+                              1, this);
     StressGroup->setToolTip(QStringLiteral("Choose the critical stress values for the calculation"));
     RangeLabel = new QLabel(QStringLiteral("Counterpart radius range (µm)"), this);
     RangeLabel->setObjectName(QStringLiteral("RangeLabel"));
-    RminRealEdit = RealEdit(this, QStringLiteral("RminRealEdit"), QStringLiteral("Minimum sphere radius for calculation"));
-    RmaxRealEdit = RealEdit(this, QStringLiteral("RmaxRealEdit"), QStringLiteral("Maximum sphere radius for calculation"));
+    RminRealEdit =
+        RealEdit(this, QStringLiteral("RminRealEdit"), QStringLiteral("Minimum sphere radius for calculation"));
+    RmaxRealEdit =
+        RealEdit(this, QStringLiteral("RmaxRealEdit"), QStringLiteral("Maximum sphere radius for calculation"));
     RminRealEdit->SetWithLimit(true);
     RmaxRealEdit->SetWithLimit(true);
-    MyEdit = RealEdit(this, QStringLiteral("MyEdit"), QStringLiteral("Choose friction coefficient for the calculation"));
+    MyEdit =
+        RealEdit(this, QStringLiteral("MyEdit"), QStringLiteral("Choose friction coefficient for the calculation"));
     MyEdit->SetMinReal(0);
     MyEdit->SetMaxReal(100);
     StepsSpinEdit = new QSpinBox(this);

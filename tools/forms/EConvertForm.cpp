@@ -112,8 +112,7 @@ TEConvertForm::TEConvertForm(QWidget* parent) : QWidget(parent)
     connect(Bulk, &TRealEdit::Exited, this, &TEConvertForm::BulkExit);
     connect(Shear, &TRealEdit::Exited, this, [this] { Edit(&TConverter::SetShear, Shear); });
     connect(HaerteEdit, &TRealEdit::Exited, this, [this] { Edit(&TConverter::SetHardness, HaerteEdit); });
-    connect(ConstantModulusRadioButton, &QRadioButton::toggled, this,
-            [this](bool on) { conv.constantModulus = on; });
+    connect(ConstantModulusRadioButton, &QRadioButton::toggled, this, [this](bool on) { conv.constantModulus = on; });
 }
 
 TEConvertForm::~TEConvertForm() = default;

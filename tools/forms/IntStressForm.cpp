@@ -8,7 +8,6 @@
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
 
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +18,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <qcustomplot.h>
 #include <QToolButton>
+#include <qcustomplot.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +40,13 @@ double LengthFactor()
 }
 QString LengthName()
 {
-    return Parameter::LengthUnit[std::min<std::size_t>(Parameter::BasicUnits.iLength, Parameter::LengthUnit.size() - 1)];
+    return Parameter::LengthUnit[std::min<std::size_t>(Parameter::BasicUnits.iLength,
+                                                       Parameter::LengthUnit.size() - 1)];
 }
 QString StressName()
 {
-    return Parameter::StressUnit[std::min<std::size_t>(Parameter::BasicUnits.iStress, Parameter::StressUnit.size() - 1)];
+    return Parameter::StressUnit[std::min<std::size_t>(Parameter::BasicUnits.iStress,
+                                                       Parameter::StressUnit.size() - 1)];
 }
 
 // "#,##0.00#": two decimals at least, three at most.
@@ -111,7 +112,8 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
                               QStringLiteral("XZ"), QStringLiteral("YZ")});
     StressNextGrid = new QTableWidget(IntStressLayers::MaxRows, 3, this);
     StressNextGrid->setObjectName(QStringLiteral("StressNextGrid"));
-    StressNextGrid->setHorizontalHeaderLabels({QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("Bottom")});
+    StressNextGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("Bottom")});
     StressNextGrid->verticalHeader()->setVisible(false);
     StressNextGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     StressNextGrid->setItemDelegateForColumn(1, new StressDelegate(StressNextGrid));
@@ -252,9 +254,8 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
         SetStressGrid();
         ShowStresses();
     });
-    connect(ShowProfileCheckBox, &QCheckBox::toggled, this, [this](bool on) {
-        chart_->update([&](Results::ChartModel& m) { m.find(kProfile)->active = on; });
-    });
+    connect(ShowProfileCheckBox, &QCheckBox::toggled, this,
+            [this](bool on) { chart_->update([&](Results::ChartModel& m) { m.find(kProfile)->active = on; }); });
     connect(ResultsCheckBox, &QCheckBox::toggled, this, [this](bool on) {
         chart_->update([&](Results::ChartModel& m) {
             for (int k = 0; k < 3; ++k) m.find(kInterface[k])->active = on && k < Parameter::schichten;
@@ -301,7 +302,7 @@ void TIntStressForm::SetStressGrid()
         const bool used = i < int(rows.size());
         StressNextGrid->setRowHidden(i, !used);
         if (!used) continue;
-        const QString name = i == 0 ? AllResults_Sub
+        const QString name = i == 0             ? AllResults_Sub
                              : i == m.schichten ? Main_Toplayer
                                                 : AllResults_Schicht + u' ' + QString::number(i);
         auto* pos = new QTableWidgetItem(name);
@@ -325,7 +326,8 @@ void TIntStressForm::StressNextGridExit()
     for (int i = 0; i < IntStressLayers::MaxRows && !StressNextGrid->isRowHidden(i); ++i) {
         const QTableWidgetItem* top = StressNextGrid->item(i, 1);
         const QTableWidgetItem* bottom = StressNextGrid->item(i, 2);
-        rows.push_back({top ? top->data(Qt::EditRole).toDouble() : 0, bottom ? bottom->data(Qt::EditRole).toDouble() : 0});
+        rows.push_back(
+            {top ? top->data(Qt::EditRole).toDouble() : 0, bottom ? bottom->data(Qt::EditRole).toDouble() : 0});
     }
     IntStressLayers::StoreGridRows(Parameter::CurrentModel(), Component(), rows);
     ShowStresses();

@@ -45,7 +45,8 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
     CalcTypeGroup = new QGroupBox(QStringLiteral("Calculation type"), this);
     CalcTypeGroup->setObjectName(QStringLiteral("CalcTypeGroup"));
     auto* types = new QVBoxLayout(CalcTypeGroup);
-    LoadButton = Radio(CalcTypeGroup, types, QStringLiteral("LoadButton"), QStringLiteral("Check load carrying capacity"));
+    LoadButton =
+        Radio(CalcTypeGroup, types, QStringLiteral("LoadButton"), QStringLiteral("Check load carrying capacity"));
     ThicknessButton =
         Radio(CalcTypeGroup, types, QStringLiteral("ThicknessButton"), QStringLiteral("Find minimum film thickness"));
     StrengthButton =
@@ -53,10 +54,10 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
     RadiusButton = Radio(CalcTypeGroup, types, QStringLiteral("RadiusButton"),
                          QStringLiteral("Find minimum counterpart radius for elastic deformation"));
     LoadButton->setChecked(true);
-    StressGroup = new Tools::RadioGroup(
-        QStringLiteral("StressGroup"), QStringLiteral("Consider stress "),
-        {QStringLiteral("Yield stress Y (von Mises)"), QStringLiteral("Tensile stress T"), QStringLiteral("Both (Y + T)")},
-        1, this);
+    StressGroup = new Tools::RadioGroup(QStringLiteral("StressGroup"), QStringLiteral("Consider stress "),
+                                        {QStringLiteral("Yield stress Y (von Mises)"),
+                                         QStringLiteral("Tensile stress T"), QStringLiteral("Both (Y + T)")},
+                                        1, this);
     Label4 = new QLabel(QStringLiteral("Result:"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Memo1 = new QPlainTextEdit(QStringLiteral("none"), this);
@@ -64,7 +65,8 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
     Memo1->setReadOnly(true);
     SaveGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
                                              QStringLiteral("Save graph in text, EXCEL or image file"));
-    PrintGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1, QStringLiteral("Print graph"));
+    PrintGraphButton =
+        Tools::MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1, QStringLiteral("Print graph"));
     SpeedButton1 = Tools::MakeSpeedButton(this, QStringLiteral("SpeedButton1"), 2,
                                           QStringLiteral("Copy graph to comparison page"));
     SaveGraphButton->setText(QStringLiteral("Save"));
@@ -94,7 +96,8 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
         m.title.lines = {QStringLiteral("Critical stress in percentage of material strength")};
         m.axis(Results::LeftAxis).title = QStringLiteral("Percent (%)");
         m.legend.visible = true;
-        Results::Series& y = m.add(Results::SeriesKind::Bar, QStringLiteral("Series1"), QStringLiteral("Yield strength"));
+        Results::Series& y =
+            m.add(Results::SeriesKind::Bar, QStringLiteral("Series1"), QStringLiteral("Yield strength"));
         y.color = QColor(0, 255, 0);
         Results::Series& t =
             m.add(Results::SeriesKind::Bar, QStringLiteral("Series2"), QStringLiteral("Tensile strength"));
@@ -105,7 +108,10 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
     for (QToolButton* b : {PrintGraphButton, SaveGraphButton}) frame_->bindExport(b);
     frame_->bindCopyToPanel(SpeedButton1);
     connect(Button1, &QPushButton::clicked, this, [this] {
-        Calculation(LoadButton->isChecked() ? 1 : ThicknessButton->isChecked() ? 2 : StrengthButton->isChecked() ? 3 : 4);
+        Calculation(LoadButton->isChecked()        ? 1
+                    : ThicknessButton->isChecked() ? 2
+                    : StrengthButton->isChecked()  ? 3
+                                                   : 4);
     });
     SetPresentation();
 }

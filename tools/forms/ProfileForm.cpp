@@ -55,7 +55,10 @@ const QString kProfile = QStringLiteral("ProfileSeries"), kSphere = QStringLiter
               kFit = QStringLiteral("RSurfaceSeries"), kVertical = QStringLiteral("VerticalSeries"),
               kRadius = QStringLiteral("RadiusSeries"), kResult = QStringLiteral("ResultSeries");
 
-std::size_t LengthIndex() { return std::min<std::size_t>(Parameter::BasicUnits.iLength, Parameter::LengthFak.size() - 1); }
+std::size_t LengthIndex()
+{
+    return std::min<std::size_t>(Parameter::BasicUnits.iLength, Parameter::LengthFak.size() - 1);
+}
 double LengthFactor() { return Parameter::LengthFak[LengthIndex()]; }
 QString LengthName() { return Parameter::LengthUnit[LengthIndex()]; }
 std::size_t ForceIndex() { return std::min<std::size_t>(Parameter::BasicUnits.iForce, Parameter::ForceFak.size() - 1); }
@@ -100,11 +103,16 @@ bool ResultPoint(int item, const Profile::TResultRow& r, double& y)
     case 4: y = r[5] * LengthFactor(); return true;
     case 5: {
         const int kind = UnitTyp[std::min<std::size_t>(stress, 25)];
-        if (kind == 0) y = r[6] * StrainFak[std::min<std::size_t>(BasicUnits.iStrain, 1)];
-        else if (kind == 1) y = r[6] * LengthFactor();
-        else if (kind == 3) y = r[6] * StressFak[std::min<std::size_t>(BasicUnits.iStress, 5)];
-        else if (kind == 4) y = r[6];
-        else return false;
+        if (kind == 0)
+            y = r[6] * StrainFak[std::min<std::size_t>(BasicUnits.iStrain, 1)];
+        else if (kind == 1)
+            y = r[6] * LengthFactor();
+        else if (kind == 3)
+            y = r[6] * StressFak[std::min<std::size_t>(BasicUnits.iStress, 5)];
+        else if (kind == 4)
+            y = r[6];
+        else
+            return false;
         return true;
     }
     default: return false;
@@ -123,8 +131,7 @@ QString QuantityTitle()
     }
     case 1: return AllResults_Def + QStringLiteral(" (") + LengthName() + u')';
     case 3:
-        return StressName[sel] + QStringLiteral(" (") + StressUnit[std::min<std::size_t>(BasicUnits.iStress, 5)] +
-               u')';
+        return StressName[sel] + QStringLiteral(" (") + StressUnit[std::min<std::size_t>(BasicUnits.iStress, 5)] + u')';
     case 4: return AllResults_Edens + QStringLiteral(" (J/m³)");
     default: return {};
     }
@@ -183,7 +190,8 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     ResultsCheckBox = CheckBox(this, QStringLiteral("ResultsCheckBox"), QStringLiteral("Results"), true);
     SphereCheckBox = CheckBox(this, QStringLiteral("SphereCheckBox"), QStringLiteral("Show indenter shape"), true);
     ShowFitCheckBox = CheckBox(this, QStringLiteral("ShowFitCheckBox"), QStringLiteral("Show surface fit"), true);
-    ShowVerticalCheckBox = CheckBox(this, QStringLiteral("ShowVerticalCheckBox"), QStringLiteral("Show vertical"), true);
+    ShowVerticalCheckBox =
+        CheckBox(this, QStringLiteral("ShowVerticalCheckBox"), QStringLiteral("Show vertical"), true);
     ShowRadiusCheckBox =
         CheckBox(this, QStringLiteral("ShowRadiusCheckBox"), QStringLiteral("Spherical shape of surface"), true);
     EqualScaleCheckBox =
@@ -301,8 +309,8 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
             m.axis(Results::BottomAxis).automatic = true;
         });
     });
-    const std::pair<QCheckBox*, QString> toggles[] = {{ShowProfileCheckBox, kProfile}, {ResultsCheckBox, kResult},
-                                                      {SphereCheckBox, kSphere},       {ShowFitCheckBox, kFit},
+    const std::pair<QCheckBox*, QString> toggles[] = {{ShowProfileCheckBox, kProfile},   {ResultsCheckBox, kResult},
+                                                      {SphereCheckBox, kSphere},         {ShowFitCheckBox, kFit},
                                                       {ShowVerticalCheckBox, kVertical}, {ShowRadiusCheckBox, kRadius}};
     for (const auto& [box, name] : toggles)
         connect(box, &QCheckBox::toggled, this, [this, name](bool on) { SetSeriesActive(name, on); });
@@ -354,7 +362,8 @@ void TProfileForm::SetPresentation()
 {
     chart_->update([](Results::ChartModel& m) {
         m.axis(Results::LeftAxis).title = QStringLiteral("Height (") + LengthName() + u')';
-        m.axis(Results::BottomAxis).title = RessourceStringUnit::ScanResults_L + QStringLiteral(" (") + LengthName() + u')';
+        m.axis(Results::BottomAxis).title =
+            RessourceStringUnit::ScanResults_L + QStringLiteral(" (") + LengthName() + u')';
     });
     SetFooter();
 }
@@ -425,9 +434,9 @@ void TProfileForm::OpenSpeedButtonClick()
 {
     if (berechne) return;
     const QString ext = aImport.FileExtension.isEmpty() ? QStringLiteral("TXT") : aImport.FileExtension;
-    const QString file = QFileDialog::getOpenFileName(
-        this, QString(), Parameter::oldDataPath,
-        QStringLiteral("Text file with load-displacement data (*.") + ext + QStringLiteral(")"));
+    const QString file = QFileDialog::getOpenFileName(this, QString(), Parameter::oldDataPath,
+                                                      QStringLiteral("Text file with load-displacement data (*.") +
+                                                          ext + QStringLiteral(")"));
     if (file.isEmpty()) return;
     Parameter::oldDataPath = QFileInfo(file).absolutePath() + u'/';
     ReadProfile(file);
@@ -617,7 +626,8 @@ bool TProfileForm::eventFilter(QObject* watched, QEvent* event)
     const QPointF pos = static_cast<QMouseEvent*>(event)->position();
     double best = 6 * 6;
     QString text;
-    for (const auto& [name, axis, offset] : {std::tuple{kProfile, plot->yAxis, 1}, std::tuple{kResult, plot->yAxis2, 2}}) {
+    for (const auto& [name, axis, offset] :
+         {std::tuple{kProfile, plot->yAxis, 1}, std::tuple{kResult, plot->yAxis2, 2}}) {
         const Results::Series* s = chart_->model().find(name);
         if (!s || !s->active) continue;
         for (std::size_t k = 0; k < s->x.size(); ++k) {

@@ -49,9 +49,15 @@ struct Field {
     }
     void Add(const Field& f, double k)
     {
-        sxx += k * f.sxx; syy += k * f.syy; szz += k * f.szz;
-        sxy += k * f.sxy; sxz += k * f.sxz; syz += k * f.syz;
-        ux += k * f.ux; uy += k * f.uy; uz += k * f.uz;
+        sxx += k * f.sxx;
+        syy += k * f.syy;
+        szz += k * f.szz;
+        sxy += k * f.sxy;
+        sxz += k * f.sxz;
+        syz += k * f.syz;
+        ux += k * f.ux;
+        uy += k * f.uy;
+        uz += k * f.uz;
     }
 };
 
@@ -102,8 +108,7 @@ inline Field Cerruti(double x, double y, double z, double E, double nu)
 /// dF(t) = traction · rho · drho/dt; the azimuth uses the periodic trapezoidal rule.
 inline Field Superpose(double x, double y, double z, const std::function<double(double)>& rho,
                        const std::function<double(double)>& dF, const std::vector<double>& panels,
-                       const std::function<Field(double, double, double)>& kernel, int nGauss = 24,
-                       int nAzimuth = 256)
+                       const std::function<Field(double, double, double)>& kernel, int nGauss = 24, int nAzimuth = 256)
 {
     std::vector<double> gx, gw;
     GaussLegendre(nGauss, gx, gw);

@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -21,36 +21,29 @@ constexpr int SeqN = AppSettings + 4, CyclesN = AppSettings + 12, DriftSegment =
 constexpr int SeqL = AppSettings + 140, SeqS = AppSettings + 244;
 constexpr int NStiffnessCorrected = Analysis + 0, ZeroCorrDone = Analysis + 8, DriftCorrDone = Analysis + 9;
 // Within the instrument record.
-constexpr int Nstiffness = 80, NCorType = 88, Ncompliance = 814, Nformula = 815, Nstart = 816, Nend = 820,
-              cn = 824, PointsN = 904, XdataN = 912, YdataN = 2512;
-constexpr int Lstiffness = 4112, LCorType = 4120, Lcompliance = 4846, Lformula = 4847, Lstart = 4848,
-              Lend = 4852, cl = 4856, PointsL = 4936, XdataL = 4944, YdataL = 6544;
+constexpr int Nstiffness = 80, NCorType = 88, Ncompliance = 814, Nformula = 815, Nstart = 816, Nend = 820, cn = 824,
+              PointsN = 904, XdataN = 912, YdataN = 2512;
+constexpr int Lstiffness = 4112, LCorType = 4120, Lcompliance = 4846, Lformula = 4847, Lstart = 4848, Lend = 4852,
+              cl = 4856, PointsL = 4936, XdataL = 4944, YdataL = 6544;
 // Within the indenter record.
 constexpr int IndTyp = 0, IndRadius = 184, Fittype = 752, Formula1 = 753, Start1 = 760, End1 = 768, c1 = 776,
               IstRadius = 4168, WithMartensCal = 4192;
 // Within a sequence (184 bytes).
-constexpr int SeqSize = 184, SeqDtype = 0, SeqAnz = 24, SeqCycle = 40, SeqIa = 100, SeqIe = 104,
-              SeqMinDepth = 116, SeqMaxDepth = 120, SeqMinLoad = 124, SeqMaxLoad = 128, SeqMinTime = 132,
-              SeqMaxTime = 136;
+constexpr int SeqSize = 184, SeqDtype = 0, SeqAnz = 24, SeqCycle = 40, SeqIa = 100, SeqIe = 104, SeqMinDepth = 116,
+              SeqMaxDepth = 120, SeqMinLoad = 124, SeqMaxLoad = 128, SeqMinTime = 132, SeqMaxTime = 136;
 constexpr int StageSize = 172, ChannelSize = 512, CalcChannelSize = 456;
 
-template <class T>
-void Put(QByteArray& b, int offset, T v)
+template <class T> void Put(QByteArray& b, int offset, T v)
 {
     std::memcpy(b.data() + offset, &v, sizeof v);  // the test hosts are little-endian
 }
-template <class T>
-T Get(const QByteArray& b, int offset)
+template <class T> T Get(const QByteArray& b, int offset)
 {
     T v;
     std::memcpy(&v, b.constData() + offset, sizeof v);
     return v;
 }
-template <class T>
-void Append(QByteArray& b, T v)
-{
-    b.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
+template <class T> void Append(QByteArray& b, T v) { b.append(reinterpret_cast<const char*>(&v), sizeof v); }
 
 /// One normal sequence.
 struct Seq {
@@ -82,8 +75,8 @@ inline QByteArray SeqBytes(const Seq& s, int size = SeqSize)
 struct Image {
     std::int32_t version = 5000;
     QByteArray header = DefaultHeader();
-    int headerN = HeaderSize;                 // N written before the header
-    std::vector<Seq> seqs = {Seq{}};          // normal sequences (block 3)
+    int headerN = HeaderSize;                                // N written before the header
+    std::vector<Seq> seqs = {Seq{}};                         // normal sequences (block 3)
     std::vector<std::uint8_t> fast = {0, 2, 3}, slow, calc;  // channel types
     std::vector<std::vector<double>> fastRows = {{0.0, 0.5, 1.0}, {0.1, 0.8, 2.0}};
     std::vector<std::vector<double>> slowRows, calcRows;

@@ -27,11 +27,11 @@ namespace LayeredReference {
 namespace {
 
 constexpr int MaxUnknowns = 4 * Solution::MaxLayers - 2;
-constexpr int GaussPoints = 8;           // nodes per panel of half a period of the fastest oscillation
-constexpr double DecayCut = 40.0;        // stop where e^-(k·z) or e^-(2k·h) is below ~1e-17
+constexpr int GaussPoints = 8;     // nodes per panel of half a period of the fastest oscillation
+constexpr double DecayCut = 40.0;  // stop where e^-(k·z) or e^-(2k·h) is below ~1e-17
 constexpr long MaxPanels = 200000;
-constexpr int PotentialLevels = 40;      // graded intervals towards the log singularity
-constexpr int GradingLevels = 16;        // sub-panels of the first panel, halving towards k = 0
+constexpr int PotentialLevels = 40;  // graded intervals towards the log singularity
+constexpr int GradingLevels = 16;    // sub-panels of the first panel, halving towards k = 0
 
 struct Gauss {
     std::array<double, GaussPoints> x{}, w{};
@@ -66,7 +66,9 @@ const Gauss& gauss()
     return g;
 }
 
-struct Mode { double S, T, Ud, Vd, L; };
+struct Mode {
+    double S, T, Ud, Vd, L;
+};
 
 // Mode values of one layer: zb <= 0 measured from its bottom, zt >= 0 from its top.
 void modes(double nu, double zb, double zt, bool growing, Mode m[4])
@@ -75,15 +77,13 @@ void modes(double nu, double zb, double zt, bool growing, Mode m[4])
     if (growing) {
         const double e = std::exp(zb);
         m[0] = {e, -e, e, -e, 0.0};
-        m[1] = {(zb - 2.0 * (1.0 - nu)) * e, -(zb - (1.0 - 2.0 * nu)) * e, (zb - kappa) * e, -zb * e,
-                -2.0 * nu * e};
+        m[1] = {(zb - 2.0 * (1.0 - nu)) * e, -(zb - (1.0 - 2.0 * nu)) * e, (zb - kappa) * e, -zb * e, -2.0 * nu * e};
     } else {
         m[0] = m[1] = {0.0, 0.0, 0.0, 0.0, 0.0};
     }
     const double e = std::exp(-zt);
     m[2] = {-e, -e, e, e, 0.0};
-    m[3] = {-(zt + 2.0 * (1.0 - nu)) * e, -(zt + 1.0 - 2.0 * nu) * e, (zt + kappa) * e, zt * e,
-            -2.0 * nu * e};
+    m[3] = {-(zt + 2.0 * (1.0 - nu)) * e, -(zt + 1.0 - 2.0 * nu) * e, (zt + kappa) * e, zt * e, -2.0 * nu * e};
 }
 
 // J0(x) and J1(x): std::cyl_bessel_j below AsymptoticFrom (its continued fraction costs O(x)),
@@ -150,8 +150,7 @@ Solution::Solution(std::vector<Layer> topDown, Load load, double a, double ampli
     double depth = 0.0;
     for (int j = 0; j < n; ++j) {
         const Layer& l = layers_[j];
-        if (!(l.E > 0.0) || !(l.nu > -1.0 && l.nu < 0.5))
-            throw std::invalid_argument("elastic constants out of range");
+        if (!(l.E > 0.0) || !(l.nu > -1.0 && l.nu < 0.5)) throw std::invalid_argument("elastic constants out of range");
         if (j < n - 1 && !(l.thickness > 0.0 && std::isfinite(l.thickness)))
             throw std::invalid_argument("coating thickness must be positive");
         top_.push_back(depth);
@@ -165,10 +164,8 @@ double Solution::pressure(double r) const
 {
     const double x = r / a_;
     switch (load_) {
-    case Load::Hertz:
-        return x < 1.0 ? amp_ * std::sqrt(1.0 - x * x) : 0.0;
-    case Load::UniformDisc:
-        return x < 1.0 ? amp_ : (x == 1.0 ? 0.5 * amp_ : 0.0);
+    case Load::Hertz: return x < 1.0 ? amp_ * std::sqrt(1.0 - x * x) : 0.0;
+    case Load::UniformDisc: return x < 1.0 ? amp_ : (x == 1.0 ? 0.5 * amp_ : 0.0);
     case Load::FlatPunch:
         if (x >= 1.0) return x == 1.0 ? HUGE_VAL : 0.0;
         return amp_ / (2.0 * std::numbers::pi * a_ * std::sqrt(a_ * a_ - r * r));
@@ -186,8 +183,7 @@ double Solution::meanInside(double r) const
         if (x < 1e-4) return amp_ * (0.5 - x * x / 8.0);
         // (a²/3r²)·(1 - (1 - r²/a²)^1.5), written without cancellation
         return -amp_ * std::expm1(1.5 * std::log1p(-x * x)) / (3.0 * x * x);
-    case Load::UniformDisc:
-        return x <= 1.0 ? 0.5 * amp_ : 0.5 * amp_ / (x * x);
+    case Load::UniformDisc: return x <= 1.0 ? 0.5 * amp_ : 0.5 * amp_ / (x * x);
     case Load::FlatPunch:
         if (x >= 1.0) return amp_ / (2.0 * pi * r * r);
         // (F/2πa r²)·(a - sqrt(a² - r²))
@@ -203,8 +199,8 @@ double Solution::loadTransform(double k) const
     case Load::Hertz: {
         // ∫0^a p0 sqrt(1 - r²/a²) J0(kr) r dr = p0 a² (sin s - s cos s)/s³
         const double s2 = s * s;
-        const double f = s < 1e-2 ? 1.0 / 3.0 - s2 / 30.0 + s2 * s2 / 840.0
-                                  : (std::sin(s) - s * std::cos(s)) / (s2 * s);
+        const double f =
+            s < 1e-2 ? 1.0 / 3.0 - s2 / 30.0 + s2 * s2 / 840.0 : (std::sin(s) - s * std::cos(s)) / (s2 * s);
         return amp_ * a_ * a_ * f;
     }
     case Load::UniformDisc:  // p0 a J1(ka)/k
@@ -341,8 +337,7 @@ void Solution::solveTransfer(double k, double* coeff) const
         x[i] = s / row[i][i];
     }
     for (int j = 0; j < n; ++j)
-        for (int q = 0; q < 4; ++q)
-            coeff[4 * j + q] = (j == n - 1 && q < 2) ? 0.0 : x[var(j, q)];
+        for (int q = 0; q < 4; ++q) coeff[4 * j + q] = (j == n - 1 && q < 2) ? 0.0 : x[var(j, q)];
 }
 
 Field Solution::at(double r, double z) const { return atInLayer(r, z, layerAt(z)); }

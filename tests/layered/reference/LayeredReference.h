@@ -8,16 +8,22 @@
 namespace LayeredReference {
 
 /// One layer: Young's modulus (GPa), Poisson's ratio, thickness (µm; ignored for the substrate).
-struct Layer { double E, nu, thickness; };
+struct Layer {
+    double E, nu, thickness;
+};
 
 /// Surface pressure: Hertz p0·sqrt(1-r²/a²), uniform p0 on r < a, or rigid flat punch F/(2πa·sqrt(a²-r²)).
 enum class Load { Hertz, UniformDisc, FlatPunch };
 
 /// Cylindrical field at a point: stresses (GPa, tension positive), displacements (µm, uz downwards).
-struct Field { double srr, stt, szz, srz, ur, uz; };
+struct Field {
+    double srr, stt, szz, srz, ur, uz;
+};
 
 /// Cartesian field at azimuth phi (x along phi = 0).
-struct CartesianField { double sxx, syy, szz, sxy, sxz, syz, ux, uy, uz; };
+struct CartesianField {
+    double sxx, syy, szz, sxy, sxz, syz, ux, uy, uz;
+};
 
 /// Rotates a cylindrical field to Cartesian components at azimuth phi (rad).
 CartesianField toCartesian(const Field& f, double phi);
@@ -47,10 +53,10 @@ public:
     int layerAt(double z) const;
 
 private:
-    void solveTransfer(double k, double* coeff) const;     // 4 coefficients per layer, unit load
-    double loadTransform(double k) const;                  // ∫ p(r) J0(kr) r dr
-    double meanInside(double r) const;                     // (1/r²) ∫0^r p(s) s ds
-    double surfacePotential(double r) const;               // ∫ p̄(k) J0(kr) dk
+    void solveTransfer(double k, double* coeff) const;  // 4 coefficients per layer, unit load
+    double loadTransform(double k) const;               // ∫ p(r) J0(kr) r dr
+    double meanInside(double r) const;                  // (1/r²) ∫0^r p(s) s ds
+    double surfacePotential(double r) const;            // ∫ p̄(k) J0(kr) dk
 
     std::vector<Layer> layers_;
     std::vector<double> top_;  // depth of each layer's top
