@@ -88,7 +88,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     ConfigFilesUnit::SetStandardParameter();
     ConfigFilesUnit::ProjectLoaded = [this] { BeginProject(); };
     ConnectHandlers();
-    resize(1360, 860);
+    resize(1500, 900);
 }
 
 TMainForm::~TMainForm()
@@ -293,7 +293,7 @@ void TMainForm::BuildForm()
     }
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({840, 520});
+    split->setSizes({840, 660});
     setCentralWidget(PageControl1);
 
     auto* status = Named(new QStatusBar(this), "StatusBar1");
