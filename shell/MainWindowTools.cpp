@@ -1,14 +1,17 @@
-// The tool pages of the main window: the critical-load, optimisation and cantilever windows are
-// created when their page is first shown and docked into it; their runs use the progress window.
+// The tool pages of the main window: the critical-load, optimisation, cantilever, profile and intrinsic-stress
+// windows are created when their page is first shown and docked into it; their runs use the progress window.
 
 #include "Main.h"
 #include "RunningInfo.h"
 
 #include "CantileverForm.h"
 #include "CritForm.h"
+#include "IntStressForm.h"
 #include "OptimForm.h"
+#include "ProfileForm.h"
 #include "SingleData.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,7 +33,7 @@ void PresentProgress(bool show, Tensoria::Feedback* feedback)
     closed = QObject::connect(w, &QObject::destroyed, [feedback] { feedback->cancel(); });
 }
 
-template <class Form> void Dock(QWidget* page, Form*& instance)
+template <class Form, class Instance> void Dock(QWidget* page, const Instance& instance)
 {
     if (instance || !page) return;
     auto* f = new Form(page);
@@ -63,16 +66,26 @@ void TMainForm::InstallToolPages()
     TCantileverForm::setResultCells = [](int line) {
         if (SingleData::SingleDataForm) SingleData::SingleDataForm->SetResultCells(line);
     };
+    TProfileForm::mainFriction = [] { return Parameter::Par.my; };
+    TIntStressForm::intStressLabelVisible = [](bool visible) {
+        if (!MainForm) return;
+        if (auto* label = MainForm->findChild<QLabel*>(QStringLiteral("IntStressLabel"))) label->setVisible(visible);
+    };
     auto* pages = findChild<QTabWidget*>(QStringLiteral("PageControl2"));
     if (!pages) return;
     connect(pages, &QTabWidget::currentChanged, this, [pages](int index) {
         QWidget* page = pages->widget(index);
         if (!page) return;
         const QString name = page->objectName();
-        if (name == QLatin1String("CapacityTabSheet")) Dock(page, CritForm);
-        if (name == QLatin1String("OptimizationTabSheet")) Dock(page, OptimForm);
-        if (name == QLatin1String("CCalcTabSheet"))
-            Dock(page->findChild<QWidget*>(QStringLiteral("CantileverPanel")), CantileverForm);
+        const auto panel = [page](const char* panelName) {
+            QWidget* p = page->findChild<QWidget*>(QLatin1String(panelName));
+            return p ? p : page;
+        };
+        if (name == QLatin1String("CapacityTabSheet")) Dock<TCritForm>(page, CritForm);
+        if (name == QLatin1String("OptimizationTabSheet")) Dock<TOptimForm>(page, OptimForm);
+        if (name == QLatin1String("CCalcTabSheet")) Dock<TCantileverForm>(panel("CantileverPanel"), CantileverForm);
+        if (name == QLatin1String("SurfaceTabSheet")) Dock<TProfileForm>(panel("SurfacePanel"), Profile::ProfileForm);
+        if (name == QLatin1String("IntStressTabSheet")) Dock<TIntStressForm>(panel("IntStressPanel"), IntStressForm);
     });
 }
 
