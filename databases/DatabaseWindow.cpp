@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -723,4 +724,35 @@ void TDatabaseWindow::closeEvent(QCloseEvent* e)
     shown_ = false;
     e->accept();
     emit Closed();
+}
+
+void TDatabaseWindow::ResetRangeFind(QLineEdit* word, QComboBox* fields, QLineEdit* min, QLineEdit* max,
+                                     QLabel* minLabel, QLabel* maxLabel)
+{
+    word->setText(R::General_none);
+    if (fields->count() > 0) {
+        fields->setItemText(0, R::General_none);
+        fields->setCurrentIndex(0);
+    }
+    CheckRangeFields(fields, min, max, minLabel, maxLabel);
+}
+
+void TDatabaseWindow::CheckRangeFields(QComboBox* fields, QLineEdit* min, QLineEdit* max, QLabel* minLabel,
+                                       QLabel* maxLabel)
+{
+    const bool range = fields->currentIndex() > 0;
+    if (!range) {
+        ++FindMark;
+        min->clear();
+        max->clear();
+        --FindMark;
+    }
+    for (QLineEdit* e : {min, max}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::Base));
+        e->setPalette(p);
+        e->setEnabled(range);
+    }
+    minLabel->setEnabled(range);
+    maxLabel->setEnabled(range);
 }

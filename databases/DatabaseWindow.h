@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -139,6 +140,11 @@ protected:
     static void FilterBoundKeys(QLineEdit* edit);
     /// Shows the placeholder `none` in the find edit while it is empty and unfocused.
     void InstallFindPlaceholder(QLineEdit* edit, bool quietly);
+    /// Puts a word edit and a field choice with bound edits back to `none`, then checks the bounds.
+    void ResetRangeFind(QLineEdit* word, QComboBox* fields, QLineEdit* min, QLineEdit* max, QLabel* minLabel,
+                        QLabel* maxLabel);
+    /// Enables the bound edits and labels only while a field is chosen; clears them (quietly) otherwise.
+    void CheckRangeFields(QComboBox* fields, QLineEdit* min, QLineEdit* max, QLabel* minLabel, QLabel* maxLabel);
     void ShowEmptyTableMessage(const QString& table) const;
     int CurrentID() const;
 

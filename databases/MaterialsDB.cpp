@@ -247,31 +247,12 @@ void TMaterialsForm::AllowEditFields(bool allow)
 
 void TMaterialsForm::ResetFindFields()
 {
-    FindTextEdit->setText(R::General_none);
-    if (FieldsComboBox->count() > 0) {
-        FieldsComboBox->setItemText(0, R::General_none);
-        FieldsComboBox->setCurrentIndex(0);
-    }
-    CheckSearchFields();
+    ResetRangeFind(FindTextEdit, FieldsComboBox, Edit_Min, Edit_Max, Label3, Label4);
 }
 
 void TMaterialsForm::CheckSearchFields()
 {
-    const bool range = FieldsComboBox->currentIndex() > 0;
-    if (!range) {
-        ++FindMark;
-        Edit_Min->clear();
-        Edit_Max->clear();
-        --FindMark;
-    }
-    for (QLineEdit* e : {Edit_Min, Edit_Max}) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, palette().color(QPalette::Base));
-        e->setPalette(p);
-        e->setEnabled(range);
-    }
-    Label3->setEnabled(range);
-    Label4->setEnabled(range);
+    CheckRangeFields(FieldsComboBox, Edit_Min, Edit_Max, Label3, Label4);
 }
 
 void TMaterialsForm::FindTextEditChange(QObject* sender)

@@ -1,5 +1,7 @@
 #include "LineCalculation.h"
 
+#include "SweepTally.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -169,25 +171,10 @@ LineResult ComputeLine(const LineInput& in, const EvaluatorFactory& factory, dou
             for (std::size_t k = 0; k < nslots; ++k)
                 if (nd2[k] > 0) vl[k] = previous;
         }
-        if (v > out.smax) {
-            out.smax = v;
-            out.imax = i + 1;
-        }
-        if (v < out.smin) {
-            out.smin = v;
-            out.imin = i + 1;
-        }
-        sum += v;
-        ++out.counted;
-        out.layers.add(hh, z, v, c, 0);
+        TallyValue(out, sum, hh, z, v, i, c, 0);
         if (in.scatter) {
             auto jump = [&](std::size_t k) {
-                const double d1 = vl[k] - vl2[k], d2 = v - vl[k];
-                if ((d1 > 0.003 && d2 < -0.003) || (d1 < -0.003 && d2 > 0.003)) {
-                    delta[k] += v > 1 ? std::fabs(d2 / v) + std::fabs(d1 / v) : std::fabs(d2) + std::fabs(d1);
-                    nd[k] += 2;
-                }
-                out.rise = std::max(out.rise, d2);
+                out.rise = std::max(out.rise, TallyJump(vl2[k], vl[k], v, 0.003, delta[k], nd[k]));
             };
             if (!alongZ) {
                 if (seen >= 3) jump(0);
@@ -203,11 +190,7 @@ LineResult ComputeLine(const LineInput& in, const EvaluatorFactory& factory, dou
     if (out.counted > 0) out.average = sum / double(out.counted);
     if (in.scatter) {
         double S = 0, N = 0;
-        for (std::size_t k = 0; k < nslots; ++k) {
-            if (nd[k] > 0) delta[k] /= nd[k];
-            S += nd[k] * delta[k];
-            N += nd[k];
-        }
+        SumJumps(delta, nd, S, N);
         out.scatter = N > 0 ? S / N : 0;
         out.scatterWarning = (out.scatter > 0.05 && N > 8) || out.rise > 40;
     }

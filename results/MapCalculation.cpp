@@ -1,5 +1,7 @@
 #include "MapCalculation.h"
 
+#include "SweepTally.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -221,27 +223,12 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                 for (std::size_t k = 0; k < nk; ++k)
                     if (nd2[k] > 0) vl[k] = current;
             }
-            if (v > out.smax) {
-                out.smax = v;
-                out.imax = idx + 1;
-            }
-            if (v < out.smin) {
-                out.smin = v;
-                out.imin = idx + 1;
-            }
-            sum += v;
-            ++out.counted;
-            out.layers.add(hh, d, v, out.outer[io], out.inner[ii]);
+            TallyValue(out, sum, hh, d, v, idx, out.outer[io], out.inner[ii]);
             if (in.scatter) {
                 for (std::size_t k = 0; k < (depth ? nslots : 1); ++k) {
                     if (depth && !(k + 1 < hh.size() && hh[k + 1] < d && d < hh[k])) continue;
                     if (++nd2[k] <= 2) continue;
-                    const double zw2 = vl[k] - vl2[k], zw = v - vl[k];
-                    if ((zw2 > 0.01 && zw < -0.01) || (zw2 < -0.01 && zw > 0.01)) {
-                        delta[k] += v > 1 ? std::fabs(zw) / v + std::fabs(zw2) / v : std::fabs(zw) + std::fabs(zw2);
-                        nd[k] += 2;
-                    }
-                    out.dmax = std::max(out.dmax, zw);
+                    out.dmax = std::max(out.dmax, TallyJump(vl2[k], vl[k], v, 0.01, delta[k], nd[k]));
                 }
             }
             current = v;
@@ -250,11 +237,7 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     if (out.counted > 0) out.average = sum / double(out.counted);
     if (in.scatter) {
         double S = 0, N = 0;
-        for (std::size_t k = 0; k < nslots; ++k) {
-            if (nd[k] > 0) delta[k] /= nd[k];
-            S += nd[k] * delta[k];
-            N += nd[k];
-        }
+        SumJumps(delta, nd, S, N);
         const double M = double(out.counted);
         if (N > 0 && M > 0) S = S / N / std::sqrt(M);
         out.scatter = S;
