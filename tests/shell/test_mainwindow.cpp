@@ -661,10 +661,11 @@ private slots:
         GraphForm->SetGraphMode();
         f.NewCalculation();
         QVERIFY(GraphForm->CalculationRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(!RunningInfoForm.isNull() && RunningInfoForm->isVisible(), 3000);
+        // Generous time-outs: a loaded machine sets the solver up slowly.
+        QTRY_VERIFY_WITH_TIMEOUT(!RunningInfoForm.isNull() && RunningInfoForm->isVisible(), 20000);
         QVERIFY(!inputs->isEnabled());
         RunningInfoForm->CancelButton->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!GraphForm->CalculationRunning(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!GraphForm->CalculationRunning(), 20000);
         QVERIFY(inputs->isEnabled());
         QTRY_VERIFY(RunningInfoForm.isNull() || !RunningInfoForm->isVisible());
         QVERIFY(messages.isEmpty());
