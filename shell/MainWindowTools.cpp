@@ -5,6 +5,8 @@
 #include "RunningInfo.h"
 
 #include "CantileverForm.h"
+#include "ChartModel.h"
+#include "ChartWindowFrame.h"
 #include "CritForm.h"
 #include "IntStressForm.h"
 #include "OptimForm.h"
@@ -67,6 +69,10 @@ void TMainForm::InstallToolPages()
         if (SingleData::SingleDataForm) SingleData::SingleDataForm->SetResultCells(line);
     };
     TProfileForm::mainFriction = [] { return Parameter::Par.my; };
+    // The copy buttons of the tool charts fill the next of the comparison panels.
+    Tools::ChartFrameHooks::copyGraphToPanel = [](Results::ChartDocument* chart) {
+        if (MainForm && chart) MainForm->CopyGraphToPanel(chart->model());
+    };
     TIntStressForm::intStressLabelVisible = [](bool visible) {
         if (!MainForm) return;
         if (auto* label = MainForm->findChild<QLabel*>(QStringLiteral("IntStressLabel"))) label->setVisible(visible);

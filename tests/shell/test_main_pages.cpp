@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "AutoRange.h"
+#include "ChartWindowFrame.h"
 #include "ConfigFilesUnit.h"
 #include "Configuration.h"
 #include "DBModulX.h"
@@ -371,6 +372,22 @@ private slots:
     }
 
     // Copies, deletion and clearing place each chart into the panel of its position.
+    void toolChartsCopyIntoTheNextPanel()
+    {
+        Start();
+        QVERIFY(Tools::ChartFrameHooks::copyGraphToPanel);
+        Results::ChartDocument chart;
+        chart.update([](Results::ChartModel& m) {
+            Results::Series& s = m.add(Results::SeriesKind::Line, "LineSeries");
+            s.x = {0, 1, 2};
+            s.y = {3, 4, 5};
+        });
+        Tools::ChartFrameHooks::copyGraphToPanel(&chart);
+        QCOMPARE(form_->ComparisonChart(1).series.size(), std::size_t(1));
+        QCOMPARE(form_->ComparisonChart(1).series.at(0).y, (std::vector<double>{3, 4, 5}));
+        QVERIFY(!Get<QWidget>("Chart1")->isHidden());
+    }
+
     void comparisonCharts()
     {
         Start();
