@@ -343,6 +343,20 @@ void ChartPlotView::rebuild()
         }
     }
 
+    // A long legend of colour steps stands beside the map, not over it (when the right axis leaves room).
+    QCPAxisRect* rect = plot_->axisRect();
+    const bool beside =
+        m.legend.visible && m.legend.pointValues && !m.legend.customPosition && !plot_->yAxis2->visible();
+    if (beside) {
+        const int width = plot_->legend->minimumOuterSizeHint().width() + 8;
+        rect->setAutoMargins(QCP::msLeft | QCP::msTop | QCP::msBottom);
+        rect->setMargins(QMargins(0, 0, width, 0));
+        inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
+        inset->setInsetRect(0, QRectF(1.0, 0.0, 0.0, 0.0));
+    } else {
+        rect->setAutoMargins(QCP::msAll);
+    }
+
     const std::pair<QCPAxis*, const Axis*> axes[] = {{plot_->xAxis, &m.axis(BottomAxis)},
                                                      {plot_->yAxis, &m.axis(LeftAxis)},
                                                      {plot_->xAxis2, &m.axis(TopAxis)},
