@@ -357,12 +357,23 @@ private slots:
         const double e0 = Mat[0].E;
         auto* grid = Get<QTableWidget>("MatNextGrid");
         grid->setCurrentCell(0, 1);
-        QTimer::singleShot(50, this, [this] { Get<QTabWidget>("PageControl1")->setCurrentIndex(0); });
+        // Each action waits until the choice waits for the materials window (a loaded machine shows it slowly).
+        const auto whileWaiting = [this](std::function<void()> act) {
+            auto* timer = new QTimer(this);
+            connect(timer, &QTimer::timeout, this, [this, timer, act] {
+                if (!form_->TransferringData) return;
+                timer->deleteLater();
+                timer->stop();
+                act();
+            });
+            timer->start(20);
+        };
+        whileWaiting([this] { Get<QTabWidget>("PageControl1")->setCurrentIndex(0); });
         form_->ChooseFromDatabaseClick();
         QCOMPARE(Mat[0].E, e0);
         QVERIFY(!form_->TransferringData);
 
-        QTimer::singleShot(50, this, [] {
+        whileWaiting([] {
             if (MaterialsForm) MaterialsForm->TransferBitBtnClick();
         });
         form_->ChooseFromDatabaseClick();
