@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -609,6 +610,32 @@ QString TDatabaseWindow::CheckNumbersInput(QLineEdit* edit)
 }
 
 void TDatabaseWindow::FilterBoundKeys(QLineEdit* edit) { edit->setProperty("boundKeys", true); }
+
+TDatabaseWindow::RangeEdits TDatabaseWindow::AddRangeEdits(QGridLayout* grid, QWidget* box, int column,
+                                                          QBoxLayout* resetRow)
+{
+    auto label = [box](const char* name, const char* text) {
+        auto* l = new QLabel(QString::fromUtf8(text), box);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto edit = [this, box](const char* name) {
+        auto* e = new QLineEdit(box);
+        e->setObjectName(QString::fromLatin1(name));
+        FilterBoundKeys(e);
+        e->installEventFilter(this);
+        return e;
+    };
+    RangeEdits r{label("Label3", "between Min."), label("Label4", "Max."), edit("Edit_Min"), edit("Edit_Max")};
+    grid->addWidget(r.minLabel, 0, column);
+    grid->addWidget(r.min, 1, column);
+    grid->addWidget(r.maxLabel, 0, column + 1);
+    grid->addWidget(r.max, 1, column + 1);
+    Reset_BitBtn = new QPushButton(QStringLiteral("Reset"), FindPanel);
+    Reset_BitBtn->setObjectName(QStringLiteral("Reset_BitBtn"));
+    resetRow->addWidget(Reset_BitBtn);
+    return r;
+}
 
 void TDatabaseWindow::InstallFindPlaceholder(QLineEdit* edit, bool quietly)
 {

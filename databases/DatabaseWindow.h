@@ -14,6 +14,8 @@
 #include <vector>
 
 class QComboBox;
+class QBoxLayout;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -138,6 +140,14 @@ protected:
     static QString CheckNumbersInput(QLineEdit* edit);
     /// Drops keys other than digits, signs, separators and backspace in the edit.
     static void FilterBoundKeys(QLineEdit* edit);
+    /// The bound part of a find panel: "between Min." and "Max." over their edits in columns
+    /// column and column + 1 of grid, keys filtered and watched by this window; then Reset_BitBtn
+    /// at the end of resetRow.
+    struct RangeEdits {
+        QLabel *minLabel, *maxLabel;
+        QLineEdit *min, *max;
+    };
+    RangeEdits AddRangeEdits(QGridLayout* grid, QWidget* box, int column, QBoxLayout* resetRow);
     /// Shows the placeholder `none` in the find edit while it is empty and unfocused.
     void InstallFindPlaceholder(QLineEdit* edit, bool quietly);
     /// Puts a word edit and a field choice with bound edits back to `none`, then checks the bounds.

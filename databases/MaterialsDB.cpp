@@ -86,24 +86,12 @@ TMaterialsForm::TMaterialsForm(QWidget* parent) : TDatabaseWindow(parent)
     FieldsComboBox = new QComboBox(GroupBox_Search);
     FieldsComboBox->setObjectName(QStringLiteral("FieldsComboBox"));
     g->addWidget(FieldsComboBox, 1, 1);
-    Label3 = label(GroupBox_Search, "Label3", "between Min.");
-    g->addWidget(Label3, 0, 2);
-    Edit_Min = new QLineEdit(GroupBox_Search);
-    Edit_Min->setObjectName(QStringLiteral("Edit_Min"));
-    g->addWidget(Edit_Min, 1, 2);
-    Label4 = label(GroupBox_Search, "Label4", "Max.");
-    g->addWidget(Label4, 0, 3);
-    Edit_Max = new QLineEdit(GroupBox_Search);
-    Edit_Max->setObjectName(QStringLiteral("Edit_Max"));
-    g->addWidget(Edit_Max, 1, 3);
-    Reset_BitBtn = new QPushButton(QStringLiteral("Reset"), FindPanel);
-    Reset_BitBtn->setObjectName(QStringLiteral("Reset_BitBtn"));
-    findLayout->addWidget(Reset_BitBtn);
+    const RangeEdits range = AddRangeEdits(g, GroupBox_Search, 2, findLayout);
+    Label3 = range.minLabel;
+    Label4 = range.maxLabel;
+    Edit_Min = range.min;
+    Edit_Max = range.max;
     InstallFindPlaceholder(FindTextEdit, true);
-    for (QLineEdit* e : {Edit_Min, Edit_Max}) {
-        FilterBoundKeys(e);
-        e->installEventFilter(this);
-    }
     connect(Reset_BitBtn, &QPushButton::clicked, this, [this] { Reset_DataFilter(); });
     connect(FindTextEdit, &QLineEdit::textChanged, this, [this] { FindTextEditChange(FindTextEdit); });
     connect(Edit_Min, &QLineEdit::textChanged, this, [this] { FindTextEditChange(Edit_Min); });

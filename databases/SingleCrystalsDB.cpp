@@ -68,25 +68,14 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     FieldsComboBox = new QComboBox(GroupBox2);
     FieldsComboBox->setObjectName(QStringLiteral("FieldsComboBox"));
     g->addWidget(FieldsComboBox, 1, 1);
-    Label3 = label(GroupBox2, QStringLiteral("Label3"), QStringLiteral("between Min."));
-    g->addWidget(Label3, 0, 2);
-    Edit_Min = new QLineEdit(GroupBox2);
-    Edit_Min->setObjectName(QStringLiteral("Edit_Min"));
-    g->addWidget(Edit_Min, 1, 2);
-    Label4 = label(GroupBox2, QStringLiteral("Label4"), QStringLiteral("Max."));
-    g->addWidget(Label4, 0, 3);
-    Edit_Max = new QLineEdit(GroupBox2);
-    Edit_Max->setObjectName(QStringLiteral("Edit_Max"));
-    g->addWidget(Edit_Max, 1, 3);
-    Reset_BitBtn = new QPushButton(QStringLiteral("Reset"), FindPanel);
-    Reset_BitBtn->setObjectName(QStringLiteral("Reset_BitBtn"));
-    findLayout->addWidget(Reset_BitBtn);
+    const RangeEdits range = AddRangeEdits(g, GroupBox2, 2, findLayout);
+    Label3 = range.minLabel;
+    Label4 = range.maxLabel;
+    Edit_Min = range.min;
+    Edit_Max = range.max;
     InstallFindPlaceholder(FindTextEdit, false);
-    for (QLineEdit* e : {Edit_Min, Edit_Max}) {
-        FilterBoundKeys(e);
-        e->installEventFilter(this);
+    for (QLineEdit* e : {Edit_Min, Edit_Max})
         connect(e, &QLineEdit::textChanged, this, [this] { FindTextEditChange(); });
-    }
     connect(Reset_BitBtn, &QPushButton::clicked, this, [this] { Reset_DataFilter(); });
     connect(FindTextEdit, &QLineEdit::textChanged, this, [this] { FindTextEditChange(); });
     connect(FieldsComboBox, &QComboBox::currentIndexChanged, this, [this] { FindTextEditChange(); });

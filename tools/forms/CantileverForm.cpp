@@ -29,14 +29,6 @@ namespace {
 
 const QString kSeries[3] = {QStringLiteral("Series1"), QStringLiteral("Series2"), QStringLiteral("Series3")};
 
-QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text, bool on)
-{
-    auto* b = new QCheckBox(text, parent);
-    b->setObjectName(name);
-    b->setChecked(on);
-    return b;
-}
-
 QSpinBox* Spin(QWidget* parent, const QString& name, int value)
 {
     auto* s = new QSpinBox(parent);
@@ -73,24 +65,17 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
     F1SpinEdit = Spin(this, QStringLiteral("F1SpinEdit"), 1);
     F2SpinEdit = Spin(this, QStringLiteral("F2SpinEdit"), 2);
     F3SpinEdit = Spin(this, QStringLiteral("F3SpinEdit"), 3);
-    F1CheckBox = CheckBox(this, QStringLiteral("F1CheckBox"), QStringLiteral("Show frequency"), true);
-    F2CheckBox = CheckBox(this, QStringLiteral("F2CheckBox"), QStringLiteral("Show frequency"), false);
-    F3CheckBox = CheckBox(this, QStringLiteral("F3CheckBox"), QStringLiteral("Show frequency"), false);
-    PointMarks = CheckBox(this, QStringLiteral("PointMarks"), QStringLiteral("Point marks"), true);
-    WithTitle = CheckBox(this, QStringLiteral("WithTitle"), QStringLiteral("Show title"), true);
-    WithFoot = CheckBox(this, QStringLiteral("WithFoot"), QStringLiteral("Show footer"), false);
-    PrintGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1,
-                                              QStringLiteral("Print graph without printer menu"));
-    CopyCompareButton = Tools::MakeSpeedButton(this, QStringLiteral("CopyCompareButton"), 2,
-                                               QStringLiteral("Copy curve to comparison window "));
-    SaveGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
-                                             QStringLiteral("Save graph in text, EXCEL or image file"));
-    SpeedButton1 = Tools::MakeSpeedButton(this, QStringLiteral("SpeedButton1"), 0,
-                                          QStringLiteral("Copy graph to Comparison page"));
-    PrintGraphButton->setText(QStringLiteral("Print"));
-    CopyCompareButton->setText(QStringLiteral("Compare"));
-    SaveGraphButton->setText(QStringLiteral("Save"));
-    SpeedButton1->setText(QStringLiteral("Panel"));
+    F1CheckBox = Tools::MakeCheckBox(this, QStringLiteral("F1CheckBox"), QStringLiteral("Show frequency"), true);
+    F2CheckBox = Tools::MakeCheckBox(this, QStringLiteral("F2CheckBox"), QStringLiteral("Show frequency"), false);
+    F3CheckBox = Tools::MakeCheckBox(this, QStringLiteral("F3CheckBox"), QStringLiteral("Show frequency"), false);
+    const Tools::FrameControls controls = Tools::MakeFrameControls(this);
+    PointMarks = controls.pointMarks;
+    WithTitle = controls.withTitle;
+    WithFoot = controls.withFoot;
+    PrintGraphButton = controls.print;
+    CopyCompareButton = controls.compare;
+    SaveGraphButton = controls.save;
+    SpeedButton1 = controls.panel;
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Chart1 = new Results::ChartPlotView(this);
@@ -137,9 +122,7 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
     Chart1->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {false, {kSeries[0], kSeries[1], kSeries[2]}});
     frame_->busy = [this] { return berechne; };
-    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton}) frame_->bindExport(b);
-    frame_->bindCopyToPanel(SpeedButton1);
-    frame_->bindToggles(WithTitle, WithFoot, PointMarks);
+    frame_->bindControls(controls);
     int i = 0;
     for (QCheckBox* box : {F1CheckBox, F2CheckBox, F3CheckBox}) {
         connect(box, &QCheckBox::toggled, this, [this, i](bool on) {

@@ -92,6 +92,14 @@ void ChartWindowFrame::bindToggles(QCheckBox* withTitle, QCheckBox* withFoot, QC
         if (b) connect(b, &QCheckBox::toggled, this, [this] { applyToggles(); });
 }
 
+void ChartWindowFrame::bindControls(const FrameControls& c)
+{
+    for (QToolButton* b : {c.print, c.compare, c.save})
+        if (b) bindExport(b);
+    if (c.panel) bindCopyToPanel(c.panel);
+    bindToggles(c.withTitle, c.withFoot, c.pointMarks);
+}
+
 void ChartWindowFrame::applyToggles()
 {
     chart_->update([this](Results::ChartModel& m) {
@@ -142,6 +150,36 @@ QToolButton* MakeSpeedButton(QWidget* parent, const QString& name, int tag, cons
     b->setToolTip(hint);
     b->setAutoRaise(true);
     return b;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text, bool checked)
+{
+    auto* b = new QCheckBox(text, parent);
+    b->setObjectName(name);
+    b->setChecked(checked);
+    return b;
+}
+
+FrameControls MakeFrameControls(QWidget* parent, unsigned which)
+{
+    FrameControls c;
+    auto button = [&](unsigned bit, const char* name, int tag, const char* hint, const char* text) -> QToolButton* {
+        if (!(which & bit)) return nullptr;
+        QToolButton* b = MakeSpeedButton(parent, QString::fromLatin1(name), tag, QString::fromLatin1(hint));
+        b->setText(QString::fromLatin1(text));
+        return b;
+    };
+    c.print = button(FrameControls::Print, "PrintGraphButton", 1, "Print graph without printer menu", "Print");
+    c.compare = button(FrameControls::Compare, "CopyCompareButton", 2, "Copy curve to comparison window ", "Compare");
+    c.save = button(FrameControls::Save, "SaveGraphButton", 3, "Save graph in text, EXCEL or image file", "Save");
+    c.panel = button(FrameControls::Panel, "SpeedButton1", 0, "Copy graph to Comparison page", "Panel");
+    if (which & FrameControls::PointMarks)
+        c.pointMarks = MakeCheckBox(parent, QStringLiteral("PointMarks"), QStringLiteral("Point marks"), true);
+    if (which & FrameControls::Title)
+        c.withTitle = MakeCheckBox(parent, QStringLiteral("WithTitle"), QStringLiteral("Show title"), true);
+    if (which & FrameControls::Foot)
+        c.withFoot = MakeCheckBox(parent, QStringLiteral("WithFoot"), QStringLiteral("Show footer"), false);
+    return c;
 }
 
 }  // namespace Tools

@@ -24,6 +24,8 @@ class ChartPlotView;
 
 namespace Tools {
 
+struct FrameControls;
+
 /// Links to the graph commander (its instance when it exists) and to the main window (empty until set).
 struct ChartFrameHooks {
     /// Makes chart (nullptr: none) the commander's target under the window's caption.
@@ -58,6 +60,8 @@ public:
     void bindCopyToPanel(QAbstractButton* button);
     /// Binds the toggles (any may be null).
     void bindToggles(QCheckBox* withTitle, QCheckBox* withFoot, QCheckBox* pointMarks);
+    /// Binds the export buttons, the panel button and the toggles that exist.
+    void bindControls(const FrameControls& controls);
     /// Registers the chart with the commander (activation, chart click).
     void registerChart();
     /// Applies the toggles to the chart model (after it was rebuilt).
@@ -79,5 +83,20 @@ private:
 
 /// A speed button of the frame: a flat tool button with objectName, tag and hint.
 QToolButton* MakeSpeedButton(QWidget* parent, const QString& name, int tag, const QString& hint);
+
+/// A named check box with its caption and state.
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text, bool checked);
+
+/// The frame's standard controls a window asks for (null where not asked).
+struct FrameControls {
+    enum Which : unsigned { Print = 1, Compare = 2, Save = 4, Panel = 8, PointMarks = 16, Title = 32, Foot = 64, All = 127 };
+    QToolButton *print = nullptr, *compare = nullptr, *save = nullptr, *panel = nullptr;
+    QCheckBox *pointMarks = nullptr, *withTitle = nullptr, *withFoot = nullptr;
+};
+
+/// Creates the asked controls with their names, captions and hints: PrintGraphButton (tag 1),
+/// CopyCompareButton (2), SaveGraphButton (3), SpeedButton1 (copy to a panel), PointMarks and
+/// WithTitle checked, WithFoot clear.
+FrameControls MakeFrameControls(QWidget* parent, unsigned which = FrameControls::All);
 
 }  // namespace Tools

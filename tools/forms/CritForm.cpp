@@ -81,26 +81,14 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
     StepsSpinEdit = new QSpinBox(this);
     StepsSpinEdit->setObjectName(QStringLiteral("StepsSpinEdit"));
     StepsSpinEdit->setRange(1, 1000);
-    PointMarks = new QCheckBox(QStringLiteral("Point marks"), this);
-    PointMarks->setObjectName(QStringLiteral("PointMarks"));
-    PointMarks->setChecked(true);
-    WithTitle = new QCheckBox(QStringLiteral("Show title"), this);
-    WithTitle->setObjectName(QStringLiteral("WithTitle"));
-    WithTitle->setChecked(true);
-    WithFoot = new QCheckBox(QStringLiteral("Show footer"), this);
-    WithFoot->setObjectName(QStringLiteral("WithFoot"));
-    PrintGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1,
-                                              QStringLiteral("Print graph without printer menu"));
-    CopyCompareButton = Tools::MakeSpeedButton(this, QStringLiteral("CopyCompareButton"), 2,
-                                               QStringLiteral("Copy curve to comparison window "));
-    SaveGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
-                                             QStringLiteral("Save graph in text, EXCEL or image file"));
-    SpeedButton1 = Tools::MakeSpeedButton(this, QStringLiteral("SpeedButton1"), 0,
-                                          QStringLiteral("Copy graph to Comparison page"));
-    PrintGraphButton->setText(QStringLiteral("Print"));
-    CopyCompareButton->setText(QStringLiteral("Compare"));
-    SaveGraphButton->setText(QStringLiteral("Save"));
-    SpeedButton1->setText(QStringLiteral("Panel"));
+    const Tools::FrameControls controls = Tools::MakeFrameControls(this);
+    PointMarks = controls.pointMarks;
+    WithTitle = controls.withTitle;
+    WithFoot = controls.withFoot;
+    PrintGraphButton = controls.print;
+    CopyCompareButton = controls.compare;
+    SaveGraphButton = controls.save;
+    SpeedButton1 = controls.panel;
     Button1 = new QPushButton(QStringLiteral("&Calculation"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setToolTip(QStringLiteral("Start calculation"));
@@ -150,9 +138,7 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
     Chart1->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {true, {QStringLiteral("Series1")}});
     frame_->busy = [this] { return berechne; };
-    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton}) frame_->bindExport(b);
-    frame_->bindCopyToPanel(SpeedButton1);
-    frame_->bindToggles(WithTitle, WithFoot, PointMarks);
+    frame_->bindControls(controls);
 
     // The project's values stay as they are; only a model without a range gets the usual one.
     if (!(Parameter::Rmin > 0) || !(Parameter::Rmax > 0) || Parameter::Rsteps < 1) {

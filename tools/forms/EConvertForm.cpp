@@ -3,6 +3,7 @@
 #include "FormTranslation.h"
 #include "Parameter.h"
 #include "RealEdit.h"
+#include "ToolWidgets.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -17,18 +18,6 @@ QPointer<TEConvertForm> EConvertForm;
 namespace {
 
 using ElasticConstants::TConverter;
-
-TRealEdit* NewEdit(QWidget* parent, const char* name, double lo, double hi)
-{
-    auto* e = new TRealEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->SetDigits(4);
-    e->SetPrecision(5);
-    e->SetMinReal(lo);
-    e->SetMaxReal(hi);
-    e->SetWithLimit(true);
-    return e;
-}
 
 QLabel* NewLabel(QWidget* parent, const char* name, const char* text)
 {
@@ -45,18 +34,18 @@ TEConvertForm::TEConvertForm(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Modulus Converter"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    E_Ind = NewEdit(this, "E_Ind", 0.001, 1e6);
-    n_Ind = NewEdit(this, "n_Ind", 0, 0.5);
-    E_Sub = NewEdit(this, "E_Sub", TConverter::MinSampleE, TConverter::MaxSampleE);
-    n_Sub = NewEdit(this, "n_Sub", 0.0001, 0.5);
-    E_red = NewEdit(this, "E_red", 0.0001, conv.Ei);
+    E_Ind = Tools::MakeLimitedEdit(this, "E_Ind", 0.001, 1e6);
+    n_Ind = Tools::MakeLimitedEdit(this, "n_Ind", 0, 0.5);
+    E_Sub = Tools::MakeLimitedEdit(this, "E_Sub", TConverter::MinSampleE, TConverter::MaxSampleE);
+    n_Sub = Tools::MakeLimitedEdit(this, "n_Sub", 0.0001, 0.5);
+    E_red = Tools::MakeLimitedEdit(this, "E_red", 0.0001, conv.Ei);
     E_red->setToolTip(QStringLiteral("Input changes sample modulus"));
-    Bulk = NewEdit(this, "Bulk", 0.0001, 10000);
-    Shear = NewEdit(this, "Shear", 0.0001, 10000);
-    HaerteEdit = NewEdit(this, "HaerteEdit", 0.0001, 100);
-    Yield = NewEdit(this, "Yield", 0, 1e6);
+    Bulk = Tools::MakeLimitedEdit(this, "Bulk", 0.0001, 10000);
+    Shear = Tools::MakeLimitedEdit(this, "Shear", 0.0001, 10000);
+    HaerteEdit = Tools::MakeLimitedEdit(this, "HaerteEdit", 0.0001, 100);
+    Yield = Tools::MakeLimitedEdit(this, "Yield", 0, 1e6);
     Yield->setReadOnly(true);
-    RatioEdit = NewEdit(this, "RatioEdit", 0, 1e6);
+    RatioEdit = Tools::MakeLimitedEdit(this, "RatioEdit", 0, 1e6);
     RatioEdit->setReadOnly(true);
 
     auto* main = new QVBoxLayout(this);

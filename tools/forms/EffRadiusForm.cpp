@@ -4,6 +4,7 @@
 #include "Parameter.h"
 #include "ParameterUnits.h"
 #include "RealEdit.h"
+#include "ToolWidgets.h"
 #include "RessourceStringUnit.h"
 
 #include <QApplication>
@@ -18,18 +19,6 @@ namespace {
 
 double LengthFactor() { return Parameter::LengthFak[Parameter::BasicUnits.iLength]; }
 
-TRealEdit* NewEdit(QWidget* parent, const char* name, double lo, double hi)
-{
-    auto* e = new TRealEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->SetDigits(4);
-    e->SetPrecision(5);
-    e->SetMinReal(lo);
-    e->SetMaxReal(hi);
-    e->SetWithLimit(true);
-    return e;
-}
-
 }  // namespace
 
 TEffRadiusForm::TEffRadiusForm(QWidget* parent) : QDialog(parent)
@@ -39,9 +28,9 @@ TEffRadiusForm::TEffRadiusForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Effective radius calculation"));
     setAttribute(Qt::WA_DeleteOnClose);
     const double limit = EffRadius::TEffRadiusCalc::Limit;
-    Radius1RealEdit = NewEdit(this, "Radius1RealEdit", -limit, limit);
-    Radius2RealEdit = NewEdit(this, "Radius2RealEdit", -limit, limit);
-    EffRadiusRealEdit = NewEdit(this, "EffRadiusRealEdit", EffRadius::MinUsableRadius, limit);
+    Radius1RealEdit = Tools::MakeLimitedEdit(this, "Radius1RealEdit", -limit, limit);
+    Radius2RealEdit = Tools::MakeLimitedEdit(this, "Radius2RealEdit", -limit, limit);
+    EffRadiusRealEdit = Tools::MakeLimitedEdit(this, "EffRadiusRealEdit", EffRadius::MinUsableRadius, limit);
     const QString unit = Parameter::LengthUnit[Parameter::BasicUnits.iLength];
     auto* grid = new QGridLayout(this);
     const auto row = [&](int r, const char* name, const QString& text, TRealEdit* edit) {

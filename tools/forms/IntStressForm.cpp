@@ -145,12 +145,11 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
     ResultsCheckBox = new QCheckBox(QStringLiteral("Show layer positions"), this);
     ResultsCheckBox->setObjectName(QStringLiteral("ResultsCheckBox"));
     ResultsCheckBox->setChecked(true);
-    PointMarks = new QCheckBox(QStringLiteral("Point marks"), this);
-    PointMarks->setObjectName(QStringLiteral("PointMarks"));
-    PointMarks->setChecked(true);
-    WithTitle = new QCheckBox(QStringLiteral("Show title"), this);
-    WithTitle->setObjectName(QStringLiteral("WithTitle"));
-    WithTitle->setChecked(true);
+    using Control = Tools::FrameControls;
+    const Control controls = Tools::MakeFrameControls(
+        this, Control::Print | Control::Compare | Control::Save | Control::PointMarks | Control::Title);
+    PointMarks = controls.pointMarks;
+    WithTitle = controls.withTitle;
     DirectionPanel = new QWidget(this);
     DirectionPanel->setObjectName(QStringLiteral("DirectionPanel"));
     DirectionPanel->setFixedSize(180, 150);
@@ -162,15 +161,9 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
     RightSpeedButton = Arrow(DirectionPanel, QStringLiteral("RightSpeedButton"), Qt::RightArrow);
     UpSpeedButton = Arrow(DirectionPanel, QStringLiteral("UpSpeedButton"), Qt::UpArrow);
     DownSpeedButton = Arrow(DirectionPanel, QStringLiteral("DownSpeedButton"), Qt::DownArrow);
-    PrintGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1,
-                                              QStringLiteral("Print graph without printer menu"));
-    CopyCompareButton = Tools::MakeSpeedButton(this, QStringLiteral("CopyCompareButton"), 2,
-                                               QStringLiteral("Copy curve to comparison window "));
-    SaveGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
-                                             QStringLiteral("Save graph in text, EXCEL or image file"));
-    PrintGraphButton->setText(QStringLiteral("Print"));
-    CopyCompareButton->setText(QStringLiteral("Compare"));
-    SaveGraphButton->setText(QStringLiteral("Save"));
+    PrintGraphButton = controls.print;
+    CopyCompareButton = controls.compare;
+    SaveGraphButton = controls.save;
     Chart1 = new Results::ChartPlotView(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setMinimumSize(420, 360);
@@ -219,8 +212,7 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
     Chart1->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {false, {kProfile}});
     frame_->busy = [this] { return berechne; };
-    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton}) frame_->bindExport(b);
-    frame_->bindToggles(WithTitle, nullptr, PointMarks);
+    frame_->bindControls(controls);
     Chart1->plot()->installEventFilter(this);
     Chart1->plot()->setCursor(Qt::PointingHandCursor);
 

@@ -1,5 +1,7 @@
 #include "ToolWidgets.h"
 
+#include "RealEdit.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
@@ -27,6 +29,18 @@ int RadioGroup::itemIndex() const { return group_->checkedId(); }
 void RadioGroup::setItemIndex(int i)
 {
     if (QAbstractButton* b = group_->button(i)) b->setChecked(true);
+}
+
+TRealEdit* MakeLimitedEdit(QWidget* parent, const char* name, double lo, double hi)
+{
+    auto* e = new TRealEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->SetDigits(4);
+    e->SetPrecision(5);
+    e->SetMinReal(lo);
+    e->SetMaxReal(hi);
+    e->SetWithLimit(true);
+    return e;
 }
 
 }  // namespace Tools

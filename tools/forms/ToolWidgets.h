@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QButtonGroup;
+class TRealEdit;
 
 namespace Tools {
 
@@ -24,5 +25,8 @@ signals:
 private:
     QButtonGroup* group_;
 };
+
+/// A named numeric edit (4 digits, 5 significant places) limited to [lo, hi].
+TRealEdit* MakeLimitedEdit(QWidget* parent, const char* name, double lo, double hi);
 
 }  // namespace Tools
