@@ -201,26 +201,17 @@ LineRun RunLine(const Parameter::Model& snapshot, const LineInput& in, Tensoria:
                 Tensoria::Feedback* feedback, const SourceMaker& make)
 {
     LineRun run;
-    Parameter::Model m = snapshot;
-    m.accuracy = std::uint8_t(std::max<int>(m.accuracy, 3));
-    for (;;) {
-        FieldSource src = make ? make(m, feedback) : MakeFieldSource(m, feedback);
-        if (!src.status) {
-            run.status = src.status;
-            break;
-        }
-        run.par = src.par;
-        run.passOrders.push_back(m.accuracy);
+    const PassOrders passes = RunPasses(snapshot, feedback, make, [&](const FieldSource& src) {
         run.line = ComputeLine(in, src.factory, src.par.ak, pool, feedback);
-        if (!run.line.status) break;
-        double lowest = 1e300;
+        if (!run.line.status) return false;
         for (std::size_t i = 0; i < run.line.values.size(); ++i)
-            if (run.line.drawn(i, in)) lowest = std::min(lowest, run.line.values[i]);
-        if (!(RetriesUz(m) && lowest < 0)) break;
-        m.accuracy = std::uint8_t(m.accuracy - 1);
-        if (m.accuracy <= 2) break;
-    }
-    run.accuracy = std::max<int>(m.accuracy, 3);
+            if (run.line.drawn(i, in) && run.line.values[i] < 0) return true;
+        return false;
+    });
+    run.status = passes.status;
+    run.par = passes.par;
+    run.passOrders = passes.passOrders;
+    run.accuracy = passes.accuracy;
     return run;
 }
 

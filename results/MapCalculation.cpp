@@ -248,13 +248,14 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
 
 bool RetriesUz(const Parameter::Model& m) { return m.geo != Parameter::gePCrack && m.stress == 9; }
 
-MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::WorkerPool& pool,
-              Tensoria::Feedback* feedback, const SourceMaker& make)
+PassOrders RunPasses(const Parameter::Model& snapshot, Tensoria::Feedback* feedback, const SourceMaker& make,
+                     const std::function<bool(const FieldSource& source)>& pass)
 {
-    MapRun run;
+    PassOrders run;
     Parameter::Model m = snapshot;
     m.accuracy = std::uint8_t(std::max<int>(m.accuracy, 3));
-    for (;;) {
+    const bool retries = RetriesUz(m);
+    for (;;) {  // at most accuracy - 2 passes
         FieldSource src = make ? make(m, feedback) : MakeFieldSource(m, feedback);
         if (!src.status) {
             run.status = src.status;
@@ -262,14 +263,26 @@ MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::Wo
         }
         run.par = src.par;
         run.passOrders.push_back(m.accuracy);
-        run.map = ComputeMap(in, src.factory, pool, feedback);
-        if (!run.map.status) break;
-        const bool again = RetriesUz(m) && run.map.counted > 0 && run.map.smin < 0;
-        if (!again) break;
+        if (!pass(src) || !retries) break;
         m.accuracy = std::uint8_t(m.accuracy - 1);
         if (m.accuracy <= 2) break;
     }
     run.accuracy = std::max<int>(m.accuracy, 3);
+    return run;
+}
+
+MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::WorkerPool& pool,
+              Tensoria::Feedback* feedback, const SourceMaker& make)
+{
+    MapRun run;
+    const PassOrders passes = RunPasses(snapshot, feedback, make, [&](const FieldSource& src) {
+        run.map = ComputeMap(in, src.factory, pool, feedback);
+        return run.map.status.ok() && run.map.counted > 0 && run.map.smin < 0;
+    });
+    run.status = passes.status;
+    run.par = passes.par;
+    run.passOrders = passes.passOrders;
+    run.accuracy = passes.accuracy;
     return run;
 }
 

@@ -69,6 +69,19 @@ struct MapRun {
 MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::WorkerPool& pool,
               Tensoria::Feedback* feedback = nullptr, const SourceMaker& make = {});
 
+/// The passes of one graph: the source's status, load case and the order of every pass.
+struct PassOrders {
+    Tensoria::Status status;
+    Parameter::Paramtyp par;
+    std::vector<int> passOrders;
+    int accuracy = 3;
+};
+/// Runs pass on a set-up of the snapshot at its order (at least 3). While the uz retry applies and
+/// pass answers true (a negative uz was drawn), runs it again one order lower, down to 3; each
+/// pass replaces the last. pass answers false when it failed or is complete.
+PassOrders RunPasses(const Parameter::Model& snapshot, Tensoria::Feedback* feedback, const SourceMaker& make,
+                     const std::function<bool(const FieldSource& source)>& pass);
+
 /// Whether the uz retry applies to a model: not the crack, selector 9.
 bool RetriesUz(const Parameter::Model& m);
 
