@@ -49,7 +49,8 @@ bool MinBrack(const fmath::TFunc& Func, double& A, double& B, double& C, double&
     return found;
 }
 
-int GoldSearch(const fmath::TFunc& Func, double A, double B, int MaxIter, double Tol, double& Xmin, double& Ymin)
+int GoldSearch(const fmath::TFunc& Func, double A, double B, int MaxIter, double Tol, double& Xmin, double& Ymin,
+               double AbsTol)
 {
     if (!(Tol >= SqrtMachEp)) Tol = SqrtMachEp;
     double C, Fa, Fb, Fc;
@@ -73,7 +74,7 @@ int GoldSearch(const fmath::TFunc& Func, double A, double B, int MaxIter, double
         F1 = Func(X1);
     }
     // The absolute floor lets a minimum at (or very near) 0 converge as well.
-    const double floor = 1e-10 * (C - A);
+    const double floor = std::max(1e-10 * (C - A), AbsTol);
     int Iter = 0;
     while (Iter <= MaxIter && std::fabs(X3 - X0) > Tol * (std::fabs(X1) + std::fabs(X2)) + floor) {
         if (F2 < F1) {

@@ -33,9 +33,11 @@ using THessGrad =
 /// 200 times; false (bracket not found, the function still falling) after that.
 bool MinBrack(const fmath::TFunc& Func, double& A, double& B, double& C, double& Fa, double& Fb, double& Fc);
 
-/// Golden-section search from the bracket grown out of A and B. Xmin, Ymin always set.
+/// Golden-section search from the bracket grown out of A and B. Xmin, Ymin always set. It stops when
+/// the bracket is narrower than Tol relative to the abscissa or than AbsTol.
 /// OptOk, or OptNonConv when MaxIter is used up or no bracket was found.
-int GoldSearch(const fmath::TFunc& Func, double A, double B, int MaxIter, double Tol, double& Xmin, double& Ymin);
+int GoldSearch(const fmath::TFunc& Func, double A, double B, int MaxIter, double Tol, double& Xmin, double& Ymin,
+               double AbsTol = 0);
 
 /// The objective restricted to the line X1 + R*DeltaX1: state of one line minimisation.
 struct TLineFunction {

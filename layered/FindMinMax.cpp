@@ -160,7 +160,8 @@ int FindMinimum(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const 
         TMatrix H_inv;
         matrices::DimMatrix(H_inv, 1, 1);
         double fmin = 0;
-        int res = optim::Simplex(func, V, 0, 1, control.simplexIter, 1e-6, fmin);
+        int res =
+            optim::Simplex(func, V, 0, 1, control.simplexIter, control.tolerance > 0 ? control.tolerance : 1e-6, fmin);
         if (res == 0) {
             status = srConverged;
             value = fmin;
@@ -198,7 +199,8 @@ int FindMinimum(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const 
                 B = zpos >= q.b ? q.b : zpos + (q.b - zpos) * 0.2;
             }
             double apos = 0, emin = 0;
-            const int r = optim::GoldSearch(alongX ? funcX : funcZ, A, B, control.edgeIter, tol, apos, emin);
+            const int r =
+                optim::GoldSearch(alongX ? funcX : funcZ, A, B, control.edgeIter, tol, apos, emin, control.tolerance);
             if (r == 0 && emin < value) {
                 value = emin;
                 (alongX ? xpos : zpos) = apos;

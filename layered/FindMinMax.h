@@ -37,6 +37,9 @@ struct SearchControl {
     int simplexIter = 5000, bfgsIter = 1000, marquardtIter = 1000, edgeIter = 1000;
     int maxEvaluations = 2000000;  ///< hard budget of point evaluations
     ProgressFn progress;           ///< optional progress and cancel
+    /// Position tolerance of the simplex and the edge searches (µm, or rad), to suit the scale of
+    /// the field; 0: the fine defaults (1e-6 for the simplex; 1e-5 and 1e-6 relative for the edges).
+    double tolerance = 0;
 };
 
 /// The model's own point evaluation for selector aStress: homogeneous, crack or layered solver

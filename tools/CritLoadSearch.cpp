@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace CritLoad {
@@ -14,7 +15,12 @@ using Tools::RangeRules;
 
 namespace {
 
-constexpr double kForceFloor = 1e-16;  // mN
+constexpr double kForceFloor = 1e-16;     // mN
+constexpr double kForceTol = 1e-3;        // relative width of the final force bracket
+constexpr double kPositionTol = 1e-5;     // extremum positions, relative to the contact radius or layer depth
+constexpr double kFirstStepBound = 1024;  // the first bracketing step follows the prediction this far
+constexpr int kMaxNarrowing = 60;         // bisection alone needs fewer steps from the widest bracket
+constexpr int kMaxHalvings = 1100;        // halving reaches the force floor from any finite force in fewer
 
 struct RadiusOutcome {
     CritStatus status = CritStatus::Cancelled;
@@ -46,63 +52,139 @@ double HertzEstimate(const Parameter::Model& m, Criterion c, double R)
     return best;
 }
 
+// How far the chosen stress of layer s is towards its strengths: the stress over the strength
+// (the larger of the two for both criteria). A strength that is not positive gives +inf when it is
+// exceeded and no ratio (NaN) otherwise.
+double Ratio(const Tools::LayerStress& s, Criterion c, double limit1, double limit2)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const bool use1 = c != Criterion::Tensile, use2 = c == Criterion::Tensile || c == Criterion::Both;
+    const double r1 = !use1 ? nan : limit1 > 0 ? s.smax1 / limit1 : s.smax1 > limit1 ? inf : nan;
+    const double r2 = !use2 ? nan : limit2 > 0 ? s.smax2 / limit2 : s.smax2 > limit2 ? inf : nan;
+    return std::isnan(r1) ? r2 : std::isnan(r2) ? r1 : std::max(r1, r2);
+}
+
+// The critical force of one radius: the smallest force found at which some layer exceeds its
+// strength, with a force less than kForceTol below it at which none does. A bracket is grown from
+// the Hertz estimate, then narrowed by regula falsi on the logarithms of force and of the largest
+// stress ratio (for Hertz contact the stresses grow as the cube root of the force, so that line is
+// nearly straight), with bisection whenever the bracket shrinks too slowly.
 RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int order, double Ra,
                           Tensoria::Feedback* progress)
 {
     RadiusOutcome out;
     const Criterion c = Criterion(std::clamp(in.stressItem, 0, 3));
     LoadCase lc(m, order, in.myCrit);
+    lc.SetSearchTolerance(kPositionTol);
+    const std::size_t nLayers = std::size_t(lc.layers()) + 1;
+    std::vector<int> layerOrder(nLayers);
+    std::vector<double> lastRatio(nLayers, -std::numeric_limits<double>::infinity());
+    std::vector<Tools::LayerStress> stress;
+    for (std::size_t j = 0; j < nLayers; ++j) layerOrder[j] = int(j);
     auto cancelled = [&] { return progress && progress->isCanceled(); };
-    auto set = [&](double F, double start) {
-        ++out.trials;
-        return lc.Set(F, Ra, start).ok();
+
+    // One trial force: whether a layer is exceeded, and the largest stress ratio of the layers
+    // tested (all of them when none is exceeded). The layer closest to its strength is tested first.
+    struct Trial {
+        bool ok = false, exceeded = false;
+        double ratio = 0, ak = 0;
     };
-
-    double Fa = HertzEstimate(m, c, Ra);
-    if (!(Fa > kForceFloor)) Fa = StartForce(Ra);
-    if (!set(Fa, 0)) return out.status = CritStatus::SolverFailed, out;
-    // Only whether some layer is exceeded matters: the test stops at the first.
-    const bool tooSmall = !lc.TestLayers(c, RangeRules::CritLoad, false, true);
-    const double vf = tooSmall ? 2 : 0.5;
-    if (cancelled()) return out;
-
-    // Bracketing: doubling until a layer is exceeded, or halving until none is.
-    double Flast = Fa;
-    for (int n = 0;; ++n) {
-        if (tooSmall && n >= kMaxDoublings) return out.status = CritStatus::NoLimits, out;
-        Flast = Fa;
-        Fa = vf * Fa;
-        if (Fa < kForceFloor) return out.status = CritStatus::NoLimits, out;
-        if (!set(Fa, lc.ak())) return out.status = CritStatus::SolverFailed, out;
-        const bool exceeded = lc.TestLayers(c, RangeRules::CritLoad, true, true);
-        if (exceeded == tooSmall) break;
-    }
-
-    // Refinement in three passes, each a tenth of the previous step or finer.
-    for (double Fdiv = 5; Fdiv < 125.1; Fdiv *= 5) {
-        if (cancelled()) return out;
-        const double lo = std::min(Fa, Flast), hi = std::max(Fa, Flast);
-        double dF = (hi - lo) / Fdiv;
-        const double minStep = Fdiv < 6 ? 0.1 : Fdiv < 26 ? 0.01 : 0.001;
-        if (dF / lo < minStep) dF = minStep * lo;
-        Fa = lo;
-        const int cap = int(4 * Fdiv) + 10;
-        for (int n = 0;; ++n) {
-            if (n >= cap) return out.status = CritStatus::NoLimits, out;
-            Flast = Fa;
-            Fa = Fa + dF;
-            if (Fa < kForceFloor) return out.status = CritStatus::NoLimits, out;
-            if (!set(Fa, lc.ak())) return out.status = CritStatus::SolverFailed, out;
-            const bool topDown =
-                lc.depths()[std::min<std::size_t>(1, lc.depths().size() - 1)] > 0.3 * lc.ak() && lc.layers() > 0;
-            if (lc.TestLayers(c, RangeRules::CritLoad, topDown, true)) break;
+    auto trial = [&](double F, bool allLayers) {
+        Trial t;
+        ++out.trials;
+        if (!lc.Set(F, Ra, out.trials > 1 ? lc.ak() : 0).ok()) return t;
+        t.ok = true;
+        t.ak = lc.ak();
+        t.exceeded = lc.TestLayers(c, RangeRules::CritLoad, layerOrder, !allLayers, &stress);
+        t.ratio = -std::numeric_limits<double>::infinity();
+        for (const int j : layerOrder) {
+            const std::size_t k = std::size_t(j);
+            const double r = Ratio(stress[k], c, lc.limit1[k], lc.limit2[k]);
+            if (!std::isnan(r)) t.ratio = std::max(t.ratio, r);
+            lastRatio[k] = std::isnan(r) ? -std::numeric_limits<double>::infinity() : r;
+            if (!allLayers && stress[k].exceeded) break;
         }
+        std::stable_sort(layerOrder.begin(), layerOrder.end(),
+                         [&](int a, int b) { return lastRatio[std::size_t(a)] > lastRatio[std::size_t(b)]; });
+        return t;
+    };
+    // The factor that brings a force with stress ratio r to ratio 1 (Hertz: stress ∝ F^(1/3)).
+    auto predicted = [](double r) { return r > 0 && std::isfinite(r) ? 1 / (r * r * r) : std::nan(""); };
+
+    const double eps = std::log1p(kForceTol), margin = 0.45 * eps;
+    double F = HertzEstimate(m, c, Ra);
+    if (!(F > kForceFloor)) F = StartForce(Ra);
+    if (cancelled()) return out;
+    Trial t = trial(F, true);
+    if (!t.ok) return out.status = CritStatus::SolverFailed, out;
+
+    // Bracketing: towards the predicted critical force, at least doubling or halving after the
+    // first step; a step overshoots the prediction slightly so that a good one closes the bracket.
+    double lo = 0, hi = 0, rLo = 0, rHi = 0, akHi = 0;
+    auto keep = [&](double f, const Trial& r) {
+        if (r.exceeded)
+            hi = f, rHi = r.ratio, akHi = r.ak;
+        else
+            lo = f, rLo = r.ratio;
+    };
+    keep(F, t);
+    for (int n = 0; lo == 0 || hi == 0; ++n) {
+        const bool up = hi == 0;
+        // Doubling ends after kMaxDoublings steps, halving at the force floor.
+        if ((up && n >= kMaxDoublings) || n >= kMaxHalvings) return out.status = CritStatus::NoLimits, out;
+        const double p = predicted(t.ratio);
+        double factor;
+        if (up)
+            factor = std::isnan(p) ? 2
+                                   : std::clamp(p * std::exp(margin), n == 0 ? std::exp(margin) : 2.0,
+                                                n == 0 ? kFirstStepBound : 16.0);
+        else
+            factor = std::isnan(p) ? 0.5
+                                   : std::clamp(p * std::exp(-margin), n == 0 ? 1 / kFirstStepBound : 1 / 16.0,
+                                                n == 0 ? std::exp(-margin) : 0.5);
+        F *= factor;
+        if (F < kForceFloor || !std::isfinite(F)) return out.status = CritStatus::NoLimits, out;
+        if (cancelled()) return out;
+        t = trial(F, false);
+        if (!t.ok) return out.status = CritStatus::SolverFailed, out;
+        keep(F, t);
     }
-    if (lc.ak() > 0.4 * Ra) return out.status = CritStatus::ResultsOutside, out;
+
+    // Narrowing the bracket [lo, hi] in log F to kForceTol.
+    int sameSide = 0;                // how often in a row the same end moved (Illinois weighting)
+    double widthBefore[2] = {0, 0};  // the widths one and two steps back
+    for (int n = 0;; ++n) {
+        const double L = std::log(lo), H = std::log(hi), w = H - L;
+        if (w <= eps) break;
+        if (n >= kMaxNarrowing) return out.status = CritStatus::NoLimits, out;
+        if (cancelled()) return out;
+        const double hL = std::log(rLo), hH = std::log(rHi);
+        double x = 0.5 * (L + H);
+        const bool slow = n >= 2 && w > 0.5 * widthBefore[1];
+        if (!slow && std::isfinite(hL) && std::isfinite(hH) && hH > hL) {
+            // The end that stayed while the other moved twice weighs half.
+            const double wL = sameSide >= 2 ? 0.5 : 1, wH = sameSide <= -2 ? 0.5 : 1;
+            x = L - hL * wL * w / (hH * wH - hL * wL);
+            // An estimate close to one end: step past it by the margin, so that the bracket closes.
+            if (x + margin - L <= eps)
+                x += margin;
+            else if (H - (x - margin) <= eps)
+                x -= margin;
+            x = std::clamp(x, L + 0.25 * eps, H - 0.25 * eps);
+        }
+        widthBefore[1] = widthBefore[0];
+        widthBefore[0] = w;
+        F = std::exp(x);
+        t = trial(F, false);
+        if (!t.ok) return out.status = CritStatus::SolverFailed, out;
+        keep(F, t);
+        sameSide = t.exceeded ? std::max(sameSide, 0) + 1 : std::min(sameSide, 0) - 1;
+    }
+    if (akHi > 0.4 * Ra) return out.status = CritStatus::ResultsOutside, out;
     out.point.R = Ra;
-    out.point.F = Fa;
-    out.point.ak = lc.ak();
-    out.point.pm = Fa / (std::numbers::pi * lc.ak() * lc.ak());
+    out.point.F = hi;
+    out.point.ak = akHi;
+    out.point.pm = hi / (std::numbers::pi * akHi * akHi);
     out.status = CritStatus::Done;
     return out;
 }

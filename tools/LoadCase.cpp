@@ -2,6 +2,7 @@
 
 #include "MultilayerContact.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tools {
@@ -98,10 +99,14 @@ double LoadCase::Extremum(int j, std::uint8_t selector, std::uint8_t rangeSelect
                           bool& failed) const
 {
     const std::vector<LayerRange> ranges = GetSearchRange(rules, rangeSelector, ak_, my_, lay_, hh_);
-    double x = ranges[std::size_t(j)].startX, z = ranges[std::size_t(j)].startY, value = 0;
+    const LayerRange& range = ranges[std::size_t(j)];
+    double x = range.startX, z = range.startY, value = 0;
     int evaluations = 0;
-    const int st = FindMinMax::FindMinimum(Evaluator(selector), Parameter::XZ, ranges[std::size_t(j)].rect, max, 0, x,
-                                           z, value, evaluations);
+    FindMinMax::SearchControl control;
+    const double scale = std::min(ak_, range.rect.b - range.rect.t);
+    if (tolerance_ > 0 && scale > 0) control.tolerance = tolerance_ * scale;
+    const int st = FindMinMax::FindMinimum(Evaluator(selector), Parameter::XZ, range.rect, max, 0, x, z, value,
+                                           evaluations, control);
     ++searches;
     if (!std::isfinite(value) || st == FindMinMax::srCancelled) failed = true;
     return value;
@@ -129,10 +134,18 @@ LayerStress LoadCase::Test(int j, Criterion c, RangeRules rules) const
 bool LoadCase::TestLayers(Criterion c, RangeRules rules, bool topDown, bool stopAtFirst,
                           std::vector<LayerStress>* out) const
 {
+    std::vector<int> order(std::size_t(lay_) + 1);
+    for (int i = 0; i <= lay_; ++i) order[std::size_t(i)] = topDown ? lay_ - i : i;
+    return TestLayers(c, rules, order, stopAtFirst, out);
+}
+
+bool LoadCase::TestLayers(Criterion c, RangeRules rules, const std::vector<int>& order, bool stopAtFirst,
+                          std::vector<LayerStress>* out) const
+{
     if (out) out->assign(std::size_t(lay_) + 1, LayerStress{});
     bool any = false;
-    for (int i = 0; i <= lay_; ++i) {
-        const int j = topDown ? lay_ - i : i;
+    for (const int j : order) {
+        if (j < 0 || j > lay_) continue;
         const LayerStress s = Test(j, c, rules);
         if (out) (*out)[std::size_t(j)] = s;
         if (s.exceeded) {

@@ -48,6 +48,15 @@ public:
     /// when stopAtFirst; returns whether one was exceeded, the stresses in out (one per layer).
     bool TestLayers(Criterion c, RangeRules rules, bool topDown, bool stopAtFirst,
                     std::vector<LayerStress>* out = nullptr) const;
+    /// The same with the layers in the order given (layer indices).
+    bool TestLayers(Criterion c, RangeRules rules, const std::vector<int>& order, bool stopAtFirst,
+                    std::vector<LayerStress>* out = nullptr) const;
+
+    /// Stops every later extremum search at a position tolerance of `relative` times the smaller of
+    /// the contact radius and the layer's search depth (0: the searches' fine defaults). The stress
+    /// varies on the scale of these lengths, so its extremum is then found to about `relative` or
+    /// better (with the square of it inside a layer, where the extremum is smooth).
+    void SetSearchTolerance(double relative) { tolerance_ = relative > 0 ? relative : 0; }
 
     std::vector<double> limit1, limit2;  ///< Y and T per layer, GPa
     mutable int searches = 0;            ///< extremum searches done (for benchmarks)
@@ -56,6 +65,8 @@ private:
     FindMinMax::PointEvaluator Evaluator(std::uint8_t selector) const;
     double Extremum(int j, std::uint8_t selector, std::uint8_t rangeSelector, bool max, RangeRules rules,
                     bool& failed) const;
+
+    double tolerance_ = 0;
 
     int lay_ = 0;
     double my_ = 0;

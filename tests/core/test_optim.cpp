@@ -80,6 +80,18 @@ TEST(Optim, BracketAndGoldenSection)
     // A minimum exactly at 0 converges too (a purely relative width test never would).
     EXPECT_EQ(GoldSearch([](double t) { return t * t; }, -1, 2, 1000, 1e-6, x, y), OptOk);
     EXPECT_NEAR(x, 0, 1e-8);
+    // An absolute tolerance ends it at that width, in fewer steps.
+    int fine = 0, coarse = 0;
+    const auto counted = [](int& n) {
+        return [&n](double t) {
+            ++n;
+            return (t - 1e-3) * (t - 1e-3);
+        };
+    };
+    GoldSearch(counted(fine), -1, 2, 1000, 1e-6, x, y);
+    EXPECT_EQ(GoldSearch(counted(coarse), -1, 2, 1000, 1e-6, x, y, 1e-4), OptOk);
+    EXPECT_NEAR(x, 1e-3, 1e-4);
+    EXPECT_LT(coarse + 10, fine);
     // Iteration budget used up.
     EXPECT_EQ(GoldSearch(q, 0, 1, 3, 1e-10, x, y), OptNonConv);
     EXPECT_EQ(y, q(x));

@@ -83,6 +83,38 @@ TEST(FindMinMax, SyntheticFieldsThroughInjectedEvaluator)
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
 }
 
+// A position tolerance suited to the field's scale finds the same extremum in fewer evaluations:
+// inside (a paraboloid), and on an edge at 0, where a purely relative edge search runs longest.
+TEST(FindMinMax, ToleranceEndsTheSearchSooner)
+{
+    const TSearchRect centred{-2, 0.5, 2, 4};
+    const struct {
+        const char* name;
+        TSearchRect rect;
+        Field field;
+        double x1, x2, value;
+    } cases[] = {
+        {"paraboloid", kRect, [](double x, double z) { return (x - 2.5) * (x - 2.5) + (z - 2) * (z - 2) + 1; }, 2.5, 2,
+         1},
+        {"top edge at 0", centred, [](double x, double z) { return z + x * x; }, 0, 0.5, 0.5},
+    };
+    for (const auto& c : cases) {
+        int evaluations[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            SearchControl control;
+            control.tolerance = k == 0 ? 0 : 1e-4;
+            double x = 1.5, z = 1, value = 0;
+            EXPECT_EQ(FindMinimum(RZ(c.field), Parameter::RZ, c.rect, false, 0.0, x, z, value, evaluations[k], control),
+                      srConverged)
+                << c.name;
+            EXPECT_NEAR(x, c.x1, 2e-3) << c.name;
+            EXPECT_NEAR(z, c.x2, 2e-3) << c.name;
+            EXPECT_NEAR(value, c.value, 2e-4) << c.name;
+        }
+        EXPECT_LT(evaluations[1] + 20, evaluations[0]) << c.name;
+    }
+}
+
 TEST(FindMinMax, ObjectiveClampsPenalisesAndMapsPlanes)
 {
     const PointEvaluator two = [](double, double, double) { return 2.0; };

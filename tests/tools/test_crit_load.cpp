@@ -2,12 +2,14 @@
 // the order of the radii, the ends of a run and the parallel run.
 
 #include "CritLoadSearch.h"
+#include "LoadCase.h"
 #include "MultilayerSetup.h"
 #include "WorkerPool.h"
 
 #include "support/ModelBuilder.h"
 #include "support/TableRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -109,6 +111,32 @@ TEST(CritLoad, CoatingsOfSubstrateMaterialGiveTheHalfSpace)
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_NEAR(r.points[i].pm, ref.points[i].pm, 0.01 * ref.points[i].pm) << coatings << " coatings";
             EXPECT_NEAR(r.points[i].F, ref.points[i].F, 0.05 * ref.points[i].F) << coatings << " coatings";
+        }
+    }
+}
+
+// The critical force is where some layer first exceeds its strength: checked on a stack of three
+// hard coatings with fresh load cases and the searches at their fine defaults, a force 0.2 % above
+// exceeds a strength and one 0.3 % below (the bracket is 0.1 % wide) exceeds none.
+TEST(CritLoad, CriticalForceLiesAtTheFirstExceededStrength)
+{
+    TensoriaTest::ModelBuilder b;
+    b.coating(380, 0.25, 1.0).coating(300, 0.25, 1.0).coating(400, 0.25, 1.0);  // AlN, CrN, TiN from the top
+    Parameter::Model m = b.substrate(200, 0.3).indenter(1140, 0.07).sphere(100).mode(Parameter::cmContact).build();
+    const double Y[] = {2, 12, 9, 10}, T[] = {2, 6, 4, 5};
+    for (std::size_t k = 0; k < 4; ++k) m.Mat[k].Y = Y[k], m.Mat[k].T = T[k];
+    const int order = std::max(int(m.accuracy) - 1, 1);
+    for (int item : {0, 1}) {
+        const CritLoad::TCritResult r = CritLoad::Calculate(Input(10, 200, 3, item), m);
+        ASSERT_EQ(r.status, CritStatus::Done);
+        ASSERT_EQ(r.points.size(), 3u);
+        for (const CritLoad::TCritPoint& p : r.points) {
+            for (const double f : {1.002, 0.997}) {
+                Tools::LoadCase lc(m, order, 0);
+                ASSERT_TRUE(lc.Set(f * p.F, p.R, 0).ok());
+                EXPECT_EQ(lc.TestLayers(Tools::Criterion(item), Tools::RangeRules::CritLoad, true, false), f > 1)
+                    << "criterion " << item << " R " << p.R << " F " << f << " x " << p.F;
+            }
         }
     }
 }
