@@ -72,10 +72,11 @@ void Args(benchmark::internal::Benchmark* b)
     }
 }
 
-// Time from Cancel to the end of a run: three coatings, radii on all cores, cancelled after 100 ms.
+// Time from Cancel to the end of a run: three coatings at order 7 (a run of about half a second),
+// radii on all cores, cancelled after 100 ms.
 void BM_CritLoadCancel(benchmark::State& state)
 {
-    const Parameter::Model m = Stack(3, -1);
+    const Parameter::Model m = Stack(3, 7);
     CritLoad::TCritInput in;
     in.Rmin = 10;
     in.Rmax = 200;
@@ -93,6 +94,7 @@ void BM_CritLoadCancel(benchmark::State& state)
         const CritLoad::TCritResult r = CritLoad::Calculate(in, m, &fb, &pool);
         const auto end = std::chrono::steady_clock::now();
         t.join();
+        if (r.status != CritLoad::CritStatus::Cancelled) state.SkipWithError("the run ended before Cancel");
         benchmark::DoNotOptimize(r.points.data());
         worst = std::max(worst, std::chrono::duration<double>(end - cancelled).count());
     }
