@@ -65,10 +65,12 @@ double Ratio(const Tools::LayerStress& s, Criterion c, double limit1, double lim
 }
 
 // The critical force of one radius: the smallest force found at which some layer exceeds its
-// strength, with a force less than kForceTol below it at which none does. A bracket is grown from
-// the Hertz estimate, then narrowed by regula falsi on the logarithms of force and of the largest
-// stress ratio (for Hertz contact the stresses grow as the cube root of the force, so that line is
-// nearly straight), with bisection whenever the bracket shrinks too slowly.
+// strength, with a force less than kForceTol below it at which none does. Each layer's stress ratio
+// is followed on a straight line in log force through its last two trials (from one trial, slope
+// 1/3: Hertz stresses grow with the cube root of the force); the next trial is where the first
+// layer reaches its strength on its line. A bracket is grown from the Hertz estimate towards that
+// force and narrowed, with bisection whenever it shrinks too slowly. The layer closest to its
+// strength is tested first.
 RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int order, double Ra,
                           Tensoria::Feedback* progress)
 {
@@ -81,91 +83,104 @@ RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int o
     std::vector<double> lastRatio(nLayers, -std::numeric_limits<double>::infinity());
     std::vector<Tools::LayerStress> stress;
     for (std::size_t j = 0; j < nLayers; ++j) layerOrder[j] = int(j);
+    // The last two trials of a layer with a positive ratio: log force, log ratio (+inf: a strength
+    // that is not positive exceeded).
+    struct Line {
+        double lnF[2] = {0, 0}, lnR[2] = {0, 0};
+        int n = 0;
+    };
+    std::vector<Line> lines(nLayers);
     auto cancelled = [&] { return progress && progress->isCanceled(); };
 
-    // One trial force: whether a layer is exceeded, and the largest stress ratio of the layers
-    // tested (all of them when none is exceeded). The layer closest to its strength is tested first.
-    struct Trial {
-        bool ok = false, exceeded = false;
-        double ratio = 0, ak = 0;
-    };
+    // One trial force: whether a layer is exceeded (false when the solver failed).
+    bool solved = true;
+    double ak = 0;
     auto trial = [&](double F, bool allLayers) {
-        Trial t;
         ++out.trials;
-        if (!lc.Set(F, Ra, out.trials > 1 ? lc.ak() : 0).ok()) return t;
-        t.ok = true;
-        t.ak = lc.ak();
-        t.exceeded = lc.TestLayers(c, RangeRules::CritLoad, layerOrder, !allLayers, &stress);
-        t.ratio = -std::numeric_limits<double>::infinity();
+        solved = lc.Set(F, Ra, out.trials > 1 ? lc.ak() : 0).ok();
+        if (!solved) return false;
+        ak = lc.ak();
+        const bool exceeded = lc.TestLayers(c, RangeRules::CritLoad, layerOrder, !allLayers, &stress);
         for (const int j : layerOrder) {
             const std::size_t k = std::size_t(j);
             const double r = Ratio(stress[k], c, lc.limit1[k], lc.limit2[k]);
-            if (!std::isnan(r)) t.ratio = std::max(t.ratio, r);
             lastRatio[k] = std::isnan(r) ? -std::numeric_limits<double>::infinity() : r;
+            if (r > 0) {
+                Line& l = lines[k];
+                if (l.n == 2) l.lnF[0] = l.lnF[1], l.lnR[0] = l.lnR[1];
+                l.n = std::min(l.n + 1, 2);
+                l.lnF[l.n - 1] = std::log(F);
+                l.lnR[l.n - 1] = std::log(r);
+            }
             if (!allLayers && stress[k].exceeded) break;
         }
         std::stable_sort(layerOrder.begin(), layerOrder.end(),
                          [&](int a, int b) { return lastRatio[std::size_t(a)] > lastRatio[std::size_t(b)]; });
-        return t;
+        return exceeded;
     };
-    // The factor that brings a force with stress ratio r to ratio 1 (Hertz: stress ∝ F^(1/3)).
-    auto predicted = [](double r) { return r > 0 && std::isfinite(r) ? 1 / (r * r * r) : std::nan(""); };
+    // Log of the force at which the first layer reaches its strength on its line; NaN without any
+    // line, -inf when a strength that is not positive is exceeded.
+    auto predicted = [&] {
+        double best = std::numeric_limits<double>::quiet_NaN();
+        for (const Line& l : lines) {
+            if (l.n == 0) continue;
+            double slope = 1.0 / 3.0;
+            if (l.n == 2 && std::fabs(l.lnF[1] - l.lnF[0]) > 1e-9) {
+                const double s = (l.lnR[1] - l.lnR[0]) / (l.lnF[1] - l.lnF[0]);
+                if (s >= 0.02 && s <= 3) slope = s;
+            }
+            const double x = l.lnF[l.n - 1] - l.lnR[l.n - 1] / slope;
+            if (std::isnan(best) || x < best) best = x;
+        }
+        return best;
+    };
 
     const double eps = std::log1p(kForceTol), margin = 0.45 * eps;
     double F = HertzEstimate(m, c, Ra);
     if (!(F > kForceFloor)) F = StartForce(Ra);
     if (cancelled()) return out;
-    Trial t = trial(F, true);
-    if (!t.ok) return out.status = CritStatus::SolverFailed, out;
+    bool exceeded = trial(F, true);
+    if (!solved) return out.status = CritStatus::SolverFailed, out;
 
-    // Bracketing: towards the predicted critical force, at least doubling or halving after the
-    // first step; a step overshoots the prediction slightly so that a good one closes the bracket.
-    double lo = 0, hi = 0, rLo = 0, rHi = 0, akHi = 0;
-    auto keep = [&](double f, const Trial& r) {
-        if (r.exceeded)
-            hi = f, rHi = r.ratio, akHi = r.ak;
+    double lo = 0, hi = 0, akHi = 0;
+    auto keep = [&] {
+        if (exceeded)
+            hi = F, akHi = ak;
         else
-            lo = f, rLo = r.ratio;
+            lo = F;
     };
-    keep(F, t);
+    keep();
+    // Bracketing: a step goes past the predicted force by the margin, so that a good prediction
+    // closes the bracket; it follows the prediction for a factor up to kFirstStepBound at first and
+    // up to 16 later, and grows to doubling or halving at least after a few steps.
     for (int n = 0; lo == 0 || hi == 0; ++n) {
         const bool up = hi == 0;
         // Doubling ends after kMaxDoublings steps, halving at the force floor.
         if ((up && n >= kMaxDoublings) || n >= kMaxHalvings) return out.status = CritStatus::NoLimits, out;
-        const double p = predicted(t.ratio);
-        double factor;
-        if (up)
-            factor = std::isnan(p) ? 2
-                                   : std::clamp(p * std::exp(margin), n == 0 ? std::exp(margin) : 2.0,
-                                                n == 0 ? kFirstStepBound : 16.0);
-        else
-            factor = std::isnan(p) ? 0.5
-                                   : std::clamp(p * std::exp(-margin), n == 0 ? 1 / kFirstStepBound : 1 / 16.0,
-                                                n == 0 ? std::exp(-margin) : 0.5);
-        F *= factor;
+        const double x = std::log(F), target = predicted();
+        double step = std::isnan(target) ? std::log(2.0) : up ? target + margin - x : x - (target - margin);
+        step = std::clamp(step, std::min(std::ldexp(margin, n), std::log(2.0)),
+                          n == 0 ? std::log(kFirstStepBound) : std::log(16.0));
+        F = std::exp(up ? x + step : x - step);
         if (F < kForceFloor || !std::isfinite(F)) return out.status = CritStatus::NoLimits, out;
         if (cancelled()) return out;
-        t = trial(F, false);
-        if (!t.ok) return out.status = CritStatus::SolverFailed, out;
-        keep(F, t);
+        exceeded = trial(F, false);
+        if (!solved) return out.status = CritStatus::SolverFailed, out;
+        keep();
     }
 
     // Narrowing the bracket [lo, hi] in log F to kForceTol.
-    int sameSide = 0;                // how often in a row the same end moved (Illinois weighting)
     double widthBefore[2] = {0, 0};  // the widths one and two steps back
     for (int n = 0;; ++n) {
         const double L = std::log(lo), H = std::log(hi), w = H - L;
         if (w <= eps) break;
         if (n >= kMaxNarrowing) return out.status = CritStatus::NoLimits, out;
         if (cancelled()) return out;
-        const double hL = std::log(rLo), hH = std::log(rHi);
         double x = 0.5 * (L + H);
-        const bool slow = n >= 2 && w > 0.5 * widthBefore[1];
-        if (!slow && std::isfinite(hL) && std::isfinite(hH) && hH > hL) {
-            // The end that stayed while the other moved twice weighs half.
-            const double wL = sameSide >= 2 ? 0.5 : 1, wH = sameSide <= -2 ? 0.5 : 1;
-            x = L - hL * wL * w / (hH * wH - hL * wL);
-            // An estimate close to one end: step past it by the margin, so that the bracket closes.
+        const double target = predicted();
+        if (!(n >= 2 && w > 0.5 * widthBefore[1]) && std::isfinite(target)) {
+            x = target;
+            // A prediction close to one end: step past it by the margin, so that the bracket closes.
             if (x + margin - L <= eps)
                 x += margin;
             else if (H - (x - margin) <= eps)
@@ -175,10 +190,9 @@ RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int o
         widthBefore[1] = widthBefore[0];
         widthBefore[0] = w;
         F = std::exp(x);
-        t = trial(F, false);
-        if (!t.ok) return out.status = CritStatus::SolverFailed, out;
-        keep(F, t);
-        sameSide = t.exceeded ? std::max(sameSide, 0) + 1 : std::min(sameSide, 0) - 1;
+        exceeded = trial(F, false);
+        if (!solved) return out.status = CritStatus::SolverFailed, out;
+        keep();
     }
     if (akHi > 0.4 * Ra) return out.status = CritStatus::ResultsOutside, out;
     out.point.R = Ra;
