@@ -31,7 +31,8 @@ struct TCritInput {
 /// How a run ended.
 enum class CritStatus { Done, Cancelled, NoLimits, ResultsOutside, NotSphere, BadInput, SolverFailed };
 
-/// One radius: R (µm), critical force (mN), contact radius (µm), mean pressure (GPa).
+/// One radius: R (µm), critical force (mN), contact radius (µm), mean pressure (GPa). The critical
+/// force is one at which a layer exceeds its strength, less than 0.1 % above one at which none does.
 struct TCritPoint {
     double R = 0, F = 0, ak = 0, pm = 0;
 };
@@ -43,7 +44,8 @@ struct TCritResult {
     int trials = 0;  ///< load cases set, all radii together
 };
 
-/// Most doublings of the force while no layer exceeds its strength.
+/// Most steps up of the force while no layer exceeds its strength (after the first few, each at
+/// least doubles it).
 constexpr int kMaxDoublings = 100;
 
 /// The equally spaced radii from Rmin to Rmax inclusive (one radius Rmin when Rsteps is 1).
