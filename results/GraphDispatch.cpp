@@ -57,7 +57,8 @@ struct TGraphForm::Outcome {
 void TGraphForm::setRunning(bool on)
 {
     // While a run reads its snapshot, the inputs that would start another wait.
-    for (QWidget* w : {static_cast<QWidget*>(PlaneRadioGroup), Panel2, LevelsPanel, Panel4, LDPanel}) w->setEnabled(!on);
+    for (QWidget* w : {static_cast<QWidget*>(PlaneRadioGroup), Panel2, LevelsPanel, Panel4, LDPanel})
+        w->setEnabled(!on);
     for (QAbstractButton* b : modeButtons_->buttons()) b->setEnabled(!on);
     ProgressBar->setVisible(on);
     StopButton->setVisible(on);
@@ -99,7 +100,8 @@ void TGraphForm::SetTitleAndFooter()
         title = QStringList{Arrangement, R::GraphWindow_Fdgraph};
         if (m.Normalized) title[1] += R::GraphWindow_normalized;
     } else {
-        title = Results::GraphTitleLines(m, Arrangement, m.stress < StressName.size() ? StressName[m.stress] : QString());
+        title =
+            Results::GraphTitleLines(m, Arrangement, m.stress < StressName.size() ? StressName[m.stress] : QString());
     }
     const bool titled = WithTitle->isChecked();
     const bool footer = FooterCheckBox->isChecked();
@@ -190,7 +192,7 @@ void TGraphForm::finishRun()
     if (observer_) observer_->end();
     const bool field = o->kind == RunKind::Line || o->kind == RunKind::Map;
     bool drawn = true;
-    const Tensoria::Status status = o->kind == RunKind::Line ? o->line.status
+    const Tensoria::Status status = o->kind == RunKind::Line  ? o->line.status
                                     : o->kind == RunKind::Map ? o->map.status
                                                               : Tensoria::Status::Success();
     if (field && !status.ok()) {

@@ -49,8 +49,8 @@ void DepthAxisTitles(Results::ChartModel& c, const Model& m)
     c.axis(Results::LeftAxis).title =
         R::AllResults_F + QStringLiteral(" (") + UnitName(utForce, m.BasicUnits.iForce) + QStringLiteral(")");
     c.axis(Results::BottomAxis).title =
-        R::AllResults_h + (m.Normalized ? QStringLiteral(" /a")
-                                        : QStringLiteral(" (") + UnitName(utLength, m.BasicUnits.iLength) + u')');
+        R::AllResults_h +
+        (m.Normalized ? QStringLiteral(" /a") : QStringLiteral(" (") + UnitName(utLength, m.BasicUnits.iLength) + u')');
 }
 
 double SeriesMax(const std::vector<double>& v)
@@ -173,7 +173,8 @@ void TGraphForm::MeasurementCheckBoxClick() { showMeasurement(); }
 LoadDepth::FitOptions TGraphForm::fitOptions() const
 {
     LoadDepth::FitOptions o;
-    o.parameter = LDFitRadioGroup->checkedId() == 1 ? LoadDepth::FitParameter::Radius : LoadDepth::FitParameter::Modulus;
+    o.parameter =
+        LDFitRadioGroup->checkedId() == 1 ? LoadDepth::FitParameter::Radius : LoadDepth::FitParameter::Modulus;
     o.range = {StartPoint->value(), EndPoint->value(), Period->value()};
     o.radiusFunction.use = UseRfunction->isVisible() && UseRfunction->isChecked();
     o.radiusFunction.indenter = TestInfo.indenter();
