@@ -62,6 +62,7 @@ void TGraphForm::setRunning(bool on)
     for (QAbstractButton* b : modeButtons_->buttons()) b->setEnabled(!on);
     ProgressBar->setVisible(on);
     StopButton->setVisible(on);
+    ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     emit runningChanged(on);
 }
@@ -169,6 +170,7 @@ void TGraphForm::startRun(Results::CalculationGuard& guard, std::unique_ptr<Outc
     };
     run_.emplace(std::move(guard));  // the run owns the flag until it has been drawn
     setRunning(true);
+    if (out->kind == RunKind::Fit) ProgressBar->setRange(0, 0);  // a search: busy, without a share done
     if (observer_) observer_->begin(*feedback_);
     outcome_ = std::move(out);
     Outcome* o = outcome_.get();

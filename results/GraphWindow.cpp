@@ -41,9 +41,9 @@ std::function<bool()> TGraphForm::AllowUpdate;
 std::function<void(QWidget*, const QString&, bool)> TGraphForm::Message = [](QWidget* parent, const QString& text,
                                                                              bool error) {
     if (error)
-        QMessageBox::critical(parent, QString(), text);
+        QMessageBox::critical(parent, R::General_Error, text);
     else
-        QMessageBox::warning(parent, QString(), text);
+        QMessageBox::warning(parent, R::General_Information, text);
 };
 
 namespace {

@@ -6,6 +6,7 @@
 #include "GraphWindow.h"
 #include "RessourceStringUnit.h"
 
+#include "files/support/AvrImage.h"
 #include "support/ModelBuilder.h"
 
 #include <QCheckBox>
@@ -238,6 +239,84 @@ private slots:
         QVERIFY(text(w).contains(QStringLiteral("hc/h:       \t0.5\n")));
     }
 
+    void cancelledCurveLeavesTheLoadCaseAndAFailedPowerLawShowsNoStiffness()
+    {
+        struct Canceller : TGraphForm::ProgressObserver {
+            void begin(Tensoria::Feedback& feedback) override { feedback.cancel(); }
+            void end() override {}
+        } canceller;
+        TGraphForm w;
+        w.show();
+        GraphMode = 3;
+        w.SetGraphMode();
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        w.NewCalculation();
+        QVERIFY(Wait(done, 1));
+        const double ak = Par.ak, work = w.We;
+        const std::uint8_t order = accuracy;
+        Par.Fn = 50;
+        w.setProgressObserver(&canceller);
+        w.NewCalculation();
+        QVERIFY(Wait(done, 2));
+        w.setProgressObserver(nullptr);
+        QCOMPARE(Par.ak, ak);  // not the contact radius of a partial force
+        QCOMPARE(Par.Fn, 50.0);
+        QCOMPARE(accuracy, order);
+        QCOMPARE(w.We, work);
+        QVERIFY(series(w, "LineSeries")->x.size() < std::size_t(10));
+
+        // One force step leaves one point above a fifth of the force: no power law.
+        LinePoints = 1;
+        w.findChild<QCheckBox*>(QStringLiteral("ShowContactCheckBox"))->setChecked(true);
+        w.NewCalculation();
+        QVERIFY(Wait(done, 3));
+        QCOMPARE(w.St, 0.0);
+        QCOMPARE(w.mm, 1.5);
+        QCOMPARE(w.Ec, 0.0);
+        QCOMPARE(w.hr, 0.0);
+        QVERIFY(series(w, "ContactSeries")->x.empty());
+        const QString t = text(w);
+        QVERIFY2(t.contains(QStringLiteral("Ec:                  \t\u2013 GPa")), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("hc/h:       \t\u2013")));
+    }
+
+    void instrumentFileSetsRadiusAndForceOrSaysWhatIsMissing()
+    {
+        using namespace AvrTest;
+        TGraphForm w;
+        w.show();
+        GraphMode = 3;
+        w.SetGraphMode();
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        auto* fit = w.findChild<QPushButton*>(QStringLiteral("FitLDButton"));
+        const auto write = [this](const Image& img, const char* name) {
+            const QString file = dir_.filePath(QLatin1String(name));
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly)) f.write(img.Bytes());
+            return file;
+        };
+        Image img;
+        img.Set<std::uint8_t>(NStiffnessCorrected, 1);  // depths as written
+        img.Set<double>(Indenter + IstRadius, 80.0);
+        img.seqs = {Seq{4, 5, 1, 0, 4}, Seq{6, 8, 1, 5, 12}};  // load, unload
+        img.fastRows.clear();
+        for (int k = 1; k <= 5; ++k) img.fastRows.push_back({double(k), HertzDepth(2 * k, 80), 2.0 * k});
+        for (int k = 8; k >= 1; --k) img.fastRows.push_back({10.0 + k, HertzDepth(1.25 * k, 80), 1.25 * k});
+        QVERIFY(w.ReadMeasuredCurve(write(img, "hertz.avr"), 1));
+        QVERIFY(Wait(done, 1));
+        QCOMPARE(Par.radius, 80.0);
+        QCOMPARE(Par.Fn, 10.0);
+        QCOMPARE(series(w, "MeasurementSeries")->x.size(), std::size_t(5));
+        QVERIFY(fit->isEnabled());
+        QVERIFY(messages_.isEmpty());
+
+        img.seqs = {Seq{6, 8, 1, 5, 12}};  // no load sequence
+        QVERIFY(!w.ReadMeasuredCurve(write(img, "unload.avr"), 1));
+        QCOMPARE(messages_, QStringList{RessourceStringUnit::Profile_IncorrectDataStruc});
+        QVERIFY(!fit->isEnabled());
+        QVERIFY(series(w, "MeasurementSeries")->x.empty());
+    }
+
     void measuredTextCurveFitsBackWhileTheModelStays()
     {
         struct Case {
@@ -329,6 +408,15 @@ private slots:
         QVERIFY(!fit->isEnabled());
         QVERIFY(!w.ReadMeasuredCurve(dir_.filePath(QStringLiteral("missing.txt")), 2));
         QVERIFY(!fit->isEnabled());
+        // Read, but every point lies below 0.001 µm or 0.001 mN: nothing to fit.
+        const QString tiny = dir_.filePath(QStringLiteral("tiny.txt"));
+        QFile t(tiny);
+        QVERIFY(t.open(QIODevice::WriteOnly | QIODevice::Text));
+        t.write("0.0005\t1\n0.01\t0.0002\n");
+        t.close();
+        QVERIFY(w.ReadMeasuredCurve(tiny, 2));
+        QVERIFY(Wait(done, 1));
+        QVERIFY(!fit->isEnabled());
 
         // A curve of three points: the period's limit stays at 1; From beyond to is refused.
         const QString shortFile = dir_.filePath(QStringLiteral("short.txt"));
@@ -337,7 +425,7 @@ private slots:
         g.write("0.01\t1\n0.02\t3\n0.03\t5\n");
         g.close();
         QVERIFY(w.ReadMeasuredCurve(shortFile, 2));
-        QVERIFY(Wait(done, 1));
+        QVERIFY(Wait(done, 2));
         auto* period = w.findChild<QSpinBox*>(QStringLiteral("Period"));
         QCOMPARE(period->minimum(), 1);
         QCOMPARE(period->maximum(), 1);
