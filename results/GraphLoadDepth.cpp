@@ -84,7 +84,7 @@ void TGraphForm::buildDepthPanel(QVBoxLayout* col)
 
     auto* fitBox = new QGroupBox(QStringLiteral("Fit parameter"), LDPanel);
     fitBox->setObjectName(QStringLiteral("LDFitRadioGroup"));
-    auto* fl = new QHBoxLayout(fitBox);
+    auto* fl = new QVBoxLayout(fitBox);
     LDFitRadioGroup = new QButtonGroup(this);
     const char* fitNames[] = {"LDFitModulus", "LDFitRadius"};
     const char* fitTexts[] = {"Young's modulus", "Sphere radius"};
@@ -170,6 +170,24 @@ void TGraphForm::showMeasurement()
 
 void TGraphForm::MeasurementCheckBoxClick() { showMeasurement(); }
 
+void TGraphForm::readImportDescription()
+{
+    const QString ini = ProgramPath + QStringLiteral("ImportLD.ini");
+    if (QFileInfo::exists(ini)) {
+        ConfigFilesUnit::ReadImportStructure(ini, aImport);
+        return;
+    }
+    // Depth (µm) in the first column, force (mN) in the second, tab-separated, no header.
+    aImport.toplines = aImport.footlines = 0;
+    aImport.Delimiter = u'\t';
+    aImport.DelimiterIndex = 0;
+    aImport.FileExtension = QStringLiteral("TXT");
+    aImport.hColumn = 1;
+    aImport.FColumn = 2;
+    aImport.hUnitIndex = 2;
+    aImport.FUnitIndex = 2;
+}
+
 LoadDepth::FitOptions TGraphForm::fitOptions() const
 {
     LoadDepth::FitOptions o;
@@ -185,6 +203,11 @@ LoadDepth::FitOptions TGraphForm::fitOptions() const
 
 void TGraphForm::writeDepthText(const QStringList& lines)
 {
+    // One tab stop just past the longest label keeps the numbers in one column.
+    int stop = 0;
+    for (const QString& line : lines)
+        stop = std::max(stop, RichEdit1->fontMetrics().horizontalAdvance(line.section(u'\t', 0, 0)));
+    RichEdit1->setTabStopDistance(stop + 6);
     RichEdit1->setPlainText(lines.join(u'\n'));
     RichEdit1->moveCursor(QTextCursor::Start);
 }
@@ -313,8 +336,7 @@ bool TGraphForm::ReadMeasuredCurve(const QString& fileName, int filterIndex)
         ok = ConfigFilesUnit::Read_DAT5(fileName, info, a, b, st, fp, sp, cp, fast, slow, calc);
         if (ok) mc = LoadDepth::FromSequences(a, info.AppSettings_seqN(), fast, calc, ID, info.AvrNumber());
     } else {
-        const QString ini = ProgramPath + QStringLiteral("ImportLD.ini");
-        if (QFileInfo::exists(ini)) ConfigFilesUnit::ReadImportStructure(ini, aImport);
+        if (QFileInfo::exists(ProgramPath + QStringLiteral("ImportLD.ini"))) readImportDescription();
         ConfigFilesUnit::TDataMatrix data;
         int rows = 0, cols = 0;
         QStringList titles;
@@ -373,12 +395,12 @@ void TGraphForm::OpenSpeedButtonClick()
     const QString ext = aImport.FileExtension.isEmpty() ? QStringLiteral("TXT") : aImport.FileExtension.left(6);
     const QStringList filters{QStringLiteral("Vandrix 5 data file (*.AVR)"),
                               QStringLiteral("Text file with load-displacement data (*.%1)").arg(ext)};
-    QString selected = filters.first();
-    const QString name =
-        QFileDialog::getOpenFileName(this, QString(), oldDataPath, filters.join(QStringLiteral(";;")), &selected);
+    const QString name = QFileDialog::getOpenFileName(this, QString(), oldDataPath, filters.join(QStringLiteral(";;")));
     if (name.isEmpty()) return;
     oldDataPath = QFileInfo(name).absolutePath() + u'/';
-    ReadMeasuredCurve(name, std::max(1, int(filters.indexOf(selected)) + 1));
+    // A name typed under the other filter is read as what it is.
+    const bool avr = QFileInfo(name).suffix().compare(QStringLiteral("AVR"), Qt::CaseInsensitive) == 0;
+    ReadMeasuredCurve(name, avr ? 1 : 2);
 }
 
 void TGraphForm::ImportSpeedButtonClick()

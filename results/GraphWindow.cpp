@@ -301,6 +301,7 @@ void TGraphForm::showEvent(QShowEvent* e)
     RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
     StepSizeRealEdit->SetValue(StepSize);
     nfak = 1;
+    readImportDescription();
     SetSchnitt();
     UpdateUnits();
     if (AssignChart) AssignChart(windowTitle(), document_);

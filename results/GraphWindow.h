@@ -223,6 +223,7 @@ private:
     void buildDepthPanel(QVBoxLayout* col);
     void showDepthPanel(int mode);
     void showMeasurement();
+    void readImportDescription();
     LoadDepth::FitOptions fitOptions() const;
     void drawDepthCurve(const Parameter::Model& m, const LoadDepth::Curve& c, bool evaluate);
     void writeDepthText(const QStringList& lines);

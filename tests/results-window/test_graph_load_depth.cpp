@@ -193,6 +193,7 @@ private slots:
     {
         TGraphForm w;  // a new window starts with the line graph
         w.show();
+        QVERIFY(w.findChild<QAbstractButton*>(QStringLiteral("DepthToolButton"))->isEnabled());
         GraphMode = 3;
         w.SetGraphMode();
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("LDPanel"))->isVisibleTo(&w));
@@ -334,11 +335,6 @@ private slots:
             w.show();
             GraphMode = 3;
             w.SetGraphMode();
-            w.aImport = {};
-            w.aImport.Delimiter = u'\t';
-            w.aImport.FileExtension = QStringLiteral("TXT");
-            w.aImport.hColumn = 1, w.aImport.FColumn = 2;
-            w.aImport.hUnitIndex = 2, w.aImport.FUnitIndex = 2;
             QSignalSpy done(&w, &TGraphForm::calculationFinished);
             auto* fit = w.findChild<QPushButton*>(QStringLiteral("FitLDButton"));
             QVERIFY(!fit->isEnabled());
@@ -391,10 +387,6 @@ private slots:
         w.show();
         GraphMode = 3;
         w.SetGraphMode();
-        w.aImport = {};
-        w.aImport.Delimiter = u'\t';
-        w.aImport.hColumn = 1, w.aImport.FColumn = 2;
-        w.aImport.hUnitIndex = 2, w.aImport.FUnitIndex = 2;
         auto* fit = w.findChild<QPushButton*>(QStringLiteral("FitLDButton"));
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
 
