@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QToolButton>
@@ -205,8 +206,11 @@ void TGraphForm::writeDepthText(const QStringList& lines)
 {
     // One tab stop just past the longest label keeps the numbers in one column.
     int stop = 0;
-    for (const QString& line : lines)
-        stop = std::max(stop, RichEdit1->fontMetrics().horizontalAdvance(line.section(u'\t', 0, 0)));
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    for (const QString& line : lines) {
+        const QString label = line.section(u'\t', 0, 0);
+        if (!label.contains(digit)) stop = std::max(stop, RichEdit1->fontMetrics().horizontalAdvance(label));
+    }
     RichEdit1->setTabStopDistance(stop + 6);
     RichEdit1->setPlainText(lines.join(u'\n'));
     RichEdit1->moveCursor(QTextCursor::Start);
@@ -276,6 +280,10 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c)
     // full load and the series order it was computed with.
     if (finished && !queued_) {
         Par.ak = c.akFull;
+        if (c.akFull > 0) {  // the mean and peak pressure at full load, as the status bar shows them
+            Par.pm = m.Par.Fn / (3.141592653589793 * c.akFull * c.akFull);
+            Par.pmax = 1.5 * Par.pm;
+        }
         const bool orderChanged = c.accuracy != accuracy;
         accuracy = std::uint8_t(c.accuracy);
         emit loadCaseChanged();

@@ -218,6 +218,7 @@ private slots:
         // The contact radius at full load goes back to the model and the main window's field.
         QVERIFY(std::fabs(Par.ak - 3.39256) < 1e-5);
         QCOMPARE(Par.Fn, F0);
+        QVERIFY(std::fabs(Par.pm - F0 / (3.141592653589793 * a * a)) < 1e-6);
         QCOMPARE(load.count(), 1);
         QCOMPARE(w.document()->model().title.lines,
                  (QStringList{Arrangement, RessourceStringUnit::GraphWindow_Fdgraph}));
