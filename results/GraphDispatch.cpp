@@ -75,8 +75,8 @@ void TGraphForm::NewCalculation()
         queued_ = true;
         return;
     }
-    UpdateUnits();
     SetUnitFakAndString();
+    UpdateUnits();
     const Parameter::Model& m = CurrentModel();
     bool started = false;
     switch (m.GraphMode) {

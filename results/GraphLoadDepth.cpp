@@ -261,7 +261,7 @@ void TGraphForm::FitLoadDepthCurve()
             s->add(hr, 0);
             s->add(p.hmax * xf, p.Fmax * ff);
         }
-        s->title = R::GraphWindow_Tangent;
+        s->title = QStringLiteral("Tangent");
         s->active = show;
     });
 }

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTextStream>
 #include <QTimer>
 
 #include <cmath>
@@ -80,15 +79,21 @@ private:
         return w.document()->model().find(QLatin1String(name));
     }
     QString text(TGraphForm& w) { return w.findChild<QTextEdit*>(QStringLiteral("RichEdit1"))->toPlainText(); }
+    /// A file of the test folder with the given bytes; its path.
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir_.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
+        return path;
+    }
     /// A text file of a Hertz curve: depth (µm) tab force (mN), forces 1..100 mN.
     QString HertzFile(double E, double R)
     {
-        const QString name = dir_.filePath(QStringLiteral("hertz_%1_%2.txt").arg(E).arg(R));
-        QFile f(name);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return {};
-        QTextStream out(&f);
-        for (int i = 1; i <= 100; ++i) out << QString::number(HertzDepth(i, R, E), 'g', 17) << '\t' << i << '\n';
-        return name;
+        QByteArray text;
+        for (int i = 1; i <= 100; ++i)
+            text += QByteArray::number(HertzDepth(i, R, E), 'g', 17) + '\t' + QByteArray::number(i) + '\n';
+        return WriteFile(QStringLiteral("hertz_%1_%2.txt").arg(E).arg(R), text);
     }
 
 private slots:
@@ -291,12 +296,6 @@ private slots:
         w.SetGraphMode();
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         auto* fit = w.findChild<QPushButton*>(QStringLiteral("FitLDButton"));
-        const auto write = [this](const Image& img, const char* name) {
-            const QString file = dir_.filePath(QLatin1String(name));
-            QFile f(file);
-            if (f.open(QIODevice::WriteOnly)) f.write(img.Bytes());
-            return file;
-        };
         Image img;
         img.Set<std::uint8_t>(NStiffnessCorrected, 1);  // depths as written
         img.Set<double>(Indenter + IstRadius, 80.0);
@@ -304,7 +303,7 @@ private slots:
         img.fastRows.clear();
         for (int k = 1; k <= 5; ++k) img.fastRows.push_back({double(k), HertzDepth(2 * k, 80), 2.0 * k});
         for (int k = 8; k >= 1; --k) img.fastRows.push_back({10.0 + k, HertzDepth(1.25 * k, 80), 1.25 * k});
-        QVERIFY(w.ReadMeasuredCurve(write(img, "hertz.avr"), 1));
+        QVERIFY(w.ReadMeasuredCurve(WriteFile(QStringLiteral("hertz.avr"), img.Bytes()), 1));
         QVERIFY(Wait(done, 1));
         QCOMPARE(Par.radius, 80.0);
         QCOMPARE(Par.Fn, 10.0);
@@ -313,7 +312,7 @@ private slots:
         QVERIFY(messages_.isEmpty());
 
         img.seqs = {Seq{6, 8, 1, 5, 12}};  // no load sequence
-        QVERIFY(!w.ReadMeasuredCurve(write(img, "unload.avr"), 1));
+        QVERIFY(!w.ReadMeasuredCurve(WriteFile(QStringLiteral("unload.avr"), img.Bytes()), 1));
         QCOMPARE(messages_, QStringList{RessourceStringUnit::Profile_IncorrectDataStruc});
         QVERIFY(!fit->isEnabled());
         QVERIFY(series(w, "MeasurementSeries")->x.empty());
@@ -347,6 +346,13 @@ private slots:
             QCOMPARE(w.findChild<QSpinBox*>(QStringLiteral("Period"))->value(), 3);
             QVERIFY(series(w, "MeasurementSeries")->active);
             QCOMPARE(series(w, "MeasurementSeries")->x.size(), std::size_t(100));
+            // The model depths at the measured forces of the range: indices 0, 1, 4, 7, .., 97, 99.
+            QVERIFY(w.BerechneLDGraph(true));
+            QVERIFY(Wait(done, 2));
+            QCOMPARE(series(w, "LineSeries")->x.size(), std::size_t(1 + 35));
+            for (const int i : {0, 1, 4, 99})
+                QVERIFY(std::fabs(w.xf[std::size_t(i)] - HertzDepth(w.yw[std::size_t(i)])) < 1e-9);
+            QVERIFY(std::isnan(w.xf[2]));
             w.findChild<QSpinBox*>(QStringLiteral("Period"))->setValue(10);
             w.findChild<QAbstractButton*>(c.parameter ? QStringLiteral("LDFitRadius") : QStringLiteral("LDFitModulus"))
                 ->setChecked(true);
@@ -363,7 +369,7 @@ private slots:
             fit->click();
             QVERIFY(w.CalculationRunning());
             QVERIFY(!w.FitLdGraph());  // one run at a time
-            QVERIFY(Wait(done, 2));
+            QVERIFY(Wait(done, 3));
             const QString t = text(w);
             const double value = NumberAfter(t.section(u'\n', 0, 0), c.key);
             QVERIFY2(std::fabs(value / c.expected - 1) < c.tolerance, qPrintable(t));
@@ -375,7 +381,7 @@ private slots:
             // Cancelled at once: the model is the same again and the window is free.
             fit->click();
             w.Stop();
-            QVERIFY(Wait(done, 3));
+            QVERIFY(Wait(done, 4));
             QVERIFY(!w.CalculationRunning());
             same();
             QVERIFY(messages_.isEmpty());
@@ -392,32 +398,17 @@ private slots:
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
 
         // One column: the reader refuses it with its own message.
-        const QString single = dir_.filePath(QStringLiteral("single.txt"));
-        QFile f(single);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
-        f.write("0.1\n0.2\n0.3\n");
-        f.close();
-        QVERIFY(!w.ReadMeasuredCurve(single, 2));
+        QVERIFY(!w.ReadMeasuredCurve(WriteFile(QStringLiteral("single.txt"), "0.1\n0.2\n0.3\n"), 2));
         QVERIFY(!fit->isEnabled());
         QVERIFY(!w.ReadMeasuredCurve(dir_.filePath(QStringLiteral("missing.txt")), 2));
         QVERIFY(!fit->isEnabled());
         // Read, but every point lies below 0.001 µm or 0.001 mN: nothing to fit.
-        const QString tiny = dir_.filePath(QStringLiteral("tiny.txt"));
-        QFile t(tiny);
-        QVERIFY(t.open(QIODevice::WriteOnly | QIODevice::Text));
-        t.write("0.0005\t1\n0.01\t0.0002\n");
-        t.close();
-        QVERIFY(w.ReadMeasuredCurve(tiny, 2));
+        QVERIFY(w.ReadMeasuredCurve(WriteFile(QStringLiteral("tiny.txt"), "0.0005\t1\n0.01\t0.0002\n"), 2));
         QVERIFY(Wait(done, 1));
         QVERIFY(!fit->isEnabled());
 
         // A curve of three points: the period's limit stays at 1; From beyond to is refused.
-        const QString shortFile = dir_.filePath(QStringLiteral("short.txt"));
-        QFile g(shortFile);
-        QVERIFY(g.open(QIODevice::WriteOnly | QIODevice::Text));
-        g.write("0.01\t1\n0.02\t3\n0.03\t5\n");
-        g.close();
-        QVERIFY(w.ReadMeasuredCurve(shortFile, 2));
+        QVERIFY(w.ReadMeasuredCurve(WriteFile(QStringLiteral("short.txt"), "0.01\t1\n0.02\t3\n0.03\t5\n"), 2));
         QVERIFY(Wait(done, 2));
         auto* period = w.findChild<QSpinBox*>(QStringLiteral("Period"));
         QCOMPARE(period->minimum(), 1);
