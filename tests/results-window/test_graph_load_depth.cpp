@@ -79,6 +79,14 @@ private:
         return w.document()->model().find(QLatin1String(name));
     }
     QString text(TGraphForm& w) { return w.findChild<QTextEdit*>(QStringLiteral("RichEdit1"))->toPlainText(); }
+    /// Shows the window in load-depth mode; its fit button.
+    static QPushButton* ShowDepthMode(TGraphForm& w)
+    {
+        w.show();
+        GraphMode = 3;
+        w.SetGraphMode();
+        return w.findChild<QPushButton*>(QStringLiteral("FitLDButton"));
+    }
     /// A file of the test folder with the given bytes; its path.
     QString WriteFile(const QString& name, const QByteArray& bytes)
     {
@@ -253,9 +261,7 @@ private slots:
             void end() override {}
         } canceller;
         TGraphForm w;
-        w.show();
-        GraphMode = 3;
-        w.SetGraphMode();
+        ShowDepthMode(w);
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
         QVERIFY(Wait(done, 1));
@@ -291,11 +297,8 @@ private slots:
     {
         using namespace AvrTest;
         TGraphForm w;
-        w.show();
-        GraphMode = 3;
-        w.SetGraphMode();
+        QPushButton* fit = ShowDepthMode(w);
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
-        auto* fit = w.findChild<QPushButton*>(QStringLiteral("FitLDButton"));
         Image img;
         img.Set<std::uint8_t>(NStiffnessCorrected, 1);  // depths as written
         img.Set<double>(Indenter + IstRadius, 80.0);
@@ -332,11 +335,8 @@ private slots:
         for (const Case& c : cases) {
             CurrentModel() = Hertz();
             TGraphForm w;
-            w.show();
-            GraphMode = 3;
-            w.SetGraphMode();
+            QPushButton* fit = ShowDepthMode(w);
             QSignalSpy done(&w, &TGraphForm::calculationFinished);
-            auto* fit = w.findChild<QPushButton*>(QStringLiteral("FitLDButton"));
             QVERIFY(!fit->isEnabled());
             QVERIFY(w.ReadMeasuredCurve(HertzFile(c.trueE, c.trueR), 2));
             QVERIFY(w.CalculationRunning());  // the model curve at the measured force
@@ -391,10 +391,7 @@ private slots:
     void invalidRangesAndBadFilesAreRefused()
     {
         TGraphForm w;
-        w.show();
-        GraphMode = 3;
-        w.SetGraphMode();
-        auto* fit = w.findChild<QPushButton*>(QStringLiteral("FitLDButton"));
+        QPushButton* fit = ShowDepthMode(w);
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
 
         // One column: the reader refuses it with its own message.
