@@ -252,6 +252,18 @@ private slots:
         QVERIFY(tangent->active);
         QCOMPARE(tangent->x.size(), std::size_t(2));
         QVERIFY(text(w).contains(QStringLiteral("hc/h:       \t0.5\n")));
+
+        // Normalised, the chart shows h/a while stiffness, exponent and modulus stay those of the depths.
+        const double St = w.St;
+        Normalized = true;
+        w.NewCalculation();
+        QVERIFY(Wait(done, 3));
+        QVERIFY(std::fabs(series(w, "LineSeries")->x.back() - hmax / a) < 1e-9);
+        QCOMPARE(w.St, St);
+        QVERIFY(std::fabs(w.Ec - 192.078) < 1e-3);
+        QVERIFY(std::fabs(w.hr - (hmax / 3) / a) < 1e-6);
+        QCOMPARE(w.document()->model().title.lines.value(1),
+                 RessourceStringUnit::GraphWindow_Fdgraph + RessourceStringUnit::GraphWindow_normalized);
     }
 
     void cancelledCurveLeavesTheLoadCaseAndAFailedPowerLawShowsNoStiffness()
