@@ -10,7 +10,6 @@
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
 #include "SurfaceView.h"
-#include "WorkerPool.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,19 +41,9 @@ std::function<bool()> TGraphForm::AllowUpdate;
 std::function<void(QWidget*, const QString&, bool)> TGraphForm::Message = [](QWidget* parent, const QString& text,
                                                                              bool error) {
     if (error)
-        QMessageBox::critical(parent, QString(), text);
+        QMessageBox::critical(parent, R::General_Error, text);
     else
-        QMessageBox::warning(parent, QString(), text);
-};
-
-/// What a background run hands back to the window.
-struct TGraphForm::Outcome {
-    Parameter::Model model;  // the snapshot it ran on
-    double unitFak = 1;
-    Results::LineInput lineIn;
-    Results::MapInput mapIn;
-    Results::LineRun line;
-    Results::MapRun map;
+        QMessageBox::warning(parent, R::General_Information, text);
 };
 
 namespace {
@@ -119,9 +108,9 @@ void TGraphForm::buildUi()
         modes->addWidget(b);
         *modeFields[i] = b;
     }
-    DepthToolButton->setEnabled(false);  // the load-depth curve comes with its own calculation
     connect(modeButtons_, &QButtonGroup::idClicked, this, &TGraphForm::modeClicked);
     col->addLayout(modes);
+    buildDepthPanel(col);
 
     PlaneRadioGroup = new QWidget(side);
     PlaneRadioGroup->setObjectName(QStringLiteral("PlaneRadioGroup"));
@@ -272,7 +261,7 @@ void TGraphForm::buildUi()
             [this](bool on) { document_->update([on](Results::ChartModel& c) { c.title.visible = on; }); });
     connect(ShowContactCheckBox, &QCheckBox::clicked, this, [this](bool on) {
         document_->update([on](Results::ChartModel& c) {
-            if (auto* s = c.find(QStringLiteral("ContactSeries"))) s->active = on && GraphMode == 0;
+            if (auto* s = c.find(QStringLiteral("ContactSeries"))) s->active = on && (GraphMode == 0 || GraphMode == 3);
         });
     });
     connect(FullColorCheckBox, &QCheckBox::clicked, this, [this](bool on) {
@@ -312,6 +301,7 @@ void TGraphForm::showEvent(QShowEvent* e)
     RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
     StepSizeRealEdit->SetValue(StepSize);
     nfak = 1;
+    readImportDescription();
     SetSchnitt();
     UpdateUnits();
     if (AssignChart) AssignChart(windowTitle(), document_);
@@ -356,6 +346,7 @@ void TGraphForm::SetGraphMode()
     }
     views_->setCurrentWidget(mode == Results::SurfaceMode && surfaceView_ ? static_cast<QWidget*>(surfaceView_)
                                                                           : plotView_);
+    showDepthPanel(mode);
     UpdateUnits();
     EnableLimits();
     if (AssignChart) AssignChart(windowTitle(), document_);
@@ -433,8 +424,8 @@ void TGraphForm::SetSchnitt()
     enable(XPosRealEdit, XLabel, QStringLiteral("X"), x);
     enable(YPosRealEdit, YLabel, QStringLiteral("Y"), y);
     enable(ZPosRealEdit, ZLabel, QStringLiteral("Z"), z);
-    ShowContactCheckBox->setEnabled(line && s != 2);
-    if (map || s == 2) ShowContactCheckBox->setChecked(false);
+    ShowContactCheckBox->setEnabled((line && s != 2) || GraphMode == 3);
+    if (map || (line && s == 2)) ShowContactCheckBox->setChecked(false);
     ShowInterface->setVisible(schichten > 0 && (schnitt == XZ || schnitt == YZ) && GraphMode == 1);
 }
 
@@ -599,118 +590,6 @@ void TGraphForm::chartChanged()
 void TGraphForm::Stop()
 {
     if (feedback_) feedback_->cancel();
-}
-
-void TGraphForm::setRunning(bool on)
-{
-    running_ = on;
-    // While a run reads its snapshot, the inputs that would start another wait.
-    for (QWidget* w : {static_cast<QWidget*>(PlaneRadioGroup), Panel2, LevelsPanel, Panel4}) w->setEnabled(!on);
-    for (QAbstractButton* b : modeButtons_->buttons()) b->setEnabled(!on && b != DepthToolButton);
-    ProgressBar->setVisible(on);
-    StopButton->setVisible(on);
-    ProgressBar->setValue(0);
-    emit runningChanged(on);
-}
-
-void TGraphForm::NewCalculation()
-{
-    if (running_) {
-        queued_ = true;
-        return;
-    }
-    if (GraphMode > 2 || (AllowUpdate && !AllowUpdate())) return;
-    UpdateUnits();
-    SetUnitFakAndString();
-    auto out = std::make_unique<Outcome>();
-    out->model = CurrentModel();
-    out->unitFak = UnitFak;
-    const int mode = GraphMode;
-    const int lm = limitMode();
-    // The limit is typed in display units; the runs compare in internal ones.
-    const Results::ChartScale scale0 = Results::MakeChartScale(out->model, out->model.Par, UnitFak);
-    const double limit = scale0.normalized ? LimitRealEdit->Value() * scale0.nfak
-                                           : LimitRealEdit->Value() / (UnitFak != 0 ? UnitFak : 1);
-    feedback_ = std::make_shared<Tensoria::Feedback>();
-    QPointer<QProgressBar> bar = ProgressBar;
-    feedback_->onProgress = [bar](double p) {
-        QMetaObject::invokeMethod(
-            bar,
-            [bar, p] {
-                if (bar) bar->setValue(int(p));
-            },
-            Qt::QueuedConnection);
-    };
-    setRunning(true);
-    if (observer_) observer_->begin(*feedback_);
-    out->lineIn = Results::LineInput::FromModel(out->model, lm, limit);
-    out->mapIn = Results::MapInput::FromModel(out->model, lm, limit);
-    outcome_ = std::move(out);
-    Outcome* o = outcome_.get();
-    auto fb = feedback_;
-    QPointer<TGraphForm> self(this);
-    worker_ = std::thread([o, fb, mode, self] {
-        auto& pool = Tensoria::WorkerPool::Shared();
-        if (mode == 0)
-            o->line = Results::RunLine(o->model, o->lineIn, pool, fb.get());
-        else
-            o->map = Results::RunMap(o->model, o->mapIn, pool, fb.get());
-        QMetaObject::invokeMethod(
-            self,
-            [self] {
-                if (self) self->finishRun();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void TGraphForm::finishRun()
-{
-    if (worker_.joinable()) worker_.join();
-    std::unique_ptr<Outcome> o = std::move(outcome_);
-    if (observer_) observer_->end();
-    const int mode = o->model.GraphMode;
-    const Tensoria::Status status = mode == 0 ? o->line.status : o->map.status;
-    if (!status.ok()) {
-        // No contact: the old chart stays.
-        if (status.code != Tensoria::StatusCode::Cancelled)
-            Message(this,
-                    R::AllResults_a + QStringLiteral(": ") +
-                        QString::fromLatin1(Tensoria::ToString(status.code).data()),
-                    true);
-    } else {
-        // Write back what the solver found, unless the model changed meanwhile: the queued
-        // recalculation then writes its own.
-        const Paramtyp& par = mode == 0 ? o->line.par : o->map.par;
-        if (!queued_) {
-            Par.ak = par.ak;
-            if (o->model.ContactMode == cmImpact) {
-                Par.Fn = par.Fn;
-                Par.pm = par.pm;
-                Par.pmax = par.pmax;
-            }
-            const int order = mode == 0 ? o->line.accuracy : o->map.accuracy;
-            const bool orderChanged = order != accuracy;
-            accuracy = std::uint8_t(order);
-            emit loadCaseChanged();
-            if (orderChanged) emit accuracyChanged(order);
-        }
-        if (mode == 0)
-            drawLine(o->model, o->lineIn, o->line);
-        else
-            drawMap(o->model, o->mapIn, o->map);
-        writeExtrema(o->model);
-        setLimitRange(o->model);
-        const bool warn = mode == 0 ? o->line.line.scatterWarning : o->map.map.scatterWarning;
-        if (warn) Message(this, R::GraphWindow_Scatter1 + QStringLiteral("\n\r") + R::GraphWindow_Scatter2, false);
-    }
-    feedback_.reset();
-    setRunning(false);
-    emit calculationFinished();
-    if (queued_) {
-        queued_ = false;
-        NewCalculation();
-    }
 }
 
 namespace {

@@ -4,9 +4,11 @@
 // position, levels, limit filter and presentation. Calculations run on a snapshot of the model
 // in the background on the worker pool; while one runs, the inputs that would change it wait.
 
+#include "CalculationGuard.h"
 #include "ChartModel.h"
 #include "FieldSource.h"
 #include "LineCalculation.h"
+#include "LoadDepthFit.h"
 #include "MapCalculation.h"
 
 #include <QPointer>
@@ -14,7 +16,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -26,6 +30,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTextEdit;
 class QToolButton;
+class QVBoxLayout;
 class TRealEdit;
 
 namespace Results {
@@ -40,8 +45,10 @@ public:
     explicit TGraphForm(QWidget* parent = nullptr);
     ~TGraphForm() override;
 
-    /// Recomputes the graph of the current mode (0 line, 1 contour, 2 surface) from a snapshot of
-    /// the current model. During a run one further request is queued and follows it.
+    /// Recomputes the graph of the current mode (0 line, 1 contour, 2 surface, 3 load-depth curve)
+    /// from a snapshot of the current model, then title, footer, table range and status bar; any
+    /// other mode computes nothing but still rebuilds those. A request made during a run leaves the
+    /// run and its running flag alone: it is queued and follows it.
     void NewCalculation();
     /// Prepares window and chart for Parameter::GraphMode; empties the series.
     void SetGraphMode();
@@ -162,9 +169,87 @@ private:
     bool queued_ = false;
     double StepSize = 0.1;
     std::shared_ptr<Tensoria::Feedback> feedback_;
-    std::unique_ptr<Outcome> outcome_;
+    std::shared_ptr<Outcome> outcome_;  // shared: its owner is complete where it is made
     std::thread worker_;
     ProgressObserver* observer_ = nullptr;
+
+    // Load-depth mode: the model's force-depth curve, a measured curve and the fit of the model to
+    // it, with the steps that end every calculation request (title, table range, status bar).
+public:
+    /// Starts, on a snapshot, the model curve (forFit false) or the model depths at the measured
+    /// forces of the fit range (forFit true). False when refused: a calculation runs, the crack
+    /// geometry, or (forFit) no valid measured range.
+    bool BerechneLDGraph(bool forFit);
+    /// Power-law evaluation of the curve LineSeries shows: St, mm, Ec, hr and the tangent.
+    void FitLoadDepthCurve();
+    /// Reads a measured curve: filterIndex 1 the instrument's test-data file, 2 a delimited text
+    /// file as aImport describes it; then shows it and recomputes the model curve at its force.
+    bool ReadMeasuredCurve(const QString& fileName, int filterIndex);
+    void OpenSpeedButtonClick();
+    void ImportSpeedButtonClick();
+    void MeasurementCheckBoxClick();
+    /// Starts the fit of the chosen parameter; refused for an invalid range or while running.
+    bool FitLDButtonClick();
+    bool FitLdGraph();
+    /// Confidence half width of the last fitted value (NaN without a fit or a scatter).
+    void BerechneEfehler(double& halfWidth) const;
+    /// Model depth (µm) at force F (mN) of the current model; the radius follows the radius
+    /// function at measured depth x while UseRfunction is ticked.
+    double GetFitDepth(double F, double x) const;
+    /// Chart title (arrangement, quantity) and footer of the current model.
+    void SetTitleAndFooter();
+
+    /// Evaluation of the last curve: stiffness mN/µm, exponent, reduced modulus GPa, tangent's
+    /// depth at zero force (chart's depth unit), elastic work nJ.
+    double St = 0, mm = 1.5, Ec = 0, hr = 0, We = 0;
+    /// Measured depths (µm) and forces (mN) the fit used, and the model depths at those forces.
+    std::vector<double> xw, yw, xf;
+    /// Scatter of force and depth at the maximum of an averaged instrument curve (0: none).
+    double SigmaF = 0, Sigmah = 0;
+    ConfigFilesUnit::TTestInformation5 TestInfo;
+    /// How a load-depth text file is read (ImportLD.ini).
+    Parameter::TImportStructure aImport;
+    /// The main window's status bar and the single-point table's range (null: none).
+    static std::function<void()> SetStatusBar;
+    static std::function<void()> DefineTableRange;
+
+private:
+    enum class RunKind { Line, Map, Curve, FitCurve, Fit };
+    bool startFieldRun(Results::CalculationGuard& guard, RunKind kind);
+    bool startDepthRun(Results::CalculationGuard& guard, RunKind kind, Parameter::Model snapshot,
+                       LoadDepth::FitOptions options);
+    void startRun(Results::CalculationGuard& guard, std::unique_ptr<Outcome> out);
+    void finishRequest(bool drawn);
+    void buildDepthPanel(QVBoxLayout* col);
+    void showDepthPanel(int mode);
+    void showMeasurement();
+    void readImportDescription();
+    LoadDepth::FitOptions fitOptions() const;
+    void drawDepthCurve(const Parameter::Model& m, const LoadDepth::Curve& c, bool evaluate);
+    void writeDepthText(const QStringList& lines);
+    bool showDepthCurve(const Parameter::Model& m, const LoadDepth::Curve& c);
+    void showFit(const Parameter::Model& m, const LoadDepth::FitResult& r, const LoadDepth::FitOptions& o);
+
+    std::optional<Results::CalculationGuard> run_;
+    LoadDepth::MeasuredCurve measured_;
+    bool instrumentRead_ = false;
+    LoadDepth::Curve shownCurve_;  // the curve LineSeries shows, internal units
+    Parameter::Model shownModel_;
+    LoadDepth::PowerLaw shownFit_;
+    std::optional<LoadDepth::FitResult> lastFit_;
+    LoadDepth::FitOptions lastFitOptions_;
+    Parameter::Model lastFitModel_;
+    QWidget* LDPanel = nullptr;
+    QToolButton* OpenSpeedButton = nullptr;
+    QToolButton* ImportSpeedButton = nullptr;
+    QButtonGroup* LDFitRadioGroup = nullptr;
+    QSpinBox* StartPoint = nullptr;
+    QSpinBox* EndPoint = nullptr;
+    QSpinBox* Period = nullptr;
+    QCheckBox* UseRfunction = nullptr;
+    QCheckBox* MeasurementCheckBox = nullptr;
+    QPushButton* FitLDButton = nullptr;
+    // End of the load-depth mode.
 };
 
 /// The next step of the position buttons (µm) from step: up or down by 0.001, 0.01, 0.1 or 1 by

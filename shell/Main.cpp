@@ -18,6 +18,7 @@
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
 #include "RunningInfo.h"
+#include "SingleData.h"
 #include "SolverServices.h"
 
 #include <QAbstractItemView>
@@ -718,6 +719,17 @@ void TMainForm::ConnectGraphWindow()
     GraphForm->setProgressObserver(graphProgress_.get());
     QPointer<TMainForm> self(this);
     TGraphForm::AllowUpdate = [self] { return !self || self->AllowUpdate; };
+    // After every request: the status bar and the single-point table's range follow the model.
+    TGraphForm::SetStatusBar = [self] {
+        if (self) self->SetStatusBar();
+    };
+    TGraphForm::DefineTableRange = [] {
+        TSingleDataForm* table = SingleData::SingleDataForm;
+        if (!table) return;
+        const auto* box = table->findChild<QCheckBox*>(QStringLiteral("ShowCalcRangeCheckBox"));
+        if (box && box->isChecked()) table->CalculationRange();
+        table->DefineRange();
+    };
     // The graph commander, while it exists, shows the graph window's chart and formats its axes.
     TGraphForm::AssignChart = [](const QString& caption, Results::ChartDocument* chart) {
         if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->AssignChart(caption, chart);

@@ -1,0 +1,251 @@
+// The one entry of every calculation request of the graph window, and the runs behind it: a run
+// works on a snapshot of the model on a thread of its own and hands its outcome back to the
+// window's thread, which draws it. The routine that finds the running flag clear owns it until
+// its run has been drawn; a request that finds it set is queued and follows the run.
+
+#include "GraphWindow.h"
+
+#include "GraphTexts.h"
+#include "Parameter.h"
+#include "ParameterUnits.h"
+#include "RealEdit.h"
+#include "RessourceStringUnit.h"
+#include "WorkerPool.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace Parameter;
+namespace R = RessourceStringUnit;
+
+std::function<void()> TGraphForm::SetStatusBar;
+std::function<void()> TGraphForm::DefineTableRange;
+
+/// What a background run is given and hands back to the window.
+struct TGraphForm::Outcome {
+    RunKind kind = RunKind::Line;
+    bool request = false;    // started by NewCalculation: the request's closing steps follow
+    Parameter::Model model;  // the snapshot it ran on
+    double unitFak = 1;
+    Results::LineInput lineIn;
+    Results::MapInput mapIn;
+    Results::LineRun line;
+    Results::MapRun map;
+    LoadDepth::MeasuredCurve measured;
+    LoadDepth::FitOptions options;
+    LoadDepth::Curve curve;
+    LoadDepth::FitCurve fitCurve;
+    LoadDepth::FitResult fit;
+
+    void compute(Tensoria::Feedback* fb)
+    {
+        switch (kind) {
+        case RunKind::Line: line = Results::RunLine(model, lineIn, Tensoria::WorkerPool::Shared(), fb); break;
+        case RunKind::Map: map = Results::RunMap(model, mapIn, Tensoria::WorkerPool::Shared(), fb); break;
+        case RunKind::Curve: curve = LoadDepth::ModelCurve(model, fb); break;
+        case RunKind::FitCurve:
+            fitCurve = LoadDepth::FitDepths(model, measured, options.range, options.radiusFunction, fb);
+            break;
+        case RunKind::Fit: fit = LoadDepth::FitLdGraph(model, measured, options, fb); break;
+        }
+    }
+};
+
+void TGraphForm::setRunning(bool on)
+{
+    // While a run reads its snapshot, the inputs that would start another wait.
+    for (QWidget* w : {static_cast<QWidget*>(PlaneRadioGroup), Panel2, LevelsPanel, Panel4, LDPanel})
+        w->setEnabled(!on);
+    for (QAbstractButton* b : modeButtons_->buttons()) b->setEnabled(!on);
+    ProgressBar->setVisible(on);
+    StopButton->setVisible(on);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    emit runningChanged(on);
+}
+
+void TGraphForm::NewCalculation()
+{
+    Results::CalculationGuard guard(running_);
+    if (!guard.owns()) {
+        // The run in progress keeps its flag and its chart; this request follows it.
+        queued_ = true;
+        return;
+    }
+    SetUnitFakAndString();
+    UpdateUnits();
+    const Parameter::Model& m = CurrentModel();
+    bool started = false;
+    switch (m.GraphMode) {
+    case 0:
+        // The line waits while the main window fills its own fields; the rest of the request runs.
+        if (!AllowUpdate || AllowUpdate()) started = startFieldRun(guard, RunKind::Line);
+        break;
+    case 1:
+    case 2: started = startFieldRun(guard, RunKind::Map); break;
+    case 3: started = m.geo != gePCrack && startDepthRun(guard, RunKind::Curve, m, {}); break;
+    default: break;
+    }
+    // Nothing to compute: title, footer, table range and status bar describe the model as it is.
+    if (!started) finishRequest(false);
+}
+
+void TGraphForm::SetTitleAndFooter()
+{
+    const Parameter::Model& m = CurrentModel();
+    QStringList title;
+    if (m.GraphMode == 3) {
+        title = QStringList{Arrangement, R::GraphWindow_Fdgraph};
+        if (m.Normalized) title[1] += R::GraphWindow_normalized;
+    } else {
+        title =
+            Results::GraphTitleLines(m, Arrangement, m.stress < StressName.size() ? StressName[m.stress] : QString());
+    }
+    const bool titled = WithTitle->isChecked();
+    const bool footer = FooterCheckBox->isChecked();
+    document_->update([&](Results::ChartModel& c) {
+        c.title.lines = title;
+        c.title.visible = titled;
+        c.foot.lines = Results::GraphFooterLines(m);
+        c.foot.visible = footer;
+    });
+}
+
+void TGraphForm::finishRequest(bool drawn)
+{
+    // A drawn run has written the title and footer of the snapshot it shows.
+    if (!drawn) SetTitleAndFooter();
+    if (DefineTableRange) DefineTableRange();
+    if (SetStatusBar) SetStatusBar();
+}
+
+bool TGraphForm::startFieldRun(Results::CalculationGuard& guard, RunKind kind)
+{
+    auto out = std::make_unique<Outcome>();
+    out->kind = kind;
+    out->request = true;
+    out->model = CurrentModel();
+    out->unitFak = UnitFak;
+    const int lm = limitMode();
+    // The limit is typed in display units; the runs compare in internal ones.
+    const Results::ChartScale scale0 = Results::MakeChartScale(out->model, out->model.Par, UnitFak);
+    const double limit = scale0.normalized ? LimitRealEdit->Value() * scale0.nfak
+                                           : LimitRealEdit->Value() / (UnitFak != 0 ? UnitFak : 1);
+    if (kind == RunKind::Line)
+        out->lineIn = Results::LineInput::FromModel(out->model, lm, limit);
+    else
+        out->mapIn = Results::MapInput::FromModel(out->model, lm, limit);
+    startRun(guard, std::move(out));
+    return true;
+}
+
+bool TGraphForm::startDepthRun(Results::CalculationGuard& guard, RunKind kind, Parameter::Model snapshot,
+                               LoadDepth::FitOptions options)
+{
+    auto out = std::make_unique<Outcome>();
+    out->kind = kind;
+    out->request = kind == RunKind::Curve;
+    out->model = std::move(snapshot);
+    out->unitFak = UnitFak;
+    out->options = std::move(options);
+    if (kind != RunKind::Curve) out->measured = measured_;
+    startRun(guard, std::move(out));
+    return true;
+}
+
+void TGraphForm::startRun(Results::CalculationGuard& guard, std::unique_ptr<Outcome> out)
+{
+    feedback_ = std::make_shared<Tensoria::Feedback>();
+    QPointer<QProgressBar> bar = ProgressBar;
+    feedback_->onProgress = [bar](double p) {
+        QMetaObject::invokeMethod(
+            bar,
+            [bar, p] {
+                if (bar) bar->setValue(int(p));
+            },
+            Qt::QueuedConnection);
+    };
+    run_.emplace(std::move(guard));  // the run owns the flag until it has been drawn
+    setRunning(true);
+    if (out->kind == RunKind::Fit) ProgressBar->setRange(0, 0);  // a search: busy, without a share done
+    if (observer_) observer_->begin(*feedback_);
+    outcome_ = std::move(out);
+    Outcome* o = outcome_.get();
+    auto fb = feedback_;
+    QPointer<TGraphForm> self(this);
+    worker_ = std::thread([o, fb, self] {
+        o->compute(fb.get());
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self) self->finishRun();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TGraphForm::finishRun()
+{
+    if (worker_.joinable()) worker_.join();
+    std::shared_ptr<Outcome> o = std::move(outcome_);
+    if (observer_) observer_->end();
+    const bool field = o->kind == RunKind::Line || o->kind == RunKind::Map;
+    bool drawn = true;
+    const Tensoria::Status status = o->kind == RunKind::Line  ? o->line.status
+                                    : o->kind == RunKind::Map ? o->map.status
+                                                              : Tensoria::Status::Success();
+    if (field && !status.ok()) {
+        // No contact: the old chart stays.
+        drawn = false;
+        if (status.code != Tensoria::StatusCode::Cancelled)
+            Message(this,
+                    R::AllResults_a + QStringLiteral(": ") +
+                        QString::fromLatin1(Tensoria::ToString(status.code).data()),
+                    true);
+    } else if (field) {
+        const bool line = o->kind == RunKind::Line;
+        // Write back what the solver found, unless the model changed meanwhile: the queued
+        // recalculation then writes its own.
+        const Paramtyp& par = line ? o->line.par : o->map.par;
+        if (!queued_) {
+            Par.ak = par.ak;
+            if (o->model.ContactMode == cmImpact) {
+                Par.Fn = par.Fn;
+                Par.pm = par.pm;
+                Par.pmax = par.pmax;
+            }
+            const int order = line ? o->line.accuracy : o->map.accuracy;
+            const bool orderChanged = order != accuracy;
+            accuracy = std::uint8_t(order);
+            emit loadCaseChanged();
+            if (orderChanged) emit accuracyChanged(order);
+        }
+        if (line)
+            drawLine(o->model, o->lineIn, o->line);
+        else
+            drawMap(o->model, o->mapIn, o->map);
+        if (!AllowUpdate || AllowUpdate()) writeExtrema(o->model);
+        setLimitRange(o->model);
+        const bool warn = line ? o->line.line.scatterWarning : o->map.map.scatterWarning;
+        if (warn) Message(this, R::GraphWindow_Scatter1 + QStringLiteral("\n\r") + R::GraphWindow_Scatter2, false);
+    } else if (o->kind == RunKind::Curve) {
+        drawn = showDepthCurve(o->model, o->curve);
+    } else if (o->kind == RunKind::FitCurve) {
+        xf = o->fitCurve.xf;
+        drawDepthCurve(o->model, o->fitCurve.curve, false);
+    } else {
+        showFit(o->model, o->fit, o->options);
+    }
+    feedback_.reset();
+    if (o->request) finishRequest(drawn);
+    run_.reset();  // the owner clears the running flag
+    setRunning(false);
+    emit calculationFinished();
+    if (queued_) {
+        queued_ = false;
+        NewCalculation();
+    }
+}
