@@ -2,6 +2,7 @@
 
 #include <NumberFormat.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -45,11 +46,66 @@ Format ForSpan(double span)
     return f;
 }
 
+Results::ValueRange ShownRange(const Results::ChartModel& chart, Results::AxisId axis)
+{
+    using Results::SeriesKind;
+    const bool horizontal = axis == Results::BottomAxis || axis == Results::TopAxis;
+    Results::ValueRange r;
+    auto take = [&r](double v) {
+        if (!std::isfinite(v)) return;
+        r.minimum = r.found ? std::min(r.minimum, v) : v;
+        r.maximum = r.found ? std::max(r.maximum, v) : v;
+        r.found = true;
+    };
+    for (const Results::Series& s : chart.series) {
+        if (!s.active || s.kind == SeriesKind::Surface) continue;
+        // Axis choice as the views draw it: 0 top, else bottom; 1 right, 0 and 3 left; 2 both.
+        const int side = horizontal ? s.horizontalAxis : s.verticalAxis;
+        const bool on = axis == Results::TopAxis      ? side == 0 || side == 2
+                        : axis == Results::BottomAxis ? side != 0
+                        : axis == Results::RightAxis  ? side == 1 || side == 2
+                        : axis == Results::LeftAxis   ? side != 1
+                                                      : false;
+        if (!on) continue;
+        if (s.isMap()) {
+            if (!s.grid.valid() || s.grid.empty()) continue;
+            for (double v : horizontal ? s.grid.x : s.grid.z) take(v);
+            continue;
+        }
+        const std::size_t n = std::min(s.x.size(), s.y.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (horizontal) {
+                const double halfBar = s.kind == SeriesKind::Bar ? 0.15 : 0;
+                take(s.x[i] - halfBar);
+                take(s.x[i] + halfBar);
+            } else {
+                const double e = s.kind == SeriesKind::ErrorBar && i < s.error.size() ? std::abs(s.error[i]) : 0;
+                take(s.y[i] - e);
+                take(s.y[i] + e);
+                if (s.kind == SeriesKind::Bar) take(0);
+            }
+        }
+    }
+    return r;
+}
+
 void SetAxisNumberFormat(Results::ChartModel& chart)
 {
-    for (Results::Axis* axis : chart.axisList()) {
+    const std::array<Results::AxisId, 4> flat = {Results::LeftAxis, Results::TopAxis, Results::RightAxis,
+                                                 Results::BottomAxis};
+    const std::vector<Results::Axis*> axes = chart.axisList();
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        Results::Axis* axis = axes[i];
         if (!axis->visible) continue;
-        const Format f = ForSpan(axis->maximum - axis->minimum);
+        double span = axis->maximum - axis->minimum;
+        if (axis->automatic && i < Results::StandardAxisCount) {
+            const auto id = Results::AxisId(i);
+            if (std::find(flat.begin(), flat.end(), id) != flat.end()) {
+                const Results::ValueRange shown = ShownRange(chart, id);
+                if (shown.found) span = shown.maximum - shown.minimum;
+            }
+        }
+        const Format f = ForSpan(span);
         axis->labelFormat = f.labelFormat;
         axis->increment = f.increment;
     }
