@@ -111,6 +111,17 @@ void SetAxisNumberFormat(Results::ChartModel& chart)
     }
 }
 
+QString FormatForStep(const QString& labelFormat, double step)
+{
+    const qsizetype point = labelFormat.indexOf(u'.');
+    if (point < 0 || !(step > 0) || !std::isfinite(step)) return labelFormat;
+    const qsizetype decimals = labelFormat.size() - point - 1;
+    qsizetype needed = 0;
+    for (double scaled = step; needed < decimals; ++needed, scaled *= 10)
+        if (std::abs(scaled - std::round(scaled)) <= 1e-9 * scaled) break;
+    return needed == 0 ? labelFormat.left(point) : labelFormat.left(point + 1 + needed);
+}
+
 QString FormatLabel(double value, const QString& labelFormat, QChar decimalSeparator, QChar thousandSeparator)
 {
     // After the point, "0" is a digit always shown and "#" one shown when not a trailing zero.

@@ -144,6 +144,34 @@ TEST(AxisNumberFormat, AutomaticAxesTakeTheShownRange)
     EXPECT_FALSE(AxisNumberFormat::ShownRange(map, Results::RightAxis).found);
 }
 
+// Ticks drawn a whole step apart (the chart widens a crowded 0.5 to 1) read as whole numbers; a
+// finer step keeps the decimals it needs, never more than the format has.
+TEST(AxisNumberFormat, TicksAWholeStepApartReadWhole)
+{
+    const struct {
+        const char* format;
+        double step;
+        const char* shown;
+    } cases[] = {{"#,##0.0", 1, "#,##0"},
+                 {"#,##0.0", 0.5, "#,##0.0"},
+                 {"#,##0.0", 2, "#,##0"},
+                 {"#,##0.000", 0.005, "#,##0.000"},
+                 {"#,##0.000", 0.01, "#,##0.00"},
+                 {"#,##0.00", 0.25, "#,##0.00"},
+                 {"#,##0.0", 0.25, "#,##0.0"},
+                 {"#,##0.0000000", 5e-7, "#,##0.0000000"},
+                 {"#,##0.0000000", 1e-6, "#,##0.000000"},
+                 {"#,##0", 0.5, "#,##0"},
+                 {"#,##0.###", 1, "#,##0"},
+                 {"#,##0.0", 0, "#,##0.0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AxisNumberFormat::FormatForStep(QString::fromLatin1(c.format), c.step), QString::fromLatin1(c.shown))
+            << c.format << " step " << c.step;
+    EXPECT_EQ(
+        AxisNumberFormat::FormatLabel(3, AxisNumberFormat::FormatForStep(QStringLiteral("#,##0.0"), 1), u'.', u','),
+        QStringLiteral("3"));
+}
+
 TEST(AxisNumberFormat, LabelsUseTheUsersSeparators)
 {
     EXPECT_EQ(AxisNumberFormat::FormatLabel(1234567.891, QStringLiteral("#,##0.00"), u',', u'.'),

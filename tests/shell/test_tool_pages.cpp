@@ -66,6 +66,28 @@ private slots:
         QCOMPARE(f.CalculationCount(), count + 1);
     }
 
+    // Every tool page, the profile's widest of them, leaves the main window narrow enough for a
+    // screen 1600 pixels wide.
+    void everyToolPageFitsA1600PixelScreen()
+    {
+        delete DataModuleX;
+        Parameter::CurrentModel() = Parameter::Model{};
+        Parameter::CurrentModel().geo = Parameter::geSphere;
+        QTemporaryDir dir;
+        TMainForm f(nullptr, dir.path());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+        QStringList tooWide;
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            const int width = f.minimumSizeHint().expandedTo(f.minimumSize()).width();
+            if (width > 1600) tooWide << pages->widget(i)->objectName() + QStringLiteral(" %1").arg(width);
+        }
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QStringLiteral(", "))));
+    }
+
     void cantileverLineGoesToTheSinglePointTable()
     {
         delete DataModuleX;

@@ -213,7 +213,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     SpeedButton1 = controls.panel;
     Chart1 = new Results::ChartPlotView(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setMinimumSize(480, 360);
+    Chart1->setMinimumSize(360, 360);  // the page fits a screen 1600 pixels wide
 
     auto* side = new QGridLayout;
     int row = 0;
