@@ -511,6 +511,8 @@ private slots:
         form_->LanguageComboBoxChange(1);
         QCOMPARE(ProgramLanguage, 1);
         QCOMPARE(Get<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Vergleich"));
+        QCOMPARE(Get<QCheckBox>("FitRadioButton")->text(), QStringLiteral("Anpassungsfenster"));  // check boxes too
+        QCOMPARE(Get<QCheckBox>("PromptCalcBox")->text(), QStringLiteral("Sofortige Berechnung"));
         ShowConfig();  // the settings page translates itself when shown
         QCOMPARE(Config<QGroupBox>("RangeGroupBox")->title(), QStringLiteral("Festlegung des Berechnungsbereichs"));
         QCOMPARE(RessourceStringUnit::Main_Layers == QStringLiteral("Layers"), false);
@@ -518,6 +520,8 @@ private slots:
         QCOMPARE(ProgramLanguage, 1);
         form_->LanguageComboBoxChange(0);  // the settings page is open: translated at once
         QCOMPARE(Get<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Comparison"));
+        QCOMPARE(Get<QCheckBox>("FitRadioButton")->text(), QStringLiteral("Fit window"));
+        QCOMPARE(Get<QCheckBox>("PromptCalcBox")->text(), QStringLiteral("Prompt calculation"));
         QCOMPARE(Config<QGroupBox>("RangeGroupBox")->title(), QStringLiteral("Calculation range definition"));
         QVERIFY(ModelBytes() == before);
     }
