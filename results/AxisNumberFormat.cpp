@@ -50,12 +50,10 @@ Results::ValueRange ShownRange(const Results::ChartModel& chart, Results::AxisId
 {
     using Results::SeriesKind;
     const bool horizontal = axis == Results::BottomAxis || axis == Results::TopAxis;
-    Results::ValueRange r;
-    auto take = [&r](double v) {
-        if (!std::isfinite(v)) return;
-        r.minimum = r.found ? std::min(r.minimum, v) : v;
-        r.maximum = r.found ? std::max(r.maximum, v) : v;
-        r.found = true;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    auto take = [&lo, &hi](double low, double high) {
+        if (low < lo) lo = low;
+        if (high > hi) hi = high;
     };
     for (const Results::Series& s : chart.series) {
         if (!s.active || s.kind == SeriesKind::Surface) continue;
@@ -69,23 +67,24 @@ Results::ValueRange ShownRange(const Results::ChartModel& chart, Results::AxisId
         if (!on) continue;
         if (s.isMap()) {
             if (!s.grid.valid() || s.grid.empty()) continue;
-            for (double v : horizontal ? s.grid.x : s.grid.z) take(v);
+            for (double v : horizontal ? s.grid.x : s.grid.z)
+                if (std::isfinite(v)) take(v, v);
             continue;
         }
         const std::size_t n = std::min(s.x.size(), s.y.size());
+        const bool errors = s.kind == SeriesKind::ErrorBar && !horizontal;
+        const double halfBar = s.kind == SeriesKind::Bar && horizontal ? 0.15 : 0;
+        if (s.kind == SeriesKind::Bar && !horizontal && n > 0) take(0, 0);
         for (std::size_t i = 0; i < n; ++i) {
-            if (horizontal) {
-                const double halfBar = s.kind == SeriesKind::Bar ? 0.15 : 0;
-                take(s.x[i] - halfBar);
-                take(s.x[i] + halfBar);
-            } else {
-                const double e = s.kind == SeriesKind::ErrorBar && i < s.error.size() ? std::abs(s.error[i]) : 0;
-                take(s.y[i] - e);
-                take(s.y[i] + e);
-                if (s.kind == SeriesKind::Bar) take(0);
-            }
+            const double v = horizontal ? s.x[i] : s.y[i];
+            if (!std::isfinite(v)) continue;  // a gap
+            const double e = errors && i < s.error.size() ? std::abs(s.error[i]) : halfBar;
+            take(v - e, v + e);
         }
     }
+    Results::ValueRange r;
+    r.found = lo <= hi;
+    if (r.found) r.minimum = lo, r.maximum = hi;
     return r;
 }
 

@@ -93,8 +93,8 @@ TEST(AxisNumberFormat, AutomaticAxesTakeTheShownRange)
     stress.x = {-1001, 1001};
     stress.y = {0, 0};
     Results::Series& profile = chart.add(SeriesKind::Line, "Profile");
-    profile.x = {-200, 300, std::nan("")};  // a gap is not part of the range
-    profile.y = {0.5, 4.5, 1};
+    profile.x = {-200, 300, std::nan(""), HUGE_VAL};  // gaps are not part of the range
+    profile.y = {0.5, 4.5, 1, 1};
     Results::Series& hidden = chart.add(SeriesKind::Line, "Inactive");
     hidden.x = {-1e6, 1e6};
     hidden.y = {-1e6, 1e6};
