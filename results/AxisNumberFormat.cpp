@@ -112,13 +112,16 @@ void SetAxisNumberFormat(Results::ChartModel& chart)
 
 QString FormatForStep(const QString& labelFormat, double step)
 {
-    const qsizetype point = labelFormat.indexOf(u'.');
-    if (point < 0 || !(step > 0) || !std::isfinite(step)) return labelFormat;
-    const qsizetype decimals = labelFormat.size() - point - 1;
-    qsizetype needed = 0;
-    for (double scaled = step; needed < decimals; ++needed, scaled *= 10)
+    constexpr int MostDecimals = 10;
+    if (!(step > 0) || !std::isfinite(step)) return labelFormat;
+    int needed = 0;
+    for (double scaled = step; needed < MostDecimals; ++needed, scaled *= 10)
         if (std::abs(scaled - std::round(scaled)) <= 1e-9 * scaled) break;
-    return needed == 0 ? labelFormat.left(point) : labelFormat.left(point + 1 + needed);
+    const qsizetype point = labelFormat.indexOf(u'.');
+    const QString whole = point < 0 ? labelFormat : labelFormat.left(point);
+    QString places = point < 0 ? QString() : labelFormat.mid(point + 1);
+    places = places.size() >= needed ? places.left(needed) : places + QString(needed - places.size(), u'0');
+    return places.isEmpty() ? whole : whole + u'.' + places;
 }
 
 QString FormatLabel(double value, const QString& labelFormat, QChar decimalSeparator, QChar thousandSeparator)

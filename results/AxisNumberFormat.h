@@ -30,8 +30,9 @@ Results::ValueRange ShownRange(const Results::ChartModel& chart, Results::AxisId
 /// axes keep theirs.
 void SetAxisNumberFormat(Results::ChartModel& chart);
 
-/// The label format for ticks `step` apart: the format's decimals cut to those the step needs, so
-/// that ticks a whole step apart read as whole numbers ("#,##0.0" with step 1 gives "#,##0").
+/// The label format for ticks `step` apart: the decimals the step needs, so that ticks a whole step
+/// apart read as whole numbers ("#,##0.0" with step 1 gives "#,##0") and ticks of a finer step than
+/// the format was chosen for (a range the chart widened) stay apart ("#,##0" with 0.2: "#,##0.0").
 QString FormatForStep(const QString& labelFormat, double step);
 
 /// A value written in a label format: the format's decimals, thousands grouped when the format

@@ -308,6 +308,17 @@ private slots:
         const QVector<QString> half = w.view->plot()->xAxis->tickVectorLabels();
         Parameter::LocalFormat = saved;
         QVERIFY2(half.contains(QStringLiteral("1,5")), qPrintable(QStringList(half.begin(), half.end()).join(u' ')));
+        // A fixed range of no width (the intrinsic-stress depth without stresses) is widened by the
+        // chart: its ticks still read apart.
+        w.document->update([](ChartModel& m) {
+            m.axis(BottomAxis).minimum = m.axis(BottomAxis).maximum = 0;
+            TCommanderForm::SetAxisNumberFormat(m);
+        });
+        w.view->plot()->xAxis->setRange(0, 1);
+        w.view->plot()->replot();
+        const QVector<QString> widened = w.view->plot()->xAxis->tickVectorLabels();
+        QVERIFY(widened.size() > 2);
+        QCOMPARE(QSet<QString>(widened.begin(), widened.end()).size(), widened.size());
     }
 
     void pictureDialogHoldsTheRegistration()

@@ -145,7 +145,8 @@ TEST(AxisNumberFormat, AutomaticAxesTakeTheShownRange)
 }
 
 // Ticks drawn a whole step apart (the chart widens a crowded 0.5 to 1) read as whole numbers; a
-// finer step keeps the decimals it needs, never more than the format has.
+// finer step shows the decimals it needs, also where the chart shows a range other than the one
+// the format was chosen for (a fixed range of zero width is widened by the chart).
 TEST(AxisNumberFormat, TicksAWholeStepApartReadWhole)
 {
     const struct {
@@ -158,10 +159,12 @@ TEST(AxisNumberFormat, TicksAWholeStepApartReadWhole)
                  {"#,##0.000", 0.005, "#,##0.000"},
                  {"#,##0.000", 0.01, "#,##0.00"},
                  {"#,##0.00", 0.25, "#,##0.00"},
-                 {"#,##0.0", 0.25, "#,##0.0"},
+                 {"#,##0.0", 0.25, "#,##0.00"},
                  {"#,##0.0000000", 5e-7, "#,##0.0000000"},
                  {"#,##0.0000000", 1e-6, "#,##0.000000"},
-                 {"#,##0", 0.5, "#,##0"},
+                 {"#,##0", 0.2, "#,##0.0"},
+                 {"#,##0", 50, "#,##0"},
+                 {"#,##0.###", 0.5, "#,##0.#"},
                  {"#,##0.###", 1, "#,##0"},
                  {"#,##0.0", 0, "#,##0.0"}};
     for (const auto& c : cases)
