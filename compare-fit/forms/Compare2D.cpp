@@ -74,6 +74,7 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
     setObjectName(QStringLiteral("CompareGraph"));
     setWindowTitle(QStringLiteral("Comparison"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
     CompareChart = new Results::ChartPlotView(this);

@@ -384,6 +384,11 @@ private slots:
         QVERIFY(!fitBox->isChecked() && !estimation->isChecked());
         fitBox->click();  // chosen again: a new window
         QVERIFY(FitForm && FitForm->isVisible());
+        // Closing the main window ends the program while the comparison window is open.
+        QVERIFY(CompareGraph->isVisible());
+        form_->close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible() || !w->testAttribute(Qt::WA_QuitOnClose), qPrintable(w->objectName()));
         delete CompareGraph;
     }
 
