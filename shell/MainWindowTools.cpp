@@ -52,10 +52,10 @@ template <class Form, class Instance> void Dock(QWidget* page, const Instance& i
 
 // The graph commander: created hidden with the main window (closing it only hides it); its copy
 // action hands any chart to the comparison window.
-GraphCommander::TCommanderForm* Commander()
+GraphCommander::TCommanderForm* Commander(QWidget* owner)
 {
     if (!GraphCommander::CommanderForm) {
-        GraphCommander::CommanderForm = new GraphCommander::TCommanderForm(MainForm);
+        GraphCommander::CommanderForm = new GraphCommander::TCommanderForm(owner);
         ConnectCompareWindow(*GraphCommander::CommanderForm);
     }
     return GraphCommander::CommanderForm;
@@ -83,9 +83,9 @@ TFitForm* ChooseFitWindow()
 
 void TMainForm::InstallToolPages()
 {
-    Commander();
+    Commander(this);
     CommanderWindow = [] {
-        GraphCommander::TCommanderForm* c = Commander();
+        GraphCommander::TCommanderForm* c = Commander(MainForm);
         c->show();
         c->raise();
     };
