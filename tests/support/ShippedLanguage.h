@@ -9,7 +9,6 @@
 #include "ShippedDatabases.h"
 
 #include <QAbstractButton>
-#include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
 
