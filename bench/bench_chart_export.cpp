@@ -1,6 +1,8 @@
-// Exports of a 200 x 200 map (text matrix, Gwyddion height map, workbook) and the graph
-// commander's registration of a chart that writes its first presentation.
+// Exports of a 200 x 200 map (text matrix, Gwyddion height map, workbook), the graph
+// commander's registration of a chart that writes its first presentation, and the axis formats of
+// a chart of many curves.
 
+#include "AxisNumberFormat.h"
 #include "ChartExport.h"
 #include "ChartPlotView.h"
 #include "GraphChart.h"
@@ -72,6 +74,24 @@ void BM_RegisterFirstPresentation(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RegisterFirstPresentation)->Unit(benchmark::kMillisecond);
+
+// The axis formats of a comparison chart of 50 curves of 10 000 points with error bars, its axes
+// automatic: every refresh reads the shown range from every point.
+void BM_AxisFormatsOfAFullChart(benchmark::State& state)
+{
+    Results::ChartModel chart;
+    for (int k = 0; k < 50; ++k) {
+        Results::Series& line = chart.add(Results::SeriesKind::Line, QStringLiteral("Series%1").arg(k + 1));
+        for (int i = 0; i < 10000; ++i) line.add(i * 0.1, std::sin(i * 0.01) + k);
+        Results::Series& errors = chart.add(Results::SeriesKind::ErrorBar, QStringLiteral("ErrorSeries%1").arg(k + 1));
+        for (int i = 0; i < 10000; ++i) errors.add(i * 0.1, std::sin(i * 0.01) + k, 0.1);
+    }
+    for (auto _ : state) {
+        AxisNumberFormat::SetAxisNumberFormat(chart);
+        benchmark::DoNotOptimize(chart.axis(Results::LeftAxis).increment);
+    }
+}
+BENCHMARK(BM_AxisFormatsOfAFullChart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

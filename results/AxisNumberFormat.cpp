@@ -2,6 +2,7 @@
 
 #include <NumberFormat.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -45,14 +46,82 @@ Format ForSpan(double span)
     return f;
 }
 
+Results::ValueRange ShownRange(const Results::ChartModel& chart, Results::AxisId axis)
+{
+    using Results::SeriesKind;
+    const bool horizontal = axis == Results::BottomAxis || axis == Results::TopAxis;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    auto take = [&lo, &hi](double low, double high) {
+        if (low < lo) lo = low;
+        if (high > hi) hi = high;
+    };
+    for (const Results::Series& s : chart.series) {
+        if (!s.active || s.kind == SeriesKind::Surface) continue;
+        // Axis choice as the views draw it: 0 top, else bottom; 1 right, 0 and 3 left; 2 both.
+        const int side = horizontal ? s.horizontalAxis : s.verticalAxis;
+        const bool on = axis == Results::TopAxis      ? side == 0 || side == 2
+                        : axis == Results::BottomAxis ? side != 0
+                        : axis == Results::RightAxis  ? side == 1 || side == 2
+                        : axis == Results::LeftAxis   ? side != 1
+                                                      : false;
+        if (!on) continue;
+        if (s.isMap()) {
+            if (!s.grid.valid() || s.grid.empty()) continue;
+            for (double v : horizontal ? s.grid.x : s.grid.z)
+                if (std::isfinite(v)) take(v, v);
+            continue;
+        }
+        const std::size_t n = std::min(s.x.size(), s.y.size());
+        const bool errors = s.kind == SeriesKind::ErrorBar && !horizontal;
+        const double halfBar = s.kind == SeriesKind::Bar && horizontal ? 0.15 : 0;
+        if (s.kind == SeriesKind::Bar && !horizontal && n > 0) take(0, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = horizontal ? s.x[i] : s.y[i];
+            if (!std::isfinite(v)) continue;  // a gap
+            const double e = errors && i < s.error.size() ? std::abs(s.error[i]) : halfBar;
+            take(v - e, v + e);
+        }
+    }
+    Results::ValueRange r;
+    r.found = lo <= hi;
+    if (r.found) r.minimum = lo, r.maximum = hi;
+    return r;
+}
+
 void SetAxisNumberFormat(Results::ChartModel& chart)
 {
-    for (Results::Axis* axis : chart.axisList()) {
+    const std::array<Results::AxisId, 4> flat = {Results::LeftAxis, Results::TopAxis, Results::RightAxis,
+                                                 Results::BottomAxis};
+    const std::vector<Results::Axis*> axes = chart.axisList();
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        Results::Axis* axis = axes[i];
         if (!axis->visible) continue;
-        const Format f = ForSpan(axis->maximum - axis->minimum);
+        double span = axis->maximum - axis->minimum;
+        if (axis->automatic && i < Results::StandardAxisCount) {
+            const auto id = Results::AxisId(i);
+            if (std::find(flat.begin(), flat.end(), id) != flat.end()) {
+                const Results::ValueRange shown = ShownRange(chart, id);
+                if (shown.found) span = shown.maximum - shown.minimum;
+            }
+        }
+        const Format f = ForSpan(span);
         axis->labelFormat = f.labelFormat;
         axis->increment = f.increment;
     }
+}
+
+QString FormatForStep(const QString& labelFormat, double step)
+{
+    constexpr int MostDecimals = 10;
+    if (!(step > 0) || !std::isfinite(step)) return labelFormat;
+    int needed = 0;
+    for (double scaled = step; needed < MostDecimals; ++needed, scaled *= 10)
+        if (std::abs(scaled - std::round(scaled)) <= 1e-9 * scaled) break;
+    const qsizetype point = labelFormat.indexOf(u'.');
+    const QString whole = point < 0 ? labelFormat : labelFormat.left(point);
+    QString places = point < 0 ? QString() : labelFormat.mid(point + 1);
+    places = places.size() >= needed ? places.left(needed) : places + QString(needed - places.size(), u'0');
+    return places.isEmpty() ? whole : whole + u'.' + places;
 }
 
 QString FormatLabel(double value, const QString& labelFormat, QChar decimalSeparator, QChar thousandSeparator)

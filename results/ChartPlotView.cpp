@@ -159,16 +159,19 @@ public:
 protected:
     double getTickStep(const QCPRange& range) override
     {
-        return automatic_ ? QCPAxisTicker::getTickStep(range) : QCPAxisTickerFixed::getTickStep(range);
+        const double step = automatic_ ? QCPAxisTicker::getTickStep(range) : QCPAxisTickerFixed::getTickStep(range);
+        shown_ = AxisNumberFormat::FormatForStep(format_, step);  // ticks a whole step apart read whole
+        return step;
     }
     QString getTickLabel(double tick, const QLocale&, QChar, int) override
     {
         const auto& f = Parameter::LocalFormat;
-        return AxisNumberFormat::FormatLabel(tick, format_, f.DecimalSeparator, f.ThousandSeparator);
+        return AxisNumberFormat::FormatLabel(tick, shown_, f.DecimalSeparator, f.ThousandSeparator);
     }
 
 private:
     QString format_;
+    QString shown_ = format_;
     bool automatic_;
 };
 

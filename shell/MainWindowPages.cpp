@@ -140,8 +140,15 @@ void TMainForm::BuildPages(QToolBar* tools)
     tl->addWidget(toolsPanel, 1);
     auto* estimation = toolsBox->findChild<QCheckBox*>(QStringLiteral("EstimationRadioButton"));
     auto* fit = toolsBox->findChild<QCheckBox*>(QStringLiteral("FitRadioButton"));
+    // One tool at a time: choosing one shows its window and hides the other's.
+    auto* toolChoice = new QButtonGroup(toolsBox);
+    toolChoice->addButton(estimation);
+    toolChoice->addButton(fit);
     connect(estimation, &QCheckBox::toggled, this, [toolsPanel](bool on) {
-        if (!on) return;
+        if (!on) {
+            if (EConvertForm) EConvertForm->hide();
+            return;
+        }
         if (!EConvertForm) {
             EConvertForm = new TEConvertForm();
             EConvertForm->setAttribute(Qt::WA_DeleteOnClose);
@@ -149,15 +156,24 @@ void TMainForm::BuildPages(QToolBar* tools)
         MainPages::DockInto(EConvertForm, toolsPanel);
     });
     connect(fit, &QCheckBox::toggled, this, [toolsPanel](bool on) {
-        if (on && FitWindow) MainPages::DockInto(FitWindow(toolsPanel), toolsPanel);
+        if (!FitWindow) return;
+        if (on)
+            MainPages::DockInto(FitWindow(toolsPanel), toolsPanel);
+        else if (auto* w = toolsPanel->findChild<QWidget*>(QStringLiteral("FitForm"), Qt::FindDirectChildrenOnly))
+            w->hide();
     });
     connect(toolsBox->findChild<QPushButton*>(QStringLiteral("CloseToolsButton")), &QPushButton::clicked, this,
-            [toolsPanel, estimation, fit] {
+            [toolsPanel, toolChoice] {
                 CloseFormsONWinControl(toolsPanel);
-                for (QCheckBox* b : {estimation, fit}) {
+                // The tool not chosen last waits hidden: it closes too.
+                for (QWidget* w : toolsPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (w->isHidden()) w->close();
+                toolChoice->setExclusive(false);  // an exclusive group keeps one box checked
+                for (QAbstractButton* b : toolChoice->buttons()) {
                     const QSignalBlocker block(b);
                     b->setChecked(false);
                 }
+                toolChoice->setExclusive(true);
             });
     PageControl1->addTab(toolsPage, QStringLiteral("Tools"));
 
@@ -286,7 +302,7 @@ QWidget* TMainForm::DockedWindow(QWidget* panel)
 {
     if (!panel || !panel->layout()) return nullptr;
     for (int i = panel->layout()->count() - 1; i >= 0; --i)
-        if (QWidget* w = panel->layout()->itemAt(i)->widget()) return w;
+        if (QWidget* w = panel->layout()->itemAt(i)->widget(); w && !w->isHidden()) return w;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 // The tool pages of the main window: the critical-load, optimisation, cantilever, profile and intrinsic-stress
 // windows are created when their page is first shown and docked into it; their runs use the progress window.
+// The graph commander, the comparison window and the curve-fit window of the tools page are bound here too.
 
 #include "Main.h"
 #include "RunningInfo.h"
@@ -7,12 +8,16 @@
 #include "CantileverForm.h"
 #include "ChartModel.h"
 #include "ChartWindowFrame.h"
+#include "Compare2D.h"
 #include "CritForm.h"
+#include "FitFormular.h"
+#include "GraphCommander.h"
 #include "IntStressForm.h"
 #include "OptimForm.h"
 #include "ProfileForm.h"
 #include "SingleData.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -45,10 +50,48 @@ template <class Form, class Instance> void Dock(QWidget* page, const Instance& i
     f->show();
 }
 
+// The graph commander: created hidden with the main window (closing it only hides it); its copy
+// action hands any chart to the comparison window.
+GraphCommander::TCommanderForm* Commander(QWidget* owner)
+{
+    if (!GraphCommander::CommanderForm) {
+        GraphCommander::CommanderForm = new GraphCommander::TCommanderForm(owner);
+        ConnectCompareWindow(*GraphCommander::CommanderForm);
+    }
+    return GraphCommander::CommanderForm;
+}
+
+// The curve-fit window for a curve of the comparison window: the tools page with "Fit window"
+// chosen, which docks the window (created when missing) into the tool panel.
+TFitForm* ChooseFitWindow()
+{
+    if (!MainForm) return nullptr;
+    auto* pages = MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* page = MainForm->findChild<QWidget*>(QStringLiteral("ToolsTabSheet"));
+    auto* fit = MainForm->findChild<QCheckBox*>(QStringLiteral("FitRadioButton"));
+    auto* panel = MainForm->findChild<QWidget*>(QStringLiteral("ToolsPanel"));
+    if (!pages || !page || !fit || !panel) return nullptr;
+    pages->setCurrentWidget(page);
+    if (fit->isChecked())
+        MainPages::DockInto(TMainForm::FitWindow(panel), panel);
+    else
+        fit->setChecked(true);
+    return FitForm;
+}
+
 }  // namespace
 
 void TMainForm::InstallToolPages()
 {
+    Commander(this);
+    CommanderWindow = [] {
+        GraphCommander::TCommanderForm* c = Commander(MainForm);
+        c->show();
+        c->raise();
+    };
+    CompareWindow = [] { ShowCompareGraph(); };
+    FitWindow = [](QWidget* panel) { return MainPages::ShowDocked(FitForm, panel); };
+    TCompareGraph::fitWindow = ChooseFitWindow;
     TCritForm::presentProgress = PresentProgress;
     TOptimForm::presentProgress = PresentProgress;
     TCantileverForm::filling = [] { return MainForm && !MainForm->AllowUpdate; };

@@ -3,6 +3,7 @@
 #include "DBModulX.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -188,6 +189,11 @@ const ClassRule ClassTable[] = {
          }
          return SetCaption(o, w, p, n, t);
      }},
+    // Check boxes take their rows as the other buttons do: the language table holds their captions.
+    {"TCheckBox",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QCheckBox::staticMetaObject); },
+     {"hint", "caption"},
+     SetCaption},
     {"TStaticText",
      [](const QObject* o, const QWidget*) { return IsStaticText(o); },
      {"hint", "caption"},

@@ -52,14 +52,6 @@ Results::MarkStyle MarkOf(int pointStyle)
     }
 }
 
-QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text, bool on)
-{
-    auto* b = new QCheckBox(text, parent);
-    b->setObjectName(name);
-    b->setChecked(on);
-    return b;
-}
-
 // Chart axes by the order bottom, left, right, top.
 constexpr Results::AxisId kAxisOrder[4] = {Results::BottomAxis, Results::LeftAxis, Results::RightAxis,
                                            Results::TopAxis};
@@ -82,6 +74,7 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
     setObjectName(QStringLiteral("CompareGraph"));
     setWindowTitle(QStringLiteral("Comparison"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
     CompareChart = new Results::ChartPlotView(this);
@@ -95,12 +88,13 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
                                     {QStringLiteral("All"), QStringLiteral("None")}, 2, this);
     AllMark->setItemIndex(1);
     AllMark->setToolTip(QStringLiteral("Show point marks for all or none curve"));
-    Legende = CheckBox(this, QStringLiteral("Legende"), QStringLiteral("Show legend"), true);
-    InOut = CheckBox(this, QStringLiteral("InOut"), QStringLiteral("Inside"), true);
-    ErrorBarCheckBox = CheckBox(this, QStringLiteral("ErrorBarCheckBox"), QStringLiteral("Show error bars"), false);
+    Legende = Tools::MakeCheckBox(this, QStringLiteral("Legende"), QStringLiteral("Show legend"), true);
+    InOut = Tools::MakeCheckBox(this, QStringLiteral("InOut"), QStringLiteral("Inside"), true);
+    ErrorBarCheckBox =
+        Tools::MakeCheckBox(this, QStringLiteral("ErrorBarCheckBox"), QStringLiteral("Show error bars"), false);
     ErrorBarCheckBox->setEnabled(false);
-    WithTitle = CheckBox(this, QStringLiteral("WithTitle"), QStringLiteral("Show title"), true);
-    ZeroCheckBox = CheckBox(this, QStringLiteral("ZeroCheckBox"), QStringLiteral("Start at (0,0)"), false);
+    WithTitle = Tools::MakeCheckBox(this, QStringLiteral("WithTitle"), QStringLiteral("Show title"), true);
+    ZeroCheckBox = Tools::MakeCheckBox(this, QStringLiteral("ZeroCheckBox"), QStringLiteral("Start at (0,0)"), false);
     ScaleRadioGroup = new Tools::RadioGroup(
         QStringLiteral("ScaleRadioGroup"), QStringLiteral("Scale to 1"),
         {QStringLiteral("None"), QStringLiteral("X-axis"), QStringLiteral("Y-axis"), QStringLiteral("Both")}, 2, this);
@@ -257,8 +251,10 @@ void TCompareGraph::AddCurveBoxes()
     while (int(serBoxes.size()) < k) {
         const int n = int(serBoxes.size()) + 1;
         auto* row = new QHBoxLayout;
-        auto* ser = CheckBox(ScrollBox1, QStringLiteral("Ser%1").arg(n), QStringLiteral("Graph %1").arg(n), true);
-        auto* mark = CheckBox(ScrollBox1, QStringLiteral("Mark%1").arg(n), QString(), AllMark->itemIndex() == 0);
+        auto* ser =
+            Tools::MakeCheckBox(ScrollBox1, QStringLiteral("Ser%1").arg(n), QStringLiteral("Graph %1").arg(n), true);
+        auto* mark =
+            Tools::MakeCheckBox(ScrollBox1, QStringLiteral("Mark%1").arg(n), QString(), AllMark->itemIndex() == 0);
         ser->setProperty("Tag", n - 1);
         mark->setProperty("Tag", n - 1);
         ser->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -627,17 +623,24 @@ void TCompareGraph::GraphExportFrame1CopyCompareButtonClick()
                    m.axis(right ? Results::RightAxis : Results::LeftAxis).title);
 }
 
+TCompareGraph* ShowCompareGraph()
+{
+    if (!CompareGraph) {
+        new TCompareGraph;
+        CompareGraph->move(10, 3 * (CompareGraph->frameGeometry().height() - CompareGraph->height()));
+    } else if (CompareGraph->isMinimized()) {
+        CompareGraph->showNormal();
+    }
+    CompareGraph->show();
+    CompareGraph->raise();
+    return CompareGraph;
+}
+
 void ConnectCompareWindow(GraphCommander::TCommanderForm& commander)
 {
     QPointer<GraphCommander::TCommanderForm> target(&commander);
     commander.copyToCompareGraph = [target](const Results::ChartModel& m, const QString&) {
-        if (!CompareGraph) {
-            new TCompareGraph;
-            CompareGraph->move(10, 3 * (CompareGraph->frameGeometry().height() - CompareGraph->height()));
-            CompareGraph->show();
-        } else if (CompareGraph->isMinimized()) {
-            CompareGraph->showNormal();
-        }
+        ShowCompareGraph();
         CompareGraph->CopyToCompareGraph(m);
         if (target) target->AssignChart(CompareGraph->windowTitle(), CompareGraph->chart(), CompareGraph->CompareChart);
     };

@@ -35,14 +35,6 @@ TFitForm* FitForm = nullptr;
 
 namespace {
 
-QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text, bool on)
-{
-    auto* b = new QCheckBox(text, parent);
-    b->setObjectName(name);
-    b->setChecked(on);
-    return b;
-}
-
 template <class W> W* Named(W* w, const QString& name)
 {
     w->setObjectName(name);
@@ -97,14 +89,16 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     Yextrap->setReadOnly(true);
     Memo1 = Named(new QPlainTextEdit(this), QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    ShowData = CheckBox(this, QStringLiteral("ShowData"), QStringLiteral("Show Data"), true);
-    ShowDataMarks = CheckBox(this, QStringLiteral("ShowDataMarks"), QStringLiteral("With marks"), true);
-    ShowFit = CheckBox(this, QStringLiteral("ShowFit"), QStringLiteral("Show Fit"), false);
-    ShowFitMarks = CheckBox(this, QStringLiteral("ShowFitMarks"), QStringLiteral("With marks"), false);
-    ResidualsBox = CheckBox(this, QStringLiteral("ResidualsBox"), QStringLiteral("Show residuals"), false);
-    ShowResidualsMarks = CheckBox(this, QStringLiteral("ShowResidualsMarks"), QStringLiteral("With marks"), true);
-    ShowRangeOnly = CheckBox(this, QStringLiteral("ShowRangeOnly"), QStringLiteral("Show range only"), false);
-    NullStartBox = CheckBox(this, QStringLiteral("NullStartBox"), QStringLiteral("Start at (0,0)"), false);
+    ShowData = Tools::MakeCheckBox(this, QStringLiteral("ShowData"), QStringLiteral("Show Data"), true);
+    ShowDataMarks = Tools::MakeCheckBox(this, QStringLiteral("ShowDataMarks"), QStringLiteral("With marks"), true);
+    ShowFit = Tools::MakeCheckBox(this, QStringLiteral("ShowFit"), QStringLiteral("Show Fit"), false);
+    ShowFitMarks = Tools::MakeCheckBox(this, QStringLiteral("ShowFitMarks"), QStringLiteral("With marks"), false);
+    ResidualsBox = Tools::MakeCheckBox(this, QStringLiteral("ResidualsBox"), QStringLiteral("Show residuals"), false);
+    ShowResidualsMarks =
+        Tools::MakeCheckBox(this, QStringLiteral("ShowResidualsMarks"), QStringLiteral("With marks"), true);
+    ShowRangeOnly =
+        Tools::MakeCheckBox(this, QStringLiteral("ShowRangeOnly"), QStringLiteral("Show range only"), false);
+    NullStartBox = Tools::MakeCheckBox(this, QStringLiteral("NullStartBox"), QStringLiteral("Start at (0,0)"), false);
     XComboBox = Named(new QComboBox(this), QStringLiteral("XComboBox"));
     YComboBox = Named(new QComboBox(this), QStringLiteral("YComboBox"));
     XModBox = Named(new QComboBox(this), QStringLiteral("XModBox"));

@@ -2,10 +2,11 @@
 // disagreeing axes, scale and offset on the shown series, side swap with titles, removal by the
 // menu's curve number, a re-show that keeps the curves, and the hand-over to the fit window.
 
+#include "../support/ShippedLanguage.h"
+
 #include "ChartPlotView.h"
 #include "ChartWindowFrame.h"
 #include "Compare2D.h"
-#include "DBModulX.h"
 #include "FileUi.h"
 #include "FitFormular.h"
 #include "FormTranslation.h"
@@ -14,7 +15,6 @@
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
-#include "ShippedDatabases.h"
 #include "ToolWidgets.h"
 
 #include <QAction>
@@ -352,32 +352,8 @@ private slots:
 
     void languageChangeTranslatesAndKeepsTheCurves()
     {
-        QList<ShippedDatabases::FormText> rows;
-        QString error;
-        QVERIFY2(ShippedDatabases::ReadFormTexts(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"), rows, error),
-                 qPrintable(error));
-        QString script =
-            QStringLiteral("CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
-                           "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch');");
-        const QStringList tables{QStringLiteral("Compare2D_dfm"), QStringLiteral("GraphExportFrameUnit_dfm")};
-        for (const QString& t : tables)
-            script += QStringLiteral("CREATE TABLE %1 (DFM_ClassName TEXT, DFM_PropertyName TEXT COLLATE NOCASE, "
-                                     "LT_EN, LT_DE);")
-                          .arg(t);
-        const auto q = [](QString s) { return u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\''; };
-        for (const auto& r : rows) {
-            if (!tables.contains(r.table)) continue;
-            script += QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4, %5);")
-                          .arg(r.table, q(r.className), q(r.propertyPath), q(r.english), q(r.german));
-        }
-        QTemporaryDir dir;
-        Parameter::DatabasePath = dir.path() + u'/';
-        Parameter::IntVersion = 5002;
-        QVERIFY2(ShippedDatabases::BuildDatabaseFromScript(dir.filePath(QStringLiteral("LanguageDB_5002.sqlite")),
-                                                           script, error),
-                 qPrintable(error));
-        auto module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
+        ShippedLanguage language(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"));
+        QVERIFY2(language.error.isEmpty(), qPrintable(language.error));
 
         TCompareGraph w;
         w.show();
@@ -397,7 +373,6 @@ private slots:
         w.hide();
         w.show();
         QCOMPARE(w.LeftRightSpeedButton->text(), QStringLiteral("Left  <---->  Right"));
-        DataModuleX = nullptr;
     }
 
 private:

@@ -293,10 +293,32 @@ private slots:
         const QVector<QString> x = w.view->plot()->xAxis->tickVectorLabels();
         const QVector<double> ticks = w.view->plot()->xAxis->tickVector();
         Parameter::LocalFormat = saved;
-        QVERIFY(x.contains(QStringLiteral("-1,0")));
+        QVERIFY(x.contains(QStringLiteral("-1")));  // "#,##0.0" at a whole step reads whole
         for (int i = 1; i < ticks.size(); ++i) QCOMPARE(ticks[i] - ticks[i - 1], 1.0);
         const QVector<QString> y = w.view->plot()->yAxis->tickVectorLabels();
         QVERIFY(y.contains(QStringLiteral("1.000")));
+        // A step of a half keeps the decimal, with the user's separator.
+        w.document->update([](ChartModel& m) {
+            m.axis(BottomAxis).minimum = 0;
+            m.axis(BottomAxis).maximum = 2;
+            TCommanderForm::SetAxisNumberFormat(m);
+        });
+        Parameter::LocalFormat.DecimalSeparator = u',';
+        w.view->plot()->replot();
+        const QVector<QString> half = w.view->plot()->xAxis->tickVectorLabels();
+        Parameter::LocalFormat = saved;
+        QVERIFY2(half.contains(QStringLiteral("1,5")), qPrintable(QStringList(half.begin(), half.end()).join(u' ')));
+        // A fixed range of no width (the intrinsic-stress depth without stresses) is widened by the
+        // chart: its ticks still read apart.
+        w.document->update([](ChartModel& m) {
+            m.axis(BottomAxis).minimum = m.axis(BottomAxis).maximum = 0;
+            TCommanderForm::SetAxisNumberFormat(m);
+        });
+        w.view->plot()->xAxis->setRange(0, 1);
+        w.view->plot()->replot();
+        const QVector<QString> widened = w.view->plot()->xAxis->tickVectorLabels();
+        QVERIFY(widened.size() > 2);
+        QCOMPARE(QSet<QString>(widened.begin(), widened.end()).size(), widened.size());
     }
 
     void pictureDialogHoldsTheRegistration()

@@ -83,6 +83,98 @@ TEST(AxisNumberFormat, ChartAxesTakeTheirSpansHiddenOnesKeepTheirFormat)
     EXPECT_EQ(hidden->increment, 7);
 }
 
+// An automatic axis is formatted for what the view shows on it (its held 0 to 1 is stale), so an
+// intrinsic-stress axis of ±1001 MPa reads in whole numbers instead of "-1,000.0".
+TEST(AxisNumberFormat, AutomaticAxesTakeTheShownRange)
+{
+    using Results::SeriesKind;
+    Results::ChartModel chart;
+    Results::Series& stress = chart.add(SeriesKind::FastLine, "Surface");
+    stress.x = {-1001, 1001};
+    stress.y = {0, 0};
+    Results::Series& profile = chart.add(SeriesKind::Line, "Profile");
+    profile.x = {-200, 300, std::nan(""), HUGE_VAL};  // gaps are not part of the range
+    profile.y = {0.5, 4.5, 1, 1};
+    Results::Series& hidden = chart.add(SeriesKind::Line, "Inactive");
+    hidden.x = {-1e6, 1e6};
+    hidden.y = {-1e6, 1e6};
+    hidden.active = false;
+    Results::Series& errors = chart.add(SeriesKind::ErrorBar, "Errors");
+    errors.verticalAxis = 1;
+    errors.x = {0, 1, 2};
+    errors.y = {0, 0.01, 0.01};
+    errors.error = {0.005, 0, -0.005};  // bars reach -0.005 .. 0.015
+    for (Results::AxisId id : {Results::LeftAxis, Results::TopAxis, Results::RightAxis, Results::BottomAxis})
+        chart.axis(id).visible = true;
+    Results::Axis& depth = chart.axis(Results::LeftAxis);
+    depth.automatic = false;  // a set range is used as it is
+    depth.minimum = 0;
+    depth.maximum = 0.011;
+
+    AxisNumberFormat::SetAxisNumberFormat(chart);
+    const struct {
+        Results::AxisId axis;
+        const char* format;
+        double increment;
+    } cases[] = {{Results::BottomAxis, "#,##0", 0},         // -1001 .. 1001
+                 {Results::LeftAxis, "#,##0.000", 0.001},   // the set 0 .. 0.011, not the data 0 .. 4.5
+                 {Results::RightAxis, "#,##0.000", 0.005},  // -0.005 .. 0.015 with the error bars
+                 {Results::TopAxis, "#,##0.0", 0.1}};       // nothing on it: its own 0 .. 1
+    for (const auto& c : cases) {
+        EXPECT_EQ(chart.axis(c.axis).labelFormat, QString::fromLatin1(c.format)) << c.axis;
+        EXPECT_DOUBLE_EQ(chart.axis(c.axis).increment, c.increment) << c.axis;
+    }
+    EXPECT_EQ(AxisNumberFormat::FormatLabel(-1000, chart.axis(Results::BottomAxis).labelFormat, u'.', u','),
+              QStringLiteral("-1,000"));
+
+    // Maps show their grid, bars stand on zero.
+    Results::ChartModel map;
+    Results::Series& contour = map.add(SeriesKind::Contour, "Contour");
+    contour.grid = Results::MapGrid::Regular(3, -2, 2, 4, 10, 13, 1.0);
+    Results::Series& bars = map.add(SeriesKind::Bar, "Bars");
+    bars.x = {1, 2};
+    bars.y = {40, 60};
+    const Results::ValueRange x = AxisNumberFormat::ShownRange(map, Results::BottomAxis);
+    const Results::ValueRange y = AxisNumberFormat::ShownRange(map, Results::LeftAxis);
+    ASSERT_TRUE(x.found && y.found);
+    EXPECT_DOUBLE_EQ(x.minimum, -2);
+    EXPECT_DOUBLE_EQ(x.maximum, 2.15);
+    EXPECT_DOUBLE_EQ(y.minimum, 0);
+    EXPECT_DOUBLE_EQ(y.maximum, 60);
+    EXPECT_FALSE(AxisNumberFormat::ShownRange(map, Results::RightAxis).found);
+}
+
+// Ticks drawn a whole step apart (the chart widens a crowded 0.5 to 1) read as whole numbers; a
+// finer step shows the decimals it needs, also where the chart shows a range other than the one
+// the format was chosen for (a fixed range of zero width is widened by the chart).
+TEST(AxisNumberFormat, TicksAWholeStepApartReadWhole)
+{
+    const struct {
+        const char* format;
+        double step;
+        const char* shown;
+    } cases[] = {{"#,##0.0", 1, "#,##0"},
+                 {"#,##0.0", 0.5, "#,##0.0"},
+                 {"#,##0.0", 2, "#,##0"},
+                 {"#,##0.000", 0.005, "#,##0.000"},
+                 {"#,##0.000", 0.01, "#,##0.00"},
+                 {"#,##0.00", 0.25, "#,##0.00"},
+                 {"#,##0.0", 0.25, "#,##0.00"},
+                 {"#,##0.0000000", 5e-7, "#,##0.0000000"},
+                 {"#,##0.0000000", 1e-6, "#,##0.000000"},
+                 {"#,##0", 0.2, "#,##0.0"},
+                 {"#,##0", 50, "#,##0"},
+                 {"#,##0.###", 0.5, "#,##0.#"},
+                 {"#,##0.###", 1, "#,##0"},
+                 {"#,##0.0", 0, "#,##0.0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AxisNumberFormat::FormatForStep(QString::fromLatin1(c.format), c.step), QString::fromLatin1(c.shown))
+            << c.format << " step " << c.step;
+    EXPECT_EQ(
+        AxisNumberFormat::FormatLabel(3, AxisNumberFormat::FormatForStep(QStringLiteral("#,##0.0"), 1), u'.', u','),
+        QStringLiteral("3"));
+}
+
 TEST(AxisNumberFormat, LabelsUseTheUsersSeparators)
 {
     EXPECT_EQ(AxisNumberFormat::FormatLabel(1234567.891, QStringLiteral("#,##0.00"), u',', u'.'),

@@ -9,20 +9,25 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "AutoRange.h"
 #include "ChartWindowFrame.h"
+#include "Compare2D.h"
 #include "ConfigFilesUnit.h"
 #include "Configuration.h"
 #include "DBModulX.h"
 #include "EConvertForm.h"
+#include "FitFormular.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
+#include "GraphExportFrame.h"
 #include "IntEdit.h"
 #include "Main.h"
 #include "MaterialsDB.h"
@@ -332,6 +337,61 @@ private slots:
         QVERIFY(!box->isChecked());
     }
 
+    // The copy button of any chart reaches the comparison window through the graph commander, which
+    // exists hidden from the start; a comparison curve handed on lands in the fit window, docked
+    // into the tools page with "Fit window" chosen. One tool at a time; "Close" closes both.
+    void chartCopyReachesComparisonAndFit()
+    {
+        Start();
+        QVERIFY(GraphCommander::CommanderForm && !GraphCommander::CommanderForm->isVisible());
+        Results::ChartDocument chart;
+        chart.update([](Results::ChartModel& m) {
+            m.axis(Results::BottomAxis).title = QStringLiteral("Depth");
+            m.axis(Results::LeftAxis).title = QStringLiteral("Load");
+            Results::Series& s = m.add(Results::SeriesKind::Line, "Curve");
+            s.x = {1, 2, 3, 4};
+            s.y = {3, 5, 7, 9};
+        });
+        Tools::ChartFrameHooks::graphExport(2, &chart, QStringLiteral("Tool"));  // a tool window's copy button
+        QVERIFY(CompareGraph && CompareGraph->isVisible());
+        QCOMPARE(CompareGraph->kanz(), 1);
+        QCOMPARE(GraphCommander::CommanderForm->MyChart(), CompareGraph->chart());
+        Get<QToolButton>("CompareSpeedButton")->click();  // the existing window, not a new one
+        QCOMPARE(CompareGraph->kanz(), 1);
+
+        CompareGraph->CurveNo->setValue(1);
+        CompareGraph->GraphExportFrame1->CopyCompareButton()->click();
+        QCOMPARE(Get<QTabWidget>("PageControl1")->currentWidget(), Get<QWidget>("ToolsTabSheet"));
+        auto* fitBox = Get<QCheckBox>("FitRadioButton");
+        QVERIFY(fitBox->isChecked());
+        QVERIFY(FitForm && FitForm->isVisible());
+        QCOMPARE(FitForm->parentWidget(), Get<QWidget>("ToolsPanel"));
+        QCOMPARE(FitForm->data().Rows(), 4);
+        TFitForm* fit = FitForm;
+        CompareGraph->GraphExportFrame1->CopyCompareButton()->click();  // chosen already: the same window
+        QCOMPARE(FitForm, fit);
+
+        auto* estimation = Get<QCheckBox>("EstimationRadioButton");
+        estimation->click();
+        QVERIFY(!fitBox->isChecked());
+        QVERIFY(EConvertForm && EConvertForm->isVisible() && !fit->isVisible());
+        QCOMPARE(TMainForm::DockedWindow(Get<QWidget>("ToolsPanel")), EConvertForm.data());
+        fitBox->click();
+        QVERIFY(fit->isVisible() && !EConvertForm->isVisible());
+        QCOMPARE(TMainForm::DockedWindow(Get<QWidget>("ToolsPanel")), fit);
+        Get<QPushButton>("CloseToolsButton")->click();
+        QTRY_VERIFY(!FitForm && EConvertForm.isNull());
+        QVERIFY(!fitBox->isChecked() && !estimation->isChecked());
+        fitBox->click();  // chosen again: a new window
+        QVERIFY(FitForm && FitForm->isVisible());
+        // Closing the main window ends the program while the comparison window is open.
+        QVERIFY(CompareGraph->isVisible());
+        form_->close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible() || !w->testAttribute(Qt::WA_QuitOnClose), qPrintable(w->objectName()));
+        delete CompareGraph;
+    }
+
     // Without the materials database: the message, nothing copied, no wait.
     void chooseWithoutDatabase()
     {
@@ -456,6 +516,8 @@ private slots:
         form_->LanguageComboBoxChange(1);
         QCOMPARE(ProgramLanguage, 1);
         QCOMPARE(Get<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Vergleich"));
+        QCOMPARE(Get<QCheckBox>("FitRadioButton")->text(), QStringLiteral("Anpassungsfenster"));  // check boxes too
+        QCOMPARE(Get<QCheckBox>("PromptCalcBox")->text(), QStringLiteral("Sofortige Berechnung"));
         ShowConfig();  // the settings page translates itself when shown
         QCOMPARE(Config<QGroupBox>("RangeGroupBox")->title(), QStringLiteral("Festlegung des Berechnungsbereichs"));
         QCOMPARE(RessourceStringUnit::Main_Layers == QStringLiteral("Layers"), false);
@@ -463,6 +525,8 @@ private slots:
         QCOMPARE(ProgramLanguage, 1);
         form_->LanguageComboBoxChange(0);  // the settings page is open: translated at once
         QCOMPARE(Get<QTabWidget>("PageControl1")->tabText(1), QStringLiteral("Comparison"));
+        QCOMPARE(Get<QCheckBox>("FitRadioButton")->text(), QStringLiteral("Fit window"));
+        QCOMPARE(Get<QCheckBox>("PromptCalcBox")->text(), QStringLiteral("Prompt calculation"));
         QCOMPARE(Config<QGroupBox>("RangeGroupBox")->title(), QStringLiteral("Calculation range definition"));
         QVERIFY(ModelBytes() == before);
     }

@@ -12,6 +12,8 @@
 #include "ChartModel.h"
 #include "ToolWidgets.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -64,6 +66,41 @@ private slots:
         QCOMPARE(Parameter::CurrentModel().accuracy, before.accuracy);
         f.NewCalculation();
         QCOMPARE(f.CalculationCount(), count + 1);
+    }
+
+    // Every tool page, the profile's widest of them, leaves the main window narrow enough for a
+    // screen 1600 pixels wide, in English and in the longer German texts.
+    void everyToolPageFitsA1600PixelScreen()
+    {
+        delete DataModuleX;
+        Parameter::CurrentModel() = Parameter::Model{};
+        Parameter::CurrentModel().geo = Parameter::geSphere;
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("Database"));
+        const QDir shipped(QStringLiteral(TENSORIA_DATABASE_DIR));
+        for (const QString& name : shipped.entryList({QStringLiteral("LanguageDB*.sqlite")}, QDir::Files))
+            QVERIFY(QFile::copy(shipped.filePath(name), dir.path() + QStringLiteral("/Database/") + name));
+        TMainForm f(nullptr, dir.path());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+        QStringList tooWide;
+        for (int language : {0, 1}) {
+            f.LanguageComboBoxChange(language);
+            QCOMPARE(int(Parameter::ProgramLanguage), language);
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                const int width = f.minimumSizeHint().expandedTo(f.minimumSize()).width();
+                if (width > 1600)
+                    tooWide << QStringLiteral("%1 (language %2) %3")
+                                   .arg(pages->widget(i)->objectName())
+                                   .arg(language)
+                                   .arg(width);
+            }
+        }
+        f.LanguageComboBoxChange(0);
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QStringLiteral(", "))));
     }
 
     void cantileverLineGoesToTheSinglePointTable()

@@ -1,25 +1,23 @@
 // The effective-radius dialog and the modulus converter driven through their fields: typed
 // values, refusals, the radius written into the model, and the German texts of the shipped table.
 
-#include "DBModulX.h"
+#include "../support/ShippedLanguage.h"
+
 #include "EConvertForm.h"
 #include "EffRadiusForm.h"
 #include "FormTranslation.h"
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
-#include "ShippedDatabases.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -36,23 +34,13 @@ void Enter(TRealEdit* e, const char* text)
 
 class ToolDialogsTest : public QObject {
     Q_OBJECT
-private:
-    QTemporaryDir dir;
-    std::unique_ptr<TDataModuleX> module;
-
 private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         RessourceStringUnit::SetDefaultResourceStrings(true);
-        QVERIFY(dir.isValid());
         Parameter::schichten = 0;
         Parameter::ResizeLayerArrays(0);
-    }
-    void cleanupTestCase()
-    {
-        module.reset();
-        DataModuleX = nullptr;
     }
 
     void effectiveRadiusStartsFromTheIndenterAndWritesBack()
@@ -144,31 +132,8 @@ private slots:
 
     void shippedTextsTranslateBothWindows()
     {
-        QList<ShippedDatabases::FormText> rows;
-        QString error;
-        QVERIFY2(ShippedDatabases::ReadFormTexts(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"), rows, error),
-                 qPrintable(error));
-        QString script = QStringLiteral(
-            "CREATE TABLE L_Languages (L_ID, L_ColName, L_ShownName);"
-            "INSERT INTO L_Languages VALUES (1, 'LT_EN', 'English'), (2, 'LT_DE', 'Deutsch');"
-            "CREATE TABLE EffRadius_dfm (DFM_ClassName TEXT, DFM_PropertyName TEXT COLLATE NOCASE, LT_EN, LT_DE);"
-            "CREATE TABLE EConvert_dfm (DFM_ClassName TEXT, DFM_PropertyName TEXT COLLATE NOCASE, LT_EN, LT_DE);");
-        const auto q = [](QString s) { return u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\''; };
-        int own = 0;
-        for (const auto& r : rows) {
-            if (r.table != QLatin1String("EffRadius_dfm") && r.table != QLatin1String("EConvert_dfm")) continue;
-            script += QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4, %5);")
-                          .arg(r.table, q(r.className), q(r.propertyPath), q(r.english), q(r.german));
-            ++own;
-        }
-        QVERIFY(own > 10);
-        Parameter::DatabasePath = dir.path() + u'/';
-        Parameter::IntVersion = 5002;
-        const QString file = dir.filePath(QStringLiteral("LanguageDB_5002.sqlite"));
-        QVERIFY2(ShippedDatabases::BuildDatabaseFromScript(file, script, error), qPrintable(error));
-        module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
-
+        ShippedLanguage language(QStringLiteral(TENSORIA_UI_DATA "/LanguageDB_forms.txt"));
+        QVERIFY2(language.error.isEmpty(), qPrintable(language.error));
         Parameter::ProgramLanguage = 1;
         TEConvertForm convert;
         convert.show();

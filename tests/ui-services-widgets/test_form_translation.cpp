@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(form.button->toolTip(), QStringLiteral("Berechnung starten"));
         QCOMPARE(form.toolButton->text(), QStringLiteral("Zoomen"));
         QCOMPARE(form.radio->text(), QStringLiteral("Kugel"));
-        QCOMPARE(form.check->text(), QStringLiteral("Immediate"));  // check boxes take no row
+        QCOMPARE(form.check->text(), QStringLiteral("Sofort"));
         QCOMPARE(form.staticText->text(), QStringLiteral("Statisch"));
         QCOMPARE(form.label->text(), QStringLiteral("Kraft"));
         QCOMPARE(form.zoomLabel->text(), QStringLiteral("100 %"));
@@ -304,7 +304,6 @@ private slots:
         unmatched.sort();
         const QStringList expected{
             QStringLiteral("TButton   CalculationButton.Font.Name   Arial"),
-            QStringLiteral("TCheckBox   PromptCheckBox.Caption   Sofort"),
             QStringLiteral("TComboBoxEx   PlaneComboBoxEx.Caption_x   schlecht"),
             QStringLiteral("TEdit   IndenterMaterialEdit.Text   Werkstoff"),
             QStringLiteral("TLabel   Label_ZoomFactor.Caption   Zoom"),

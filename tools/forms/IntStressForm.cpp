@@ -139,15 +139,13 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
     TopZeroButton->setObjectName(QStringLiteral("TopZeroButton"));
     BottomZeroButton = new QPushButton(QStringLiteral("Bottom Zero"), this);
     BottomZeroButton->setObjectName(QStringLiteral("BottomZeroButton"));
-    ShowProfileCheckBox = new QCheckBox(QStringLiteral("Show profile"), this);
-    ShowProfileCheckBox->setObjectName(QStringLiteral("ShowProfileCheckBox"));
-    ShowProfileCheckBox->setChecked(true);
-    ResultsCheckBox = new QCheckBox(QStringLiteral("Show layer positions"), this);
-    ResultsCheckBox->setObjectName(QStringLiteral("ResultsCheckBox"));
-    ResultsCheckBox->setChecked(true);
+    ShowProfileCheckBox =
+        Tools::MakeCheckBox(this, QStringLiteral("ShowProfileCheckBox"), QStringLiteral("Show profile"), true);
+    ResultsCheckBox =
+        Tools::MakeCheckBox(this, QStringLiteral("ResultsCheckBox"), QStringLiteral("Show layer positions"), true);
     using Control = Tools::FrameControls;
-    const Control controls = Tools::MakeFrameControls(
-        this, Control::Print | Control::Compare | Control::Save | Control::PointMarks | Control::Title);
+    const Control controls = Tools::MakeFrameControls(this, Control::Print | Control::Compare | Control::Save |
+                                                                Control::PointMarks | Control::Title);
     PointMarks = controls.pointMarks;
     WithTitle = controls.withTitle;
     DirectionPanel = new QWidget(this);

@@ -77,7 +77,7 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
     Button1->setToolTip(QStringLiteral("Start calculation"));
     Chart1 = new Results::ChartPlotView(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setMinimumSize(420, 320);
+    Chart1->setMinimumSize(300, 320);  // the page fits a screen 1600 pixels wide, in German too
 
     auto* grid = new QGridLayout(this);
     int row = 0;

@@ -63,14 +63,6 @@ double LengthFactor() { return Parameter::LengthFak[LengthIndex()]; }
 QString LengthName() { return Parameter::LengthUnit[LengthIndex()]; }
 std::size_t ForceIndex() { return std::min<std::size_t>(Parameter::BasicUnits.iForce, Parameter::ForceFak.size() - 1); }
 
-QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text, bool on)
-{
-    auto* b = new QCheckBox(text, parent);
-    b->setObjectName(name);
-    b->setChecked(on);
-    return b;
-}
-
 QLabel* Label(QWidget* parent, const QString& name, const QString& text)
 {
     auto* l = new QLabel(text, parent);
@@ -172,7 +164,8 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     ZLabel = Label(this, QStringLiteral("ZLabel"), QStringLiteral("Z-Position (µm)"));
     XPosRealEdit = PositionEdit(this, QStringLiteral("XPosRealEdit"), -100000);
     ZPosRealEdit = PositionEdit(this, QStringLiteral("ZPosRealEdit"), 0);
-    ExtremaCheckBox = CheckBox(this, QStringLiteral("ExtremaCheckBox"), QStringLiteral("Search in layer"), false);
+    ExtremaCheckBox =
+        Tools::MakeCheckBox(this, QStringLiteral("ExtremaCheckBox"), QStringLiteral("Search in layer"), false);
     LayerComboBox = new QComboBox(this);
     LayerComboBox->setObjectName(QStringLiteral("LayerComboBox"));
     LayerComboBox->addItems({QStringLiteral("0"), QStringLiteral("1")});
@@ -186,16 +179,19 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     auto* minMax = new QHBoxLayout(GroupBox1);
     minMax->addWidget(CalcMinButton);
     minMax->addWidget(CalcMaxButton);
-    ShowProfileCheckBox = CheckBox(this, QStringLiteral("ShowProfileCheckBox"), QStringLiteral("Show profile"), true);
-    ResultsCheckBox = CheckBox(this, QStringLiteral("ResultsCheckBox"), QStringLiteral("Results"), true);
-    SphereCheckBox = CheckBox(this, QStringLiteral("SphereCheckBox"), QStringLiteral("Show indenter shape"), true);
-    ShowFitCheckBox = CheckBox(this, QStringLiteral("ShowFitCheckBox"), QStringLiteral("Show surface fit"), true);
+    ShowProfileCheckBox =
+        Tools::MakeCheckBox(this, QStringLiteral("ShowProfileCheckBox"), QStringLiteral("Show profile"), true);
+    ResultsCheckBox = Tools::MakeCheckBox(this, QStringLiteral("ResultsCheckBox"), QStringLiteral("Results"), true);
+    SphereCheckBox =
+        Tools::MakeCheckBox(this, QStringLiteral("SphereCheckBox"), QStringLiteral("Show indenter shape"), true);
+    ShowFitCheckBox =
+        Tools::MakeCheckBox(this, QStringLiteral("ShowFitCheckBox"), QStringLiteral("Show surface fit"), true);
     ShowVerticalCheckBox =
-        CheckBox(this, QStringLiteral("ShowVerticalCheckBox"), QStringLiteral("Show vertical"), true);
-    ShowRadiusCheckBox =
-        CheckBox(this, QStringLiteral("ShowRadiusCheckBox"), QStringLiteral("Spherical shape of surface"), true);
+        Tools::MakeCheckBox(this, QStringLiteral("ShowVerticalCheckBox"), QStringLiteral("Show vertical"), true);
+    ShowRadiusCheckBox = Tools::MakeCheckBox(this, QStringLiteral("ShowRadiusCheckBox"),
+                                             QStringLiteral("Spherical shape of surface"), true);
     EqualScaleCheckBox =
-        CheckBox(this, QStringLiteral("EqualScaleCheckBox"), QStringLiteral("Equal scale for X, Y"), false);
+        Tools::MakeCheckBox(this, QStringLiteral("EqualScaleCheckBox"), QStringLiteral("Equal scale for X, Y"), false);
     Label4 = Label(this, QStringLiteral("Label4"), QStringLiteral("Show"));
     ResultComboBox = new QComboBox(this);
     ResultComboBox->setObjectName(QStringLiteral("ResultComboBox"));
@@ -207,24 +203,17 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     CalculationButton->setObjectName(QStringLiteral("CalculationButton"));
     CalculationButton->setToolTip(QStringLiteral("Start calculation"));
     CalculationButton->setEnabled(false);
-    PointMarks = CheckBox(this, QStringLiteral("PointMarks"), QStringLiteral("Point marks"), true);
-    WithTitle = CheckBox(this, QStringLiteral("WithTitle"), QStringLiteral("Show title"), true);
-    WithFoot = CheckBox(this, QStringLiteral("WithFoot"), QStringLiteral("Show footer"), false);
-    PrintGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("PrintGraphButton"), 1,
-                                              QStringLiteral("Print graph without printer menu"));
-    CopyCompareButton = Tools::MakeSpeedButton(this, QStringLiteral("CopyCompareButton"), 2,
-                                               QStringLiteral("Copy curve to comparison window "));
-    SaveGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
-                                             QStringLiteral("Save graph in text, EXCEL or image file"));
-    SpeedButton1 = Tools::MakeSpeedButton(this, QStringLiteral("SpeedButton1"), 0,
-                                          QStringLiteral("Copy graph to Comparison page"));
-    PrintGraphButton->setText(QStringLiteral("Print"));
-    CopyCompareButton->setText(QStringLiteral("Compare"));
-    SaveGraphButton->setText(QStringLiteral("Save"));
-    SpeedButton1->setText(QStringLiteral("Panel"));
+    const Tools::FrameControls controls = Tools::MakeFrameControls(this);
+    PointMarks = controls.pointMarks;
+    WithTitle = controls.withTitle;
+    WithFoot = controls.withFoot;
+    PrintGraphButton = controls.print;
+    CopyCompareButton = controls.compare;
+    SaveGraphButton = controls.save;
+    SpeedButton1 = controls.panel;
     Chart1 = new Results::ChartPlotView(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setMinimumSize(480, 360);
+    Chart1->setMinimumSize(360, 360);  // the page fits a screen 1600 pixels wide
 
     auto* side = new QGridLayout;
     int row = 0;
@@ -287,9 +276,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     Chart1->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {true, {kProfile, kResult}});
     frame_->busy = [this] { return berechne; };
-    for (QToolButton* b : {PrintGraphButton, CopyCompareButton, SaveGraphButton}) frame_->bindExport(b);
-    frame_->bindCopyToPanel(SpeedButton1);
-    frame_->bindToggles(WithTitle, WithFoot, PointMarks);
+    frame_->bindControls(controls);
 
     myPos = Parameter::aPos;
     Chart1->plot()->installEventFilter(this);
@@ -321,9 +308,9 @@ TProfileForm::~TProfileForm() = default;
 void TProfileForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);  // every show: a language change
     if (shown_) return;
     shown_ = true;
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     const QString ini = Parameter::ProgramPath + QStringLiteral("ImportProfile.ini");
     if (QFileInfo(ini).isFile()) {
         ConfigFilesUnit::ReadImportStructure(ini, aImport);
