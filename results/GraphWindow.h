@@ -116,6 +116,7 @@ private:
     void stepStepSize(int direction);
     void defineLevels();
     void showInterfaceClicked();
+    void connectChartOptions(QCheckBox* legendBox, QCheckBox* invertBox, QCheckBox* pointMarks);
     void chartChanged();
     int limitMode() const;
 
