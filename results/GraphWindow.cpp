@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -76,7 +77,10 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent)
     GraphMode = 0;
     AnzLevels = 30;
     myLevels.assign(std::size_t(AnzLevels), 0.0);
-    LevelsSpinEdit->setValue(AnzLevels);
+    {
+        const QSignalBlocker filling(LevelsSpinEdit);
+        LevelsSpinEdit->setValue(AnzLevels);
+    }
     schnitt = XZ;
     connect(document_, &Results::ChartDocument::changed, this, &TGraphForm::chartChanged);
     SetGraphMode();
@@ -120,7 +124,7 @@ void TGraphForm::buildUi()
         *modeFields[i] = b;
     }
     DepthToolButton->setEnabled(false);  // the load-depth curve comes with its own calculation
-    connect(modeButtons_, &QButtonGroup::idClicked, this, &TGraphForm::modeClicked);
+    connect(modeButtons_, &QButtonGroup::idClicked, this, &TGraphForm::LineToolButtonClick);
     col->addLayout(modes);
 
     PlaneRadioGroup = new QWidget(side);
@@ -158,8 +162,8 @@ void TGraphForm::buildUi()
         pos->addWidget(down, row, 2);
         pos->addWidget(up, row, 3);
         TRealEdit* e = edit;
-        connect(up, &QToolButton::clicked, this, [this, e] { stepPosition(e, +1); });
-        connect(down, &QToolButton::clicked, this, [this, e] { stepPosition(e, -1); });
+        connect(up, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, true); });
+        connect(down, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, false); });
         connect(edit, &TRealEdit::Exited, this, [this, e] { positionExited(e); });
         // The buttons follow their edit's state.
         up->setObjectName(QStringLiteral("%1PosUp").arg(QLatin1String(name).left(1)));
@@ -173,7 +177,6 @@ void TGraphForm::buildUi()
     StepSizeRealEdit->SetMinReal(0.001);
     StepSizeRealEdit->SetMaxReal(10);
     StepSizeRealEdit->SetWithLimit(true);
-    StepSizeRealEdit->setReadOnly(true);  // set by its buttons
     auto* stepLabel = new QLabel(QStringLiteral("Step size (µm)"), Panel2);
     stepLabel->setObjectName(QStringLiteral("StepLabel"));
     pos->addWidget(stepLabel, 3, 0);
@@ -183,7 +186,7 @@ void TGraphForm::buildUi()
         b->setObjectName(d > 0 ? QStringLiteral("StepSizeUp") : QStringLiteral("StepSizeDown"));
         b->setText(d > 0 ? QStringLiteral("+") : QStringLiteral("-"));
         pos->addWidget(b, 3, d > 0 ? 3 : 2);
-        connect(b, &QToolButton::clicked, this, [this, d] { stepStepSize(d); });
+        connect(b, &QToolButton::clicked, this, [this, d] { StepSizeUpClick(d > 0); });
     }
     col->addWidget(Panel2);
 
@@ -202,9 +205,9 @@ void TGraphForm::buildUi()
     lev->addWidget(LevelsSpinEdit);
     lev->addWidget(DefineLevelsButton);
     lev->addWidget(AutoLevelsCheckBox);
-    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TGraphForm::levelsSpinChanged);
-    connect(AutoLevelsCheckBox, &QCheckBox::clicked, this, &TGraphForm::levelsChanged);
-    connect(DefineLevelsButton, &QPushButton::clicked, this, &TGraphForm::defineLevels);
+    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TGraphForm::LevelsSpinEditChange);
+    connect(AutoLevelsCheckBox, &QCheckBox::clicked, this, &TGraphForm::AutoLevelsCheckBoxClick);
+    connect(DefineLevelsButton, &QPushButton::clicked, this, &TGraphForm::DefineLevelsButtonClick);
     col->addWidget(LevelsPanel);
 
     Panel4 = new QWidget(side);
@@ -227,11 +230,9 @@ void TGraphForm::buildUi()
         lim->addWidget(b, 1, i);
     }
     LimitGroup->button(0)->setChecked(true);
-    connect(LimitGroup, &QButtonGroup::idClicked, this, [this] {
-        if (PromptCalc) NewCalculation();
-    });
+    connect(LimitGroup, &QButtonGroup::idClicked, this, &TGraphForm::LimitGroupClick);
     connect(LimitRealEdit, &TRealEdit::Exited, this, [this] {
-        if (limitMode() != 0 && PromptCalc) NewCalculation();
+        if (limitMode() != 0) LimitGroupClick();
     });
     col->addWidget(Panel4);
 
@@ -257,6 +258,7 @@ void TGraphForm::buildUi()
     auto* pointMarks = box("PointMarksCheckBox", "Point marks", true);
     connectChartOptions(legendBox, invertBox, pointMarks);
     col->addWidget(boxes);
+    buildControls(side, col);
 
     auto* run = new QHBoxLayout;
     ProgressBar = new QProgressBar(side);
@@ -585,6 +587,7 @@ double Tiny0(double v) { return std::fabs(v) < 1e-5 ? 0 : v; }
 
 void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& in, const Results::LineRun& run)
 {
+    rememberPass(m, run.par, run.passOrders);
     const Results::LineResult& l = run.line;
     if (!l.status) {
         // A stopped line draws nothing.
@@ -637,11 +640,13 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& i
         c.foot.lines = Results::GraphFooterLines(m);
         c.foot.visible = footer;
     });
+    if (ShowLimits->isChecked()) FillLimitSeries();
     if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
 }
 
 void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in, const Results::MapRun& run)
 {
+    rememberPass(m, run.par, run.passOrders);
     const Results::MapResult& r = run.map;
     const bool fz = m.schnitt == FZ;
     const Results::ChartScale scale = Results::MakeChartScale(m, run.par, UnitFak, fz);
@@ -717,6 +722,7 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
         }
     });
     ShowInterface->setEnabled(interfaces);
+    if (ShowLimits->isChecked()) FillLimitSeries();
     if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
 }
 
