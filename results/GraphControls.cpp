@@ -37,8 +37,8 @@ double LengthFactor() { return LengthFak[std::min<std::size_t>(BasicUnits.iLengt
 double AngleFactor() { return AngleFak[std::min<std::size_t>(BasicUnits.iAngle, AngleFak.size() - 1)]; }
 
 // Factors of a map's first and second plane coordinate: angles run in FZ (first) and RF (second).
-double FirstFactor(const Results::ChartScale& s, Tschnitt plane) { return plane == FZ ? s.bfak2 : s.bfak; }
-double SecondFactor(const Results::ChartScale& s, Tschnitt plane) { return plane == RF ? s.bfak2 : s.bfak; }
+double FirstFactor(double bfak, double bfak2, Tschnitt plane) { return plane == FZ ? bfak2 : bfak; }
+double SecondFactor(double bfak, double bfak2, Tschnitt plane) { return plane == RF ? bfak2 : bfak; }
 
 }  // namespace
 
@@ -190,7 +190,8 @@ void TGraphForm::FillLimitSeries()
         } else if (m.GraphMode == 2) {
             const Results::Series* s = c.find(QStringLiteral("SurfaceSeries"));
             if (!s || s->grid.nx() < 2 || s->grid.nz() < 2) return;
-            const double fx = FirstFactor(passScale_, m.schnitt), fz = SecondFactor(passScale_, m.schnitt);
+            const double fx = FirstFactor(passScale_.bfak, passScale_.bfak2, m.schnitt);
+            const double fz = SecondFactor(passScale_.bfak, passScale_.bfak2, m.schnitt);
             const auto [x1, x2] = std::minmax_element(s->grid.x.begin(), s->grid.x.end());
             const auto [z1, z2] = std::minmax_element(s->grid.z.begin(), s->grid.z.end());
             scale.position = passScale_.bfak;
@@ -416,7 +417,7 @@ void TGraphForm::CursorToolChange(double x, double y)
     const double lf = LengthFactor(), af = AngleFactor();
     double xi = x, yi = y;
     if (contour) {
-        const double fx = FirstFactor(passScale_, schnitt), fy = SecondFactor(passScale_, schnitt);
+        const double fx = FirstFactor(bfak, bfak2, schnitt), fy = SecondFactor(bfak, bfak2, schnitt);
         xi = fx != 0 ? x / fx : x;
         yi = fy != 0 ? y / fy : y;
     } else {
