@@ -269,19 +269,24 @@ void TGraphForm::planeClicked(int button)
     if (PromptCalc) NewCalculation();
 }
 
+double* TGraphForm::positionField(TRealEdit* edit, double& factor)
+{
+    // The edits show display units; the model keeps µm and rad (R and F in cylindrical coordinates).
+    const bool cyl = KoordinateType == koZyl;
+    factor = LengthFactor();
+    if (edit == XPosRealEdit) return cyl ? &aPos.R : &aPos.X;
+    if (edit == YPosRealEdit) {
+        if (cyl) factor = AngleFactor();
+        return cyl ? &aPos.F : &aPos.Y;
+    }
+    return &aPos.Z;
+}
+
 void TGraphForm::positionExited(TRealEdit* edit)
 {
     if (running_) return;
-    const bool cyl = KoordinateType == koZyl;
-    // The edits show display units; the model keeps µm and rad.
-    double* target = &aPos.Z;
-    double factor = LengthFactor();
-    if (edit == XPosRealEdit)
-        target = cyl ? &aPos.R : &aPos.X;
-    else if (edit == YPosRealEdit) {
-        target = cyl ? &aPos.F : &aPos.Y;
-        if (cyl) factor = AngleFactor();
-    }
+    double factor = 1;
+    double* target = positionField(edit, factor);
     const double value = edit->Value() / factor;
     if (value == *target) return;
     *target = value;
@@ -292,15 +297,8 @@ void TGraphForm::YPosUpClick(TRealEdit* edit, bool up)
 {
     if (running_ || !edit->isEnabled() || (AllowUpdate && !AllowUpdate())) return;
     // The step is in µm (rad for the angle); the edit shows display units.
-    const bool cyl = KoordinateType == koZyl;
-    double* target = &aPos.Z;
-    double factor = LengthFactor();
-    if (edit == XPosRealEdit)
-        target = cyl ? &aPos.R : &aPos.X;
-    else if (edit == YPosRealEdit) {
-        target = cyl ? &aPos.F : &aPos.Y;
-        if (cyl) factor = AngleFactor();
-    }
+    double factor = 1;
+    double* target = positionField(edit, factor);
     const LayerExtrema::PositionStep step =
         LayerExtrema::StepPosition(*target, StepSize, up, edit->MinReal(), edit->MaxReal(), factor);
     edit->SetValue(step.shown);

@@ -194,6 +194,8 @@ private:
     void finishExtrema();
     void markExtrema();
     void applyLevels();
+    /// The coordinate of aPos a position edit shows, and the edit's display factor.
+    double* positionField(TRealEdit* edit, double& factor);
     TSingleDataForm* resultTable();
     void LineToolButtonClick(int mode);
     void YPosUpClick(TRealEdit* edit, bool up);

@@ -8,6 +8,7 @@
 #include "ChartModel.h"
 #include "ChartWindowFrame.h"
 #include "CritForm.h"
+#include "GraphWindow.h"
 #include "IntStressForm.h"
 #include "OptimForm.h"
 #include "ProfileForm.h"
@@ -65,6 +66,8 @@ void TMainForm::InstallToolPages()
         f->SetGrid();
         f->show();
     };
+    // The graph window's extrema and cursor rows go to the same table page.
+    TGraphForm::ensureTable = TCantileverForm::ensureTable;
     TCantileverForm::setResultCells = [](int line) {
         if (SingleData::SingleDataForm) SingleData::SingleDataForm->SetResultCells(line);
     };

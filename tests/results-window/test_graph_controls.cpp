@@ -23,21 +23,13 @@ using namespace Parameter;
 
 namespace {
 
-// Hertz contact of the standard parameters: diamond (1140 GPa, 0.07) on steel (200 GPa, 0.3),
-// sphere of 10 µm radius at 50 mN, von Mises stress, lengths in µm.
-Model Hertz()
+// Von Mises stress over x, y from −2 to 2 µm and depths from 0 to zmax, lengths in µm.
+Model Graphed(Model m, double zmax)
 {
-    Model m = TensoriaTest::ModelBuilder()
-                  .substrate(200, 0.3)
-                  .indenter(1140, 0.07)
-                  .sphere(10)
-                  .load(50)
-                  .mode(cmContact)
-                  .build();
     m.stress = 13;
     m.Points = {11, 2, 11, 2, 2};
     m.Pmin = {-2, -2, 0, 0, 0};
-    m.Pmax = {2, 2, 3, 2, 2 * std::numbers::pi};
+    m.Pmax = {2, 2, zmax, 2, 2 * std::numbers::pi};
     m.LinePoints = 31;
     m.AnzLevels = 30;
     m.BasicUnits.iLength = 2;  // µm
@@ -45,28 +37,34 @@ Model Hertz()
     return m;
 }
 
+// Hertz contact of the standard parameters: diamond (1140 GPa, 0.07) on steel (200 GPa, 0.3),
+// sphere of 10 µm radius at 50 mN.
+Model Hertz()
+{
+    return Graphed(TensoriaTest::ModelBuilder()
+                       .substrate(200, 0.3)
+                       .indenter(1140, 0.07)
+                       .sphere(10)
+                       .load(50)
+                       .mode(cmContact)
+                       .build(),
+                   3);
+}
+
 // Two coatings of 0.5 µm each on steel, low series order: a quick layered field.
 Model TwoCoatings()
 {
-    Model m = TensoriaTest::ModelBuilder()
-                  .coating(400, 0.25, 0.5)
-                  .coating(300, 0.25, 0.5)
-                  .substrate(210, 0.3)
-                  .indenter(1140, 0.07)
-                  .sphere(10)
-                  .load(50)
-                  .mode(cmContact)
-                  .order(3)
-                  .build();
-    m.stress = 13;
-    m.Points = {9, 2, 13, 2, 2};
-    m.Pmin = {-2, -2, 0, 0, 0};
-    m.Pmax = {2, 2, 2, 2, 2 * std::numbers::pi};
-    m.LinePoints = 31;
-    m.AnzLevels = 30;
-    m.BasicUnits.iLength = 2;
-    m.PromptCalc = false;
-    return m;
+    return Graphed(TensoriaTest::ModelBuilder()
+                       .coating(400, 0.25, 0.5)
+                       .coating(300, 0.25, 0.5)
+                       .substrate(210, 0.3)
+                       .indenter(1140, 0.07)
+                       .sphere(10)
+                       .load(50)
+                       .mode(cmContact)
+                       .order(3)
+                       .build(),
+                   2);
 }
 
 bool Wait(QSignalSpy& spy, int count)
