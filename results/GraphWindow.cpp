@@ -325,6 +325,7 @@ void TGraphForm::SetGraphMode()
     DefineLevelsButton->setEnabled(mode == 1);
     ShowLimits->setVisible(mode == 0 || mode == 2);
     Panel4->setVisible(mode != 3);
+    Panel3->setVisible(mode != 3);
     if (mode == Results::SurfaceMode && !surfaceView_) {
         // The 3-D view needs OpenGL; it is made only when a surface is shown.
         surfaceView_ = new Results::SurfaceView(views_);

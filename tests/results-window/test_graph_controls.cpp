@@ -380,6 +380,51 @@ private slots:
         QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("TableButton"))->isEnabled());
     }
 
+    void cancelledSearchEndsAndKeepsTheSampledExtrema()
+    {
+        // The progress window's Cancel reaches the search through its feedback at once.
+        struct Observer : TGraphForm::ProgressObserver {
+            bool cancel = false;
+            int begun = 0, ended = 0;
+            void begin(Tensoria::Feedback& feedback) override
+            {
+                ++begun;
+                if (cancel) feedback.cancel();
+            }
+            void end() override { ++ended; }
+        } observer;
+        TGraphForm w;
+        w.show();
+        Model m = TwoCoatings();
+        m.GraphMode = 1;
+        CurrentModel() = m;
+        w.SetGraphMode();
+        w.setProgressObserver(&observer);
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        w.NewCalculation();
+        QVERIFY(Wait(done, 1));
+        const Results::LayerExtremes sampled = w.layers;
+        observer.cancel = true;
+        QSignalSpy found(&w, &TGraphForm::extremaFinished);
+        QSignalSpy running(&w, &TGraphForm::runningChanged);
+        w.ExtremaButtonClick();
+        QVERIFY(w.CalculationRunning());
+        w.ExtremaButtonClick();  // refused while it runs
+        w.NewCalculation();      // likewise: no pass starts during the search
+        QVERIFY(Wait(found, 1));
+        QCOMPARE(found.count(), 1);
+        QVERIFY(!w.CalculationRunning());
+        QCOMPARE(observer.ended, 2);
+        QCOMPARE(running.count(), 2);  // on, off: the search alone
+        // Nothing refined: the marks stand at the sampled extrema, three layers, and none is worse.
+        QCOMPARE(w.document()->model().find(QStringLiteral("MaximaSeries"))->x.size(), std::size_t(3));
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY(w.layers.vmax[std::size_t(k)] >= sampled.vmax[std::size_t(k)]);
+            QVERIFY(w.layers.vmin[std::size_t(k)] <= sampled.vmin[std::size_t(k)]);
+        }
+        w.setProgressObserver(nullptr);
+    }
+
     void extremaRowsReachTheTableInMicrometresAndRadians()
     {
         struct Case {
