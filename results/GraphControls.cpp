@@ -217,6 +217,7 @@ void TGraphForm::FillLimitSeries()
             for (std::size_t i = 0; i < g.z.size(); ++i) values[i] = values[g.z.size() + i] = g.y[i];
             g.y = std::move(values);
             surface->grid = std::move(g);
+            surface->color = QColor(255, 0, 255);  // fuchsia
             surface->active = shown;
         }
     });

@@ -206,6 +206,7 @@ void TGraphForm::markExtrema()
                 }
             }
         }
+        marks3D->color = QColor(0, 128, 128);  // teal
         maxima->active = minima->active = mode < 2;
         marks3D->active = mode == 2;
     });
