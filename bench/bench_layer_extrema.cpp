@@ -1,6 +1,7 @@
 // Refinement of per-layer extrema under three coatings at order 7 with friction: a depth line
 // through all layers and a vertical map of all layers, with the evaluations each search used.
 
+#include "FieldSource.h"
 #include "LayerExtrema.h"
 #include "MultilayerSetup.h"
 #include "support/LayeredSetUp.h"
@@ -60,6 +61,26 @@ void BM_DepthLine(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DepthLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// As the graph window runs it: the solver set up again from the pass's snapshot, then the search.
+void BM_DepthLineWithSetUp(benchmark::State& state)
+{
+    Parameter::Model m = Coated();
+    m.schnitt = Parameter::XY;
+    TensoriaTest::SetUpLayered(m);
+    const LayerExtrema::LineValue sampledLine = LayerExtrema::LineEvaluator(m, LayerExtrema::ShownQuantity(m));
+    LayerExtrema::Record sampled;
+    Sample(
+        m, 1, m.LinePoints, false, [&](double, double z) { return sampledLine(z); }, sampled);
+    for (auto _ : state) {
+        const Results::FieldSource source = Results::MakeFieldSource(m);
+        LayerExtrema::Record rec = sampled;
+        const Tensoria::Status st = LayerExtrema::RefineLine(m, LayerExtrema::LineEvaluator(m, source.factory()), rec);
+        state.counters["evaluations"] = st.iterations;
+        if (!st.ok()) state.SkipWithError("line search failed");
+    }
+}
+BENCHMARK(BM_DepthLineWithSetUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_VerticalMap(benchmark::State& state)
 {

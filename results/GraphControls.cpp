@@ -360,7 +360,10 @@ void TGraphForm::DefineLevelsButtonClick()
     const Results::ValueRange range = s ? Results::FiniteRange(s->grid) : Results::ValueRange{};
     TLevelsForm dialog(LevelsSpinEdit->value(), range.found ? range.minimum : 0, range.found ? range.maximum : 1, this);
     if (dialog.exec() != QDialog::Accepted) {
+        // Cancel: automatic levels.
         AutoLevels = true;
+        AutoLevelsCheckBox->setChecked(true);
+        applyLevels();
         return;
     }
     myLevels = dialog.levels();
