@@ -87,6 +87,10 @@ void TGraphForm::buildControls(QWidget* side, QVBoxLayout* col)
     // chart's pop-up menu.
     QCustomPlot* plot = plotView_->plot();
     plot->setMouseTracking(true);
+    cursor_ = new QCPItemTracer(plot);
+    cursor_->setStyle(QCPItemTracer::tsCrosshair);
+    cursor_->setPen(QPen(QColor(128, 128, 128), 1, Qt::DashLine));
+    cursor_->setVisible(false);
     connect(plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) { plotMouseMoved(e->pos()); });
     auto* add = new QAction(QStringLiteral("Add results for position to table"), plot);
     add->setObjectName(QStringLiteral("AddResults1"));
@@ -381,8 +385,11 @@ void TGraphForm::DefineLevelsButtonClick()
 
 void TGraphForm::plotMouseMoved(const QPoint& at)
 {
-    if (GraphMode > 1) return;
     QCustomPlot* plot = plotView_->plot();
+    if (GraphMode > 1) {
+        cursor_->setVisible(false);
+        return;
+    }
     double x = plot->xAxis->pixelToCoord(at.x());
     double y = plot->yAxis->pixelToCoord(at.y());
     // The cursor snaps to the nearest point of the line, or to the nearest node of the map.
@@ -407,6 +414,9 @@ void TGraphForm::plotMouseMoved(const QPoint& at)
         x = nearest(s->grid.x, x);
         y = nearest(s->grid.z, y);
     }
+    cursor_->position->setCoords(x, y);
+    cursor_->setVisible(true);
+    plot->replot(QCustomPlot::rpQueuedReplot);
     CursorToolChange(x, y);
 }
 

@@ -29,6 +29,7 @@ class QStackedWidget;
 class QTextEdit;
 class QVBoxLayout;
 class QToolButton;
+class QCPItemTracer;
 class QPoint;
 class TRealEdit;
 class TSingleDataForm;
@@ -223,6 +224,7 @@ private:
     Results::ChartScale passScale_;
     bool extremaFound_ = false;
     std::shared_ptr<ExtremaSearch> search_;
+    QCPItemTracer* cursor_ = nullptr;  ///< the measuring cursor's cross-hair
 };
 
 /// The graph window (null while none exists).
