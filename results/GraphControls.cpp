@@ -118,7 +118,7 @@ void TGraphForm::connectChartOptions(QCheckBox* legendBox, QCheckBox* invertBox,
             [this](bool on) { document_->update([on](Results::ChartModel& c) { c.title.visible = on; }); });
     connect(ShowContactCheckBox, &QCheckBox::clicked, this, [this](bool on) {
         document_->update([on](Results::ChartModel& c) {
-            if (auto* s = c.find(QStringLiteral("ContactSeries"))) s->active = on && GraphMode == 0;
+            if (auto* s = c.find(QStringLiteral("ContactSeries"))) s->active = on && (GraphMode == 0 || GraphMode == 3);
         });
     });
     connect(FullColorCheckBox, &QCheckBox::clicked, this, [this](bool on) {
