@@ -1,6 +1,7 @@
 // Refinement of per-layer extrema under three coatings at order 7 with friction: a depth line
 // through all layers and a vertical map of all layers, with the evaluations each search used.
 
+#include "FieldSource.h"
 #include "LayerExtrema.h"
 #include "MultilayerSetup.h"
 #include "support/LayeredSetUp.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -43,23 +45,41 @@ void Sample(const Parameter::Model& m, int nx, int nz, bool map, const Value& v,
         }
 }
 
-void BM_DepthLine(benchmark::State& state)
-{
+// A depth line through all layers with the set-up current and the record its pass would leave.
+struct DepthLine {
     Parameter::Model m = Coated();
-    m.schnitt = Parameter::XY;
-    TensoriaTest::SetUpLayered(m);
-    const LayerExtrema::LineValue line = LayerExtrema::LineEvaluator(m, LayerExtrema::ShownQuantity(m));
     LayerExtrema::Record sampled;
-    Sample(
-        m, 1, m.LinePoints, false, [&](double, double z) { return line(z); }, sampled);
+    DepthLine()
+    {
+        m.schnitt = Parameter::XY;
+        TensoriaTest::SetUpLayered(m);
+        const LayerExtrema::LineValue line = LayerExtrema::LineEvaluator(m, LayerExtrema::ShownQuantity(m));
+        Sample(
+            m, 1, m.LinePoints, false, [&](double, double z) { return line(z); }, sampled);
+    }
+};
+
+// The search alone (a line evaluator over the set-up) or, as the graph window runs it, with the
+// solver set up again from the pass's snapshot.
+void BM_DepthLine(benchmark::State& state, bool withSetUp)
+{
+    const DepthLine d;
+    const LayerExtrema::LineValue current = LayerExtrema::LineEvaluator(d.m, LayerExtrema::ShownQuantity(d.m));
     for (auto _ : state) {
-        LayerExtrema::Record rec = sampled;
-        const Tensoria::Status st = LayerExtrema::RefineLine(m, line, rec);
+        LayerExtrema::Record rec = d.sampled;
+        Tensoria::Status st;
+        if (withSetUp) {
+            const Results::FieldSource source = Results::MakeFieldSource(d.m);
+            st = LayerExtrema::RefineLine(d.m, LayerExtrema::LineEvaluator(d.m, source.factory()), rec);
+        } else {
+            st = LayerExtrema::RefineLine(d.m, current, rec);
+        }
         state.counters["evaluations"] = st.iterations;
         if (!st.ok()) state.SkipWithError("line search failed");
     }
 }
-BENCHMARK(BM_DepthLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_DepthLine, search, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_DepthLine, with_set_up, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_VerticalMap(benchmark::State& state)
 {
@@ -77,6 +97,16 @@ void BM_VerticalMap(benchmark::State& state)
         const Tensoria::Status st = LayerExtrema::RefineMap(m, eval, rec);
         state.counters["evaluations"] = st.iterations;
         state.counters["converged"] = st.ok();
+    }
+    // Each layer's pair of searches alone (the other layers absent): evaluations and convergence.
+    for (int k = 0; k <= m.schichten; ++k) {
+        LayerExtrema::Record one = sampled;
+        for (int j = 0; j <= m.schichten; ++j)
+            if (j != k) one.vmax[std::size_t(j)] = -1e32;
+        const Tensoria::Status st = LayerExtrema::RefineMap(m, eval, one);
+        const std::string layer = "layer" + std::to_string(k);
+        state.counters[layer + "_evaluations"] = st.iterations;
+        state.counters[layer + "_converged"] = st.ok();
     }
 }
 BENCHMARK(BM_VerticalMap)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -65,7 +66,10 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent)
     GraphMode = 0;
     AnzLevels = 30;
     myLevels.assign(std::size_t(AnzLevels), 0.0);
-    LevelsSpinEdit->setValue(AnzLevels);
+    {
+        const QSignalBlocker filling(LevelsSpinEdit);
+        LevelsSpinEdit->setValue(AnzLevels);
+    }
     schnitt = XZ;
     connect(document_, &Results::ChartDocument::changed, this, &TGraphForm::chartChanged);
     SetGraphMode();
@@ -108,7 +112,7 @@ void TGraphForm::buildUi()
         modes->addWidget(b);
         *modeFields[i] = b;
     }
-    connect(modeButtons_, &QButtonGroup::idClicked, this, &TGraphForm::modeClicked);
+    connect(modeButtons_, &QButtonGroup::idClicked, this, &TGraphForm::LineToolButtonClick);
     col->addLayout(modes);
     buildDepthPanel(col);
 
@@ -147,8 +151,8 @@ void TGraphForm::buildUi()
         pos->addWidget(down, row, 2);
         pos->addWidget(up, row, 3);
         TRealEdit* e = edit;
-        connect(up, &QToolButton::clicked, this, [this, e] { stepPosition(e, +1); });
-        connect(down, &QToolButton::clicked, this, [this, e] { stepPosition(e, -1); });
+        connect(up, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, true); });
+        connect(down, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, false); });
         connect(edit, &TRealEdit::Exited, this, [this, e] { positionExited(e); });
         // The buttons follow their edit's state.
         up->setObjectName(QStringLiteral("%1PosUp").arg(QLatin1String(name).left(1)));
@@ -162,7 +166,6 @@ void TGraphForm::buildUi()
     StepSizeRealEdit->SetMinReal(0.001);
     StepSizeRealEdit->SetMaxReal(10);
     StepSizeRealEdit->SetWithLimit(true);
-    StepSizeRealEdit->setReadOnly(true);  // set by its buttons
     auto* stepLabel = new QLabel(QStringLiteral("Step size (µm)"), Panel2);
     stepLabel->setObjectName(QStringLiteral("StepLabel"));
     pos->addWidget(stepLabel, 3, 0);
@@ -172,7 +175,7 @@ void TGraphForm::buildUi()
         b->setObjectName(d > 0 ? QStringLiteral("StepSizeUp") : QStringLiteral("StepSizeDown"));
         b->setText(d > 0 ? QStringLiteral("+") : QStringLiteral("-"));
         pos->addWidget(b, 3, d > 0 ? 3 : 2);
-        connect(b, &QToolButton::clicked, this, [this, d] { stepStepSize(d); });
+        connect(b, &QToolButton::clicked, this, [this, d] { StepSizeUpClick(d > 0); });
     }
     col->addWidget(Panel2);
 
@@ -191,9 +194,9 @@ void TGraphForm::buildUi()
     lev->addWidget(LevelsSpinEdit);
     lev->addWidget(DefineLevelsButton);
     lev->addWidget(AutoLevelsCheckBox);
-    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TGraphForm::levelsSpinChanged);
-    connect(AutoLevelsCheckBox, &QCheckBox::clicked, this, &TGraphForm::levelsChanged);
-    connect(DefineLevelsButton, &QPushButton::clicked, this, &TGraphForm::defineLevels);
+    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TGraphForm::LevelsSpinEditChange);
+    connect(AutoLevelsCheckBox, &QCheckBox::clicked, this, &TGraphForm::AutoLevelsCheckBoxClick);
+    connect(DefineLevelsButton, &QPushButton::clicked, this, &TGraphForm::DefineLevelsButtonClick);
     col->addWidget(LevelsPanel);
 
     Panel4 = new QWidget(side);
@@ -216,11 +219,9 @@ void TGraphForm::buildUi()
         lim->addWidget(b, 1, i);
     }
     LimitGroup->button(0)->setChecked(true);
-    connect(LimitGroup, &QButtonGroup::idClicked, this, [this] {
-        if (PromptCalc) NewCalculation();
-    });
+    connect(LimitGroup, &QButtonGroup::idClicked, this, &TGraphForm::LimitGroupClick);
     connect(LimitRealEdit, &TRealEdit::Exited, this, [this] {
-        if (limitMode() != 0 && PromptCalc) NewCalculation();
+        if (limitMode() != 0) LimitGroupClick();
     });
     col->addWidget(Panel4);
 
@@ -244,32 +245,9 @@ void TGraphForm::buildUi()
     auto* legendBox = box("LegendBox", "Legend", true);
     auto* invertBox = box("InvertBox", "Invert", false);
     auto* pointMarks = box("PointMarksCheckBox", "Point marks", true);
-    connect(legendBox, &QCheckBox::clicked, this,
-            [this](bool on) { document_->update([on](Results::ChartModel& c) { c.legend.visible = on; }); });
-    connect(invertBox, &QCheckBox::clicked, this, [this](bool on) {
-        document_->update([on](Results::ChartModel& c) { c.axis(Results::LeftAxis).inverted = on; });
-    });
-    connect(pointMarks, &QCheckBox::clicked, this, [this](bool on) {
-        document_->update([on](Results::ChartModel& c) {
-            if (auto* s = c.find(QStringLiteral("LineSeries"))) s->marksVisible = on;
-        });
-    });
-    connect(FooterCheckBox, &QCheckBox::clicked, this,
-            [this](bool on) { document_->update([on](Results::ChartModel& c) { c.foot.visible = on; }); });
-    connect(ShowInterface, &QCheckBox::clicked, this, &TGraphForm::showInterfaceClicked);
-    connect(WithTitle, &QCheckBox::clicked, this,
-            [this](bool on) { document_->update([on](Results::ChartModel& c) { c.title.visible = on; }); });
-    connect(ShowContactCheckBox, &QCheckBox::clicked, this, [this](bool on) {
-        document_->update([on](Results::ChartModel& c) {
-            if (auto* s = c.find(QStringLiteral("ContactSeries"))) s->active = on && (GraphMode == 0 || GraphMode == 3);
-        });
-    });
-    connect(FullColorCheckBox, &QCheckBox::clicked, this, [this](bool on) {
-        document_->update([on](Results::ChartModel& c) {
-            if (auto* s = c.find(QStringLiteral("ContourSeries"))) s->contour.filled = on;
-        });
-    });
+    connectChartOptions(legendBox, invertBox, pointMarks);
     col->addWidget(boxes);
+    buildControls(side, col);
 
     auto* run = new QHBoxLayout;
     ProgressBar = new QProgressBar(side);
@@ -337,6 +315,7 @@ void TGraphForm::SetGraphMode()
     DefineLevelsButton->setEnabled(mode == 1);
     ShowLimits->setVisible(mode == 0 || mode == 2);
     Panel4->setVisible(mode != 3);
+    Panel3->setVisible(mode != 3);
     if (mode == Results::SurfaceMode && !surfaceView_) {
         // The 3-D view needs OpenGL; it is made only when a surface is shown.
         surfaceView_ = new Results::SurfaceView(views_);
@@ -429,159 +408,6 @@ void TGraphForm::SetSchnitt()
     ShowInterface->setVisible(schichten > 0 && (schnitt == XZ || schnitt == YZ) && GraphMode == 1);
 }
 
-void TGraphForm::EnableLimits()
-{
-    // The strength overlay needs a strength for every layer; other quantities leave it as it is.
-    if (GraphMode != 0 && GraphMode != 2) return;
-    if (stress != 1 && stress != 2 && stress != 13 && stress != 17) return;
-    bool ok = true;
-    for (int k = 0; k <= schichten; ++k) {
-        const double v = k >= int(Mat.size()) ? 0 : (stress <= 2 ? Mat[std::size_t(k)].T : Mat[std::size_t(k)].Y);
-        if (v < 1e-6) ok = false;
-    }
-    ShowLimits->setEnabled(ok);
-}
-
-void TGraphForm::modeClicked(int mode)
-{
-    if (running_) return;
-    GraphMode = std::uint8_t(mode);
-    SetGraphMode();
-    SetSchnitt();
-    if (PromptCalc) NewCalculation();
-}
-
-void TGraphForm::planeClicked(int button)
-{
-    if (running_) return;
-    const bool cyl = KoordinateType == koZyl;
-    if (button == 2 && GraphMode == 0)
-        schnitt = XY;
-    else
-        schnitt = Tschnitt(button + (cyl ? 3 : 0));
-    SetSchnitt();
-    if (PromptCalc) NewCalculation();
-}
-
-void TGraphForm::positionExited(TRealEdit* edit)
-{
-    if (running_) return;
-    const bool cyl = KoordinateType == koZyl;
-    // The edits show display units; the model keeps µm and rad.
-    double* target = &aPos.Z;
-    double factor = LengthFactor();
-    if (edit == XPosRealEdit)
-        target = cyl ? &aPos.R : &aPos.X;
-    else if (edit == YPosRealEdit) {
-        target = cyl ? &aPos.F : &aPos.Y;
-        if (cyl) factor = AngleFactor();
-    }
-    const double value = edit->Value() / factor;
-    if (value == *target) return;
-    *target = value;
-    if (PromptCalc) NewCalculation();
-}
-
-void TGraphForm::stepPosition(TRealEdit* edit, int direction)
-{
-    if (running_ || !edit->isEnabled()) return;
-    // The step is in µm (rad for the angle); the edit shows display units.
-    const bool cyl = KoordinateType == koZyl;
-    double* target = &aPos.Z;
-    double factor = LengthFactor();
-    if (edit == XPosRealEdit)
-        target = cyl ? &aPos.R : &aPos.X;
-    else if (edit == YPosRealEdit) {
-        target = cyl ? &aPos.F : &aPos.Y;
-        if (cyl) factor = AngleFactor();
-    }
-    const double v = std::clamp(*target + direction * StepSize, edit->MinReal() / factor, edit->MaxReal() / factor);
-    edit->SetValue(v * factor);
-    const double held = edit->Value() / factor;
-    if (held == *target) return;
-    *target = held;
-    if (PromptCalc) NewCalculation();
-}
-
-double NextStepSize(double step, int direction)
-{
-    double inc = 0;
-    if (step < 0.01)
-        inc = 0.001;
-    else if (step < 0.1)
-        inc = 0.01;
-    else if (step < 1)
-        inc = 0.1;
-    else if (step <= 10)
-        inc = 1;
-    return direction > 0 ? std::min(step + inc, 10.0) : std::max(step - inc, 0.001);
-}
-
-void TGraphForm::stepStepSize(int direction)
-{
-    StepSize = NextStepSize(StepSize, direction);
-    if (StepSizeRealEdit->Value() != StepSize) StepSizeRealEdit->SetValue(StepSize);
-}
-
-void TGraphForm::levelsSpinChanged()
-{
-    AnzLevels = LevelsSpinEdit->value();
-    myLevels.resize(std::size_t(AnzLevels));
-    AutoLevelsCheckBox->setChecked(true);
-    AutoLevels = true;
-    levelsChanged();
-}
-
-void TGraphForm::levelsChanged()
-{
-    AnzLevels = LevelsSpinEdit->value();
-    AutoLevels = AutoLevelsCheckBox->isChecked();
-    const bool autoLevels = AutoLevels;
-    document_->update([&](Results::ChartModel& c) {
-        if (auto* s = c.find(QStringLiteral("ContourSeries"))) {
-            s->contour.levelCount = AnzLevels;
-            s->palette.steps = AnzLevels;
-            s->contour.autoLevels = autoLevels || myLevels.size() < 2;
-            if (!s->contour.autoLevels) s->contour.levels = myLevels;
-        }
-    });
-}
-
-void TGraphForm::defineLevels()
-{
-    const Results::Series* s = document_->model().find(QStringLiteral("ContourSeries"));
-    const Results::ValueRange range = s ? Results::FiniteRange(s->grid) : Results::ValueRange{};
-    TLevelsForm dialog(LevelsSpinEdit->value(), range.found ? range.minimum : 0, range.found ? range.maximum : 1, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    myLevels = dialog.levels();
-    AnzLevels = int(myLevels.size());
-    LevelsSpinEdit->blockSignals(true);
-    LevelsSpinEdit->setValue(AnzLevels);
-    LevelsSpinEdit->blockSignals(false);
-    AutoLevelsCheckBox->setChecked(false);
-    levelsChanged();
-}
-
-void TGraphForm::showInterfaceClicked()
-{
-    const bool show = ShowInterface->isChecked();
-    document_->update([&](Results::ChartModel& c) {
-        if (show) {
-            Results::CreateInterfaceSeries(c, schichten);
-            bool empty = false;
-            for (int k = 1; k <= schichten; ++k) {
-                const Results::Series* s = c.find(QStringLiteral("Interface%1").arg(k));
-                empty = empty || !s || s->x.size() < 2;
-            }
-            if (empty) {
-                std::vector<double> hhv(hh.begin(), hh.end());
-                Results::FillInterfaceSeries(c, schnitt, Pmin, Pmax, hhv, schichten, bfak, bfak2);
-            }
-        }
-        Results::ShowInterfaceSeries(c, schichten, show);
-    });
-}
-
 void TGraphForm::chartChanged()
 {
     if (surfaceView_ && views_->currentWidget() == surfaceView_) surfaceView_->rebuild();
@@ -641,6 +467,7 @@ double Tiny0(double v) { return std::fabs(v) < 1e-5 ? 0 : v; }
 
 void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& in, const Results::LineRun& run)
 {
+    rememberPass(m, run.par, run.passOrders);
     const Results::LineResult& l = run.line;
     if (!l.status) {
         // A stopped line draws nothing.
@@ -693,11 +520,13 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& i
         c.foot.lines = Results::GraphFooterLines(m);
         c.foot.visible = footer;
     });
+    if (ShowLimits->isChecked()) FillLimitSeries();
     if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
 }
 
 void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in, const Results::MapRun& run)
 {
+    rememberPass(m, run.par, run.passOrders);
     const Results::MapResult& r = run.map;
     const bool fz = m.schnitt == FZ;
     const Results::ChartScale scale = Results::MakeChartScale(m, run.par, UnitFak, fz);
@@ -773,6 +602,7 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
         }
     });
     ShowInterface->setEnabled(interfaces);
+    if (ShowLimits->isChecked()) FillLimitSeries();
     if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
 }
 

@@ -11,6 +11,7 @@
 #include "LoadDepthFit.h"
 #include "MapCalculation.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -29,9 +30,12 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTextEdit;
-class QToolButton;
 class QVBoxLayout;
+class QToolButton;
+class QCPItemTracer;
+class QPoint;
 class TRealEdit;
+class TSingleDataForm;
 
 namespace Results {
 class ChartPlotView;
@@ -58,7 +62,6 @@ public:
     void SetSchnitt();
     /// Enables the strength overlay where the quantity and materials allow it.
     void EnableLimits();
-    void FillLimitSeries() {}
 
     /// A calculation runs.
     bool CalculationRunning() const { return running_; }
@@ -114,15 +117,8 @@ private:
     void drawMap(const Parameter::Model& m, const Results::MapInput& in, const Results::MapRun& run);
     void writeExtrema(const Parameter::Model& m);
     void setLimitRange(const Parameter::Model& m);
-    void modeClicked(int mode);
     void planeClicked(int button);
     void positionExited(TRealEdit* edit);
-    void stepPosition(TRealEdit* edit, int direction);
-    void levelsChanged();
-    void levelsSpinChanged();
-    void stepStepSize(int direction);
-    void defineLevels();
-    void showInterfaceClicked();
     void chartChanged();
     int limitMode() const;
 
@@ -250,11 +246,69 @@ private:
     QCheckBox* MeasurementCheckBox = nullptr;
     QPushButton* FitLDButton = nullptr;
     // End of the load-depth mode.
-};
 
-/// The next step of the position buttons (µm) from step: up or down by 0.001, 0.01, 0.1 or 1 by
-/// its size, within 0.001 .. 10.
-double NextStepSize(double step, int direction);
+    // Controls, limits and extrema
+public:
+    /// Draws each layer's strength over a line graph or surface map, in the chart's scale.
+    void FillLimitSeries();
+    /// The measuring cursor at (x, y) on the line or contour series (chart values): stores its
+    /// point as Rcur, Fcur, Zcur (µm, rad).
+    void CursorToolChange(double x, double y);
+    /// Adds a row of all results at the cursor's point to the single-point table.
+    void AddResults1Click();
+    /// Refines the per-layer extrema of the last pass in the background and marks them.
+    void ExtremaButtonClick();
+    /// Adds the refined extrema to the single-point table, maximum before minimum per layer.
+    void TableButtonClick();
+    /// The refined record is marked and the table button enabled.
+    bool ExtremaFound() const { return extremaFound_; }
+    double Rcur = 0, Fcur = 0, Zcur = 0;
+    /// Makes the single-point table page when it is missing (the shell docks it; null: a free window).
+    static std::function<void()> ensureTable;
+
+signals:
+    /// An extremum search ended (also when it was cancelled or found nothing to search).
+    void extremaFinished();
+
+private:
+    struct ExtremaSearch;
+    void buildControls(QWidget* side, QVBoxLayout* col);
+    void connectChartOptions(QCheckBox* legendBox, QCheckBox* invertBox, QCheckBox* pointMarks);
+    void rememberPass(const Parameter::Model& m, const Parameter::Paramtyp& par, const std::vector<int>& orders);
+    void finishExtrema();
+    void markExtrema();
+    void applyLevels();
+    /// The coordinate of aPos a position edit shows, and the edit's display factor.
+    double* positionField(TRealEdit* edit, double& factor);
+    TSingleDataForm* resultTable();
+    void LineToolButtonClick(int mode);
+    void YPosUpClick(TRealEdit* edit, bool up);
+    void StepSizeUpClick(bool up);
+    void StepSizeRealEditExit();
+    void LevelsSpinEditChange();
+    void AutoLevelsCheckBoxClick();
+    void DefineLevelsButtonClick();
+    void ShowLimitsClick();
+    void LimitGroupClick();
+    void ShowInterfaceClick();
+    void ShowExtremaBoxClick();
+    void WhiteCheckBoxClick(bool on);
+    void FrameCheckBoxClick(bool on);
+    void plotMouseMoved(const QPoint& at);
+
+    QCheckBox* WhiteCheckBox = nullptr;
+    QCheckBox* FrameCheckBox = nullptr;
+    QCheckBox* ShowExtremaBox = nullptr;
+    QPushButton* ExtremaButton = nullptr;
+    QPushButton* TableButton = nullptr;
+    QWidget* Panel3 = nullptr;
+    QColor SurfaceSeriesPenColor = Qt::black;
+    std::optional<Parameter::Model> pass_;  ///< snapshot of the last pass, with its contact and order
+    Results::ChartScale passScale_;
+    bool extremaFound_ = false;
+    std::shared_ptr<ExtremaSearch> search_;
+    QCPItemTracer* cursor_ = nullptr;  ///< the measuring cursor's cross-hair
+};
 
 /// The graph window (null while none exists).
 extern QPointer<TGraphForm> GraphForm;

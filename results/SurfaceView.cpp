@@ -34,6 +34,10 @@ SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent), graph_(new Q3DSurfa
     series_ = new QSurface3DSeries;
     series_->setFlatShadingEnabled(true);
     graph_->addSeries(series_);
+    overlay_ = new QSurface3DSeries;
+    overlay_->setDrawMode(QSurface3DSeries::DrawSurface);
+    overlay_->setColorStyle(Q3DTheme::ColorStyleUniform);
+    graph_->addSeries(overlay_);
     graph_->axisX()->setTitleVisible(true);
     graph_->axisY()->setTitleVisible(true);
     graph_->axisZ()->setTitleVisible(true);
@@ -62,6 +66,12 @@ void SurfaceView::rebuild()
             }
     if (!s) {
         series_->dataProxy()->resetArray(nullptr);
+        overlay_->dataProxy()->resetArray(nullptr);
+        for (QSurface3DSeries* old : marks_) {
+            graph_->removeSeries(old);
+            delete old;
+        }
+        marks_.clear();
         return;
     }
     const ChartModel& m = document_->model();
@@ -108,11 +118,92 @@ void SurfaceView::rebuild()
     graph_->activeTheme()->setWindowColor(m.color);
     graph_->activeTheme()->setGridEnabled(m.axis(LeftAxis).gridVisible);
     graph_->setOrthoProjection(m.view3D.orthogonal);
+    rebuildExtras(m, s);
     const CameraAngles cam = CameraOf(m.view3D);
     Q3DCamera* camera = graph_->scene()->activeCamera();
     camera->setCameraPosition(cam.xRotation, cam.yRotation, cam.zoom);
     camera->setTarget(QVector3D(float(m.view3D.horizontalOffset) / float(std::max(1, width())),
                                 float(-m.view3D.verticalOffset) / float(std::max(1, height())), 0));
+}
+
+void SurfaceView::rebuildExtras(const ChartModel& m, const Series* main)
+{
+    // The next active surface after the main one (the strength overlay), in its colour.
+    const Series* over = nullptr;
+    for (const Series& c : m.series)
+        if (&c != main && c.active && c.kind == SeriesKind::Surface && c.grid.valid() && c.grid.nx() >= 2 &&
+            c.grid.nz() >= 2) {
+            over = &c;
+            break;
+        }
+    if (over) {
+        const MapGrid& g = over->grid;
+        auto* data = new QSurfaceDataArray;
+        for (std::size_t j = 0; j < g.nz(); ++j) {
+            auto* row = new QSurfaceDataRow(qsizetype(g.nx()));
+            for (std::size_t k = 0; k < g.nx(); ++k)
+                (*row)[qsizetype(k)].setPosition(QVector3D(float(g.x[k]), float(g.at(k, j)), float(g.z[j])));
+            data->append(row);
+        }
+        overlay_->dataProxy()->resetArray(data);
+        QColor color = over->color;
+        color.setAlphaF(1.0 - over->surface.transparency / 100.0);
+        overlay_->setBaseColor(color);
+        overlay_->setName(over->title);
+    } else {
+        overlay_->dataProxy()->resetArray(nullptr);
+    }
+    // Points of active series (the extremum marks) as small flat squares at (x, value, z), one
+    // series each in the series' colour. The graph draws nothing outside its axes: the value axis
+    // spans the marks too, and marks beyond the map's plane stand at its edge.
+    for (QSurface3DSeries* old : marks_) {
+        graph_->removeSeries(old);
+        delete old;
+    }
+    marks_.clear();
+    ValueRange values = FiniteRange(main->grid);
+    if (over) {
+        const ValueRange o = FiniteRange(over->grid);
+        values.minimum = std::min(values.minimum, o.minimum);
+        values.maximum = std::max(values.maximum, o.maximum);
+    }
+    const auto [x0, x1] = std::minmax_element(main->grid.x.begin(), main->grid.x.end());
+    const auto [z0, z1] = std::minmax_element(main->grid.z.begin(), main->grid.z.end());
+    const double dx = (*x1 - *x0) / 40, dz = (*z1 - *z0) / 40;
+    const double rise = (values.maximum - values.minimum) / 12;
+    bool marked = false;
+    for (const Series& c : m.series) {
+        if (!c.active || c.z.empty()) continue;
+        const std::size_t n = std::min({c.x.size(), c.y.size(), c.z.size()});
+        for (std::size_t i = 0; i < n && marks_.size() < 64; ++i) {
+            if (!std::isfinite(c.y[i])) continue;
+            values.minimum = std::min(values.minimum, c.y[i]);
+            values.maximum = std::max(values.maximum, c.y[i] + rise);
+            marked = true;
+            const double x = std::clamp(c.x[i], *x0 + dx, *x1 - dx), z = std::clamp(c.z[i], *z0 + dz, *z1 - dz);
+            // A small tent whose tip rises above the value, so that the surface does not hide it.
+            auto* data = new QSurfaceDataArray;
+            for (int j = -1; j <= 1; ++j) {
+                auto* row = new QSurfaceDataRow(3);
+                for (int k = -1; k <= 1; ++k)
+                    (*row)[k + 1].setPosition(
+                        QVector3D(float(x + k * dx), float(c.y[i] + (j == 0 && k == 0 ? rise : 0)), float(z + j * dz)));
+                data->append(row);
+            }
+            auto* mark = new QSurface3DSeries;
+            mark->setDrawMode(QSurface3DSeries::DrawSurface);
+            mark->setFlatShadingEnabled(true);
+            mark->setColorStyle(Q3DTheme::ColorStyleUniform);
+            mark->setBaseColor(c.color);
+            mark->dataProxy()->resetArray(data);
+            graph_->addSeries(mark);
+            marks_.push_back(mark);
+        }
+    }
+    if ((marked || over) && values.maximum > values.minimum)
+        graph_->axisY()->setRange(float(values.minimum), float(values.maximum));
+    else
+        graph_->axisY()->setAutoAdjustRange(true);
 }
 
 }  // namespace Results

@@ -1,13 +1,16 @@
 #pragma once
 
 // Draws the first active surface series of a chart model as a 3-D surface (Qt Data
-// Visualization), with the model's axis titles, colour range and 3-D view values. Needs an
+// Visualization), with the model's axis titles, colour range and 3-D view values; a second active
+// surface (an overlay) in its own colour, and the 3-D points of active series as small marks. Needs an
 // OpenGL platform (xcb); it is created only where a surface is shown.
 
 #include "ChartModel.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 #include <QtDataVisualization/Q3DSurface>
 
@@ -28,9 +31,13 @@ public:
     void rebuild();
 
 private:
+    void rebuildExtras(const ChartModel& m, const Series* main);
+
     QPointer<ChartDocument> document_;
     Q3DSurface* graph_ = nullptr;
     QSurface3DSeries* series_ = nullptr;
+    QSurface3DSeries* overlay_ = nullptr;
+    std::vector<QSurface3DSeries*> marks_;
 };
 
 /// Camera of the 3-D view values: x rotation, y rotation (degrees) and zoom (percent).

@@ -12,6 +12,7 @@
 #include "CritForm.h"
 #include "FitFormular.h"
 #include "GraphCommander.h"
+#include "GraphWindow.h"
 #include "IntStressForm.h"
 #include "OptimForm.h"
 #include "ProfileForm.h"
@@ -108,6 +109,8 @@ void TMainForm::InstallToolPages()
         f->SetGrid();
         f->show();
     };
+    // The graph window's extrema and cursor rows go to the same table page.
+    TGraphForm::ensureTable = TCantileverForm::ensureTable;
     TCantileverForm::setResultCells = [](int line) {
         if (SingleData::SingleDataForm) SingleData::SingleDataForm->SetResultCells(line);
     };

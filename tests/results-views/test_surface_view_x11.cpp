@@ -61,7 +61,8 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         Q3DSurface* g = view.graph();
-        QCOMPARE(g->seriesList().size(), 1);
+        QCOMPARE(g->seriesList().size(), 2);  // the surface and its (empty) overlay
+        QCOMPARE(g->seriesList().at(1)->dataProxy()->rowCount(), 0);
         QSurfaceDataProxy* proxy = g->seriesList().at(0)->dataProxy();
         QCOMPARE(proxy->rowCount(), 31);     // one row per z
         QCOMPARE(proxy->columnCount(), 61);  // one column per x

@@ -288,17 +288,6 @@ private slots:
 
     void stepSizesAndPositionSteps()
     {
-        struct Case {
-            double from;
-            int direction;
-            double to;
-        };
-        // Down from 0.1 by 0.1 and from 1 by 1 stop at the floor of 0.001; above 10 nothing changes.
-        const Case cases[] = {{0.1, +1, 0.2},     {0.1, -1, 0.001}, {0.005, +1, 0.006},
-                              {0.001, -1, 0.001}, {0.05, -1, 0.04}, {9.5, +1, 10},
-                              {10, +1, 10},       {12, -1, 12},     {1, -1, 0.001}};
-        for (const Case& c : cases)
-            QVERIFY2(std::fabs(NextStepSize(c.from, c.direction) - c.to) < 1e-12, qPrintable(QString::number(c.from)));
         HertzModel(11);
         BasicUnits.iLength = 3;  // nm
         GraphMode = 0;

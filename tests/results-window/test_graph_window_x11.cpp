@@ -3,14 +3,18 @@
 
 #include "GraphWindow.h"
 #include "RessourceStringUnit.h"
+#include "SurfaceView.h"
 
 #include "support/ModelBuilder.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtDataVisualization/QSurface3DSeries>
+#include <QtDataVisualization/QSurfaceDataProxy>
 
 using namespace Parameter;
 
@@ -86,6 +90,39 @@ private slots:
         surface.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("graph_surface.png")));
         QVERIFY(w.document()->model().find(QStringLiteral("SurfaceSeries"))->active);
         QVERIFY(Colours(surface.copy(0, 0, surface.width() * 2 / 3, surface.height())) > 10);
+    }
+
+    void surfaceShowsTheStrengthOverlayAndTheExtremaMarks()
+    {
+        TGraphForm w;
+        w.resize(1000, 650);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (auto& mat : Mat) mat.Y = 5;
+        Mat[2].Y = 12;  // the top coating
+        GraphMode = 2;
+        w.SetGraphMode();
+        auto* limits = w.findChild<QCheckBox*>(QStringLiteral("ShowLimits"));
+        QVERIFY(limits->isEnabled());
+        limits->click();
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        QSignalSpy found(&w, &TGraphForm::extremaFinished);
+        w.NewCalculation();
+        QVERIFY(Wait(done, 1));
+        w.ExtremaButtonClick();
+        QVERIFY(Wait(found, 1));
+        QTest::qWait(300);
+        w.screen()->grabWindow(w.winId()).toImage().save(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("graph_surface_marks.png")));
+        auto* view = w.findChild<Results::SurfaceView*>(QStringLiteral("SurfaceView"));
+        QVERIFY(view);
+        // The map, the overlay (two rows per layer, three layers) and a mark per extremum.
+        const QList<QSurface3DSeries*> series = view->graph()->seriesList();
+        QCOMPARE(series.size(), 2 + 6);
+        QCOMPARE(series[1]->dataProxy()->rowCount(), 6);
+        const Results::Series* marks = w.document()->model().find(QStringLiteral("Extrema3DSeries"));
+        QVERIFY(marks->active);
+        QCOMPARE(marks->z.size(), std::size_t(6));
     }
 };
 

@@ -1,0 +1,242 @@
+#include "GraphWindow.h"
+
+#include "CalculationGuard.h"
+#include "LayerExtrema.h"
+#include "SingleData.h"
+
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <thread>
+
+// "Find min./max.": the per-layer extrema of the last pass refined in the background on the pass's
+// own solver, marked with crosses, and handed to the single-point table as rows.
+
+using namespace Parameter;
+
+namespace {
+
+LayerExtrema::Record ToRecord(const Results::LayerExtremes& l)
+{
+    LayerExtrema::Record r;
+    r.pminX = l.pminX;
+    r.pmaxX = l.pmaxX;
+    r.pminY = l.pminY;
+    r.pmaxY = l.pmaxY;
+    r.vmin = l.vmin;
+    r.vmax = l.vmax;
+    return r;
+}
+
+void FromRecord(const LayerExtrema::Record& r, Results::LayerExtremes& l)
+{
+    l.pminX = r.pminX;
+    l.pmaxX = r.pmaxX;
+    l.pminY = r.pminY;
+    l.pmaxY = r.pmaxY;
+    l.vmin = r.vmin;
+    l.vmax = r.vmax;
+}
+
+// One evaluator per worker thread over the pass's set-up (the layered evaluators keep scratch).
+FindMinMax::PointEvaluator PerThread(Results::EvaluatorFactory factory)
+{
+    auto owner = std::make_shared<int>(0);
+    return [factory = std::move(factory), owner](double r, double z, double f) {
+        thread_local std::weak_ptr<int> made;
+        thread_local Results::PointEvaluator eval;
+        if (made.lock() != owner) {
+            eval = factory();
+            made = owner;
+        }
+        return eval(r, z, f);
+    };
+}
+
+}  // namespace
+
+/// A search in the background: the pass's snapshot, the record it refines and its own guard.
+struct TGraphForm::ExtremaSearch {
+    Parameter::Model model;
+    LayerExtrema::Record rec;
+    Tensoria::Status status;
+    std::shared_ptr<Tensoria::Feedback> feedback = std::make_shared<Tensoria::Feedback>();
+    std::optional<Results::CalculationGuard> guard;
+    std::thread worker;
+    QMetaObject::Connection stop;
+
+    ~ExtremaSearch()
+    {
+        feedback->cancel();
+        if (worker.joinable()) worker.join();
+    }
+
+    void Run()
+    {
+        const Results::FieldSource source = Results::MakeFieldSource(model, feedback.get());
+        if (!source.status.ok() || !source.factory) {
+            status = source.status.ok() ? Tensoria::Status::Failure(Tensoria::StatusCode::BadInput) : source.status;
+            return;
+        }
+        LayerExtrema::Control control;
+        control.feedback = feedback.get();
+        if (model.GraphMode == 0)
+            status =
+                LayerExtrema::RefineLine(model, LayerExtrema::LineEvaluator(model, source.factory()), rec, control);
+        else
+            status = LayerExtrema::RefineMap(model, PerThread(source.factory), rec, control);
+    }
+};
+
+void TGraphForm::rememberPass(const Parameter::Model& m, const Parameter::Paramtyp& par, const std::vector<int>& orders)
+{
+    // A pass replaces the record: the marks of an earlier search go, the search starts anew.
+    pass_ = m;
+    pass_->Par = par;
+    if (!orders.empty()) pass_->accuracy = std::uint8_t(orders.back());
+    passScale_ = Results::MakeChartScale(m, par, UnitFak, m.GraphMode != 0 && m.schnitt == FZ);
+    layers.reset(m.schichten);
+    extremaFound_ = false;
+    ShowExtremaBox->setChecked(false);
+    ShowExtremaBox->setEnabled(false);
+    TableButton->setEnabled(false);
+    document_->update([](Results::ChartModel& c) {
+        for (const char* name : {"MaximaSeries", "MinimaSeries", "Extrema3DSeries"}) {
+            Results::Series* s = c.find(QLatin1String(name));
+            s->clear();
+            s->active = false;
+        }
+    });
+}
+
+void TGraphForm::ExtremaButtonClick()
+{
+    // Only the graph of the last pass, as it is shown, has a record to refine.
+    if (search_ || !pass_ || pass_->GraphMode != GraphMode || pass_->schnitt != schnitt || GraphMode > 2) return;
+    LayerExtrema::Record rec = ToRecord(layers);
+    bool any = false;
+    for (int k = 0; k <= pass_->schichten; ++k) any = any || rec.Present(k);
+    if (!any) return;
+    Results::CalculationGuard guard(running_);
+    if (!guard.owns()) return;
+
+    auto search = std::make_shared<ExtremaSearch>();
+    search->model = *pass_;
+    search->rec = std::move(rec);
+    search->guard.emplace(std::move(guard));
+    QPointer<QProgressBar> bar = ProgressBar;
+    search->feedback->onProgress = [bar](double p) {
+        QMetaObject::invokeMethod(
+            bar,
+            [bar, p] {
+                if (bar) bar->setValue(int(p));
+            },
+            Qt::QueuedConnection);
+    };
+    search_ = search;
+    setRunning(true);
+    if (observer_) observer_->begin(*search->feedback);
+    search->stop = connect(StopButton, &QPushButton::clicked, this, [f = search->feedback] { f->cancel(); });
+    QPointer<TGraphForm> self(this);
+    ExtremaSearch* s = search.get();
+    search->worker = std::thread([s, self] {
+        s->Run();
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self) self->finishExtrema();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TGraphForm::finishExtrema()
+{
+    if (!search_) return;
+    std::shared_ptr<ExtremaSearch> s = std::move(search_);
+    if (s->worker.joinable()) s->worker.join();
+    disconnect(s->stop);
+    if (observer_) observer_->end();
+    // A cancelled search keeps what it refined: each extremum only moves to a better point.
+    if (s->status.code != Tensoria::StatusCode::BadInput) {
+        FromRecord(s->rec, layers);
+        extremaFound_ = true;
+        markExtrema();
+    }
+    setRunning(false);
+    s->guard.reset();
+    emit extremaFinished();
+}
+
+void TGraphForm::markExtrema()
+{
+    const Parameter::Model& m = *pass_;
+    const LayerExtrema::Record rec = ToRecord(layers);
+    const Results::ChartScale& sc = passScale_;
+    auto value = [&](double v) { return sc.shown(v); };
+    const int mode = m.GraphMode;
+    document_->update([&](Results::ChartModel& c) {
+        Results::Series* maxima = c.find(QStringLiteral("MaximaSeries"));
+        Results::Series* minima = c.find(QStringLiteral("MinimaSeries"));
+        Results::Series* marks3D = c.find(QStringLiteral("Extrema3DSeries"));
+        maxima->clear();
+        minima->clear();
+        marks3D->clear();
+        if (mode == 0) {
+            // Lateral lines refine their one layer, depth lines every layer from the substrate up.
+            const bool depth = m.schnitt == XY || m.schnitt == RF;
+            const double f = m.schnitt == FZ ? sc.bfak2 : sc.bfak;
+            for (int k = 0; k <= m.schichten; ++k) {
+                if (!rec.Present(k)) continue;
+                minima->add(rec.pminX[k] * f, value(rec.vmin[k]));
+                maxima->add(rec.pmaxX[k] * f, value(rec.vmax[k]));
+                if (!depth) break;
+            }
+        } else {
+            const double fx = m.schnitt == FZ ? sc.bfak2 : sc.bfak, fy = m.schnitt == RF ? sc.bfak2 : sc.bfak;
+            for (int k = m.schichten; k >= 0; --k) {
+                if (!rec.Present(k)) continue;
+                minima->add(rec.pminX[k] * fx, rec.pminY[k] * fy);
+                maxima->add(rec.pmaxX[k] * fx, rec.pmaxY[k] * fy);
+                for (const bool max : {true, false}) {
+                    marks3D->x.push_back((max ? rec.pmaxX : rec.pminX)[k] * fx);
+                    marks3D->y.push_back(value((max ? rec.vmax : rec.vmin)[k]));
+                    marks3D->z.push_back((max ? rec.pmaxY : rec.pminY)[k] * fy);
+                }
+            }
+        }
+        marks3D->color = QColor(0, 128, 128);  // teal
+        maxima->active = minima->active = mode < 2;
+        marks3D->active = mode == 2;
+    });
+    ShowExtremaBox->setEnabled(true);
+    ShowExtremaBox->setChecked(true);
+    TableButton->setEnabled(true);
+}
+
+void TGraphForm::ShowExtremaBoxClick()
+{
+    const bool on = ShowExtremaBox->isChecked();
+    const int mode = GraphMode;
+    if (mode > 2) return;
+    document_->update([&](Results::ChartModel& c) {
+        if (mode < 2) {
+            c.find(QStringLiteral("MaximaSeries"))->active = on;
+            c.find(QStringLiteral("MinimaSeries"))->active = on;
+        } else {
+            c.find(QStringLiteral("Extrema3DSeries"))->active = on;
+        }
+    });
+}
+
+void TGraphForm::TableButtonClick()
+{
+    if (!extremaFound_ || !pass_ || running_) return;
+    // Rows from the refined record at internal positions (µm, rad), whatever the display units.
+    const std::vector<LayerExtrema::Point> rows = LayerExtrema::ExtremaRows(*pass_, ToRecord(layers));
+    if (rows.empty()) return;
+    TSingleDataForm* table = resultTable();
+    for (const LayerExtrema::Point& p : rows)
+        if (!table->AddResultRow(p.r, p.z, p.f)) break;
+}
