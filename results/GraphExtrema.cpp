@@ -167,6 +167,11 @@ void TGraphForm::finishExtrema()
     setRunning(false);
     s->guard.reset();
     emit extremaFinished();
+    // A recalculation requested during the search follows it.
+    if (queued_) {
+        queued_ = false;
+        NewCalculation();
+    }
 }
 
 void TGraphForm::markExtrema()

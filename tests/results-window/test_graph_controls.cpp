@@ -410,7 +410,6 @@ private slots:
         w.ExtremaButtonClick();
         QVERIFY(w.CalculationRunning());
         w.ExtremaButtonClick();  // refused while it runs
-        w.NewCalculation();      // likewise: no pass starts during the search
         QVERIFY(Wait(found, 1));
         QCOMPARE(found.count(), 1);
         QVERIFY(!w.CalculationRunning());
@@ -422,6 +421,14 @@ private slots:
             QVERIFY(w.layers.vmax[std::size_t(k)] >= sampled.vmax[std::size_t(k)]);
             QVERIFY(w.layers.vmin[std::size_t(k)] <= sampled.vmin[std::size_t(k)]);
         }
+        // A recalculation requested during a search does not start beside it; it follows it.
+        w.ExtremaButtonClick();
+        QVERIFY(w.CalculationRunning());
+        w.NewCalculation();
+        QCOMPARE(done.count(), 1);
+        QVERIFY(Wait(found, 2));
+        QVERIFY(Wait(done, 2));
+        QVERIFY(!w.CalculationRunning());
         w.setProgressObserver(nullptr);
     }
 
