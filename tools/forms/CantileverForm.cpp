@@ -68,14 +68,7 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
     F1CheckBox = Tools::MakeCheckBox(this, QStringLiteral("F1CheckBox"), QStringLiteral("Show frequency"), true);
     F2CheckBox = Tools::MakeCheckBox(this, QStringLiteral("F2CheckBox"), QStringLiteral("Show frequency"), false);
     F3CheckBox = Tools::MakeCheckBox(this, QStringLiteral("F3CheckBox"), QStringLiteral("Show frequency"), false);
-    const Tools::FrameControls controls = Tools::MakeFrameControls(this);
-    PointMarks = controls.pointMarks;
-    WithTitle = controls.withTitle;
-    WithFoot = controls.withFoot;
-    PrintGraphButton = controls.print;
-    CopyCompareButton = controls.compare;
-    SaveGraphButton = controls.save;
-    SpeedButton1 = controls.panel;
+    const Tools::FrameControls controls = Tools::AdoptFrameControls(*this);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Chart1 = new Results::ChartPlotView(this);

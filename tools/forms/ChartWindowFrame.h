@@ -99,4 +99,20 @@ struct FrameControls {
 /// WithTitle checked, WithFoot clear.
 FrameControls MakeFrameControls(QWidget* parent, unsigned which = FrameControls::All);
 
+/// MakeFrameControls for a window that holds the controls as members of those names: stores each
+/// control the window has a member for.
+template <class Window>
+FrameControls AdoptFrameControls(Window& window, unsigned which = FrameControls::All)
+{
+    const FrameControls c = MakeFrameControls(&window, which);
+    if constexpr (requires { window.PrintGraphButton; }) window.PrintGraphButton = c.print;
+    if constexpr (requires { window.CopyCompareButton; }) window.CopyCompareButton = c.compare;
+    if constexpr (requires { window.SaveGraphButton; }) window.SaveGraphButton = c.save;
+    if constexpr (requires { window.SpeedButton1; }) window.SpeedButton1 = c.panel;
+    if constexpr (requires { window.PointMarks; }) window.PointMarks = c.pointMarks;
+    if constexpr (requires { window.WithTitle; }) window.WithTitle = c.withTitle;
+    if constexpr (requires { window.WithFoot; }) window.WithFoot = c.withFoot;
+    return c;
+}
+
 }  // namespace Tools

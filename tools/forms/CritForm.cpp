@@ -81,14 +81,7 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
     StepsSpinEdit = new QSpinBox(this);
     StepsSpinEdit->setObjectName(QStringLiteral("StepsSpinEdit"));
     StepsSpinEdit->setRange(1, 1000);
-    const Tools::FrameControls controls = Tools::MakeFrameControls(this);
-    PointMarks = controls.pointMarks;
-    WithTitle = controls.withTitle;
-    WithFoot = controls.withFoot;
-    PrintGraphButton = controls.print;
-    CopyCompareButton = controls.compare;
-    SaveGraphButton = controls.save;
-    SpeedButton1 = controls.panel;
+    const Tools::FrameControls controls = Tools::AdoptFrameControls(*this);
     Button1 = new QPushButton(QStringLiteral("&Calculation"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setToolTip(QStringLiteral("Start calculation"));

@@ -144,10 +144,8 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
     ResultsCheckBox =
         Tools::MakeCheckBox(this, QStringLiteral("ResultsCheckBox"), QStringLiteral("Show layer positions"), true);
     using Control = Tools::FrameControls;
-    const Control controls = Tools::MakeFrameControls(this, Control::Print | Control::Compare | Control::Save |
-                                                                Control::PointMarks | Control::Title);
-    PointMarks = controls.pointMarks;
-    WithTitle = controls.withTitle;
+    const Control controls = Tools::AdoptFrameControls(*this, Control::Print | Control::Compare | Control::Save |
+                                                                   Control::PointMarks | Control::Title);
     DirectionPanel = new QWidget(this);
     DirectionPanel->setObjectName(QStringLiteral("DirectionPanel"));
     DirectionPanel->setFixedSize(180, 150);
@@ -159,9 +157,6 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
     RightSpeedButton = Arrow(DirectionPanel, QStringLiteral("RightSpeedButton"), Qt::RightArrow);
     UpSpeedButton = Arrow(DirectionPanel, QStringLiteral("UpSpeedButton"), Qt::UpArrow);
     DownSpeedButton = Arrow(DirectionPanel, QStringLiteral("DownSpeedButton"), Qt::DownArrow);
-    PrintGraphButton = controls.print;
-    CopyCompareButton = controls.compare;
-    SaveGraphButton = controls.save;
     Chart1 = new Results::ChartPlotView(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setMinimumSize(420, 360);

@@ -203,14 +203,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     CalculationButton->setObjectName(QStringLiteral("CalculationButton"));
     CalculationButton->setToolTip(QStringLiteral("Start calculation"));
     CalculationButton->setEnabled(false);
-    const Tools::FrameControls controls = Tools::MakeFrameControls(this);
-    PointMarks = controls.pointMarks;
-    WithTitle = controls.withTitle;
-    WithFoot = controls.withFoot;
-    PrintGraphButton = controls.print;
-    CopyCompareButton = controls.compare;
-    SaveGraphButton = controls.save;
-    SpeedButton1 = controls.panel;
+    const Tools::FrameControls controls = Tools::AdoptFrameControls(*this);
     Chart1 = new Results::ChartPlotView(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setMinimumSize(360, 360);  // the page fits a screen 1600 pixels wide
