@@ -20,23 +20,8 @@ namespace {
 LayerExtrema::Record ToRecord(const Results::LayerExtremes& l)
 {
     LayerExtrema::Record r;
-    r.pminX = l.pminX;
-    r.pmaxX = l.pmaxX;
-    r.pminY = l.pminY;
-    r.pmaxY = l.pmaxY;
-    r.vmin = l.vmin;
-    r.vmax = l.vmax;
+    static_cast<Results::LayerExtremes&>(r) = l;
     return r;
-}
-
-void FromRecord(const LayerExtrema::Record& r, Results::LayerExtremes& l)
-{
-    l.pminX = r.pminX;
-    l.pmaxX = r.pmaxX;
-    l.pminY = r.pminY;
-    l.pmaxY = r.pmaxY;
-    l.vmin = r.vmin;
-    l.vmax = r.vmax;
 }
 
 // One evaluator per worker thread over the pass's set-up (the layered evaluators keep scratch).
@@ -160,7 +145,7 @@ void TGraphForm::finishExtrema()
     if (observer_) observer_->end();
     // A cancelled search keeps what it refined: each extremum only moves to a better point.
     if (s->status.code != Tensoria::StatusCode::BadInput) {
-        FromRecord(s->rec, layers);
+        layers = s->rec;
         extremaFound_ = true;
         markExtrema();
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "FieldSource.h"
 #include "FindMinMax.h"
 #include "Parameter.h"
 #include "Status.h"
@@ -15,8 +16,7 @@
 namespace LayerExtrema {
 
 /// Sampled or refined extrema per material index 0 (substrate) .. schichten (top coating).
-struct Record {
-    std::vector<double> pminX, pmaxX, pminY, pmaxY, vmin, vmax;
+struct Record : Results::LayerExtremes {
 
     /// Sizes to `layers` entries: positions 0, vmin 1e32, vmax −1e32 (no layer present).
     void Reset(int layers);
