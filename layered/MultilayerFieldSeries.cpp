@@ -224,7 +224,7 @@ using kernel::NSlots;
 
 /// Per class and kernel slot, the sums Σ c·K(zw) over the terms of one pass level of the point's row.
 struct Sums {
-    double v[NSlots][NClasses] = {};
+    double v[NSlots][NClasses];  // zeroed by LevelSums for the groups in use only
 };
 
 /// The sums of every level group (group m in lev[m], m < n).
@@ -328,7 +328,9 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
     for (int k = first; k <= last; ++k) {
         const TermClass& tc = row.cls[k];
         const V az = Set(tc.dz * c.z);
-        double accN[MaxLevels][NSlots] = {}, accT[MaxLevels][NSlots] = {};
+        double accN[MaxLevels][NSlots], accT[MaxLevels][NSlots];  // the groups in use zeroed
+        for (int l = 0; l < sn.n; ++l)
+            for (unsigned sl = 0; sl < NSlots; ++sl) accN[l][sl] = accT[l][sl] = 0.0;
         const std::size_t n = tc.levelStart[sn.n];
         int m = 0;
         auto add = [&](std::size_t j0, std::size_t count, const double(*pn)[4], const double(*pt)[4]) {
