@@ -95,7 +95,12 @@ ContactCheckResult CheckContact(const Setup& s, const Parameter::Paramtyp& par, 
                 F /= 2;
                 ContactResult r = SearchContact(s, F, R, p.ak);
                 out.status = r.status;
-                if (!r.status.ok()) break;
+                if (!r.status.ok()) {
+                    // A failed check leaves the load case and the set-up as they were.
+                    p = par;
+                    out.setup = std::make_shared<const Setup>(s);
+                    break;
+                }
                 if (r.ak < 0.25 * R) {
                     p.Fn = F, p.ak = r.ak;
                     out.setup = std::make_shared<const Setup>(std::move(r.setup));

@@ -132,7 +132,9 @@ double Limit(const series::FieldSetup& F, const double* perLevel, const double* 
         s[m] = acc += perLevel[m];
         sw[m] = accw += weightsOf[m];
     }
-    if (!F.accelerate || n == 0) return acc;
+    // Two and three coatings sum their surface series as they stand, level by level (the impact's
+    // energy balance, to 1e-5, does not converge on extrapolated derivatives of three coatings).
+    if (!F.accelerate || n == 0 || F.lay > 1) return acc;
     if (perLevel == weightsOf) return SeriesLimit(s, n);
     SeriesLimitGradient(sw, n, w);
     double v = 0;

@@ -30,6 +30,11 @@ namespace {
 // levels beyond are left out.
 constexpr double kWideLimit = 1e10;
 constexpr double kDoubleLimit[2] = {2e11, 1e10};  // two, three coatings (ten times the terms)
+// Two and three coatings: the growth an extrapolated sum resolves. The weights of the limit carry the
+// rounding of the last round trips over about twentyfold: a twentieth of the plain sums' limit.
+constexpr double kExtrapolatedLimit[2] = {kDoubleLimit[0] / 20, kDoubleLimit[1] / 20};
+// Fewest round trips in the top coating that the limit takes (SeriesLimit needs four).
+constexpr int kExtrapolatedTrips = 4;
 // One coating sums in double up to this growth times (depth/a)² of its deepest images (rounding
 // noise then far below 1e-5 of the field, also after the extrapolation, which amplifies it).
 constexpr double kOneCoatingDoubleLimit = 1e8;
@@ -48,6 +53,14 @@ int LevelOf(const SeriesData& S, const ImageTerm& t)
 {
     return S.lay == 1 ? t.l1 / 2 : std::max({int(t.l1), int(t.l2), int(t.l3)});
 }
+
+// Group of a term in the partial sums the field extrapolates: the round trip in the top coating
+// (l1 = 2m and 2m + 1 in group m). With one coating that is its pass level; with two and three
+// coatings the terms of the deeper coatings join the round trip of the top coating that carries
+// them, and the sums over those round trips converge like the one-coating series (the top
+// coating's reflections dominate the slow, displacement part); the passes beyond the complete
+// round trips form one last group.
+int GroupOf(const FieldSetup& F, const ImageTerm& t) { return F.lay == 1 ? t.l1 / 2 : std::min(t.l1 / 2, F.trips); }
 
 // Largest amplitude of each level relative to the first: the amplitudes grow by one to two decades
 // per pass and cancel in the sums, so the growth says how many digits the sums lose.
@@ -74,6 +87,25 @@ bool Accepted(const SeriesData& S, const FieldSetup& Field, const ImageTerm& t, 
     for (int n = 0; n < 3; ++n)
         if (l[n] > (n < S.lay ? S.l1max : 0)) return false;
     return LevelOf(S, t) < Field.levels;
+}
+
+// Two and three coatings: the most passes in the deeper coatings, with up to `top` passes in the top
+// coating, whose terms grow by at most `limit` over the direct terms (-1 when none). The terms of
+// one pass-count vector cancel among themselves and are kept or left out together.
+int DeepPasses(std::initializer_list<const ImageArray*> arrays, int top, int maxPass, double limit)
+{
+    double direct = 0, largest[MaxLevels + 1] = {};  // by the larger of l2, l3
+    for (const ImageArray* a : arrays)
+        for (const ImageTerms& row : *a)
+            for (const ImageTerm& t : row) {
+                const double v = std::fabs(t.value);
+                if (t.l1 == 0 && t.l2 == 0 && t.l3 == 0) direct = std::max(direct, v);
+                const int deep = std::max(t.l2, t.l3);
+                if (t.l1 <= top && deep <= MaxLevels) largest[deep] = std::max(largest[deep], v);
+            }
+    int deep = -1;
+    while (deep < maxPass && deep < MaxLevels && largest[deep + 1] <= limit * direct) ++deep;
+    return deep;
 }
 
 // Reorders the terms of a class by level group (stably) and records where each group starts.
@@ -141,7 +173,7 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
         const double ct = takeB && Accepted(S, Field, B[ib], i, up) ? B[ib].value : 0.0;
         if (cn != 0.0 || ct != 0.0) {
             Append(S, Field, out, t, cn, ct, i, up, pot, g);
-            level.push_back(Field.accelerate ? LevelOf(S, t) : 0);
+            level.push_back(Field.accelerate ? GroupOf(Field, t) : 0);
         }
         ia += takeA;
         ib += takeB;
@@ -177,10 +209,6 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     Field.tangOn = tangential && Field.spitze == 1;
     const bool N = Field.normalOn, T = Field.tangOn;
     for (int n = 0; n < lay; ++n) Field.d[n] = h[n + 1] - h[n];
-    // With one coating the partial sums over the round trips converge linearly (alternating under a
-    // soft coating, slowly under a stiff one): the field is their extrapolated limit. The levels of
-    // the truncation box of two and three coatings form no such sequence.
-    Field.accelerate = lay == 1;
     // Levels of the series order, then as many of them as the precision of the sums resolves: one
     // coating sums in double while its amplitudes grow little, else in long double; two and three
     // coatings in double.
@@ -200,7 +228,30 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     Field.wideGrowth = lay == 1 ? largest : 0.0;
     Field.deepPerThickness = lay == 1 ? 2.0 * Field.levels / S.G2[0] : 0.0;
     Field.wide = lay == 1 && Field.punch;
-    Field.groups = Field.accelerate ? Field.levels : 1;
+    // The partial sums over the round trips in the top coating converge linearly (alternating under a
+    // soft coating, slowly under a stiff one): the displacements (with one coating the whole field)
+    // are their extrapolated limit. (The levels of the truncation box of two and three coatings
+    // form no linearly converging sequence.)
+    Field.trips = Field.levels;
+    int groups = Field.levels;
+    if (lay > 1) {
+        // The box of the resolved levels as it stands; its displacements extrapolated over the
+        // complete round trips of the top coating (at least four, the passes beyond them in one last
+        // group that the limit leaves out), where the precision of an extrapolated sum resolves the
+        // whole box up to them: with fewer passes in the deeper coatings the limit of the round
+        // trips falls short of the field's.
+        Field.trips = 0;
+        const int box = Field.levels - 1, top = box % 2 == 1 ? box : box - 1;
+        if (top >= 2 * kExtrapolatedTrips - 1) {
+            const int deep = T ? DeepPasses({&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2}, top, box,
+                                            kExtrapolatedLimit[lay - 2])
+                               : DeepPasses({&cp1, &cp2, &cm1, &cm2}, top, box, kExtrapolatedLimit[lay - 2]);
+            if (deep >= box) Field.trips = (top + 1) / 2;
+        }
+        groups = Field.trips + (top < box ? 1 : 0);
+    }
+    Field.accelerate = lay == 1 || Field.trips >= kExtrapolatedTrips;
+    Field.groups = Field.accelerate ? groups : 1;
     Field.rows.assign(lay + 2, Row{});
     // The rows are independent: built on the shared pool.
     Tensoria::WorkerPool::Shared().Run(std::size_t(lay) + 1, [&](std::size_t k) {
@@ -224,16 +275,18 @@ using kernel::NSlots;
 
 /// Per class and kernel slot, the sums Σ c·K(zw) over the terms of one pass level of the point's row.
 struct Sums {
-    double v[NSlots][NClasses] = {};
+    double v[NSlots][NClasses];  // zeroed by LevelSums for the groups in use only
 };
 
 /// The sums of every level group (group m in lev[m], m < n).
 struct LevelSums {
     int n = 0;
     Sums lev[MaxLevels];
+    int trips = 0;                    ///< the first groups, complete round trips, that displacements extrapolate
     const double* weights = nullptr;  ///< extrapolation weights of the partial sums, when given
     bool accelerate = false;          ///< the field is the extrapolated limit of the partial sums
-    explicit LevelSums(const FieldSetup& Field) : n(Field.groups), accelerate(Field.accelerate)
+    explicit LevelSums(const FieldSetup& Field)
+        : n(Field.groups), trips(std::min(Field.trips, Field.groups)), accelerate(Field.accelerate)
     {
         for (int m = 0; m < n; ++m) lev[m] = Sums{};
     }
@@ -328,7 +381,9 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
     for (int k = first; k <= last; ++k) {
         const TermClass& tc = row.cls[k];
         const V az = Set(tc.dz * c.z);
-        double accN[MaxLevels][NSlots] = {}, accT[MaxLevels][NSlots] = {};
+        double accN[MaxLevels][NSlots], accT[MaxLevels][NSlots];  // the groups in use zeroed
+        for (int l = 0; l < sn.n; ++l)
+            for (unsigned sl = 0; sl < NSlots; ++sl) accN[l][sl] = accT[l][sl] = 0.0;
         const std::size_t n = tc.levelStart[sn.n];
         int m = 0;
         auto add = [&](std::size_t j0, std::size_t count, const double(*pn)[4], const double(*pt)[4]) {
@@ -365,14 +420,16 @@ template <unsigned NeedN, unsigned NeedT>
 TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn, LevelSums& st)
 {
     using namespace kernel::avx;
-    if (sn.n > 1) {
-        SumRowAvxLevels<NeedN, NeedT>(c, row, first, last, sn, st);
-        return;
-    }
     const kernel::Geo g(c);
     const V sb = Set(c.depthScale);
     for (int k = first; k <= last; ++k) {
         const TermClass& tc = row.cls[k];
+        // A class of few terms per level group (one coating) streams them through the lanes
+        // whatever their group; long groups (two and three coatings) are summed group by group.
+        if (sn.n > 1 && tc.levelStart[sn.n] < 16u * unsigned(sn.n)) {
+            SumRowAvxLevels<NeedN, NeedT>(c, row, k, k, sn, st);
+            continue;
+        }
         const V az = Set(tc.dz * c.z);
         for (int m = 0; m < sn.n; ++m) {
             V an[NSlots], at[NSlots];
@@ -623,13 +680,15 @@ template <unsigned N, unsigned T> struct Pass {
     explicit Pass(const FieldContext& c, bool torsion) : n(FieldOf(c)), t(FieldOf(c))
     {
         constexpr unsigned stress = Bit(kernel::ZZ) | Bit(kernel::L2) | Bit(kernel::ZL) | Bit(kernel::K3);
-        if (((N | T) & stress) == 0 || !n.accelerate || n.n < 4) {
+        if (((N | T) & stress) == 0 || !n.accelerate || n.n < 4 || FieldOf(c).lay > 1) {
             RowSums<N, T>(c, torsion, n, t);
             return;
         }
-        // Stresses are extrapolated with the weights of the normal-load uz at the point: their terms
-        // follow the same round trips, while their own partial sums change sign with the position.
-        // Its kernel comes with the same pass.
+        // One coating: stresses are extrapolated with the weights of the normal-load uz at the point:
+        // their terms follow the same round trips, while their own partial sums change sign with the
+        // position. Its kernel comes with the same pass. With two and three coatings only the
+        // displacements are extrapolated: the stress sums have converged at the accepted levels to
+        // within the bias of the constants, which extrapolation near the surface would amplify.
         RowSums<N | Bit(kernel::Z0), T>(c, torsion, n, t);
         const LayerMat M(c);
         const double wz[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
@@ -656,7 +715,7 @@ template <class F> double Lim(const LevelSums& L, F&& f, bool displacement = fal
     }
     if (L.n == 0) return 0.0;
     if (!L.accelerate) return acc;
-    if (displacement) return L.n - first >= 1 ? SeriesLimit(s + first, L.n - first) : acc;
+    if (displacement) return L.trips - first >= 1 ? SeriesLimit(s + first, L.trips - first) : acc;
     if (!L.weights || first > 0) return acc;
     double v = 0;
     for (int m = 0; m < L.n; ++m) v += L.weights[m] * s[m];

@@ -46,8 +46,9 @@ struct FieldSetup {
     double maxIntStressDepth = 0;  ///< µm
     double d[3] = {};              ///< coating thicknesses (solver units) the offsets b were built with
     int levels = 0;               ///< pass levels of the series (one coating: round trips; else the largest pass count)
-    int groups = 0;               ///< level groups the sums keep apart: the levels when extrapolated, else 1
-    bool accelerate = false;      ///< the field is the extrapolated limit of the partial sums over the levels
+    int groups = 0;               ///< groups the sums keep apart (GroupOf) when extrapolated, else 1
+    int trips = 0;                ///< the first groups, complete round trips, that the displacements extrapolate
+    bool accelerate = false;      ///< the displacements (one coating: the whole field) are the extrapolated limit over the groups
     bool wide = false;            ///< terms evaluated and summed in extended precision (cancelling amplitudes)
     double wideGrowth = 0;        ///< one coating: amplitude growth the sums resolve, against the double limit
     double deepPerThickness = 0;  ///< one coating: depth of the deepest images per coating thickness

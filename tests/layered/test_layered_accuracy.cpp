@@ -51,6 +51,10 @@ std::vector<Stack> MultiCoatingStacks()
         {"400/100/300 on 210, 0.5a each",
          {{400, 0.25, 0.5 * kA}, {100, 0.3, 0.5 * kA}, {300, 0.25, 0.5 * kA}, {210, 0.3, 0}}},
         {"300/260/230 on 200, 0.4a+0.3a+0.4a", {{300, 0.25, 4}, {260, 0.27, 3}, {230, 0.28, 4}, {200, 0.3, 0}}},
+        {"600/200 on 200, 0.2a+0.5a", {{600, 0.25, 2}, {200, 0.3, 5}, {200, 0.3, 0}}},
+        {"100/300 on 100, 1a+0.5a", {{100, 0.3, 10}, {300, 0.25, 5}, {100, 0.3, 0}}},
+        {"200/600 on 300, 0.3a+0.3a", {{200, 0.3, 3}, {600, 0.25, 3}, {300, 0.3, 0}}},
+        {"70/210 on 210, 0.2a+2a", {{70, 0.3, 2}, {210, 0.3, 20}, {210, 0.3, 0}}},
     };
 }
 
@@ -200,13 +204,21 @@ TEST(LayeredAccuracy, OneCoatingGrid)
     ExpectWithin(r, {0.01, 0.052, 0.006});
 }
 
-// Two and three coatings at the orders up to their caps (default 8, capped at 7 for three): the
-// bound the truncated series meets (orders above what the summation precision resolves sum as the
-// highest one that it does: 7 and 5 for the contrasting stacks here).
+// Two and three coatings at the orders up to their caps (default 8, capped at 7 for three); orders
+// above what the summation precision resolves sum as the highest one that it does: 7 and 5 for the
+// contrasting stacks here. The displacements are extrapolated over the round trips in the top
+// coating where an extrapolated sum resolves the whole box of passes: 100/300 on 200 (2.1 % in uz
+// summed as it stands, now within 1 %), not 400/100 on 210 (1.7 %). Three coatings of contrast
+// resolve too few passes to extrapolate: the bound their truncated series meets, 4.2 % in uz.
 TEST(LayeredAccuracy, MultiCoatingStacks)
 {
     const auto all = MultiCoatingStacks();
-    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.022, 0.016, 0.016});
+    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.018, 0.016, 0.016});
+    // Thin stiff and soft top coatings (extrapolated: 4.9 % and 12.7 % in uz as they stand) and thick
+    // soft ones: the bound they meet, uz within 2.2 %; the stresses of the thin top coatings carry
+    // the bias of the constants near the surface.
+    ExpectWithin(Table("two coatings, more stacks", {all[4], all[5], all[6], all[7]}, {6, 7, 8, 9}, 8),
+                 {0.022, 0.056, 0.052});
     ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7), {0.042, 0.035, 0.025});
 }
 
