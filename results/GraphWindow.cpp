@@ -39,6 +39,7 @@ QPointer<TGraphForm> GraphForm;
 std::function<void(const QString&, Results::ChartDocument*)> TGraphForm::AssignChart;
 std::function<void(Results::ChartDocument*)> TGraphForm::SetAxisNumberFormat;
 std::function<bool()> TGraphForm::AllowUpdate;
+std::function<void(Results::ChartDocument*)> TGraphForm::CopyGraphToPanel;
 std::function<void(QWidget*, const QString&, bool)> TGraphForm::Message = [](QWidget* parent, const QString& text,
                                                                              bool error) {
     if (error)
@@ -295,6 +296,20 @@ void TGraphForm::buildUi()
     ProgressBar->setVisible(false);
     StopButton->setVisible(false);
 
+    auto* panel1 = new QWidget(side);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* pl = new QHBoxLayout(panel1);
+    pl->setContentsMargins(0, 0, 0, 0);
+    auto* copyToPanel = new QToolButton(panel1);
+    copyToPanel->setObjectName(QStringLiteral("CopyChartCompareButton"));
+    copyToPanel->setText(QStringLiteral("Copy to panel"));
+    copyToPanel->setToolTip(QStringLiteral("Copy graph to Comparison page"));
+    connect(copyToPanel, &QToolButton::clicked, this, [this] {
+        if (CopyGraphToPanel) CopyGraphToPanel(document_);
+    });
+    pl->addWidget(copyToPanel);
+    pl->addStretch(1);
+
     RichEdit1 = new QTextEdit(side);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
@@ -304,6 +319,7 @@ void TGraphForm::buildUi()
     f.setPixelSize(13);
     RichEdit1->setFont(f);
     col->addWidget(RichEdit1, 1);
+    col->addWidget(panel1);
 }
 
 void TGraphForm::showEvent(QShowEvent* e)
