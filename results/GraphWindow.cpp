@@ -126,8 +126,10 @@ void TGraphForm::buildUi()
 
     PlaneRadioGroup = new QWidget(side);
     PlaneRadioGroup->setObjectName(QStringLiteral("PlaneRadioGroup"));
-    auto* planes = new QHBoxLayout(PlaneRadioGroup);
+    // One button a row: "XZ plane" three abreast does not fit the column, in any language.
+    auto* planes = new QVBoxLayout(PlaneRadioGroup);
     planes->setContentsMargins(0, 0, 0, 0);
+    planes->setSpacing(2);
     auto* planeGroup = new QButtonGroup(this);
     QRadioButton** planeFields[] = {&XZPlane, &YZPlane, &XYPlane};
     const char* planeNames[] = {"XZPlane", "YZPlane", "XYPlane"};
