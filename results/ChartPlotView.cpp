@@ -116,8 +116,8 @@ protected:
         const qreal scale = t.m11() * (painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
         const QRect area = clipRect();
         QImage image;
-        if (!painter->modes().testFlag(QCPPainter::pmVectorized) && t.type() <= QTransform::TxScale &&
-            t.m11() > 0 && t.m11() == t.m22() && !area.isEmpty())
+        if (!painter->modes().testFlag(QCPPainter::pmVectorized) && t.type() <= QTransform::TxScale && t.m11() > 0 &&
+            t.m11() == t.m22() && !area.isEmpty())
             image = QImage(QSize(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))),
                            QImage::Format_ARGB32_Premultiplied);
         if (!image.isNull()) {
