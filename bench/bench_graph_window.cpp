@@ -1,6 +1,6 @@
 // The graph window end to end: from a request to the drawn chart for the 200 × 200 von Mises map
-// of the three-coating model, the longest event-loop gap during an order-7 map (5 ms timer probe)
-// and how soon Stop ends it. Offscreen platform.
+// of the three-coating model, the longest event-loop gap during an order-7 map, its drawing
+// included (5 ms timer probe), and how soon Stop ends it. Offscreen platform.
 
 #include "GraphWindow.h"
 #include "RessourceStringUnit.h"
@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <qcustomplot.h>
 
 #include <algorithm>
 
@@ -49,19 +50,33 @@ void StandardModel(int order)
     }
 }
 
-// Runs one calculation; returns its time. probe: the longest gap between 5 ms timer ticks;
-// stopAfter > 0: Stop that many ms into the run, stopLatency the time until the run ended.
+// Runs one calculation; returns its time until the chart is drawn. probe: the longest gap between
+// 5 ms timer ticks, up to two ticks after the run (its drawing is part of it); stopAfter > 0:
+// Stop that many ms into the run, stopLatency the time until the run ended.
 double Run(TGraphForm& w, double* probe = nullptr, int stopAfter = 0, double* stopLatency = nullptr)
 {
     QEventLoop loop;
-    QObject::connect(&w, &TGraphForm::calculationFinished, &loop, &QEventLoop::quit);
     QElapsedTimer clock, tick, sinceStop;
+    double t = 0, latency = -1;
+    bool finished = false;
+    int ticksAfter = 0;
+    QObject::connect(&w, &TGraphForm::calculationFinished, &loop, [&] {
+        t = clock.nsecsElapsed() * 1e-9;
+        if (sinceStop.isValid()) latency = sinceStop.nsecsElapsed() * 1e-6;
+        finished = true;
+    });
+    // A large map is painted a turn of the event loop after the run: that is when it is drawn.
+    const QMetaObject::Connection replotted =
+        QObject::connect(w.findChild<QCustomPlot*>(), &QCustomPlot::afterReplot, &loop, [&] {
+            if (finished) t = clock.nsecsElapsed() * 1e-9;
+        });
     QTimer timer;
     double gap = 0;
     timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         gap = std::max(gap, tick.nsecsElapsed() * 1e-6);
         tick.restart();
+        if (finished && ++ticksAfter == 2) loop.quit();  // after the painting
     });
     if (stopAfter > 0)
         QTimer::singleShot(stopAfter, [&] {
@@ -73,9 +88,9 @@ double Run(TGraphForm& w, double* probe = nullptr, int stopAfter = 0, double* st
     timer.start();
     w.NewCalculation();
     loop.exec();
-    const double t = clock.nsecsElapsed() * 1e-9;
+    QObject::disconnect(replotted);
     if (probe) *probe = gap;
-    if (stopLatency) *stopLatency = sinceStop.isValid() ? sinceStop.nsecsElapsed() * 1e-6 : -1;
+    if (stopLatency) *stopLatency = latency;
     return t;
 }
 
@@ -91,6 +106,20 @@ void BM_MapRequestToChart_Order3(benchmark::State& state)
     if (!s || s->grid.size() != 40000) state.SkipWithError("no map drawn");
 }
 BENCHMARK(BM_MapRequestToChart_Order3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole order-7 map: time to the drawn chart and the longest gap, its drawing included.
+void BM_MapOrder7_EventGap(benchmark::State& state)
+{
+    TGraphForm w;
+    w.resize(1000, 650);
+    w.show();
+    StandardModel(7);
+    w.SetGraphMode();
+    double gap = 0;
+    for (auto _ : state) state.SetIterationTime(Run(w, &gap));
+    state.counters["longest_gap_ms"] = gap;
+}
+BENCHMARK(BM_MapOrder7_EventGap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MapOrder7_EventGapAndStop(benchmark::State& state)
 {

@@ -6,15 +6,56 @@
 #include "Levels.h"
 #include "Parameter.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Results {
 
 namespace {
+
+// From this many points a map's contours are painted on the next turn of the event loop.
+constexpr std::size_t kQueuedPaintPoints = 10000;
+constexpr char kPaintPending[] = "tensoriaPaintPending";
+
+// Fills a convex polygon (image pixels) with a colour: the pixels whose centres lie inside, a
+// centre on an edge shared by two pieces going to one of them only, so that pieces tile.
+void FillConvex(QImage& image, std::span<const QPointF> p, QRgb color)
+{
+    const std::size_t n = p.size();
+    if (n < 3) return;
+    double ymin = p[0].y(), ymax = p[0].y();
+    for (const QPointF& q : p) {
+        ymin = std::min(ymin, q.y());
+        ymax = std::max(ymax, q.y());
+    }
+    const double w = image.width(), h = image.height();
+    const int y0 = int(std::clamp(std::ceil(ymin - 0.5), 0.0, h));
+    const int y1 = int(std::clamp(std::ceil(ymax - 0.5), 0.0, h));
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = y0; y < y1; ++y) {
+        const double yc = y + 0.5;
+        double xl = std::numeric_limits<double>::infinity(), xr = -xl;
+        for (std::size_t i = 0; i < n; ++i) {
+            QPointF a = p[i], b = p[(i + 1) % n];
+            if (a.y() > b.y()) std::swap(a, b);  // one formula for an edge shared by two pieces
+            if (!(a.y() <= yc && yc < b.y())) continue;
+            const double x = a.x() + (yc - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        if (!(xl < xr)) continue;
+        const int x0 = int(std::clamp(std::ceil(xl - 0.5), 0.0, w));
+        const int x1 = int(std::clamp(std::ceil(xr - 0.5), 0.0, w));
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        if (x0 < x1) std::fill(row + x0, row + x1, color);
+    }
+}
 
 // Contour bands and lines of one map, computed once per rebuild and drawn in pixel space.
 class ContourPlottable : public QCPAbstractPlottable {
@@ -68,10 +109,44 @@ protected:
         };
         painter->setAntialiasing(false);
         painter->setPen(Qt::NoPen);
-        for (int k = 0; k < bands_.count(); ++k) {
-            toPixels(bands_.polygon(k));
-            painter->setBrush(bandColors_[std::size_t(bands_.band[std::size_t(k)])]);
-            painter->drawPolygon(poly);
+        // On the screen (and in raster pictures) the bands are filled into one image: tens of
+        // thousands of pieces of a few pixels each cost the painter far more per call than their
+        // pixels. Vector exports and turned painters keep them as polygons.
+        const QTransform& t = painter->transform();
+        const qreal scale = t.m11() * (painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
+        const QRect area = clipRect();
+        QImage image;
+        if (!painter->modes().testFlag(QCPPainter::pmVectorized) && t.type() <= QTransform::TxScale && t.m11() > 0 &&
+            t.m11() == t.m22() && !area.isEmpty())
+            image = QImage(QSize(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))),
+                           QImage::Format_ARGB32_Premultiplied);
+        if (!image.isNull()) {
+            image.fill(Qt::transparent);
+            std::vector<QRgb> colors;
+            for (const QColor& c : bandColors_) colors.push_back(qPremultiply(c.rgba()));
+            std::vector<QPointF> pts;
+            for (int k = 0; k < bands_.count(); ++k) {
+                const std::span<const QPointF> piece = bands_.polygon(k);
+                pts.resize(piece.size());
+                for (std::size_t i = 0; i < piece.size(); ++i)
+                    pts[i] = QPointF((kx->coordToPixel(piece[i].x()) - area.left()) * scale,
+                                     (vz->coordToPixel(piece[i].y()) - area.top()) * scale);
+                FillConvex(image, pts, colors[std::size_t(bands_.band[std::size_t(k)])]);
+            }
+            image.setDevicePixelRatio(scale);
+            painter->drawImage(area.topLeft(), image);
+        } else {
+            // Each piece is convex: a cell run, or a triangle clipped by two levels.
+            int brushBand = -1;
+            for (int k = 0; k < bands_.count(); ++k) {
+                const int b = bands_.band[std::size_t(k)];
+                if (b != brushBand) {
+                    painter->setBrush(bandColors_[std::size_t(b)]);
+                    brushBand = b;
+                }
+                toPixels(bands_.polygon(k));
+                painter->drawConvexPolygon(poly);
+            }
         }
         painter->setBrush(Qt::NoBrush);
         applyDefaultAntialiasingHint(painter);
@@ -384,8 +459,26 @@ void ChartPlotView::rebuild()
     addText(m.foot, false);
     addText(m.subTitle, true);
     addText(m.title, true);
+    if (!(m.legend.visible && m.legend.customPosition)) {
+        // A large map is painted after the next turn of the event loop (input and timers first):
+        // its contours, computed above, and their painting then hold the window in two shorter
+        // pieces, not one. Rebuilds meanwhile share the one painting.
+        std::size_t mapPoints = 0;
+        for (const Series& s : m.series)
+            if (s.active && s.kind == SeriesKind::Contour) mapPoints += s.grid.size();
+        if (mapPoints < kQueuedPaintPoints) {
+            plot_->replot();
+        } else if (!plot_->property(kPaintPending).toBool()) {
+            plot_->setProperty(kPaintPending, true);
+            QTimer::singleShot(1, plot_, [plot = plot_] {
+                plot->setProperty(kPaintPending, false);
+                plot->replot();
+            });
+        }
+        return;
+    }
     plot_->replot();
-    if (m.legend.visible && m.legend.customPosition) {
+    {
         // Chart pixels, as the legend is dragged, relative to the laid-out plot area.
         const QRect area = inset->rect();
         inset->setInsetRect(0, QRectF(double(m.legend.left - area.left()) / std::max(1, area.width()),

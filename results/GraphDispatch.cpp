@@ -18,6 +18,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
 using namespace Parameter;
 namespace R = RessourceStringUnit;
 
@@ -160,7 +164,14 @@ void TGraphForm::startRun(Results::CalculationGuard& guard, std::unique_ptr<Outc
 {
     feedback_ = std::make_shared<Tensoria::Feedback>();
     QPointer<QProgressBar> bar = ProgressBar;
-    feedback_->onProgress = [bar](double p) {
+    auto lastShown = std::make_shared<std::atomic<std::int64_t>>(0);
+    feedback_->onProgress = [bar, lastShown](double p) {
+        // Every value shown repaints the bar at once: ten a second are enough (and the last).
+        const std::int64_t now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        std::int64_t last = lastShown->load(std::memory_order_relaxed);
+        if (p < 100 && (now - last < 100 || !lastShown->compare_exchange_strong(last, now))) return;
         QMetaObject::invokeMethod(
             bar,
             [bar, p] {

@@ -39,6 +39,7 @@ QPointer<TGraphForm> GraphForm;
 std::function<void(const QString&, Results::ChartDocument*)> TGraphForm::AssignChart;
 std::function<void(Results::ChartDocument*)> TGraphForm::SetAxisNumberFormat;
 std::function<bool()> TGraphForm::AllowUpdate;
+std::function<void(Results::ChartDocument*)> TGraphForm::CopyGraphToPanel;
 std::function<void(QWidget*, const QString&, bool)> TGraphForm::Message = [](QWidget* parent, const QString& text,
                                                                              bool error) {
     if (error)
@@ -118,8 +119,10 @@ void TGraphForm::buildUi()
 
     PlaneRadioGroup = new QWidget(side);
     PlaneRadioGroup->setObjectName(QStringLiteral("PlaneRadioGroup"));
-    auto* planes = new QHBoxLayout(PlaneRadioGroup);
+    // One button a row: "XZ plane" three abreast does not fit the column, in any language.
+    auto* planes = new QVBoxLayout(PlaneRadioGroup);
     planes->setContentsMargins(0, 0, 0, 0);
+    planes->setSpacing(2);
     auto* planeGroup = new QButtonGroup(this);
     QRadioButton** planeFields[] = {&XZPlane, &YZPlane, &XYPlane};
     const char* planeNames[] = {"XZPlane", "YZPlane", "XYPlane"};
@@ -262,6 +265,20 @@ void TGraphForm::buildUi()
     ProgressBar->setVisible(false);
     StopButton->setVisible(false);
 
+    auto* panel1 = new QWidget(side);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* pl = new QHBoxLayout(panel1);
+    pl->setContentsMargins(0, 0, 0, 0);
+    auto* copyToPanel = new QToolButton(panel1);
+    copyToPanel->setObjectName(QStringLiteral("CopyChartCompareButton"));
+    copyToPanel->setText(QStringLiteral("Copy to panel"));
+    copyToPanel->setToolTip(QStringLiteral("Copy graph to Comparison page"));
+    connect(copyToPanel, &QToolButton::clicked, this, [this] {
+        if (CopyGraphToPanel) CopyGraphToPanel(document_);
+    });
+    pl->addWidget(copyToPanel);
+    pl->addStretch(1);
+
     RichEdit1 = new QTextEdit(side);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
@@ -271,6 +288,7 @@ void TGraphForm::buildUi()
     f.setPixelSize(13);
     RichEdit1->setFont(f);
     col->addWidget(RichEdit1, 1);
+    col->addWidget(panel1);
 }
 
 void TGraphForm::showEvent(QShowEvent* e)

@@ -85,6 +85,9 @@ public:
     static std::function<bool()> AllowUpdate;
     /// Shows a warning or an error (a message box; checks replace it).
     static std::function<void(QWidget* parent, const QString& text, bool error)> Message;
+    /// Copies the chart into the main window's next comparison panel (the main window sets it to
+    /// the routine of the tool charts' copy buttons; null: the button does nothing).
+    static std::function<void(Results::ChartDocument* chart)> CopyGraphToPanel;
 
     // Window values read by the extrema text and the tables.
     double smin = 0, smax = 0, average = 0, nfak = 1, bfak = 1, bfak2 = 1;

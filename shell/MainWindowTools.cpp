@@ -115,10 +115,11 @@ void TMainForm::InstallToolPages()
         if (SingleData::SingleDataForm) SingleData::SingleDataForm->SetResultCells(line);
     };
     TProfileForm::mainFriction = [] { return Parameter::Par.my; };
-    // The copy buttons of the tool charts fill the next of the comparison panels.
+    // The copy buttons of the tool charts and of the graph window fill the next comparison panel.
     Tools::ChartFrameHooks::copyGraphToPanel = [](Results::ChartDocument* chart) {
         if (MainForm && chart) MainForm->CopyGraphToPanel(chart->model());
     };
+    TGraphForm::CopyGraphToPanel = Tools::ChartFrameHooks::copyGraphToPanel;
     TIntStressForm::intStressLabelVisible = [](bool visible) {
         if (!MainForm) return;
         if (auto* label = MainForm->findChild<QLabel*>(QStringLiteral("IntStressLabel"))) label->setVisible(visible);

@@ -3,6 +3,7 @@
 #include "ChartPlotView.h"
 #include "view_test_util.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 #include <qcustomplot.h>
 
@@ -117,6 +118,43 @@ private slots:
         QVERIFY(ViewTest::CountNear(img, pal.low) > 2000);
         QVERIFY(ViewTest::CountNear(img, pal.high) > 50);
         QVERIFY(ViewTest::CountNear(img, Qt::white) > 200);
+    }
+
+    // A large map paints after the next turn of the event loop; its small band pieces tile the
+    // plot area without a seam of the white back wall, and each band shows.
+    void largeMapBandsTileThePlotArea()
+    {
+        ChartDocument doc;
+        ChartPlotView view;
+        view.resize(640, 480);
+        view.setDocument(&doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy painted(view.plot(), &QCustomPlot::afterReplot);
+        doc.update([](ChartModel& m) {
+            m.legend.visible = false;
+            Series& c = m.add(SeriesKind::Contour, QStringLiteral("ContourSeries"));
+            c.grid = MapGrid::Regular(201, -2, 2, 101, 0, 2);
+            for (std::size_t i = 0; i < c.grid.nx(); ++i)
+                for (std::size_t j = 0; j < c.grid.nz(); ++j) {
+                    const double x = c.grid.x[i], z = c.grid.z[j];
+                    c.grid.at(i, j) = std::exp(-(x * x + (z - 1) * (z - 1))) + 0.1 * std::sin(8 * x) * std::cos(6 * z);
+                }
+            c.contour.levelCount = 30;
+            c.contour.filled = true;
+        });
+        QCOMPARE(painted.count(), 0);  // not yet: the window handles its events first
+        QVERIFY(painted.wait(2000));
+        const QImage img = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ViewTest::Keep(img, QStringLiteral("chart_plot_view_large_contour.png"));
+        const QRect inside = view.plot()->axisRect()->rect().adjusted(3, 3, -3, -3);
+        int white = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) white += img.pixel(x, y) == qRgb(255, 255, 255);
+        QCOMPARE(white, 0);
+        const Palette& pal = doc.model().series[0].palette;
+        QVERIFY(ViewTest::CountNear(img, pal.low) > 100);
+        QVERIFY(ViewTest::CountNear(img, pal.high) > 10);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "support/ModelBuilder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -324,6 +325,30 @@ private slots:
         const Results::Series* s = w.document()->model().find(QStringLiteral("ContourSeries"));
         QCOMPARE(s->contour.levelCount, 12);
         QVERIFY(s->contour.autoLevels);
+    }
+
+    // The plane and axis captions are shown whole, in both coordinate systems, line and map.
+    void planeCaptionsFitTheColumn()
+    {
+        HertzModel(11);
+        TGraphForm w;
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (TKoordinateType ko : {koKart, koZyl}) {
+            for (int mode : {0, 1}) {
+                KoordinateType = ko;
+                GraphMode = mode;
+                w.SetGraphMode();
+                w.UpdateUnits();
+                QApplication::processEvents();
+                for (const char* name : {"XZPlane", "YZPlane", "XYPlane"}) {
+                    auto* b = w.findChild<QRadioButton*>(QLatin1String(name));
+                    QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+                }
+            }
+        }
+        KoordinateType = koKart;
     }
 
     void failedContactSearchKeepsTheChart()

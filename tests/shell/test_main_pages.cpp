@@ -28,6 +28,7 @@
 #include "FormTranslation.h"
 #include "GraphCommander.h"
 #include "GraphExportFrame.h"
+#include "GraphWindow.h"
 #include "IntEdit.h"
 #include "Main.h"
 #include "MaterialsDB.h"
@@ -457,6 +458,22 @@ private slots:
         QCOMPARE(form_->ComparisonChart(1).series.size(), std::size_t(1));
         QCOMPARE(form_->ComparisonChart(1).series.at(0).y, (std::vector<double>{3, 4, 5}));
         QVERIFY(!Get<QWidget>("Chart1")->isHidden());
+
+        // The graph window's button copies its chart, through the same routine, into the next panel.
+        QTRY_VERIFY_WITH_TIMEOUT(!GraphForm->CalculationRunning(), 20000);
+        Results::ChartDocument* graph = GraphForm->document();
+        const Results::Series* line = graph->model().find(QStringLiteral("LineSeries"));
+        QVERIFY(line && line->active && line->x.size() > 2);
+        const std::vector<double> shown = line->y;
+        GraphForm->findChild<QToolButton*>(QStringLiteral("CopyChartCompareButton"))->click();
+        QVERIFY(!Get<QWidget>("Chart2")->isHidden());
+        const Results::Series* copied = form_->ComparisonChart(2).find(QStringLiteral("LineSeries"));
+        QVERIFY(copied);
+        QCOMPARE(copied->y, shown);
+        // A deep copy: the next graph leaves the panel as it was.
+        graph->update([](Results::ChartModel& c) { c.find(QStringLiteral("LineSeries"))->y.assign(3, 7.0); });
+        QCOMPARE(form_->ComparisonChart(2).find(QStringLiteral("LineSeries"))->y, shown);
+        QCOMPARE(form_->ComparisonChart(1).series.at(0).y, (std::vector<double>{3, 4, 5}));
     }
 
     void comparisonCharts()

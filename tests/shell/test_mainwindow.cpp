@@ -641,16 +641,13 @@ private slots:
     // A long graph run shows the progress window and holds the model inputs; Cancel ends it.
     void longGraphRunHoldsInputsUntilCancelled()
     {
-        // Known fault: the progress window of a long graph run is sometimes never presented (always
-        // when this test runs alone), so the run cannot be cancelled from it. Skipped until mended.
-        QSKIP("progress window of long graph runs not always presented");
         TMainForm& f = Start();
         QStringList messages;
         const auto restore = qScopeGuard([message = TGraphForm::Message] { TGraphForm::Message = message; });
         TGraphForm::Message = [&messages](QWidget*, const QString& text, bool) { messages << text; };
         auto* inputs = Get<QTabWidget>("PageControl3");
         QVERIFY(inputs->isEnabled());
-        CF::SetFilmDimensions(2, 0);  // two coatings: tens of µs a point
+        CF::SetFilmDimensions(2, 0);  // two coatings: some µs a point
         schichten = 2;
         for (int k : {1, 2}) {
             Dicken[std::size_t(k)] = 1;
@@ -660,12 +657,18 @@ private slots:
         CalcInterfaceDepths();
         accuracy = 6;  // the order of two coatings
         GraphMode = 1;
-        Points = {600, 2, 600, 2, 2};  // seconds even on many cores
+        // The progress window shows runs that outlast its short delay. The largest map (4 million
+        // points, about 3 s on 8 cores) outlasts it tenfold; a 600 x 600 map ended within the
+        // delay once the pool and caches were warm, and the window then rightly never came.
+        Points = {2000, 2, 2000, 2, 2};
         GraphForm->SetGraphMode();
         f.NewCalculation();
         QVERIFY(GraphForm->CalculationRunning());
         // Generous time-outs: a loaded machine sets the solver up slowly.
         QTRY_VERIFY_WITH_TIMEOUT(!RunningInfoForm.isNull() && RunningInfoForm->isVisible(), 20000);
+        QVERIFY(GraphForm->CalculationRunning());
+        QVERIFY(!inputs->isEnabled());
+        QTest::qWait(100);  // the inputs stay held while the run goes on
         QVERIFY(!inputs->isEnabled());
         RunningInfoForm->CancelButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(!GraphForm->CalculationRunning(), 20000);
