@@ -6,6 +6,7 @@
 #include "Levels.h"
 #include "Parameter.h"
 
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -20,6 +21,7 @@ namespace {
 
 // From this many points a map's contours are painted on the next turn of the event loop.
 constexpr std::size_t kQueuedPaintPoints = 10000;
+const QSize kLegendIcon(32, 18);  // the size of the legend boxes when they fit
 constexpr char kPaintPending[] = "tensoriaPaintPending";
 
 // Fills a convex polygon (image pixels) with a colour: the pixels whose centres lie inside, a
@@ -285,6 +287,45 @@ ChartPlotView::ChartPlotView(QWidget* parent) : QWidget(parent), plot_(new QCust
     layout->addWidget(plot_);
 }
 
+void ChartPlotView::fitLegendBeside(bool fresh)
+{
+    QCPLegend* legend = plot_->legend;
+    QFont f = legend->font();
+    f.setPointSizeF(legendFontSize_);
+    legend->setFont(f);
+    legend->setIconSize(kLegendIcon);
+    // Items made by this rebuild hold their full-size margins; a resize restores them first.
+    if (fresh) {
+        legendItemMargins_ = legend->itemCount() > 0 ? legend->item(0)->margins() : QMargins();
+        legendRowSpacing_ = legend->rowSpacing();
+    }
+    for (int i = 0; i < legend->itemCount(); ++i) legend->item(i)->setMargins(legendItemMargins_);
+    legend->setRowSpacing(legendRowSpacing_);
+    // The legend starts at the top of the map; below it stand the axis and the footer.
+    const int room = plot_->height() - std::max(0, plot_->axisRect()->top()) - 4;
+    for (int i = 0; i < 4 && room > 0; ++i) {
+        const int height = legend->minimumOuterSizeHint().height();
+        if (height <= room) break;
+        const double k = std::max(0.3, double(room) / height);
+        for (int j = 0; j < legend->itemCount(); ++j) legend->item(j)->setMargins(QMargins(4, 0, 4, 0));
+        legend->setRowSpacing(0);
+        const QSize icon = legend->iconSize();
+        legend->setIconSize(std::max(6, int(icon.width() * k)), std::max(4, int(icon.height() * k)));
+        f.setPointSizeF(std::max(4.0, f.pointSizeF() * k));
+        legend->setFont(f);
+    }
+    plot_->axisRect()->setMargins(QMargins(0, 0, legend->minimumOuterSizeHint().width() + 8, 0));
+}
+
+void ChartPlotView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (legendBeside_ && plot_->legend->visible()) {
+        fitLegendBeside(false);
+        plot_->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
 void ChartPlotView::setDocument(ChartDocument* document)
 {
     if (document_) disconnect(document_, nullptr, this, nullptr);
@@ -425,12 +466,14 @@ void ChartPlotView::rebuild()
     QCPAxisRect* rect = plot_->axisRect();
     const bool beside =
         m.legend.visible && m.legend.pointValues && !m.legend.customPosition && !plot_->yAxis2->visible();
+    legendBeside_ = beside;
+    legendFontSize_ = std::max(1, m.legend.fontSize);
+    plot_->legend->setIconSize(kLegendIcon);
     if (beside) {
-        const int width = plot_->legend->minimumOuterSizeHint().width() + 8;
         rect->setAutoMargins(QCP::msLeft | QCP::msTop | QCP::msBottom);
-        rect->setMargins(QMargins(0, 0, width, 0));
         inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
         inset->setInsetRect(0, QRectF(1.0, 0.0, 0.0, 0.0));
+        fitLegendBeside(true);
     } else {
         rect->setAutoMargins(QCP::msAll);
     }

@@ -5,6 +5,7 @@
 
 #include "ChartModel.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,12 +25,21 @@ public:
     /// Rebuilds the plot from the document's model and repaints.
     void rebuild();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void drawSeries(const Series& s, const ChartModel& m);
+    /// A legend of colour steps beside the map: its boxes and text shrink until it fits the height.
+    void fitLegendBeside(bool fresh);
 
     QPointer<ChartDocument> document_;
     QCustomPlot* plot_ = nullptr;
     std::vector<QCPTextElement*> texts_;
+    bool legendBeside_ = false;
+    int legendFontSize_ = 8;
+    QMargins legendItemMargins_;
+    int legendRowSpacing_ = 0;
 };
 
 }  // namespace Results

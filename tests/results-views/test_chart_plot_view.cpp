@@ -120,6 +120,31 @@ private slots:
         QVERIFY(ViewTest::CountNear(img, Qt::white) > 200);
     }
 
+    // A legend of 30 colour steps beside a small map (a comparison panel) shrinks to fit its
+    // height, and grows back when the chart is large again.
+    void longLevelLegendFitsASmallChart()
+    {
+        ChartDocument doc;
+        doc.update([](ChartModel& m) {
+            m.legend.pointValues = true;
+            Series& c = m.add(SeriesKind::Contour, QStringLiteral("ContourSeries"));
+            c.grid = ViewTest::Hill(41, 41);
+            c.contour.levelCount = 30;
+            c.contour.filled = false;
+        });
+        ChartPlotView view;
+        view.resize(420, 300);
+        view.setDocument(&doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCPLegend* legend = view.plot()->legend;
+        QCOMPARE(legend->itemCount(), 30);
+        QTRY_VERIFY(legend->outerRect().bottom() <= view.plot()->height());
+        view.resize(420, 1400);
+        QTRY_COMPARE(legend->iconSize(), QSize(32, 18));
+        QVERIFY(legend->outerRect().bottom() <= view.plot()->height());
+    }
+
     // A large map paints after the next turn of the event loop; its small band pieces tile the
     // plot area without a seam of the white back wall, and each band shows.
     void largeMapBandsTileThePlotArea()
