@@ -1,6 +1,7 @@
 #include "SurfaceView.h"
 
 #include <QLinearGradient>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
@@ -67,6 +68,7 @@ void SurfaceView::rebuild()
     if (!s) {
         series_->dataProxy()->resetArray(nullptr);
         overlay_->dataProxy()->resetArray(nullptr);
+        side_ = 0;
         for (QSurface3DSeries* old : marks_) {
             graph_->removeSeries(old);
             delete old;
@@ -99,8 +101,11 @@ void SurfaceView::rebuild()
     }
     series_->dataProxy()->resetArray(data);
     series_->setName(s->title);
-    series_->setDrawMode(s->surface.wireFrame || s->surface.frame ? QSurface3DSeries::DrawSurfaceAndWireframe
-                                                                  : QSurface3DSeries::DrawSurface);
+    frame_ = s->surface.frame;
+    frameOnly_ = s->surface.wireFrame;
+    side_ = std::max(ix.size(), iz.size());
+    zoom_ = std::max(5, m.view3D.zoom);
+    applyDrawMode();
     series_->setWireframeColor(s->surface.penColor);
     QLinearGradient gradient(0, 0, 1, 100);
     const int steps = std::max(2, s->palette.steps);
@@ -124,6 +129,21 @@ void SurfaceView::rebuild()
     camera->setCameraPosition(cam.xRotation, cam.yRotation, cam.zoom);
     camera->setTarget(QVector3D(float(m.view3D.horizontalOffset) / float(std::max(1, width())),
                                 float(-m.view3D.verticalOffset) / float(std::max(1, height())), 0));
+}
+
+void SurfaceView::applyDrawMode()
+{
+    // On a fine grid, or a small view, the lines would cover the colours.
+    const double extent = std::min(width(), height()) * zoom_ / 100.0;
+    const bool apart = double(side_ * kFrameSpacing) <= extent;
+    series_->setDrawMode(frameOnly_ || (frame_ && apart) ? QSurface3DSeries::DrawSurfaceAndWireframe
+                                                         : QSurface3DSeries::DrawSurface);
+}
+
+void SurfaceView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (side_ > 0) applyDrawMode();
 }
 
 void SurfaceView::rebuildExtras(const ChartModel& m, const Series* main)

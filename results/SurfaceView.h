@@ -21,6 +21,8 @@ class SurfaceView : public QWidget {
 public:
     /// Longest grid side handed to the 3-D graph; larger maps are sampled down.
     static constexpr int kMaxSide = 300;
+    /// Least spacing (pixels) at which grid lines are drawn over the coloured surface.
+    static constexpr int kFrameSpacing = 6;
 
     explicit SurfaceView(QWidget* parent = nullptr);
     /// Observes a document (not owned) and draws it; null draws nothing.
@@ -30,14 +32,22 @@ public:
     /// Rebuilds the surface from the document's model.
     void rebuild();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void rebuildExtras(const ChartModel& m, const Series* main);
+    /// Grid lines over the colours where they stand apart on screen; always in the frame-only look.
+    void applyDrawMode();
 
     QPointer<ChartDocument> document_;
     Q3DSurface* graph_ = nullptr;
     QSurface3DSeries* series_ = nullptr;
     QSurface3DSeries* overlay_ = nullptr;
     std::vector<QSurface3DSeries*> marks_;
+    bool frame_ = false, frameOnly_ = false;
+    std::size_t side_ = 0;  // longest grid side shown
+    int zoom_ = 100;
 };
 
 /// Camera of the 3-D view values: x rotation, y rotation (degrees) and zoom (percent).

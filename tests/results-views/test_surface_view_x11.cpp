@@ -75,6 +75,23 @@ private slots:
         QCOMPARE(g->scene()->activeCamera()->xRotation(), -30.0f);
         QCOMPARE(g->scene()->activeCamera()->yRotation(), 45.0f);
         QCOMPARE(g->scene()->activeCamera()->zoomLevel(), 80.0f);
+        // Grid lines over the colours where they stand apart: on this grid in this view, not on a
+        // fine grid nor in a small view (they would cover the colours); the frame-only look keeps
+        // them always.
+        QSurface3DSeries* surface = g->seriesList().at(0);
+        QCOMPARE(surface->drawMode(), QSurface3DSeries::DrawSurfaceAndWireframe);
+        doc.update([](ChartModel& m) { m.series[1].grid = ViewTest::Hill(201, 201); });
+        QCOMPARE(surface->drawMode(), QSurface3DSeries::DrawSurface);
+        doc.update([](ChartModel& m) { m.series[1].surface.wireFrame = true; });
+        QCOMPARE(surface->drawMode(), QSurface3DSeries::DrawSurfaceAndWireframe);
+        doc.update([](ChartModel& m) {
+            m.series[1].surface.wireFrame = false;
+            m.series[1].grid = ViewTest::Hill(61, 31);
+        });
+        view.resize(320, 240);
+        QTRY_COMPARE(surface->drawMode(), QSurface3DSeries::DrawSurface);
+        view.resize(640, 480);
+        QTRY_COMPARE(surface->drawMode(), QSurface3DSeries::DrawSurfaceAndWireframe);
 
         QTest::qWait(200);
         const QImage img = g->renderToImage(0, QSize(640, 480));
