@@ -134,7 +134,7 @@ void ChartModel::clearSeries()
 void ChartDocument::setModel(ChartModel model)
 {
     model_ = std::move(model);
-    emit changed();
+    notify();
 }
 
 }  // namespace Results

@@ -207,18 +207,47 @@ public:
     const ChartModel& model() const { return model_; }
     /// Replaces the whole model.
     void setModel(ChartModel model);
-    /// Changes the model through f and notifies once.
+    /// Changes the model through f and notifies once (inside a batch: when the batch ends).
     template <class F> void update(F&& f)
     {
         f(model_);
-        emit changed();
+        notify();
     }
+
+    /// Holds back the notifications of the updates made while it lives, and notifies once when
+    /// the outermost batch ends: several updates of one drawing, one redraw. Batches nest.
+    class Batch {
+    public:
+        explicit Batch(ChartDocument& document) : document_(document) { ++document_.batches_; }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch()
+        {
+            if (--document_.batches_ == 0 && document_.pending_) {
+                document_.pending_ = false;
+                emit document_.changed();
+            }
+        }
+
+    private:
+        ChartDocument& document_;
+    };
 
 signals:
     void changed();
 
 private:
+    void notify()
+    {
+        if (batches_ > 0)
+            pending_ = true;
+        else
+            emit changed();
+    }
+
     ChartModel model_;
+    int batches_ = 0;
+    bool pending_ = false;
 };
 
 }  // namespace Results

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <memory>
 
 namespace Results {
@@ -135,7 +136,7 @@ ChartScale MakeChartScale(const Parameter::Model& m, const Parameter::Paramtyp& 
     if (kind == 1)
         c.nfak = a;
     else if (kind == 3)
-        c.nfak = F / (3.141592653589793 * a * a);
+        c.nfak = F / (std::numbers::pi * a * a);
     return c;
 }
 

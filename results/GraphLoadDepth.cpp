@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 using namespace Parameter;
@@ -281,7 +282,7 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c)
     if (finished && !queued_) {
         Par.ak = c.akFull;
         if (c.akFull > 0) {  // the mean and peak pressure at full load, as the status bar shows them
-            Par.pm = m.Par.Fn / (3.141592653589793 * c.akFull * c.akFull);
+            Par.pm = m.Par.Fn / (std::numbers::pi * c.akFull * c.akFull);
             Par.pmax = 1.5 * Par.pm;
         }
         const bool orderChanged = c.accuracy != accuracy;
@@ -289,6 +290,7 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c)
         emit loadCaseChanged();
         if (orderChanged) emit accuracyChanged(c.accuracy);
     }
+    const Results::ChartDocument::Batch batch(*document_);  // curve, titles and axes: one redraw
     drawDepthCurve(m, c, true);
     // A cancelled curve keeps the work of the last finished one.
     if (finished) We = LoadDepth::ElasticWork(c.h, c.F);

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using namespace Parameter;
 namespace R = RessourceStringUnit;
@@ -381,7 +382,7 @@ void TGraphForm::UpdateUnits()
         XPosRealEdit->SetValue(aPos.R * lf);
         XLabel->setText(QStringLiteral("R (%1)").arg(lu));
         YPosRealEdit->SetMinReal(0);
-        YPosRealEdit->SetMaxReal(2 * 3.141592653589793 * af);
+        YPosRealEdit->SetMaxReal(2 * std::numbers::pi * af);
         YPosRealEdit->SetValue(aPos.F * af);
         YLabel->setText(QStringLiteral("F (%1)").arg(au));
     }
@@ -485,6 +486,8 @@ double Tiny0(double v) { return std::fabs(v) < 1e-5 ? 0 : v; }
 
 void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& in, const Results::LineRun& run)
 {
+    // Series, titles, overlay and axis formats: one redraw.
+    const Results::ChartDocument::Batch batch(*document_);
     rememberPass(m, run.par, run.passOrders);
     const Results::LineResult& l = run.line;
     if (!l.status) {
@@ -544,6 +547,8 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& i
 
 void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in, const Results::MapRun& run)
 {
+    // Series, titles, overlay and axis formats: one redraw.
+    const Results::ChartDocument::Batch batch(*document_);
     rememberPass(m, run.par, run.passOrders);
     const Results::MapResult& r = run.map;
     const bool fz = m.schnitt == FZ;

@@ -78,6 +78,31 @@ TEST(ChartModel, DocumentNotifiesOncePerChange)
     EXPECT_TRUE(doc.model().legend.visible);
 }
 
+// The updates of one drawing (series, titles, overlay, axis formats) redraw once, when the
+// outermost batch ends; a batch without an update redraws nothing.
+TEST(ChartModel, BatchNotifiesOnceWhenTheOutermostEnds)
+{
+    ChartDocument doc;
+    int calls = 0;
+    QObject::connect(&doc, &ChartDocument::changed, [&] { ++calls; });
+    {
+        const ChartDocument::Batch outer(doc);
+        doc.update([](ChartModel& m) { m.title.lines = QStringList{"a"}; });
+        {
+            const ChartDocument::Batch inner(doc);
+            doc.update([](ChartModel& m) { m.legend.visible = false; });
+            doc.setModel(doc.model());
+        }
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(doc.model().legend.visible);  // the model changes at once
+    }
+    EXPECT_EQ(calls, 1);
+    { const ChartDocument::Batch idle(doc); }
+    EXPECT_EQ(calls, 1);
+    doc.update([](ChartModel&) {});
+    EXPECT_EQ(calls, 2);
+}
+
 TEST(ChartModel, PaletteRunsFromLowThroughMiddleToHigh)
 {
     Palette p;
