@@ -195,3 +195,19 @@ bool TextToInt(const QString& text, int& value)
 }
 
 }  // namespace NumberFormat
+
+namespace NumberFormat {
+
+QString GroupThousands(QString text, QChar decimalSeparator, QChar thousandSeparator)
+{
+    if (thousandSeparator.isNull() || thousandSeparator == decimalSeparator) return text;
+    const qsizetype start = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
+    qsizetype end = text.indexOf(decimalSeparator);
+    if (end < 0) end = text.size();
+    for (qsizetype k = start; k < end; ++k)
+        if (!text.at(k).isDigit()) return text;  // "1.5E+0003", "INF", "NAN"
+    for (qsizetype k = end - 3; k > start; k -= 3) text.insert(k, thousandSeparator);
+    return text;
+}
+
+}  // namespace NumberFormat

@@ -16,6 +16,10 @@ QString FormatGeneral(double value, int precision, int digits, QChar decimalSepa
 /// Fixed format: `decimals` places (0..30) after the separator, no thousands separator.
 QString FormatFixed(double value, int decimals, QChar decimalSeparator = u'.');
 
+/// Inserts the thousands separator into the integer part of a formatted number ("-1234567.5" ->
+/// "-1,234,567.5"); an exponent form or a text without digits is returned as it is.
+QString GroupThousands(QString text, QChar decimalSeparator, QChar thousandSeparator);
+
 }  // namespace NumberFormat
 
 namespace NumberFormat {

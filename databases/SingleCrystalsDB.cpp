@@ -34,12 +34,9 @@ QString Column(int n) { return QStringLiteral("ElaConst%1").arg(n, 2, 10, QLatin
 // "#,##0.000": fixed decimals with the user's thousands separator.
 QString Grouped(double v, int decimals)
 {
-    QString s = NumberFormat::FormatFixed(v, decimals, Parameter::LocalFormat.DecimalSeparator);
-    qsizetype end = s.indexOf(Parameter::LocalFormat.DecimalSeparator);
-    if (end < 0) end = s.size();
-    const qsizetype start = s.startsWith(u'-') ? 1 : 0;
-    for (qsizetype i = end - 3; i > start; i -= 3) s.insert(i, Parameter::LocalFormat.ThousandSeparator);
-    return s;
+    const QChar sep = Parameter::LocalFormat.DecimalSeparator;
+    return NumberFormat::GroupThousands(NumberFormat::FormatFixed(v, decimals, sep), sep,
+                                        Parameter::LocalFormat.ThousandSeparator);
 }
 
 }  // namespace

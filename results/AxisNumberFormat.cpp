@@ -137,11 +137,7 @@ QString FormatLabel(double value, const QString& labelFormat, QChar decimalSepar
     if (text.startsWith(u'-') && text.mid(1).count(u'0') + (text.contains(decimalSeparator) ? 1 : 0) == text.size() - 1)
         text.remove(0, 1);  // no "-0.00"
     if (!labelFormat.contains(u',') || !std::isfinite(value)) return text;
-    const qsizetype sign = text.startsWith(u'-') ? 1 : 0;
-    qsizetype end = text.indexOf(decimalSeparator);
-    if (end < 0) end = text.size();
-    for (qsizetype i = end - 3; i > sign; i -= 3) text.insert(i, thousandSeparator);
-    return text;
+    return NumberFormat::GroupThousands(text, decimalSeparator, thousandSeparator);
 }
 
 }  // namespace AxisNumberFormat

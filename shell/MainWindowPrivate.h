@@ -67,15 +67,7 @@ inline QString FormatCell(double v, ColumnFormat f)
         while (s.size() > keep && s.endsWith(u'0')) s.chop(1);
         if (s.endsWith(sep)) s.chop(1);
     }
-    // Thousands grouping of the integer part.
-    const QChar group = LocalFormat.ThousandSeparator;
-    if (!group.isNull() && group != sep) {
-        point = s.indexOf(sep);
-        int end = point >= 0 ? point : int(s.size());
-        const int start = s.startsWith(u'-') ? 1 : 0;
-        for (int i = end - 3; i > start; i -= 3) s.insert(i, group);
-    }
-    return s;
+    return NumberFormat::GroupThousands(s, sep, LocalFormat.ThousandSeparator);
 }
 
 inline void SetNumberCell(QTableWidget* g, int r, int c, double v, ColumnFormat f, bool enabled = true)

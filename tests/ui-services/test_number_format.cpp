@@ -122,4 +122,25 @@ TEST(NumberFormat, ReadingNumbers)
     }
 }
 
+// Thousands grouping of the integer part only; exponent forms and a separator equal to the
+// decimal one leave the text alone.
+TEST(NumberFormat, GroupThousandsTable)
+{
+    const struct {
+        const char* in;
+        char decimal, group;
+        const char* out;
+    } cases[] = {
+        {"1234567.891", '.', ',', "1,234,567.891"}, {"-123456", '.', ',', "-123,456"},
+        {"-123", '.', ',', "-123"},                 {"999.5", '.', ',', "999.5"},
+        {"1000,25", ',', '.', "1.000,25"},          {"1000.25", '.', '.', "1000.25"},
+        {"1.5E+0003", '.', ',', "1.5E+0003"},       {"", '.', ',', ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberFormat::GroupThousands(QString::fromLatin1(c.in), QChar::fromLatin1(c.decimal),
+                                               QChar::fromLatin1(c.group)),
+                  QString::fromLatin1(c.out))
+            << c.in;
+}
+
 }  // namespace
