@@ -21,22 +21,7 @@ namespace {
 
 void StandardModel(int order)
 {
-    Parameter::Model m = TensoriaTest::ModelBuilder()
-                             .coating(600, 0.25, 1)
-                             .coating(400, 0.28, 1)
-                             .coating(340, 0.24, 1)
-                             .substrate(210, 0.3)
-                             .indenter(1141, 0.07)
-                             .sphere(10)
-                             .load(50, 10)
-                             .mode(Parameter::cmContact)
-                             .order(3)
-                             .build();
-    m.stress = 13;
-    m.schnitt = Parameter::XZ;
-    m.Points = {200, 2, 200, 2, 2};
-    m.Pmin = {-3, 0, 0.001, 0, 0};
-    m.Pmax = {3, 0, 4, 0, 0};
+    Parameter::Model m = TensoriaTest::StandardMapModel(3);
     m.AnzLevels = 30;
     m.GraphMode = 1;
     m.BasicUnits.iLength = 2;

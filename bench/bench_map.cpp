@@ -16,25 +16,10 @@
 
 namespace {
 
-// TiN / CrN / AlN, 1 µm each, on steel; diamond sphere R 10 µm, 50 mN normal, 10 mN lateral.
+// The standard stack, with lines of 10,000 points.
 Parameter::Model StandardModel(int order)
 {
-    Parameter::Model m = TensoriaTest::ModelBuilder()
-                             .coating(600, 0.25, 1)
-                             .coating(400, 0.28, 1)
-                             .coating(340, 0.24, 1)
-                             .substrate(210, 0.3)
-                             .indenter(1141, 0.07)
-                             .sphere(10)
-                             .load(50, 10)
-                             .mode(Parameter::cmContact)
-                             .order(order)
-                             .build();
-    m.stress = 13;
-    m.schnitt = Parameter::XZ;
-    m.Points = {200, 2, 200, 2, 2};
-    m.Pmin = {-3, 0, 0.001, 0, 0};
-    m.Pmax = {3, 0, 4, 0, 0};
+    Parameter::Model m = TensoriaTest::StandardMapModel(order);
     m.LinePoints = 10000;
     return m;
 }

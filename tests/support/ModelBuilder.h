@@ -201,6 +201,30 @@ private:
     std::vector<std::function<void(Parameter::Model&)>> m_edits;
 };
 
+/// The map benchmarks' standard stack: TiN / CrN / AlN, 1 µm each, on steel; diamond sphere
+/// R 10 µm, 50 mN normal and 10 mN lateral force; von Mises on a 200 × 200 XZ map, 3 µm either
+/// side and 4 µm deep.
+inline Parameter::Model StandardMapModel(int order)
+{
+    Parameter::Model m = ModelBuilder()
+                             .coating(600, 0.25, 1)
+                             .coating(400, 0.28, 1)
+                             .coating(340, 0.24, 1)
+                             .substrate(210, 0.3)
+                             .indenter(1141, 0.07)
+                             .sphere(10)
+                             .load(50, 10)
+                             .mode(Parameter::cmContact)
+                             .order(order)
+                             .build();
+    m.stress = 13;
+    m.schnitt = Parameter::XZ;
+    m.Points = {200, 2, 200, 2, 2};
+    m.Pmin = {-3, 0, 0.001, 0, 0};
+    m.Pmax = {3, 0, 4, 0, 0};
+    return m;
+}
+
 /// Keeps a copy of the current model and puts it back when the scope ends.
 class ScopedModel {
 public:
