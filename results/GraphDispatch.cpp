@@ -100,22 +100,23 @@ void TGraphForm::NewCalculation()
 void TGraphForm::SetTitleAndFooter()
 {
     const Parameter::Model& m = CurrentModel();
-    QStringList title;
+    document_->update([&](Results::ChartModel& c) { writeTitleAndFooter(c, m, m.Normalized); });
+}
+
+void TGraphForm::writeTitleAndFooter(Results::ChartModel& c, const Parameter::Model& m, bool normalized) const
+{
     if (m.GraphMode == 3) {
-        title = QStringList{Arrangement, R::GraphWindow_Fdgraph};
-        if (m.Normalized) title[1] += R::GraphWindow_normalized;
+        c.title.lines = QStringList{Arrangement, R::GraphWindow_Fdgraph};
+        if (normalized) c.title.lines[1] += R::GraphWindow_normalized;
     } else {
-        title =
-            Results::GraphTitleLines(m, Arrangement, m.stress < StressName.size() ? StressName[m.stress] : QString());
+        Parameter::Model shown = m;
+        shown.Normalized = normalized;
+        c.title.lines = Results::GraphTitleLines(shown, Arrangement,
+                                                 m.stress < StressName.size() ? StressName[m.stress] : QString());
     }
-    const bool titled = WithTitle->isChecked();
-    const bool footer = FooterCheckBox->isChecked();
-    document_->update([&](Results::ChartModel& c) {
-        c.title.lines = title;
-        c.title.visible = titled;
-        c.foot.lines = Results::GraphFooterLines(m);
-        c.foot.visible = footer;
-    });
+    c.title.visible = WithTitle->isChecked();
+    c.foot.lines = Results::GraphFooterLines(m);
+    c.foot.visible = FooterCheckBox->isChecked();
 }
 
 void TGraphForm::finishRequest(bool drawn)

@@ -299,17 +299,8 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c)
     e.We = We;
     e.epsilon = Calculations::Epsilon(mm);
     e.ak = c.akFull;
-    QStringList title{Arrangement, R::GraphWindow_Fdgraph};
-    if (m.Normalized) title[1] += R::GraphWindow_normalized;
-    const bool titled = WithTitle->isChecked();
-    const bool footer = FooterCheckBox->isChecked();
     ShowInterface->setChecked(false);
-    document_->update([&](Results::ChartModel& chart) {
-        chart.title.lines = title;
-        chart.title.visible = titled;
-        chart.foot.lines = Results::GraphFooterLines(m);
-        chart.foot.visible = footer;
-    });
+    document_->update([&](Results::ChartModel& chart) { writeTitleAndFooter(chart, m, m.Normalized); });
     if (!AllowUpdate || AllowUpdate()) writeDepthText(LoadDepth::TextLines(e, m));
     if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
     return true;

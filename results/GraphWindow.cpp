@@ -158,7 +158,6 @@ void TGraphForm::buildUi()
         connect(up, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, true); });
         connect(down, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, false); });
         connect(edit, &TRealEdit::Exited, this, [this, e] { positionExited(e); });
-        // The buttons follow their edit's state.
         up->setObjectName(QStringLiteral("%1PosUp").arg(QLatin1String(name).left(1)));
         down->setObjectName(QStringLiteral("%1PosDown").arg(QLatin1String(name).left(1)));
     };
@@ -472,14 +471,6 @@ void LineAxisTitles(Results::ChartModel& c, const Parameter::Model& m, bool norm
     c.axis(Results::LeftAxis).title = left;
 }
 
-QStringList ChartTitle(const Parameter::Model& m, bool normalized)
-{
-    Parameter::Model shown = m;
-    shown.Normalized = normalized;
-    return Results::GraphTitleLines(shown, Arrangement,
-                                    m.stress < StressName.size() ? StressName[m.stress] : QString());
-}
-
 double Tiny0(double v) { return std::fabs(v) < 1e-5 ? 0 : v; }
 
 }  // namespace
@@ -517,8 +508,6 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& i
     PosMin1 = l.counted ? Tiny0(l.position[imin - 1] * bfak) : 0;
     PosMax2 = PosMin2 = 0;
     const bool contact = ShowContactCheckBox->isChecked();
-    const bool titled = WithTitle->isChecked();
-    const bool footer = FooterCheckBox->isChecked();
     document_->update([&](Results::ChartModel& c) {
         Results::Series* s = c.find(QStringLiteral("LineSeries"));
         s->clear();
@@ -536,10 +525,7 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& i
         cs->add(l.edge * bfak, scale.shown(l.akv2));
         cs->active = contact;
         LineAxisTitles(c, m, scale.normalized);
-        c.title.lines = ChartTitle(m, scale.normalized);
-        c.title.visible = titled;
-        c.foot.lines = Results::GraphFooterLines(m);
-        c.foot.visible = footer;
+        writeTitleAndFooter(c, m, scale.normalized);
     });
     if (ShowLimits->isChecked()) FillLimitSeries();
     if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
@@ -579,8 +565,6 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
     const Results::MapAxisTitles titles = Results::MakeMapAxisTitles(m.schnitt, scale.normalized, kind, BasicUnits);
     const bool interfaces = m.schichten > 0 && mode == 1 && (m.schnitt == XZ || m.schnitt == YZ);
     const bool showInterfaces = ShowInterface->isChecked();
-    const bool titled = WithTitle->isChecked();
-    const bool footer = FooterCheckBox->isChecked();
     const int levels = std::max(AnzLevels, 2);
     const bool autoLevels = AutoLevelsCheckBox->isChecked() || myLevels.size() < 2;
     document_->update([&](Results::ChartModel& c) {
@@ -611,10 +595,7 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
             c.axis(Results::LeftAxis).inverted = false;
             c.axis(Results::DepthAxis).title = titles.verticalAxis;
         }
-        c.title.lines = ChartTitle(m, scale.normalized);
-        c.title.visible = titled;
-        c.foot.lines = Results::GraphFooterLines(m);
-        c.foot.visible = footer;
+        writeTitleAndFooter(c, m, scale.normalized);
         if (interfaces) {
             Results::CreateInterfaceSeries(c, m.schichten);
             std::vector<double> hhv(m.hh.begin(), m.hh.end());

@@ -197,6 +197,8 @@ public:
     double GetFitDepth(double F, double x) const;
     /// Chart title (arrangement, quantity) and footer of the current model.
     void SetTitleAndFooter();
+    /// Writes into c the title and footer of model m, shown normalised or not, as the check boxes say.
+    void writeTitleAndFooter(Results::ChartModel& c, const Parameter::Model& m, bool normalized) const;
 
     /// Evaluation of the last curve: stiffness mN/µm, exponent, reduced modulus GPa, tangent's
     /// depth at zero force (chart's depth unit), elastic work nJ.
