@@ -3,13 +3,13 @@
 
 #include "FieldSource.h"
 #include "LayerExtrema.h"
-#include "MultilayerSetup.h"
-#include "support/LayeredSetUp.h"
+#include "support/ModelBuilder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -45,15 +45,16 @@ void Sample(const Parameter::Model& m, int nx, int nz, bool map, const Value& v,
         }
 }
 
-// A depth line through all layers with the set-up current and the record its pass would leave.
+// A depth line through all layers, its solver set up and the record its pass would leave.
 struct DepthLine {
     Parameter::Model m = Coated();
+    Results::FieldSource source;
     LayerExtrema::Record sampled;
     DepthLine()
     {
         m.schnitt = Parameter::XY;
-        TensoriaTest::SetUpLayered(m);
-        const LayerExtrema::LineValue line = LayerExtrema::LineEvaluator(m, LayerExtrema::ShownQuantity(m));
+        source = Results::MakeFieldSource(m);
+        const LayerExtrema::LineValue line = LayerExtrema::LineEvaluator(m, source.factory());
         Sample(
             m, 1, m.LinePoints, false, [&](double, double z) { return line(z); }, sampled);
     }
@@ -64,7 +65,7 @@ struct DepthLine {
 void BM_DepthLine(benchmark::State& state, bool withSetUp)
 {
     const DepthLine d;
-    const LayerExtrema::LineValue current = LayerExtrema::LineEvaluator(d.m, LayerExtrema::ShownQuantity(d.m));
+    const LayerExtrema::LineValue current = LayerExtrema::LineEvaluator(d.m, d.source.factory());
     for (auto _ : state) {
         LayerExtrema::Record rec = d.sampled;
         Tensoria::Status st;
@@ -86,11 +87,10 @@ void BM_VerticalMap(benchmark::State& state)
     Parameter::Model m = Coated();
     m.schnitt = Parameter::XZ;
     m.GraphMode = 1;
-    TensoriaTest::SetUpLayered(m);
-    const FindMinMax::PointEvaluator eval = LayerExtrema::ShownQuantity(m);
+    const FindMinMax::PointEvaluator eval = Results::PerThreadEvaluator(Results::MakeFieldSource(m).factory);
     LayerExtrema::Record sampled;
     Sample(
-        m, 21, 21, true, [&](double x, double z) { return eval(std::fabs(x), z, x < 0 ? 3.14159265358979 : 0); },
+        m, 21, 21, true, [&](double x, double z) { return eval(std::fabs(x), z, x < 0 ? std::numbers::pi : 0); },
         sampled);
     for (auto _ : state) {
         LayerExtrema::Record rec = sampled;

@@ -24,21 +24,6 @@ LayerExtrema::Record ToRecord(const Results::LayerExtremes& l)
     return r;
 }
 
-// One evaluator per worker thread over the pass's set-up (the layered evaluators keep scratch).
-FindMinMax::PointEvaluator PerThread(Results::EvaluatorFactory factory)
-{
-    auto owner = std::make_shared<int>(0);
-    return [factory = std::move(factory), owner](double r, double z, double f) {
-        thread_local std::weak_ptr<int> made;
-        thread_local Results::PointEvaluator eval;
-        if (made.lock() != owner) {
-            eval = factory();
-            made = owner;
-        }
-        return eval(r, z, f);
-    };
-}
-
 }  // namespace
 
 /// A search in the background: the pass's snapshot, the record it refines and its own guard.
@@ -70,7 +55,7 @@ struct TGraphForm::ExtremaSearch {
             status =
                 LayerExtrema::RefineLine(model, LayerExtrema::LineEvaluator(model, source.factory()), rec, control);
         else
-            status = LayerExtrema::RefineMap(model, PerThread(source.factory), rec, control);
+            status = LayerExtrema::RefineMap(model, Results::PerThreadEvaluator(source.factory), rec, control);
     }
 };
 

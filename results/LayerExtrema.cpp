@@ -142,31 +142,6 @@ LineValue LineEvaluator(const Model& m, FindMinMax::PointEvaluator point)
     };
 }
 
-FindMinMax::PointEvaluator ShownQuantity(const Model& m)
-{
-    const std::uint8_t stress = m.stress;
-    const bool subtract = m.SubtractHyd;
-    if (m.geo == Parameter::gePCrack) {
-        return [stress, subtract, s = Crack::CurrentSetupPCrack()](double r, double z, double f) {
-            double value = 0;
-            s.Value(stress, r, z, f, subtract, value);
-            return value;
-        };
-    }
-    if (m.schichten == 0) {
-        return [stress, subtract, tip = m.spitze, s = NoLayer::CurrentSetupNL()](double r, double z, double f) {
-            return s.Value(tip, stress, r, z, f, subtract);
-        };
-    }
-    if (m.geo == Parameter::geSphere || m.geo == Parameter::gePunch) {
-        return [stress, subtract, s = Multilayer::CurrentShared()](double r, double z, double f) {
-            thread_local Multilayer::FieldContext ctx;
-            return s ? Multilayer::Value(*s, ctx, stress, r, z, f, subtract) : 0.0;
-        };
-    }
-    return [](double, double, double) { return 0.0; };
-}
-
 Tensoria::Status RefineLine(const Model& m, const LineValue& value, Record& rec, const Control& c)
 {
     const int axis = LineAxis(m.schnitt);

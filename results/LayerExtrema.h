@@ -34,10 +34,6 @@ void LinePoint(const Parameter::Model& m, double u, double& r, double& z, double
 /// The point evaluator read along the model's current line.
 LineValue LineEvaluator(const Parameter::Model& m, FindMinMax::PointEvaluator point);
 
-/// The quantity as charts show it: `m.stress` from the solver of the current set-ups (half-space,
-/// crack, or layered under a sphere or flat punch; 0 otherwise), deviatoric when m.SubtractHyd.
-FindMinMax::PointEvaluator ShownQuantity(const Parameter::Model& m);
-
 /// Limits of one search.
 struct Control {
     int stepsPerPass = 20000;                ///< cap of steps in one pass of a line climb

@@ -10,7 +10,9 @@
 #include <random>
 #include <vector>
 
+#include "FieldSource.h"
 #include "LayerExtrema.h"
+#include "support/ModelBuilder.h"
 #include "NoLayer.h"
 #include "Parameter.h"
 
@@ -213,19 +215,25 @@ TEST(LayerExtrema, HertzVonMisesPeakOnTheAxisLineAndOnAMap)
 TEST(LayerExtrema, MapSearchUsesTheQuantityShown)
 {
     double a = 0, p0 = 0;
-    const NoLayer::Setup hertz = HertzSetup(a, p0);
-    const NoLayer::Setup before = NoLayer::CurrentSetupNL();
-    NoLayer::SetCurrentSetupNL(hertz);
-    Parameter::Model m;
+    const NoLayer::Setup hertz = HertzSetup(a, p0);  // the reference, set up on its own
+    // The graph window's path: the solver set up from the pass's model, deviatoric σzz shown.
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .substrate(200, 0.3, 1e6)
+                             .indenter(1140, 0.07)
+                             .sphere(10)
+                             .load(50, 0)
+                             .mode(Parameter::cmContact)
+                             .build();
     m.GraphMode = 2;
     m.schnitt = Parameter::RZ;
     m.stress = 3;  // σzz
-    m.spitze = 1;
-    m.hh = {1e12, 0};
-    m.Par.ak = a;
     m.Pmin.R = 0, m.Pmax.R = 2 * a, m.Pmin.Z = 0, m.Pmax.Z = 2 * a;
     m.SubtractHyd = true;
-    const FindMinMax::PointEvaluator shown = ShownQuantity(m);
+    const Results::FieldSource source = Results::MakeFieldSource(m);
+    ASSERT_TRUE(source.status.ok());
+    EXPECT_NEAR(source.par.ak, a, 1e-6 * a);
+    m.Par = source.par;  // the pass's snapshot holds the contact it found
+    const FindMinMax::PointEvaluator shown = Results::PerThreadEvaluator(source.factory);
     // Deviatoric σzz = σzz − (σrr + σθθ + σzz)/3, from the full components.
     const double r = 0.4 * a, z = 0.3 * a;
     const double dev =
@@ -252,7 +260,6 @@ TEST(LayerExtrema, MapSearchUsesTheQuantityShown)
     int evaluations = 0;
     FindMinMax::FindMinimum(shown, Parameter::RZ, {0, 0, 2 * a, a}, true, 0, x, y, value, evaluations);
     EXPECT_DOUBLE_EQ(rec.vmax[0], std::max(value, mapMax));
-    NoLayer::SetCurrentSetupNL(before);
 }
 
 TEST(LayerExtrema, SearchesAreBoundedAndCancellable)
