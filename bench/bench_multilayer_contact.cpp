@@ -70,14 +70,15 @@ void BM_FindMinimumVonMises3(benchmark::State& state)
 BENCHMARK(BM_FindMinimumVonMises3)->Unit(benchmark::kMillisecond);
 
 // A load-depth sweep: 1000 forces (10 .. 1000 mN), each with its set-up (the series reused), its
-// contact search and the centre depth; three coatings at order 7 with friction, on a pool of
-// range(0) threads (0 = all cores).
-void BM_ForceSweep3(benchmark::State& state)
+// contact search and the centre depth; range(0) coatings (three at order 7, two at the default 8)
+// with friction, on a pool of range(1) threads (0 = all cores).
+void BM_ForceSweep(benchmark::State& state)
 {
-    SetUp(3, Parameter::cmContact, 7);
+    const int coatings = int(state.range(0));
+    SetUp(coatings, Parameter::cmContact, coatings == 3 ? 7 : 8);
     Multilayer::SetupInput in = Multilayer::SetupInput::FromModel(Parameter::CurrentModel());
     in.par.my = 0.2;
-    Tensoria::WorkerPool pool(unsigned(state.range(0)));
+    Tensoria::WorkerPool pool(unsigned(state.range(1)));
     const int n = 1000;
     std::vector<double> depth(n), radius(n);
     int failed = 0;
@@ -101,7 +102,7 @@ void BM_ForceSweep3(benchmark::State& state)
     state.counters["threads"] = pool.size();
     state.counters["failed"] = failed;
 }
-BENCHMARK(BM_ForceSweep3)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ForceSweep)->ArgsProduct({{3, 2}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -98,6 +98,38 @@ BENCHMARK(BM_PerTerm)
     ->Args({3, 7, 10, 13})
     ->Unit(benchmark::kMicrosecond);
 
+// uz of contrasting stacks, whose displacements sum their deep levels in extended precision, against
+// σzz of the same points (the stresses sum the levels double resolves): args stack, selector.
+// 0: 400/100 on 210 GPa, 5 µm each, order 8; 1: 200/600 on 300 GPa, 3 µm each, order 8;
+// 2: 400/100/300 on 210 GPa, 5 µm each, order 7. Contact radius 10 µm.
+void BM_Contrast(benchmark::State& state)
+{
+    struct Layer {
+        double E, nu, t;
+    };
+    static const std::vector<Layer> stacks[3] = {{{400, 0.25, 5}, {100, 0.3, 5}, {210, 0.3, 0}},
+                                                 {{200, 0.3, 3}, {600, 0.25, 3}, {300, 0.3, 0}},
+                                                 {{400, 0.25, 5}, {100, 0.3, 5}, {300, 0.25, 5}, {210, 0.3, 0}}};
+    const auto& st = stacks[state.range(0)];
+    TensoriaTest::ModelBuilder b;
+    for (std::size_t k = st.size() - 1; k-- > 0;) b.coating(st[k].E, st[k].nu, st[k].t);
+    b.substrate(st.back().E, st.back().nu, 1000.0).indenter(1e6, 0.2).sphere(200).contactRadius(10);
+    b.order(st.size() == 4 ? 7 : 8).load(1000, 0).friction(0);
+    TensoriaTest::SetUpLayered(b);
+    const auto sel = std::uint8_t(state.range(1));
+    const auto pts = Points();
+    Multilayer::FieldContext ctx;
+    for (auto _ : state)
+        for (const auto& p : pts) {
+            double v;
+            Multilayer::GetValueMulti(ctx, sel, p.R, p.Z, p.F, false, v);
+            benchmark::DoNotOptimize(v);
+        }
+    state.counters["per_point"] = benchmark::Counter(double(state.iterations()) * double(pts.size()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Contrast)->ArgsProduct({{0, 1, 2}, {9, 3}})->Unit(benchmark::kMicrosecond);
+
 // The worst point: three coatings at order 7, von Mises with friction, inside the layer with the
 // most image terms (the third coating).
 void BM_WorstPoint(benchmark::State& state)

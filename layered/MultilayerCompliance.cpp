@@ -76,9 +76,23 @@ template <class R> R WgaDaHelp(R z, R a)
     return (3 * sqrt(R(2)) * B - 12 * a * s * (a2 + 6 * z2) * asin(2 * a / (z + s))) / (16 * a2 * a2 * a * s);
 }
 
+// The surface series sum the levels of the displacement field: with two coatings the levels its
+// extended precision resolves, else those of the field.
+const series::FieldSetup& SurfaceField(const Setup& st)
+{
+    const series::FieldSetup& F = st.S().field;
+    return F.disp ? *F.disp : F;
+}
+
+// Whether a surface series is extrapolated over the round trips in the top coating, as the field's
+// displacements of two coatings are (three coatings sum theirs as they stand: the impact's energy
+// balance, to 1e-5, does not converge on their extrapolated derivatives).
+bool Extrapolated(const series::FieldSetup& F) { return F.lay == 2 && F.accelerate && F.trips >= 4; }
+
 // One coating's few surface terms cancel like its field series (amplitudes growing by two decades
-// per round trip against kernels losing digits at depth): they are evaluated in extended precision.
-bool WideSurface(const Setup& st) { return st.lay == 1; }
+// per round trip against kernels losing digits at depth), and so do the deep levels of two
+// coatings: they are evaluated in extended precision.
+bool WideSurface(const Setup& st) { return st.lay == 1 || SurfaceField(st).shallowLevels > 0; }
 
 // Visits every image term of a point on the surface (layer 1, depth 0) with its signed weight
 // ±(mn/Gn)·c, its effective depth in µm and its pass level (the levels the field sums, see
@@ -92,6 +106,14 @@ template <class Visit> void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
     const auto &G1 = S.G1, &G2 = S.G2, &m1 = S.m1, &m2 = S.m2, &h = st.h;
     const auto &cp1 = S.cp1, &cp2 = S.cp2, &cm1 = S.cm1, &cm2 = S.cm2;
     if (lay < 1 || lay > 3 || G1.size() < std::size_t(lay) + 1 || h.size() < std::size_t(lay) + 2) return;
+    // Depths in extended precision where the sums are (the deep levels' cancelling amplitudes
+    // would magnify their rounding).
+    using W = long double;
+    const bool wide = WideSurface(st);
+    const series::FieldSetup& F = SurfaceField(st);
+    const int levels = F.levels;
+    // Two coatings: grouped by the round trips in the top coating that the field extrapolates.
+    const bool trips = Extrapolated(F);
     double th[3] = {};
     for (int n = 0; n < lay; ++n) th[n] = (h[n + 1] - h[n]) * ifak;
     const auto run = [&](const ImageArray& arr, bool up, bool pot1) {
@@ -103,11 +125,19 @@ template <class Visit> void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
             if (!(std::fabs(t.value) > 1e-14)) continue;
             if (lay == 1 && (up ? (t.l1 % 2 != 1 || t.l1 >= l1max) : (t.l1 % 2 != 0 || t.l1 + 1 >= l1max))) continue;
             const int level = lay == 1 ? t.l1 / 2 : std::max({int(t.l1), int(t.l2), int(t.l3)});
-            if (level >= S.field.levels) continue;
+            if (level >= levels) continue;
+            const bool direct = !up && t.l1 == 0 && t.l2 == 0 && t.l3 == 0;
+            const int group = trips ? std::min(t.l1 / 2, F.trips) : level;
+            if (wide && lay == 2) {
+                W D = th[0] * (t.k1 / W(G1[0]) + (t.l1 - t.k1) / W(G2[0]));
+                D += th[1] * (t.k2 / W(G1[1]) + (t.l2 - t.k2) / W(G2[1]));
+                visit(w * t.value, (up ? th[0] / W(G) : W(0)) + D, direct, group);
+                continue;
+            }
             double D = th[0] * (t.k1 / G1[0] + (t.l1 - t.k1) / G2[0]);
             if (lay >= 2) D += th[1] * (t.k2 / G1[1] + (t.l2 - t.k2) / G2[1]);
             if (lay == 3) D += th[2] * (t.k3 / G1[2] + (t.l3 - t.k3) / G2[2]);
-            visit(w * t.value, z0 + D, !up && t.l1 == 0 && t.l2 == 0 && t.l3 == 0, level);
+            visit(w * t.value, W(z0 + D), direct, group);
         }
     };
     run(cp1, false, true);
@@ -125,20 +155,22 @@ double Flush(double sum, double direct) { return std::fabs(sum) < 1e-6 * std::fa
 // extrapolated limit by the chain rule (gradient of the limit by the partial sums).
 double Limit(const series::FieldSetup& F, const double* perLevel, const double* weightsOf)
 {
-    const int n = F.levels;
+    const bool trips = Extrapolated(F);
+    const int n = trips ? F.groups : F.levels;
     double s[series::MaxLevels] = {}, sw[series::MaxLevels] = {}, w[series::MaxLevels] = {};
     double acc = 0, accw = 0;
     for (int m = 0; m < n; ++m) {
         s[m] = acc += perLevel[m];
         sw[m] = accw += weightsOf[m];
     }
-    // Two and three coatings sum their surface series as they stand, level by level (the impact's
-    // energy balance, to 1e-5, does not converge on extrapolated derivatives of three coatings).
-    if (!F.accelerate || n == 0 || F.lay > 1) return acc;
-    if (perLevel == weightsOf) return SeriesLimit(s, n);
-    SeriesLimitGradient(sw, n, w);
+    // Three coatings sum their surface series as they stand, level by level; two coatings
+    // extrapolate over the complete round trips (the passes beyond them left out), as the field does.
+    if (!F.accelerate || n == 0 || (F.lay > 1 && !trips)) return acc;
+    const int k = trips ? F.trips : n;
+    if (perLevel == weightsOf) return SeriesLimit(s, k);
+    SeriesLimitGradient(sw, k, w);
     double v = 0;
-    for (int m = 0; m < n; ++m) v += w[m] * s[m];
+    for (int m = 0; m < k; ++m) v += w[m] * s[m];
     return v;
 }
 
@@ -157,7 +189,7 @@ template <class R, class Kernel, class WeightKernel>
 double SurfaceSeriesIn(const Setup& st, bool derivative, Kernel&& kernel, WeightKernel&& weightKernel)
 {
     R uf[series::MaxLevels] = {}, wf[series::MaxLevels] = {}, direct = 0;
-    ForEachSurfaceTerm(st, [&](double w, double zw, bool d, int level) {
+    ForEachSurfaceTerm(st, [&](double w, long double zw, bool d, int level) {
         const R term = R(w) * kernel(R(zw));
         uf[level] += term;
         wf[level] += R(w) * weightKernel(R(zw));
@@ -165,7 +197,7 @@ double SurfaceSeriesIn(const Setup& st, bool derivative, Kernel&& kernel, Weight
     });
     double u[series::MaxLevels], v[series::MaxLevels];
     for (int m = 0; m < series::MaxLevels; ++m) u[m] = double(uf[m]), v[m] = double(wf[m]);
-    return Flush(Limit(st.S().field, u, derivative ? v : u), double(direct));
+    return Flush(Limit(SurfaceField(st), u, derivative ? v : u), double(direct));
 }
 
 // Kernel and weight kernel as templates of the precision (K<R>(zw, a, r)).
@@ -213,12 +245,13 @@ double wgada(double a) { return wgada(Current(), a); }
 SurfaceTerms PrepareSurfaceTerms(const Setup& st)
 {
     struct T {
-        double zw, w;
+        long double zw;
+        double w;
         bool direct;
         int level;
     };
     std::vector<T> all;
-    ForEachSurfaceTerm(st, [&all](double w, double zw, bool d, int level) { all.push_back({zw, w, d, level}); });
+    ForEachSurfaceTerm(st, [&all](double w, long double zw, bool d, int level) { all.push_back({zw, w, d, level}); });
     // Terms at one depth share their kernel values: add their weights (down-travelling images of the
     // two potentials with the same passes meet at the same depth).
     std::stable_sort(all.begin(), all.end(),
@@ -256,7 +289,7 @@ template <class R> SurfaceCompliance CompliancesIn(const Setup& st, double a, co
     double sd[4][series::MaxLevels], f[4];
     for (int k = 0; k < 4; ++k)
         for (int m = 0; m < series::MaxLevels; ++m) sd[k][m] = double(s[k][m]);
-    for (int k = 0; k < 4; ++k) f[k] = Flush(Limit(st.S().field, sd[k], sd[k < 2 ? k : k - 2]), double(d[k]));
+    for (int k = 0; k < 4; ++k) f[k] = Flush(Limit(SurfaceField(st), sd[k], sd[k < 2 ? k : k - 2]), double(d[k]));
     return {f[0] + 0.75 / a * ci, f[1] + 0.375 / a * ci, f[2] - 0.75 / (a * a) * ci, f[3] - 0.375 / (a * a) * ci};
 }
 }  // namespace

@@ -60,7 +60,8 @@ struct SurfaceCompliance {
 /// The surface image terms of the current set-up: weight, effective depth (µm), direct term, pass
 /// level; terms at equal depths merged. Prepared once for a search that evaluates many radii.
 struct SurfaceTerms {
-    std::vector<double> w, zw;
+    std::vector<double> w;
+    std::vector<long double> zw;  ///< effective depths, extended where the sums are
     std::vector<std::uint8_t> direct, level;
 };
 SurfaceTerms PrepareSurfaceTerms(const Setup& st);

@@ -58,7 +58,7 @@ template <class Real> inline void Lengths(const Geo& g, Real z, Real& l1, Real& 
 /// evaluated in Real. The forms avoid the cancellations of the textbook expressions near the
 /// load axis: 2a³ − (2a² + l1²)·√(a² − l1²) = l1⁴(3a² + l1²)/(2a³ + (2a² + l1²)·√(a² − l1²)) and
 /// √(r² − l1²) = r·√(l2² − a²)/l2.
-template <unsigned Need, bool Punch, class Real = double> inline void Radial(const Geo& g, double zd, Real* out)
+template <unsigned Need, bool Punch, class Real = double> inline void Radial(const Geo& g, Real zd, Real* out)
 {
     using std::asin;
     using std::sqrt;

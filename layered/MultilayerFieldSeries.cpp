@@ -35,6 +35,10 @@ constexpr double kDoubleLimit[2] = {2e11, 1e10};  // two, three coatings (ten ti
 constexpr double kExtrapolatedLimit[2] = {kDoubleLimit[0] / 20, kDoubleLimit[1] / 20};
 // Fewest round trips in the top coating that the limit takes (SeriesLimit needs four).
 constexpr int kExtrapolatedTrips = 4;
+// Two coatings: the displacements sum the levels up to this many times the growth that double
+// sums resolve (plain and extrapolated alike), the levels beyond double's in extended precision,
+// whose eleven more bits keep the noise of a hundredfold growth far below that of the double sums.
+constexpr double kExtendedFactor = 100;
 // One coating sums in double up to this growth times (depth/a)² of its deepest images (rounding
 // noise then far below 1e-5 of the field, also after the extrapolation, which amplifies it).
 constexpr double kOneCoatingDoubleLimit = 1e8;
@@ -108,27 +112,34 @@ int DeepPasses(std::initializer_list<const ImageArray*> arrays, int top, int max
     return deep;
 }
 
-// Reorders the terms of a class by level group (stably) and records where each group starts.
-void GroupByLevel(const FieldSetup& Field, TermClass& tc, const std::vector<int>& level)
+// Reorders the terms of a class by level group (stably), in the displacement field the terms of
+// the extended-precision levels last in each group, and records where each group (and its
+// extended-precision part) starts. key = 2·group + deep.
+void GroupByLevel(const FieldSetup& Field, TermClass& tc, const std::vector<int>& key)
 {
-    const std::size_t n = level.size();
+    const std::size_t n = key.size();
     std::vector<std::size_t> idx(n);
     for (std::size_t j = 0; j < n; ++j) idx[j] = j;
-    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t x, std::size_t y) { return level[x] < level[y]; });
-    for (std::vector<double>* v : {&tc.cn, &tc.ct, &tc.q0, &tc.q1, &tc.q2, &tc.b}) {
-        std::vector<double> o(n);
-        for (std::size_t j = 0; j < n; ++j) o[j] = (*v)[idx[j]];
-        *v = std::move(o);
-    }
-    tc.levelStart.assign(std::size_t(Field.groups) + 1, std::uint32_t(n));
-    for (int m = Field.groups - 1; m >= 0; --m) {
-        std::size_t first = n;
+    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t x, std::size_t y) { return key[x] < key[y]; });
+    const auto permute = [&](auto& v) {
+        if (v.size() != n) return;
+        std::remove_reference_t<decltype(v)> o(n);
+        for (std::size_t j = 0; j < n; ++j) o[j] = v[idx[j]];
+        v = std::move(o);
+    };
+    for (std::vector<double>* v : {&tc.cn, &tc.ct, &tc.q0, &tc.q1, &tc.q2, &tc.b}) permute(*v);
+    for (std::vector<long double>* v : {&tc.qw0, &tc.qw1, &tc.qw2, &tc.bw}) permute(*v);
+    // First term whose key is at least k.
+    const auto from = [&](int k) {
         for (std::size_t j = 0; j < n; ++j)
-            if (level[idx[j]] >= m) {
-                first = j;
-                break;
-            }
-        tc.levelStart[m] = std::uint32_t(first);
+            if (key[idx[j]] >= k) return std::uint32_t(j);
+        return std::uint32_t(n);
+    };
+    tc.levelStart.assign(std::size_t(Field.groups) + 1, std::uint32_t(n));
+    for (int m = 0; m < Field.groups; ++m) tc.levelStart[m] = from(2 * m);
+    if (Field.shallowLevels > 0) {
+        tc.deepStart.assign(std::size_t(Field.groups), std::uint32_t(n));
+        for (int m = 0; m < Field.groups; ++m) tc.deepStart[m] = from(2 * m + 1);
     }
 }
 
@@ -150,6 +161,21 @@ void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const 
     out.q1.push_back(q[1]);
     out.q2.push_back(q[2]);
     out.b.push_back(q[0] * Field.d[0] + q[1] * Field.d[1] + q[2] * Field.d[2]);
+    if (Field.shallowLevels > 0) {
+        // The same weights in extended precision: the cancelling amplitudes of the deep levels
+        // would otherwise magnify the rounding of each term's depth.
+        using W = long double;
+        W qw[3] = {0, 0, 0};
+        for (int n = 0; n < S.lay; ++n) {
+            qw[n] = pot == 3 ? l[n] / W(S.G3[n]) : k[n] / W(S.G1[n]) + (l[n] - k[n]) / W(S.G2[n]);
+            if (!up && n + 1 <= i - 1) qw[n] -= 1 / W(g);
+            if (up && n + 1 <= i) qw[n] += 1 / W(g);
+        }
+        out.qw0.push_back(qw[0]);
+        out.qw1.push_back(qw[1]);
+        out.qw2.push_back(qw[2]);
+        out.bw.push_back(qw[0] * W(Field.d[0]) + qw[1] * W(Field.d[1]) + qw[2] * W(Field.d[2]));
+    }
 }
 
 // Builds one class from the normal row `nrm` and the tangential row `tan` (either may be null),
@@ -173,7 +199,8 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
         const double ct = takeB && Accepted(S, Field, B[ib], i, up) ? B[ib].value : 0.0;
         if (cn != 0.0 || ct != 0.0) {
             Append(S, Field, out, t, cn, ct, i, up, pot, g);
-            level.push_back(Field.accelerate ? GroupOf(Field, t) : 0);
+            const bool deep = Field.shallowLevels > 0 && LevelOf(S, t) >= Field.shallowLevels;
+            level.push_back(2 * (Field.accelerate ? GroupOf(Field, t) : 0) + (deep ? 1 : 0));
         }
         ia += takeA;
         ib += takeB;
@@ -232,39 +259,66 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     // soft coating, slowly under a stiff one): the displacements (with one coating the whole field)
     // are their extrapolated limit. (The levels of the truncation box of two and three coatings
     // form no linearly converging sequence.)
-    Field.trips = Field.levels;
-    int groups = Field.levels;
-    if (lay > 1) {
-        // The box of the resolved levels as it stands; its displacements extrapolated over the
-        // complete round trips of the top coating (at least four, the passes beyond them in one last
-        // group that the limit leaves out), where the precision of an extrapolated sum resolves the
-        // whole box up to them: with fewer passes in the deeper coatings the limit of the round
-        // trips falls short of the field's.
-        Field.trips = 0;
-        const int box = Field.levels - 1, top = box % 2 == 1 ? box : box - 1;
-        if (top >= 2 * kExtrapolatedTrips - 1) {
-            const int deep = T ? DeepPasses({&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2}, top, box,
-                                            kExtrapolatedLimit[lay - 2])
-                               : DeepPasses({&cp1, &cp2, &cm1, &cm2}, top, box, kExtrapolatedLimit[lay - 2]);
-            if (deep >= box) Field.trips = (top + 1) / 2;
+    const std::initializer_list<const ImageArray*> all = {&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2},
+                                                   normal = {&cp1, &cp2, &cm1, &cm2};
+    // Groups of the sums, given the levels: with one coating the round trips; with two and three
+    // coatings the box of the levels as it stands, its displacements extrapolated over the complete
+    // round trips of the top coating (at least four, the passes beyond them in one last group that
+    // the limit leaves out), where the precision of an extrapolated sum (`limit`) resolves the
+    // whole box up to them: with fewer passes in the deeper coatings the limit of the round trips
+    // falls short of the field's.
+    const auto group = [&](FieldSetup& F, double limit) {
+        F.trips = F.levels;
+        int groups = F.levels;
+        if (lay > 1) {
+            F.trips = 0;
+            const int box = F.levels - 1, top = box % 2 == 1 ? box : box - 1;
+            if (top >= 2 * kExtrapolatedTrips - 1 && DeepPasses(T ? all : normal, top, box, limit) >= box)
+                F.trips = (top + 1) / 2;
+            groups = F.trips + (top < box ? 1 : 0);
         }
-        groups = Field.trips + (top < box ? 1 : 0);
+        F.accelerate = lay == 1 || F.trips >= kExtrapolatedTrips;
+        F.groups = F.accelerate ? groups : 1;
+    };
+    // The displacements of two coatings (whose stresses have converged at the levels double
+    // resolves) sum the levels up to a hundredfold growth more, those beyond double's in extended
+    // precision, in a field of their own, which also extrapolates where its levels resolve the
+    // round trips. (Three coatings have ten times the terms per level: there the extended levels
+    // would cost tens of times the sums in double.)
+    FieldSetup disp;
+    if (lay == 2) {
+        disp = Field;
+        disp.shallowLevels = Field.levels;
+        while (disp.levels < ordered && growth[disp.levels] <= kDoubleLimit[lay - 2] * kExtendedFactor) ++disp.levels;
+        group(disp, kExtrapolatedLimit[lay - 2] * kExtendedFactor);
+        // An extrapolated sum carries the rounding of its terms over about twentyfold: it takes the
+        // levels in double only up to the growth an extrapolated double sum resolves.
+        if (disp.accelerate) {
+            disp.shallowLevels = 1;
+            while (disp.shallowLevels < Field.levels && growth[disp.shallowLevels] <= kExtrapolatedLimit[lay - 2])
+                ++disp.shallowLevels;
+        }
+        disp.rows.assign(lay + 2, Row{});
     }
-    Field.accelerate = lay == 1 || Field.trips >= kExtrapolatedTrips;
-    Field.groups = Field.accelerate ? groups : 1;
+    group(Field, lay > 1 ? kExtrapolatedLimit[lay - 2] : 0.0);
     Field.rows.assign(lay + 2, Row{});
+    const bool withDisp = lay == 2 && (disp.levels > Field.levels || disp.trips != Field.trips ||
+                                       disp.shallowLevels < Field.levels);
     // The rows are independent: built on the shared pool.
-    Tensoria::WorkerPool::Shared().Run(std::size_t(lay) + 1, [&](std::size_t k) {
-        const int i = int(k) + 1;
-        Row& row = Field.rows[i];
+    const std::size_t rows = std::size_t(lay) + 1;
+    Tensoria::WorkerPool::Shared().Run(withDisp ? 2 * rows : rows, [&](std::size_t k) {
+        FieldSetup& F = k < rows ? Field : disp;
+        const int i = int(k % rows) + 1;
+        Row& row = F.rows[i];
         const bool coating = i <= lay;
-        BuildClass(S, Field, row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
-        BuildClass(S, Field, row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
-        BuildClass(S, Field, row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
-        BuildClass(S, Field, row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
-        BuildClass(S, Field, row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
-        BuildClass(S, Field, row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
+        BuildClass(S, F, row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
+        BuildClass(S, F, row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
+        BuildClass(S, F, row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
+        BuildClass(S, F, row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
+        BuildClass(S, F, row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
+        BuildClass(S, F, row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
     });
+    if (withDisp) Field.disp = std::make_shared<const FieldSetup>(std::move(disp));
     return Field;
 }
 
@@ -297,6 +351,37 @@ struct LevelSums {
 // are evaluated and summed in extended precision (see PrepareField).
 using Wide = long double;
 
+/// The extended-precision terms of group m of a class (displacement field), added to an and at.
+template <unsigned NeedN, unsigned NeedT, bool Punch, class Real>
+void DeepTerms(const FieldContext& c, const kernel::Geo& g, const TermClass& tc, int m, Real* an, Real* at)
+{
+    constexpr unsigned Need = NeedN | NeedT;
+    const Wide az = Wide(tc.dz) * Wide(c.z), sb = c.depthScale;
+    const Wide d0 = c.d[0], d1 = c.d[1], d2 = c.d[2];
+    Wide sn[NSlots] = {}, st[NSlots] = {};
+    for (std::size_t j = tc.deepStart[m]; j < tc.levelStart[m + 1]; ++j) {
+        const double wn = NeedN ? tc.cn[j] : 0.0, wt = NeedT ? tc.ct[j] : 0.0;
+        if (wn == 0.0 && wt == 0.0) continue;
+        const Wide zw = az + (c.depthUniform ? sb * tc.bw[j] : tc.qw0[j] * d0 + tc.qw1[j] * d1 + tc.qw2[j] * d2);
+        Wide K[NSlots];
+        kernel::Radial<Need, Punch, Wide>(g, zw, K);
+        for (unsigned sl = 0; sl < NSlots; ++sl) {
+            if (NeedN & (1u << sl)) sn[sl] += Wide(wn) * K[sl];
+            if (NeedT & (1u << sl)) st[sl] += Wide(wt) * K[sl];
+        }
+    }
+    for (unsigned sl = 0; sl < NSlots; ++sl) {
+        if (NeedN & (1u << sl)) an[sl] += Real(sn[sl]);
+        if (NeedT & (1u << sl)) at[sl] += Real(st[sl]);
+    }
+}
+
+// Where the terms of group m of a class end that are summed in the precision of the pass.
+std::size_t ShallowEnd(const TermClass& tc, int m)
+{
+    return tc.deepStart.empty() ? tc.levelStart[m + 1] : tc.deepStart[m];
+}
+
 /// The generic image-series driver: for the classes first..last of the point's row, per pass level,
 /// the sums of normal amplitude × kernel for the slots NeedN into sn and of tangential amplitude ×
 /// kernel for the slots NeedT into st, one kernel evaluation per term.
@@ -317,7 +402,8 @@ void SumRow(const FieldContext& c, const Row& row, int first, int last, LevelSum
         const double sb = c.depthScale;
         for (int m = 0; m < sn.n; ++m) {
             Real an[NSlots] = {}, at[NSlots] = {};
-            for (std::size_t j = tc.levelStart[m]; j < tc.levelStart[m + 1]; ++j) {
+            const std::size_t end = ShallowEnd(tc, m);
+            for (std::size_t j = tc.levelStart[m]; j < end; ++j) {
                 const double wn = NeedN ? cn[j] : 0.0, wt = NeedT ? ct[j] : 0.0;
                 if (wn == 0.0 && wt == 0.0) continue;
                 const double zw =
@@ -329,6 +415,7 @@ void SumRow(const FieldContext& c, const Row& row, int first, int last, LevelSum
                     if (NeedT & (1u << sl)) at[sl] += Real(wt) * K[sl];
                 }
             }
+            if (end < tc.levelStart[m + 1]) DeepTerms<NeedN, NeedT, Punch>(c, g, tc, m, an, at);
             for (unsigned sl = 0; sl < NSlots; ++sl) {
                 if (NeedN & (1u << sl)) sn.lev[m].v[sl][k] = double(an[sl]);
                 if (NeedT & (1u << sl)) st.lev[m].v[sl][k] = double(at[sl]);
@@ -426,7 +513,7 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
         const TermClass& tc = row.cls[k];
         // A class of few terms per level group (one coating) streams them through the lanes
         // whatever their group; long groups (two and three coatings) are summed group by group.
-        if (sn.n > 1 && tc.levelStart[sn.n] < 16u * unsigned(sn.n)) {
+        if (sn.n > 1 && tc.levelStart[sn.n] < 16u * unsigned(sn.n) && tc.deepStart.empty()) {
             SumRowAvxLevels<NeedN, NeedT>(c, row, k, k, sn, st);
             continue;
         }
@@ -435,23 +522,29 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
             V an[NSlots], at[NSlots];
             for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = at[sl] = Set(0.0);
             std::size_t j = tc.levelStart[m];
-            const std::size_t n = tc.levelStart[m + 1];
+            const std::size_t n = ShallowEnd(tc, m);
             for (; j + 4 <= n; j += 4) Block4<NeedN, NeedT>(g, az, sb, &tc.cn[j], &tc.ct[j], &tc.b[j], an, at);
             if (j < n) {  // the last terms, padded with zero amplitudes
                 double pn[4] = {}, pt[4] = {}, pb[4] = {};
                 for (std::size_t q = 0; j + q < n; ++q) pn[q] = tc.cn[j + q], pt[q] = tc.ct[j + q], pb[q] = tc.b[j + q];
                 Block4<NeedN, NeedT>(g, az, sb, pn, pt, pb, an, at);
             }
+            double sumN[NSlots] = {}, sumT[NSlots] = {};
             for (unsigned sl = 0; sl < NSlots; ++sl) {
                 double v[4];
                 if (NeedN & (1u << sl)) {
                     _mm256_storeu_pd(v, an[sl]);
-                    sn.lev[m].v[sl][k] = (v[0] + v[1]) + (v[2] + v[3]);
+                    sumN[sl] = (v[0] + v[1]) + (v[2] + v[3]);
                 }
                 if (NeedT & (1u << sl)) {
                     _mm256_storeu_pd(v, at[sl]);
-                    st.lev[m].v[sl][k] = (v[0] + v[1]) + (v[2] + v[3]);
+                    sumT[sl] = (v[0] + v[1]) + (v[2] + v[3]);
                 }
+            }
+            if (n < tc.levelStart[m + 1]) DeepTerms<NeedN, NeedT, false>(c, g, tc, m, sumN, sumT);
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                if (NeedN & (1u << sl)) sn.lev[m].v[sl][k] = sumN[sl];
+                if (NeedT & (1u << sl)) st.lev[m].v[sl][k] = sumT[sl];
             }
         }
     }
@@ -460,10 +553,9 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
 /// Sums of the point's row: normal-load slots NeedN over the potential classes, tangential-load
 /// slots NeedT over the potential classes and, with `torsion`, the torsion classes.
 template <unsigned NeedN, unsigned NeedT>
-void RowSums(const FieldContext& c, bool torsion, LevelSums& sn, LevelSums& st)
+void RowSums(const FieldContext& c, const FieldSetup& Field, bool torsion, LevelSums& sn, LevelSums& st)
 {
     constexpr unsigned N = NeedN, T = NeedT;
-    const FieldSetup& Field = FieldOf(c);
     if (c.layer < 1 || c.layer >= int(Field.rows.size())) return;
     const bool useN = N != 0 && Field.normalOn, useT = T != 0 && c.tangential;
     if (!useN && !useT) return;
@@ -674,14 +766,23 @@ double Sig1RawT(const FieldContext& c, const Sums& s, const LayerMat& M)
 }
 
 /// One pass over the point's row for the slots of a normal (N) and a tangential (T) formula.
+constexpr unsigned kStressSlots = Bit(kernel::ZZ) | Bit(kernel::L2) | Bit(kernel::ZL) | Bit(kernel::K3);
+
+/// The field a pass sums: displacements alone that of the displacements where the set-up has one.
+template <unsigned N, unsigned T> const FieldSetup& FieldFor(const FieldContext& c)
+{
+    const FieldSetup& F = FieldOf(c);
+    return ((N | T) & kStressSlots) == 0 && F.disp ? *F.disp : F;
+}
+
 template <unsigned N, unsigned T> struct Pass {
+    const FieldSetup& field;
     LevelSums n, t;
     double w[MaxLevels];
-    explicit Pass(const FieldContext& c, bool torsion) : n(FieldOf(c)), t(FieldOf(c))
+    explicit Pass(const FieldContext& c, bool torsion) : field(FieldFor<N, T>(c)), n(field), t(field)
     {
-        constexpr unsigned stress = Bit(kernel::ZZ) | Bit(kernel::L2) | Bit(kernel::ZL) | Bit(kernel::K3);
-        if (((N | T) & stress) == 0 || !n.accelerate || n.n < 4 || FieldOf(c).lay > 1) {
-            RowSums<N, T>(c, torsion, n, t);
+        if (((N | T) & kStressSlots) == 0 || !n.accelerate || n.n < 4 || field.lay > 1) {
+            RowSums<N, T>(c, field, torsion, n, t);
             return;
         }
         // One coating: stresses are extrapolated with the weights of the normal-load uz at the point:
@@ -689,7 +790,7 @@ template <unsigned N, unsigned T> struct Pass {
         // position. Its kernel comes with the same pass. With two and three coatings only the
         // displacements are extrapolated: the stress sums have converged at the accepted levels to
         // within the bias of the constants, which extrapolation near the surface would amplify.
-        RowSums<N | Bit(kernel::Z0), T>(c, torsion, n, t);
+        RowSums<N | Bit(kernel::Z0), T>(c, field, torsion, n, t);
         const LayerMat M(c);
         const double wz[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
         double s[MaxLevels], acc = 0;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Multilayer::series {
@@ -27,6 +28,11 @@ struct TermClass {
     std::vector<double> q0, q1, q2;         ///< thickness weights of the effective depth
     std::vector<double> b;                  ///< depth offset for the thicknesses of the set-up
     std::vector<std::uint32_t> levelStart;  ///< the terms of level group m are [levelStart[m], levelStart[m + 1])
+    /// Displacement field only (else empty): the terms of group m from deepStart[m] on belong to the
+    /// levels beyond what double sums resolve. Their depths (offsets and thickness weights in
+    /// extended precision, the same layout as b and q) and kernels are evaluated in extended precision.
+    std::vector<std::uint32_t> deepStart;
+    std::vector<long double> qw0, qw1, qw2, bw;
     std::size_t size() const { return cn.size(); }
 };
 
@@ -53,6 +59,10 @@ struct FieldSetup {
     double wideGrowth = 0;        ///< one coating: amplitude growth the sums resolve, against the double limit
     double deepPerThickness = 0;  ///< one coating: depth of the deepest images per coating thickness
     std::vector<Row> rows;        ///< rows 0 .. lay + 1 (row 0 unused)
+    /// Two coatings: the field of the displacements, which sums further levels in extended precision
+    /// (from shallowLevels on, see TermClass::deepStart); null where it would add nothing.
+    std::shared_ptr<const FieldSetup> disp;
+    int shallowLevels = 0;  ///< displacement field: the levels summed in double
 };
 
 /// Whether the four-wide kernels may be used where the processor has them (for checks).

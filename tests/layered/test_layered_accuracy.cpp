@@ -205,20 +205,22 @@ TEST(LayeredAccuracy, OneCoatingGrid)
 }
 
 // Two and three coatings at the orders up to their caps (default 8, capped at 7 for three); orders
-// above what the summation precision resolves sum as the highest one that it does: 7 and 5 for the
-// contrasting stacks here. The displacements are extrapolated over the round trips in the top
-// coating where an extrapolated sum resolves the whole box of passes: 100/300 on 200 (2.1 % in uz
-// summed as it stands, now within 1 %), not 400/100 on 210 (1.7 %). Three coatings of contrast
-// resolve too few passes to extrapolate: the bound their truncated series meets, 4.2 % in uz.
+// above what the summation precision resolves sum as the highest one that it does. The
+// displacements of two coatings sum the levels of a hundredfold amplitude growth more in extended
+// precision and are extrapolated over the round trips in the top coating where that resolves the
+// whole box of passes: 400/100 on 210 within 1 % from order 7 (1.7 % in double), 100/300 on 200
+// (2.1 % as it stands). Three coatings of contrast resolve too few passes to extrapolate: the bound
+// their truncated series meets, 4.2 % in uz.
 TEST(LayeredAccuracy, MultiCoatingStacks)
 {
     const auto all = MultiCoatingStacks();
-    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.018, 0.016, 0.016});
-    // Thin stiff and soft top coatings (extrapolated: 4.9 % and 12.7 % in uz as they stand) and thick
-    // soft ones: the bound they meet, uz within 2.2 %; the stresses of the thin top coatings carry
-    // the bias of the constants near the surface.
+    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.01, 0.016, 0.016});
+    // Thin stiff and soft top coatings (extrapolated: 4.9 % and 12.7 % in uz as they stand), a stiff
+    // middle coating between soft ones (1.6 % at orders 8 and 9: the passes in the middle coating
+    // converge slowly and are not extrapolated) and thick ones; the stresses of the thin top
+    // coatings carry the bias of the constants near the surface.
     ExpectWithin(Table("two coatings, more stacks", {all[4], all[5], all[6], all[7]}, {6, 7, 8, 9}, 8),
-                 {0.022, 0.056, 0.052});
+                 {0.017, 0.056, 0.052});
     ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7), {0.042, 0.035, 0.025});
 }
 
@@ -310,17 +312,23 @@ TEST(LayeredAccuracy, SmoothAlongLines)
 // mend: the surface displacement at the centre and at the contact edge per unit force, times the
 // force, against the transform solution's uz there, within 1% at order 8, for the slowest stacks
 // of the grid (thin soft, thin and thick stiff coatings).
+// Two coatings at the default order likewise, within 0.5 %; the stiff middle coating between soft
+// ones within 1.2 % (its field's bound).
 TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
 {
-    for (const Stack& s : OneCoatingStacks()) {
-        if (s.layers[0].t > 2 * kA || (s.layers[0].E > 100 && s.layers[0].E < 600)) continue;
+    std::vector<std::pair<Stack, double>> cases;
+    for (const Stack& s : OneCoatingStacks())
+        if (s.layers[0].t <= 2 * kA && !(s.layers[0].E > 100 && s.layers[0].E < 600)) cases.push_back({s, 0.01});
+    for (const Stack& s : MultiCoatingStacks())
+        if (s.layers.size() == 3) cases.push_back({s, s.name.rfind("100/300 on 100", 0) == 0 ? 0.012 : 0.005});
+    for (const auto& [s, tolerance] : cases) {
         SCOPED_TRACE(s.name);
         const Model m = ModelOf(s, 8);
         m.setUp();
         const auto ref = m.reference();
         const double F = m.Fn / 1000;  // N
         const double centre = ref.at(0, 0).uz, edge = ref.at(kA, 0).uz;
-        EXPECT_NEAR(Multilayer::w0L(kA, 0) * F, centre, 0.01 * centre);
-        EXPECT_NEAR(Multilayer::w0L(kA, kA) * F, edge, 0.01 * centre);
+        EXPECT_NEAR(Multilayer::w0L(kA, 0) * F, centre, tolerance * centre);
+        EXPECT_NEAR(Multilayer::w0L(kA, kA) * F, edge, tolerance * centre);
     }
 }

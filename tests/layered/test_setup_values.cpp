@@ -30,7 +30,8 @@ SetupInput Stack(int coatings, double F, double friction, Parameter::TContactmod
     in.par.ak = ak;
     in.mode = mode;
     in.spitze = 1;
-    in.accuracy = coatings == 1 ? 8 : (coatings == 2 ? 6 : 5);
+    // Two coatings at their default order, whose displacements sum deep levels in extended precision.
+    in.accuracy = coatings == 1 ? 8 : (coatings == 2 ? 8 : 5);
     const double E[4] = {210, 300, 120, 400}, n[4] = {0.3, 0.25, 0.3, 0.22}, t[4] = {1e12, 0.8, 0.5, 0.7};
     in.mat.resize(coatings + 1);
     in.thickness.resize(coatings + 1);
@@ -76,6 +77,7 @@ TEST(SetupValues, ReuseAcrossForcesEqualsFullSetUp)
                     if (!series) series = reused.series;
                     // One series serves every force.
                     EXPECT_EQ(reused.series, series) << coatings << ' ' << F;
+                    EXPECT_EQ(coatings == 2, reused.S().field.disp != nullptr);
                     EXPECT_NE(full.series, series);
                     if (mode == Parameter::cmContact) {
                         auto a = Multilayer::SearchContact(reused, F, 100);
