@@ -69,8 +69,11 @@ template <unsigned Need, bool Punch, class Real = double> inline void Radial(con
     const Real l12 = l1 * l1, l22 = l2 * l2;
     const Real x = a / l2;
     const Real A = asin(x < Real(1) ? x : Real(1));
+    // √(a² − l1²) and the terms built on it only where a slot uses them (uz and τ alone do not).
+    constexpr bool kS1 = Punch || (Need & (Bit(L1) | Bit(ZZ) | Bit(L2) | Bit(U2) | Bit(K3))) != 0;
+    constexpr bool kQ = (Need & (Bit(L1) | Bit(L2) | Bit(U2) | Bit(K3))) != 0;
     const Real da = a2 - l12;
-    const Real S1 = da > Real(1e-14) ? sqrt(da) : Real(0);
+    const Real S1 = kS1 && da > Real(1e-14) ? sqrt(da) : Real(0);
     const Real d2 = l22 - a2;
     const Real S2 = d2 > Real(1e-14) ? sqrt(d2) : Real(0);
     // √(r² − l1²), 0 when r² − l1² is not above 1e-14.
@@ -89,7 +92,7 @@ template <unsigned Need, bool Punch, class Real = double> inline void Radial(con
     } else {
         const Real zp = z < Real(0.0005) ? Real(0) : z;
         // Q = 2a³ − (2a² + l1²)·S1 without cancellation.
-        const Real Q = S1 > Real(0) ? l12 * l12 * (3 * a2 + l12) / (2 * a3 + (2 * a2 + l12) * S1) : 2 * a3;
+        const Real Q = !kQ ? Real(0) : S1 > Real(0) ? l12 * l12 * (3 * a2 + l12) / (2 * a3 + (2 * a2 + l12) * S1) : 2 * a3;
         if constexpr ((Need & Bit(Z0)) != 0) {
             const Real S2e = (z < Real(0.0005) && std::fabs(g.a - g.r) < 0.0001) ? Real(0) : S2;
             out[Z0] = (pi / 2) * ((2 * a2 + 2 * z * z - r2) * A - ((2 * a2 - 3 * l12) / a) * S2e);
