@@ -272,7 +272,11 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
         int groups = F.levels;
         if (lay > 1) {
             F.trips = 0;
-            const int box = F.levels - 1, top = box % 2 == 1 ? box : box - 1;
+            // The last round trip the limit takes ends below the box's pass count where that
+            // leaves four: its passes in the deeper coatings then reach beyond those in the top one.
+            const int box = F.levels - 1;
+            int top = box % 2 == 1 ? box : box - 1;
+            if (top == box && top - 2 >= 2 * kExtrapolatedTrips - 1) top -= 2;
             if (top >= 2 * kExtrapolatedTrips - 1 && DeepPasses(T ? all : normal, top, box, limit) >= box)
                 F.trips = (top + 1) / 2;
             groups = F.trips + (top < box ? 1 : 0);

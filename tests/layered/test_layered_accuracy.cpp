@@ -147,8 +147,11 @@ Row Errors(const Stack& s, int order, const std::vector<RefPoint>& ref)
 }
 
 /// Worst of all stacks of a table at each order, printed per order; returns the rows at `check`.
-Row Table(const char* title, const std::vector<Stack>& stacks, const std::vector<int>& orders, int check)
+/// From order `monotoneFrom` on, the worst uz of each order is no larger than the order's below.
+Row Table(const char* title, const std::vector<Stack>& stacks, const std::vector<int>& orders, int check,
+          int monotoneFrom = 1000)
 {
+    double previousUz = 1;
     std::vector<std::vector<RefPoint>> refs;
     for (const Stack& s : stacks) refs.push_back(Reference(s));
     std::printf("%s\n order |  uz %%max|uz| | stress %%p0 z<0.3a | stress %%p0 z>=0.3a | worst row\n", title);
@@ -175,6 +178,10 @@ Row Table(const char* title, const std::vector<Stack>& stacks, const std::vector
                     w.actual - w.expected);
         std::printf("        worst uz: %s\n", w.uzWhere.c_str());
         if (order == check) checked = w;
+        if (order > monotoneFrom) {
+            EXPECT_LE(w.uz, previousUz + 1e-5) << title << ": order " << order;
+        }
+        previousUz = w.uz;
     }
     std::fflush(stdout);
     return checked;
@@ -200,7 +207,7 @@ void ExpectWithin(const Row& r, const Bound& b)
 // stay at 5% of p0 (elsewhere about 1%, the bias of the constants), a bound to lower.
 TEST(LayeredAccuracy, OneCoatingGrid)
 {
-    const Row r = Table("one coating", OneCoatingStacks(), {4, 6, 8, 10, 12, 14}, 8);
+    const Row r = Table("one coating", OneCoatingStacks(), {4, 6, 8, 10, 12, 14}, 8, 8);
     ExpectWithin(r, {0.01, 0.052, 0.006});
 }
 
@@ -210,18 +217,19 @@ TEST(LayeredAccuracy, OneCoatingGrid)
 // precision and are extrapolated over the round trips in the top coating where that resolves the
 // whole box of passes: 400/100 on 210 within 1 % from order 7 (1.7 % in double), 100/300 on 200
 // (2.1 % as it stands). Three coatings of contrast resolve too few passes to extrapolate: the bound
-// their truncated series meets, 4.2 % in uz.
+// their truncated series meets, 4.2 % in uz. From the default orders on, a higher order is no worse
+// in uz.
 TEST(LayeredAccuracy, MultiCoatingStacks)
 {
     const auto all = MultiCoatingStacks();
-    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8), {0.01, 0.016, 0.016});
+    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8, 7), {0.01, 0.016, 0.016});
     // Thin stiff and soft top coatings (extrapolated: 4.9 % and 12.7 % in uz as they stand), a stiff
     // middle coating between soft ones (1.6 % at orders 8 and 9: the passes in the middle coating
     // converge slowly and are not extrapolated) and thick ones; the stresses of the thin top
     // coatings carry the bias of the constants near the surface.
-    ExpectWithin(Table("two coatings, more stacks", {all[4], all[5], all[6], all[7]}, {6, 7, 8, 9}, 8),
+    ExpectWithin(Table("two coatings, more stacks", {all[4], all[5], all[6], all[7]}, {6, 7, 8, 9}, 8, 7),
                  {0.017, 0.056, 0.052});
-    ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7), {0.042, 0.035, 0.025});
+    ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7, 5), {0.042, 0.035, 0.025});
 }
 
 // Smoothness in the contact radius at every order the window offers: the centre uz and σzz at
