@@ -36,11 +36,9 @@ std::vector<Parameter::TPosition> Points()
     return p;
 }
 
-// args: coatings, order, selector, friction.
-void BM_Point(benchmark::State& state)
+// Selector `sel` of the current set-up at the 48 points, per point.
+void TimePoints(benchmark::State& state, std::uint8_t sel)
 {
-    SetUp(int(state.range(0)), int(state.range(1)), state.range(3) != 0);
-    const auto sel = std::uint8_t(state.range(2));
     const auto pts = Points();
     Multilayer::FieldContext ctx;
     for (auto _ : state)
@@ -52,6 +50,13 @@ void BM_Point(benchmark::State& state)
     // Seconds per point (shown with an SI prefix: "u" = µs).
     state.counters["per_point"] = benchmark::Counter(double(state.iterations()) * double(pts.size()),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// args: coatings, order, selector, friction.
+void BM_Point(benchmark::State& state)
+{
+    SetUp(int(state.range(0)), int(state.range(1)), state.range(3) != 0);
+    TimePoints(state, std::uint8_t(state.range(2)));
 }
 
 void PointArgs(benchmark::internal::Benchmark* b)
@@ -116,17 +121,7 @@ void BM_Contrast(benchmark::State& state)
     b.substrate(st.back().E, st.back().nu, 1000.0).indenter(1e6, 0.2).sphere(200).contactRadius(10);
     b.order(st.size() == 4 ? 7 : 8).load(1000, 0).friction(0);
     TensoriaTest::SetUpLayered(b);
-    const auto sel = std::uint8_t(state.range(1));
-    const auto pts = Points();
-    Multilayer::FieldContext ctx;
-    for (auto _ : state)
-        for (const auto& p : pts) {
-            double v;
-            Multilayer::GetValueMulti(ctx, sel, p.R, p.Z, p.F, false, v);
-            benchmark::DoNotOptimize(v);
-        }
-    state.counters["per_point"] = benchmark::Counter(double(state.iterations()) * double(pts.size()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    TimePoints(state, std::uint8_t(state.range(1)));
 }
 BENCHMARK(BM_Contrast)->ArgsProduct({{0, 1, 2}, {9, 3}})->Unit(benchmark::kMicrosecond);
 
