@@ -155,17 +155,19 @@ TENSORIA_FMA_INLINE inline D Sq(D a)
     const V p = a.h * a.h;
     return FastTwoSum(p, _mm256_fmadd_pd(a.h + a.h, a.l, _mm256_fmsub_pd(a.h, a.h, p)));
 }
+/// a/b from one division: q1 = a·(1/b) within a few units, the remainder a − q1·b in double-double
+/// and its quotient from the same reciprocal (an error of 1e-16 of a correction 1e-16 of q1).
 TENSORIA_FMA_INLINE inline D Div(D a, D b)
 {
-    const V q1 = a.h / b.h;
+    const V y = Set(1.0) / b.h, q1 = a.h * y;
     const D r = Sub(a, Mul(b, q1));
-    return FastTwoSum(q1, r.h / b.h);
+    return FastTwoSum(q1, r.h * y);
 }
 TENSORIA_FMA_INLINE inline D Div(D a, V b)
 {
-    const V q1 = a.h / b;
+    const V y = Set(1.0) / b, q1 = a.h * y;
     const D r = Sub(a, TwoProd(q1, b));
-    return FastTwoSum(q1, r.h / b);
+    return FastTwoSum(q1, r.h * y);
 }
 /// The sum of the four lanes, added in a fixed order in double-double, rounded to double.
 TENSORIA_FMA_INLINE inline double Total(const D& s)

@@ -407,12 +407,16 @@ TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const
     for (std::size_t j = tc.deepStart[m]; j < end; j += 4) {
         const std::size_t count = std::min<std::size_t>(4, end - j);
         double pn[4] = {}, pt[4] = {}, ph[4], pl[4];  // past the end: the last term, amplitude 0
-        for (std::size_t q = 0; q < 4; ++q) {
-            const std::size_t i = j + std::min(q, count - 1);
-            if (q < count) pn[q] = NeedN ? tc.cn[i] : 0.0, pt[q] = NeedT ? tc.ct[i] : 0.0;
-            ph[q] = tc.bwHi[i], pl[q] = tc.bwLo[i];
+        const double *wn4 = &tc.cn[j], *wt4 = &tc.ct[j], *bh4 = &tc.bwHi[j], *bl4 = &tc.bwLo[j];
+        if (count < 4) {
+            for (std::size_t q = 0; q < 4; ++q) {
+                const std::size_t i = j + std::min(q, count - 1);
+                if (q < count) pn[q] = tc.cn[i], pt[q] = tc.ct[i];
+                ph[q] = tc.bwHi[i], pl[q] = tc.bwLo[i];
+            }
+            wn4 = pn, wt4 = pt, bh4 = ph, bl4 = pl;
         }
-        const D zw = Add(az, Mul(D{_mm256_loadu_pd(ph), _mm256_loadu_pd(pl)}, sb));
+        const D zw = Add(az, Mul(D{_mm256_loadu_pd(bh4), _mm256_loadu_pd(bl4)}, sb));
         D K[NSlots];
         if (const int wide = Radial<Need>(g, pc, zw, K) & ((1 << count) - 1)) {
             double kh[NSlots][4], kl[NSlots][4];
@@ -429,7 +433,7 @@ TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const
             for (unsigned sl = 0; sl < NSlots; ++sl)
                 if (Need & (1u << sl)) K[sl] = D{_mm256_loadu_pd(kh[sl]), _mm256_loadu_pd(kl[sl])};
         }
-        const V wn = _mm256_loadu_pd(pn), wt = _mm256_loadu_pd(pt);
+        const V wn = _mm256_loadu_pd(wn4), wt = _mm256_loadu_pd(wt4);
         for (unsigned sl = 0; sl < NSlots; ++sl) {
             if (NeedN & (1u << sl)) sn[sl] = Add(sn[sl], Mul(K[sl], wn));
             if (NeedT & (1u << sl)) st[sl] = Add(st[sl], Mul(K[sl], wt));
