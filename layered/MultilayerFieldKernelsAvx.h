@@ -126,34 +126,47 @@ TENSORIA_FMA_INLINE inline D TwoProd(V a, V b)
     const V p = a * b;
     return {p, _mm256_fmsub_pd(a, b, p)};
 }
+// The sums and products below leave their pair unnormalised (|l| may exceed half a unit of h,
+// by at most the cancellation of the operation times 1e-16), which costs the following operations
+// digits only in proportion to |l/h|: some 1e-16 of 1e-12 here. Accumulators use Sum.
 TENSORIA_FMA_INLINE inline D Add(D a, D b)
 {
     const D s = TwoSum(a.h, b.h);
-    return FastTwoSum(s.h, s.l + (a.l + b.l));
+    return {s.h, s.l + (a.l + b.l)};
 }
 TENSORIA_FMA_INLINE inline D Add(D a, V b)
 {
     const D s = TwoSum(a.h, b);
-    return FastTwoSum(s.h, s.l + a.l);
+    return {s.h, s.l + a.l};
+}
+TENSORIA_FMA_INLINE inline D Sub(D a, D b)
+{
+    const V s = a.h - b.h, bb = s - a.h;
+    return {s, ((a.h - (s - bb)) - (b.h + bb)) + (a.l - b.l)};
 }
 TENSORIA_FMA_INLINE inline D Neg(D a) { return {Set(0.0) - a.h, Set(0.0) - a.l}; }
-TENSORIA_FMA_INLINE inline D Sub(D a, D b) { return Add(a, Neg(b)); }
+/// a + b, normalised.
+TENSORIA_FMA_INLINE inline D Sum(D a, D b)
+{
+    const D s = Add(a, b);
+    return FastTwoSum(s.h, s.l);
+}
 TENSORIA_FMA_INLINE inline D Mul(D a, D b)
 {
     const V p = a.h * b.h;
-    return FastTwoSum(p, _mm256_fmadd_pd(a.h, b.l, _mm256_fmadd_pd(a.l, b.h, _mm256_fmsub_pd(a.h, b.h, p))));
+    return {p, _mm256_fmadd_pd(a.h, b.l, _mm256_fmadd_pd(a.l, b.h, _mm256_fmsub_pd(a.h, b.h, p)))};
 }
 TENSORIA_FMA_INLINE inline D Mul(D a, V b)
 {
     const V p = a.h * b;
-    return FastTwoSum(p, _mm256_fmadd_pd(a.l, b, _mm256_fmsub_pd(a.h, b, p)));
+    return {p, _mm256_fmadd_pd(a.l, b, _mm256_fmsub_pd(a.h, b, p))};
 }
 /// a·b for b a power of two (exact).
 TENSORIA_FMA_INLINE inline D Scale(D a, double b) { return {a.h * Set(b), a.l * Set(b)}; }
 TENSORIA_FMA_INLINE inline D Sq(D a)
 {
     const V p = a.h * a.h;
-    return FastTwoSum(p, _mm256_fmadd_pd(a.h + a.h, a.l, _mm256_fmsub_pd(a.h, a.h, p)));
+    return {p, _mm256_fmadd_pd(a.h + a.h, a.l, _mm256_fmsub_pd(a.h, a.h, p))};
 }
 /// a/b from one division: q1 = a·(1/b) within a few units, the remainder a − q1·b in double-double
 /// and its quotient from the same reciprocal (an error of 1e-16 of a correction 1e-16 of q1).
@@ -161,13 +174,13 @@ TENSORIA_FMA_INLINE inline D Div(D a, D b)
 {
     const V y = Set(1.0) / b.h, q1 = a.h * y;
     const D r = Sub(a, Mul(b, q1));
-    return FastTwoSum(q1, r.h * y);
+    return FastTwoSum(q1, (r.h + r.l) * y);
 }
 TENSORIA_FMA_INLINE inline D Div(D a, V b)
 {
     const V y = Set(1.0) / b, q1 = a.h * y;
     const D r = Sub(a, TwoProd(q1, b));
-    return FastTwoSum(q1, r.h * y);
+    return FastTwoSum(q1, (r.h + r.l) * y);
 }
 /// The sum of the four lanes, added in a fixed order in double-double, rounded to double.
 TENSORIA_FMA_INLINE inline double Total(const D& s)
@@ -206,6 +219,9 @@ struct AsinTail {
 };
 constexpr AsinTail kAsinTail;
 
+/// 1/6 − fl(1/6).
+constexpr double kSixthLo = double(1.0L / 6 - (long double)(1.0 / 6.0));
+
 /// Arguments up to which the series is used as it stands and after one halving of the angle.
 constexpr double kAsinDirect = 0.3, kAsinHalved = 0.58;
 
@@ -218,11 +234,13 @@ TENSORIA_FMA_INLINE inline D AsinSeries(D y)
     V p[kAsinTerms];
     for (int k = 0; k < kAsinTerms; ++k) p[k] = Set(kAsinTail.c[k]);
     V w = s.h;
+#pragma GCC unroll 8
     for (int n = kAsinTerms; n > 1; n = (n + 1) / 2, w = w * w) {
+#pragma GCC unroll 16
         for (int k = 0; 2 * k < n; ++k) p[k] = 2 * k + 1 < n ? _mm256_fmadd_pd(p[2 * k + 1], w, p[2 * k]) : p[2 * k];
     }
     const V t = p[0];
-    const D u = Add(Dd(1.0 / 6.0, std::fma(-6.0, 1.0 / 6.0, 1.0) / 6.0), Mul(s, t));
+    const D u = Add(Dd(1.0 / 6.0, kSixthLo), Mul(s, t));
     return Add(y, Mul(Mul(y, s), u));
 }
 

@@ -435,8 +435,8 @@ TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const
         }
         const V wn = _mm256_loadu_pd(wn4), wt = _mm256_loadu_pd(wt4);
         for (unsigned sl = 0; sl < NSlots; ++sl) {
-            if (NeedN & (1u << sl)) sn[sl] = Add(sn[sl], Mul(K[sl], wn));
-            if (NeedT & (1u << sl)) st[sl] = Add(st[sl], Mul(K[sl], wt));
+            if (NeedN & (1u << sl)) sn[sl] = Sum(sn[sl], Mul(K[sl], wn));
+            if (NeedT & (1u << sl)) st[sl] = Sum(st[sl], Mul(K[sl], wt));
         }
     }
     for (unsigned sl = 0; sl < NSlots; ++sl) {
