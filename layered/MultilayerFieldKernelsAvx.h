@@ -97,8 +97,9 @@ template <unsigned Need> TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* 
 /// Double-double form of the sphere kernels the displacements need (Z0, L1, U2), four lanes at a
 /// time: each value is an unevaluated sum h + l of two doubles (about 32 digits). It replaces
 /// extended precision for the deep image levels, whose amplitudes cancel by many decades. The sums
-/// and products are the error-free transformations (TwoSum, FMA TwoProd); their results are
-/// normalised but not correctly rounded, with errors within about 1e-31 of the operands.
+/// and products are the error-free transformations (TwoSum, FMA TwoProd), with errors some 1e-31
+/// of the operands; the arc sine series carries its tail in double, so the kernels are within a
+/// few 1e-21 of their largest intermediate term (extended precision: some 1e-19).
 namespace Multilayer::kernel::dd {
 
 using avx::M;
@@ -203,30 +204,31 @@ TENSORIA_FMA_INLINE inline D Sqrt(D a)
     return FastTwoSum(s, (_mm256_fnmadd_pd(s, s, a.h) + a.l) / (s + s));
 }
 
-/// The terms of the arc sine series beyond x + x³/6: asin x = x + x·s·(1/6 + s·Tail(s)), s = x²,
-/// Tail(s) = Σ_{k≥2} c_k s^(k−2), c_k = (2k)!/(4^k (k!)² (2k + 1)), to k = 18.
-constexpr int kAsinTerms = 17;
+/// The terms of the arc sine series beyond x + x³/6 + 3x⁵/40: asin x = x + x·s·(1/6 + s·(3/40 +
+/// s·Tail(s))), s = x², Tail(s) = Σ_{k≥3} c_k s^(k−3), c_k = (2k)!/(4^k (k!)² (2k + 1)), to k = 18.
+constexpr int kAsinTerms = 16;
 struct AsinTail {
     double c[kAsinTerms] = {};
     constexpr AsinTail()
     {
         long double t = 1;  // (2k)!/(4^k (k!)²)
-        for (int k = 1; k < kAsinTerms + 2; ++k) {
+        for (int k = 1; k < kAsinTerms + 3; ++k) {
             t = t * (2 * k - 1) / (2 * k);
-            if (k >= 2) c[k - 2] = double(t / (2 * k + 1));
+            if (k >= 3) c[k - 3] = double(t / (2 * k + 1));
         }
     }
 };
 constexpr AsinTail kAsinTail;
 
-/// 1/6 − fl(1/6).
+/// The low parts of 1/6 and 3/40 in double-double.
 constexpr double kSixthLo = double(1.0L / 6 - (long double)(1.0 / 6.0));
+constexpr double kC2Lo = double(3.0L / 40 - (long double)(3.0 / 40.0));
 
 /// Arguments up to which the series is used as it stands and after one halving of the angle.
 constexpr double kAsinDirect = 0.3, kAsinHalved = 0.58;
 
-/// asin y for 0 ≤ y ≤ kAsinDirect; relative error within about 1e-19 (the double tail beyond
-/// x³/6, whose weight is at most s²/6·c2/(1/6) ≈ 4e-3 of y at the bound, plus its truncation 1e-23).
+/// asin y for 0 ≤ y ≤ kAsinDirect; relative error within about 1e-20: the tail in double weighs
+/// at most s³·c3 ≈ 3e-5 of y at the bound (s = 0.09), its truncation some 1e-23.
 TENSORIA_FMA_INLINE inline D AsinSeries(D y)
 {
     const D s = Sq(y);
@@ -240,7 +242,8 @@ TENSORIA_FMA_INLINE inline D AsinSeries(D y)
         for (int k = 0; 2 * k < n; ++k) p[k] = 2 * k + 1 < n ? _mm256_fmadd_pd(p[2 * k + 1], w, p[2 * k]) : p[2 * k];
     }
     const V t = p[0];
-    const D u = Add(Dd(1.0 / 6.0, kSixthLo), Mul(s, t));
+    const D v = Add(Dd(3.0 / 40.0, kC2Lo), Mul(s, t));
+    const D u = Add(Dd(1.0 / 6.0, kSixthLo), Mul(s, v));
     return Add(y, Mul(Mul(y, s), u));
 }
 
