@@ -127,7 +127,7 @@ TENSORIA_FMA_INLINE inline D TwoProd(V a, V b)
     const V p = a * b;
     return {p, _mm256_fmsub_pd(a, b, p)};
 }
-// The sums and products below leave their pair unnormalised (|l| may exceed half a unit of h,
+// The operations below leave their pair unnormalised (|l| may exceed half a unit of h,
 // by at most the cancellation of the operation times 1e-16), which costs the following operations
 // digits only in proportion to |l/h|: some 1e-16 of 1e-12 here. Accumulators use Sum.
 TENSORIA_FMA_INLINE inline D Add(D a, D b)
@@ -175,13 +175,13 @@ TENSORIA_FMA_INLINE inline D Div(D a, D b)
 {
     const V y = Set(1.0) / b.h, q1 = a.h * y;
     const D r = Sub(a, Mul(b, q1));
-    return FastTwoSum(q1, (r.h + r.l) * y);
+    return {q1, (r.h + r.l) * y};
 }
 TENSORIA_FMA_INLINE inline D Div(D a, V b)
 {
     const V y = Set(1.0) / b, q1 = a.h * y;
     const D r = Sub(a, TwoProd(q1, b));
-    return FastTwoSum(q1, (r.h + r.l) * y);
+    return {q1, (r.h + r.l) * y};
 }
 /// The sum of the four lanes, added in a fixed order in double-double, rounded to double.
 TENSORIA_FMA_INLINE inline double Total(const D& s)
@@ -201,7 +201,7 @@ TENSORIA_FMA_INLINE inline double Total(const D& s)
 TENSORIA_FMA_INLINE inline D Sqrt(D a)
 {
     const V s = _mm256_sqrt_pd(a.h);
-    return FastTwoSum(s, (_mm256_fnmadd_pd(s, s, a.h) + a.l) / (s + s));
+    return {s, (_mm256_fnmadd_pd(s, s, a.h) + a.l) / (s + s)};
 }
 
 /// The terms of the arc sine series beyond x + x³/6 + 3x⁵/40: asin x = x + x·s·(1/6 + s·(3/40 +
