@@ -205,19 +205,17 @@ TENSORIA_FMA_INLINE inline D Sqrt(D a)
 }
 
 /// The terms of the arc sine series beyond x + x³/6 + 3x⁵/40: asin x = x + x·s·(1/6 + s·(3/40 +
-/// s·Tail(s))), s = x², Tail(s) = Σ_{k≥3} c_k s^(k−3), c_k = (2k)!/(4^k (k!)² (2k + 1)), to k = 18.
-constexpr int kAsinTerms = 16;
+/// s·Tail(s))), s = x² ≤ 0.093 (x up to sin(asin(kAsinHalved)/2) = 0.3045), Tail(s) = Σ_{k≥3} c_k s^(k−3),
+/// c_k = (2k)!/(4^k (k!)² (2k + 1)): its least-squares Chebyshev polynomial of degree 9 on
+/// 0 ≤ s ≤ 0.093, within 9e-19 of Tail (≈ 0.045), whose weight in asin is at most s³ = 8e-4.
+/// All coefficients are positive (the first two are c3 and c4).
 struct AsinTail {
-    double c[kAsinTerms] = {};
-    constexpr AsinTail()
-    {
-        long double t = 1;  // (2k)!/(4^k (k!)²)
-        for (int k = 1; k < kAsinTerms + 3; ++k) {
-            t = t * (2 * k - 1) / (2 * k);
-            if (k >= 3) c[k - 3] = double(t / (2 * k + 1));
-        }
-    }
+    static constexpr int kTerms = 10;
+    double c[kTerms] = {0.044642857142857144, 0.0303819444444462,   0.022372159090287846, 0.01735276450823952,
+                        0.013964837835366341, 0.011552036081943244, 0.00975594368978844,  0.008474131350382597,
+                        0.00657546325372097,  0.009895164870028393};
 };
+constexpr int kAsinTerms = AsinTail::kTerms;
 constexpr AsinTail kAsinTail;
 
 /// The low parts of 1/6 and 3/40 in double-double.
@@ -227,8 +225,8 @@ constexpr double kC2Lo = double(3.0L / 40 - (long double)(3.0 / 40.0));
 /// Arguments up to which the series is used as it stands and after one halving of the angle.
 constexpr double kAsinDirect = 0.3, kAsinHalved = 0.58;
 
-/// asin y for 0 ≤ y ≤ kAsinDirect; relative error within about 1e-20: the tail in double weighs
-/// at most s³·c3 ≈ 3e-5 of y at the bound (s = 0.09), its truncation some 1e-23.
+/// asin y for 0 ≤ y ≤ 0.3045; relative error within a few 1e-21: the tail in double weighs at most
+/// s³·c3 ≈ 4e-5 of y, with its fit error 8e-4·9e-19.
 TENSORIA_FMA_INLINE inline D AsinSeries(D y)
 {
     const D s = Sq(y);
@@ -274,13 +272,14 @@ template <unsigned Need> TENSORIA_FMA_INLINE inline int Radial(const Geo& g, con
     const D d2 = Add(Sq(l2), Set(-g.a2));
     const M hasS2 = d2.h > tiny;
     const D S2 = Sel(hasS2, Sqrt(Sel(hasS2, d2, Dd(1.0))), Dd(0.0));
-    const D c = Mul(S2, il2);  // cos A
+    const D c = Mul(S2, il2);  // S2/l2
     const M bad = (z.h < Set(0.0005)) | (x.h > Set(kAsinHalved));
     D A;
     if (_mm256_movemask_pd(__builtin_bit_cast(V, M(x.h > Set(kAsinDirect)))) == 0) {
         A = AsinSeries(x);
-    } else {  // sin(A/2) = x/√(2(1 + cos A))
-        A = Scale(AsinSeries(Div(x, Sqrt(Scale(Add(c, Set(1.0)), 2.0)))), 2.0);
+    } else {  // sin(A/2) = x/√(2(1 + cos A)), cos A = √(1 − x²) from x itself (S2/l2 takes a² as given)
+        const D cosA = Sqrt(Add(Neg(Sq(x)), Set(1.0)));
+        A = Scale(AsinSeries(Div(x, Sqrt(Scale(Add(cosA, Set(1.0)), 2.0)))), 2.0);
     }
     if constexpr ((Need & Bit(Z0)) != 0) {
         const D t1 = Add(Scale(z2, 2.0), TwoSum(Set(2 * g.a2), Set(-g.r2)));
