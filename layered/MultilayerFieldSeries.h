@@ -30,7 +30,8 @@ struct TermClass {
     std::vector<std::uint32_t> levelStart;  ///< the terms of level group m are [levelStart[m], levelStart[m + 1])
     /// Displacement field only (else empty): the terms of group m from deepStart[m] on belong to the
     /// levels beyond what double sums resolve. Their depths (offsets and thickness weights in
-    /// extended precision, the same layout as b and q) and kernels are evaluated in extended precision.
+    /// extended precision, the same layout as b and q) and kernels are evaluated in extended precision,
+    /// or in double-double with AVX2 and FMA (kernel::dd).
     std::vector<std::uint32_t> deepStart;
     std::vector<long double> qw0, qw1, qw2, bw;
     std::vector<double> bwHi, bwLo;  ///< bw as the double-double bwHi + bwLo (exact)
