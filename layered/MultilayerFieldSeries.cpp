@@ -309,8 +309,8 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     }
     group(Field, lay > 1 ? kExtrapolatedLimit[lay - 2] : 0.0);
     Field.rows.assign(lay + 2, Row{});
-    const bool withDisp =
-        lay == 2 && (disp.levels > Field.levels || disp.trips != Field.trips || disp.shallowLevels < Field.levels);
+    const bool withDisp = lay == 2 && (disp.levels > Field.levels || disp.trips != Field.trips ||
+                                       disp.shallowLevels < Field.levels);
     // The rows are independent: built on the shared pool.
     const std::size_t rows = std::size_t(lay) + 1;
     Tensoria::WorkerPool::Shared().Run(withDisp ? 2 * rows : rows, [&](std::size_t k) {
@@ -418,13 +418,13 @@ TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const
         }
         const D zw = Add(az, Mul(D{_mm256_loadu_pd(bh4), _mm256_loadu_pd(bl4)}, sb));
         D K[NSlots];
-        if (const int wide = Radial<Need>(g, pc, zw, K) & ((1 << count) - 1)) {
+        if (const int wide = Radial<Need>(g, pc, zw, K)) {  // lanes past the end: their term's values
             double kh[NSlots][4], kl[NSlots][4];
             for (unsigned sl = 0; sl < NSlots; ++sl)
                 if (Need & (1u << sl)) _mm256_storeu_pd(kh[sl], K[sl].h), _mm256_storeu_pd(kl[sl], K[sl].l);
-            for (std::size_t q = 0; q < count; ++q) {
+            for (std::size_t q = 0; q < 4; ++q) {
                 if ((wide & (1 << q)) == 0) continue;
-                const Wide z = Wide(tc.dz) * Wide(c.z) + Wide(c.depthScale) * tc.bw[j + q];
+                const Wide z = Wide(tc.dz) * Wide(c.z) + Wide(c.depthScale) * tc.bw[j + std::min(q, count - 1)];
                 Wide Kw[NSlots];
                 kernel::Radial<Need, false, Wide>(g, z, Kw);
                 for (unsigned sl = 0; sl < NSlots; ++sl)
