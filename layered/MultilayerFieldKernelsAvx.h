@@ -90,3 +90,221 @@ template <unsigned Need> TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* 
 }
 
 }  // namespace Multilayer::kernel::avx
+
+#define TENSORIA_FMA __attribute__((target("avx2,fma")))
+#define TENSORIA_FMA_INLINE __attribute__((target("avx2,fma"), always_inline))
+
+/// Double-double form of the sphere kernels the displacements need (Z0, L1, U2), four lanes at a
+/// time: each value is an unevaluated sum h + l of two doubles (about 32 digits). It replaces
+/// extended precision for the deep image levels, whose amplitudes cancel by many decades. The sums
+/// and products are the error-free transformations (TwoSum, FMA TwoProd), with errors some 1e-31
+/// of the operands; the arc sine series carries its tail in double, so the kernels are within a
+/// few 1e-21 of their largest intermediate term (extended precision: some 1e-19).
+namespace Multilayer::kernel::dd {
+
+using avx::M;
+using avx::V;
+
+struct D {
+    V h, l;
+};
+
+TENSORIA_FMA_INLINE inline V Set(double x) { return _mm256_set1_pd(x); }
+TENSORIA_FMA_INLINE inline D Dd(double h, double l = 0.0) { return {Set(h), Set(l)}; }
+TENSORIA_FMA_INLINE inline D Sel(M m, D a, D b) { return {m ? a.h : b.h, m ? a.l : b.l}; }
+TENSORIA_FMA_INLINE inline D FastTwoSum(V a, V b)
+{
+    const V s = a + b;
+    return {s, b - (s - a)};
+}
+TENSORIA_FMA_INLINE inline D TwoSum(V a, V b)
+{
+    const V s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+TENSORIA_FMA_INLINE inline D TwoProd(V a, V b)
+{
+    const V p = a * b;
+    return {p, _mm256_fmsub_pd(a, b, p)};
+}
+// The operations below leave their pair unnormalised (|l| may exceed half a unit of h,
+// by at most the cancellation of the operation times 1e-16), which costs the following operations
+// digits only in proportion to |l/h|: some 1e-16 of 1e-12 here. Accumulators use Sum.
+TENSORIA_FMA_INLINE inline D Add(D a, D b)
+{
+    const D s = TwoSum(a.h, b.h);
+    return {s.h, s.l + (a.l + b.l)};
+}
+TENSORIA_FMA_INLINE inline D Add(D a, V b)
+{
+    const D s = TwoSum(a.h, b);
+    return {s.h, s.l + a.l};
+}
+TENSORIA_FMA_INLINE inline D Sub(D a, D b)
+{
+    const V s = a.h - b.h, bb = s - a.h;
+    return {s, ((a.h - (s - bb)) - (b.h + bb)) + (a.l - b.l)};
+}
+TENSORIA_FMA_INLINE inline D Neg(D a) { return {Set(0.0) - a.h, Set(0.0) - a.l}; }
+/// a + b, normalised.
+TENSORIA_FMA_INLINE inline D Sum(D a, D b)
+{
+    const D s = Add(a, b);
+    return FastTwoSum(s.h, s.l);
+}
+TENSORIA_FMA_INLINE inline D Mul(D a, D b)
+{
+    const V p = a.h * b.h;
+    return {p, _mm256_fmadd_pd(a.h, b.l, _mm256_fmadd_pd(a.l, b.h, _mm256_fmsub_pd(a.h, b.h, p)))};
+}
+TENSORIA_FMA_INLINE inline D Mul(D a, V b)
+{
+    const V p = a.h * b;
+    return {p, _mm256_fmadd_pd(a.l, b, _mm256_fmsub_pd(a.h, b, p))};
+}
+/// a·b for b a power of two (exact).
+TENSORIA_FMA_INLINE inline D Scale(D a, double b) { return {a.h * Set(b), a.l * Set(b)}; }
+TENSORIA_FMA_INLINE inline D Sq(D a)
+{
+    const V p = a.h * a.h;
+    return {p, _mm256_fmadd_pd(a.h + a.h, a.l, _mm256_fmsub_pd(a.h, a.h, p))};
+}
+/// a/b from one division: q1 = a·(1/b) within a few units, the remainder a − q1·b in double-double
+/// and its quotient from the same reciprocal (an error of 1e-16 of a correction 1e-16 of q1).
+TENSORIA_FMA_INLINE inline D Div(D a, D b)
+{
+    const V y = Set(1.0) / b.h, q1 = a.h * y;
+    const D r = Sub(a, Mul(b, q1));
+    return {q1, (r.h + r.l) * y};
+}
+TENSORIA_FMA_INLINE inline D Div(D a, V b)
+{
+    const V y = Set(1.0) / b, q1 = a.h * y;
+    const D r = Sub(a, TwoProd(q1, b));
+    return {q1, (r.h + r.l) * y};
+}
+/// The sum of the four lanes, added in a fixed order in double-double, rounded to double.
+TENSORIA_FMA_INLINE inline double Total(const D& s)
+{
+    double h[4], l[4];
+    _mm256_storeu_pd(h, s.h);
+    _mm256_storeu_pd(l, s.l);
+    double th = h[0], tl = l[0];
+    for (int q = 1; q < 4; ++q) {
+        const double u = th + h[q], bb = u - th, e = (th - (u - bb)) + (h[q] - bb) + (tl + l[q]);
+        th = u + e;
+        tl = e - (th - u);
+    }
+    return th + tl;
+}
+/// √a for a > 0: one Newton step from the double root.
+TENSORIA_FMA_INLINE inline D Sqrt(D a)
+{
+    const V s = _mm256_sqrt_pd(a.h);
+    return {s, (_mm256_fnmadd_pd(s, s, a.h) + a.l) / (s + s)};
+}
+
+/// The terms of the arc sine series beyond x + x³/6 + 3x⁵/40: asin x = x + x·s·(1/6 + s·(3/40 +
+/// s·Tail(s))), s = x² ≤ 0.093 (x up to sin(asin(kAsinHalved)/2) = 0.3045), Tail(s) = Σ_{k≥3} c_k s^(k−3),
+/// c_k = (2k)!/(4^k (k!)² (2k + 1)): its least-squares Chebyshev polynomial of degree 9 on
+/// 0 ≤ s ≤ 0.093, within 9e-19 of Tail (≈ 0.045), whose weight in asin is at most s³ = 8e-4.
+/// All coefficients are positive (the first two are c3 and c4).
+struct AsinTail {
+    static constexpr int kTerms = 10;
+    double c[kTerms] = {0.044642857142857144, 0.0303819444444462,   0.022372159090287846, 0.01735276450823952,
+                        0.013964837835366341, 0.011552036081943244, 0.00975594368978844,  0.008474131350382597,
+                        0.00657546325372097,  0.009895164870028393};
+};
+constexpr int kAsinTerms = AsinTail::kTerms;
+constexpr AsinTail kAsinTail;
+
+/// The low parts of 1/6 and 3/40 in double-double.
+constexpr double kSixthLo = double(1.0L / 6 - (long double)(1.0 / 6.0));
+constexpr double kC2Lo = double(3.0L / 40 - (long double)(3.0 / 40.0));
+
+/// Arguments up to which the series is used as it stands and after one halving of the angle.
+constexpr double kAsinDirect = 0.3, kAsinHalved = 0.58;
+
+/// asin y for 0 ≤ y ≤ 0.3045; relative error within a few 1e-21: the tail in double weighs at most
+/// s³·c3 ≈ 4e-5 of y, with its fit error 8e-4·9e-19.
+TENSORIA_FMA_INLINE inline D AsinSeries(D y)
+{
+    const D s = Sq(y);
+    // Estrin's scheme over s, s², s⁴, s⁸ (all coefficients positive).
+    V p[kAsinTerms];
+    for (int k = 0; k < kAsinTerms; ++k) p[k] = Set(kAsinTail.c[k]);
+    V w = s.h;
+#pragma GCC unroll 8
+    for (int n = kAsinTerms; n > 1; n = (n + 1) / 2, w = w * w) {
+#pragma GCC unroll 16
+        for (int k = 0; 2 * k < n; ++k) p[k] = 2 * k + 1 < n ? _mm256_fmadd_pd(p[2 * k + 1], w, p[2 * k]) : p[2 * k];
+    }
+    const V t = p[0];
+    const D v = Add(Dd(3.0 / 40.0, kC2Lo), Mul(s, t));
+    const D u = Add(Dd(1.0 / 6.0, kSixthLo), Mul(s, v));
+    return Add(y, Mul(Mul(y, s), u));
+}
+
+/// What the kernels take from the point in double-double: 1/a and 1/(3r²).
+struct Point {
+    D ia, i3r2;
+    TENSORIA_FMA_INLINE explicit Point(const Geo& g)
+        : ia(Div(Dd(1.0), Set(g.a))), i3r2(Div(Div(Dd(1.0), Set(3.0)), Set(g.r2)))
+    {}
+};
+
+/// The kernels of the slots in Need (Z0, L1, U2) at four effective depths z; returns the lanes
+/// (bit q for lane q) this form does not cover: depths below 0.0005, where the kernels switch
+/// branches, and a/l2 above kAsinHalved. Their values are to be taken from the extended kernels.
+template <unsigned Need> TENSORIA_FMA_INLINE inline int Radial(const Geo& g, const Point& pt, D z, D* out)
+{
+    static_assert((Need & ~(Bit(Z0) | Bit(L1) | Bit(U2))) == 0, "displacement slots only");
+    constexpr bool kS1 = (Need & (Bit(L1) | Bit(U2))) != 0;
+    const V tiny = Set(1e-14);
+    const D pi = Dd(3.141592653589793116, 1.2246467991473532e-16);
+    const D z2 = Sq(z);
+    const D l2 = Scale(Add(Sqrt(Add(z2, Set(g.rpa2))), Sqrt(Add(z2, Set(g.rma2)))), 0.5);
+    const D il2 = Div(Dd(1.0), l2);
+    const D x = Mul(il2, Set(g.a));
+    D l1 = Mul(x, Set(g.r));
+    l1 = Sel(l1.h < Set(1e-16), Dd(1e-16), l1);
+    const D l12 = Sq(l1);
+    const D d2 = Add(Sq(l2), Set(-g.a2));
+    const M hasS2 = d2.h > tiny;
+    const D S2 = Sel(hasS2, Sqrt(Sel(hasS2, d2, Dd(1.0))), Dd(0.0));
+    const D c = Mul(S2, il2);  // S2/l2
+    const M bad = (z.h < Set(0.0005)) | (x.h > Set(kAsinHalved));
+    D A;
+    if (_mm256_movemask_pd(__builtin_bit_cast(V, M(x.h > Set(kAsinDirect)))) == 0) {
+        A = AsinSeries(x);
+    } else {  // sin(A/2) = x/√(2(1 + cos A)), cos A = √(1 − x²) from x itself (S2/l2 takes a² as given)
+        const D cosA = Sqrt(Add(Neg(Sq(x)), Set(1.0)));
+        A = Scale(AsinSeries(Div(x, Sqrt(Scale(Add(cosA, Set(1.0)), 2.0)))), 2.0);
+    }
+    if constexpr ((Need & Bit(Z0)) != 0) {
+        const D t1 = Add(Scale(z2, 2.0), TwoSum(Set(2 * g.a2), Set(-g.r2)));
+        const D t2 = Mul(Sub(Dd(2 * g.a2), Mul(l12, Set(3.0))), pt.ia);
+        out[Z0] = Mul(Sub(Mul(t1, A), Mul(t2, S2)), Scale(pi, 0.5));
+    }
+    if constexpr (kS1) {
+        const D da = Add(Neg(l12), Set(g.a2));
+        const M hasS1 = da.h > tiny;
+        const D S1 = Sel(hasS1, Sqrt(Sel(hasS1, da, Dd(1.0))), Dd(0.0));
+        const D num = Mul(Sq(l12), Add(l12, TwoProd(Set(3.0), Set(g.a2))));
+        const D den = Add(Mul(Add(l12, Set(2 * g.a2)), S1), Set(2 * g.a3));
+        const D Q = Sel(hasS1, Div(num, den), Dd(2 * g.a3));
+        const D Q3 = Mul(Q, pt.i3r2);  // Q/(3r²)
+        if constexpr ((Need & Bit(L1)) != 0) out[L1] = Mul(Mul(Add(Sub(S1, Mul(z, A)), Q3), Set(g.r)), pi);
+        if constexpr ((Need & Bit(U2)) != 0) {
+            const D L2r = Mul(Q3, Scale(pi, -2.0));
+            const M hasS3 = (Set(g.r2) - l12.h) > tiny;
+            const D bend = Mul(Mul(x, Add(Sq(x), Set(-0.5))), c);
+            const D inner = Add(Scale(A, 0.5), Sel(hasS3, bend, Dd(0.0)));
+            const D P2 = Mul(inner, Scale(Mul(pi, Set(g.r2)), -0.5));
+            out[U2] = Sub(Mul(z, L2r), P2);
+        }
+    }
+    return _mm256_movemask_pd(__builtin_bit_cast(V, bad));
+}
+
+}  // namespace Multilayer::kernel::dd

@@ -127,7 +127,7 @@ void GroupByLevel(const FieldSetup& Field, TermClass& tc, const std::vector<int>
         for (std::size_t j = 0; j < n; ++j) o[j] = v[idx[j]];
         v = std::move(o);
     };
-    for (std::vector<double>* v : {&tc.cn, &tc.ct, &tc.q0, &tc.q1, &tc.q2, &tc.b}) permute(*v);
+    for (std::vector<double>* v : {&tc.cn, &tc.ct, &tc.q0, &tc.q1, &tc.q2, &tc.b, &tc.bwHi, &tc.bwLo}) permute(*v);
     for (std::vector<long double>* v : {&tc.qw0, &tc.qw1, &tc.qw2, &tc.bw}) permute(*v);
     // First term whose key is at least k.
     const auto from = [&](int k) {
@@ -174,7 +174,10 @@ void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const 
         out.qw0.push_back(qw[0]);
         out.qw1.push_back(qw[1]);
         out.qw2.push_back(qw[2]);
-        out.bw.push_back(qw[0] * W(Field.d[0]) + qw[1] * W(Field.d[1]) + qw[2] * W(Field.d[2]));
+        const W bw = qw[0] * W(Field.d[0]) + qw[1] * W(Field.d[1]) + qw[2] * W(Field.d[2]);
+        out.bw.push_back(bw);
+        out.bwHi.push_back(double(bw));
+        out.bwLo.push_back(double(bw - W(double(bw))));
     }
 }
 
@@ -227,7 +230,7 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     const auto &sp1 = S.sp1, &sp2 = S.sp2, &sm1 = S.sm1, &sm2 = S.sm2, &sp3 = S.sp3, &sm3 = S.sm3;
     Field.lay = lay;
     Field.spitze = spitze;
-    Field.avx2 = __builtin_cpu_supports("avx2");
+    Field.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     Field.maxIntStressDepth = maxIntStressDepth;
     if (lay < 1 || lay > 3) return Field;
     Field.punch = lay == 1 && Field.spitze == 2;
@@ -384,6 +387,62 @@ void DeepTerms(const FieldContext& c, const kernel::Geo& g, const TermClass& tc,
 std::size_t ShallowEnd(const TermClass& tc, int m)
 {
     return tc.deepStart.empty() ? tc.levelStart[m + 1] : tc.deepStart[m];
+}
+
+/// DeepTerms on processors with AVX2 and FMA for depths that scale uniformly: four terms at a time
+/// in double-double (kernel::dd), which carries more digits than extended precision at a fraction of
+/// its cost; the lanes the double-double kernels do not cover take the extended ones.
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const TermClass& tc, int m, double* an,
+                              double* at)
+{
+    using namespace kernel::dd;
+    constexpr unsigned Need = NeedN | NeedT;
+    const D az = TwoProd(Set(tc.dz), Set(c.z));
+    const V sb = Set(c.depthScale);
+    const Point pc(g);
+    D sn[NSlots], st[NSlots];
+    for (unsigned sl = 0; sl < NSlots; ++sl) sn[sl] = st[sl] = Dd(0.0);
+    const std::size_t end = tc.levelStart[m + 1];
+    for (std::size_t j = tc.deepStart[m]; j < end; j += 4) {
+        const std::size_t count = std::min<std::size_t>(4, end - j);
+        double pn[4] = {}, pt[4] = {}, ph[4], pl[4];  // past the end: the last term, amplitude 0
+        const double *wn4 = &tc.cn[j], *wt4 = &tc.ct[j], *bh4 = &tc.bwHi[j], *bl4 = &tc.bwLo[j];
+        if (count < 4) {
+            for (std::size_t q = 0; q < 4; ++q) {
+                const std::size_t i = j + std::min(q, count - 1);
+                if (q < count) pn[q] = tc.cn[i], pt[q] = tc.ct[i];
+                ph[q] = tc.bwHi[i], pl[q] = tc.bwLo[i];
+            }
+            wn4 = pn, wt4 = pt, bh4 = ph, bl4 = pl;
+        }
+        const D zw = Add(az, Mul(D{_mm256_loadu_pd(bh4), _mm256_loadu_pd(bl4)}, sb));
+        D K[NSlots];
+        if (const int wide = Radial<Need>(g, pc, zw, K)) {  // lanes past the end: their term's values
+            double kh[NSlots][4], kl[NSlots][4];
+            for (unsigned sl = 0; sl < NSlots; ++sl)
+                if (Need & (1u << sl)) _mm256_storeu_pd(kh[sl], K[sl].h), _mm256_storeu_pd(kl[sl], K[sl].l);
+            for (std::size_t q = 0; q < 4; ++q) {
+                if ((wide & (1 << q)) == 0) continue;
+                const Wide z = Wide(tc.dz) * Wide(c.z) + Wide(c.depthScale) * tc.bw[j + std::min(q, count - 1)];
+                Wide Kw[NSlots];
+                kernel::Radial<Need, false, Wide>(g, z, Kw);
+                for (unsigned sl = 0; sl < NSlots; ++sl)
+                    if (Need & (1u << sl)) kh[sl][q] = double(Kw[sl]), kl[sl][q] = double(Kw[sl] - Wide(kh[sl][q]));
+            }
+            for (unsigned sl = 0; sl < NSlots; ++sl)
+                if (Need & (1u << sl)) K[sl] = D{_mm256_loadu_pd(kh[sl]), _mm256_loadu_pd(kl[sl])};
+        }
+        const V wn = _mm256_loadu_pd(wn4), wt = _mm256_loadu_pd(wt4);
+        for (unsigned sl = 0; sl < NSlots; ++sl) {
+            if (NeedN & (1u << sl)) sn[sl] = Sum(sn[sl], Mul(K[sl], wn));
+            if (NeedT & (1u << sl)) st[sl] = Sum(st[sl], Mul(K[sl], wt));
+        }
+    }
+    for (unsigned sl = 0; sl < NSlots; ++sl) {
+        if (NeedN & (1u << sl)) an[sl] += Total(sn[sl]);
+        if (NeedT & (1u << sl)) at[sl] += Total(st[sl]);
+    }
 }
 
 /// The generic image-series driver: for the classes first..last of the point's row, per pass level,
@@ -545,7 +604,13 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
                     sumT[sl] = (v[0] + v[1]) + (v[2] + v[3]);
                 }
             }
-            if (n < tc.levelStart[m + 1]) DeepTerms<NeedN, NeedT, false>(c, g, tc, m, sumN, sumT);
+            if (n < tc.levelStart[m + 1]) {
+                constexpr unsigned kDisp = kernel::Bit(kernel::Z0) | kernel::Bit(kernel::L1) | kernel::Bit(kernel::U2);
+                if constexpr (((NeedN | NeedT) & ~kDisp) == 0)
+                    DeepTermsDd<NeedN, NeedT>(c, g, tc, m, sumN, sumT);
+                else
+                    DeepTerms<NeedN, NeedT, false>(c, g, tc, m, sumN, sumT);
+            }
             for (unsigned sl = 0; sl < NSlots; ++sl) {
                 if (NeedN & (1u << sl)) sn.lev[m].v[sl][k] = sumN[sl];
                 if (NeedT & (1u << sl)) st.lev[m].v[sl][k] = sumT[sl];

@@ -30,9 +30,11 @@ struct TermClass {
     std::vector<std::uint32_t> levelStart;  ///< the terms of level group m are [levelStart[m], levelStart[m + 1])
     /// Displacement field only (else empty): the terms of group m from deepStart[m] on belong to the
     /// levels beyond what double sums resolve. Their depths (offsets and thickness weights in
-    /// extended precision, the same layout as b and q) and kernels are evaluated in extended precision.
+    /// extended precision, the same layout as b and q) and kernels are evaluated in extended precision,
+    /// or in double-double with AVX2 and FMA (kernel::dd).
     std::vector<std::uint32_t> deepStart;
     std::vector<long double> qw0, qw1, qw2, bw;
+    std::vector<double> bwHi, bwLo;  ///< bw as the double-double bwHi + bwLo (exact)
     std::size_t size() const { return cn.size(); }
 };
 
@@ -47,7 +49,7 @@ struct FieldSetup {
     bool normalOn = false;         ///< the normal-load series has a kernel (sphere, or punch with one coating)
     bool punch = false;            ///< one coating under a flat punch: the punch kernels
     bool tangOn = false;           ///< tangential series present (sphere and |Ft| ≥ 1e-8)
-    bool avx2 = false;             ///< four-wide kernels (two and three coatings) on this processor
+    bool avx2 = false;             ///< four-wide kernels (two and three coatings) on this processor (with FMA)
     std::uint8_t spitze = 1;       ///< indenter code taken in at the set-up
     double maxIntStressDepth = 0;  ///< µm
     double d[3] = {};              ///< coating thicknesses (solver units) the offsets b were built with

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -288,4 +291,45 @@ TEST(MultilayerFieldEval, LengthUnitRefinedAfterSetUp)
     ak0 *= 1000, ak2 = ak0 * ak0, ak3 = ak2 * ak0, vorf /= 1000;
     for (int n = 1; n <= lay; ++n) h[n] *= 1000;
     for (int k = 0; k < 5; ++k) EXPECT_NEAR(Value(sels[k], r, z, f), before[k], 1e-9 * std::fabs(before[k])) << sels[k];
+}
+
+// Two contrasting coatings, whose displacements sum deep levels of amplitudes cancelling by many
+// decades (to 1e13): the double-double deep terms (AVX2) against the extended-precision ones of the
+// scalar driver. Extended precision resolves these sums to some 4e-6 of uz (against a 128-bit
+// evaluation of the same terms, which the double-double sums follow to a few 1e-9), and the shallow
+// double levels of the two drivers differ by some 1e-6: a lane, slot or term lost would be far
+// beyond 2e-5.
+TEST(MultilayerFieldEval, DeepDisplacementLevelsAgreeAcrossPrecisions)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
+    for (const auto& layers : {std::vector<Mat>{{400, 0.25, 5}, {100, 0.3, 5}, {210, 0.3, 0}},
+                               std::vector<Mat>{{200, 0.3, 3}, {600, 0.25, 3}, {300, 0.3, 0}}}) {
+        Model m;
+        m.layers = layers;
+        m.Ft = 300;
+        m.setUp();
+        double worst = 0;
+        for (const auto& p : {std::array{0.0, 0.0},
+                              {4.0, 0.0},
+                              {9.5, 0.0},
+                              {14.0, 0.0},
+                              {0.0, 3.0},
+                              {6.0, 4.0},
+                              {2.0, 8.0},
+                              {11.0, 12.0},
+                              {0.5, 20.0}}) {
+            FieldContext c;
+            SetPoint(c, p[0], p[1], 0.4);
+            series::AllowAvx2 = false;
+            const double wide[2] = {wwAll(c), uuAll(c, 1)};
+            series::AllowAvx2 = true;
+            const double dd[2] = {wwAll(c), uuAll(c, 1)};
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE(testing::Message() << layers[1].E << " at r " << p[0] << " z " << p[1] << " u" << k);
+                worst = std::max(worst, std::fabs(dd[k] - wide[k]) / std::fabs(wide[0]));
+                EXPECT_NEAR(dd[k], wide[k], 2e-5 * std::fabs(wide[0]));
+            }
+        }
+        std::printf("largest difference %.2g of uz\n", worst);
+    }
 }

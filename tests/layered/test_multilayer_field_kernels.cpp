@@ -2,9 +2,11 @@
 // (∂/∂r − n/r) of its order-n sibling and Phidzdl is ∂Phidz0/∂r (the Hertz potentials of
 // Hamilton and Goodman). Checked by central differences, tolerance 1e-6 of the kernel scale a.
 #include "MultilayerFieldKernels.h"
+#include "MultilayerFieldKernelsAvx.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Multilayer;
@@ -42,4 +44,81 @@ TEST(MultilayerFieldKernels, OrdersAreRadialDerivativesOfEachOther)
         // U2 = z·Phidl2 − Psidl2 and K3 = z·Phidl3 − Psidl3: the raise commutes with the factor z.
         EXPECT_NEAR(Kernel(K3, r, z), Raise(U2, 2, r, z), tol);
     }
+}
+
+namespace {
+
+constexpr unsigned kDispSlots = Bit(Z0) | Bit(L1) | Bit(U2);
+
+// The double-double kernels at four depths: each lane's h + l in long double, and the lanes left to
+// the extended kernels.
+TENSORIA_FMA int DoubleDouble(const Geo& g, const double (&zh)[4], long double (*out)[4])
+{
+    using namespace kernel::dd;
+    const kernel::dd::Point pc(g);
+    const D z{_mm256_loadu_pd(zh), Set(0.0)};
+    D K[NSlots];
+    const int wide = kernel::dd::Radial<kDispSlots>(g, pc, z, K);
+    for (Slot s : {Z0, L1, U2}) {
+        double h[4], l[4];
+        _mm256_storeu_pd(h, K[s].h);
+        _mm256_storeu_pd(l, K[s].l);
+        for (int q = 0; q < 4; ++q) out[s][q] = (long double)h[q] + l[q];
+    }
+    return wide;
+}
+
+}  // namespace
+
+// The displacement kernels in double-double (deep image levels) against the same formulas in
+// extended precision, over depths where the arc sine series is used directly (a/l2 ≤ 0.3), after
+// one halving of the angle (≤ 0.58), and beyond, which is left to the extended kernels. The
+// difference is measured against the largest intermediate term of each kernel (z·a-sized, where
+// the kernel itself is a³/z-sized): extended precision resolves that to a few 1e-19 (its roundings
+// through the lengths, the root and the arc sine); the double-double values carry some 1e-30.
+TEST(MultilayerFieldKernels, DoubleDoubleDisplacementKernelsMatchExtendedPrecision)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
+    using W = long double;
+    const W pi = std::numbers::pi_v<long double>;
+    const double zs[3][4] = {{35.0, 60.0, 140.0, 900.0}, {13.0, 18.0, 24.0, 45.0}, {6.0, 9.0, 16.5, 0.0003}};
+    double worst = 0;
+    int covered = 0;
+    for (const double a : {10.0, 2.5})
+        for (const double r : {1e-5, 3.0, 10.0, 27.0})
+            for (const auto& zrow : zs) {
+                FieldContext c;
+                c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
+                const Geo g(c);
+                long double dd[NSlots][4];
+                const int wide = DoubleDouble(g, zrow, dd);
+                for (int q = 0; q < 4; ++q) {
+                    const W z = zrow[q];
+                    W l1, l2;
+                    kernel::Lengths<W>(g, z, l1, l2);
+                    const W x = W(a) / l2;
+                    EXPECT_EQ((wide >> q) & 1, x > W(kernel::dd::kAsinHalved) || z < W(0.0005))
+                        << a << ", " << r << ", " << z;
+                    if ((wide >> q) & 1) continue;
+                    ++covered;
+                    W K[NSlots];
+                    kernel::Radial<kDispSlots, false, W>(g, z, K);
+                    const W A = std::asin(x);
+                    // The largest intermediate terms of each kernel.
+                    const W scale[NSlots] = {(pi / 2) * (2 * W(a) * a + 2 * z * z + W(r) * r) * A,
+                                             pi * r * (z * A + a),
+                                             0,
+                                             0,
+                                             0,
+                                             pi * W(r) * r * (A + z * W(a) / (W(r) * r + 1)),
+                                             0};
+                    for (Slot s : {Z0, L1, U2}) {
+                        const double rel = double(std::fabs(dd[s][q] - K[s]) / scale[s]);
+                        worst = std::max(worst, rel);
+                        EXPECT_LT(rel, 1e-18) << "slot " << s << " at a " << a << ", r " << r << ", z " << z;
+                    }
+                }
+            }
+    EXPECT_GT(covered, 60);
+    std::printf("largest difference from extended precision: %.2g of the largest intermediate term\n", worst);
 }
