@@ -112,40 +112,22 @@ int DeepPasses(std::initializer_list<const ImageArray*> arrays, int top, int max
     return deep;
 }
 
-// Reorders the terms of a class by level group (stably), in the displacement field the terms of
-// the extended-precision levels last in each group, and records where each group (and its
-// extended-precision part) starts. key = 2·group + deep.
-void GroupByLevel(const FieldSetup& Field, TermClass& tc, const std::vector<int>& key)
-{
-    const std::size_t n = key.size();
-    std::vector<std::size_t> idx(n);
-    for (std::size_t j = 0; j < n; ++j) idx[j] = j;
-    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t x, std::size_t y) { return key[x] < key[y]; });
-    const auto permute = [&](auto& v) {
-        if (v.size() != n) return;
-        std::remove_reference_t<decltype(v)> o(n);
-        for (std::size_t j = 0; j < n; ++j) o[j] = v[idx[j]];
-        v = std::move(o);
-    };
-    for (std::vector<double>* v : {&tc.cn, &tc.ct, &tc.q0, &tc.q1, &tc.q2, &tc.b, &tc.bwHi, &tc.bwLo}) permute(*v);
-    for (std::vector<long double>* v : {&tc.qw0, &tc.qw1, &tc.qw2, &tc.bw}) permute(*v);
-    // First term whose key is at least k.
-    const auto from = [&](int k) {
-        for (std::size_t j = 0; j < n; ++j)
-            if (key[idx[j]] >= k) return std::uint32_t(j);
-        return std::uint32_t(n);
-    };
-    tc.levelStart.assign(std::size_t(Field.groups) + 1, std::uint32_t(n));
-    for (int m = 0; m < Field.groups; ++m) tc.levelStart[m] = from(2 * m);
-    if (Field.shallowLevels > 0) {
-        tc.deepStart.assign(std::size_t(Field.groups), std::uint32_t(n));
-        for (int m = 0; m < Field.groups; ++m) tc.deepStart[m] = from(2 * m + 1);
-    }
-}
-
 // Appends one term to a class with its thickness weights.
+/// Reciprocals of the potential constants of the coatings (1/G of potential x, y, torsion) and of the
+/// point's layer, in extended precision, for the depth weights of the displacement field's terms.
+struct WideInverse {
+    long double g[3][3] = {}, layer = 0;
+    WideInverse(const SeriesData& S, double gLayer)
+    {
+        using W = long double;
+        for (int n = 0; n < S.lay && n < 3; ++n)
+            g[0][n] = 1 / W(S.G1[n]), g[1][n] = 1 / W(S.G2[n]), g[2][n] = 1 / W(S.G3[n]);
+        layer = 1 / W(gLayer);
+    }
+};
+
 void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const ImageTerm& t, double cn, double ct,
-            int i, bool up, int pot, double g)
+            int i, bool up, int pot, double g, const WideInverse& inv)
 {
     const int k[3] = {t.k1, t.k2, t.k3}, l[3] = {t.l1, t.l2, t.l3};
     double q[3] = {0, 0, 0};
@@ -167,9 +149,9 @@ void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const 
         using W = long double;
         W qw[3] = {0, 0, 0};
         for (int n = 0; n < S.lay; ++n) {
-            qw[n] = pot == 3 ? l[n] / W(S.G3[n]) : k[n] / W(S.G1[n]) + (l[n] - k[n]) / W(S.G2[n]);
-            if (!up && n + 1 <= i - 1) qw[n] -= 1 / W(g);
-            if (up && n + 1 <= i) qw[n] += 1 / W(g);
+            qw[n] = pot == 3 ? l[n] * inv.g[2][n] : k[n] * inv.g[0][n] + (l[n] - k[n]) * inv.g[1][n];
+            if (!up && n + 1 <= i - 1) qw[n] -= inv.layer;
+            if (up && n + 1 <= i) qw[n] += inv.layer;
         }
         out.qw0.push_back(qw[0]);
         out.qw1.push_back(qw[1]);
@@ -192,7 +174,18 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
     static const ImageTerms none;
     const ImageTerms& A = nrm ? *nrm : none;
     const ImageTerms& B = tan ? *tan : none;
-    std::vector<int> level;
+    // The accepted terms in merged order, each with its key 2·group + deep: the terms are stored by
+    // level group (the terms of the extended-precision levels of the displacement field last in each
+    // group), in merged order within a key.
+    struct Kept {
+        const ImageTerm* t;
+        double cn, ct;
+        int key;
+    };
+    std::vector<Kept> kept;
+    kept.reserve(A.size() + B.size());
+    const int keys = 2 * std::max(Field.groups, 1);
+    std::vector<std::uint32_t> count(std::size_t(keys) + 1, 0);
     std::size_t ia = 0, ib = 0;
     while (ia < A.size() || ib < B.size()) {
         const bool takeA = ib >= B.size() || (ia < A.size() && ImageKey(A[ia]) <= ImageKey(B[ib]));
@@ -201,14 +194,33 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
         const double cn = takeA && Accepted(S, Field, A[ia], i, up) ? A[ia].value : 0.0;
         const double ct = takeB && Accepted(S, Field, B[ib], i, up) ? B[ib].value : 0.0;
         if (cn != 0.0 || ct != 0.0) {
-            Append(S, Field, out, t, cn, ct, i, up, pot, g);
             const bool deep = Field.shallowLevels > 0 && LevelOf(S, t) >= Field.shallowLevels;
-            level.push_back(2 * (Field.accelerate ? GroupOf(Field, t) : 0) + (deep ? 1 : 0));
+            const int key = 2 * (Field.accelerate ? GroupOf(Field, t) : 0) + (deep ? 1 : 0);
+            kept.push_back({&t, cn, ct, key});
+            ++count[std::size_t(key) + 1];
         }
         ia += takeA;
         ib += takeB;
     }
-    GroupByLevel(Field, out, level);
+    // Where each key starts, then the terms key by key (a counting sort keeps the merged order).
+    for (int k = 0; k < keys; ++k) count[std::size_t(k) + 1] += count[std::size_t(k)];
+    const std::size_t n = kept.size();
+    for (std::vector<double>* v : {&out.cn, &out.ct, &out.q0, &out.q1, &out.q2, &out.b}) v->reserve(n);
+    if (Field.shallowLevels > 0) {
+        for (std::vector<long double>* v : {&out.qw0, &out.qw1, &out.qw2, &out.bw}) v->reserve(n);
+        for (std::vector<double>* v : {&out.bwHi, &out.bwLo}) v->reserve(n);
+    }
+    const WideInverse inv(S, g);
+    for (int k = 0; k < keys; ++k)
+        if (count[std::size_t(k) + 1] > count[std::size_t(k)])
+            for (const Kept& a : kept)
+                if (a.key == k) Append(S, Field, out, *a.t, a.cn, a.ct, i, up, pot, g, inv);
+    out.levelStart.assign(std::size_t(Field.groups) + 1, std::uint32_t(n));
+    for (int m = 0; m < Field.groups; ++m) out.levelStart[m] = count[std::size_t(2 * m)];
+    if (Field.shallowLevels > 0) {
+        out.deepStart.assign(std::size_t(Field.groups), std::uint32_t(n));
+        for (int m = 0; m < Field.groups; ++m) out.deepStart[m] = count[std::size_t(2 * m + 1)];
+    }
 }
 
 const ImageTerms* RowOf(const ImageArray& a, int i, bool use) { return use && i < int(a.size()) ? &a[i] : nullptr; }
