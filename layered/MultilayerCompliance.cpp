@@ -87,7 +87,7 @@ const series::FieldSetup& SurfaceField(const Setup& st)
 // Whether a surface series is extrapolated over the round trips in the top coating, as the field's
 // displacements of two coatings are (three coatings sum theirs as they stand: the impact's energy
 // balance, to 1e-5, does not converge on their extrapolated derivatives).
-bool Extrapolated(const series::FieldSetup& F) { return F.lay == 2 && F.accelerate && F.trips >= 4; }
+bool Extrapolated(const series::FieldSetup& F) { return F.lay == 2 && F.accelerate; }
 
 // One coating's few surface terms cancel like its field series (amplitudes growing by two decades
 // per round trip against kernels losing digits at depth), and so do the deep levels of two
