@@ -3,6 +3,7 @@
 #include "Selectors.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace Parameter {
 
@@ -13,6 +14,12 @@ Model current;
 }
 
 Model& CurrentModel() { return current; }
+
+void SetPressures(Paramtyp& p)
+{
+    p.pm = p.ak != 0 ? p.Fn / (std::numbers::pi * p.ak * p.ak) : 0.0;
+    p.pmax = 1.5 * p.pm;
+}
 
 Paramtyp& Par = current.Par;
 Materialtyp3& Ind = current.Ind;

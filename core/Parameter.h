@@ -73,6 +73,10 @@ struct Paramtyp {
            free10 = 0;
 };
 
+/// The mean and peak (Hertz, 1.5 × mean) contact pressure of load case p from its force and contact
+/// radius; no contact, no pressure.
+void SetPressures(Paramtyp& p);
+
 /// One material (216 bytes in files).
 struct Materialtyp3 {
     char16_t Material[51] = {};  ///< zero-terminated name, at most 50 characters

@@ -175,8 +175,7 @@ void SetStandardParameter()
     Delta.R = (Pmax.R - Pmin.R) / (Points.nR - 1);
     Delta.F = (Pmax.F - Pmin.F) / (Points.nF - 1);
 
-    Par.pm = Par.Fn / (std::numbers::pi * Par.ak * Par.ak);
-    Par.pmax = 1.5 * Par.pm;
+    SetPressures(Par);
 
     Par.free3 = Par.free4 = Par.free5 = 0;
     aPos = TPosition{};

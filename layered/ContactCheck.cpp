@@ -110,8 +110,7 @@ ContactCheckResult CheckContact(const Setup& s, const Parameter::Paramtyp& par, 
             }
         }
     }
-    p.pm = p.ak != 0 ? p.Fn / (std::numbers::pi * p.ak * p.ak) : 0.0;
-    p.pmax = 1.5 * p.pm;
+    Parameter::SetPressures(p);
     return out;
 }
 
@@ -137,9 +136,7 @@ void CalcContactRadius(std::uint8_t& res)
         MakeCurrent(*r.setup);
         res = r.code;
     }
-    // Pressures; no contact, no pressure.
-    Par.pm = Par.ak != 0 ? Par.Fn / (std::numbers::pi * Par.ak * Par.ak) : 0.0;
-    Par.pmax = 1.5 * Par.pm;
+    SetPressures(Par);
     if (AutoRange) Calculations::SetAutoRange();
 }
 

@@ -210,11 +210,10 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
         for (std::vector<long double>* v : {&out.qw0, &out.qw1, &out.qw2, &out.bw}) v->reserve(n);
         for (std::vector<double>* v : {&out.bwHi, &out.bwLo}) v->reserve(n);
     }
+    std::vector<std::uint32_t> order(n), next(count.begin(), count.end() - 1);
+    for (std::size_t j = 0; j < n; ++j) order[next[std::size_t(kept[j].key)]++] = std::uint32_t(j);
     const WideInverse inv(S, g);
-    for (int k = 0; k < keys; ++k)
-        if (count[std::size_t(k) + 1] > count[std::size_t(k)])
-            for (const Kept& a : kept)
-                if (a.key == k) Append(S, Field, out, *a.t, a.cn, a.ct, i, up, pot, g, inv);
+    for (const std::uint32_t j : order) Append(S, Field, out, *kept[j].t, kept[j].cn, kept[j].ct, i, up, pot, g, inv);
     out.levelStart.assign(std::size_t(Field.groups) + 1, std::uint32_t(n));
     for (int m = 0; m < Field.groups; ++m) out.levelStart[m] = count[std::size_t(2 * m)];
     if (Field.shallowLevels > 0) {

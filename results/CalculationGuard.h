@@ -35,18 +35,4 @@ private:
     bool owner_;
 };
 
-/// Sets a value for a scope and restores the previous one (never forces it afterwards).
-template <class T>
-class ScopedValue {
-public:
-    ScopedValue(T& ref, T value) : ref_(ref), old_(std::exchange(ref, std::move(value))) {}
-    ScopedValue(const ScopedValue&) = delete;
-    ScopedValue& operator=(const ScopedValue&) = delete;
-    ~ScopedValue() { ref_ = std::move(old_); }
-
-private:
-    T& ref_;
-    T old_;
-};
-
 }  // namespace Results

@@ -33,9 +33,6 @@ std::function<void()> TGraphForm::ensureTable;
 
 namespace {
 
-double LengthFactor() { return LengthFak[std::min<std::size_t>(BasicUnits.iLength, LengthFak.size() - 1)]; }
-double AngleFactor() { return AngleFak[std::min<std::size_t>(BasicUnits.iAngle, AngleFak.size() - 1)]; }
-
 // Factors of a map's first and second plane coordinate: angles run in FZ (first) and RF (second).
 double FirstFactor(double bfak, double bfak2, Tschnitt plane) { return plane == FZ ? bfak2 : bfak; }
 double SecondFactor(double bfak, double bfak2, Tschnitt plane) { return plane == RF ? bfak2 : bfak; }
@@ -278,10 +275,10 @@ double* TGraphForm::positionField(TRealEdit* edit, double& factor)
 {
     // The edits show display units; the model keeps µm and rad (R and F in cylindrical coordinates).
     const bool cyl = KoordinateType == koZyl;
-    factor = LengthFactor();
+    factor = UnitFactor(utLength, BasicUnits.iLength);
     if (edit == XPosRealEdit) return cyl ? &aPos.R : &aPos.X;
     if (edit == YPosRealEdit) {
-        if (cyl) factor = AngleFactor();
+        if (cyl) factor = UnitFactor(utAngle, BasicUnits.iAngle);
         return cyl ? &aPos.F : &aPos.Y;
     }
     return &aPos.Z;
@@ -426,7 +423,7 @@ void TGraphForm::CursorToolChange(double x, double y)
     const bool contour = GraphMode == 1;
     const bool cyl = KoordinateType == koZyl;
     // Chart values and edits hold display units; the table takes µm and rad.
-    const double lf = LengthFactor(), af = AngleFactor();
+    const double lf = UnitFactor(utLength, BasicUnits.iLength), af = UnitFactor(utAngle, BasicUnits.iAngle);
     double xi = x, yi = y;
     if (contour) {
         const double fx = FirstFactor(bfak, bfak2, schnitt), fy = SecondFactor(bfak, bfak2, schnitt);

@@ -2,6 +2,7 @@
 
 #include "CalculationGuard.h"
 #include "LayerExtrema.h"
+#include "RessourceStringUnit.h"
 #include "SingleData.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@ struct TGraphForm::ExtremaSearch {
     std::optional<Results::CalculationGuard> guard;
     std::thread worker;
     QMetaObject::Connection stop;
+    bool noContact = false;  ///< the contact search of the field failed (not cancelled): nothing was refined
 
     ~ExtremaSearch()
     {
@@ -47,6 +49,7 @@ struct TGraphForm::ExtremaSearch {
         const Results::FieldSource source = Results::MakeFieldSource(model, feedback.get());
         if (!source.status.ok() || !source.factory) {
             status = source.status.ok() ? Tensoria::Status::Failure(Tensoria::StatusCode::BadInput) : source.status;
+            noContact = !source.status.ok() && source.status.code != Tensoria::StatusCode::Cancelled;
             return;
         }
         LayerExtrema::Control control;
@@ -128,8 +131,14 @@ void TGraphForm::finishExtrema()
     if (s->worker.joinable()) s->worker.join();
     disconnect(s->stop);
     if (observer_) observer_->end();
-    // A cancelled search keeps what it refined: each extremum only moves to a better point.
-    if (s->status.code != Tensoria::StatusCode::BadInput) {
+    // A cancelled search, or one whose climbs reached their evaluation cap, keeps what it refined:
+    // each extremum only moves to a better point. Without a contact nothing was searched: say so.
+    if (s->noContact) {
+        Message(this,
+                RessourceStringUnit::AllResults_a + QStringLiteral(": ") +
+                    QString::fromLatin1(Tensoria::ToString(s->status.code).data()),
+                true);
+    } else if (s->status.code != Tensoria::StatusCode::BadInput) {
         layers = s->rec;
         extremaFound_ = true;
         markExtrema();

@@ -281,10 +281,7 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c)
     // full load and the series order it was computed with.
     if (finished && !queued_) {
         Par.ak = c.akFull;
-        if (c.akFull > 0) {  // the mean and peak pressure at full load, as the status bar shows them
-            Par.pm = m.Par.Fn / (std::numbers::pi * c.akFull * c.akFull);
-            Par.pmax = 1.5 * Par.pm;
-        }
+        SetPressures(Par);  // at full load, as the status bar shows them
         const bool orderChanged = c.accuracy != accuracy;
         accuracy = std::uint8_t(c.accuracy);
         emit loadCaseChanged();

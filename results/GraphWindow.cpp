@@ -53,8 +53,8 @@ namespace {
 
 QString LengthUnitText() { return LengthUnit[std::min<std::size_t>(BasicUnits.iLength, LengthUnit.size() - 1)]; }
 QString AngleUnitText() { return AngleUnit[std::min<std::size_t>(BasicUnits.iAngle, AngleUnit.size() - 1)]; }
-double LengthFactor() { return LengthFak[std::min<std::size_t>(BasicUnits.iLength, LengthFak.size() - 1)]; }
-double AngleFactor() { return AngleFak[std::min<std::size_t>(BasicUnits.iAngle, AngleFak.size() - 1)]; }
+double LengthFactor() { return UnitFactor(utLength, BasicUnits.iLength); }
+double AngleFactor() { return UnitFactor(utAngle, BasicUnits.iAngle); }
 
 }  // namespace
 

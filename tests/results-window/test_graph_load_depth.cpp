@@ -223,13 +223,14 @@ private slots:
             QVERIFY2(std::fabs(s->x[i] - HertzDepth(s->y[i])) < 1e-6, qPrintable(QString::number(i)));
         }
         const double Er = ReducedModulus(Es), a = std::cbrt(0.75 * F0 * R0 / Er), hmax = a * a / R0;
-        QVERIFY(std::fabs(w.St - 1303.27) < 0.01);
+        // Hertz: F = (4/3)·Er·√R·h^1.5, so the unloading stiffness is 1.5·F/h, the work 0.4·F·h.
+        QVERIFY2(std::fabs(w.St / (1.5 * F0 / hmax) - 1) < 1e-5, qPrintable(QString::number(w.St)));
         QVERIFY(std::fabs(w.mm - 1.5) < 1e-6);
-        QVERIFY(std::fabs(w.Ec - 192.078) < 1e-3);
+        QVERIFY2(std::fabs(w.Ec / Er - 1) < 1e-5, qPrintable(QString::number(w.Ec)));
         QVERIFY(std::fabs(w.hr - hmax / 3) < 1e-6);
-        QVERIFY(std::fabs(w.We - 4.60382) < 1e-5);
+        QVERIFY2(std::fabs(w.We / (0.4 * F0 * hmax) - 1) < 1e-5, qPrintable(QString::number(w.We)));
         // The contact radius at full load goes back to the model and the main window's field.
-        QVERIFY(std::fabs(Par.ak - 3.39256) < 1e-5);
+        QVERIFY(std::fabs(Par.ak / a - 1) < 1e-6);
         QCOMPARE(Par.Fn, F0);
         QVERIFY(std::fabs(Par.pm - F0 / (3.141592653589793 * a * a)) < 1e-6);
         QCOMPARE(load.count(), 1);

@@ -135,6 +135,7 @@ TEST(NumberFormat, GroupThousandsTable)
         {"-123", '.', ',', "-123"},                 {"999.5", '.', ',', "999.5"},
         {"1000,25", ',', '.', "1.000,25"},          {"1000.25", '.', '.', "1000.25"},
         {"1.5E+0003", '.', ',', "1.5E+0003"},       {"", '.', ',', ""},
+        {"123456E+3", '.', ',', "123456E+3"},       {"INF", '.', ',', "INF"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumberFormat::GroupThousands(QString::fromLatin1(c.in), QChar::fromLatin1(c.decimal),
