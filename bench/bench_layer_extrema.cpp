@@ -32,7 +32,7 @@ Parameter::Model Coated()
 using Value = std::function<double(double x, double z)>;
 void Sample(const Parameter::Model& m, int nx, int nz, bool map, const Value& v, LayerExtrema::Record& rec)
 {
-    rec.Reset(m.schichten + 1);
+    rec.reset(m.schichten);
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j) {
             const double x = map ? m.Pmin.X + (m.Pmax.X - m.Pmin.X) * i / (nx - 1) : 0;

@@ -103,6 +103,13 @@ void LayerExtremes::reset(int coatings)
     pmaxY.assign(n, 0);
 }
 
+bool LayerExtremes::present(int k) const
+{
+    const std::size_t i = std::size_t(k);
+    return k >= 0 && i < vmax.size() && i < vmin.size() && i < pminX.size() && i < pmaxX.size() && i < pminY.size() &&
+           i < pmaxY.size() && vmax[i] > -9.99e31;  // reset leaves -1e32
+}
+
 void LayerExtremes::add(std::span<const double> hh, double d, double v, double p1, double p2)
 {
     for (int k = int(vmax.size()) - 1; k >= 0; --k) {

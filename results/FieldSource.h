@@ -39,6 +39,8 @@ struct LayerExtremes {
     std::vector<double> vmin, vmax, pminX, pminY, pmaxX, pmaxY;
     /// coatings + 1 entries: values 1e32 / -1e32, positions 0.
     void reset(int coatings);
+    /// Layer k lies in the record and a pass reached it; indices beyond the record are absent.
+    bool present(int k) const;
     /// Counts value v at depth d (µm) with positions (p1, p2) for the layer holding d: a point on an
     /// interface belongs to the layer below, one within 1e-8 above an interface or the surface to none.
     void add(std::span<const double> hh, double d, double v, double p1, double p2);

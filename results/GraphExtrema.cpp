@@ -16,17 +16,6 @@
 
 using namespace Parameter;
 
-namespace {
-
-LayerExtrema::Record ToRecord(const Results::LayerExtremes& l)
-{
-    LayerExtrema::Record r;
-    static_cast<Results::LayerExtremes&>(r) = l;
-    return r;
-}
-
-}  // namespace
-
 /// A search in the background: the pass's snapshot, the record it refines and its own guard.
 struct TGraphForm::ExtremaSearch {
     Parameter::Model model;
@@ -87,9 +76,9 @@ void TGraphForm::ExtremaButtonClick()
 {
     // Only the graph of the last pass, as it is shown, has a record to refine.
     if (search_ || !pass_ || pass_->GraphMode != GraphMode || pass_->schnitt != schnitt || GraphMode > 2) return;
-    LayerExtrema::Record rec = ToRecord(layers);
+    LayerExtrema::Record rec = layers;
     bool any = false;
-    for (int k = 0; k <= pass_->schichten; ++k) any = any || rec.Present(k);
+    for (int k = 0; k <= pass_->schichten; ++k) any = any || rec.present(k);
     if (!any) return;
     Results::CalculationGuard guard(running_);
     if (!guard.owns()) return;
@@ -156,7 +145,7 @@ void TGraphForm::finishExtrema()
 void TGraphForm::markExtrema()
 {
     const Parameter::Model& m = *pass_;
-    const LayerExtrema::Record rec = ToRecord(layers);
+    const LayerExtrema::Record rec = layers;
     const Results::ChartScale& sc = passScale_;
     auto value = [&](double v) { return sc.shown(v); };
     const int mode = m.GraphMode;
@@ -172,7 +161,7 @@ void TGraphForm::markExtrema()
             const bool depth = m.schnitt == XY || m.schnitt == RF;
             const double f = m.schnitt == FZ ? sc.bfak2 : sc.bfak;
             for (int k = 0; k <= m.schichten; ++k) {
-                if (!rec.Present(k)) continue;
+                if (!rec.present(k)) continue;
                 minima->add(rec.pminX[k] * f, value(rec.vmin[k]));
                 maxima->add(rec.pmaxX[k] * f, value(rec.vmax[k]));
                 if (!depth) break;
@@ -180,7 +169,7 @@ void TGraphForm::markExtrema()
         } else {
             const double fx = m.schnitt == FZ ? sc.bfak2 : sc.bfak, fy = m.schnitt == RF ? sc.bfak2 : sc.bfak;
             for (int k = m.schichten; k >= 0; --k) {
-                if (!rec.Present(k)) continue;
+                if (!rec.present(k)) continue;
                 minima->add(rec.pminX[k] * fx, rec.pminY[k] * fy);
                 maxima->add(rec.pmaxX[k] * fx, rec.pmaxY[k] * fy);
                 for (const bool max : {true, false}) {
@@ -218,7 +207,7 @@ void TGraphForm::TableButtonClick()
 {
     if (!extremaFound_ || !pass_ || running_) return;
     // Rows from the refined record at internal positions (µm, rad), whatever the display units.
-    const std::vector<LayerExtrema::Point> rows = LayerExtrema::ExtremaRows(*pass_, ToRecord(layers));
+    const std::vector<LayerExtrema::Point> rows = LayerExtrema::ExtremaRows(*pass_, layers);
     if (rows.empty()) return;
     TSingleDataForm* table = resultTable();
     for (const LayerExtrema::Point& p : rows)

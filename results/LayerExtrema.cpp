@@ -17,7 +17,6 @@ using Parameter::Tschnitt;
 
 namespace {
 
-constexpr double kAbsent = -9.99e31;
 
 bool Better(double candidate, double best, bool max) { return max ? candidate > best : candidate < best; }
 
@@ -102,24 +101,6 @@ Point FromCartesian(double x, double y, double z) { return {std::hypot(x, y), z,
 
 }  // namespace
 
-void Record::Reset(int layers)
-{
-    const std::size_t n = std::size_t(std::max(layers, 0));
-    pminX.assign(n, 0);
-    pmaxX.assign(n, 0);
-    pminY.assign(n, 0);
-    pmaxY.assign(n, 0);
-    vmin.assign(n, 1e32);
-    vmax.assign(n, -1e32);
-}
-
-bool Record::Present(int k) const
-{
-    const std::size_t i = std::size_t(k);
-    return k >= 0 && i < vmax.size() && i < vmin.size() && i < pminX.size() && i < pmaxX.size() && i < pminY.size() &&
-           i < pmaxY.size() && vmax[i] > kAbsent;
-}
-
 void LinePoint(const Model& m, double u, double& r, double& z, double& f)
 {
     const Parameter::TPosition& a = m.aPos;
@@ -151,10 +132,10 @@ Tensoria::Status RefineLine(const Model& m, const LineValue& value, Record& rec,
     std::vector<int> layers;
     if (DepthLine(m.schnitt)) {
         for (int k = 0; k <= m.schichten; ++k)
-            if (rec.Present(k)) layers.push_back(k);
+            if (rec.present(k)) layers.push_back(k);
     } else {
         for (int k = 0; k <= m.schichten; ++k)
-            if (rec.Present(k)) {
+            if (rec.present(k)) {
                 layers.push_back(k);
                 break;
             }
@@ -204,7 +185,7 @@ Tensoria::Status RefineMap(const Model& m, const FindMinMax::PointEvaluator& eva
     const double qLo = Coordinate(m.Pmin, ax.q), qHi = Coordinate(m.Pmax, ax.q);
     std::vector<int> layers;
     for (int k = m.schichten; k >= 0; --k)
-        if (rec.Present(k)) layers.push_back(k);
+        if (rec.present(k)) layers.push_back(k);
     if (layers.empty() || !eval || !(pLo < pHi)) return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
 
     // The searches of all layers are independent: run them side by side, then take each result
@@ -284,7 +265,7 @@ std::vector<Point> ExtremaRows(const Model& m, const Record& rec)
     };
     if (m.GraphMode == 0) {
         for (int k = 0; k <= m.schichten; ++k) {
-            if (!rec.Present(k)) continue;
+            if (!rec.present(k)) continue;
             rows.push_back(linePoint(rec.pmaxX[k]));
             rows.push_back(linePoint(rec.pminX[k]));
             if (!DepthLine(m.schnitt)) break;
@@ -305,7 +286,7 @@ std::vector<Point> ExtremaRows(const Model& m, const Record& rec)
         return {};
     };
     for (int k = m.schichten; k >= 0; --k) {
-        if (!rec.Present(k)) continue;
+        if (!rec.present(k)) continue;
         rows.push_back(planePoint(rec.pmaxX[k], rec.pmaxY[k]));
         rows.push_back(planePoint(rec.pminX[k], rec.pminY[k]));
     }

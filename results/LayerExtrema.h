@@ -16,14 +16,7 @@
 namespace LayerExtrema {
 
 /// Sampled or refined extrema per material index 0 (substrate) .. schichten (top coating).
-struct Record : Results::LayerExtremes {
-
-    /// Sizes to `layers` entries: positions 0, vmin 1e32, vmax −1e32 (no layer present).
-    void Reset(int layers);
-    int Layers() const { return int(vmax.size()); }
-    /// Layer k lies in the record and the pass reached it; indices beyond the record are absent.
-    bool Present(int k) const;
-};
+using Record = Results::LayerExtremes;
 
 /// The quantity at line coordinate u.
 using LineValue = std::function<double(double u)>;

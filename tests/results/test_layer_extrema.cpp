@@ -23,7 +23,7 @@ namespace {
 // What a line pass records: the smallest and largest sampled value per layer with positions.
 void SampleLine(const Parameter::Model& m, const LineValue& f, double lo, double hi, Record& rec)
 {
-    rec.Reset(m.schichten + 1);
+    rec.reset(m.schichten);
     for (int i = 0; i < m.LinePoints; ++i) {
         const double u = lo + (hi - lo) * i / (m.LinePoints - 1);
         int k = 0;
@@ -195,7 +195,7 @@ TEST(LayerExtrema, HertzVonMisesPeakOnTheAxisLineAndOnAMap)
     m.GraphMode = 1;
     m.schnitt = Parameter::XZ;
     m.Pmin.X = -2 * a, m.Pmax.X = 2 * a, m.Pmin.Z = 0, m.Pmax.Z = 2 * a;
-    rec.Reset(1);
+    rec.reset(0);
     for (int i = 0; i <= 20; ++i)
         for (int j = 0; j <= 20; ++j) {
             const double x = m.Pmin.X + i * 0.2 * a, z = 0.01 + j * 0.1 * a;
@@ -243,7 +243,7 @@ TEST(LayerExtrema, MapSearchUsesTheQuantityShown)
     EXPECT_GT(std::fabs(shown(r, z, 0) - hertz.Value(1, 3, r, z, 0, false)), 0.01 * p0);
 
     Record rec;
-    rec.Reset(1);
+    rec.reset(0);
     for (int i = 0; i <= 10; ++i)
         for (int j = 0; j <= 10; ++j) {
             const double x = i * 0.2 * a, y = 0.01 + j * 0.2 * a, v = shown(x, y, 0);
@@ -272,7 +272,7 @@ TEST(LayerExtrema, SearchesAreBoundedAndCancellable)
                   m, [](double, double, double) { return 0.0; }, empty)
                   .code,
               Tensoria::StatusCode::BadInput);
-    empty.Reset(1);
+    empty.reset(0);
     EXPECT_EQ(RefineLine(m, f, empty).code, Tensoria::StatusCode::BadInput);  // no layer reached
 
     Record rec;
@@ -296,7 +296,7 @@ TEST(LayerExtrema, SearchesAreBoundedAndCancellable)
     limited.feedback = &budget;
     m.GraphMode = 1;
     m.Pmin.Z = 0, m.Pmax.Z = 5;
-    rec.Reset(1);
+    rec.reset(0);
     rec.vmax[0] = 1, rec.pmaxX[0] = 5, rec.pmaxY[0] = 1;
     rec.vmin[0] = 0, rec.pminX[0] = 5, rec.pminY[0] = 1;
     m.Par.ak = 3;
@@ -309,7 +309,7 @@ TEST(LayerExtrema, SearchesAreBoundedAndCancellable)
 TEST(LayerExtrema, RowsTakeTheRefinedRecordInMicrometresAndRadians)
 {
     Record rec;
-    rec.Reset(3);
+    rec.reset(2);
     for (int k = 0; k < 3; ++k) {
         rec.pmaxX[k] = 1 + k, rec.pmaxY[k] = 0.5 + k, rec.vmax[k] = 10 + k;
         rec.pminX[k] = -1 - k, rec.pminY[k] = 0.25 + k, rec.vmin[k] = -10 - k;
