@@ -87,14 +87,15 @@ void BM_VerticalMap(benchmark::State& state)
     Parameter::Model m = Coated();
     m.schnitt = Parameter::XZ;
     m.GraphMode = 1;
-    const FindMinMax::PointEvaluator eval = Results::PerThreadEvaluator(Results::MakeFieldSource(m).factory);
+    const Results::EvaluatorFactory factory = Results::MakeFieldSource(m).factory;
+    const FindMinMax::PointEvaluator eval = factory();
     LayerExtrema::Record sampled;
     Sample(
         m, 21, 21, true, [&](double x, double z) { return eval(std::fabs(x), z, x < 0 ? std::numbers::pi : 0); },
         sampled);
     for (auto _ : state) {
         LayerExtrema::Record rec = sampled;
-        const Tensoria::Status st = LayerExtrema::RefineMap(m, eval, rec);
+        const Tensoria::Status st = LayerExtrema::RefineMap(m, factory, rec);
         state.counters["evaluations"] = st.iterations;
         state.counters["converged"] = st.ok();
     }
@@ -103,7 +104,7 @@ void BM_VerticalMap(benchmark::State& state)
         LayerExtrema::Record one = sampled;
         for (int j = 0; j <= m.schichten; ++j)
             if (j != k) one.vmax[std::size_t(j)] = -1e32;
-        const Tensoria::Status st = LayerExtrema::RefineMap(m, eval, one);
+        const Tensoria::Status st = LayerExtrema::RefineMap(m, factory, one);
         const std::string layer = "layer" + std::to_string(k);
         state.counters[layer + "_evaluations"] = st.iterations;
         state.counters[layer + "_converged"] = st.ok();

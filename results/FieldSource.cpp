@@ -147,18 +147,4 @@ ChartScale MakeChartScale(const Parameter::Model& m, const Parameter::Paramtyp& 
     return c;
 }
 
-PointEvaluator PerThreadEvaluator(EvaluatorFactory factory)
-{
-    auto owner = std::make_shared<int>(0);
-    return [factory = std::move(factory), owner](double r, double z, double f) {
-        thread_local std::weak_ptr<int> made;
-        thread_local PointEvaluator eval;
-        if (made.lock() != owner) {
-            eval = factory();
-            made = owner;
-        }
-        return eval(r, z, f);
-    };
-}
-
 }  // namespace Results

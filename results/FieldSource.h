@@ -30,10 +30,6 @@ struct FieldSource {
 /// field give evaluators of 0.
 FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedback = nullptr);
 
-/// An evaluator that threads may share: each thread calling it uses an evaluator of its own from
-/// factory (the evaluators keep scratch), made at its first call.
-PointEvaluator PerThreadEvaluator(EvaluatorFactory factory);
-
 /// Extremes of each material (index 0 substrate .. coatings) and where they lie (internal units).
 struct LayerExtremes {
     std::vector<double> vmin, vmax, pminX, pminY, pmaxX, pmaxY;

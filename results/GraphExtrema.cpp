@@ -47,7 +47,7 @@ struct TGraphForm::ExtremaSearch {
             status =
                 LayerExtrema::RefineLine(model, LayerExtrema::LineEvaluator(model, source.factory()), rec, control);
         else
-            status = LayerExtrema::RefineMap(model, Results::PerThreadEvaluator(source.factory), rec, control);
+            status = LayerExtrema::RefineMap(model, source.factory, rec, control);
     }
 };
 

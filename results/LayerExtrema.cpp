@@ -162,6 +162,12 @@ Tensoria::Status RefineLine(const Model& m, const LineValue& value, Record& rec,
 
 Tensoria::Status RefineMap(const Model& m, const FindMinMax::PointEvaluator& eval, Record& rec, const Control& c)
 {
+    if (!eval) return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+    return RefineMap(m, Results::EvaluatorFactory([&eval] { return eval; }), rec, c);
+}
+
+Tensoria::Status RefineMap(const Model& m, const Results::EvaluatorFactory& factory, Record& rec, const Control& c)
+{
     using namespace Parameter;
     // Plane coordinates p, q (axis indices) and the constant third coordinate.
     struct PlaneAxes {
@@ -186,7 +192,7 @@ Tensoria::Status RefineMap(const Model& m, const FindMinMax::PointEvaluator& eva
     std::vector<int> layers;
     for (int k = m.schichten; k >= 0; --k)
         if (rec.present(k)) layers.push_back(k);
-    if (layers.empty() || !eval || !(pLo < pHi)) return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+    if (layers.empty() || !factory || !(pLo < pHi)) return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
 
     // The searches of all layers are independent: run them side by side, then take each result
     // where it improves on the sampled extremum.
@@ -230,6 +236,7 @@ Tensoria::Status RefineMap(const Model& m, const FindMinMax::PointEvaluator& eva
                 return !c.feedback->isCanceled();
             };
         }
+        const FindMinMax::PointEvaluator eval = factory();  // one per search: searches run side by side
         r.status = FindMinMax::FindMinimum(eval, s, rect, r.max, constant, r.x, r.y, r.value, r.evaluations, sc);
         if (c.feedback && r.evaluations > reported) c.feedback->addEvaluations(r.evaluations - reported);
     };

@@ -46,6 +46,9 @@ Tensoria::Status RefineLine(const Parameter::Model& m, const LineValue& value, R
 /// budget (its best point is still taken), Cancelled through the feedback.
 Tensoria::Status RefineMap(const Parameter::Model& m, const FindMinMax::PointEvaluator& eval, Record& rec,
                            const Control& c = {});
+/// The same with one evaluator of `factory` per search (evaluators that keep per-call state).
+Tensoria::Status RefineMap(const Parameter::Model& m, const Results::EvaluatorFactory& factory, Record& rec,
+                           const Control& c = {});
 
 /// A point of the single-point table: radius, depth (µm) and angle (rad).
 struct Point {

@@ -233,7 +233,7 @@ TEST(LayerExtrema, MapSearchUsesTheQuantityShown)
     ASSERT_TRUE(source.status.ok());
     EXPECT_NEAR(source.par.ak, a, 1e-6 * a);
     m.Par = source.par;  // the pass's snapshot holds the contact it found
-    const FindMinMax::PointEvaluator shown = Results::PerThreadEvaluator(source.factory);
+    const FindMinMax::PointEvaluator shown = source.factory();
     // Deviatoric σzz = σzz − (σrr + σθθ + σzz)/3, from the full components.
     const double r = 0.4 * a, z = 0.3 * a;
     const double dev =
@@ -252,7 +252,7 @@ TEST(LayerExtrema, MapSearchUsesTheQuantityShown)
         }
     const double mapMax = rec.vmax[0];
     const Record sampled = rec;
-    ASSERT_GT(RefineMap(m, shown, rec).iterations, 0);
+    ASSERT_GT(RefineMap(m, source.factory, rec).iterations, 0);
     EXPECT_GE(rec.vmax[0], mapMax);
     // The same search straight on the deviatoric field.
     const double d = 2 * a / 100;
