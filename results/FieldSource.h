@@ -51,6 +51,17 @@ struct ChartScale {
     double unitFak = 1;       ///< display factor of values when not normalised
     double shown(double v) const { return normalized ? v / nfak : v * unitFak; }
 };
+/// Factors of a map's first and second plane coordinate from the length and angle factors: angles
+/// run in FZ (first) and RF (second).
+inline double FirstPlaneFactor(double bfak, double bfak2, Parameter::Tschnitt plane)
+{
+    return plane == Parameter::FZ ? bfak2 : bfak;
+}
+inline double SecondPlaneFactor(double bfak, double bfak2, Parameter::Tschnitt plane)
+{
+    return plane == Parameter::RF ? bfak2 : bfak;
+}
+
 /// The scale of a graph of model m with load case par. Normalising needs a contact radius and a
 /// normal force above 0; without them the graph is drawn unnormalised. unitFak: display factor of
 /// the quantity (Parameter::UnitFak); keepLengths: FZ maps keep their display length factor.

@@ -31,14 +31,6 @@ using namespace Parameter;
 
 std::function<void()> TGraphForm::ensureTable;
 
-namespace {
-
-// Factors of a map's first and second plane coordinate: angles run in FZ (first) and RF (second).
-double FirstFactor(double bfak, double bfak2, Tschnitt plane) { return plane == FZ ? bfak2 : bfak; }
-double SecondFactor(double bfak, double bfak2, Tschnitt plane) { return plane == RF ? bfak2 : bfak; }
-
-}  // namespace
-
 void TGraphForm::buildControls(QWidget* side, QVBoxLayout* col)
 {
     auto* boxes = side->findChild<QWidget*>(QStringLiteral("Panel5"));
@@ -191,8 +183,8 @@ void TGraphForm::FillLimitSeries()
         } else if (m.GraphMode == 2) {
             const Results::Series* s = c.find(QStringLiteral("SurfaceSeries"));
             if (!s || s->grid.nx() < 2 || s->grid.nz() < 2) return;
-            const double fx = FirstFactor(passScale_.bfak, passScale_.bfak2, m.schnitt);
-            const double fz = SecondFactor(passScale_.bfak, passScale_.bfak2, m.schnitt);
+            const double fx = Results::FirstPlaneFactor(passScale_.bfak, passScale_.bfak2, m.schnitt);
+            const double fz = Results::SecondPlaneFactor(passScale_.bfak, passScale_.bfak2, m.schnitt);
             const auto [x1, x2] = std::minmax_element(s->grid.x.begin(), s->grid.x.end());
             const auto [z1, z2] = std::minmax_element(s->grid.z.begin(), s->grid.z.end());
             scale.position = passScale_.bfak;
@@ -426,7 +418,7 @@ void TGraphForm::CursorToolChange(double x, double y)
     const double lf = UnitFactor(utLength, BasicUnits.iLength), af = UnitFactor(utAngle, BasicUnits.iAngle);
     double xi = x, yi = y;
     if (contour) {
-        const double fx = FirstFactor(bfak, bfak2, schnitt), fy = SecondFactor(bfak, bfak2, schnitt);
+        const double fx = Results::FirstPlaneFactor(bfak, bfak2, schnitt), fy = Results::SecondPlaneFactor(bfak, bfak2, schnitt);
         xi = fx != 0 ? x / fx : x;
         yi = fy != 0 ? y / fy : y;
     } else {

@@ -159,7 +159,7 @@ void TGraphForm::markExtrema()
         if (mode == 0) {
             // Lateral lines refine their one layer, depth lines every layer from the substrate up.
             const bool depth = m.schnitt == XY || m.schnitt == RF;
-            const double f = m.schnitt == FZ ? sc.bfak2 : sc.bfak;
+            const double f = Results::FirstPlaneFactor(sc.bfak, sc.bfak2, m.schnitt);
             for (int k = 0; k <= m.schichten; ++k) {
                 if (!rec.present(k)) continue;
                 minima->add(rec.pminX[k] * f, value(rec.vmin[k]));
@@ -167,7 +167,8 @@ void TGraphForm::markExtrema()
                 if (!depth) break;
             }
         } else {
-            const double fx = m.schnitt == FZ ? sc.bfak2 : sc.bfak, fy = m.schnitt == RF ? sc.bfak2 : sc.bfak;
+            const double fx = Results::FirstPlaneFactor(sc.bfak, sc.bfak2, m.schnitt),
+                         fy = Results::SecondPlaneFactor(sc.bfak, sc.bfak2, m.schnitt);
             for (int k = m.schichten; k >= 0; --k) {
                 if (!rec.present(k)) continue;
                 minima->add(rec.pminX[k] * fx, rec.pminY[k] * fy);

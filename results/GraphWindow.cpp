@@ -543,9 +543,8 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
     bfak2 = scale.bfak2;
     nfak = scale.normalized ? scale.nfak : 1;
     shownNormalized_ = scale.normalized;
-    // Factors of the outer and inner coordinates: angles run in FZ (outer) and RF (inner).
-    const double fo = m.schnitt == FZ ? bfak2 : bfak;
-    const double fi = m.schnitt == RF ? bfak2 : bfak;
+    const double fo = Results::FirstPlaneFactor(bfak, bfak2, m.schnitt);
+    const double fi = Results::SecondPlaneFactor(bfak, bfak2, m.schnitt);
     smin = r.smin;
     smax = r.smax;
     average = r.average;
