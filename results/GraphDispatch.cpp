@@ -105,15 +105,10 @@ void TGraphForm::SetTitleAndFooter()
 
 void TGraphForm::writeTitleAndFooter(Results::ChartModel& c, const Parameter::Model& m, bool normalized) const
 {
-    if (m.GraphMode == 3) {
-        c.title.lines = QStringList{Arrangement, R::GraphWindow_Fdgraph};
-        if (normalized) c.title.lines[1] += R::GraphWindow_normalized;
-    } else {
-        Parameter::Model shown = m;
-        shown.Normalized = normalized;
-        c.title.lines = Results::GraphTitleLines(shown, Arrangement,
-                                                 m.stress < StressName.size() ? StressName[m.stress] : QString());
-    }
+    const QString quantity = m.GraphMode == 3                 ? R::GraphWindow_Fdgraph
+                             : m.stress < StressName.size() ? StressName[m.stress]
+                                                            : QString();
+    c.title.lines = Results::GraphTitleLines(Arrangement, quantity, normalized);
     c.title.visible = WithTitle->isChecked();
     c.foot.lines = Results::GraphFooterLines(m);
     c.foot.visible = FooterCheckBox->isChecked();
@@ -161,12 +156,11 @@ bool TGraphForm::startDepthRun(Results::CalculationGuard& guard, RunKind kind, P
     return true;
 }
 
-void TGraphForm::startRun(Results::CalculationGuard& guard, std::unique_ptr<Outcome> out)
+std::function<void(double)> TGraphForm::barProgress()
 {
-    feedback_ = std::make_shared<Tensoria::Feedback>();
     QPointer<QProgressBar> bar = ProgressBar;
     auto lastShown = std::make_shared<std::atomic<std::int64_t>>(0);
-    feedback_->onProgress = [bar, lastShown](double p) {
+    return [bar, lastShown](double p) {
         // Every value shown repaints the bar at once: ten a second are enough (and the last).
         const std::int64_t now =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -180,6 +174,12 @@ void TGraphForm::startRun(Results::CalculationGuard& guard, std::unique_ptr<Outc
             },
             Qt::QueuedConnection);
     };
+}
+
+void TGraphForm::startRun(Results::CalculationGuard& guard, std::unique_ptr<Outcome> out)
+{
+    feedback_ = std::make_shared<Tensoria::Feedback>();
+    feedback_->onProgress = barProgress();
     run_.emplace(std::move(guard));  // the run owns the flag until it has been drawn
     setRunning(true);
     if (out->kind == RunKind::Fit) ProgressBar->setRange(0, 0);  // a search: busy, without a share done

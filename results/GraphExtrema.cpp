@@ -87,15 +87,7 @@ void TGraphForm::ExtremaButtonClick()
     search->model = *pass_;
     search->rec = std::move(rec);
     search->guard.emplace(std::move(guard));
-    QPointer<QProgressBar> bar = ProgressBar;
-    search->feedback->onProgress = [bar](double p) {
-        QMetaObject::invokeMethod(
-            bar,
-            [bar, p] {
-                if (bar) bar->setValue(int(p));
-            },
-            Qt::QueuedConnection);
-    };
+    search->feedback->onProgress = barProgress();
     search_ = search;
     setRunning(true);
     if (observer_) observer_->begin(*search->feedback);

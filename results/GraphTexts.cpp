@@ -26,9 +26,9 @@ QString Name(const Model& m, int k)
 
 }  // namespace
 
-QStringList GraphTitleLines(const Model& m, const QString& arrangement, const QString& quantity)
+QStringList GraphTitleLines(const QString& arrangement, const QString& quantity, bool normalized)
 {
-    return {arrangement, m.Normalized ? quantity + R::GraphWindow_normalized : quantity};
+    return {arrangement, normalized ? quantity + R::GraphWindow_normalized : quantity};
 }
 
 QStringList GraphFooterLines(const Model& m)

@@ -12,8 +12,8 @@
 
 namespace Results {
 
-/// Title lines: the arrangement and the quantity's name (with the normalised suffix).
-QStringList GraphTitleLines(const Parameter::Model& m, const QString& arrangement, const QString& quantity);
+/// Title lines: the arrangement and the quantity's name (with the suffix of a normalised graph).
+QStringList GraphTitleLines(const QString& arrangement, const QString& quantity, bool normalized);
 
 /// Footer lines: the layer system and the load with the indenter, in the display units of m.
 QStringList GraphFooterLines(const Parameter::Model& m);

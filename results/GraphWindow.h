@@ -219,6 +219,8 @@ private:
     bool startFieldRun(Results::CalculationGuard& guard, RunKind kind);
     bool startDepthRun(Results::CalculationGuard& guard, RunKind kind, Parameter::Model snapshot,
                        LoadDepth::FitOptions options);
+    /// Progress of a run or search, queued to the progress bar (at most ten values a second, and the last).
+    std::function<void(double)> barProgress();
     void startRun(Results::CalculationGuard& guard, std::unique_ptr<Outcome> out);
     void finishRequest(bool drawn);
     void buildDepthPanel(QVBoxLayout* col);

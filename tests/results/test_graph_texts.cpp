@@ -101,11 +101,9 @@ TEST(GraphTexts, ExtremaTextLabelsItsPositions)
 
 TEST(GraphTexts, TitleAddsTheNormalisedSuffix)
 {
-    Model m;
-    EXPECT_EQ(GraphTitleLines(m, "A", "Q"), (QStringList{"A", "Q"}));
-    m.Normalized = true;
+    EXPECT_EQ(GraphTitleLines("A", "Q", false), (QStringList{"A", "Q"}));
     RessourceStringUnit::SetDefaultResourceStrings(false);
-    EXPECT_EQ(GraphTitleLines(m, "A", "Q"), (QStringList{"A", "Q  (normalized)"}));
+    EXPECT_EQ(GraphTitleLines("A", "Q", true), (QStringList{"A", "Q  (normalized)"}));
 }
 
 }  // namespace
