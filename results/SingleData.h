@@ -52,6 +52,8 @@ public:
 
     void DefineRange();
     void CalculationRange();
+    /// After a graph request: the calculation range where it is shown, then the table's range.
+    void FollowGraph();
     void ChangeCoordinateSystem();
     void SetTrackBarPosition();
 

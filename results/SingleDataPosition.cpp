@@ -43,6 +43,12 @@ void TSingleDataForm::SetBarRanges()
     settingBars_ = false;
 }
 
+void TSingleDataForm::FollowGraph()
+{
+    if (showCalcRange_ && showCalcRange_->isChecked()) CalculationRange();
+    DefineRange();
+}
+
 void TSingleDataForm::DefineRange()
 {
     const Model& m = CurrentModel();

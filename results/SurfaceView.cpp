@@ -69,11 +69,7 @@ void SurfaceView::rebuild()
         series_->dataProxy()->resetArray(nullptr);
         overlay_->dataProxy()->resetArray(nullptr);
         side_ = 0;
-        for (QSurface3DSeries* old : marks_) {
-            graph_->removeSeries(old);
-            delete old;
-        }
-        marks_.clear();
+        clearMarks();
         return;
     }
     const ChartModel& m = document_->model();
@@ -146,6 +142,15 @@ void SurfaceView::resizeEvent(QResizeEvent* e)
     if (side_ > 0) applyDrawMode();
 }
 
+void SurfaceView::clearMarks()
+{
+    for (QSurface3DSeries* old : marks_) {
+        graph_->removeSeries(old);
+        delete old;
+    }
+    marks_.clear();
+}
+
 void SurfaceView::rebuildExtras(const ChartModel& m, const Series* main)
 {
     // The next active surface after the main one (the strength overlay), in its colour.
@@ -176,11 +181,7 @@ void SurfaceView::rebuildExtras(const ChartModel& m, const Series* main)
     // Points of active series (the extremum marks) as small flat squares at (x, value, z), one
     // series each in the series' colour. The graph draws nothing outside its axes: the value axis
     // spans the marks too, and marks beyond the map's plane stand at its edge.
-    for (QSurface3DSeries* old : marks_) {
-        graph_->removeSeries(old);
-        delete old;
-    }
-    marks_.clear();
+    clearMarks();
     ValueRange values = FiniteRange(main->grid);
     if (over) {
         const ValueRange o = FiniteRange(over->grid);

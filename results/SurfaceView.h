@@ -37,6 +37,8 @@ protected:
 
 private:
     void rebuildExtras(const ChartModel& m, const Series* main);
+    /// Removes the extremum marks' series from the graph.
+    void clearMarks();
     /// Grid lines over the colours where they stand apart on screen; always in the frame-only look.
     void applyDrawMode();
 

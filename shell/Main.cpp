@@ -724,11 +724,7 @@ void TMainForm::ConnectGraphWindow()
         if (self) self->SetStatusBar();
     };
     TGraphForm::DefineTableRange = [] {
-        TSingleDataForm* table = SingleData::SingleDataForm;
-        if (!table) return;
-        const auto* box = table->findChild<QCheckBox*>(QStringLiteral("ShowCalcRangeCheckBox"));
-        if (box && box->isChecked()) table->CalculationRange();
-        table->DefineRange();
+        if (TSingleDataForm* table = SingleData::SingleDataForm) table->FollowGraph();
     };
     // The graph commander, while it exists, shows the graph window's chart and formats its axes.
     TGraphForm::AssignChart = [](const QString& caption, Results::ChartDocument* chart) {
