@@ -82,19 +82,15 @@ void TGraphForm::NewCalculation()
     SetUnitFakAndString();
     UpdateUnits();
     const Parameter::Model& m = CurrentModel();
-    bool started = false;
-    switch (m.GraphMode) {
-    case 0:
-        // The line waits while the main window fills its own fields; the rest of the request runs.
-        if (!AllowUpdate || AllowUpdate()) started = startFieldRun(guard, RunKind::Line);
-        break;
-    case 1:
-    case 2: started = startFieldRun(guard, RunKind::Map); break;
-    case 3: started = m.geo != gePCrack && startDepthRun(guard, RunKind::Curve, m, {}); break;
-    default: break;
-    }
-    // Nothing to compute: title, footer, table range and status bar describe the model as it is.
-    if (!started) finishRequest(false);
+    // The line waits while the main window fills its own fields; the rest of the request runs.
+    if (m.GraphMode == 0 && (!AllowUpdate || AllowUpdate()))
+        startFieldRun(guard, RunKind::Line);
+    else if (m.GraphMode == 1 || m.GraphMode == 2)
+        startFieldRun(guard, RunKind::Map);
+    else if (m.GraphMode == 3 && m.geo != gePCrack)
+        startDepthRun(guard, RunKind::Curve, m, {});
+    else  // nothing to compute: title, footer, table range and status bar describe the model as it is
+        finishRequest(false);
 }
 
 void TGraphForm::SetTitleAndFooter()
@@ -122,7 +118,7 @@ void TGraphForm::finishRequest(bool drawn)
     if (SetStatusBar) SetStatusBar();
 }
 
-bool TGraphForm::startFieldRun(Results::CalculationGuard& guard, RunKind kind)
+void TGraphForm::startFieldRun(Results::CalculationGuard& guard, RunKind kind)
 {
     auto out = std::make_unique<Outcome>();
     out->kind = kind;
@@ -139,10 +135,9 @@ bool TGraphForm::startFieldRun(Results::CalculationGuard& guard, RunKind kind)
     else
         out->mapIn = Results::MapInput::FromModel(out->model, lm, limit);
     startRun(guard, std::move(out));
-    return true;
 }
 
-bool TGraphForm::startDepthRun(Results::CalculationGuard& guard, RunKind kind, Parameter::Model snapshot,
+void TGraphForm::startDepthRun(Results::CalculationGuard& guard, RunKind kind, Parameter::Model snapshot,
                                LoadDepth::FitOptions options)
 {
     auto out = std::make_unique<Outcome>();
@@ -153,7 +148,6 @@ bool TGraphForm::startDepthRun(Results::CalculationGuard& guard, RunKind kind, P
     out->options = std::move(options);
     if (kind != RunKind::Curve) out->measured = measured_;
     startRun(guard, std::move(out));
-    return true;
 }
 
 std::function<void(double)> TGraphForm::barProgress()

@@ -309,12 +309,16 @@ bool TGraphForm::BerechneLDGraph(bool forFit)
     if (!guard.owns()) return false;
     const Model& m = CurrentModel();
     if (m.geo == gePCrack) return false;
-    if (!forFit) return startDepthRun(guard, RunKind::Curve, m, {});
+    if (!forFit) {
+        startDepthRun(guard, RunKind::Curve, m, {});
+        return true;
+    }
     const LoadDepth::FitOptions o = fitOptions();
     if (!o.range.Valid(int(measured_.h.size()))) return false;
     xw = measured_.h;
     yw = measured_.F;
-    return startDepthRun(guard, RunKind::FitCurve, m, o);
+    startDepthRun(guard, RunKind::FitCurve, m, o);
+    return true;
 }
 
 bool TGraphForm::ReadMeasuredCurve(const QString& fileName, int filterIndex)
@@ -430,7 +434,8 @@ bool TGraphForm::FitLdGraph()
     snapshot.accuracy = std::uint8_t(LoadDepth::FitOrder(snapshot.schichten));
     xw = measured_.h;
     yw = measured_.F;
-    return startDepthRun(guard, RunKind::Fit, std::move(snapshot), o);
+    startDepthRun(guard, RunKind::Fit, std::move(snapshot), o);
+    return true;
 }
 
 void TGraphForm::showFit(const Model& m, const LoadDepth::FitResult& r, const LoadDepth::FitOptions& o)

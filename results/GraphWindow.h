@@ -216,8 +216,8 @@ public:
 
 private:
     enum class RunKind { Line, Map, Curve, FitCurve, Fit };
-    bool startFieldRun(Results::CalculationGuard& guard, RunKind kind);
-    bool startDepthRun(Results::CalculationGuard& guard, RunKind kind, Parameter::Model snapshot,
+    void startFieldRun(Results::CalculationGuard& guard, RunKind kind);
+    void startDepthRun(Results::CalculationGuard& guard, RunKind kind, Parameter::Model snapshot,
                        LoadDepth::FitOptions options);
     /// Progress of a run or search, queued to the progress bar (at most ten values a second, and the last).
     std::function<void(double)> barProgress();
