@@ -148,7 +148,11 @@ void TGraphForm::EnableLimits()
     const std::optional<bool> possible = StrengthLimits::LimitsEnabled(CurrentModel());
     if (!possible) return;
     ShowLimits->setEnabled(*possible);
-    const bool shown = *possible && ShowLimits->isChecked();
+    showLimitSeries(*possible && ShowLimits->isChecked());
+}
+
+void TGraphForm::showLimitSeries(bool shown)
+{
     const int mode = GraphMode;
     document_->update([&](Results::ChartModel& c) {
         if (auto* s = c.find(QStringLiteral("LimitSeries"))) s->active = shown && mode == 0;
@@ -220,11 +224,7 @@ void TGraphForm::ShowLimitsClick()
 {
     const bool on = ShowLimits->isChecked();
     if (on) FillLimitSeries();
-    const int mode = GraphMode;
-    document_->update([&](Results::ChartModel& c) {
-        c.find(QStringLiteral("LimitSeries"))->active = on && mode == 0;
-        c.find(QStringLiteral("LimitSeries3D"))->active = on && mode == 2;
-    });
+    showLimitSeries(on && ShowLimits->isEnabled());
 }
 
 void TGraphForm::LimitGroupClick()

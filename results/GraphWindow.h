@@ -258,6 +258,8 @@ private:
 public:
     /// Draws each layer's strength over a line graph or surface map, in the chart's scale.
     void FillLimitSeries();
+    /// Shows or hides the strength overlay of the current mode (line or surface).
+    void showLimitSeries(bool shown);
     /// The measuring cursor at (x, y) on the line or contour series (chart values): stores its
     /// point as Rcur, Fcur, Zcur (µm, rad).
     void CursorToolChange(double x, double y);
