@@ -2,7 +2,6 @@
 
 #include "CalculationGuard.h"
 #include "LayerExtrema.h"
-#include "RessourceStringUnit.h"
 #include "SingleData.h"
 
 #include <QCheckBox>
@@ -25,7 +24,7 @@ struct TGraphForm::ExtremaSearch {
     std::optional<Results::CalculationGuard> guard;
     std::thread worker;
     QMetaObject::Connection stop;
-    bool noContact = false;  ///< the contact search of the field failed (not cancelled): nothing was refined
+    Results::EvaluatorFactory field;  ///< the field of the pass, as it was drawn
 
     ~ExtremaSearch()
     {
@@ -35,27 +34,24 @@ struct TGraphForm::ExtremaSearch {
 
     void Run()
     {
-        const Results::FieldSource source = Results::MakeFieldSource(model, feedback.get());
-        if (!source.status.ok() || !source.factory) {
-            status = source.status.ok() ? Tensoria::Status::Failure(Tensoria::StatusCode::BadInput) : source.status;
-            noContact = !source.status.ok() && source.status.code != Tensoria::StatusCode::Cancelled;
-            return;
-        }
         LayerExtrema::Control control;
         control.feedback = feedback.get();
-        if (model.GraphMode == 0)
-            status =
-                LayerExtrema::RefineLine(model, LayerExtrema::LineEvaluator(model, source.factory()), rec, control);
+        if (!field)
+            status = Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+        else if (model.GraphMode == 0)
+            status = LayerExtrema::RefineLine(model, LayerExtrema::LineEvaluator(model, field()), rec, control);
         else
-            status = LayerExtrema::RefineMap(model, source.factory, rec, control);
+            status = LayerExtrema::RefineMap(model, field, rec, control);
     }
 };
 
-void TGraphForm::rememberPass(const Parameter::Model& m, const Parameter::Paramtyp& par, const std::vector<int>& orders)
+void TGraphForm::rememberPass(const Parameter::Model& m, const Parameter::Paramtyp& par, const std::vector<int>& orders,
+                              Results::EvaluatorFactory field)
 {
     // A pass replaces the record: the marks of an earlier search go, the search starts anew.
     pass_ = m;
     pass_->Par = par;
+    passField_ = std::move(field);
     if (!orders.empty()) pass_->accuracy = std::uint8_t(orders.back());
     passScale_ = Results::MakeChartScale(m, par, UnitFak, m.GraphMode != 0 && m.schnitt == FZ);
     layers.reset(m.schichten);
@@ -85,6 +81,7 @@ void TGraphForm::ExtremaButtonClick()
 
     auto search = std::make_shared<ExtremaSearch>();
     search->model = *pass_;
+    search->field = passField_;
     search->rec = std::move(rec);
     search->guard.emplace(std::move(guard));
     search->feedback->onProgress = barProgress();
@@ -113,13 +110,8 @@ void TGraphForm::finishExtrema()
     disconnect(s->stop);
     if (observer_) observer_->end();
     // A cancelled search, or one whose climbs reached their evaluation cap, keeps what it refined:
-    // each extremum only moves to a better point. Without a contact nothing was searched: say so.
-    if (s->noContact) {
-        Message(this,
-                RessourceStringUnit::AllResults_a + QStringLiteral(": ") +
-                    QString::fromLatin1(Tensoria::ToString(s->status.code).data()),
-                true);
-    } else if (s->status.code != Tensoria::StatusCode::BadInput) {
+    // each extremum only moves to a better point.
+    if (s->status.code != Tensoria::StatusCode::BadInput) {
         layers = s->rec;
         extremaFound_ = true;
         markExtrema();

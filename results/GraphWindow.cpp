@@ -479,7 +479,7 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& i
 {
     // Series, titles, overlay and axis formats: one redraw.
     const Results::ChartDocument::Batch batch(*document_);
-    rememberPass(m, run.par, run.passOrders);
+    rememberPass(m, run.par, run.passOrders, run.field);
     const Results::LineResult& l = run.line;
     if (!l.status) {
         // A stopped line draws nothing.
@@ -535,7 +535,7 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
 {
     // Series, titles, overlay and axis formats: one redraw.
     const Results::ChartDocument::Batch batch(*document_);
-    rememberPass(m, run.par, run.passOrders);
+    rememberPass(m, run.par, run.passOrders, run.field);
     const Results::MapResult& r = run.map;
     const bool fz = m.schnitt == FZ;
     const Results::ChartScale scale = Results::MakeChartScale(m, run.par, UnitFak, fz);

@@ -283,7 +283,8 @@ private:
     struct ExtremaSearch;
     void buildControls(QWidget* side, QVBoxLayout* col);
     void connectChartOptions(QCheckBox* legendBox, QCheckBox* invertBox, QCheckBox* pointMarks);
-    void rememberPass(const Parameter::Model& m, const Parameter::Paramtyp& par, const std::vector<int>& orders);
+    void rememberPass(const Parameter::Model& m, const Parameter::Paramtyp& par, const std::vector<int>& orders,
+                      Results::EvaluatorFactory field);
     void finishExtrema();
     void markExtrema();
     void applyLevels();
@@ -314,6 +315,7 @@ private:
     QColor SurfaceSeriesPenColor = Qt::black;
     std::optional<Parameter::Model> pass_;  ///< snapshot of the last pass, with its contact and order
     Results::ChartScale passScale_;
+    Results::EvaluatorFactory passField_;  ///< the field the last pass drew, for its extrema search
     bool extremaFound_ = false;
     std::shared_ptr<ExtremaSearch> search_;
     QCPItemTracer* cursor_ = nullptr;  ///< the measuring cursor's cross-hair

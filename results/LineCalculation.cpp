@@ -213,6 +213,7 @@ LineRun RunLine(const Parameter::Model& snapshot, const LineInput& in, Tensoria:
     run.par = passes.par;
     run.passOrders = passes.passOrders;
     run.accuracy = passes.accuracy;
+    run.field = passes.field;
     return run;
 }
 

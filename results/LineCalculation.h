@@ -59,6 +59,7 @@ struct LineRun {
     Parameter::Paramtyp par;
     std::vector<int> passOrders;
     int accuracy = 3;
+    EvaluatorFactory field;  ///< the field of the last pass, for searches on what was drawn
 };
 LineRun RunLine(const Parameter::Model& snapshot, const LineInput& in, Tensoria::WorkerPool& pool,
                 Tensoria::Feedback* feedback = nullptr, const SourceMaker& make = {});

@@ -262,6 +262,7 @@ PassOrders RunPasses(const Parameter::Model& snapshot, Tensoria::Feedback* feedb
             break;
         }
         run.par = src.par;
+        run.field = src.factory;
         run.passOrders.push_back(m.accuracy);
         if (!pass(src) || !retries) break;
         m.accuracy = std::uint8_t(m.accuracy - 1);
@@ -283,6 +284,7 @@ MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::Wo
     run.par = passes.par;
     run.passOrders = passes.passOrders;
     run.accuracy = passes.accuracy;
+    run.field = passes.field;
     return run;
 }
 

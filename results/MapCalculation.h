@@ -65,6 +65,7 @@ struct MapRun {
     Parameter::Paramtyp par;      ///< load case with the contact found
     std::vector<int> passOrders;  ///< series order of each pass
     int accuracy = 3;             ///< the order to keep (at least 3)
+    EvaluatorFactory field;       ///< the field of the last pass, for searches on what was drawn
 };
 MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::WorkerPool& pool,
               Tensoria::Feedback* feedback = nullptr, const SourceMaker& make = {});
@@ -75,6 +76,7 @@ struct PassOrders {
     Parameter::Paramtyp par;
     std::vector<int> passOrders;
     int accuracy = 3;
+    EvaluatorFactory field;  ///< the field of the last pass
 };
 /// Runs pass on a set-up of the snapshot at its order (at least 3). While the uz retry applies and
 /// pass answers true (a negative uz was drawn), runs it again one order lower, down to 3; each
