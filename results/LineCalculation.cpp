@@ -202,18 +202,13 @@ LineRun RunLine(const Parameter::Model& snapshot, const LineInput& in, Tensoria:
                 Tensoria::Feedback* feedback, const SourceMaker& make)
 {
     LineRun run;
-    const PassOrders passes = RunPasses(snapshot, feedback, make, [&](const FieldSource& src) {
+    static_cast<PassOrders&>(run) = RunPasses(snapshot, feedback, make, [&](const FieldSource& src) {
         run.line = ComputeLine(in, src.factory, src.par.ak, pool, feedback);
         if (!run.line.status) return false;
         for (std::size_t i = 0; i < run.line.values.size(); ++i)
             if (run.line.drawn(i, in) && run.line.values[i] < 0) return true;
         return false;
     });
-    run.status = passes.status;
-    run.par = passes.par;
-    run.passOrders = passes.passOrders;
-    run.accuracy = passes.accuracy;
-    run.field = passes.field;
     return run;
 }
 

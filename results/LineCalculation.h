@@ -53,13 +53,8 @@ LineResult ComputeLine(const LineInput& in, const EvaluatorFactory& factory, dou
                        Tensoria::WorkerPool& pool, Tensoria::Feedback* feedback = nullptr);
 
 /// A line with the uz retries (see RunMap); each pass replaces the one before.
-struct LineRun {
-    Tensoria::Status status;
-    LineResult line;
-    Parameter::Paramtyp par;
-    std::vector<int> passOrders;
-    int accuracy = 3;
-    EvaluatorFactory field;  ///< the field of the last pass, for searches on what was drawn
+struct LineRun : PassOrders {
+    LineResult line;  ///< the last pass
 };
 LineRun RunLine(const Parameter::Model& snapshot, const LineInput& in, Tensoria::WorkerPool& pool,
                 Tensoria::Feedback* feedback = nullptr, const SourceMaker& make = {});

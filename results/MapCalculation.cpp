@@ -276,15 +276,10 @@ MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::Wo
               Tensoria::Feedback* feedback, const SourceMaker& make)
 {
     MapRun run;
-    const PassOrders passes = RunPasses(snapshot, feedback, make, [&](const FieldSource& src) {
+    static_cast<PassOrders&>(run) = RunPasses(snapshot, feedback, make, [&](const FieldSource& src) {
         run.map = ComputeMap(in, src.factory, pool, feedback);
         return run.map.status.ok() && run.map.counted > 0 && run.map.smin < 0;
     });
-    run.status = passes.status;
-    run.par = passes.par;
-    run.passOrders = passes.passOrders;
-    run.accuracy = passes.accuracy;
-    run.field = passes.field;
     return run;
 }
 

@@ -57,27 +57,22 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
 /// Makes the solver of a model snapshot (MakeFieldSource, or a stub in checks).
 using SourceMaker = std::function<FieldSource(const Parameter::Model&, Tensoria::Feedback*)>;
 
-/// A map with its retries: while uz (selector 9) has a negative minimum the map is computed again
-/// one series order lower, down to order 3; each pass replaces the one before.
-struct MapRun {
+/// The passes of one graph: the source's status, load case and the order of every pass.
+struct PassOrders {
     Tensoria::Status status;      ///< not Ok when the solver could not be set up (nothing to draw)
-    MapResult map;                ///< the last pass
     Parameter::Paramtyp par;      ///< load case with the contact found
     std::vector<int> passOrders;  ///< series order of each pass
     int accuracy = 3;             ///< the order to keep (at least 3)
     EvaluatorFactory field;       ///< the field of the last pass, for searches on what was drawn
 };
+
+/// A map with its retries: while uz (selector 9) has a negative minimum the map is computed again
+/// one series order lower, down to order 3; each pass replaces the one before.
+struct MapRun : PassOrders {
+    MapResult map;  ///< the last pass
+};
 MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::WorkerPool& pool,
               Tensoria::Feedback* feedback = nullptr, const SourceMaker& make = {});
-
-/// The passes of one graph: the source's status, load case and the order of every pass.
-struct PassOrders {
-    Tensoria::Status status;
-    Parameter::Paramtyp par;
-    std::vector<int> passOrders;
-    int accuracy = 3;
-    EvaluatorFactory field;  ///< the field of the last pass
-};
 /// Runs pass on a set-up of the snapshot at its order (at least 3). While the uz retry applies and
 /// pass answers true (a negative uz was drawn), runs it again one order lower, down to 3; each
 /// pass replaces the last. pass answers false when it failed or is complete.
