@@ -22,6 +22,28 @@ StressTensor::Tensor Total(FieldContext& c)
     return {t[0], t[1], t[2], t[3], t[4], t[5]};
 }
 
+// Extrapolation to a zero raise of A11 from the raise r and 2r: f(0) = 2 f(r) − f(2r) + O(r²). The
+// weights add up to one, so the parts that do not depend on the raise (intrinsic stress) stay.
+double ZeroRaise(double at1, double at2) { return 2 * at1 - at2; }
+StressTensor::Tensor ZeroRaise(const StressTensor::Tensor& a, const StressTensor::Tensor& b)
+{
+    return {ZeroRaise(a.xx, b.xx), ZeroRaise(a.yy, b.yy), ZeroRaise(a.zz, b.zz),
+            ZeroRaise(a.xy, b.xy), ZeroRaise(a.xz, b.xz), ZeroRaise(a.yz, b.yz)};
+}
+
+// A stress (or the stress tensor) f at the point of c: where the set-up's series has a twin (one
+// coating), extrapolated to a zero raise of A11 from both. The sums of the twin run in a copy of
+// the context, so c keeps the set-up's own partial results.
+template <class F> auto StressOf(FieldContext& c, F&& f)
+{
+    const auto v = f(c);
+    const SeriesData* twin = c.setup->S().twin.get();
+    if (!twin) return v;
+    FieldContext t = c;
+    SelectSeries(t, *twin);
+    return ZeroRaise(v, f(t));
+}
+
 // Linear profile of one intrinsic-stress component (top value T, bottom value B) at depth cz, µm.
 double IntComponent(const double v[5], bool substrate, double cz, double Htop, double Hbot, double maxDepth)
 {
@@ -89,19 +111,19 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     const Parameter::TIntStress& a = c.aIntStress;
 
     switch (stress) {
-    case Tensoria::SigmaXX: value = xx(c); break;
-    case Tensoria::SigmaYY: value = yy(c); break;
-    case Tensoria::SigmaZZ: value = zzAll(c) + a.ZZ; break;
-    case Tensoria::TauXY: value = tau_xy(c); break;
-    case Tensoria::TauXZ: value = tauAll(c, 1) + a.XZ; break;
-    case Tensoria::TauYZ: value = tauAll(c, 2) + a.YZ; break;
+    case Tensoria::SigmaXX: value = StressOf(c, [](FieldContext& x) { return xx(x); }); break;
+    case Tensoria::SigmaYY: value = StressOf(c, [](FieldContext& x) { return yy(x); }); break;
+    case Tensoria::SigmaZZ: value = StressOf(c, [](FieldContext& x) { return zzAll(x); }) + a.ZZ; break;
+    case Tensoria::TauXY: value = StressOf(c, [](FieldContext& x) { return tau_xy(x); }); break;
+    case Tensoria::TauXZ: value = StressOf(c, [](FieldContext& x) { return tauAll(x, 1); }) + a.XZ; break;
+    case Tensoria::TauYZ: value = StressOf(c, [](FieldContext& x) { return tauAll(x, 2); }) + a.YZ; break;
     case Tensoria::Ux: value = uuAll(c, 1) * ifak; break;
     case Tensoria::Uy: value = uuAll(c, 2) * ifak; break;
     case Tensoria::Uz: value = wwAll(c) * ifak; break;
     default: {
         // Derived quantities from the fused stress tensor; the series give the displacement's
         // magnitude in one pass, which enters as a vector along x.
-        const StressTensor::Tensor t = StressTensor::ReadsTensor(stress) ? Total(c) : StressTensor::Tensor{};
+        const StressTensor::Tensor t = StressTensor::ReadsTensor(stress) ? StressOf(c, Total) : StressTensor::Tensor{};
         StressTensor::Displacement u;
         if (StressTensor::ReadsDisplacement(stress)) u.ux = AbsDef(c) * ifak;
         value = StressTensor::Quantity(stress, t, u, Emod(c) * 1000.0, nmod(c), subtract);
@@ -111,7 +133,7 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     }
     // Deviatoric option on the normal stresses: the hydrostatic stress of the single sums.
     if (subtract && Tensoria::TakesDeviator(stress)) {
-        c.shyd = hyd(c);
+        c.shyd = StressOf(c, [](FieldContext& x) { return hyd(x); });
         value -= c.shyd;
     }
     return value;

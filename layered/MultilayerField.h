@@ -12,10 +12,12 @@
 namespace Multilayer {
 
 struct Setup;
+struct SeriesData;
 
 /// Evaluation state of one point (lengths in solver units). One per thread or per call.
 struct FieldContext {
     const Setup* setup = nullptr;        ///< the set-up evaluated (set by SetPoint)
+    const SeriesData* series = nullptr;  ///< the series summed: the set-up's, or its twin (SelectSeries)
     double r = 0, z = 0, f = 0, r2 = 0;  ///< point: radius, depth, azimuth (rad), r²
     int layer = 1;                       ///< layer holding the point: 1 top coating .. lay + 1 substrate
     bool subst = true;                   ///< the point lies in a coating (up-travelling images present)
@@ -53,6 +55,8 @@ void GetValueMulti(std::uint8_t stress, double cr, double cz, double cf, bool su
 void SetPoint(const Setup& s, FieldContext& ctx, double r, double z, double f);
 /// The same on the current set-up.
 void SetPoint(FieldContext& ctx, double r, double z, double f);
+/// Makes the sums of ctx use series S (the set-up's own, or its twin) at the point already set.
+void SelectSeries(FieldContext& ctx, const SeriesData& S);
 
 // Image-series sums at the point of ctx (displacements in solver length units, stresses in GPa).
 double ww(const FieldContext& ctx);                       ///< vertical displacement, normal load

@@ -225,13 +225,14 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
 const ImageTerms* RowOf(const ImageArray& a, int i, bool use) { return use && i < int(a.size()) ? &a[i] : nullptr; }
 
 // The prepared terms of the set-up a context evaluates.
-const FieldSetup& FieldOf(const FieldContext& c) { return c.setup->S().field; }
+const FieldSetup& FieldOf(const FieldContext& c) { return c.series->field; }
 
 }  // namespace
 }  // namespace series
 
 // Precomputes the per-term data of the field from the series of a set-up.
-series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth)
+series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
+                                int levels)
 {
     using namespace series;
     FieldSetup Field;
@@ -253,7 +254,7 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     // Levels of the series order, then as many of them as the precision of the sums resolves: one
     // coating sums in double while its amplitudes grow little, else in long double; two and three
     // coatings in double.
-    const int ordered = std::min(lay == 1 ? l1max / 2 : l1max + 1, MaxLevels);
+    const int ordered = std::clamp(std::min(lay == 1 ? l1max / 2 : l1max + 1, levels), 1, MaxLevels);
     double growth[MaxLevels] = {};
     if (T)
         LevelGrowth(S, ordered, {&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2}, growth);
@@ -676,7 +677,7 @@ struct LayerMat {
     explicit LayerMat(const FieldContext& c)
     {
         const int i = c.layer - 1;
-        const SeriesData& S = c.setup->S();
+        const SeriesData& S = *c.series;
         m[0] = S.m1[i], m[1] = S.m2[i], G[0] = S.G1[i], G[1] = S.G2[i], G3 = S.G3[i];
         A11 = S.A11[i], A13 = S.A13[i], A44 = S.A44[i], A66 = S.A66[i];
         for (int n = 0; n < 2; ++n) {
@@ -743,11 +744,7 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
     for (int n = 0; n < 3; ++n)
         c.depthUniform = c.depthUniform && std::fabs(c.d[n] - c.depthScale * Field.d[n]) <= 1e-12 * c.d[n];
     c.tangential = Field.tangOn && s.tangential();
-    // One coating sums in extended precision when its amplitude growth times (depth/a)² of its
-    // deepest images exceeds what double resolves (see PrepareField), for this contact.
-    const double deepest = c.ak0 > 0 ? Field.deepPerThickness * c.d[0] / c.ak0 : 0.0;
-    c.wide =
-        Field.wide || (Field.lay == 1 && Field.wideGrowth * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit);
+    SelectSeries(c, s.S());
     // Tangential traction amplitude: the pressure amplitude scaled by Ft/Fn, or, without a
     // normal force, the Hertz amplitude of Ft itself.
     if (!c.tangential)
@@ -756,6 +753,17 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
         c.vorft = vorf * (Ft / Fn);
     else
         c.vorft = s.SphereAmplitude(Ft);
+}
+
+void SelectSeries(FieldContext& c, const SeriesData& S)
+{
+    const FieldSetup& Field = S.field;
+    c.series = &S;
+    // One coating sums in extended precision when its amplitude growth times (depth/a)² of its
+    // deepest images exceeds what double resolves (see PrepareField), for this contact.
+    const double deepest = c.ak0 > 0 ? Field.deepPerThickness * c.d[0] / c.ak0 : 0.0;
+    c.wide =
+        Field.wide || (Field.lay == 1 && Field.wideGrowth * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit);
 }
 
 // ---- Component formulas from the class sums (before zeroing) ----

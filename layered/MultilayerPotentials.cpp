@@ -5,7 +5,7 @@
 
 namespace Multilayer {
 
-PotentialConstants Potentials(double E, double nu)
+PotentialConstants Potentials(double E, double nu, double raise)
 {
     PotentialConstants p{};
     const double d = (1 + nu) * (1 - 2 * nu);
@@ -17,7 +17,7 @@ PotentialConstants Potentials(double E, double nu)
     // A11* A44 G⁴ − (A11* A11 − A13² − 2 A13 A44) G² + A11 A44 = 0 written about its isotropic double
     // root G² = 1, so that nothing cancels for any ν; then m = (A11* G² − A44) / (A13 + A44).
     const double alpha = 2 * (1 - nu) / (1 - 2 * nu), gamma = 2 * nu / (1 - 2 * nu);
-    const double r = 0.025 * std::min(gamma + 1, 2.5);
+    const double r = raise * std::min(gamma + 1, 2.5);
     const double A = alpha + r, B = r * (2 - alpha), C = r * (1 - alpha);
     const double q = 0.5 * (std::sqrt(B * B - 4 * A * C) + std::fabs(B));  // > 0
     const double yPlus = B <= 0 ? q / A : C / -q, yMinus = B <= 0 ? C / q : -q / A;

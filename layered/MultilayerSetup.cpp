@@ -39,11 +39,11 @@ constexpr std::size_t kCacheSize = 8;
 
 /// The material constants of material index i from E[i] and ny[i] (into the globals, which the
 /// coefficient functions and the recursion read while a series is built).
-void SetMaterial(std::size_t i)
+void SetMaterial(std::size_t i, double raise)
 {
     const double e = E[i];
     const double v = ny[i];
-    const PotentialConstants p = Potentials(e, v);
+    const PotentialConstants p = Potentials(e, v, raise);
     A11[i] = p.A11;
     A13[i] = p.A13;
     A44[i] = p.A44;
@@ -110,9 +110,10 @@ SeriesKey KeyOf(const SetupInput& in)
     return k;
 }
 
-// Builds the series of key k. Runs the recursion on the globals, so builds take turns (the caller
-// holds BuildMutex).
-std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
+// Builds the series of key k for the material model whose A11 is raised by `raise`, its field
+// summing at most `levels` pass levels. Runs the recursion on the globals, so builds take turns (the
+// caller holds BuildMutex).
+std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int levels)
 {
     auto d = std::make_shared<SeriesData>();
     const int nl = k.lay;
@@ -135,7 +136,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
     const double allowed = nl == 1 ? 5 : 3;
     for (std::size_t i = 0; i + 1 < nMat; ++i)
         if (E[i + 1] / E[i] > allowed || E[i] / E[i + 1] > allowed) BadRatio = true;
-    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i);
+    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i, raise);
     BuildImageSeries();
 
     d->lay = nl;
@@ -157,8 +158,19 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
     d->sp1 = std::move(sp1), d->sp2 = std::move(sp2), d->sm1 = std::move(sm1), d->sm2 = std::move(sm2);
     d->sp3 = std::move(sp3), d->sm3 = std::move(sm3);
     d->counters = Counters;
-    d->field = PrepareField(*d, k.spitze, k.tangRows, k.maxIntStressDepth);
+    d->field = PrepareField(*d, k.spitze, k.tangRows, k.maxIntStressDepth, levels);
     gMirrored = nullptr;
+    return d;
+}
+
+// The series of key k. The stresses of one coating carry a bias linear in the raise of A11 (several
+// per cent of p0 near the surface under thin stiff coatings): they are taken as the limit of a zero
+// raise from a second series with twice the raise (SeriesData::twin), truncated at the same levels
+// (its amplitudes grow less: it resolves them).
+std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
+{
+    auto d = BuildSeries(k, kRaise, series::MaxLevels);
+    if (k.lay == 1 && d->field.normalOn) d->twin = BuildSeries(k, 2 * kRaise, d->field.levels);
     return d;
 }
 

@@ -102,6 +102,9 @@ struct SeriesData {
     ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
     RecursionCounters counters;
     series::FieldSetup field;  ///< the prepared terms of the field evaluation
+    /// One coating: the same series for twice the raise of A11 (the material model's perturbation),
+    /// from which the stresses are extrapolated to a zero raise; null otherwise.
+    std::shared_ptr<const SeriesData> twin;
 };
 
 /// Everything a set-up is built from, gathered from one model snapshot.
@@ -171,8 +174,9 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
                        const Parameter::TIntStressArray& cIntStress, int accur);
 
 /// Precomputes the per-term factors of the field evaluation from the image arrays of d (field half);
-/// tangential: the tangential arrays take part.
-series::FieldSetup PrepareField(const SeriesData& d, std::uint8_t spitze, bool tangential, double maxIntStressDepth);
+/// tangential: the tangential arrays take part; at most `levels` pass levels are summed.
+series::FieldSetup PrepareField(const SeriesData& d, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
+                                int levels = series::MaxLevels);
 
 /// Pressure amplitudes of the current set-up (see Setup).
 double SphereAmplitude(double F);

@@ -3,8 +3,8 @@
 // to its substrate and thickness 0.2a .. 5a, plus two- and three-coating stacks; points from the
 // surface down to 3a and out to 2a from the axis. Errors: uz relative to the largest |uz| of the
 // stack's grid, the six stresses relative to the Hertz peak pressure p0, near the surface
-// (z < 0.3a, where the 0.025 perturbation of the constants shows) and below. The worst row of each
-// table is printed with expected, actual and difference.
+// (z < 0.3a, where the raise of A11 in the material model biases them most) and below. The worst row
+// of each table is printed with expected, actual and difference.
 #include "MultilayerContact.h"
 #include "test_multilayer_field_fixture.h"
 
@@ -203,12 +203,13 @@ void ExpectWithin(const Row& r, const Bound& b)
 
 // One coating over the whole grid of ratios and thicknesses, at every even order the window
 // offers (odd orders sum the same images); the default order 8 is checked: uz within 1%, stresses
-// within 0.6% of p0 from 0.3a down; above, the thin stiff 5:1 coatings (1000 GPa, 0.2a and 0.5a)
-// stay at 5% of p0 (elsewhere about 1%, the bias of the constants), a bound to lower.
+// within 0.5% of p0 from 0.3a down and 1.3% above (the truncation at the surface next to the contact
+// under the thin stiff 5:1 coating; 0.6% from order 10). Taken with the raise of A11 alone, the
+// stresses of that coating were 5% of p0 off near the surface, 0.6% below.
 TEST(LayeredAccuracy, OneCoatingGrid)
 {
     const Row r = Table("one coating", OneCoatingStacks(), {4, 6, 8, 10, 12, 14}, 8, 8);
-    ExpectWithin(r, {0.01, 0.052, 0.006});
+    ExpectWithin(r, {0.01, 0.013, 0.005});
 }
 
 // Two and three coatings at the orders up to their caps (default 8, capped at 7 for three); orders
@@ -226,7 +227,8 @@ TEST(LayeredAccuracy, MultiCoatingStacks)
     // Thin stiff and soft top coatings (extrapolated: 4.9 % and 12.7 % in uz as they stand), a stiff
     // middle coating between soft ones (1.6 % at orders 8 and 9: the passes in the middle coating
     // converge slowly and are not extrapolated) and thick ones; the stresses of the thin top
-    // coatings carry the bias of the constants near the surface.
+    // coatings near the surface are truncated (extrapolating them to a zero raise of A11 as with one
+    // coating moves them as much as it removes).
     ExpectWithin(Table("two coatings, more stacks", {all[4], all[5], all[6], all[7]}, {6, 7, 8, 9}, 8, 7),
                  {0.017, 0.056, 0.052});
     ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7, 5), {0.042, 0.035, 0.025});

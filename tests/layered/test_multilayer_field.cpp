@@ -79,10 +79,11 @@ Model OneCoating(int order)
 }  // namespace
 
 // A coating identical to its substrate is a homogeneous half-space: Hertz field (reference with
-// one layer; itself checked against Johnson eqs. 3.41-3.45). The layered model perturbs the
-// isotropic constants by 0.025 so that its potentials have distinct roots: a bias of about 1% p0
-// is built in, largest in σxx, σyy just below the surface under the contact. Measured (order 8):
-// 0.90% p0 at z = 0.05a, 0.28% p0 from z = 0.3a down; displacements 0.26% of the largest.
+// one layer; itself checked against Johnson eqs. 3.41-3.45). The layered model raises A11 of the
+// isotropic constants so that its potentials have distinct roots, which biases the stresses by
+// about 1% p0, largest in σxx, σyy just below the surface under the contact; the stresses are
+// extrapolated to a zero raise. Measured (order 8): 0.011% p0 (0.92% with the raise alone) at
+// z = 0.05a, 0.008% (0.30%) from z = 0.3a down; displacements 0.08% of the largest.
 TEST(MultilayerField, IdenticalCoatingIsTheHalfSpace)
 {
     Model m;
@@ -91,22 +92,21 @@ TEST(MultilayerField, IdenticalCoatingIsTheHalfSpace)
     const Errors near = GridErrors(m, kNearSurface), below = GridErrors(m, kBelow);
     std::printf("identical coating vs half-space: stress bias %.3f%% p0 (z >= 0.3a: %.3f%%), displacement %.3f%%\n",
                 100 * near.stress, 100 * below.stress, 100 * near.disp);
-    EXPECT_LT(near.stress, 0.01);
-    EXPECT_LT(below.stress, 0.004);
+    EXPECT_LT(near.stress, 0.001);
+    EXPECT_LT(below.stress, 0.001);
     EXPECT_LT(near.disp, 0.01);
 }
 
-// 400 GPa / 0.25 on 200 GPa / 0.3, thickness = contact radius, order 8: stresses within 0.5% p0
-// below the near-surface layer that carries the built-in bias (there within 1.1%: the extrapolated
-// series carries the whole bias of the constants, 0.92% p0 in the identical case, which the
-// truncated one partly offset), displacements within 1% of the largest.
+// 400 GPa / 0.25 on 200 GPa / 0.3, thickness = contact radius, order 8: stresses within 0.1% p0
+// (0.02% measured; 1.1% near the surface with the raise of A11 alone), displacements within 1% of
+// the largest.
 TEST(MultilayerField, OneCoatingMatchesTransformSolution)
 {
     const Model m = OneCoating(8);
     m.setUp();
     const Errors near = GridErrors(m, kNearSurface), below = GridErrors(m, kBelow);
-    EXPECT_LT(near.stress, 0.011);
-    EXPECT_LT(below.stress, 0.005);
+    EXPECT_LT(near.stress, 0.001);
+    EXPECT_LT(below.stress, 0.001);
     EXPECT_LT(near.disp, 0.01);
 }
 
@@ -126,7 +126,7 @@ TEST(MultilayerField, FlatPunchOnOneCoatingMatchesTransformSolution)
 
 // Tangential load, identical materials: the tangential part (with minus without Ft) of every
 // component equals the homogeneous solver's sliding-sphere field (Hamilton's solution) within
-// 1.5% of μ·p0 near the surface (the built-in bias again) and 0.5% from 0.3a down; displacements
+// 0.1% of μ·p0 (0.03% measured; 1.4% near the surface with the raise of A11 alone); displacements
 // within 1% of the largest tangential displacement.
 TEST(MultilayerField, TangentialPartMatchesHalfSpaceSlidingSphere)
 {
@@ -168,8 +168,8 @@ TEST(MultilayerField, TangentialPartMatchesHalfSpaceSlidingSphere)
         }
     std::printf("tangential part vs half-space: %.3f%% q0 (z >= 0.3a: %.3f%%), displacement %.3f%%\n", 100 * near,
                 100 * below, 100 * du / umax);
-    EXPECT_LT(near, 0.015);
-    EXPECT_LT(below, 0.005);
+    EXPECT_LT(near, 0.001);
+    EXPECT_LT(below, 0.001);
     EXPECT_LT(du / umax, 0.01);
 }
 

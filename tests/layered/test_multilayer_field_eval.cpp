@@ -235,7 +235,8 @@ TEST(MultilayerFieldEval, IntrinsicStressFollowsTheFieldLayer)
 
 // Units: a contact 20 times smaller with the same peak pressure (a below 0.9 µm selects the finer
 // length unit) gives the same stresses and displacements 20 times smaller (linear elasticity), to
-// the rounding of series summed in double (their amplitudes grow to 1e8 and cancel: 1e-8).
+// the rounding of series summed in double (their amplitudes grow to 1e8 and cancel: 1e-8; the
+// stresses, 2·f(r) − f(2r) from two such series, carry three times that).
 TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
 {
     Model big = OneCoating(300);
@@ -247,7 +248,8 @@ TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
         const double vb = Value(sel, 6, 7, 0.4);
         small.setUp();
         const double vs = Value(sel, 6.0 / 20, 7.0 / 20, 0.4);
-        EXPECT_NEAR(vs, sel >= 7 && sel <= 9 ? vb / 20 : vb, 1e-8 * std::fabs(vb)) << sel;
+        const bool displacement = sel >= 7 && sel <= 9;
+        EXPECT_NEAR(vs, displacement ? vb / 20 : vb, (displacement ? 1e-8 : 3e-8) * std::fabs(vb)) << sel;
     }
 }
 
