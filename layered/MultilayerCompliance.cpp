@@ -76,13 +76,9 @@ template <class R> R WgaDaHelp(R z, R a)
     return (3 * sqrt(R(2)) * B - 12 * a * s * (a2 + 6 * z2) * asin(2 * a / (z + s))) / (16 * a2 * a2 * a * s);
 }
 
-// The surface series sum the levels of the displacement field: with two coatings the levels its
-// extended precision resolves, else those of the field.
-const series::FieldSetup& SurfaceField(const Setup& st)
-{
-    const series::FieldSetup& F = st.S().field;
-    return F.disp ? *F.disp : F;
-}
+// The surface series sum the levels of the field (with two coatings those its extended precision
+// resolves).
+const series::FieldSetup& SurfaceField(const Setup& st) { return st.S().field; }
 
 // Whether a surface series is extrapolated over the round trips in the top coating, as the field's
 // displacements of two coatings are (three coatings sum theirs as they stand: the impact's energy

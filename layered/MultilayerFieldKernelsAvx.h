@@ -94,9 +94,9 @@ template <unsigned Need> TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* 
 #define TENSORIA_FMA __attribute__((target("avx2,fma")))
 #define TENSORIA_FMA_INLINE __attribute__((target("avx2,fma"), always_inline))
 
-/// Double-double form of the sphere kernels the displacements need (Z0, L1, U2), four lanes at a
-/// time: each value is an unevaluated sum h + l of two doubles (about 32 digits). It replaces
-/// extended precision for the deep image levels, whose amplitudes cancel by many decades. The sums
+/// Double-double form of the sphere kernels, four lanes at a time: each value is an unevaluated
+/// sum h + l of two doubles (about 32 digits). It replaces extended precision for the deep image
+/// levels, whose amplitudes cancel by many decades. The sums
 /// and products are the error-free transformations (TwoSum, FMA TwoProd), with errors some 1e-31
 /// of the operands; the arc sine series carries its tail in double, so the kernels are within a
 /// few 1e-21 of their largest intermediate term (extended precision: some 1e-19).
@@ -253,13 +253,14 @@ struct Point {
     {}
 };
 
-/// The kernels of the slots in Need (Z0, L1, U2) at four effective depths z; returns the lanes
-/// (bit q for lane q) this form does not cover: depths below 0.0005, where the kernels switch
-/// branches, and a/l2 above kAsinHalved. Their values are to be taken from the extended kernels.
+/// The sphere kernels of the slots in Need at four effective depths z; returns the lanes (bit q
+/// for lane q) this form does not cover: depths below 0.0005 and, for K3, a² − l1² below 0.0005 or
+/// l2² − l1² below 1e-14, where the kernels switch branches, and a/l2 above kAsinHalved. Their
+/// values are to be taken from the extended kernels.
 template <unsigned Need> TENSORIA_FMA_INLINE inline int Radial(const Geo& g, const Point& pt, D z, D* out)
 {
-    static_assert((Need & ~(Bit(Z0) | Bit(L1) | Bit(U2))) == 0, "displacement slots only");
-    constexpr bool kS1 = (Need & (Bit(L1) | Bit(U2))) != 0;
+    constexpr bool kS1 = (Need & (Bit(L1) | Bit(ZZ) | Bit(L2) | Bit(U2) | Bit(K3))) != 0;
+    constexpr bool kQ = (Need & (Bit(L1) | Bit(L2) | Bit(U2) | Bit(K3))) != 0;
     const V tiny = Set(1e-14);
     const D pi = Dd(3.141592653589793116, 1.2246467991473532e-16);
     const D z2 = Sq(z);
@@ -273,7 +274,7 @@ template <unsigned Need> TENSORIA_FMA_INLINE inline int Radial(const Geo& g, con
     const M hasS2 = d2.h > tiny;
     const D S2 = Sel(hasS2, Sqrt(Sel(hasS2, d2, Dd(1.0))), Dd(0.0));
     const D c = Mul(S2, il2);  // S2/l2
-    const M bad = (z.h < Set(0.0005)) | (x.h > Set(kAsinHalved));
+    M bad = (z.h < Set(0.0005)) | (x.h > Set(kAsinHalved));
     D A;
     if (_mm256_movemask_pd(__builtin_bit_cast(V, M(x.h > Set(kAsinDirect)))) == 0) {
         A = AsinSeries(x);
@@ -286,22 +287,40 @@ template <unsigned Need> TENSORIA_FMA_INLINE inline int Radial(const Geo& g, con
         const D t2 = Mul(Sub(Dd(2 * g.a2), Mul(l12, Set(3.0))), pt.ia);
         out[Z0] = Mul(Sub(Mul(t1, A), Mul(t2, S2)), Scale(pi, 0.5));
     }
+    if constexpr ((Need & Bit(ZL)) != 0) out[ZL] = Mul(Sub(Mul(x, c), A), Mul(pi, Set(g.r)));
     if constexpr (kS1) {
         const D da = Add(Neg(l12), Set(g.a2));
         const M hasS1 = da.h > tiny;
         const D S1 = Sel(hasS1, Sqrt(Sel(hasS1, da, Dd(1.0))), Dd(0.0));
-        const D num = Mul(Sq(l12), Add(l12, TwoProd(Set(3.0), Set(g.a2))));
-        const D den = Add(Mul(Add(l12, Set(2 * g.a2)), S1), Set(2 * g.a3));
-        const D Q = Sel(hasS1, Div(num, den), Dd(2 * g.a3));
-        const D Q3 = Mul(Q, pt.i3r2);  // Q/(3r²)
-        if constexpr ((Need & Bit(L1)) != 0) out[L1] = Mul(Mul(Add(Sub(S1, Mul(z, A)), Q3), Set(g.r)), pi);
-        if constexpr ((Need & Bit(U2)) != 0) {
+        if constexpr ((Need & Bit(ZZ)) != 0) out[ZZ] = Mul(Sub(Mul(z, A), S1), Scale(pi, 2.0));
+        if constexpr (kQ) {
+            const D num = Mul(Sq(l12), Add(l12, TwoProd(Set(3.0), Set(g.a2))));
+            const D den = Add(Mul(Add(l12, Set(2 * g.a2)), S1), Set(2 * g.a3));
+            const D Q = Sel(hasS1, Div(num, den), Dd(2 * g.a3));
+            const D Q3 = Mul(Q, pt.i3r2);  // Q/(3r²)
             const D L2r = Mul(Q3, Scale(pi, -2.0));
             const M hasS3 = (Set(g.r2) - l12.h) > tiny;
-            const D bend = Mul(Mul(x, Add(Sq(x), Set(-0.5))), c);
-            const D inner = Add(Scale(A, 0.5), Sel(hasS3, bend, Dd(0.0)));
-            const D P2 = Mul(inner, Scale(Mul(pi, Set(g.r2)), -0.5));
-            out[U2] = Sub(Mul(z, L2r), P2);
+            if constexpr ((Need & Bit(L1)) != 0) out[L1] = Mul(Mul(Add(Sub(S1, Mul(z, A)), Q3), Set(g.r)), pi);
+            if constexpr ((Need & Bit(L2)) != 0) out[L2] = L2r;
+            if constexpr ((Need & Bit(U2)) != 0) {
+                const D bend = Mul(Mul(x, Add(Sq(x), Set(-0.5))), c);
+                const D inner = Add(Scale(A, 0.5), Sel(hasS3, bend, Dd(0.0)));
+                const D P2 = Mul(inner, Scale(Mul(pi, Set(g.r2)), -0.5));
+                out[U2] = Sub(Mul(z, L2r), P2);
+            }
+            if constexpr ((Need & Bit(K3)) != 0) {
+                // The branch with √(a² − l1²) and separate lengths; the others are left to the
+                // extended kernels. Phidl3/t3 = −2π(−4Q/(3r³) + x·l1·S1/(l2² − l1²)) and
+                // Psidl3/t3 = 2π·r³·x³·(S2/l2)³/(l2² − l1²).
+                const D dl = Sub(Sq(l2), l12);
+                bad = bad | (da.h <= Set(0.0005)) | (dl.h < tiny);
+                const D idl = Div(Dd(1.0), Sel(dl.h < tiny, Dd(1.0), dl));
+                const D B = Mul(Mul(Mul(x, l1), S1), idl);
+                const D L3 = Mul(Sub(B, Scale(Div(Q3, Set(g.r)), 4.0)), Scale(pi, -2.0));
+                const D xc = Mul(x, c);
+                const D P3 = Mul(Mul(Mul(Sq(xc), xc), idl), Scale(Mul(pi, Set(g.r2 * g.r)), 2.0));
+                out[K3] = Sub(Mul(z, L3), Sel(hasS3 & hasS2, P3, Dd(0.0)));
+            }
         }
     }
     return _mm256_movemask_pd(__builtin_bit_cast(V, bad));

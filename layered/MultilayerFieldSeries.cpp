@@ -271,14 +271,14 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     Field.deepPerThickness = lay == 1 ? 2.0 * Field.levels / S.G2[0] : 0.0;
     Field.wide = lay == 1 && Field.punch;
     // The partial sums over the round trips in the top coating converge linearly (alternating under a
-    // soft coating, slowly under a stiff one): the displacements (with one coating the whole field)
-    // are their extrapolated limit. (The levels of the truncation box of two and three coatings
+    // soft coating, slowly under a stiff one): the field is their extrapolated limit (with three
+    // coatings the displacements only). (The levels of the truncation box of two and three coatings
     // form no linearly converging sequence.)
     const std::initializer_list<const ImageArray*> all = {&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2},
                                                    normal = {&cp1, &cp2, &cm1, &cm2};
     // Groups of the sums, given the levels: with one coating the round trips; with two and three
-    // coatings the box of the levels as it stands, its displacements extrapolated over the complete
-    // round trips of the top coating (at least four, the passes beyond them in one last group that
+    // coatings the box of the levels as it stands, extrapolated over the complete round trips of
+    // the top coating (at least four, the passes beyond them in one last group that
     // the limit leaves out), where the precision of an extrapolated sum (`limit`) resolves the
     // whole box up to them: with fewer passes in the deeper coatings the limit of the round trips
     // falls short of the field's.
@@ -299,36 +299,35 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
         F.accelerate = lay == 1 || F.trips >= kExtrapolatedTrips;
         F.groups = F.accelerate ? groups : 1;
     };
-    // The displacements of two coatings (whose stresses have converged at the levels double
-    // resolves) sum the levels up to a hundredfold growth more, those beyond double's in extended
-    // precision, in a field of their own, which also extrapolates where its levels resolve the
-    // round trips. (Three coatings have ten times the terms per level: there the extended levels
-    // would cost tens of times the sums in double.)
-    FieldSetup disp;
+    // Two coatings sum the levels up to a hundredfold growth more than double resolves, those beyond
+    // double's in extended precision, and extrapolate over the round trips in the top coating where
+    // the levels resolve them (the contrasting stacks: their levels in double stop short of the
+    // round trips that the displacements and the stresses under the coatings need). Three coatings
+    // have ten times the terms per level: there the extended levels would cost tens of times the sums
+    // in double.
     if (lay == 2) {
-        disp = Field;
-        disp.shallowLevels = Field.levels;
-        while (disp.levels < ordered && growth[disp.levels] <= kDoubleLimit[lay - 2] * kExtendedFactor) ++disp.levels;
-        group(disp, kExtrapolatedLimit[lay - 2] * kExtendedFactor);
+        const int plain = Field.levels;
+        while (Field.levels < ordered && growth[Field.levels] <= kDoubleLimit[0] * kExtendedFactor) ++Field.levels;
+        group(Field, kExtrapolatedLimit[0] * kExtendedFactor);
         // An extrapolated sum carries the rounding of its terms over about twentyfold: it takes the
         // levels in double only up to the growth an extrapolated double sum resolves.
-        if (disp.accelerate) {
-            disp.shallowLevels = 1;
-            while (disp.shallowLevels < Field.levels && growth[disp.shallowLevels] <= kExtrapolatedLimit[lay - 2])
-                ++disp.shallowLevels;
+        Field.shallowLevels = plain;
+        if (Field.accelerate) {
+            Field.shallowLevels = 1;
+            while (Field.shallowLevels < plain && growth[Field.shallowLevels] <= kExtrapolatedLimit[0])
+                ++Field.shallowLevels;
         }
-        disp.rows.assign(lay + 2, Row{});
+        if (Field.shallowLevels >= Field.levels) Field.shallowLevels = 0;  // no level beyond double's
+    } else {
+        group(Field, lay > 1 ? kExtrapolatedLimit[lay - 2] : 0.0);
     }
-    group(Field, lay > 1 ? kExtrapolatedLimit[lay - 2] : 0.0);
     Field.rows.assign(lay + 2, Row{});
-    const bool withDisp = lay == 2 && (disp.levels > Field.levels || disp.trips != Field.trips ||
-                                       disp.shallowLevels < Field.levels);
     // The rows are independent: built on the shared pool.
     const std::size_t rows = std::size_t(lay) + 1;
-    Tensoria::WorkerPool::Shared().Run(withDisp ? 2 * rows : rows, [&](std::size_t k) {
-        FieldSetup& F = k < rows ? Field : disp;
-        const int i = int(k % rows) + 1;
-        Row& row = F.rows[i];
+    Tensoria::WorkerPool::Shared().Run(rows, [&](std::size_t k) {
+        const FieldSetup& F = Field;
+        const int i = int(k) + 1;
+        Row& row = Field.rows[i];
         const bool coating = i <= lay;
         BuildClass(S, F, row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
         BuildClass(S, F, row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
@@ -337,7 +336,6 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
         BuildClass(S, F, row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
         BuildClass(S, F, row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
     });
-    if (withDisp) Field.disp = std::make_shared<const FieldSetup>(std::move(disp));
     return Field;
 }
 
@@ -616,13 +614,7 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
                     sumT[sl] = (v[0] + v[1]) + (v[2] + v[3]);
                 }
             }
-            if (n < tc.levelStart[m + 1]) {
-                constexpr unsigned kDisp = kernel::Bit(kernel::Z0) | kernel::Bit(kernel::L1) | kernel::Bit(kernel::U2);
-                if constexpr (((NeedN | NeedT) & ~kDisp) == 0)
-                    DeepTermsDd<NeedN, NeedT>(c, g, tc, m, sumN, sumT);
-                else
-                    DeepTerms<NeedN, NeedT, false>(c, g, tc, m, sumN, sumT);
-            }
+            if (n < tc.levelStart[m + 1]) DeepTermsDd<NeedN, NeedT>(c, g, tc, m, sumN, sumT);
             for (unsigned sl = 0; sl < NSlots; ++sl) {
                 if (NeedN & (1u << sl)) sn.lev[m].v[sl][k] = sumN[sl];
                 if (NeedT & (1u << sl)) st.lev[m].v[sl][k] = sumT[sl];
@@ -856,34 +848,28 @@ double Sig1RawT(const FieldContext& c, const Sums& s, const LayerMat& M)
 /// One pass over the point's row for the slots of a normal (N) and a tangential (T) formula.
 constexpr unsigned kStressSlots = Bit(kernel::ZZ) | Bit(kernel::L2) | Bit(kernel::ZL) | Bit(kernel::K3);
 
-/// The field a pass sums: displacements alone that of the displacements where the set-up has one.
-template <unsigned N, unsigned T> const FieldSetup& FieldFor(const FieldContext& c)
-{
-    const FieldSetup& F = FieldOf(c);
-    return ((N | T) & kStressSlots) == 0 && F.disp ? *F.disp : F;
-}
-
 template <unsigned N, unsigned T> struct Pass {
     const FieldSetup& field;
     LevelSums n, t;
     double w[MaxLevels];
-    explicit Pass(const FieldContext& c, bool torsion) : field(FieldFor<N, T>(c)), n(field), t(field)
+    explicit Pass(const FieldContext& c, bool torsion) : field(FieldOf(c)), n(field), t(field)
     {
-        if (((N | T) & kStressSlots) == 0 || !n.accelerate || n.n < 4 || field.lay > 1) {
+        if (((N | T) & kStressSlots) == 0 || !n.accelerate || n.trips < 4 || field.lay > 2) {
             RowSums<N, T>(c, field, torsion, n, t);
             return;
         }
-        // One coating: stresses are extrapolated with the weights of the normal-load uz at the point:
-        // their terms follow the same round trips, while their own partial sums change sign with the
-        // position. Its kernel comes with the same pass. With two and three coatings only the
-        // displacements are extrapolated: the stress sums have converged at the accepted levels to
-        // within the bias of the constants, which extrapolation near the surface would amplify.
+        // One and two coatings: stresses are extrapolated with the weights of the normal-load uz at
+        // the point: their terms follow the same round trips in the top coating, while their own
+        // partial sums change sign with the position. Its kernel comes with the same pass. The limit
+        // takes the complete round trips (with two coatings the passes beyond them, the last group,
+        // are left out as in the displacements). Three coatings extrapolate their displacements only.
         RowSums<N | Bit(kernel::Z0), T>(c, field, torsion, n, t);
         const LayerMat M(c);
         const double wz[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
         double s[MaxLevels], acc = 0;
         for (int m = 0; m < n.n; ++m) s[m] = acc += Pot(n.lev[m], kernel::Z0, wz, -1.0);
-        SeriesLimitWeights(s, n.n, w);
+        SeriesLimitWeights(s, n.trips, w);
+        for (int m = n.trips; m < n.n; ++m) w[m] = 0.0;
         n.weights = t.weights = w;
     }
 };

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Multilayer::series {
@@ -28,7 +27,7 @@ struct TermClass {
     std::vector<double> q0, q1, q2;         ///< thickness weights of the effective depth
     std::vector<double> b;                  ///< depth offset for the thicknesses of the set-up
     std::vector<std::uint32_t> levelStart;  ///< the terms of level group m are [levelStart[m], levelStart[m + 1])
-    /// Displacement field only (else empty): the terms of group m from deepStart[m] on belong to the
+    /// Two coatings only (else empty): the terms of group m from deepStart[m] on belong to the
     /// levels beyond what double sums resolve. Their depths (offsets and thickness weights in
     /// extended precision, the same layout as b and q) and kernels are evaluated in extended precision,
     /// or in double-double with AVX2 and FMA (kernel::dd).
@@ -55,16 +54,15 @@ struct FieldSetup {
     double d[3] = {};              ///< coating thicknesses (solver units) the offsets b were built with
     int levels = 0;               ///< pass levels of the series (one coating: round trips; else the largest pass count)
     int groups = 0;               ///< groups the sums keep apart (GroupOf) when extrapolated, else 1
-    int trips = 0;                ///< the first groups, complete round trips, that the displacements extrapolate
-    bool accelerate = false;      ///< the displacements (one coating: the whole field) are the extrapolated limit over the groups
+    int trips = 0;                ///< the first groups, complete round trips, that the field extrapolates
+    bool accelerate = false;      ///< the field (three coatings: the displacements) is the extrapolated limit over the groups
     bool wide = false;            ///< terms evaluated and summed in extended precision (cancelling amplitudes)
     double wideGrowth = 0;        ///< one coating: amplitude growth the sums resolve, against the double limit
     double deepPerThickness = 0;  ///< one coating: depth of the deepest images per coating thickness
     std::vector<Row> rows;        ///< rows 0 .. lay + 1 (row 0 unused)
-    /// Two coatings: the field of the displacements, which sums further levels in extended precision
-    /// (from shallowLevels on, see TermClass::deepStart); null where it would add nothing.
-    std::shared_ptr<const FieldSetup> disp;
-    int shallowLevels = 0;  ///< displacement field: the levels summed in double
+    /// Two coatings: the levels summed in double; those from it on are summed in extended precision
+    /// (see TermClass::deepStart). 0 where every level is summed in double.
+    int shallowLevels = 0;
 };
 
 /// Whether the four-wide kernels may be used where the processor has them (for checks).

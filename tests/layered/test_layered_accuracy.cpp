@@ -213,24 +213,25 @@ TEST(LayeredAccuracy, OneCoatingGrid)
 }
 
 // Two and three coatings at the orders up to their caps (default 8, capped at 7 for three); orders
-// above what the summation precision resolves sum as the highest one that it does. The
-// displacements of two coatings sum the levels of a hundredfold amplitude growth more in extended
-// precision and are extrapolated over the round trips in the top coating where that resolves the
-// whole box of passes: 400/100 on 210 within 1 % from order 7 (1.7 % in double), 100/300 on 200
-// (2.1 % as it stands). Three coatings of contrast resolve too few passes to extrapolate: the bound
-// their truncated series meets, 4.2 % in uz. From the default orders on, a higher order is no worse
-// in uz.
+// above what the summation precision resolves sum as the highest one that it does. Two coatings sum
+// the levels of a hundredfold amplitude growth more in extended precision and are extrapolated over
+// the round trips in the top coating where that resolves the whole box of passes: uz of 400/100 on
+// 210 within 1 % from order 7 (1.7 % in double), of 100/300 on 200 (2.1 % as it stands); their
+// stresses within 0.5 % of p0 from 0.3a down (1.5 % as they stood) and 2.1 % above, at the surface
+// on the axis under the stiff top coating. Three coatings of contrast resolve too few passes to
+// extrapolate: the bound their truncated series meets, 4.2 % in uz. From the default orders on, a
+// higher order is no worse in uz.
 TEST(LayeredAccuracy, MultiCoatingStacks)
 {
     const auto all = MultiCoatingStacks();
-    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8, 7), {0.01, 0.016, 0.016});
+    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8, 7), {0.01, 0.021, 0.005});
     // Thin stiff and soft top coatings (extrapolated: 4.9 % and 12.7 % in uz as they stand), a stiff
     // middle coating between soft ones (1.6 % at orders 8 and 9: the passes in the middle coating
-    // converge slowly and are not extrapolated) and thick ones; the stresses of the thin top
-    // coatings near the surface are truncated (extrapolating them to a zero raise of A11 as with one
-    // coating moves them as much as it removes).
+    // converge slowly and are not extrapolated) and thick ones. The stresses of the thin top
+    // coatings were 5 % of p0 off as they stood, above and below 0.3a; now 2.8 % at the surface
+    // on the axis under the thin stiff one, 0.5 % below.
     ExpectWithin(Table("two coatings, more stacks", {all[4], all[5], all[6], all[7]}, {6, 7, 8, 9}, 8, 7),
-                 {0.017, 0.056, 0.052});
+                 {0.017, 0.029, 0.005});
     ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7, 5), {0.042, 0.035, 0.025});
 }
 
@@ -251,6 +252,7 @@ TEST(LayeredAccuracy, SmoothInTheContactRadius)
         {"one 40/200, 0.5 um", {{40, 0.25, 0.5}, {200, 0.3, 0}}, 14},
         {"one 1000/200, 25 um", {{1000, 0.25, 25}, {200, 0.3, 0}}, 14},
         {"two 400/100 on 210, 0.5 um each", {{400, 0.25, 0.5}, {100, 0.3, 0.5}, {210, 0.3, 0}}, 9},
+        {"two 400/100 on 210, 2.5 um each", {{400, 0.25, 2.5}, {100, 0.3, 2.5}, {210, 0.3, 0}}, 9},
         {"three 400/100/300 on 210, 0.5 um each",
          {{400, 0.25, 0.5}, {100, 0.3, 0.5}, {300, 0.25, 0.5}, {210, 0.3, 0}},
          7},
@@ -285,22 +287,28 @@ TEST(LayeredAccuracy, SmoothInTheContactRadius)
 }
 
 // Smoothness in space: uz and von Mises along lines through thin coatings of 5:1 and 1:5 (where the
-// extrapolation of the displacements carries most), r from 0 to 2a in steps of a/200, at depths
-// 0.35a and 0.8a. The field curves on the scale of the depth, so its second differences stay below
-// about (0.005/0.35)² ≈ 2e-4 of its largest value on the line; an extrapolation that jumps from
-// point to point leaves steps far above. Bound: 5e-4.
+// extrapolation of the displacements carries most) and through the contrasting two-coating stacks
+// (whose stresses are extrapolated too), r from 0 to 2a in steps of a/200, at depths 0.35a and
+// 0.8a. The field curves on the scale of the depth, so its second differences stay below about
+// (0.005/0.35)² ≈ 2e-4 of its largest value on the line; an extrapolation that jumps from point to
+// point leaves steps far above. Bound: 5e-4.
 TEST(LayeredAccuracy, SmoothAlongLines)
 {
+    std::vector<Stack> stacks;
     for (double E : {1000.0, 40.0})
-        for (double t : {0.2, 0.5}) {
+        for (double t : {0.2, 0.5}) stacks.push_back({"", {{E, 0.25, t * kA}, {200, 0.3, 0}}});
+    const auto multi = MultiCoatingStacks();
+    stacks.push_back(multi[0]);  // 400/100 on 210
+    stacks.push_back(multi[4]);  // 600/200 on 200
+    for (const Stack& st : stacks) {
             Model m;
-            m.layers = {{E, 0.25, t * kA}, {200, 0.3, 0}};
+            m.layers = st.layers;
             m.a = kA;
             m.setUp();
             for (double zr : {0.35, 0.8})
                 for (std::uint8_t sel : {std::uint8_t(9), std::uint8_t(13)}) {
-                    SCOPED_TRACE(testing::Message()
-                                 << "E " << E << " t " << t << "a z " << zr << "a selector " << int(sel));
+                    SCOPED_TRACE(testing::Message() << "E " << st.layers[0].E << " t " << st.layers[0].t / kA
+                                                    << "a " << st.name << " z " << zr << "a selector " << int(sel));
                     std::vector<double> f;
                     double largest = 0;
                     for (int k = 0; k <= 400; ++k) {

@@ -48,7 +48,7 @@ TEST(MultilayerFieldKernels, OrdersAreRadialDerivativesOfEachOther)
 
 namespace {
 
-constexpr unsigned kDispSlots = Bit(Z0) | Bit(L1) | Bit(U2);
+constexpr unsigned kAllSlots = (1u << NSlots) - 1;
 
 // The double-double kernels at four depths: each lane's h + l in long double, and the lanes left to
 // the extended kernels.
@@ -58,8 +58,8 @@ TENSORIA_FMA int DoubleDouble(const Geo& g, const double (&zh)[4], long double (
     const kernel::dd::Point pc(g);
     const D z{_mm256_loadu_pd(zh), Set(0.0)};
     D K[NSlots];
-    const int wide = kernel::dd::Radial<kDispSlots>(g, pc, z, K);
-    for (Slot s : {Z0, L1, U2}) {
+    const int wide = kernel::dd::Radial<kAllSlots>(g, pc, z, K);
+    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) {
         double h[4], l[4];
         _mm256_storeu_pd(h, K[s].h);
         _mm256_storeu_pd(l, K[s].l);
@@ -70,13 +70,13 @@ TENSORIA_FMA int DoubleDouble(const Geo& g, const double (&zh)[4], long double (
 
 }  // namespace
 
-// The displacement kernels in double-double (deep image levels) against the same formulas in
-// extended precision, over depths where the arc sine series is used directly (a/l2 ≤ 0.3), after
-// one halving of the angle (≤ 0.58), and beyond, which is left to the extended kernels. The
-// difference is measured against the largest intermediate term of each kernel (z·a-sized, where
-// the kernel itself is a³/z-sized): extended precision resolves that to a few 1e-19 (its roundings
-// through the lengths, the root and the arc sine); the double-double values carry some 1e-30.
-TEST(MultilayerFieldKernels, DoubleDoubleDisplacementKernelsMatchExtendedPrecision)
+// The kernels in double-double (deep image levels) against the same formulas in extended
+// precision, over depths where the arc sine series is used directly (a/l2 ≤ 0.3), after one halving
+// of the angle (≤ 0.58), and beyond, which is left to the extended kernels. The difference is
+// measured against the largest intermediate term of each kernel (z·a-sized for uz, where the kernel
+// itself is a³/z-sized): extended precision resolves that to a few 1e-19 (its roundings through the
+// lengths, the root and the arc sine); the double-double values carry some 1e-30.
+TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
 {
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
     using W = long double;
@@ -97,22 +97,29 @@ TEST(MultilayerFieldKernels, DoubleDoubleDisplacementKernelsMatchExtendedPrecisi
                     W l1, l2;
                     kernel::Lengths<W>(g, z, l1, l2);
                     const W x = W(a) / l2;
-                    EXPECT_EQ((wide >> q) & 1, x > W(kernel::dd::kAsinHalved) || z < W(0.0005))
+                    const W da = W(a) * a - l1 * l1, dl = l2 * l2 - l1 * l1;
+                    EXPECT_EQ((wide >> q) & 1, x > W(kernel::dd::kAsinHalved) || z < W(0.0005) || da <= W(0.0005) ||
+                                                   dl < W(1e-14))
                         << a << ", " << r << ", " << z;
                     if ((wide >> q) & 1) continue;
                     ++covered;
                     W K[NSlots];
-                    kernel::Radial<kDispSlots, false, W>(g, z, K);
-                    const W A = std::asin(x);
+                    kernel::Radial<kAllSlots, false, W>(g, z, K);
+                    const W A = std::asin(x), S1 = std::sqrt(da), S2 = std::sqrt(l2 * l2 - W(a) * a);
+                    const W l14 = l1 * l1 * l1 * l1, rr = W(r) * r;
+                    const W Q = l14 * (3 * W(a) * a + l1 * l1) / (2 * W(a) * a * a + (2 * W(a) * a + l1 * l1) * S1);
                     // The largest intermediate terms of each kernel.
-                    const W scale[NSlots] = {(pi / 2) * (2 * W(a) * a + 2 * z * z + W(r) * r) * A,
-                                             pi * r * (z * A + a),
-                                             0,
-                                             0,
-                                             0,
-                                             pi * W(r) * r * (A + z * W(a) / (W(r) * r + 1)),
-                                             0};
-                    for (Slot s : {Z0, L1, U2}) {
+                    const W scale[NSlots] = {
+                        (pi / 2) * (2 * W(a) * a + 2 * z * z + rr) * A,
+                        pi * r * (z * A + a),
+                        2 * pi * (z * A + S1),
+                        2 * pi * std::fabs(Q) / (3 * rr),
+                        pi * r * (A + x * S2 / l2),
+                        pi * rr * (A + z * W(a) / (rr + 1)),
+                        2 * pi * z * (4 * std::fabs(Q) / (3 * rr * r) + x * l1 * S1 / dl) +
+                            2 * pi * rr * r * std::pow(x * S2 / l2, 3) / dl,
+                    };
+                    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) {
                         const double rel = double(std::fabs(dd[s][q] - K[s]) / scale[s]);
                         worst = std::max(worst, rel);
                         EXPECT_LT(rel, 1e-18) << "slot " << s << " at a " << a << ", r " << r << ", z " << z;

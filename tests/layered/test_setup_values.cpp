@@ -77,7 +77,10 @@ TEST(SetupValues, ReuseAcrossForcesEqualsFullSetUp)
                     if (!series) series = reused.series;
                     // One series serves every force.
                     EXPECT_EQ(reused.series, series) << coatings << ' ' << F;
-                    EXPECT_EQ(coatings == 2, reused.S().field.disp != nullptr);
+                    // Two coatings sum deep levels in extended precision; one coating's stresses
+                    // come with the twin series.
+                    EXPECT_EQ(coatings == 2, reused.S().field.shallowLevels > 0);
+                    EXPECT_EQ(coatings == 1, reused.S().twin != nullptr);
                     EXPECT_NE(full.series, series);
                     if (mode == Parameter::cmContact) {
                         auto a = Multilayer::SearchContact(reused, F, 100);
