@@ -288,10 +288,10 @@ TEST(LayeredAccuracy, SmoothInTheContactRadius)
 
 // Smoothness in space: uz and von Mises along lines through thin coatings of 5:1 and 1:5 (where the
 // extrapolation of the displacements carries most) and through the contrasting two-coating stacks
-// (whose stresses are extrapolated too), r from 0 to 2a in steps of a/200, at depths 0.35a and
-// 0.8a. The field curves on the scale of the depth, so its second differences stay below about
-// (0.005/0.35)² ≈ 2e-4 of its largest value on the line; an extrapolation that jumps from point to
-// point leaves steps far above. Bound: 5e-4.
+// (whose stresses are extrapolated too, the first also under a sliding load, μ = 0.3), r from 0
+// to 2a in steps of a/200, at depths 0.35a and 0.8a. The field curves on the scale of the depth,
+// so its second differences stay below about (0.005/0.35)² ≈ 2e-4 of its largest value on the
+// line; an extrapolation that jumps from point to point leaves steps far above. Bound: 5e-4.
 TEST(LayeredAccuracy, SmoothAlongLines)
 {
     std::vector<Stack> stacks;
@@ -300,30 +300,35 @@ TEST(LayeredAccuracy, SmoothAlongLines)
     const auto multi = MultiCoatingStacks();
     stacks.push_back(multi[0]);  // 400/100 on 210
     stacks.push_back(multi[4]);  // 600/200 on 200
+    stacks.push_back(multi[0]);
+    stacks.back().name += ", sliding";
     for (const Stack& st : stacks) {
-            Model m;
-            m.layers = st.layers;
-            m.a = kA;
-            m.setUp();
-            for (double zr : {0.35, 0.8})
-                for (std::uint8_t sel : {std::uint8_t(9), std::uint8_t(13)}) {
-                    SCOPED_TRACE(testing::Message() << "E " << st.layers[0].E << " t " << st.layers[0].t / kA
-                                                    << "a " << st.name << " z " << zr << "a selector " << int(sel));
-                    std::vector<double> f;
-                    double largest = 0;
-                    for (int k = 0; k <= 400; ++k) {
-                        f.push_back(Value(sel, k * kA / 200, zr * kA, 0.0));
-                        largest = std::max(largest, std::fabs(f.back()));
-                    }
-                    double worst = 0;
-                    int at = 0;
-                    for (int k = 1; k < 400; ++k) {
-                        const double d2 = std::fabs(f[k + 1] - 2 * f[k] + f[k - 1]) / largest;
-                        if (d2 > worst) worst = d2, at = k;
-                    }
-                    EXPECT_LE(worst, 5e-4) << "at r = " << at * kA / 200;
+        Model m;
+        m.layers = st.layers;
+        m.a = kA;
+        if (st.name.ends_with("sliding")) m.Ft = 0.3 * m.Fn;
+        m.setUp();
+        for (double zr : {0.35, 0.8})
+            for (std::uint8_t sel : {std::uint8_t(9), std::uint8_t(13)}) {
+                SCOPED_TRACE(testing::Message() << "E " << st.layers[0].E << " t " << st.layers[0].t / kA << "a "
+                                                << st.name << " z " << zr << "a selector " << int(sel));
+                std::vector<double> f;
+                double largest = 0;
+                for (int k = 0; k <= 400; ++k) {
+                    f.push_back(Value(sel, k * kA / 200, zr * kA, 0.0));
+                    largest = std::max(largest, std::fabs(f.back()));
                 }
-        }
+                // From the first point off the axis on: the field moves points within a/1000 of
+                // the axis (a/250 under a sliding load) off it, which distorts the first step.
+                double worst = 0;
+                int at = 0;
+                for (int k = 2; k < 400; ++k) {
+                    const double d2 = std::fabs(f[k + 1] - 2 * f[k] + f[k - 1]) / largest;
+                    if (d2 > worst) worst = d2, at = k;
+                }
+                EXPECT_LE(worst, 5e-4) << "at r = " << at * kA / 200;
+            }
+    }
 }
 
 // The surface compliance series (behind the contact-radius search and the impact) takes the same

@@ -98,8 +98,8 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
                     kernel::Lengths<W>(g, z, l1, l2);
                     const W x = W(a) / l2;
                     const W da = W(a) * a - l1 * l1, dl = l2 * l2 - l1 * l1;
-                    EXPECT_EQ((wide >> q) & 1, x > W(kernel::dd::kAsinHalved) || z < W(0.0005) || da <= W(0.0005) ||
-                                                   dl < W(1e-14))
+                    EXPECT_EQ((wide >> q) & 1,
+                              x > W(kernel::dd::kAsinHalved) || z < W(0.0005) || da <= W(0.0005) || dl < W(1e-14))
                         << a << ", " << r << ", " << z;
                     if ((wide >> q) & 1) continue;
                     ++covered;
