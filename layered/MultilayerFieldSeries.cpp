@@ -271,9 +271,8 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     Field.deepPerThickness = lay == 1 ? 2.0 * Field.levels / S.G2[0] : 0.0;
     Field.wide = lay == 1 && Field.punch;
     // The partial sums over the round trips in the top coating converge linearly (alternating under a
-    // soft coating, slowly under a stiff one): the field is their extrapolated limit (with three
-    // coatings the displacements only). (The levels of the truncation box of two and three coatings
-    // form no linearly converging sequence.)
+    // soft coating, slowly under a stiff one): the field is their extrapolated limit. (The levels of
+    // the truncation box of two and three coatings form no linearly converging sequence.)
     const std::initializer_list<const ImageArray*> all = {&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2},
                                                    normal = {&cp1, &cp2, &cm1, &cm2};
     // Groups of the sums, given the levels: with one coating the round trips; with two and three
@@ -854,15 +853,15 @@ template <unsigned N, unsigned T> struct Pass {
     double w[MaxLevels];
     explicit Pass(const FieldContext& c, bool torsion) : field(FieldOf(c)), n(field), t(field)
     {
-        if (((N | T) & kStressSlots) == 0 || !n.accelerate || n.trips < 4 || field.lay > 2) {
+        if (((N | T) & kStressSlots) == 0 || !n.accelerate || n.trips < 4) {
             RowSums<N, T>(c, field, torsion, n, t);
             return;
         }
-        // One and two coatings: stresses are extrapolated with the weights of the normal-load uz at
-        // the point: their terms follow the same round trips in the top coating, while their own
-        // partial sums change sign with the position. Its kernel comes with the same pass. The limit
-        // takes the complete round trips (with two coatings the passes beyond them, the last group,
-        // are left out as in the displacements). Three coatings extrapolate their displacements only.
+        // Stresses are extrapolated with the weights of the normal-load uz at the point: their terms
+        // follow the same round trips in the top coating, while their own partial sums change sign
+        // with the position. Its kernel comes with the same pass. The limit takes the complete round
+        // trips (with two and three coatings the passes beyond them, the last group, are left out as
+        // in the displacements).
         RowSums<N | Bit(kernel::Z0), T>(c, field, torsion, n, t);
         const LayerMat M(c);
         const double wz[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};

@@ -55,7 +55,7 @@ struct FieldSetup {
     int levels = 0;               ///< pass levels of the series (one coating: round trips; else the largest pass count)
     int groups = 0;               ///< groups the sums keep apart (GroupOf) when extrapolated, else 1
     int trips = 0;                ///< the first groups, complete round trips, that the field extrapolates
-    bool accelerate = false;      ///< the field (three coatings: its displacements) is the limit over the groups
+    bool accelerate = false;      ///< the field is the extrapolated limit over the groups
     bool wide = false;            ///< terms evaluated and summed in extended precision (cancelling amplitudes)
     double wideGrowth = 0;        ///< one coating: amplitude growth the sums resolve, against the double limit
     double deepPerThickness = 0;  ///< one coating: depth of the deepest images per coating thickness

@@ -55,6 +55,11 @@ std::vector<Stack> MultiCoatingStacks()
         {"100/300 on 100, 1a+0.5a", {{100, 0.3, 10}, {300, 0.25, 5}, {100, 0.3, 0}}},
         {"200/600 on 300, 0.3a+0.3a", {{200, 0.3, 3}, {600, 0.25, 3}, {300, 0.3, 0}}},
         {"70/210 on 210, 0.2a+2a", {{70, 0.3, 2}, {210, 0.3, 20}, {210, 0.3, 0}}},
+        {"100/300/200 on 210, 0.3a each", {{100, 0.3, 3}, {300, 0.25, 3}, {200, 0.3, 3}, {210, 0.3, 0}}},
+        {"600/300/150 on 200, 0.2a+0.3a+0.5a", {{600, 0.25, 2}, {300, 0.25, 3}, {150, 0.3, 5}, {200, 0.3, 0}}},
+        {"200/400/100 on 300, 0.5a each", {{200, 0.3, 5}, {400, 0.25, 5}, {100, 0.3, 5}, {300, 0.3, 0}}},
+        {"70/210/500 on 200, 0.2a+0.5a+0.5a", {{70, 0.3, 2}, {210, 0.3, 5}, {500, 0.22, 5}, {200, 0.3, 0}}},
+        {"70/210/210 on 210, 0.2a+0.5a+0.5a", {{70, 0.3, 2}, {210, 0.3, 5}, {210, 0.3, 5}, {210, 0.3, 0}}},
     };
 }
 
@@ -218,9 +223,11 @@ TEST(LayeredAccuracy, OneCoatingGrid)
 // the round trips in the top coating where that resolves the whole box of passes: uz of 400/100 on
 // 210 within 1 % from order 7 (1.7 % in double), of 100/300 on 200 (2.1 % as it stands); their
 // stresses within 0.5 % of p0 from 0.3a down (1.5 % as they stood) and 2.1 % above, at the surface
-// on the axis under the stiff top coating. Three coatings of contrast resolve too few passes to
-// extrapolate: the bound their truncated series meets, 4.2 % in uz. From the default orders on, a
-// higher order is no worse in uz.
+// on the axis under the stiff top coating. Three coatings sum their levels in double and are
+// extrapolated where those resolve the round trips (a soft 0.2a top coating on coatings like the
+// substrate: 0.04 % in uz, 0.7 % of p0 in the stresses, which were 5.5 % as they stood); those of
+// contrast resolve too few passes to extrapolate: the bound their truncated series meets, 4.2 % in
+// uz. From the default orders on, a higher order is no worse in uz.
 TEST(LayeredAccuracy, MultiCoatingStacks)
 {
     const auto all = MultiCoatingStacks();
@@ -232,7 +239,13 @@ TEST(LayeredAccuracy, MultiCoatingStacks)
     // on the axis under the thin stiff one, 0.5 % below.
     ExpectWithin(Table("two coatings, more stacks", {all[4], all[5], all[6], all[7]}, {6, 7, 8, 9}, 8, 7),
                  {0.017, 0.029, 0.005});
-    ExpectWithin(Table("three coatings", {all[2], all[3]}, {4, 5, 6, 7}, 7, 5), {0.042, 0.035, 0.025});
+    ExpectWithin(Table("three coatings", {all[2], all[3], all[12]}, {4, 5, 6, 7}, 7, 6), {0.042, 0.035, 0.025});
+    // Three coatings under a thin top coating, stiff or soft on contrasting coatings: their levels
+    // in double resolve too few round trips in the top coating to extrapolate (10.6 % and 15.7 % in
+    // uz, 8.7 % and 15.9 % of p0 in the stresses; the others 2.2 % in uz, 0.8 % of p0), a bound to
+    // lower.
+    ExpectWithin(Table("three coatings, thin top coatings", {all[8], all[9], all[10], all[11]}, {4, 5, 6, 7}, 7, 5),
+                 {0.16, 0.16, 0.155});
 }
 
 // Smoothness in the contact radius at every order the window offers: the centre uz and σzz at
