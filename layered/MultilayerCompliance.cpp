@@ -90,13 +90,14 @@ bool Extrapolated(const series::FieldSetup& F) { return F.lay == 2 && F.accelera
 // coatings: they are evaluated in extended precision.
 bool WideSurface(const Setup& st) { return st.lay == 1 || SurfaceField(st).shallowLevels > 0; }
 
-// Visits every image term of a point on the surface (layer 1, depth 0) with its signed weight
-// ±(mn/Gn)·c, its effective depth in µm and its pass level (the levels the field sums, see
-// PrepareField); `direct` marks the terms that cross no interface.
-template <class Visit> void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
+// Visits every image term of a point on the surface (layer 1, depth 0) of the series S whose terms F
+// the field sums, with its signed weight ±(mn/Gn)·c times `scale`, its effective depth in µm and its
+// pass level (the levels the field sums, see PrepareField); `direct` marks the terms that cross no
+// interface.
+template <class Visit>
+void ForEachSurfaceTermOf(const Setup& st, const SeriesData& S, const series::FieldSetup& F, double scale,
+                          Visit&& visit)
 {
-    if (!st.series) return;
-    const SeriesData& S = st.S();
     const int lay = st.lay, l1max = S.l1max;
     const double ifak = st.ifak;
     const auto &G1 = S.G1, &G2 = S.G2, &m1 = S.m1, &m2 = S.m2, &h = st.h;
@@ -106,7 +107,6 @@ template <class Visit> void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
     // would magnify their rounding).
     using W = long double;
     const bool wide = WideSurface(st);
-    const series::FieldSetup& F = SurfaceField(st);
     const int levels = F.levels;
     // Two coatings: grouped by the round trips in the top coating that the field extrapolates.
     const bool trips = Extrapolated(F);
@@ -115,7 +115,7 @@ template <class Visit> void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
     const auto run = [&](const ImageArray& arr, bool up, bool pot1) {
         if (arr.size() < 2) return;
         const double G = pot1 ? G1[0] : G2[0];
-        const double w = (up ? -1.0 : 1.0) * (pot1 ? m1[0] : m2[0]) / G;
+        const double w = scale * (up ? -1.0 : 1.0) * (pot1 ? m1[0] : m2[0]) / G;
         const double z0 = up ? th[0] / G : 0.0;
         for (const ImageTerm& t : arr[1]) {
             if (!(std::fabs(t.value) > 1e-14)) continue;
@@ -142,6 +142,17 @@ template <class Visit> void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
     run(cm2, true, false);
 }
 
+// The same over the series the field sums: the set-up's, or where its displacements sum several
+// (three coatings, SeriesData::parts), each of them with its weight. Their sums are not
+// extrapolated (Limit), so the terms of all parts add up level by level.
+template <class Visit> void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
+{
+    if (!st.series) return;
+    const SeriesData& S = st.S();
+    if (S.parts.empty() || S.partsStressesOnly) return ForEachSurfaceTermOf(st, S, S.field, 1.0, visit);
+    for (const SeriesPart& part : S.parts) ForEachSurfaceTermOf(st, *part.series, *part.field, part.weight, visit);
+}
+
 // Flushes a sum to 0 when it is below 1e-6 of its direct terms: rounding residue of a
 // cancelling series, whatever the size of the contact.
 double Flush(double sum, double direct) { return std::fabs(sum) < 1e-6 * std::fabs(direct) ? 0.0 : sum; }
@@ -152,7 +163,8 @@ double Flush(double sum, double direct) { return std::fabs(sum) < 1e-6 * std::fa
 double Limit(const series::FieldSetup& F, const double* perLevel, const double* weightsOf)
 {
     const bool trips = Extrapolated(F);
-    const int n = trips ? F.groups : F.levels;
+    // Three coatings: every level any part of the field sums.
+    const int n = trips ? F.groups : (F.lay == 3 ? series::MaxLevels : F.levels);
     double s[series::MaxLevels] = {}, sw[series::MaxLevels] = {}, w[series::MaxLevels] = {};
     double acc = 0, accw = 0;
     for (int m = 0; m < n; ++m) {

@@ -6,6 +6,7 @@
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -22,27 +23,38 @@ StressTensor::Tensor Total(FieldContext& c)
     return {t[0], t[1], t[2], t[3], t[4], t[5]};
 }
 
-// Extrapolation to a zero raise of A11 from the raise r and 2r: f(0) = 2 f(r) − f(2r) + O(r²). The
-// weights add up to one, so the parts that do not depend on the raise (intrinsic stress) stay.
-double ZeroRaise(double at1, double at2) { return 2 * at1 - at2; }
-StressTensor::Tensor ZeroRaise(const StressTensor::Tensor& a, const StressTensor::Tensor& b)
+// acc += w·v for a value, the stress tensor and the displacement vector.
+void AddWeighted(double& acc, double w, double v) { acc += w * v; }
+void AddWeighted(StressTensor::Tensor& acc, double w, const StressTensor::Tensor& v)
 {
-    return {ZeroRaise(a.xx, b.xx), ZeroRaise(a.yy, b.yy), ZeroRaise(a.zz, b.zz),
-            ZeroRaise(a.xy, b.xy), ZeroRaise(a.xz, b.xz), ZeroRaise(a.yz, b.yz)};
+    acc.xx += w * v.xx, acc.yy += w * v.yy, acc.zz += w * v.zz;
+    acc.xy += w * v.xy, acc.xz += w * v.xz, acc.yz += w * v.yz;
+}
+void AddWeighted(std::array<double, 3>& acc, double w, const std::array<double, 3>& v)
+{
+    for (int k = 0; k < 3; ++k) acc[k] += w * v[k];
 }
 
-// A stress (or the stress tensor) f at the point of c: where the set-up's series has a twin (one
-// coating), extrapolated to a zero raise of A11 from both. The sums of the twin run in a copy of
-// the context, so c keeps the set-up's own partial results.
-template <class F> auto StressOf(FieldContext& c, F&& f)
+// The quantity f (a value, the stress tensor or the displacement vector) at the point of c: where
+// the set-up's field sums several series (SeriesData::parts; one coating: for the stresses only),
+// their weighted sum, which extrapolates to a zero raise of A11. The weights add up to one, so
+// the parts that do not depend on the raise (intrinsic stress) stay. Each part's sums run in a copy
+// of the context.
+template <class F> auto Combined(FieldContext& c, bool stress, F&& f)
 {
-    const auto v = f(c);
-    const SeriesData* twin = c.setup->S().twin.get();
-    if (!twin) return v;
-    FieldContext t = c;
-    SelectSeries(t, *twin);
-    return ZeroRaise(v, f(t));
+    const SeriesData& S = c.setup->S();
+    if (S.parts.empty() || (S.partsStressesOnly && !stress)) return f(c);
+    decltype(f(c)) v{};
+    for (const SeriesPart& part : S.parts) {
+        FieldContext t = c;
+        SelectSeries(t, *part.series, *part.field);
+        AddWeighted(v, part.weight, f(t));
+    }
+    return v;
 }
+
+template <class F> auto StressOf(FieldContext& c, F&& f) { return Combined(c, true, f); }
+template <class F> auto DisplacementOf(FieldContext& c, F&& f) { return Combined(c, false, f); }
 
 // Linear profile of one intrinsic-stress component (top value T, bottom value B) at depth cz, µm.
 double IntComponent(const double v[5], bool substrate, double cz, double Htop, double Hbot, double maxDepth)
@@ -117,15 +129,22 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     case Tensoria::TauXY: value = StressOf(c, [](FieldContext& x) { return tau_xy(x); }); break;
     case Tensoria::TauXZ: value = StressOf(c, [](FieldContext& x) { return tauAll(x, 1); }) + a.XZ; break;
     case Tensoria::TauYZ: value = StressOf(c, [](FieldContext& x) { return tauAll(x, 2); }) + a.YZ; break;
-    case Tensoria::Ux: value = uuAll(c, 1) * ifak; break;
-    case Tensoria::Uy: value = uuAll(c, 2) * ifak; break;
-    case Tensoria::Uz: value = wwAll(c) * ifak; break;
+    case Tensoria::Ux: value = DisplacementOf(c, [](FieldContext& x) { return uuAll(x, 1); }) * ifak; break;
+    case Tensoria::Uy: value = DisplacementOf(c, [](FieldContext& x) { return uuAll(x, 2); }) * ifak; break;
+    case Tensoria::Uz: value = DisplacementOf(c, [](FieldContext& x) { return wwAll(x); }) * ifak; break;
     default: {
         // Derived quantities from the fused stress tensor; the series give the displacement's
         // magnitude in one pass, which enters as a vector along x.
         const StressTensor::Tensor t = StressTensor::ReadsTensor(stress) ? StressOf(c, Total) : StressTensor::Tensor{};
         StressTensor::Displacement u;
-        if (StressTensor::ReadsDisplacement(stress)) u.ux = AbsDef(c) * ifak;
+        if (StressTensor::ReadsDisplacement(stress)) {
+            const std::array<double, 3> d = DisplacementOf(c, [](FieldContext& x) {
+                std::array<double, 3> v;
+                Displacements(x, v.data());
+                return v;
+            });
+            u.ux = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * ifak;
+        }
         value = StressTensor::Quantity(stress, t, u, Emod(c) * 1000.0, nmod(c), subtract);
         if (subtract && Tensoria::TakesDeviator(stress)) c.shyd = StressTensor::Hydrostatic(t);
         return value;

@@ -13,19 +13,23 @@ namespace Multilayer {
 
 struct Setup;
 struct SeriesData;
+namespace series {
+struct FieldSetup;
+}
 
 /// Evaluation state of one point (lengths in solver units). One per thread or per call.
 struct FieldContext {
-    const Setup* setup = nullptr;        ///< the set-up evaluated (set by SetPoint)
-    const SeriesData* series = nullptr;  ///< the series summed: the set-up's, or its twin (SelectSeries)
-    double r = 0, z = 0, f = 0, r2 = 0;  ///< point: radius, depth, azimuth (rad), r²
-    int layer = 1;                       ///< layer holding the point: 1 top coating .. lay + 1 substrate
-    bool subst = true;                   ///< the point lies in a coating (up-travelling images present)
-    double tc[4] = {}, ts[4] = {};       ///< cos(n f), sin(n f), n = 1..3 (0 below 1e-5 in magnitude)
-    double ak0 = 1, ak2 = 1, ak3 = 1;    ///< contact radius and its powers
-    double vorf = 0;                     ///< normal pressure amplitude
-    double vorft = 0;                    ///< tangential traction amplitude (vorf·Ft/Fn, or from Ft when Fn = 0)
-    bool tangential = false;             ///< a tangential part is added
+    const Setup* setup = nullptr;               ///< the set-up evaluated (set by SetPoint)
+    const SeriesData* series = nullptr;         ///< the series summed: the set-up's, or a part (SelectSeries)
+    const series::FieldSetup* field = nullptr;  ///< its prepared terms summed
+    double r = 0, z = 0, f = 0, r2 = 0;         ///< point: radius, depth, azimuth (rad), r²
+    int layer = 1;                              ///< layer holding the point: 1 top coating .. lay + 1 substrate
+    bool subst = true;                          ///< the point lies in a coating (up-travelling images present)
+    double tc[4] = {}, ts[4] = {};              ///< cos(n f), sin(n f), n = 1..3 (0 below 1e-5 in magnitude)
+    double ak0 = 1, ak2 = 1, ak3 = 1;           ///< contact radius and its powers
+    double vorf = 0;                            ///< normal pressure amplitude
+    double vorft = 0;                           ///< tangential traction amplitude (vorf·Ft/Fn, or from Ft when Fn = 0)
+    bool tangential = false;                    ///< a tangential part is added
     double uScale = 0;         ///< displacement scale of the load: pressure over the stiffest modulus, times a
     double d[3] = {};          ///< thicknesses of coatings 1..3 from the top (0 when absent)
     double depthScale = 1;     ///< d / thicknesses at the set-up, when all share one ratio
@@ -55,8 +59,9 @@ void GetValueMulti(std::uint8_t stress, double cr, double cz, double cf, bool su
 void SetPoint(const Setup& s, FieldContext& ctx, double r, double z, double f);
 /// The same on the current set-up.
 void SetPoint(FieldContext& ctx, double r, double z, double f);
-/// Makes the sums of ctx use series S (the set-up's own, or its twin) at the point already set.
-void SelectSeries(FieldContext& ctx, const SeriesData& S);
+/// Makes the sums of ctx use the terms F of series S (the set-up's own, or a part of its field, see
+/// SeriesData::parts) at the point already set.
+void SelectSeries(FieldContext& ctx, const SeriesData& S, const series::FieldSetup& F);
 
 // Image-series sums at the point of ctx (displacements in solver length units, stresses in GPa).
 double ww(const FieldContext& ctx);                       ///< vertical displacement, normal load
@@ -91,8 +96,10 @@ double yy(const FieldContext& ctx);      ///< σyy likewise
 double tau_xy(const FieldContext& ctx);  ///< τxy likewise
 double hyd(const FieldContext& ctx);     ///< hydrostatic stress likewise
 double AbsDef(const FieldContext& ctx);  ///< magnitude of the displacement, solver length units
-double Emod(const FieldContext& ctx);    ///< Young's modulus of the layer holding the point, TPa
-double nmod(const FieldContext& ctx);    ///< Poisson's ratio of that layer
+/// ux, uy, uz (solver length units) from one pass over the terms.
+void Displacements(const FieldContext& ctx, double u[3]);
+double Emod(const FieldContext& ctx);  ///< Young's modulus of the layer holding the point, TPa
+double nmod(const FieldContext& ctx);  ///< Poisson's ratio of that layer
 
 /// Intrinsic stress at depth cz (µm) in the layer ctx.layer (the layer the field uses), into ctx.aIntStress.
 void GetIntStressValue(FieldContext& ctx, double cz);

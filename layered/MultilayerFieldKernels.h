@@ -92,7 +92,9 @@ template <unsigned Need, bool Punch, class Real = double> inline void Radial(con
     } else {
         const Real zp = z < Real(0.0005) ? Real(0) : z;
         // Q = 2a³ − (2a² + l1²)·S1 without cancellation.
-        const Real Q = !kQ ? Real(0) : S1 > Real(0) ? l12 * l12 * (3 * a2 + l12) / (2 * a3 + (2 * a2 + l12) * S1) : 2 * a3;
+        const Real Q = !kQ            ? Real(0)
+                       : S1 > Real(0) ? l12 * l12 * (3 * a2 + l12) / (2 * a3 + (2 * a2 + l12) * S1)
+                                      : 2 * a3;
         if constexpr ((Need & Bit(Z0)) != 0) {
             const Real S2e = (z < Real(0.0005) && std::fabs(g.a - g.r) < 0.0001) ? Real(0) : S2;
             out[Z0] = (pi / 2) * ((2 * a2 + 2 * z * z - r2) * A - ((2 * a2 - 3 * l12) / a) * S2e);

@@ -225,7 +225,7 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
 const ImageTerms* RowOf(const ImageArray& a, int i, bool use) { return use && i < int(a.size()) ? &a[i] : nullptr; }
 
 // The prepared terms of the set-up a context evaluates.
-const FieldSetup& FieldOf(const FieldContext& c) { return c.series->field; }
+const FieldSetup& FieldOf(const FieldContext& c) { return *c.field; }
 
 }  // namespace
 }  // namespace series
@@ -735,7 +735,7 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
     for (int n = 0; n < 3; ++n)
         c.depthUniform = c.depthUniform && std::fabs(c.d[n] - c.depthScale * Field.d[n]) <= 1e-12 * c.d[n];
     c.tangential = Field.tangOn && s.tangential();
-    SelectSeries(c, s.S());
+    SelectSeries(c, s.S(), Field);
     // Tangential traction amplitude: the pressure amplitude scaled by Ft/Fn, or, without a
     // normal force, the Hertz amplitude of Ft itself.
     if (!c.tangential)
@@ -746,10 +746,10 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
         c.vorft = s.SphereAmplitude(Ft);
 }
 
-void SelectSeries(FieldContext& c, const SeriesData& S)
+void SelectSeries(FieldContext& c, const SeriesData& S, const FieldSetup& Field)
 {
-    const FieldSetup& Field = S.field;
     c.series = &S;
+    c.field = &Field;
     // One coating sums in extended precision when its amplitude growth times (depth/a)² of its
     // deepest images exceeds what double resolves (see PrepareField), for this contact.
     const double deepest = c.ak0 > 0 ? Field.deepPerThickness * c.d[0] / c.ak0 : 0.0;
@@ -1074,16 +1074,22 @@ double hyd(const FieldContext& c)
     return (s1 + a.XX + a.YY + sz + a.ZZ) / 3.0;
 }
 
-double AbsDef(const FieldContext& c)
+void Displacements(const FieldContext& c, double u[3])
 {
     const Pass<WwN | UuN, WwT | UuT> p(c, true);
     const LayerMat M(c);
     const auto un = [&](std::int16_t w) { return [&c, w](const Sums& s) { return UuRawN(c, s, w); }; };
     const auto ut = [&](std::int16_t w) { return [&c, w](const Sums& s) { return UuRawT(c, s, w); }; };
-    const double ux = Both(c, p, un(1), ut(1), true), uy = Both(c, p, un(2), ut(2), true);
-    const double uz = Both(
+    u[0] = Both(c, p, un(1), ut(1), true), u[1] = Both(c, p, un(2), ut(2), true);
+    u[2] = Both(
         c, p, [&](const Sums& s) { return WwRawN(c, s, M); }, [&](const Sums& s) { return WwRawT(c, s, M); }, true);
-    return std::sqrt(ux * ux + uy * uy + uz * uz);
+}
+
+double AbsDef(const FieldContext& c)
+{
+    double u[3];
+    Displacements(c, u);
+    return std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
 }
 
 // ---- Fused six-component evaluations ----

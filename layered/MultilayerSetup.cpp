@@ -163,14 +163,35 @@ std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int le
     return d;
 }
 
+// Order of the first orders that the three-coating field takes from series of two raises.
+constexpr int kFirstOrders = 5;
+
 // The series of key k. The stresses of one coating carry a bias linear in the raise of A11 (several
 // per cent of p0 near the surface under thin stiff coatings): they are taken as the limit of a zero
-// raise from a second series with twice the raise (SeriesData::twin), truncated at the same levels
-// (its amplitudes grow less: it resolves them).
+// raise from a second series with twice the raise, truncated at the same levels (its amplitudes
+// grow less: it resolves them). Three coatings resolve few passes at the material model's raise,
+// whose amplitudes cancel by many decades (10 to 16 % off under a thin top coating on contrasting
+// coatings): their field is that of eight times the raise, which resolves more, its bias taken off
+// to first order by the first orders at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) −
+// f(4r)), the difference from the first orders alone, which resolve it). See SeriesData::parts.
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
     auto d = BuildSeries(k, kRaise, series::MaxLevels);
-    if (k.lay == 1 && d->field.normalOn) d->twin = BuildSeries(k, 2 * kRaise, d->field.levels);
+    if (k.lay == 1 && d->field.normalOn) {
+        auto twin = BuildSeries(k, 2 * kRaise, d->field.levels);
+        d->parts = {{2.0, d.get(), &d->field}, {-1.0, twin.get(), &twin->field}};
+        d->partsStressesOnly = true;
+        d->companions = {std::move(twin)};
+    } else if (k.lay == 3) {
+        SeriesKey first = k;
+        first.order = std::min(k.order, kFirstOrders);
+        auto half = BuildSeries(first, 4 * kRaise, series::MaxLevels);
+        auto wide = BuildSeries(k, 8 * kRaise, series::MaxLevels);
+        wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels);
+        d->parts = {
+            {1.0, wide.get(), &wide->field}, {-2.0, wide.get(), &wide->firstOrders}, {2.0, half.get(), &half->field}};
+        d->companions = {std::move(wide), std::move(half)};
+    }
     return d;
 }
 

@@ -91,6 +91,16 @@ extern RecursionCounters Counters;
 /// depths are held in, the image series and the prepared field terms. Built once per (materials,
 /// thicknesses, order, length scale, tangential load yes/no, tip) and shared, read-only, by every
 /// set-up that differs only in force or contact radius.
+struct SeriesData;
+
+/// One series of a field that sums several: its weight, its constants and the prepared terms summed
+/// (its field, or a truncation of it).
+struct SeriesPart {
+    double weight = 1;
+    const SeriesData* series = nullptr;
+    const series::FieldSetup* field = nullptr;
+};
+
 struct SeriesData {
     int lay = 0;
     int l1max = 0, l2max = 0, l3max = 0;
@@ -102,9 +112,16 @@ struct SeriesData {
     ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
     RecursionCounters counters;
     series::FieldSetup field;  ///< the prepared terms of the field evaluation
-    /// One coating: the same series for twice the raise of A11 (the material model's perturbation),
-    /// from which the stresses are extrapolated to a zero raise; null otherwise.
-    std::shared_ptr<const SeriesData> twin;
+    /// Where the field is extrapolated to a zero raise of A11 (the material model's perturbation)
+    /// from series of other raises: their weighted sum (see SeriesPart); empty where the field is
+    /// this series' alone. One coating, its stresses: 2 × this series − the series of twice the
+    /// raise. Three coatings, every quantity: the series of eight times the raise (whose amplitudes
+    /// grow less, so that its sums resolve more passes) − 2 × its first orders + 2 × the series of
+    /// four times the raise at those orders.
+    std::vector<SeriesPart> parts;
+    bool partsStressesOnly = false;  ///< the parts give the stresses only (one coating)
+    series::FieldSetup firstOrders;  ///< three coatings, series of eight times the raise: its first orders
+    std::vector<std::shared_ptr<const SeriesData>> companions;  ///< the other series the parts sum
 };
 
 /// Everything a set-up is built from, gathered from one model snapshot.

@@ -223,11 +223,13 @@ TEST(LayeredAccuracy, OneCoatingGrid)
 // the round trips in the top coating where that resolves the whole box of passes: uz of 400/100 on
 // 210 within 1 % from order 7 (1.7 % in double), of 100/300 on 200 (2.1 % as it stands); their
 // stresses within 0.5 % of p0 from 0.3a down (1.5 % as they stood) and 2.1 % above, at the surface
-// on the axis under the stiff top coating. Three coatings sum their levels in double and are
-// extrapolated where those resolve the round trips (a soft 0.2a top coating on coatings like the
-// substrate: 0.04 % in uz, 0.7 % of p0 in the stresses, which were 5.5 % as they stood); those of
-// contrast resolve too few passes to extrapolate: the bound their truncated series meets, 4.2 % in
-// uz. From the default orders on, a higher order is no worse in uz.
+// on the axis under the stiff top coating. Three coatings sum the series of eight times the raise
+// of A11 in the material model, whose amplitudes grow less, so that its sums in double resolve the
+// round trips and extrapolate over them, its bias taken off by the first orders at four and eight
+// times the raise: uz within 0.3 % at the default order 7 (4.1 % with the model's raise alone), the
+// stresses within 1.2 % of p0 above 0.3a and 0.4 % below (3.5 and 2.5 %). The orders below the
+// default resolve fewer passes and are not extrapolated (up to 39 %, as they stood). A higher order
+// is no worse in uz from order 7 on with two coatings, from order 6 on with three.
 TEST(LayeredAccuracy, MultiCoatingStacks)
 {
     const auto all = MultiCoatingStacks();
@@ -239,13 +241,13 @@ TEST(LayeredAccuracy, MultiCoatingStacks)
     // on the axis under the thin stiff one, 0.5 % below.
     ExpectWithin(Table("two coatings, more stacks", {all[4], all[5], all[6], all[7]}, {6, 7, 8, 9}, 8, 7),
                  {0.017, 0.029, 0.005});
-    ExpectWithin(Table("three coatings", {all[2], all[3], all[12]}, {4, 5, 6, 7}, 7, 6), {0.042, 0.035, 0.025});
-    // Three coatings under a thin top coating, stiff or soft on contrasting coatings: their levels
-    // in double resolve too few round trips in the top coating to extrapolate (10.6 % and 15.7 % in
-    // uz, 8.7 % and 15.9 % of p0 in the stresses; the others 2.2 % in uz, 0.8 % of p0), a bound to
-    // lower.
-    ExpectWithin(Table("three coatings, thin top coatings", {all[8], all[9], all[10], all[11]}, {4, 5, 6, 7}, 7, 5),
-                 {0.16, 0.16, 0.155});
+    ExpectWithin(Table("three coatings", {all[2], all[3], all[12]}, {4, 5, 6, 7}, 7, 6), {0.004, 0.012, 0.004});
+    // Three coatings under a thin top coating, stiff or soft on contrasting coatings: with the
+    // model's raise alone their sums resolve too few round trips in the top coating to extrapolate
+    // (10.6 % and 15.7 % in uz, 8.7 % and 15.9 % of p0 in the stresses); now 1.2 % in uz, 2.7 % of p0
+    // at the surface on the axis under the thin stiff coating, 0.8 % below 0.3a.
+    ExpectWithin(Table("three coatings, thin top coatings", {all[8], all[9], all[10], all[11]}, {4, 5, 6, 7}, 7, 6),
+                 {0.013, 0.028, 0.008});
 }
 
 // Smoothness in the contact radius at every order the window offers: the centre uz and σzz at
@@ -300,8 +302,8 @@ TEST(LayeredAccuracy, SmoothInTheContactRadius)
 }
 
 // Smoothness in space: uz and von Mises along lines through thin coatings of 5:1 and 1:5 (where the
-// extrapolation of the displacements carries most) and through the contrasting two-coating stacks
-// (whose stresses are extrapolated too, the first also under a sliding load, μ = 0.3), r from 0
+// extrapolation of the displacements carries most) and through contrasting two- and three-coating
+// stacks (whose stresses are extrapolated too, the first also under a sliding load, μ = 0.3), r from 0
 // to 2a in steps of a/200, at depths 0.35a and 0.8a. The field curves on the scale of the depth,
 // so its second differences stay below about (0.005/0.35)² ≈ 2e-4 of its largest value on the
 // line; an extrapolation that jumps from point to point leaves steps far above. Bound: 5e-4.
@@ -311,8 +313,10 @@ TEST(LayeredAccuracy, SmoothAlongLines)
     for (double E : {1000.0, 40.0})
         for (double t : {0.2, 0.5}) stacks.push_back({"", {{E, 0.25, t * kA}, {200, 0.3, 0}}});
     const auto multi = MultiCoatingStacks();
-    stacks.push_back(multi[0]);  // 400/100 on 210
-    stacks.push_back(multi[4]);  // 600/200 on 200
+    stacks.push_back(multi[0]);   // 400/100 on 210
+    stacks.push_back(multi[4]);   // 600/200 on 200
+    stacks.push_back(multi[9]);   // 600/300/150 on 200
+    stacks.push_back(multi[11]);  // 70/210/500 on 200
     stacks.push_back(multi[0]);
     stacks.back().name += ", sliding";
     for (const Stack& st : stacks) {
