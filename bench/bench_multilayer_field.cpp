@@ -67,21 +67,32 @@ void PointArgs(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_Point)->Apply(PointArgs)->Unit(benchmark::kMicrosecond);
 
-// Cost per image term of uz and of von Mises: args coatings, order, coating thickness in tenths of
-// the contact radius (one coating: 5 sums thin coatings in double, 10 and more in long double).
+// Cost per image term of uz and of von Mises (the terms of every series the quantity sums): args
+// coatings, order, coating thickness in tenths of the contact radius (one coating: 5 sums thin
+// coatings in double, 10 and more in long double), selector.
 void BM_PerTerm(benchmark::State& state)
 {
     SetUp(int(state.range(0)), int(state.range(1)), false, double(state.range(2)));
     const auto pts = Points();
+    const auto sel = std::uint8_t(state.range(3));
+    // The terms the selector sums: those of the set-up's series, or of every part of a field that
+    // sums several (one coating: its stresses).
+    const Multilayer::SeriesData& S = Multilayer::Current().S();
+    std::vector<const Multilayer::series::FieldSetup*> fields;
+    if (S.parts.empty() || (S.partsStressesOnly && sel >= 7 && sel <= 9))
+        fields.push_back(&S.field);
+    else
+        for (const auto& part : S.parts) fields.push_back(part.field);
     Multilayer::FieldContext ctx;
     double terms = 0;
     for (const auto& p : pts) {
         double v;
         Multilayer::GetValueMulti(ctx, 9, p.R, p.Z, p.F, false, v);
-        const auto& row = Multilayer::Current().S().field.rows[ctx.layer];
-        for (int k = 0; k <= (ctx.subst ? 3 : 1); ++k) terms += double(row.cls[k].size());
+        for (const auto* field : fields) {
+            const auto& row = field->rows[ctx.layer];
+            for (int k = 0; k <= (ctx.subst ? 3 : 1); ++k) terms += double(row.cls[k].size());
+        }
     }
-    const auto sel = std::uint8_t(state.range(3));
     for (auto _ : state)
         for (const auto& p : pts) {
             double v;
