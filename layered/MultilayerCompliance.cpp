@@ -76,19 +76,28 @@ template <class R> R WgaDaHelp(R z, R a)
     return (3 * sqrt(R(2)) * B - 12 * a * s * (a2 + 6 * z2) * asin(2 * a / (z + s))) / (16 * a2 * a2 * a * s);
 }
 
-// The surface series sum the levels of the field (with two coatings those its extended precision
-// resolves).
-const series::FieldSetup& SurfaceField(const Setup& st) { return st.S().field; }
+// Most series a field sums.
+constexpr int kMaxParts = 3;
+
+// The series and terms the surface series sum, with their weights: the levels of the field (with two
+// coatings those its extended precision resolves) of the set-up's series, or where its displacements
+// sum several series (three coatings, see SeriesData::parts), of those (at most kMaxParts).
+template <class Visit> void ForEachPart(const Setup& st, Visit&& visit)
+{
+    const SeriesData& S = st.S();
+    if (S.parts.empty() || S.partsStressesOnly) return visit(0, S, S.field, 1.0);
+    for (std::size_t k = 0; k < S.parts.size() && k < kMaxParts; ++k)
+        visit(int(k), *S.parts[k].series, *S.parts[k].field, S.parts[k].weight);
+}
 
 // Whether a surface series is extrapolated over the round trips in the top coating, as the field's
-// displacements of two coatings are (three coatings sum theirs as they stand: the impact's energy
-// balance, to 1e-5, does not converge on their extrapolated derivatives).
-bool Extrapolated(const series::FieldSetup& F) { return F.lay == 2 && F.accelerate; }
+// displacements of two and three coatings are.
+bool Extrapolated(const series::FieldSetup& F) { return F.lay > 1 && F.accelerate; }
 
 // One coating's few surface terms cancel like its field series (amplitudes growing by two decades
 // per round trip against kernels losing digits at depth), and so do the deep levels of two
 // coatings: they are evaluated in extended precision.
-bool WideSurface(const Setup& st) { return st.lay == 1 || SurfaceField(st).shallowLevels > 0; }
+bool WideSurface(const Setup& st) { return st.lay == 1 || st.S().field.shallowLevels > 0; }
 
 // Visits every image term of a point on the surface (layer 1, depth 0) of the series S whose terms F
 // the field sums, with its signed weight ±(mn/Gn)·c times `scale`, its effective depth in µm and its
@@ -142,15 +151,14 @@ void ForEachSurfaceTermOf(const Setup& st, const SeriesData& S, const series::Fi
     run(cm2, true, false);
 }
 
-// The same over the series the field sums: the set-up's, or where its displacements sum several
-// (three coatings, SeriesData::parts), each of them with its weight. Their sums are not
-// extrapolated (Limit), so the terms of all parts add up level by level.
+// The same over the series the field sums (ForEachPart), each term with the index of its part.
 template <class Visit> void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
 {
     if (!st.series) return;
-    const SeriesData& S = st.S();
-    if (S.parts.empty() || S.partsStressesOnly) return ForEachSurfaceTermOf(st, S, S.field, 1.0, visit);
-    for (const SeriesPart& part : S.parts) ForEachSurfaceTermOf(st, *part.series, *part.field, part.weight, visit);
+    ForEachPart(st, [&](int part, const SeriesData& S, const series::FieldSetup& F, double weight) {
+        ForEachSurfaceTermOf(st, S, F, weight,
+                             [&](double w, long double zw, bool d, int level) { visit(w, zw, d, level, part); });
+    });
 }
 
 // Flushes a sum to 0 when it is below 1e-6 of its direct terms: rounding residue of a
@@ -163,16 +171,15 @@ double Flush(double sum, double direct) { return std::fabs(sum) < 1e-6 * std::fa
 double Limit(const series::FieldSetup& F, const double* perLevel, const double* weightsOf)
 {
     const bool trips = Extrapolated(F);
-    // Three coatings: every level any part of the field sums.
-    const int n = trips ? F.groups : (F.lay == 3 ? series::MaxLevels : F.levels);
+    const int n = trips ? F.groups : F.levels;
     double s[series::MaxLevels] = {}, sw[series::MaxLevels] = {}, w[series::MaxLevels] = {};
     double acc = 0, accw = 0;
     for (int m = 0; m < n; ++m) {
         s[m] = acc += perLevel[m];
         sw[m] = accw += weightsOf[m];
     }
-    // Three coatings sum their surface series as they stand, level by level; two coatings
-    // extrapolate over the complete round trips (the passes beyond them left out), as the field does.
+    // Two and three coatings extrapolate over the complete round trips (the passes beyond them left
+    // out), as the field does; where their levels do not resolve those, they sum them as they stand.
     if (!F.accelerate || n == 0 || (F.lay > 1 && !trips)) return acc;
     const int k = trips ? F.trips : n;
     if (perLevel == weightsOf) return SeriesLimit(s, k);
@@ -196,16 +203,20 @@ double wgadahelp(double z, double a) { return WgaDaHelp<double>(z, a); }
 template <class R, class Kernel, class WeightKernel>
 double SurfaceSeriesIn(const Setup& st, bool derivative, Kernel&& kernel, WeightKernel&& weightKernel)
 {
-    R uf[series::MaxLevels] = {}, wf[series::MaxLevels] = {}, direct = 0;
-    ForEachSurfaceTerm(st, [&](double w, long double zw, bool d, int level) {
+    R uf[kMaxParts][series::MaxLevels] = {}, wf[kMaxParts][series::MaxLevels] = {}, direct = 0;
+    ForEachSurfaceTerm(st, [&](double w, long double zw, bool d, int level, int part) {
         const R term = R(w) * kernel(R(zw));
-        uf[level] += term;
-        wf[level] += R(w) * weightKernel(R(zw));
+        uf[part][level] += term;
+        wf[part][level] += R(w) * weightKernel(R(zw));
         if (d) direct += term;
     });
-    double u[series::MaxLevels], v[series::MaxLevels];
-    for (int m = 0; m < series::MaxLevels; ++m) u[m] = double(uf[m]), v[m] = double(wf[m]);
-    return Flush(Limit(SurfaceField(st), u, derivative ? v : u), double(direct));
+    double sum = 0;
+    ForEachPart(st, [&](int part, const SeriesData&, const series::FieldSetup& F, double) {
+        double u[series::MaxLevels], v[series::MaxLevels];
+        for (int m = 0; m < series::MaxLevels; ++m) u[m] = double(uf[part][m]), v[m] = double(wf[part][m]);
+        sum += Limit(F, u, derivative ? v : u);
+    });
+    return Flush(sum, double(direct));
 }
 
 // Kernel and weight kernel as templates of the precision (K<R>(zw, a, r)).
@@ -256,10 +267,12 @@ SurfaceTerms PrepareSurfaceTerms(const Setup& st)
         long double zw;
         double w;
         bool direct;
-        int level;
+        int level, part;
     };
     std::vector<T> all;
-    ForEachSurfaceTerm(st, [&all](double w, long double zw, bool d, int level) { all.push_back({zw, w, d, level}); });
+    ForEachSurfaceTerm(st, [&all](double w, long double zw, bool d, int level, int part) {
+        all.push_back({zw, w, d, level, part});
+    });
     // Terms at one depth share their kernel values: add their weights (down-travelling images of the
     // two potentials with the same passes meet at the same depth).
     std::stable_sort(all.begin(), all.end(),
@@ -267,7 +280,7 @@ SurfaceTerms PrepareSurfaceTerms(const Setup& st)
     SurfaceTerms out;
     for (const T& t : all) {
         if (!out.zw.empty() && out.zw.back() == t.zw && bool(out.direct.back()) == t.direct &&
-            out.level.back() == t.level) {
+            out.level.back() == t.level && out.part.back() == t.part) {
             out.w.back() += t.w;
             continue;
         }
@@ -275,6 +288,7 @@ SurfaceTerms PrepareSurfaceTerms(const Setup& st)
         out.w.push_back(t.w);
         out.direct.push_back(t.direct);
         out.level.push_back(std::uint8_t(t.level));
+        out.part.push_back(std::uint8_t(t.part));
     }
     return out;
 }
@@ -282,22 +296,26 @@ SurfaceTerms PrepareSurfaceTerms(const Setup& st)
 namespace {
 template <class R> SurfaceCompliance CompliancesIn(const Setup& st, double a, const SurfaceTerms& terms)
 {
-    R s[4][series::MaxLevels] = {}, d[4] = {};
+    R s[kMaxParts][4][series::MaxLevels] = {}, d[4] = {};
     const R A = a, re = a - 1e-6;
     for (std::size_t j = 0; j < terms.w.size(); ++j) {
         const R w = terms.w[j], zw = terms.zw[j];
         const R t[4] = {w * Phidz0Help<R>(zw, A, 0), w * Phidz0Help<R>(zw, A, re), w * Wg0DaHelp<R>(zw, A),
                         w * WgaDaHelp<R>(zw, A)};
         for (int k = 0; k < 4; ++k) {
-            s[k][terms.level[j]] += t[k];
+            s[terms.part[j]][k][terms.level[j]] += t[k];
             if (terms.direct[j]) d[k] += t[k];
         }
     }
     const double ci = IndenterCompliance(st);
-    double sd[4][series::MaxLevels], f[4];
-    for (int k = 0; k < 4; ++k)
-        for (int m = 0; m < series::MaxLevels; ++m) sd[k][m] = double(s[k][m]);
-    for (int k = 0; k < 4; ++k) f[k] = Flush(Limit(SurfaceField(st), sd[k], sd[k < 2 ? k : k - 2]), double(d[k]));
+    double f[4] = {};
+    ForEachPart(st, [&](int part, const SeriesData&, const series::FieldSetup& F, double) {
+        double sd[4][series::MaxLevels];
+        for (int k = 0; k < 4; ++k)
+            for (int m = 0; m < series::MaxLevels; ++m) sd[k][m] = double(s[part][k][m]);
+        for (int k = 0; k < 4; ++k) f[k] += Limit(F, sd[k], sd[k < 2 ? k : k - 2]);
+    });
+    for (int k = 0; k < 4; ++k) f[k] = Flush(f[k], double(d[k]));
     return {f[0] + 0.75 / a * ci, f[1] + 0.375 / a * ci, f[2] - 0.75 / (a * a) * ci, f[3] - 0.375 / (a * a) * ci};
 }
 }  // namespace

@@ -64,16 +64,19 @@ TEST(ContactImpact, WorkBalancesEnergyOnCoatings)
     // The work of the contact force up to the final radius is the impact energy (µJ = 1000 × mJ),
     // also where the radius does not follow Hertz's fifth-root law. The search stops at a step of
     // 1e-5·a, so the radius holds to ~1e-4 and the work (∝ a⁵) to ~5e-4. Rescaling a root found
-    // for the energy in mJ by 1000^(1/5) misses it by 1 % to 85 % on these stacks.
+    // for the energy in mJ by 1000^(1/5) misses it by 1 % to 85 % on these stacks. Among them three
+    // coatings whose surface series are extrapolated over the round trips, derivatives included.
     const std::vector<std::vector<Layer>> stacks = {
         {{400, 0.25, 1.0}, {200, 0.3, 0}},
         {{70, 0.22, 3.0}, {300, 0.3, 0}},
         {{300, 0.25, 1}, {150, 0.3, 1}, {200, 0.3, 0}},
+        {{70, 0.3, 0.4}, {210, 0.3, 1}, {500, 0.22, 1}, {200, 0.3, 0}},
+        {{400, 0.25, 1}, {100, 0.3, 1}, {300, 0.3, 1}, {210, 0.3, 0}},
     };
     for (std::size_t k = 0; k < stacks.size(); ++k) {
         for (double U : {2e-4, 5e-3}) {
             Parameter::Paramtyp p = Impact(U, 100);
-            SetUpModel(stacks[k], p, k < 2 ? 8 : 6, Parameter::cmImpact);
+            SetUpModel(stacks[k], p, k < 2 ? 8 : (k == 2 ? 6 : 7), Parameter::cmImpact);
             ASSERT_EQ(Multilayer::GetAkImpact(p), Multilayer::csOk);
             EXPECT_NEAR(Multilayer::ImpactWork(p.ak), 1000 * U, 1e-3 * 1000 * U) << k << ' ' << U;
             // Peak force from the compliances: the sphere's profile a²/2R over the approach difference.

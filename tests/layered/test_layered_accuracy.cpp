@@ -353,7 +353,9 @@ TEST(LayeredAccuracy, SmoothAlongLines)
 // force, against the transform solution's uz there, within 1% at order 8, for the slowest stacks
 // of the grid (thin soft, thin and thick stiff coatings).
 // Two coatings at the default order likewise, within 0.5 %; the stiff middle coating between soft
-// ones within 1.2 % (its field's bound).
+// ones within 1.2 % (its field's bound). Three coatings at their default order 7 within 0.7 %, the
+// thin soft top coating on contrasting coatings within 1.3 % (they were 5 to 11 % off as long as
+// their surface series were not extrapolated like their field).
 TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
 {
     std::vector<std::pair<Stack, double>> cases;
@@ -361,6 +363,8 @@ TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
         if (s.layers[0].t <= 2 * kA && !(s.layers[0].E > 100 && s.layers[0].E < 600)) cases.push_back({s, 0.01});
     for (const Stack& s : MultiCoatingStacks())
         if (s.layers.size() == 3) cases.push_back({s, s.name.rfind("100/300 on 100", 0) == 0 ? 0.012 : 0.005});
+    for (const Stack& s : MultiCoatingStacks())
+        if (s.layers.size() == 4) cases.push_back({s, s.name.rfind("70/210/500", 0) == 0 ? 0.013 : 0.007});
     for (const auto& [s, tolerance] : cases) {
         SCOPED_TRACE(s.name);
         const Model m = ModelOf(s, 8);
