@@ -50,7 +50,7 @@ void SetUpCoatings(benchmark::State& state)
 {
     const int coatings = static_cast<int>(state.range(0));
     const Multilayer::SetupInput in = Input(coatings, static_cast<double>(state.range(1)));
-    Parameter::spitze = in.spitze;  // the specified routine reads the indenter from the model state
+    Parameter::spitze = in.spitze;  // SetConstantsMulti reads the indenter from the model state
     for (auto _ : state) {
         Multilayer::ClearSeriesCache();
         Multilayer::SetConstantsMulti(in.par, coatings, in.mat, in.ind, in.thickness, in.intStress, in.accuracy);

@@ -55,7 +55,7 @@ double W(const Setup& s, double r, double z, bool tangential)
 {
     FieldContext c;
     SetPoint(s, c, r, z, 0);
-    return tangential ? wwAll(c) : ww(c);
+    return SurfaceUz(c, tangential);
 }
 
 // Start modulus and Poisson ratio: the substrate's under an indenter much larger than the coatings,

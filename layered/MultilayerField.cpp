@@ -158,6 +158,11 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     return value;
 }
 
+double SurfaceUz(FieldContext& c, bool tangential)
+{
+    return DisplacementOf(c, [tangential](FieldContext& x) { return tangential ? wwAll(x) : ww(x); });
+}
+
 double Setup::Value(FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract) const
 {
     return Multilayer::Value(*this, c, stress, cr, cz, cf, subtract);

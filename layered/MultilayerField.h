@@ -98,6 +98,10 @@ double hyd(const FieldContext& ctx);     ///< hydrostatic stress likewise
 double AbsDef(const FieldContext& ctx);  ///< magnitude of the displacement, solver length units
 /// ux, uy, uz (solver length units) from one pass over the terms.
 void Displacements(const FieldContext& ctx, double u[3]);
+/// uz (solver length units) at the point of ctx (SetPoint), of the normal load alone or with the
+/// tangential one, from every series the field sums, as Value gives it (the ww and wwAll sums
+/// above take the set-up's own series only).
+double SurfaceUz(FieldContext& ctx, bool tangential);
 double Emod(const FieldContext& ctx);  ///< Young's modulus of the layer holding the point, TPa
 double nmod(const FieldContext& ctx);  ///< Poisson's ratio of that layer
 

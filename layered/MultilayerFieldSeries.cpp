@@ -35,8 +35,8 @@ constexpr double kDoubleLimit[2] = {2e11, 1e10};  // two, three coatings (ten ti
 constexpr double kExtrapolatedLimit[2] = {kDoubleLimit[0] / 20, kDoubleLimit[1] / 20};
 // Fewest round trips in the top coating that the limit takes (SeriesLimit needs four).
 constexpr int kExtrapolatedTrips = 4;
-// Two coatings: the displacements sum the levels up to this many times the growth that double
-// sums resolve (plain and extrapolated alike), the levels beyond double's in extended precision,
+// Two coatings: the field sums the levels up to this many times the growth that double sums
+// resolve (plain and extrapolated alike), the levels beyond double's in extended precision,
 // whose eleven more bits keep the noise of a hundredfold growth far below that of the double sums.
 constexpr double kExtendedFactor = 100;
 // One coating sums in double up to this growth times (depth/a)² of its deepest images (rounding
@@ -114,7 +114,7 @@ int DeepPasses(std::initializer_list<const ImageArray*> arrays, int top, int max
 
 // Appends one term to a class with its thickness weights.
 /// Reciprocals of the potential constants of the coatings (1/G of potential x, y, torsion) and of the
-/// point's layer, in extended precision, for the depth weights of the displacement field's terms.
+/// point's layer, in extended precision, for the depth weights of the deep levels' terms.
 struct WideInverse {
     long double g[3][3] = {}, layer = 0;
     WideInverse(const SeriesData& S, double gLayer)
@@ -175,8 +175,8 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
     const ImageTerms& A = nrm ? *nrm : none;
     const ImageTerms& B = tan ? *tan : none;
     // The accepted terms in merged order, each with its key 2·group + deep: the terms are stored by
-    // level group (the terms of the extended-precision levels of the displacement field last in each
-    // group), in merged order within a key.
+    // level group (the terms of the extended-precision levels last in each group), in merged order
+    // within a key.
     struct Kept {
         const ImageTerm* t;
         double cn, ct;
@@ -352,7 +352,7 @@ struct Sums {
 struct LevelSums {
     int n = 0;
     Sums lev[MaxLevels];
-    int trips = 0;                    ///< the first groups, complete round trips, that displacements extrapolate
+    int trips = 0;                    ///< the first groups, complete round trips, that the limit takes
     const double* weights = nullptr;  ///< extrapolation weights of the partial sums, when given
     bool accelerate = false;          ///< the field is the extrapolated limit of the partial sums
     explicit LevelSums(const FieldSetup& Field)
@@ -367,7 +367,7 @@ struct LevelSums {
 // are evaluated and summed in extended precision (see PrepareField).
 using Wide = long double;
 
-/// The extended-precision terms of group m of a class (displacement field), added to an and at.
+/// The extended-precision terms of group m of a class (two coatings' deep levels), added to an and at.
 template <unsigned NeedN, unsigned NeedT, bool Punch, class Real>
 void DeepTerms(const FieldContext& c, const kernel::Geo& g, const TermClass& tc, int m, Real* an, Real* at)
 {

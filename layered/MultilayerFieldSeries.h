@@ -27,8 +27,8 @@ struct TermClass {
     std::vector<double> q0, q1, q2;         ///< thickness weights of the effective depth
     std::vector<double> b;                  ///< depth offset for the thicknesses of the set-up
     std::vector<std::uint32_t> levelStart;  ///< the terms of level group m are [levelStart[m], levelStart[m + 1])
-    /// Two coatings only (else empty): the terms of group m from deepStart[m] on belong to the
-    /// levels beyond what double sums resolve. Their depths (offsets and thickness weights in
+    /// Two coatings with levels beyond what double sums resolve (else empty): the terms of group m
+    /// from deepStart[m] on belong to those levels. Their depths (offsets and thickness weights in
     /// extended precision, the same layout as b and q) and kernels are evaluated in extended precision,
     /// or in double-double with AVX2 and FMA (kernel::dd).
     std::vector<std::uint32_t> deepStart;

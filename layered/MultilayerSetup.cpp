@@ -169,16 +169,25 @@ constexpr int kFirstOrders = 5;
 // The series of key k. The stresses of one coating carry a bias linear in the raise of A11 (several
 // per cent of p0 near the surface under thin stiff coatings): they are taken as the limit of a zero
 // raise from a second series with twice the raise, truncated at the same levels (its amplitudes
-// grow less: it resolves them). Three coatings resolve few passes at the material model's raise,
+// grow less: it resolves them; where a pair of series would not sum the same levels, the field is
+// that of the model's raise alone). Three coatings resolve few passes at the material model's raise,
 // whose amplitudes cancel by many decades (10 to 16 % off under a thin top coating on contrasting
 // coatings): their field is that of eight times the raise, which resolves more, its bias taken off
 // to first order by the first orders at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) −
 // f(4r)), the difference from the first orders alone, which resolve it). See SeriesData::parts.
+// Whether two prepared fields sum the same levels in the same groups, so that their difference is
+// that of their raises alone.
+bool SameTruncation(const series::FieldSetup& a, const series::FieldSetup& b)
+{
+    return a.levels == b.levels && a.groups == b.groups && a.trips == b.trips && a.accelerate == b.accelerate;
+}
+
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
     auto d = BuildSeries(k, kRaise, series::MaxLevels);
     if (k.lay == 1 && d->field.normalOn) {
         auto twin = BuildSeries(k, 2 * kRaise, d->field.levels);
+        if (!SameTruncation(twin->field, d->field)) return d;
         d->parts = {{2.0, d.get(), &d->field}, {-1.0, twin.get(), &twin->field}};
         d->partsStressesOnly = true;
         d->companions = {std::move(twin)};
@@ -188,6 +197,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         auto half = BuildSeries(first, 4 * kRaise, series::MaxLevels);
         auto wide = BuildSeries(k, 8 * kRaise, series::MaxLevels);
         wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels);
+        if (!SameTruncation(wide->firstOrders, half->field)) return d;
         d->parts = {
             {1.0, wide.get(), &wide->field}, {-2.0, wide.get(), &wide->firstOrders}, {2.0, half.get(), &half->field}};
         d->companions = {std::move(wide), std::move(half)};

@@ -87,10 +87,6 @@ extern RecursionCounters Counters;
 
 // ---- Set-ups as values ----
 
-/// The load-independent part of a set-up: materials, stack, series orders, the length scale the
-/// depths are held in, the image series and the prepared field terms. Built once per (materials,
-/// thicknesses, order, length scale, tangential load yes/no, tip) and shared, read-only, by every
-/// set-up that differs only in force or contact radius.
 struct SeriesData;
 
 /// One series of a field that sums several: its weight, its constants and the prepared terms summed
@@ -101,7 +97,15 @@ struct SeriesPart {
     const series::FieldSetup* field = nullptr;
 };
 
+/// The load-independent part of a set-up: materials, stack, series orders, the length scale the
+/// depths are held in, the image series and the prepared field terms. Built once per (materials,
+/// thicknesses, order, length scale, tangential load yes/no, tip) and shared, read-only, by every
+/// set-up that differs only in force or contact radius. Not copied: its parts point into it.
 struct SeriesData {
+    SeriesData() = default;
+    SeriesData(const SeriesData&) = delete;
+    SeriesData& operator=(const SeriesData&) = delete;
+
     int lay = 0;
     int l1max = 0, l2max = 0, l3max = 0;
     int l1dim = 1, l2dim = 1, l3dim = 1;

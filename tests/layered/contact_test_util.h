@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "MultilayerField.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
 #include "support/LayeredSetUp.h"
@@ -38,6 +39,31 @@ inline void SetUpLayers(const std::vector<Layer>& top_down, double R = 100, int 
     p.Fn = 1000;
     p.ak = 1;
     SetUpModel(top_down, p, order, Parameter::cmImpact);
+}
+
+// The sphere's contact condition at contact radius a (µm) under force F (mN) and radius R (µm) on
+// set-up `base`, evaluated directly from the field: approach at the centre less the approach at
+// the edge less the profile height a²/2R, in µm. Evaluated in a length unit in which the contact
+// radius is at least 1000 units, so that the sample points 1e-5 units off the axis and below the
+// surface sit close to it whatever the contact's size.
+inline double ContactCondition(Multilayer::Setup s, double a, double F, double R)
+{
+    double f = s.ifak;
+    while (a / f < 1e3) f /= 1000;
+    const double ratio = s.ifak / f;
+    for (std::size_t n = 1; n + 1 < s.h.size(); ++n) s.h[n] *= ratio;
+    s.ifak = f, s.ifak2 = f * f;
+    s.Fn = F / 1000;
+    s.radius = R;
+    s.ak0 = a / f, s.ak2 = s.ak0 * s.ak0, s.ak3 = s.ak2 * s.ak0;
+    s.vorf = s.SphereAmplitude(s.Fn);
+    Multilayer::FieldContext c;
+    Multilayer::SetPoint(s, c, 1e-5, 1e-5, 0);
+    const double w0 = Multilayer::SurfaceUz(c, false) * f;
+    Multilayer::SetPoint(s, c, s.ak0, 1e-5, 0);
+    const double wa = Multilayer::SurfaceUz(c, false) * f;
+    const double wi0 = 0.75 * s.Fn / a * (1 - s.ni * s.ni) / s.Ei;
+    return w0 + wi0 / 2 - wa - a * a / (2 * R);
 }
 
 // Hertz compliance 1/E* of a half-space against the test indenter (TPa⁻¹ = µm²/N).

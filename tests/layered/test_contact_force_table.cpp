@@ -28,30 +28,17 @@ Parameter::Paramtyp Load(double R, double F)
     return p;
 }
 
-// The contact condition at radius a (µm) of set-up s (as read before the search), evaluated
-// directly in µm units, relative to the sphere's profile height a²/2R that the approaches balance.
-double RelativeCondition(const Multilayer::Setup& base, double a, double F, double R)
+// The contact condition at radius a (µm) of set-up s (as read before the search), relative to the
+// sphere's profile height a²/2R that the approaches balance.
+double RelativeCondition(const Multilayer::Setup& s, double a, double F, double R)
 {
-    Multilayer::Setup s = base;
-    const double f = s.ifak;
-    s.Fn = F / 1000;
-    s.radius = R;
-    s.ak0 = a / f, s.ak2 = s.ak0 * s.ak0, s.ak3 = s.ak2 * s.ak0;
-    s.vorf = s.SphereAmplitude(s.Fn);
-    Multilayer::FieldContext c;
-    Multilayer::SetPoint(s, c, 1e-5 / f, 1e-5 / f, 0);
-    const double w0 = Multilayer::ww(c) * f;
-    Multilayer::SetPoint(s, c, a / f, 1e-5 / f, 0);
-    const double wa = Multilayer::ww(c) * f;
-    const double wi0 = 0.75 * s.Fn / a * (1 - s.ni * s.ni) / s.Ei;
-    const double profile = a * a / (2 * R);
-    return (w0 + wi0 / 2 - wa - profile) / profile;
+    return ContactCondition(s, a, F, R) / (a * a / (2 * R));
 }
 
 struct Stack {
     const char* name;
     std::vector<Layer> layers;  // top coating first, substrate last
-    double tolerance;           // of the contact condition evaluated in µm at orders 3 .. 5
+    double tolerance;           // of the contact condition at orders 3 .. 5
 };
 
 // The demo coatings (AlN over CrN over TiN on steel, 1 µm each) and a soft-hard and a hard-soft mix.
@@ -60,9 +47,7 @@ const std::vector<Stack>& Stacks()
     static const std::vector<Stack> stacks = {
         {"AlN/CrN/TiN on steel", {{380, 0.25, 1}, {300, 0.25, 1}, {400, 0.25, 1}, {200, 0.3, 0}}, 1e-5},
         {"400/100/300 on 210", {{400, 0.25, 0.5}, {100, 0.3, 0.5}, {300, 0.3, 0.5}, {210, 0.3, 0}}, 1e-5},
-        // Soft coatings on a stiff substrate: evaluated in µm rather than in the search's finer
-        // length unit, the edge displacement differs by up to 1 % of the profile height.
-        {"soft 70/120/150 on 400", {{70, 0.35, 1}, {120, 0.3, 1}, {150, 0.3, 1}, {400, 0.25, 0}}, 1.5e-2},
+        {"soft 70/120/150 on 400", {{70, 0.35, 1}, {120, 0.3, 1}, {150, 0.3, 1}, {400, 0.25, 0}}, 1e-5},
     };
     return stacks;
 }

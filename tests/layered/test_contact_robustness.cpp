@@ -30,23 +30,8 @@ Parameter::Paramtyp Load(double R, double F, double Ft = 0, double my = 0)
 // Hertz (Johnson, Contact Mechanics §4.2): a = (3FR/4E*)^(1/3), F mN, R µm, E* GPa.
 double HertzRadius(double F, double R, double E, double n) { return std::cbrt(0.75 * F * R * InvEstar(E, n) / 1000); }
 
-// The contact condition at radius a (µm) on the current set-up, evaluated directly in µm units:
-// approach at the centre less the approach at the edge less the sphere's profile height.
-double Condition(double a, double F, double R)
-{
-    Multilayer::Setup s = Multilayer::Current();
-    const double f = s.ifak;
-    s.Fn = F / 1000;
-    s.ak0 = a / f, s.ak2 = s.ak0 * s.ak0, s.ak3 = s.ak2 * s.ak0;
-    s.vorf = s.SphereAmplitude(s.Fn);
-    Multilayer::FieldContext c;
-    Multilayer::SetPoint(s, c, 1e-5 / f, 1e-5 / f, 0);
-    const double w0 = Multilayer::ww(c) * f;
-    Multilayer::SetPoint(s, c, a / f, 1e-5 / f, 0);
-    const double wa = Multilayer::ww(c) * f;
-    const double wi0 = 0.75 * s.Fn / a * (1 - s.ni * s.ni) / s.Ei;
-    return w0 + wi0 / 2 - wa - a * a / (2 * R);
-}
+// The contact condition at radius a (µm) on the current set-up.
+double Condition(double a, double F, double R) { return ContactCondition(Multilayer::Current(), a, F, R); }
 
 }  // namespace
 
@@ -142,7 +127,7 @@ TEST(ContactRobustness, DepthWalkUnderFrictionStaysInsideTheContact)
         for (int k = 0; k <= 400; ++k) {
             Multilayer::FieldContext c;
             Multilayer::SetPoint(s, c, std::fmax(1e-5, s.ak0 * k / 400), 1e-5, 0);
-            best = std::fmax(best, (Multilayer::ww(c) + Multilayer::wwt(c)) * s.ifak);
+            best = std::fmax(best, Multilayer::SurfaceUz(c, true) * s.ifak);
         }
         EXPECT_GT(best, 0);
         EXPECT_NEAR(d.ww0, best, 1e-4 * best) << my;

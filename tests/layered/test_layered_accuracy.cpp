@@ -335,11 +335,11 @@ TEST(LayeredAccuracy, SmoothAlongLines)
                     f.push_back(Value(sel, k * kA / 200, zr * kA, 0.0));
                     largest = std::max(largest, std::fabs(f.back()));
                 }
-                // From the first point off the axis on: the field moves points within a/1000 of
-                // the axis (a/250 under a sliding load) off it, which distorts the first step.
+                // Under a sliding load from the first point off the axis on: the field moves points
+                // within a/250 of the axis off it, which distorts the first step.
                 double worst = 0;
                 int at = 0;
-                for (int k = 2; k < 400; ++k) {
+                for (int k = m.Ft > 0 ? 2 : 1; k < 400; ++k) {
                     const double d2 = std::fabs(f[k + 1] - 2 * f[k] + f[k - 1]) / largest;
                     if (d2 > worst) worst = d2, at = k;
                 }

@@ -173,9 +173,9 @@ TEST(MultilayerField, TangentialPartMatchesHalfSpaceSlidingSphere)
     EXPECT_LT(du / umax, 0.01);
 }
 
-// Two and three coatings of mild contrast at the series caps (9 and 7): stresses within 1.1% of p0
-// near the surface (the bias of the raise of A11, 1.0% with three coatings) and 0.5% below,
-// displacements within 1% of the largest.
+// Two and three coatings of mild contrast at the series caps (9 and 7): stresses within 1% of p0
+// near the surface (two coatings 0.99%, the bias of the raise of A11; three coatings, extrapolated to
+// a zero raise, 0.2%) and 0.5% below, displacements within 1% of the largest.
 TEST(MultilayerField, TwoAndThreeCoatingsMatchTransformSolution)
 {
     Model two;
@@ -188,7 +188,7 @@ TEST(MultilayerField, TwoAndThreeCoatingsMatchTransformSolution)
         SCOPED_TRACE(m->coatings());
         m->setUp();
         const Errors near = GridErrors(*m, kNearSurface), below = GridErrors(*m, kBelow);
-        EXPECT_LT(near.stress, 0.011);
+        EXPECT_LT(near.stress, 0.01);
         EXPECT_LT(below.stress, 0.005);
         EXPECT_LT(near.disp, 0.01);
     }

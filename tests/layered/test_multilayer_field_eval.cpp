@@ -108,6 +108,26 @@ TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
     }
 }
 
+// The contact search and the depths take uz from every series the field sums, as Value does (one
+// coating: its own; three coatings: the series of other raises of A11).
+TEST(MultilayerFieldEval, ContactDisplacementIsTheField)
+{
+    Model two;
+    two.layers = {{400, 0.25, 5}, {100, 0.3, 5}, {210, 0.3, 0}};
+    two.Ft = 300;
+    for (const Model& m : {OneCoating(300), two, ThreeCoatings(7, 300)}) {
+        m.setUp();
+        const double f = Current().ifak;
+        for (const auto& p : kPoints) {
+            SCOPED_TRACE(testing::Message() << m.coatings() << " z " << p[1]);
+            FieldContext c;
+            SetPoint(c, p[0] / f, p[1] / f, p[2]);
+            const double uz = Value(9, p[0], p[1], p[2]);
+            EXPECT_NEAR(SurfaceUz(c, true) * f, uz, 1e-12 * std::fabs(uz));
+        }
+    }
+}
+
 // Under a sliding sphere the surface carries the shear traction −(Ft/Fn)·p(r) along x and no
 // tangential normal stress (Hamilton 1983: the traction is μ times the Hertz pressure); tolerance
 // 0.3% p0 (truncated series).
