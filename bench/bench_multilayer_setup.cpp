@@ -45,7 +45,7 @@ void FirstSetUp3Friction(benchmark::State& state)
 }
 BENCHMARK(FirstSetUp3Friction)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A full set-up through the specified routine (series rebuilt every time).
+// A full set-up through SetConstantsMulti (series rebuilt every time).
 void SetUpCoatings(benchmark::State& state)
 {
     const int coatings = static_cast<int>(state.range(0));

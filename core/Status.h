@@ -1,8 +1,8 @@
 #pragma once
 
 // One outcome vocabulary for every search, pass and reader, and one feedback object for long
-// work. The specified routines keep their own codes and out-parameters; they map these at
-// their boundary. Qt-free.
+// work. The routines on the program's globals keep their own codes and out-parameters; they map
+// these at their boundary. Qt-free.
 
 #include <atomic>
 #include <cstdint>

@@ -76,8 +76,7 @@ template <class R> R WgaDaHelp(R z, R a)
     return (3 * sqrt(R(2)) * B - 12 * a * s * (a2 + 6 * z2) * asin(2 * a / (z + s))) / (16 * a2 * a2 * a * s);
 }
 
-// Most series a field sums.
-constexpr int kMaxParts = 3;
+constexpr std::size_t kMaxParts = SeriesData::kMaxParts;
 
 // The series and terms the surface series sum, with their weights: the levels of the field (with two
 // coatings those its extended precision resolves) of the set-up's series, or where its displacements
@@ -117,7 +116,8 @@ void ForEachSurfaceTermOf(const Setup& st, const SeriesData& S, const series::Fi
     using W = long double;
     const bool wide = WideSurface(st);
     const int levels = F.levels;
-    // Two coatings: grouped by the round trips in the top coating that the field extrapolates.
+    // Two and three coatings: grouped by the round trips in the top coating that the field
+    // extrapolates.
     const bool trips = Extrapolated(F);
     double th[3] = {};
     for (int n = 0; n < lay; ++n) th[n] = (h[n + 1] - h[n]) * ifak;

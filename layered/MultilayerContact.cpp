@@ -139,7 +139,7 @@ void RefineOnce(Setup& s, bool punch);
 // against the contact).
 void RefineScale(Setup& s, bool punch)
 {
-    RefineOnce(s, punch);  // as the specified search: once below 0.9
+    RefineOnce(s, punch);  // as the search on the current set-up: once below 0.9
     // Further only while the stack stays clear of the substrate's bound of 1e12 units.
     for (int k = 0; k < 40 && s.ak0 < 0.9 && s.ak0 > 0 && s.h[s.lay] * 1000 < 1e10; ++k) RefineOnce(s, punch);
 }
@@ -456,7 +456,7 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
     return out;
 }
 
-// ---- The specified routines on the current set-up ----
+// ---- The program's routines on the current set-up ----
 
 double GetAkMulti(double cFn, double cradius, double start, int* status)
 {

@@ -57,8 +57,9 @@ double wgada(const Setup& st, double a);
 struct SurfaceCompliance {
     double wg0, wga, wg0da, wgada;
 };
-/// The surface image terms of the current set-up: weight, effective depth (µm), direct term, pass
-/// level; terms at equal depths merged. Prepared once for a search that evaluates many radii.
+/// The surface image terms of a set-up: weight, effective depth (µm), direct term, the pass level or
+/// round trip the sums group it in, and the series of the field it belongs to; terms at equal depths
+/// merged. Prepared once for a search that evaluates many radii.
 struct SurfaceTerms {
     std::vector<double> w;
     std::vector<long double> zw;  ///< effective depths, extended where the sums are

@@ -166,6 +166,13 @@ std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int le
 // Order of the first orders that the three-coating field takes from series of two raises.
 constexpr int kFirstOrders = 5;
 
+// Whether two prepared fields sum the same levels in the same groups, so that their difference is
+// that of their raises alone.
+bool SameTruncation(const series::FieldSetup& a, const series::FieldSetup& b)
+{
+    return a.levels == b.levels && a.groups == b.groups && a.trips == b.trips && a.accelerate == b.accelerate;
+}
+
 // The series of key k. The stresses of one coating carry a bias linear in the raise of A11 (several
 // per cent of p0 near the surface under thin stiff coatings): they are taken as the limit of a zero
 // raise from a second series with twice the raise, truncated at the same levels (its amplitudes
@@ -175,13 +182,6 @@ constexpr int kFirstOrders = 5;
 // coatings): their field is that of eight times the raise, which resolves more, its bias taken off
 // to first order by the first orders at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) −
 // f(4r)), the difference from the first orders alone, which resolve it). See SeriesData::parts.
-// Whether two prepared fields sum the same levels in the same groups, so that their difference is
-// that of their raises alone.
-bool SameTruncation(const series::FieldSetup& a, const series::FieldSetup& b)
-{
-    return a.levels == b.levels && a.groups == b.groups && a.trips == b.trips && a.accelerate == b.accelerate;
-}
-
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
     auto d = BuildSeries(k, kRaise, series::MaxLevels);

@@ -122,7 +122,8 @@ struct SeriesData {
     /// raise. Three coatings, every quantity: the series of eight times the raise (whose amplitudes
     /// grow less, so that its sums resolve more passes) − 2 × its first orders + 2 × the series of
     /// four times the raise at those orders.
-    std::vector<SeriesPart> parts;
+    std::vector<SeriesPart> parts;  ///< at most kMaxParts
+    static constexpr std::size_t kMaxParts = 3;
     bool partsStressesOnly = false;  ///< the parts give the stresses only (one coating)
     series::FieldSetup firstOrders;  ///< three coatings, series of eight times the raise: its first orders
     std::vector<std::shared_ptr<const SeriesData>> companions;  ///< the other series the parts sum
@@ -181,7 +182,7 @@ Setup BuildSetupUncached(const SetupInput& in);
 /// Empties the series cache.
 void ClearSeriesCache();
 
-/// The program's current set-up, which the specified routines read and write (on one thread, as
+/// The program's current set-up, which the routines on the globals read and write (on one thread, as
 /// their protocol says); work on other threads takes a CurrentShared() snapshot or its own set-up.
 const Setup& Current();
 std::shared_ptr<const Setup> CurrentShared();

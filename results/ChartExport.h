@@ -49,7 +49,7 @@ QString MatrixText(const Results::ChartModel& chart, const QString& caption, boo
 QString GwyddionText(const Results::ChartModel& chart, const QString& fileName, double micrometresPerUnit,
                      Tensoria::Status* status = nullptr);
 
-/// WriteMatrix: mode 1/2 text, 3 workbook. Shows the specified messages on failure.
+/// WriteMatrix: mode 1/2 text, 3 workbook. Shows the program's messages on failure.
 Tensoria::Status WriteMatrix(const QString& fileName, const Results::ChartModel& chart, const QString& caption,
                              int mode);
 /// WriteGwyddion: the height map of the first active series (a map); nothing for other series.

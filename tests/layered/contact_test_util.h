@@ -49,7 +49,7 @@ inline void SetUpLayers(const std::vector<Layer>& top_down, double R = 100, int 
 inline double ContactCondition(Multilayer::Setup s, double a, double F, double R)
 {
     double f = s.ifak;
-    while (a / f < 1e3) f /= 1000;
+    for (int k = 0; k < 10 && a / f < 1e3; ++k) f /= 1000;
     const double ratio = s.ifak / f;
     for (std::size_t n = 1; n + 1 < s.h.size(); ++n) s.h[n] *= ratio;
     s.ifak = f, s.ifak2 = f * f;

@@ -117,6 +117,11 @@ Row Errors(const Stack& s, int order, const std::vector<RefPoint>& ref)
 {
     const Model m = ModelOf(s, order);
     m.setUp();
+    // Three coatings sum three series of other raises of A11 (none left out for a truncation that
+    // the pairs would not share).
+    if (m.coatings() == 3) {
+        EXPECT_EQ(3u, Multilayer::Current().S().parts.size()) << s.name << " order " << order;
+    }
     const double p0 = m.p0();
     double umax = 0;
     for (const RefPoint& p : ref) umax = std::max(umax, std::fabs(p.uz));
@@ -353,7 +358,7 @@ TEST(LayeredAccuracy, SmoothAlongLines)
 // force, against the transform solution's uz there, within 1% at order 8, for the slowest stacks
 // of the grid (thin soft, thin and thick stiff coatings).
 // Two coatings at the default order likewise, within 0.5 %; the stiff middle coating between soft
-// ones within 1.2 % (its field's bound). Three coatings at their default order 7 within 0.7 %, the
+// ones within 1.2 % (its field's bound). Three coatings at order 8 (capped at 7) within 0.7 %, the
 // thin soft top coating on contrasting coatings within 1.3 % (they were 5 to 11 % off as long as
 // their surface series were not extrapolated like their field).
 TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)

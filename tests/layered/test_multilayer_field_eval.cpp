@@ -109,21 +109,27 @@ TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
 }
 
 // The contact search and the depths take uz from every series the field sums, as Value does (one
-// coating: its own; three coatings: the series of other raises of A11).
+// coating: its own; three coatings: the series of other raises of A11): with the tangential part,
+// and without it, that of the same contact without friction (the field is linear in the load).
 TEST(MultilayerFieldEval, ContactDisplacementIsTheField)
 {
     Model two;
     two.layers = {{400, 0.25, 5}, {100, 0.3, 5}, {210, 0.3, 0}};
     two.Ft = 300;
-    for (const Model& m : {OneCoating(300), two, ThreeCoatings(7, 300)}) {
-        m.setUp();
-        const double f = Current().ifak;
+    for (const Model& sliding : {OneCoating(300), two, ThreeCoatings(7, 300)}) {
+        Model normal = sliding;
+        normal.Ft = 0;
         for (const auto& p : kPoints) {
-            SCOPED_TRACE(testing::Message() << m.coatings() << " z " << p[1]);
+            SCOPED_TRACE(testing::Message() << sliding.coatings() << " z " << p[1]);
+            normal.setUp();
+            const double uzNormal = Value(9, p[0], p[1], p[2]);
+            sliding.setUp();
+            const double uz = Value(9, p[0], p[1], p[2]);
+            const double f = Current().ifak;
             FieldContext c;
             SetPoint(c, p[0] / f, p[1] / f, p[2]);
-            const double uz = Value(9, p[0], p[1], p[2]);
             EXPECT_NEAR(SurfaceUz(c, true) * f, uz, 1e-12 * std::fabs(uz));
+            EXPECT_NEAR(SurfaceUz(c, false) * f, uzNormal, 1e-12 * std::fabs(uzNormal));
         }
     }
 }

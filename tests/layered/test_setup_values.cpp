@@ -146,7 +146,7 @@ TEST(SetupValues, SearchesReturnANewSetUpAndLeaveTheirInput)
     EXPECT_EQ(status, Multilayer::csBadInput);
     EXPECT_EQ(Multilayer::CurrentShared(), before);
 
-    // Depths of a set-up: the same numbers as the specified routine on the current one.
+    // Depths of a set-up: the same numbers as the routine on the current one.
     Multilayer::Depths d;
     ASSERT_TRUE(Multilayer::SurfaceDepths(r.setup, d).ok());
     double wwi0 = 0, ww0 = 0, wwa = 0;
@@ -212,9 +212,9 @@ TEST(SetupValues, SetUpsBuiltOnManyThreadsShareOneSeries)
     }
 }
 
-TEST(SetupValues, ModelSnapshotGivesTheSpecifiedSetUp)
+TEST(SetupValues, ModelSnapshotGivesTheProgramsSetUp)
 {
-    // A set-up built from a copy of the model equals the one the specified routine builds from the
+    // A set-up built from a copy of the model equals the one SetConstantsMulti builds from the
     // model's globals, and later edits of the model leave it alone.
     using namespace Parameter;
     const Model saved = CurrentModel();
