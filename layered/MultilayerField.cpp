@@ -137,14 +137,8 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
         // magnitude in one pass, which enters as a vector along x.
         const StressTensor::Tensor t = StressTensor::ReadsTensor(stress) ? StressOf(c, Total) : StressTensor::Tensor{};
         StressTensor::Displacement u;
-        if (StressTensor::ReadsDisplacement(stress)) {
-            const std::array<double, 3> d = DisplacementOf(c, [](FieldContext& x) {
-                std::array<double, 3> v;
-                Displacements(x, v.data());
-                return v;
-            });
-            u.ux = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * ifak;
-        }
+        if (StressTensor::ReadsDisplacement(stress))
+            u.ux = Magnitude(DisplacementOf(c, [](FieldContext& x) { return Displacements(x); })) * ifak;
         value = StressTensor::Quantity(stress, t, u, Emod(c) * 1000.0, nmod(c), subtract);
         if (subtract && Tensoria::TakesDeviator(stress)) c.shyd = StressTensor::Hydrostatic(t);
         return value;

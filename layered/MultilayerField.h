@@ -7,6 +7,7 @@
 
 #include "Parameter.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Multilayer {
@@ -97,7 +98,9 @@ double tau_xy(const FieldContext& ctx);  ///< τxy likewise
 double hyd(const FieldContext& ctx);     ///< hydrostatic stress likewise
 double AbsDef(const FieldContext& ctx);  ///< magnitude of the displacement, solver length units
 /// ux, uy, uz (solver length units) from one pass over the terms.
-void Displacements(const FieldContext& ctx, double u[3]);
+std::array<double, 3> Displacements(const FieldContext& ctx);
+/// Length of a displacement vector.
+double Magnitude(const std::array<double, 3>& u);
 /// uz (solver length units) at the point of ctx (SetPoint), of the normal load alone or with the
 /// tangential one, from every series the field sums, as Value gives it (the ww and wwAll sums
 /// above take the set-up's own series only).

@@ -302,8 +302,8 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     // double's in extended precision, and extrapolate over the round trips in the top coating where
     // the levels resolve them (the contrasting stacks: their levels in double stop short of the
     // round trips that the displacements and the stresses under the coatings need). Three coatings
-    // have ten times the terms per level: there the extended levels would cost tens of times the sums
-    // in double.
+    // resolve theirs through series of a larger raise of A11 instead (see BuildSeries): extended
+    // levels, at ten times the terms per level, do not extrapolate for them.
     if (lay == 2) {
         const int plain = Field.levels;
         while (Field.levels < ordered && growth[Field.levels] <= kDoubleLimit[0] * kExtendedFactor) ++Field.levels;
@@ -324,16 +324,15 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     // The rows are independent: built on the shared pool.
     const std::size_t rows = std::size_t(lay) + 1;
     Tensoria::WorkerPool::Shared().Run(rows, [&](std::size_t k) {
-        const FieldSetup& F = Field;
         const int i = int(k) + 1;
         Row& row = Field.rows[i];
         const bool coating = i <= lay;
-        BuildClass(S, F, row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
-        BuildClass(S, F, row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
-        BuildClass(S, F, row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
-        BuildClass(S, F, row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
-        BuildClass(S, F, row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
-        BuildClass(S, F, row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
+        BuildClass(S, Field, row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
+        BuildClass(S, Field, row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
+        BuildClass(S, Field, row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
+        BuildClass(S, Field, row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
+        BuildClass(S, Field, row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
+        BuildClass(S, Field, row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
     });
     return Field;
 }
@@ -1074,8 +1073,9 @@ double hyd(const FieldContext& c)
     return (s1 + a.XX + a.YY + sz + a.ZZ) / 3.0;
 }
 
-void Displacements(const FieldContext& c, double u[3])
+std::array<double, 3> Displacements(const FieldContext& c)
 {
+    std::array<double, 3> u;
     const Pass<WwN | UuN, WwT | UuT> p(c, true);
     const LayerMat M(c);
     const auto un = [&](std::int16_t w) { return [&c, w](const Sums& s) { return UuRawN(c, s, w); }; };
@@ -1083,14 +1083,12 @@ void Displacements(const FieldContext& c, double u[3])
     u[0] = Both(c, p, un(1), ut(1), true), u[1] = Both(c, p, un(2), ut(2), true);
     u[2] = Both(
         c, p, [&](const Sums& s) { return WwRawN(c, s, M); }, [&](const Sums& s) { return WwRawT(c, s, M); }, true);
+    return u;
 }
 
-double AbsDef(const FieldContext& c)
-{
-    double u[3];
-    Displacements(c, u);
-    return std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-}
+double Magnitude(const std::array<double, 3>& u) { return std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]); }
+
+double AbsDef(const FieldContext& c) { return Magnitude(Displacements(c)); }
 
 // ---- Fused six-component evaluations ----
 

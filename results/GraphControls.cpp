@@ -418,7 +418,8 @@ void TGraphForm::CursorToolChange(double x, double y)
     const double lf = UnitFactor(utLength, BasicUnits.iLength), af = UnitFactor(utAngle, BasicUnits.iAngle);
     double xi = x, yi = y;
     if (contour) {
-        const double fx = Results::FirstPlaneFactor(bfak, bfak2, schnitt), fy = Results::SecondPlaneFactor(bfak, bfak2, schnitt);
+        const double fx = Results::FirstPlaneFactor(bfak, bfak2, schnitt),
+                     fy = Results::SecondPlaneFactor(bfak, bfak2, schnitt);
         xi = fx != 0 ? x / fx : x;
         yi = fy != 0 ? y / fy : y;
     } else {

@@ -101,7 +101,7 @@ void TGraphForm::SetTitleAndFooter()
 
 void TGraphForm::writeTitleAndFooter(Results::ChartModel& c, const Parameter::Model& m, bool normalized) const
 {
-    const QString quantity = m.GraphMode == 3                 ? R::GraphWindow_Fdgraph
+    const QString quantity = m.GraphMode == 3               ? R::GraphWindow_Fdgraph
                              : m.stress < StressName.size() ? StressName[m.stress]
                                                             : QString();
     c.title.lines = Results::GraphTitleLines(Arrangement, quantity, normalized);

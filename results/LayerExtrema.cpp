@@ -17,7 +17,6 @@ using Parameter::Tschnitt;
 
 namespace {
 
-
 bool Better(double candidate, double best, bool max) { return max ? candidate > best : candidate < best; }
 
 // Decade step search for one extremum inside [lo, hi] from position p with its sampled value v:
