@@ -76,13 +76,13 @@ void BM_PerTerm(benchmark::State& state)
     const auto pts = Points();
     const auto sel = std::uint8_t(state.range(3));
     // The terms the selector sums: those of the set-up's series, or of every part of a field that
-    // sums several (one coating: its stresses).
+    // sums several with a weight in the selector's kind of quantity.
     const Multilayer::SeriesData& S = Multilayer::Current().S();
+    const bool displacement = sel >= 7 && sel <= 9;
     std::vector<const Multilayer::series::FieldSetup*> fields;
-    if (S.parts.empty() || (S.partsStressesOnly && sel >= 7 && sel <= 9))
-        fields.push_back(&S.field);
-    else
-        for (const auto& part : S.parts) fields.push_back(part.field);
+    if (S.parts.empty()) fields.push_back(&S.field);
+    for (const auto& part : S.parts)
+        if ((displacement ? part.displacementWeight : part.weight) != 0.0) fields.push_back(part.field);
     Multilayer::FieldContext ctx;
     double terms = 0;
     for (const auto& p : pts) {

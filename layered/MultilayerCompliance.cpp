@@ -80,13 +80,14 @@ constexpr std::size_t kMaxParts = SeriesData::kMaxParts;
 
 // The series and terms the surface series sum, with their weights: the levels of the field (with two
 // coatings those its extended precision resolves) of the set-up's series, or where its displacements
-// sum several series (three coatings, see SeriesData::parts), of those (at most kMaxParts).
+// sum several series (see SeriesData::parts), of those (at most kMaxParts).
 template <class Visit> void ForEachPart(const Setup& st, Visit&& visit)
 {
     const SeriesData& S = st.S();
-    if (S.parts.empty() || S.partsStressesOnly) return visit(0, S, S.field, 1.0);
+    if (S.parts.empty()) return visit(0, S, S.field, 1.0);
     for (std::size_t k = 0; k < S.parts.size() && k < kMaxParts; ++k)
-        visit(int(k), *S.parts[k].series, *S.parts[k].field, S.parts[k].weight);
+        if (S.parts[k].displacementWeight != 0.0)
+            visit(int(k), *S.parts[k].series, *S.parts[k].field, S.parts[k].displacementWeight);
 }
 
 // Whether a surface series is extrapolated over the round trips in the top coating, as the field's

@@ -36,19 +36,20 @@ void AddWeighted(std::array<double, 3>& acc, double w, const std::array<double, 
 }
 
 // The quantity f (a value, the stress tensor or the displacement vector) at the point of c: where
-// the set-up's field sums several series (SeriesData::parts; one coating: for the stresses only),
-// their weighted sum, which extrapolates to a zero raise of A11. The weights add up to one, so
-// the parts that do not depend on the raise (intrinsic stress) stay. Each part's sums run in a copy
-// of the context.
+// the set-up's field sums several series (SeriesData::parts), their weighted sum, which
+// extrapolates to a zero raise of A11. The weights add up to one, so the parts that do not depend
+// on the raise (intrinsic stress) stay. Each part's sums run in a copy of the context.
 template <class F> auto Combined(FieldContext& c, bool stress, F&& f)
 {
     const SeriesData& S = c.setup->S();
-    if (S.parts.empty() || (S.partsStressesOnly && !stress)) return f(c);
+    if (S.parts.empty()) return f(c);
     decltype(f(c)) v{};
     for (const SeriesPart& part : S.parts) {
+        const double w = stress ? part.weight : part.displacementWeight;
+        if (w == 0.0) continue;
         FieldContext t = c;
         SelectSeries(t, *part.series, *part.field);
-        AddWeighted(v, part.weight, f(t));
+        AddWeighted(v, w, f(t));
     }
     return v;
 }

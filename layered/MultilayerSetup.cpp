@@ -173,24 +173,39 @@ bool SameTruncation(const series::FieldSetup& a, const series::FieldSetup& b)
     return a.levels == b.levels && a.groups == b.groups && a.trips == b.trips && a.accelerate == b.accelerate;
 }
 
-// The series of key k. The stresses of one coating carry a bias linear in the raise of A11 (several
-// per cent of p0 near the surface under thin stiff coatings): they are taken as the limit of a zero
-// raise from a second series with twice the raise, truncated at the same levels (its amplitudes
-// grow less: it resolves them; where a pair of series would not sum the same levels, the field is
-// that of the model's raise alone). Three coatings resolve few passes at the material model's raise,
-// whose amplitudes cancel by many decades (10 to 16 % off under a thin top coating on contrasting
-// coatings): their field is that of eight times the raise, which resolves more, its bias taken off
-// to first order by the first orders at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) −
-// f(4r)), the difference from the first orders alone, which resolve it). See SeriesData::parts.
+// Round trips in the coating that the field of one coating sums beyond those of the series order:
+// under a thin coating five times stiffer than its substrate, the partial sums over four round
+// trips (order 8) leave the extrapolated stresses next to the contact 1.3 % of p0 off; five leave
+// 0.6 %, where the series of that stack stop resolving more.
+constexpr int kExtraRoundTrips = 1;
+
+// The series of key k. One coating sums kExtraRoundTrips round trips more than its order: its field
+// is that of a series of the higher order (the globals keep mirroring the series of the order).
+// The stresses of one coating carry a bias linear in the raise of A11 (several per cent of p0 near
+// the surface under thin stiff coatings): they are taken as the limit of a zero raise from a second
+// series with twice the raise, truncated at the same levels (its amplitudes grow less: it resolves
+// them; where a pair of series would not sum the same levels, the field is that of the model's
+// raise alone). Three coatings resolve few passes at the material model's raise, whose amplitudes
+// cancel by many decades (10 to 16 % off under a thin top coating on contrasting coatings): their
+// field is that of eight times the raise, which resolves more, its bias taken off to first order by
+// the first orders at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) − f(4r)), the
+// difference from the first orders alone, which resolve it). See SeriesData::parts.
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
     auto d = BuildSeries(k, kRaise, series::MaxLevels);
     if (k.lay == 1 && d->field.normalOn) {
-        auto twin = BuildSeries(k, 2 * kRaise, d->field.levels);
-        if (!SameTruncation(twin->field, d->field)) return d;
-        d->parts = {{2.0, d.get(), &d->field}, {-1.0, twin.get(), &twin->field}};
-        d->partsStressesOnly = true;
+        SeriesKey deeper = k;
+        deeper.order = std::min(k.order + 2 * kExtraRoundTrips, kMaxOrder);
+        auto main = deeper.order == k.order ? nullptr : BuildSeries(deeper, kRaise, series::MaxLevels);
+        const SeriesData& m = main ? *main : *d;
+        auto twin = BuildSeries(deeper, 2 * kRaise, m.field.levels);
+        if (SameTruncation(twin->field, m.field))
+            d->parts = {{2.0, 1.0, &m, &m.field}, {-1.0, 0.0, twin.get(), &twin->field}};
+        else if (main)
+            d->parts = {{1.0, 1.0, &m, &m.field}};
+        if (d->parts.empty()) return d;
         d->companions = {std::move(twin)};
+        if (main) d->companions.push_back(std::move(main));
     } else if (k.lay == 3) {
         SeriesKey first = k;
         first.order = std::min(k.order, kFirstOrders);
@@ -198,8 +213,9 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         auto wide = BuildSeries(k, 8 * kRaise, series::MaxLevels);
         wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels);
         if (!SameTruncation(wide->firstOrders, half->field)) return d;
-        d->parts = {
-            {1.0, wide.get(), &wide->field}, {-2.0, wide.get(), &wide->firstOrders}, {2.0, half.get(), &half->field}};
+        d->parts = {{1.0, 1.0, wide.get(), &wide->field},
+                    {-2.0, -2.0, wide.get(), &wide->firstOrders},
+                    {2.0, 2.0, half.get(), &half->field}};
         d->companions = {std::move(wide), std::move(half)};
     }
     return d;

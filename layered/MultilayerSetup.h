@@ -89,10 +89,11 @@ extern RecursionCounters Counters;
 
 struct SeriesData;
 
-/// One series of a field that sums several: its weight, its constants and the prepared terms summed
-/// (its field, or a truncation of it).
+/// One series of a field that sums several: its weights in the stresses and in the displacements,
+/// its constants and the prepared terms summed (its field, or a truncation of it).
 struct SeriesPart {
-    double weight = 1;
+    double weight = 1;              ///< in the stresses
+    double displacementWeight = 1;  ///< in the displacements (and the surface series)
     const SeriesData* series = nullptr;
     const series::FieldSetup* field = nullptr;
 };
@@ -118,13 +119,13 @@ struct SeriesData {
     series::FieldSetup field;  ///< the prepared terms of the field evaluation
     /// Where the field is extrapolated to a zero raise of A11 (the material model's perturbation)
     /// from series of other raises: their weighted sum (see SeriesPart); empty where the field is
-    /// this series' alone. One coating, its stresses: 2 × this series − the series of twice the
-    /// raise. Three coatings, every quantity: the series of eight times the raise (whose amplitudes
-    /// grow less, so that its sums resolve more passes) − 2 × its first orders + 2 × the series of
-    /// four times the raise at those orders.
+    /// this series' alone. One coating: the series of one round trip more than the order (see
+    /// BuildSeries), its stresses 2 × that series − the same series at twice the raise. Three
+    /// coatings, every quantity: the series of eight times the raise (whose amplitudes grow less, so
+    /// that its sums resolve more passes) − 2 × its first orders + 2 × the series of four times the
+    /// raise at those orders.
     std::vector<SeriesPart> parts;  ///< at most kMaxParts
     static constexpr std::size_t kMaxParts = 3;
-    bool partsStressesOnly = false;  ///< the parts give the stresses only (one coating)
     series::FieldSetup firstOrders;  ///< three coatings, series of eight times the raise: its first orders
     std::vector<std::shared_ptr<const SeriesData>> companions;  ///< the other series the parts sum
 };

@@ -60,13 +60,14 @@ TEST(ContactCompliance, DerivativesAreFiniteDifferencesOfSeries)
             const double da = (Multilayer::w0L(a + h, a + h) - Multilayer::w0L(a - h, a - h)) / (2 * h);
             EXPECT_NEAR(Multilayer::w0daL(a), d0, 2e-3 * std::fabs(d0)) << k << ' ' << a;
             EXPECT_NEAR(Multilayer::wadaL(a), da, 2e-3 * std::fabs(da)) << k << ' ' << a;
-            // Merging terms of equal depth changes only the rounding: single image terms reach
-            // 1e4 .. 1e5 times the sum here, so the sum carries ~1e-10 of rounding in any order.
+            // Merging terms of equal depth changes only the rounding of their weights, added in
+            // double: single image terms of one coating's last round trip reach 1e8 times the
+            // centre compliance here, so the merged sums differ by ~2e-8 of it (5e-8 of the edge's).
             const Multilayer::SurfaceCompliance c = Multilayer::Compliances(a);
-            EXPECT_NEAR(c.wg0, Multilayer::wg0(a), 1e-8 * std::fabs(c.wg0));
-            EXPECT_NEAR(c.wga, Multilayer::wga(a), 1e-8 * std::fabs(c.wga));
-            EXPECT_NEAR(c.wg0da, Multilayer::wg0da(a), 1e-8 * std::fabs(c.wg0da));
-            EXPECT_NEAR(c.wgada, Multilayer::wgada(a), 1e-8 * std::fabs(c.wgada));
+            EXPECT_NEAR(c.wg0, Multilayer::wg0(a), 1e-7 * std::fabs(c.wg0));
+            EXPECT_NEAR(c.wga, Multilayer::wga(a), 1e-7 * std::fabs(c.wga));
+            EXPECT_NEAR(c.wg0da, Multilayer::wg0da(a), 1e-7 * std::fabs(c.wg0da));
+            EXPECT_NEAR(c.wgada, Multilayer::wgada(a), 1e-7 * std::fabs(c.wgada));
         }
     }
 }

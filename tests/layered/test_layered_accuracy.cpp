@@ -212,14 +212,15 @@ void ExpectWithin(const Row& r, const Bound& b)
 }
 
 // One coating over the whole grid of ratios and thicknesses, at every even order the window
-// offers (odd orders sum the same images); the default order 8 is checked: uz within 1%, stresses
-// within 0.5% of p0 from 0.3a down and 1.3% above (the truncation at the surface next to the contact
-// under the thin stiff 5:1 coating; 0.6% from order 10). Taken with the raise of A11 alone, the
-// stresses of that coating were 5% of p0 off near the surface, 0.6% below.
+// offers (odd orders sum the same images); the default order 8 is checked: uz within 0.4 % of the
+// largest |uz|, the stresses within 0.6 % of p0 above 0.3a and 0.3 % below. Summing only the four
+// round trips of order 8 left the stresses at the surface next to the contact under the thin stiff
+// 5:1 coating 1.3 % of p0 off; taken with the raise of A11 alone, they were 5 % off near the
+// surface, 0.6 % below.
 TEST(LayeredAccuracy, OneCoatingGrid)
 {
     const Row r = Table("one coating", OneCoatingStacks(), {4, 6, 8, 10, 12, 14}, 8, 8);
-    ExpectWithin(r, {0.01, 0.013, 0.005});
+    ExpectWithin(r, {0.004, 0.006, 0.003});
 }
 
 // Two and three coatings at the orders up to their caps (default 8, capped at 7 for three); orders

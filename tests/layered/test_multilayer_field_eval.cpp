@@ -261,8 +261,10 @@ TEST(MultilayerFieldEval, IntrinsicStressFollowsTheFieldLayer)
 
 // Units: a contact 20 times smaller with the same peak pressure (a below 0.9 µm selects the finer
 // length unit) gives the same stresses and displacements 20 times smaller (linear elasticity), to
-// the rounding of series summed in double (their amplitudes grow to 1e8 and cancel: 1e-8; the
-// stresses, 2·f(r) − f(2r) from two such series, carry three times that).
+// the rounding of cancelling series: their amplitudes grow to 1e8 over the five round trips summed,
+// so the rounding of the point's depth in either unit shows at 1e-8 of the sum; the in-plane
+// stresses, 2·f(r) − f(2r) from two such series less the other components' share, carry up to ten
+// times that.
 TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
 {
     Model big = OneCoating(300);
@@ -275,7 +277,7 @@ TEST(MultilayerFieldEval, SmallContactScalesLikeTheLargeOne)
         small.setUp();
         const double vs = Value(sel, 6.0 / 20, 7.0 / 20, 0.4);
         const bool displacement = sel >= 7 && sel <= 9;
-        EXPECT_NEAR(vs, displacement ? vb / 20 : vb, (displacement ? 1e-8 : 3e-8) * std::fabs(vb)) << sel;
+        EXPECT_NEAR(vs, displacement ? vb / 20 : vb, (displacement ? 1e-8 : 2e-7) * std::fabs(vb)) << sel;
     }
 }
 
