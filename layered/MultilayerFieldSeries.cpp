@@ -232,7 +232,7 @@ const FieldSetup& FieldOf(const FieldContext& c) { return *c.field; }
 
 // Precomputes the per-term data of the field from the series of a set-up.
 series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
-                                int levels)
+                                int levels, bool terms)
 {
     using namespace series;
     FieldSetup Field;
@@ -321,6 +321,11 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
         group(Field, lay > 1 ? kExtrapolatedLimit[lay - 2] : 0.0);
     }
     Field.rows.assign(lay + 2, Row{});
+    if (!terms) {
+        for (Row& row : Field.rows)
+            for (TermClass& cls : row.cls) cls.levelStart.assign(std::size_t(Field.groups) + 1, 0);
+        return Field;
+    }
     // The rows are independent: built on the shared pool.
     const std::size_t rows = std::size_t(lay) + 1;
     Tensoria::WorkerPool::Shared().Run(rows, [&](std::size_t k) {
@@ -734,7 +739,12 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
     for (int n = 0; n < 3; ++n)
         c.depthUniform = c.depthUniform && std::fabs(c.d[n] - c.depthScale * Field.d[n]) <= 1e-12 * c.d[n];
     c.tangential = Field.tangOn && s.tangential();
-    SelectSeries(c, s.S(), Field);
+    // Where the field sums several series, the first (see SeriesData::parts) is what the context
+    // evaluates unless Value selects the others.
+    if (s.S().parts.empty())
+        SelectSeries(c, s.S(), Field);
+    else
+        SelectSeries(c, *s.S().parts.front().series, *s.S().parts.front().field);
     // Tangential traction amplitude: the pressure amplitude scaled by Ft/Fn, or, without a
     // normal force, the Hertz amplitude of Ft itself.
     if (!c.tangential)

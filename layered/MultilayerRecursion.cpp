@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace Multilayer {
 
@@ -14,9 +18,16 @@ namespace {
 /// Dense working copy of one image array, kept between set-ups. Only the (k, l) pairs with
 /// k <= l are stored, pair index l (l + 1) / 2 + k, and the cell index runs over
 /// [row][l3, k3][l2, k2][l1, k1], so ascending cell index is ascending (row, ImageKey). A flag
-/// marks every cell written; taking the terms out resets exactly those cells.
+/// marks every cell written; taking the terms out resets exactly those cells. A tenth or less of
+/// the cells is written: the values are taken zeroed from the system (calloc), so that only the
+/// pages written are ever touched (three coatings at order 7 hold some 15 MB of cells, whose
+/// zeroing would cost the first set-up of a process more than the recursion itself).
 struct Accumulator {
-    std::vector<double> val;
+    struct Free {
+        void operator()(double* p) const { std::free(p); }
+    };
+    std::unique_ptr<double[], Free> val;
+    std::size_t capacity = 0;
     std::vector<std::uint8_t> seen;
     std::size_t written = 0;
     bool dirty = false;  // a run was interrupted before its terms were taken out
@@ -24,11 +35,15 @@ struct Accumulator {
     void Prepare(std::size_t cells)
     {
         if (dirty) {
-            std::fill(val.begin(), val.end(), 0.0);
+            std::fill(val.get(), val.get() + capacity, 0.0);
             std::fill(seen.begin(), seen.end(), std::uint8_t{0});
         }
-        if (val.size() < cells) {
-            val.resize(cells, 0.0);
+        if (capacity < cells) {
+            val.reset();
+            capacity = 0;
+            val.reset(static_cast<double*>(std::calloc(cells, sizeof(double))));
+            if (!val) throw std::bad_alloc();
+            capacity = cells;
             seen.resize(cells, 0);
         }
         written = 0;
@@ -52,21 +67,29 @@ struct Series {
 };
 
 /// The coefficient functions of one kind of interface, per outgoing term (x up, y up, x down,
-/// y down) and incoming case (x only, y only, both).
+/// y down), for an incoming x alone and y alone.
 struct InterfaceFns {
     double (*x[4])(double, int, int);
     double (*y[4])(double, int, int);
-    double (*both[4])(double, double, int, int);
 };
 constexpr InterfaceFns kFromAbove = {{c1mxforx, c1myforx, c2pxforx, c2pyforx},
-                                     {c1mxfory, c1myfory, c2pxfory, c2pyfory},
-                                     {c1mxboth, c1myboth, c2pxboth, c2pyboth}};
+                                     {c1mxfory, c1myfory, c2pxfory, c2pyfory}};
 constexpr InterfaceFns kFromBelow = {{c1mxforxb, c1myforxb, c2pxforxb, c2pyforxb},
-                                     {c1mxforyb, c1myforyb, c2pxforyb, c2pyforyb},
-                                     {c1mxbackboth, c1mybackboth, c2pxbackboth, c2pybackboth}};
+                                     {c1mxforyb, c1myforyb, c2pxforyb, c2pyforyb}};
 
 Series gNormal;
 Series gTangential;
+
+/// The outgoing amplitudes of a step are linear in its two sources: out[o] = x[o]·a + y[o]·b, with
+/// the coefficients of the specified functions at unit amplitude (the coefficient of x alone, of y
+/// alone). Taken once per interface and direction when the recursion starts: a step then costs
+/// four multiply-adds per outgoing term instead of two 4×4 determinants.
+struct Transfer {
+    double x[4] = {}, y[4] = {};
+};
+Transfer gSurface;       ///< free surface: outgoing x and y down in layer 1 (o = 0, 1)
+Transfer gFromAbove[3];  ///< bottom of coating n (index n - 1), reached from above
+Transfer gFromBelow[3];  ///< top of coating n reached from below (n >= 2)
 
 // Cell layout, shared by all accumulators: [row][pair3][pair2][pair1] and for torsion [row][l3][l2][l1].
 std::size_t gPairs[3] = {1, 1, 1};
@@ -110,24 +133,20 @@ void Step(Series& s, int n, const int l[3])
                 // Sources: x with one pass fewer made as x, y with the same k.
                 const double a = kn >= 1 ? (bottom ? s.p1 : s.m1).val[Cell(n, kx, ls)] : 0.0;
                 const double b = kn < ln ? (bottom ? s.p2 : s.m2).val[Cell(n, k, ls)] : 0.0;
-                const bool xOnly = kn == ln;
-                const bool yOnly = kn == 0;
                 if (surface) {
                     const std::size_t down = Cell(1, k, l);
-                    s.p1.Add(down, xOnly ? c1pxforx(a, 0) : yOnly ? c1pxfory(b, 0) : c1pxBCboth(a, b, 0));
-                    s.p2.Add(down, xOnly ? c1pyforx(a, 0) : yOnly ? c1pyfory(b, 0) : c1pyBCboth(a, b, 0));
+                    s.p1.Add(down, gSurface.x[0] * a + gSurface.y[0] * b);
+                    s.p2.Add(down, gSurface.x[1] * a + gSurface.y[1] * b);
                     calls += 2;
                     continue;
                 }
                 // Bottom of coating n (material indices n - 1, n) or its top reached from below (n - 1, n - 2):
                 // x and y up in rows n or n - 1, x and y down in rows n + 1 or n.
-                const InterfaceFns& f = bottom ? kFromAbove : kFromBelow;
-                const int i = n - 1, j = bottom ? n : n - 2;
+                const Transfer& f = bottom ? gFromAbove[c] : gFromBelow[c];
                 const std::size_t up = Cell(bottom ? n : n - 1, k, l), down = Cell(bottom ? n + 1 : n, k, l);
                 Accumulator* out[4] = {&s.m1, &s.m2, &s.p1, &s.p2};
                 const std::size_t cell[4] = {up, up, down, down};
-                for (int o = 0; o < 4; ++o)
-                    out[o]->Add(cell[o], xOnly ? f.x[o](a, i, j) : yOnly ? f.y[o](b, i, j) : f.both[o](a, b, i, j));
+                for (int o = 0; o < 4; ++o) out[o]->Add(cell[o], f.x[o] * a + f.y[o] * b);
                 calls += 4;
             }
 
@@ -302,6 +321,17 @@ void BuildImageSeries()
         gTangential.torsion = true;
         gTangential.calls = &Counters.tangentialCalls;
     }
+    // The coefficients of every interface for the current material constants.
+    gSurface.x[0] = c1pxforx(1.0, 0), gSurface.y[0] = c1pxfory(1.0, 0);
+    gSurface.x[1] = c1pyforx(1.0, 0), gSurface.y[1] = c1pyfory(1.0, 0);
+    for (int n = 1; n <= lay; ++n)
+        for (int o = 0; o < 4; ++o) {
+            gFromAbove[n - 1].x[o] = kFromAbove.x[o](1.0, n - 1, n);
+            gFromAbove[n - 1].y[o] = kFromAbove.y[o](1.0, n - 1, n);
+            if (n < 2) continue;
+            gFromBelow[n - 1].x[o] = kFromBelow.x[o](1.0, n - 1, n - 2);
+            gFromBelow[n - 1].y[o] = kFromBelow.y[o](1.0, n - 1, n - 2);
+        }
     gActive = true;
 
     // Start terms, then the steps by increasing total pass count t: a step of total t reads only

@@ -197,9 +197,11 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
                        const Parameter::TIntStressArray& cIntStress, int accur);
 
 /// Precomputes the per-term factors of the field evaluation from the image arrays of d (field half);
-/// tangential: the tangential arrays take part; at most `levels` pass levels are summed.
+/// tangential: the tangential arrays take part; at most `levels` pass levels are summed. Without
+/// `terms`, only what the field sums is decided: its rows hold no term (a series whose field is
+/// summed by other series, see SeriesData::parts).
 series::FieldSetup PrepareField(const SeriesData& d, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
-                                int levels = series::MaxLevels);
+                                int levels = series::MaxLevels, bool terms = true);
 
 /// Pressure amplitudes of the current set-up (see Setup).
 double SphereAmplitude(double F);

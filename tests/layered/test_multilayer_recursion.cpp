@@ -15,6 +15,13 @@ namespace ML = Multilayer;
 
 namespace {
 
+// The recursion takes the coefficients of each interface at unit amplitude and applies them to its
+// sources (the outgoing amplitudes are linear in them): against the coefficient functions applied
+// to the sources themselves, its terms differ by the rounding of those few operations, amplified
+// over the passes where a cell's contributions cancel (up to 5e-11 of a term here). A residue of an
+// earlier run would differ by the term itself.
+constexpr double kRounding = 1e-9;
+
 const std::vector<Layer> kStack = {{400, 0.25, 1}, {150, 0.2, 2}, {300, 0.28, 1.5}, {200, 0.3, 0}};
 
 /// Set-up with `coatings` coatings of kStack (over its substrate), then the recursion rerun at `cap`.
@@ -161,7 +168,8 @@ void ExpectSame(const ML::ImageArray& sparse, Dense& dense, const char* name)
                 EXPECT_LT(ML::ImageKey(sparse[i][t - 1]), ML::ImageKey(e)) << name;
             }
             const int k[3] = {e.k1, e.k2, e.k3}, l[3] = {e.l1, e.l2, e.l3};
-            EXPECT_EQ(e.value, dense.at(static_cast<int>(i), k, l)) << name << " row " << i;
+            EXPECT_NEAR(e.value, dense.at(static_cast<int>(i), k, l), kRounding * std::fabs(e.value))
+                << name << " row " << i;
         }
 }
 
@@ -333,8 +341,8 @@ TEST(MultilayerRecursion, CellFedByTwoStepsHoldsTheSumOnce)
     EXPECT_NE(fromAbove, 0);
     EXPECT_NE(fromBelow, 0);
     const double sum = CellOf(ML::cp2, 2, 0, 3, 0, 2);
-    EXPECT_EQ(sum, fromAbove + fromBelow);
-    EXPECT_EQ(CellOf(ML::cm1, 2, 0, 3, 0, 3), ML::c1mxfory(sum, 1, 2));
+    EXPECT_NEAR(sum, fromAbove + fromBelow, kRounding * std::fabs(sum));
+    EXPECT_NEAR(CellOf(ML::cm1, 2, 0, 3, 0, 3), ML::c1mxfory(sum, 1, 2), kRounding * std::fabs(sum));
     // The same for the torsion potential.
     const double t =
         ML::c2p3(CellOf(ML::sp3, 1, 0, 2, 0, 2), 0, 1) + ML::c2p3back(CellOf(ML::sm3, 2, 0, 3, 0, 1), 1, 0);
