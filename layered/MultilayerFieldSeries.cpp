@@ -12,6 +12,7 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -239,7 +240,7 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     const int lay = S.lay, l1max = S.l1max;
     const auto& h = S.h;
     const auto &cp1 = S.cp1, &cp2 = S.cp2, &cm1 = S.cm1, &cm2 = S.cm2;
-    const auto &sp1 = S.sp1, &sp2 = S.sp2, &sm1 = S.sm1, &sm2 = S.sm2, &sp3 = S.sp3, &sm3 = S.sm3;
+    const auto &sp1 = S.sp1, &sp2 = S.sp2, &sm1 = S.sm1, &sm2 = S.sm2;
     Field.lay = lay;
     Field.spitze = spitze;
     Field.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -249,7 +250,7 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     Field.normalOn = lay > 1 || Field.spitze == 1 || Field.spitze == 2;
     // Tangential traction follows the Hertz distribution: it exists only under a sphere.
     Field.tangOn = tangential && Field.spitze == 1;
-    const bool N = Field.normalOn, T = Field.tangOn;
+    const bool T = Field.tangOn;
     for (int n = 0; n < lay; ++n) Field.d[n] = h[n + 1] - h[n];
     // Levels of the series order, then as many of them as the precision of the sums resolves: one
     // coating sums in double while its amplitudes grow little, else in long double; two and three
@@ -321,25 +322,48 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
         group(Field, lay > 1 ? kExtrapolatedLimit[lay - 2] : 0.0);
     }
     Field.rows.assign(lay + 2, Row{});
-    if (!terms) {
-        for (Row& row : Field.rows)
-            for (TermClass& cls : row.cls) cls.levelStart.assign(std::size_t(Field.groups) + 1, 0);
-        return Field;
+    for (Row& row : Field.rows)
+        for (TermClass& cls : row.cls) cls.levelStart.assign(std::size_t(Field.groups) + 1, 0);
+    if (terms) {
+        const FieldOfSeries one[] = {{&S, &Field}};
+        PrepareTerms(one);
     }
-    // The rows are independent: built on the shared pool.
-    const std::size_t rows = std::size_t(lay) + 1;
-    Tensoria::WorkerPool::Shared().Run(rows, [&](std::size_t k) {
-        const int i = int(k) + 1;
-        Row& row = Field.rows[i];
-        const bool coating = i <= lay;
-        BuildClass(S, Field, row.cls[Down1], RowOf(cp1, i, N), RowOf(sp1, i, T), i, false, 1);
-        BuildClass(S, Field, row.cls[Down2], RowOf(cp2, i, N), RowOf(sp2, i, T), i, false, 2);
-        BuildClass(S, Field, row.cls[Up1], RowOf(cm1, i, N && coating), RowOf(sm1, i, T && coating), i, true, 1);
-        BuildClass(S, Field, row.cls[Up2], RowOf(cm2, i, N && coating), RowOf(sm2, i, T && coating), i, true, 2);
-        BuildClass(S, Field, row.cls[TorDown], nullptr, RowOf(sp3, i, T), i, false, 3);
-        BuildClass(S, Field, row.cls[TorUp], nullptr, RowOf(sm3, i, T && coating), i, true, 3);
-    });
     return Field;
+}
+
+void PrepareTerms(std::span<const FieldOfSeries> fields)
+{
+    using namespace series;
+    // Every class of every row of every field is independent: all built in one run on the shared pool.
+    std::vector<std::array<int, 3>> items;  // field, row, class
+    for (std::size_t f = 0; f < fields.size(); ++f)
+        for (int i = 1; i <= fields[f].field->lay; ++i)
+            for (int cls = 0; cls < NClasses; ++cls) items.push_back({int(f), i, cls});
+    for (std::size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].field->lay >= 1) {
+            const int i = fields[f].field->lay + 1;  // the substrate
+            for (int cls = 0; cls < NClasses; ++cls) items.push_back({int(f), i, cls});
+        }
+    Tensoria::WorkerPool::Shared().Run(items.size(), [&](std::size_t k) {
+        const auto [f, i, cls] = items[k];
+        const SeriesData& S = *fields[std::size_t(f)].series;
+        FieldSetup& Field = *fields[std::size_t(f)].field;
+        const bool N = Field.normalOn, T = Field.tangOn, coating = i <= Field.lay;
+        TermClass& out = Field.rows[std::size_t(i)].cls[cls];
+        out = TermClass{};
+        switch (cls) {
+        case Down1: BuildClass(S, Field, out, RowOf(S.cp1, i, N), RowOf(S.sp1, i, T), i, false, 1); break;
+        case Down2: BuildClass(S, Field, out, RowOf(S.cp2, i, N), RowOf(S.sp2, i, T), i, false, 2); break;
+        case Up1:
+            BuildClass(S, Field, out, RowOf(S.cm1, i, N && coating), RowOf(S.sm1, i, T && coating), i, true, 1);
+            break;
+        case Up2:
+            BuildClass(S, Field, out, RowOf(S.cm2, i, N && coating), RowOf(S.sm2, i, T && coating), i, true, 2);
+            break;
+        case TorDown: BuildClass(S, Field, out, nullptr, RowOf(S.sp3, i, T), i, false, 3); break;
+        default: BuildClass(S, Field, out, nullptr, RowOf(S.sm3, i, T && coating), i, true, 3); break;
+        }
+    });
 }
 
 namespace series {

@@ -111,9 +111,10 @@ SeriesKey KeyOf(const SetupInput& in)
 }
 
 // Builds the series of key k for the material model whose A11 is raised by `raise`, its field
-// summing at most `levels` pass levels (without `terms`, its terms are not prepared). Runs the recursion on the
-// globals, so builds take turns (the caller holds BuildMutex).
-std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int levels, bool terms = true)
+// summing at most `levels` pass levels: what its field sums is decided, its terms are not prepared
+// (PrepareTerms). Runs the recursion on the globals, so builds take turns (the caller holds
+// BuildMutex).
+std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int levels)
 {
     auto d = std::make_shared<SeriesData>();
     const int nl = k.lay;
@@ -158,7 +159,7 @@ std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int le
     d->sp1 = std::move(sp1), d->sp2 = std::move(sp2), d->sm1 = std::move(sm1), d->sm2 = std::move(sm2);
     d->sp3 = std::move(sp3), d->sm3 = std::move(sm3);
     d->counters = Counters;
-    d->field = PrepareField(*d, k.spitze, k.tangRows, k.maxIntStressDepth, levels, terms);
+    d->field = PrepareField(*d, k.spitze, k.tangRows, k.maxIntStressDepth, levels, false);
     gMirrored = nullptr;
     return d;
 }
@@ -195,37 +196,44 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
     const bool oneCoating = k.lay == 1 && (k.spitze == 1 || k.spitze == 2);  // a normal-load field
     SeriesKey deeper = k;
     deeper.order = std::min(k.order + 2 * kExtraRoundTrips, kMaxOrder);
-    // The series of the model's raise at the order keeps its terms only where its own field is
+    // The series are built without their terms, which are prepared at the end in one run, for the
+    // fields summed: the series of the model's raise at the order has its own only where it is
     // summed (the globals mirror its arrays and constants either way).
-    const bool summedByOthers = (oneCoating && deeper.order != k.order) || k.lay == 3;
-    auto d = BuildSeries(k, kRaise, series::MaxLevels, !summedByOthers);
+    auto d = BuildSeries(k, kRaise, series::MaxLevels);
+    std::vector<FieldOfSeries> fields;
     if (oneCoating) {
         auto main = deeper.order == k.order ? nullptr : BuildSeries(deeper, kRaise, series::MaxLevels);
-        const SeriesData& m = main ? *main : *d;
+        SeriesData& m = main ? *main : *d;
         auto twin = BuildSeries(deeper, 2 * kRaise, m.field.levels);
-        if (SameTruncation(twin->field, m.field))
+        if (SameTruncation(twin->field, m.field)) {
             d->parts = {{2.0, 1.0, &m, &m.field}, {-1.0, 0.0, twin.get(), &twin->field}};
-        else if (main)
+            fields = {{&m, &m.field}, {twin.get(), &twin->field}};
+            d->companions = {std::move(twin)};
+        } else if (main) {
             d->parts = {{1.0, 1.0, &m, &m.field}};
-        d->companions = {std::move(twin)};
+            fields = {{&m, &m.field}};
+        }
         if (main) d->companions.push_back(std::move(main));
     } else if (k.lay == 3) {
         SeriesKey first = k;
         first.order = std::min(k.order, kFirstOrders);
         auto half = BuildSeries(first, 4 * kRaise, series::MaxLevels);
         auto wide = BuildSeries(k, 8 * kRaise, series::MaxLevels);
-        wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels);
+        wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels, false);
         if (SameTruncation(wide->firstOrders, half->field)) {
             d->parts = {{1.0, 1.0, wide.get(), &wide->field},
                         {-2.0, -2.0, wide.get(), &wide->firstOrders},
                         {2.0, 2.0, half.get(), &half->field}};
+            fields = {{wide.get(), &wide->field}, {wide.get(), &wide->firstOrders}, {half.get(), &half->field}};
             d->companions = {std::move(wide), std::move(half)};
         }
     }
+    // Without parts the field is d's own (with parts, they name d where they sum it).
     if (d->parts.empty()) {
         d->companions.clear();
-        if (summedByOthers) d->field = PrepareField(*d, k.spitze, k.tangRows, k.maxIntStressDepth);
+        fields = {{d.get(), &d->field}};
     }
+    PrepareTerms(fields);
     return d;
 }
 

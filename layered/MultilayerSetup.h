@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Multilayer {
@@ -202,6 +203,14 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
 /// summed by other series, see SeriesData::parts).
 series::FieldSetup PrepareField(const SeriesData& d, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
                                 int levels = series::MaxLevels, bool terms = true);
+
+/// A field and the series whose terms it sums.
+struct FieldOfSeries {
+    const SeriesData* series = nullptr;
+    series::FieldSetup* field = nullptr;
+};
+/// Prepares the terms of fields prepared without them, all in one run on the shared pool.
+void PrepareTerms(std::span<const FieldOfSeries> fields);
 
 /// Pressure amplitudes of the current set-up (see Setup).
 double SphereAmplitude(double F);
