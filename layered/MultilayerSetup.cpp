@@ -214,18 +214,53 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             fields = {{&m, &m.field}};
         }
         if (main) d->companions.push_back(std::move(main));
+    } else if (k.lay == 2) {
+        // Where its field is extrapolated over the round trips, the stresses from the pair of the
+        // model's raise and twice it; where the model's raise does not resolve the round trips that
+        // twice it extrapolates over (a stiff coating between soft ones), from the pair of twice and
+        // four times the raise, the displacements staying those of the model's raise.
+        auto twin = BuildSeries(k, 2 * kRaise, d->field.levels);
+        if (d->field.accelerate && SameTruncation(twin->field, d->field)) {
+            d->parts = {{2.0, 1.0, d.get(), &d->field}, {-1.0, 0.0, twin.get(), &twin->field}};
+            fields = {{d.get(), &d->field}, {twin.get(), &twin->field}};
+            d->companions = {std::move(twin)};
+        } else if (twin->field.accelerate) {
+            auto quad = BuildSeries(k, 4 * kRaise, twin->field.levels);
+            if (SameTruncation(quad->field, twin->field)) {
+                d->parts = {{0.0, 1.0, d.get(), &d->field},
+                            {2.0, 0.0, twin.get(), &twin->field},
+                            {-1.0, 0.0, quad.get(), &quad->field}};
+                fields = {{d.get(), &d->field}, {twin.get(), &twin->field}, {quad.get(), &quad->field}};
+                d->companions = {std::move(twin), std::move(quad)};
+            }
+        }
     } else if (k.lay == 3) {
-        SeriesKey first = k;
-        first.order = std::min(k.order, kFirstOrders);
-        auto half = BuildSeries(first, 4 * kRaise, series::MaxLevels);
         auto wide = BuildSeries(k, 8 * kRaise, series::MaxLevels);
-        wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels, false);
-        if (SameTruncation(wide->firstOrders, half->field)) {
-            d->parts = {{1.0, 1.0, wide.get(), &wide->field},
-                        {-2.0, -2.0, wide.get(), &wide->firstOrders},
-                        {2.0, 2.0, half.get(), &half->field}};
-            fields = {{wide.get(), &wide->field}, {wide.get(), &wide->firstOrders}, {half.get(), &half->field}};
-            d->companions = {std::move(wide), std::move(half)};
+        // Where the field of eight times the raise is extrapolated, every quantity from the pair of
+        // five and eight times the raise (f(0) = (8·f(5r) − 5·f(8r))/3).
+        if (wide->field.accelerate) {
+            auto pair = BuildSeries(k, 5 * kRaise, wide->field.levels);
+            if (SameTruncation(pair->field, wide->field)) {
+                d->parts = {{8.0 / 3, 8.0 / 3, pair.get(), &pair->field},
+                            {-5.0 / 3, -5.0 / 3, wide.get(), &wide->field}};
+                fields = {{pair.get(), &pair->field}, {wide.get(), &wide->field}};
+                d->companions = {std::move(pair), std::move(wide)};
+            }
+        }
+        // Else the bias taken off to first order by the first orders at four and eight times the raise.
+        if (d->parts.empty()) {
+            SeriesKey first = k;
+            first.order = std::min(k.order, kFirstOrders);
+            auto half = BuildSeries(first, 4 * kRaise, series::MaxLevels);
+            wide->firstOrders =
+                PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels, false);
+            if (SameTruncation(wide->firstOrders, half->field)) {
+                d->parts = {{1.0, 1.0, wide.get(), &wide->field},
+                            {-2.0, -2.0, wide.get(), &wide->firstOrders},
+                            {2.0, 2.0, half.get(), &half->field}};
+                fields = {{wide.get(), &wide->field}, {wide.get(), &wide->firstOrders}, {half.get(), &half->field}};
+                d->companions = {std::move(wide), std::move(half)};
+            }
         }
     }
     // Without parts the field is d's own (with parts, they name d where they sum it).

@@ -117,10 +117,11 @@ Row Errors(const Stack& s, int order, const std::vector<RefPoint>& ref)
 {
     const Model m = ModelOf(s, order);
     m.setUp();
-    // Three coatings sum three series of other raises of A11 (none left out for a truncation that
-    // the pairs would not share).
-    if (m.coatings() == 3) {
-        EXPECT_EQ(3u, Multilayer::Current().S().parts.size()) << s.name << " order " << order;
+    // Every stack is extrapolated to a zero raise of A11 from series of other raises (none left out
+    // for a truncation that they would not share): three coatings at every order, two where their
+    // field is extrapolated over the round trips (from order 7 on here).
+    if (m.coatings() == 3 || (m.coatings() == 2 && order >= 7)) {
+        EXPECT_FALSE(Multilayer::Current().S().parts.empty()) << s.name << " order " << order;
     }
     const double p0 = m.p0();
     double umax = 0;
@@ -226,34 +227,35 @@ TEST(LayeredAccuracy, OneCoatingGrid)
 // Two and three coatings at the orders up to their caps (default 8, capped at 7 for three); orders
 // above what the summation precision resolves sum as the highest one that it does. Two coatings sum
 // the levels of a hundredfold amplitude growth more in extended precision and are extrapolated over
-// the round trips in the top coating where that resolves the whole box of passes: uz of 400/100 on
-// 210 within 1 % from order 7 (1.7 % in double), of 100/300 on 200 (2.1 % as it stands); their
-// stresses within 0.5 % of p0 from 0.3a down (1.5 % as they stood) and 2.1 % above, at the surface
-// on the axis under the stiff top coating. Three coatings sum the series of eight times the raise
-// of A11 in the material model, whose amplitudes grow less, so that its sums in double resolve the
-// round trips and extrapolate over them, its bias taken off by the first orders at four and eight
-// times the raise: uz within 0.3 % at the default order 7 (4.1 % with the model's raise alone), the
-// stresses within 1.2 % of p0 above 0.3a and 0.4 % below (3.5 and 2.5 %). The orders below the
+// the round trips in the top coating where that resolves the whole box of passes (from order 7);
+// there their stresses are extrapolated to a zero raise of A11 from the series of the model's raise
+// and of twice it: uz of 400/100 on 210 within 0.2 % (1.7 % in double, unextrapolated), of 100/300
+// on 200 within 0.06 %; their stresses within 0.06 % of p0 (2.0 % above 0.3a and 0.4 % below with
+// the model's raise alone). Three coatings sum the series of five and eight times the raise, whose
+// amplitudes grow less, so that their sums in double resolve the round trips and extrapolate over
+// them, extrapolated in turn to a zero raise: uz within 0.25 % at the default order 7 (4.1 % with the
+// model's raise alone), the stresses within 0.4 % of p0 (3.5 and 2.5 %). The orders below the
 // default resolve fewer passes and are not extrapolated (up to 39 %, as they stood). A higher order
 // is no worse in uz from order 7 on with two coatings, from order 6 on with three.
 TEST(LayeredAccuracy, MultiCoatingStacks)
 {
     const auto all = MultiCoatingStacks();
-    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8, 7), {0.01, 0.021, 0.005});
+    ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8, 7), {0.0025, 0.001, 0.001});
     // Thin stiff and soft top coatings (extrapolated: 4.9 % and 12.7 % in uz as they stand), a stiff
-    // middle coating between soft ones (1.6 % at orders 8 and 9: the passes in the middle coating
-    // converge slowly and are not extrapolated) and thick ones. The stresses of the thin top
-    // coatings were 5 % of p0 off as they stood, above and below 0.3a; now 2.8 % at the surface
-    // on the axis under the thin stiff one, 0.5 % below.
+    // middle coating between soft ones (1.6 % in uz at orders 8 and 9: the passes in the middle
+    // coating converge slowly; the model's raise does not resolve the round trips in the top coating,
+    // its stresses come from twice and four times the raise) and thick ones. The stresses of the thin
+    // top coatings were 5 % of p0 off as they stood, above and below 0.3a, 2.8 % at the surface on
+    // the axis under the thin stiff one with the model's raise alone; now 0.2 %, 0.45 % below 0.3a.
     ExpectWithin(Table("two coatings, more stacks", {all[4], all[5], all[6], all[7]}, {6, 7, 8, 9}, 8, 7),
-                 {0.017, 0.029, 0.005});
-    ExpectWithin(Table("three coatings", {all[2], all[3], all[12]}, {4, 5, 6, 7}, 7, 6), {0.004, 0.012, 0.004});
+                 {0.017, 0.003, 0.005});
+    ExpectWithin(Table("three coatings", {all[2], all[3], all[12]}, {4, 5, 6, 7}, 7, 6), {0.003, 0.005, 0.003});
     // Three coatings under a thin top coating, stiff or soft on contrasting coatings: with the
     // model's raise alone their sums resolve too few round trips in the top coating to extrapolate
-    // (10.6 % and 15.7 % in uz, 8.7 % and 15.9 % of p0 in the stresses); now 1.2 % in uz, 2.7 % of p0
-    // at the surface on the axis under the thin stiff coating, 0.8 % below 0.3a.
+    // (10.6 % and 15.7 % in uz, 8.7 % and 15.9 % of p0 in the stresses); now 1.4 % in uz under the
+    // thin soft one (its truncation), 0.9 % of p0 in the stresses above 0.3a and 0.4 % below.
     ExpectWithin(Table("three coatings, thin top coatings", {all[8], all[9], all[10], all[11]}, {4, 5, 6, 7}, 7, 6),
-                 {0.013, 0.028, 0.008});
+                 {0.014, 0.011, 0.005});
 }
 
 // Smoothness in the contact radius at every order the window offers: the centre uz and σzz at
@@ -360,7 +362,7 @@ TEST(LayeredAccuracy, SmoothAlongLines)
 // of the grid (thin soft, thin and thick stiff coatings).
 // Two coatings at the default order likewise, within 0.5 %; the stiff middle coating between soft
 // ones within 1.2 % (its field's bound). Three coatings at order 8 (capped at 7) within 0.7 %, the
-// thin soft top coating on contrasting coatings within 1.3 % (they were 5 to 11 % off as long as
+// thin soft top coating on contrasting coatings within 1.5 % (they were 5 to 11 % off as long as
 // their surface series were not extrapolated like their field).
 TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
 {
@@ -370,7 +372,7 @@ TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
     for (const Stack& s : MultiCoatingStacks())
         if (s.layers.size() == 3) cases.push_back({s, s.name.rfind("100/300 on 100", 0) == 0 ? 0.012 : 0.005});
     for (const Stack& s : MultiCoatingStacks())
-        if (s.layers.size() == 4) cases.push_back({s, s.name.rfind("70/210/500", 0) == 0 ? 0.013 : 0.007});
+        if (s.layers.size() == 4) cases.push_back({s, s.name.rfind("70/210/500", 0) == 0 ? 0.015 : 0.007});
     for (const auto& [s, tolerance] : cases) {
         SCOPED_TRACE(s.name);
         const Model m = ModelOf(s, 8);

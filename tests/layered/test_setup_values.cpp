@@ -77,10 +77,10 @@ TEST(SetupValues, ReuseAcrossForcesEqualsFullSetUp)
                     if (!series) series = reused.series;
                     // One series serves every force.
                     EXPECT_EQ(reused.series, series) << coatings << ' ' << F;
-                    // Two coatings sum deep levels in extended precision; one and three coatings
-                    // sum the series of other raises of A11 too.
+                    // Two coatings sum deep levels in extended precision; every stack sums the
+                    // series of other raises of A11 too.
                     EXPECT_EQ(coatings == 2, reused.S().field.shallowLevels > 0);
-                    EXPECT_EQ(coatings != 2, !reused.S().parts.empty());
+                    EXPECT_FALSE(reused.S().parts.empty());
                     EXPECT_NE(full.series, series);
                     if (mode == Parameter::cmContact) {
                         auto a = Multilayer::SearchContact(reused, F, 100);
