@@ -182,13 +182,14 @@ constexpr int kExtraRoundTrips = 1;
 
 // The series of key k. One coating sums kExtraRoundTrips round trips more than its order: its field
 // is that of a series of the higher order (the globals keep mirroring the series of the order).
-// The stresses of one coating carry a bias linear in the raise of A11 (several per cent of p0 near
-// the surface under thin stiff coatings): they are taken as the limit of a zero raise from a second
-// series with twice the raise, truncated at the same levels (its amplitudes grow less: it resolves
-// them; where a pair of series would not sum the same levels, the field is that of the model's
-// raise alone). Three coatings resolve few passes at the material model's raise, whose amplitudes
-// cancel by many decades (10 to 16 % off under a thin top coating on contrasting coatings): their
-// field is that of eight times the raise, which resolves more, its bias taken off to first order by
+// The stresses carry a bias linear in the raise of A11 (several per cent of p0 near the surface
+// under thin stiff coatings): they are taken as the limit of a zero raise from a second series
+// with a larger raise, truncated at the same levels (its amplitudes grow less: it resolves them;
+// where a pair of series would not sum the same levels, the field is that of the model's raise
+// alone). Three coatings resolve few passes at the material model's raise, whose amplitudes cancel
+// by many decades (10 to 16 % off under a thin top coating on contrasting coatings): their field
+// comes from series of five and eight times the raise, which resolve more, the displacements too;
+// where those do not extrapolate, the bias of eight times the raise is taken off to first order by
 // the first orders at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) − f(4r)), the
 // difference from the first orders alone, which resolve it). See SeriesData::parts.
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
