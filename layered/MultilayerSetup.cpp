@@ -164,6 +164,12 @@ std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int le
     return d;
 }
 
+// Passes that the two-coating field sums beyond those of the series order where the model's raise
+// does not resolve its round trips: a stiff coating between soft ones (100/300 on 100 GPa, 1a and
+// 0.5a thick) was 1.6 % off in uz, its passes in the middle coating converging slowly; 0.6 % with
+// four passes more, where the series stop resolving more.
+constexpr int kDeeperPasses = 4;
+
 // Order of the first orders that the three-coating field takes from series of two raises.
 constexpr int kFirstOrders = 5;
 
@@ -217,22 +223,27 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         if (main) d->companions.push_back(std::move(main));
     } else if (k.lay == 2) {
         // Where its field is extrapolated over the round trips, the stresses from the pair of the
-        // model's raise and twice it; where the model's raise does not resolve the round trips that
-        // twice it extrapolates over (a stiff coating between soft ones), from the pair of twice and
-        // four times the raise, the displacements staying those of the model's raise.
+        // model's raise and twice it.
         auto twin = BuildSeries(k, 2 * kRaise, d->field.levels);
         if (d->field.accelerate && SameTruncation(twin->field, d->field)) {
             d->parts = {{2.0, 1.0, d.get(), &d->field}, {-1.0, 0.0, twin.get(), &twin->field}};
             fields = {{d.get(), &d->field}, {twin.get(), &twin->field}};
             d->companions = {std::move(twin)};
         } else if (twin->field.accelerate) {
-            auto quad = BuildSeries(k, 4 * kRaise, twin->field.levels);
-            if (SameTruncation(quad->field, twin->field)) {
-                d->parts = {{0.0, 1.0, d.get(), &d->field},
-                            {2.0, 0.0, twin.get(), &twin->field},
-                            {-1.0, 0.0, quad.get(), &quad->field}};
-                fields = {{d.get(), &d->field}, {twin.get(), &twin->field}, {quad.get(), &quad->field}};
-                d->companions = {std::move(twin), std::move(quad)};
+            // The model's raise does not resolve the round trips that twice it extrapolates over (a
+            // stiff coating between soft ones): every quantity from the pair of four and eight times
+            // the raise, whose amplitudes grow less, with the passes of a series order higher by
+            // kDeeperPasses.
+            SeriesKey deeper = k;
+            deeper.order = k.order + kDeeperPasses;
+            auto lo = BuildSeries(deeper, 4 * kRaise, series::MaxLevels);
+            if (lo->field.accelerate) {
+                auto hi = BuildSeries(deeper, 8 * kRaise, lo->field.levels);
+                if (SameTruncation(hi->field, lo->field)) {
+                    d->parts = {{2.0, 2.0, lo.get(), &lo->field}, {-1.0, -1.0, hi.get(), &hi->field}};
+                    fields = {{lo.get(), &lo->field}, {hi.get(), &hi->field}};
+                    d->companions = {std::move(lo), std::move(hi)};
+                }
             }
         }
     } else if (k.lay == 3) {

@@ -242,13 +242,14 @@ TEST(LayeredAccuracy, MultiCoatingStacks)
     const auto all = MultiCoatingStacks();
     ExpectWithin(Table("two coatings", {all[0], all[1]}, {4, 5, 6, 7, 8, 9}, 8, 7), {0.0025, 0.001, 0.001});
     // Thin stiff and soft top coatings (extrapolated: 4.9 % and 12.7 % in uz as they stand), a stiff
-    // middle coating between soft ones (1.6 % in uz at orders 8 and 9: the passes in the middle
-    // coating converge slowly; the model's raise does not resolve the round trips in the top coating,
-    // its stresses come from twice and four times the raise) and thick ones. The stresses of the thin
-    // top coatings were 5 % of p0 off as they stood, above and below 0.3a, 2.8 % at the surface on
-    // the axis under the thin stiff one with the model's raise alone; now 0.2 %, 0.45 % below 0.3a.
+    // middle coating between soft ones (its passes in the middle coating converge slowly; the model's
+    // raise does not resolve the round trips in the top coating: from the pair of four and eight
+    // times the raise with four passes more, 0.4 % in uz, 1.6 % summed at the model's raise as it
+    // stood) and thick ones. The stresses of the thin top coatings were 5 % of p0 off as they stood,
+    // above and below 0.3a, 2.8 % at the surface on the axis under the thin stiff one with the model's
+    // raise alone; now 0.16 %, 0.3 % below 0.3a.
     ExpectWithin(Table("two coatings, more stacks", {all[4], all[5], all[6], all[7]}, {6, 7, 8, 9}, 8, 7),
-                 {0.017, 0.003, 0.005});
+                 {0.0075, 0.002, 0.004});
     ExpectWithin(Table("three coatings", {all[2], all[3], all[12]}, {4, 5, 6, 7}, 7, 6), {0.003, 0.005, 0.003});
     // Three coatings under a thin top coating, stiff or soft on contrasting coatings: with the
     // model's raise alone their sums resolve too few round trips in the top coating to extrapolate
@@ -360,8 +361,7 @@ TEST(LayeredAccuracy, SmoothAlongLines)
 // mend: the surface displacement at the centre and at the contact edge per unit force, times the
 // force, against the transform solution's uz there, within 1% at order 8, for the slowest stacks
 // of the grid (thin soft, thin and thick stiff coatings).
-// Two coatings at the default order likewise, within 0.5 %; the stiff middle coating between soft
-// ones within 1.2 % (its field's bound). Three coatings at order 8 (capped at 7) within 0.7 %, the
+// Two coatings at the default order likewise, within 0.5 %. Three coatings at order 8 (capped at 7) within 0.7 %, the
 // thin soft top coating on contrasting coatings within 1.5 % (they were 5 to 11 % off as long as
 // their surface series were not extrapolated like their field).
 TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
@@ -370,7 +370,7 @@ TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
     for (const Stack& s : OneCoatingStacks())
         if (s.layers[0].t <= 2 * kA && !(s.layers[0].E > 100 && s.layers[0].E < 600)) cases.push_back({s, 0.01});
     for (const Stack& s : MultiCoatingStacks())
-        if (s.layers.size() == 3) cases.push_back({s, s.name.rfind("100/300 on 100", 0) == 0 ? 0.012 : 0.005});
+        if (s.layers.size() == 3) cases.push_back({s, 0.005});
     for (const Stack& s : MultiCoatingStacks())
         if (s.layers.size() == 4) cases.push_back({s, s.name.rfind("70/210/500", 0) == 0 ? 0.015 : 0.007});
     for (const auto& [s, tolerance] : cases) {
