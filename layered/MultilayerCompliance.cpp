@@ -96,8 +96,15 @@ bool Extrapolated(const series::FieldSetup& F) { return F.lay > 1 && F.accelerat
 
 // One coating's few surface terms cancel like its field series (amplitudes growing by two decades
 // per round trip against kernels losing digits at depth), and so do the deep levels of two
-// coatings: they are evaluated in extended precision.
-bool WideSurface(const Setup& st) { return st.lay == 1 || st.S().field.shallowLevels > 0; }
+// coatings (of any series the surface series sum): they are evaluated in extended precision.
+bool WideSurface(const Setup& st)
+{
+    bool deep = false;
+    ForEachPart(st, [&deep](int, const SeriesData&, const series::FieldSetup& F, double) {
+        deep = deep || F.shallowLevels > 0;
+    });
+    return st.lay == 1 || deep;
+}
 
 // Visits every image term of a point on the surface (layer 1, depth 0) of the series S whose terms F
 // the field sums, with its signed weight ±(mn/Gn)·c times `scale`, its effective depth in µm and its

@@ -103,7 +103,7 @@ std::array<double, 3> Displacements(const FieldContext& ctx);
 double Magnitude(const std::array<double, 3>& u);
 /// uz (solver length units) at the point of ctx (SetPoint), of the normal load alone or with the
 /// tangential one, from every series the field sums, as Value gives it (the ww and wwAll sums
-/// above take the set-up's own series only).
+/// above take the one series the context selects: after SetPoint the first the field sums).
 double SurfaceUz(FieldContext& ctx, bool tangential);
 double Emod(const FieldContext& ctx);  ///< Young's modulus of the layer holding the point, TPa
 double nmod(const FieldContext& ctx);  ///< Poisson's ratio of that layer

@@ -335,15 +335,15 @@ void PrepareTerms(std::span<const FieldOfSeries> fields)
 {
     using namespace series;
     // Every class of every row of every field is independent: all built in one run on the shared pool.
+    // A field without rows (no coating, or more than three) has no terms.
+    const auto rows = [&](std::size_t f) {
+        const FieldSetup& F = *fields[f].field;
+        return F.lay >= 1 && F.rows.size() == std::size_t(F.lay) + 2 ? F.lay + 1 : 0;
+    };
     std::vector<std::array<int, 3>> items;  // field, row, class
     for (std::size_t f = 0; f < fields.size(); ++f)
-        for (int i = 1; i <= fields[f].field->lay; ++i)
+        for (int i = 1; i <= rows(f); ++i)
             for (int cls = 0; cls < NClasses; ++cls) items.push_back({int(f), i, cls});
-    for (std::size_t f = 0; f < fields.size(); ++f)
-        if (fields[f].field->lay >= 1) {
-            const int i = fields[f].field->lay + 1;  // the substrate
-            for (int cls = 0; cls < NClasses; ++cls) items.push_back({int(f), i, cls});
-        }
     Tensoria::WorkerPool::Shared().Run(items.size(), [&](std::size_t k) {
         const auto [f, i, cls] = items[k];
         const SeriesData& S = *fields[std::size_t(f)].series;

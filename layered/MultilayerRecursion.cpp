@@ -41,10 +41,10 @@ struct Accumulator {
         if (capacity < cells) {
             val.reset();
             capacity = 0;
+            seen.resize(cells, 0);
             val.reset(static_cast<double*>(std::calloc(cells, sizeof(double))));
             if (!val) throw std::bad_alloc();
             capacity = cells;
-            seen.resize(cells, 0);
         }
         written = 0;
         dirty = true;

@@ -166,7 +166,7 @@ std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int le
 
 // Passes that the two-coating field sums beyond those of the series order where the model's raise
 // does not resolve its round trips: a stiff coating between soft ones (100/300 on 100 GPa, 1a and
-// 0.5a thick) was 1.6 % off in uz, its passes in the middle coating converging slowly; 0.6 % with
+// 0.5a thick) was 1.6 % off in uz, its passes in the middle coating converging slowly; 0.4 % with
 // four passes more, where the series stop resolving more.
 constexpr int kDeeperPasses = 4;
 
@@ -190,14 +190,17 @@ constexpr int kExtraRoundTrips = 1;
 // is that of a series of the higher order (the globals keep mirroring the series of the order).
 // The stresses carry a bias linear in the raise of A11 (several per cent of p0 near the surface
 // under thin stiff coatings): they are taken as the limit of a zero raise from a second series
-// with a larger raise, truncated at the same levels (its amplitudes grow less: it resolves them;
+// with twice the raise, truncated at the same levels (its amplitudes grow less: it resolves them;
 // where a pair of series would not sum the same levels, the field is that of the model's raise
-// alone). Three coatings resolve few passes at the material model's raise, whose amplitudes cancel
-// by many decades (10 to 16 % off under a thin top coating on contrasting coatings): their field
-// comes from series of five and eight times the raise, which resolve more, the displacements too;
-// where those do not extrapolate, the bias of eight times the raise is taken off to first order by
-// the first orders at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) − f(4r)), the
-// difference from the first orders alone, which resolve it). See SeriesData::parts.
+// alone). Two coatings likewise where their field is extrapolated over the round trips in the top
+// coating; where the model's raise does not resolve those round trips but twice it does, every
+// quantity comes from the pair of four and eight times the raise with kDeeperPasses more passes.
+// Three coatings resolve few passes at the material model's raise, whose amplitudes cancel by many
+// decades (10 to 16 % off under a thin top coating on contrasting coatings): every quantity comes
+// from the pair of five and eight times the raise, which resolve more; where those do not
+// extrapolate, the bias of eight times the raise is taken off to first order by the first orders
+// at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) − f(4r)), the difference from the
+// first orders alone, which resolve it). See SeriesData::parts.
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
     const bool oneCoating = k.lay == 1 && (k.spitze == 1 || k.spitze == 2);  // a normal-load field
@@ -229,16 +232,16 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             d->parts = {{2.0, 1.0, d.get(), &d->field}, {-1.0, 0.0, twin.get(), &twin->field}};
             fields = {{d.get(), &d->field}, {twin.get(), &twin->field}};
             d->companions = {std::move(twin)};
-        } else if (twin->field.accelerate) {
+        } else if (!d->field.accelerate && twin->field.accelerate) {
             // The model's raise does not resolve the round trips that twice it extrapolates over (a
             // stiff coating between soft ones): every quantity from the pair of four and eight times
             // the raise, whose amplitudes grow less, with the passes of a series order higher by
             // kDeeperPasses.
-            SeriesKey deeper = k;
-            deeper.order = k.order + kDeeperPasses;
-            auto lo = BuildSeries(deeper, 4 * kRaise, series::MaxLevels);
+            SeriesKey morePasses = k;
+            morePasses.order = k.order + kDeeperPasses;
+            auto lo = BuildSeries(morePasses, 4 * kRaise, series::MaxLevels);
             if (lo->field.accelerate) {
-                auto hi = BuildSeries(deeper, 8 * kRaise, lo->field.levels);
+                auto hi = BuildSeries(morePasses, 8 * kRaise, lo->field.levels);
                 if (SameTruncation(hi->field, lo->field)) {
                     d->parts = {{2.0, 2.0, lo.get(), &lo->field}, {-1.0, -1.0, hi.get(), &hi->field}};
                     fields = {{lo.get(), &lo->field}, {hi.get(), &hi->field}};

@@ -122,11 +122,11 @@ struct SeriesData {
     /// from series of other raises: their weighted sum (see SeriesPart); empty where the field is
     /// this series' alone. One coating: the series of one round trip more than the order, its
     /// stresses 2 × that series − the same series at twice the raise. Two coatings, the stresses:
-    /// 2 × this series − the series of twice the raise (or 2 × that − the series of four times the
-    /// raise). Three coatings, every quantity: from the series of five and eight times the raise
-    /// (whose amplitudes grow less, so that their sums resolve more passes), or the series of eight
-    /// times the raise − 2 × its first orders + 2 × the series of four times the raise at those
-    /// orders. See BuildSeries.
+    /// 2 × this series − the series of twice the raise; or every quantity: 2 × the series of four
+    /// times the raise − that of eight times, both with more passes. Three coatings, every
+    /// quantity: from the series of five and eight times the raise (whose amplitudes grow less, so
+    /// that their sums resolve more passes), or the series of eight times the raise − 2 × its first
+    /// orders + 2 × the series of four times the raise at those orders. See BuildSeries.
     std::vector<SeriesPart> parts;  ///< at most kMaxParts
     static constexpr std::size_t kMaxParts = 3;
     series::FieldSetup firstOrders;  ///< three coatings, series of eight times the raise: its first orders
