@@ -233,7 +233,7 @@ const FieldSetup& FieldOf(const FieldContext& c) { return *c.field; }
 
 // Precomputes the per-term data of the field from the series of a set-up.
 series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
-                                int levels, bool terms)
+                                int levels)
 {
     using namespace series;
     FieldSetup Field;
@@ -324,10 +324,6 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     Field.rows.assign(lay + 2, Row{});
     for (Row& row : Field.rows)
         for (TermClass& cls : row.cls) cls.levelStart.assign(std::size_t(Field.groups) + 1, 0);
-    if (terms) {
-        const FieldOfSeries one[] = {{&S, &Field}};
-        PrepareTerms(one);
-    }
     return Field;
 }
 

@@ -159,7 +159,7 @@ std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int le
     d->sp1 = std::move(sp1), d->sp2 = std::move(sp2), d->sm1 = std::move(sm1), d->sm2 = std::move(sm2);
     d->sp3 = std::move(sp3), d->sm3 = std::move(sm3);
     d->counters = Counters;
-    d->field = PrepareField(*d, k.spitze, k.tangRows, k.maxIntStressDepth, levels, false);
+    d->field = PrepareField(*d, k.spitze, k.tangRows, k.maxIntStressDepth, levels);
     gMirrored = nullptr;
     return d;
 }
@@ -210,18 +210,30 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
     // fields summed: the series of the model's raise at the order has its own only where it is
     // summed (the globals mirror its arrays and constants either way).
     auto d = BuildSeries(k, kRaise, series::MaxLevels);
+    // The field as the weighted sum of the fields F of series S (stress and displacement weights).
+    struct Part {
+        double weight, displacementWeight;
+        SeriesData* S;
+        series::FieldSetup* F;
+    };
     std::vector<FieldOfSeries> fields;
+    const auto sum = [&](std::initializer_list<Part> parts) {
+        d->parts.clear();
+        fields.clear();
+        for (const Part& p : parts) {
+            d->parts.push_back({p.weight, p.displacementWeight, p.S, p.F});
+            fields.push_back({p.S, p.F});
+        }
+    };
     if (oneCoating) {
         auto main = deeper.order == k.order ? nullptr : BuildSeries(deeper, kRaise, series::MaxLevels);
         SeriesData& m = main ? *main : *d;
         auto twin = BuildSeries(deeper, 2 * kRaise, m.field.levels);
         if (SameTruncation(twin->field, m.field)) {
-            d->parts = {{2.0, 1.0, &m, &m.field}, {-1.0, 0.0, twin.get(), &twin->field}};
-            fields = {{&m, &m.field}, {twin.get(), &twin->field}};
+            sum({{2.0, 1.0, &m, &m.field}, {-1.0, 0.0, twin.get(), &twin->field}});
             d->companions = {std::move(twin)};
         } else if (main) {
-            d->parts = {{1.0, 1.0, &m, &m.field}};
-            fields = {{&m, &m.field}};
+            sum({{1.0, 1.0, &m, &m.field}});
         }
         if (main) d->companions.push_back(std::move(main));
     } else if (k.lay == 2) {
@@ -229,8 +241,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         // model's raise and twice it.
         auto twin = BuildSeries(k, 2 * kRaise, d->field.levels);
         if (d->field.accelerate && SameTruncation(twin->field, d->field)) {
-            d->parts = {{2.0, 1.0, d.get(), &d->field}, {-1.0, 0.0, twin.get(), &twin->field}};
-            fields = {{d.get(), &d->field}, {twin.get(), &twin->field}};
+            sum({{2.0, 1.0, d.get(), &d->field}, {-1.0, 0.0, twin.get(), &twin->field}});
             d->companions = {std::move(twin)};
         } else if (!d->field.accelerate && twin->field.accelerate) {
             // The model's raise does not resolve the round trips that twice it extrapolates over (a
@@ -243,8 +254,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             if (lo->field.accelerate) {
                 auto hi = BuildSeries(morePasses, 8 * kRaise, lo->field.levels);
                 if (SameTruncation(hi->field, lo->field)) {
-                    d->parts = {{2.0, 2.0, lo.get(), &lo->field}, {-1.0, -1.0, hi.get(), &hi->field}};
-                    fields = {{lo.get(), &lo->field}, {hi.get(), &hi->field}};
+                    sum({{2.0, 2.0, lo.get(), &lo->field}, {-1.0, -1.0, hi.get(), &hi->field}});
                     d->companions = {std::move(lo), std::move(hi)};
                 }
             }
@@ -256,9 +266,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         if (wide->field.accelerate) {
             auto pair = BuildSeries(k, 5 * kRaise, wide->field.levels);
             if (SameTruncation(pair->field, wide->field)) {
-                d->parts = {{8.0 / 3, 8.0 / 3, pair.get(), &pair->field},
-                            {-5.0 / 3, -5.0 / 3, wide.get(), &wide->field}};
-                fields = {{pair.get(), &pair->field}, {wide.get(), &wide->field}};
+                sum({{8.0 / 3, 8.0 / 3, pair.get(), &pair->field}, {-5.0 / 3, -5.0 / 3, wide.get(), &wide->field}});
                 d->companions = {std::move(pair), std::move(wide)};
             }
         }
@@ -267,13 +275,11 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             SeriesKey first = k;
             first.order = std::min(k.order, kFirstOrders);
             auto half = BuildSeries(first, 4 * kRaise, series::MaxLevels);
-            wide->firstOrders =
-                PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels, false);
+            wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels);
             if (SameTruncation(wide->firstOrders, half->field)) {
-                d->parts = {{1.0, 1.0, wide.get(), &wide->field},
-                            {-2.0, -2.0, wide.get(), &wide->firstOrders},
-                            {2.0, 2.0, half.get(), &half->field}};
-                fields = {{wide.get(), &wide->field}, {wide.get(), &wide->firstOrders}, {half.get(), &half->field}};
+                sum({{1.0, 1.0, wide.get(), &wide->field},
+                     {-2.0, -2.0, wide.get(), &wide->firstOrders},
+                     {2.0, 2.0, half.get(), &half->field}});
                 d->companions = {std::move(wide), std::move(half)};
             }
         }

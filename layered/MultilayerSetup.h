@@ -199,19 +199,18 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
                        const Parameter::Materialtyp3& cInd, const Parameter::DickenArray& cdi,
                        const Parameter::TIntStressArray& cIntStress, int accur);
 
-/// Precomputes the per-term factors of the field evaluation from the image arrays of d (field half);
-/// tangential: the tangential arrays take part; at most `levels` pass levels are summed. Without
-/// `terms`, only what the field sums is decided: its rows hold no term (a series whose field is
-/// summed by other series, see SeriesData::parts).
+/// Decides what the field of the image arrays of d sums (levels, groups, precision); tangential:
+/// the tangential arrays take part; at most `levels` pass levels are summed. Its rows hold no term
+/// until PrepareTerms prepares them (only for the fields a set-up sums, see SeriesData::parts).
 series::FieldSetup PrepareField(const SeriesData& d, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
-                                int levels = series::MaxLevels, bool terms = true);
+                                int levels = series::MaxLevels);
 
 /// A field and the series whose terms it sums.
 struct FieldOfSeries {
     const SeriesData* series = nullptr;
     series::FieldSetup* field = nullptr;
 };
-/// Prepares the terms of fields prepared without them, all in one run on the shared pool.
+/// Prepares the per-term factors of the fields (from PrepareField), all in one run on the shared pool.
 void PrepareTerms(std::span<const FieldOfSeries> fields);
 
 /// Pressure amplitudes of the current set-up (see Setup).
