@@ -67,14 +67,11 @@ void PointArgs(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_Point)->Apply(PointArgs)->Unit(benchmark::kMicrosecond);
 
-// Cost per image term of uz and of von Mises (the terms of every series the quantity sums): args
-// coatings, order, coating thickness in tenths of the contact radius (one coating: 5 sums thin
-// coatings in double, 10 and more in long double), selector.
-void BM_PerTerm(benchmark::State& state)
+// Cost per image term of selector `sel` (the terms of every series the quantity sums) on the current
+// set-up, over the 48 points.
+void TimePerTerm(benchmark::State& state, std::uint8_t sel)
 {
-    SetUp(int(state.range(0)), int(state.range(1)), false, double(state.range(2)));
     const auto pts = Points();
-    const auto sel = std::uint8_t(state.range(3));
     // The terms the selector sums: those of the set-up's series, or of every part of a field that
     // sums several with a weight in the selector's kind of quantity.
     const Multilayer::SeriesData& S = Multilayer::Current().S();
@@ -103,6 +100,14 @@ void BM_PerTerm(benchmark::State& state)
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["terms_per_point"] = terms / double(pts.size());
 }
+
+// Args: coatings, order, coating thickness in tenths of the contact radius, selector; coatings of
+// mild contrast, whose one-coating sums stay in double.
+void BM_PerTerm(benchmark::State& state)
+{
+    SetUp(int(state.range(0)), int(state.range(1)), false, double(state.range(2)));
+    TimePerTerm(state, std::uint8_t(state.range(3)));
+}
 BENCHMARK(BM_PerTerm)
     ->Args({1, 8, 5, 9})
     ->Args({1, 8, 10, 9})
@@ -113,6 +118,19 @@ BENCHMARK(BM_PerTerm)
     ->Args({3, 7, 10, 9})
     ->Args({3, 7, 10, 13})
     ->Unit(benchmark::kMicrosecond);
+
+// One coating of a contrast whose amplitudes grow beyond what double resolves at the depth of its
+// images (its last levels summed in double-double, or in extended precision without AVX2): args
+// coating modulus (GPa, on 200 GPa / 0.3), thickness in tenths of the contact radius, selector.
+void BM_PerTermContrast(benchmark::State& state)
+{
+    TensoriaTest::ModelBuilder b;
+    b.coating(double(state.range(0)), 0.25, double(state.range(1)));
+    b.substrate(200, 0.3, 1000.0).indenter(1e6, 0.2).sphere(200).contactRadius(10).order(8).load(1000, 0).friction(0);
+    TensoriaTest::SetUpLayered(b);
+    TimePerTerm(state, std::uint8_t(state.range(2)));
+}
+BENCHMARK(BM_PerTermContrast)->ArgsProduct({{600, 1000}, {10, 20}, {9, 13}})->Unit(benchmark::kMicrosecond);
 
 // uz of contrasting stacks, whose displacements sum their deep levels in extended precision, against
 // σzz of the same points (the stresses sum the levels double resolves): args stack, selector.

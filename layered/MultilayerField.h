@@ -36,6 +36,9 @@ struct FieldContext {
     double depthScale = 1;     ///< d / thicknesses at the set-up, when all share one ratio
     bool depthUniform = true;  ///< the thicknesses changed by one common ratio since the set-up
     bool wide = false;         ///< terms summed in extended precision for this contact
+    /// One coating: its levels below this one are summed in double, those from it on (where `wide`)
+    /// from their extended depths. 0 with two and three coatings.
+    int doubleLevels = 0;
     // Normal-load stress components of the last fused evaluation (GPa, without intrinsic stress).
     double ss1r = 0, ss2r = 0, ssz = 0, hxz = 0, hyz = 0, hxy = 0;
     // The same for the tangential load.

@@ -113,6 +113,14 @@ int DeepPasses(std::initializer_list<const ImageArray*> arrays, int top, int max
     return deep;
 }
 
+// Whether the terms of a field carry their depths in extended precision from some level on, and
+// whether a term of level m is one of them.
+bool Extended(const FieldSetup& F) { return F.shallowLevels > 0 || F.extendedFrom > 0; }
+bool ExtendedLevel(const FieldSetup& F, int m)
+{
+    return (F.shallowLevels > 0 && m >= F.shallowLevels) || (F.extendedFrom > 0 && m >= F.extendedFrom);
+}
+
 // Appends one term to a class with its thickness weights.
 /// Reciprocals of the potential constants of the coatings (1/G of potential x, y, torsion) and of the
 /// point's layer, in extended precision, for the depth weights of the deep levels' terms.
@@ -144,7 +152,7 @@ void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const 
     out.q1.push_back(q[1]);
     out.q2.push_back(q[2]);
     out.b.push_back(q[0] * Field.d[0] + q[1] * Field.d[1] + q[2] * Field.d[2]);
-    if (Field.shallowLevels > 0) {
+    if (Extended(Field)) {
         // The same weights in extended precision: the cancelling amplitudes of the deep levels
         // would otherwise magnify the rounding of each term's depth.
         using W = long double;
@@ -195,7 +203,7 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
         const double cn = takeA && Accepted(S, Field, A[ia], i, up) ? A[ia].value : 0.0;
         const double ct = takeB && Accepted(S, Field, B[ib], i, up) ? B[ib].value : 0.0;
         if (cn != 0.0 || ct != 0.0) {
-            const bool deep = Field.shallowLevels > 0 && LevelOf(S, t) >= Field.shallowLevels;
+            const bool deep = ExtendedLevel(Field, LevelOf(S, t));
             const int key = 2 * (Field.accelerate ? GroupOf(Field, t) : 0) + (deep ? 1 : 0);
             kept.push_back({&t, cn, ct, key});
             ++count[std::size_t(key) + 1];
@@ -207,7 +215,7 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
     for (int k = 0; k < keys; ++k) count[std::size_t(k) + 1] += count[std::size_t(k)];
     const std::size_t n = kept.size();
     for (std::vector<double>* v : {&out.cn, &out.ct, &out.q0, &out.q1, &out.q2, &out.b}) v->reserve(n);
-    if (Field.shallowLevels > 0) {
+    if (Extended(Field)) {
         for (std::vector<long double>* v : {&out.qw0, &out.qw1, &out.qw2, &out.bw}) v->reserve(n);
         for (std::vector<double>* v : {&out.bwHi, &out.bwLo}) v->reserve(n);
     }
@@ -217,7 +225,7 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
     for (const std::uint32_t j : order) Append(S, Field, out, *kept[j].t, kept[j].cn, kept[j].ct, i, up, pot, g, inv);
     out.levelStart.assign(std::size_t(Field.groups) + 1, std::uint32_t(n));
     for (int m = 0; m < Field.groups; ++m) out.levelStart[m] = count[std::size_t(2 * m)];
-    if (Field.shallowLevels > 0) {
+    if (Extended(Field)) {
         out.deepStart.assign(std::size_t(Field.groups), std::uint32_t(n));
         for (int m = 0; m < Field.groups; ++m) out.deepStart[m] = count[std::size_t(2 * m + 1)];
     }
@@ -263,14 +271,20 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
         LevelGrowth(S, ordered, {&cp1, &cp2, &cm1, &cm2}, growth);
     double largest = 0;
     Field.levels = 1;
-    while (Field.levels < ordered && growth[Field.levels] <= (lay == 1 ? kWideLimit : kDoubleLimit[lay - 2]))
-        largest = std::max(largest, growth[Field.levels++]);
+    while (Field.levels < ordered && growth[Field.levels] <= (lay == 1 ? kWideLimit : kDoubleLimit[lay - 2])) {
+        largest = std::max(largest, growth[Field.levels]);
+        if (lay == 1) Field.growthUpTo[Field.levels] = largest;
+        ++Field.levels;
+    }
     // Deep images lose digits in the kernels as (depth/a)²: count that against the double limit too.
     // The depth of the deepest images over the coating thickness; the contact radius is the set-up's
     // (SetPoint decides, per contact).
     Field.wideGrowth = lay == 1 ? largest : 0.0;
     Field.deepPerThickness = lay == 1 ? 2.0 * Field.levels / S.G2[0] : 0.0;
     Field.wide = lay == 1 && Field.punch;
+    // Where a contact makes them wide, the levels that double resolves are summed in double and the
+    // others from their depths in extended precision (see SelectSeries).
+    Field.extendedFrom = lay == 1 && !Field.punch && Field.levels > 1 ? 1 : 0;
     // The partial sums over the round trips in the top coating converge linearly (alternating under a
     // soft coating, slowly under a stiff one): the field is their extrapolated limit. (The levels of
     // the truncation box of two and three coatings form no linearly converging sequence.)
@@ -416,15 +430,56 @@ void DeepTerms(const FieldContext& c, const kernel::Geo& g, const TermClass& tc,
     }
 }
 
-// Where the terms of group m of a class end that are summed in the precision of the pass.
-std::size_t ShallowEnd(const TermClass& tc, int m)
+// Where the terms of group m of a class end that are summed in the precision of the pass (one
+// coating: all of its levels below those the contact sums from their extended depths).
+std::size_t ShallowEnd(const FieldContext& c, const TermClass& tc, int m)
 {
-    return tc.deepStart.empty() ? tc.levelStart[m + 1] : tc.deepStart[m];
+    return tc.deepStart.empty() || m < c.doubleLevels ? tc.levelStart[m + 1] : tc.deepStart[m];
+}
+
+/// The kernels of the four terms j .. j + count − 1 (count ≤ 4) of a class at their extended depths,
+/// in double-double, with their amplitudes (lanes past count: the last term's kernels, amplitude 0);
+/// the lanes the double-double kernels do not cover take the extended ones.
+template <unsigned Need>
+TENSORIA_FMA_INLINE inline void BlockDd(const FieldContext& c, const kernel::Geo& g, const kernel::dd::Point& pc,
+                                        kernel::dd::D az, const TermClass& tc, std::size_t j, std::size_t count,
+                                        kernel::dd::D* K, kernel::dd::V& wn, kernel::dd::V& wt)
+{
+    using namespace kernel::dd;
+    const V sb = Set(c.depthScale);
+    double pn[4] = {}, pt[4] = {}, ph[4], pl[4];
+    const double *wn4 = &tc.cn[j], *wt4 = &tc.ct[j], *bh4 = &tc.bwHi[j], *bl4 = &tc.bwLo[j];
+    if (count < 4) {
+        for (std::size_t q = 0; q < 4; ++q) {
+            const std::size_t i = j + std::min(q, count - 1);
+            if (q < count) pn[q] = tc.cn[i], pt[q] = tc.ct[i];
+            ph[q] = tc.bwHi[i], pl[q] = tc.bwLo[i];
+        }
+        wn4 = pn, wt4 = pt, bh4 = ph, bl4 = pl;
+    }
+    const D zw = Add(az, Mul(D{_mm256_loadu_pd(bh4), _mm256_loadu_pd(bl4)}, sb));
+    if (const int wide = Radial<Need>(g, pc, zw, K)) {
+        double kh[NSlots][4], kl[NSlots][4];
+        for (unsigned sl = 0; sl < NSlots; ++sl)
+            if (Need & (1u << sl)) _mm256_storeu_pd(kh[sl], K[sl].h), _mm256_storeu_pd(kl[sl], K[sl].l);
+        for (std::size_t q = 0; q < 4; ++q) {
+            if ((wide & (1 << q)) == 0) continue;
+            const Wide z = Wide(tc.dz) * Wide(c.z) + Wide(c.depthScale) * tc.bw[j + std::min(q, count - 1)];
+            Wide Kw[NSlots];
+            kernel::Radial<Need, false, Wide>(g, z, Kw);
+            for (unsigned sl = 0; sl < NSlots; ++sl)
+                if (Need & (1u << sl)) kh[sl][q] = double(Kw[sl]), kl[sl][q] = double(Kw[sl] - Wide(kh[sl][q]));
+        }
+        for (unsigned sl = 0; sl < NSlots; ++sl)
+            if (Need & (1u << sl)) K[sl] = D{_mm256_loadu_pd(kh[sl]), _mm256_loadu_pd(kl[sl])};
+    }
+    wn = _mm256_loadu_pd(wn4);
+    wt = _mm256_loadu_pd(wt4);
 }
 
 /// DeepTerms on processors with AVX2 and FMA for depths that scale uniformly: four terms at a time
 /// in double-double (kernel::dd), which carries more digits than extended precision at a fraction of
-/// its cost; the lanes the double-double kernels do not cover take the extended ones.
+/// its cost.
 template <unsigned NeedN, unsigned NeedT>
 TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const TermClass& tc, int m, double* an,
                               double* at)
@@ -432,41 +487,14 @@ TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const
     using namespace kernel::dd;
     constexpr unsigned Need = NeedN | NeedT;
     const D az = TwoProd(Set(tc.dz), Set(c.z));
-    const V sb = Set(c.depthScale);
     const Point pc(g);
     D sn[NSlots], st[NSlots];
     for (unsigned sl = 0; sl < NSlots; ++sl) sn[sl] = st[sl] = Dd(0.0);
     const std::size_t end = tc.levelStart[m + 1];
     for (std::size_t j = tc.deepStart[m]; j < end; j += 4) {
-        const std::size_t count = std::min<std::size_t>(4, end - j);
-        double pn[4] = {}, pt[4] = {}, ph[4], pl[4];  // past the end: the last term, amplitude 0
-        const double *wn4 = &tc.cn[j], *wt4 = &tc.ct[j], *bh4 = &tc.bwHi[j], *bl4 = &tc.bwLo[j];
-        if (count < 4) {
-            for (std::size_t q = 0; q < 4; ++q) {
-                const std::size_t i = j + std::min(q, count - 1);
-                if (q < count) pn[q] = tc.cn[i], pt[q] = tc.ct[i];
-                ph[q] = tc.bwHi[i], pl[q] = tc.bwLo[i];
-            }
-            wn4 = pn, wt4 = pt, bh4 = ph, bl4 = pl;
-        }
-        const D zw = Add(az, Mul(D{_mm256_loadu_pd(bh4), _mm256_loadu_pd(bl4)}, sb));
         D K[NSlots];
-        if (const int wide = Radial<Need>(g, pc, zw, K)) {  // lanes past the end: their term's values
-            double kh[NSlots][4], kl[NSlots][4];
-            for (unsigned sl = 0; sl < NSlots; ++sl)
-                if (Need & (1u << sl)) _mm256_storeu_pd(kh[sl], K[sl].h), _mm256_storeu_pd(kl[sl], K[sl].l);
-            for (std::size_t q = 0; q < 4; ++q) {
-                if ((wide & (1 << q)) == 0) continue;
-                const Wide z = Wide(tc.dz) * Wide(c.z) + Wide(c.depthScale) * tc.bw[j + std::min(q, count - 1)];
-                Wide Kw[NSlots];
-                kernel::Radial<Need, false, Wide>(g, z, Kw);
-                for (unsigned sl = 0; sl < NSlots; ++sl)
-                    if (Need & (1u << sl)) kh[sl][q] = double(Kw[sl]), kl[sl][q] = double(Kw[sl] - Wide(kh[sl][q]));
-            }
-            for (unsigned sl = 0; sl < NSlots; ++sl)
-                if (Need & (1u << sl)) K[sl] = D{_mm256_loadu_pd(kh[sl]), _mm256_loadu_pd(kl[sl])};
-        }
-        const V wn = _mm256_loadu_pd(wn4), wt = _mm256_loadu_pd(wt4);
+        V wn, wt;
+        BlockDd<Need>(c, g, pc, az, tc, j, std::min<std::size_t>(4, end - j), K, wn, wt);
         for (unsigned sl = 0; sl < NSlots; ++sl) {
             if (NeedN & (1u << sl)) sn[sl] = Sum(sn[sl], Mul(K[sl], wn));
             if (NeedT & (1u << sl)) st[sl] = Sum(st[sl], Mul(K[sl], wt));
@@ -476,6 +504,52 @@ TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const
         if (NeedN & (1u << sl)) an[sl] += Total(sn[sl]);
         if (NeedT & (1u << sl)) at[sl] += Total(st[sl]);
     }
+}
+
+/// DeepTermsDd for the whole levels first .. last − 1 of a class whose terms of those levels all carry
+/// extended depths (one coating): their few terms stream through the lanes whatever their level,
+/// and each lane's products go to the sum of its level (added to an[l] and at[l]).
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_FMA void DeepLevelsDd(const FieldContext& c, const kernel::Geo& g, const TermClass& tc, int first, int last,
+                               double (*an)[NSlots], double (*at)[NSlots])
+{
+    using namespace kernel::dd;
+    constexpr unsigned Need = NeedN | NeedT;
+    const D az = TwoProd(Set(tc.dz), Set(c.z));
+    const Point pc(g);
+    D sn[MaxLevels][NSlots], st[MaxLevels][NSlots];
+    for (int l = first; l < last; ++l)
+        for (unsigned sl = 0; sl < NSlots; ++sl) sn[l][sl] = st[l][sl] = Dd(0.0);
+    const V lane = _mm256_set_pd(3, 2, 1, 0);
+    const std::size_t end = tc.levelStart[last];
+    int l = first;
+    for (std::size_t j = tc.levelStart[first]; j < end; j += 4) {
+        const std::size_t count = std::min<std::size_t>(4, end - j);
+        D K[NSlots];
+        V wn, wt;
+        BlockDd<Need>(c, g, pc, az, tc, j, count, K, wn, wt);
+        D pn[NSlots], pt[NSlots];
+        for (unsigned sl = 0; sl < NSlots; ++sl) {
+            if (NeedN & (1u << sl)) pn[sl] = Mul(K[sl], wn);
+            if (NeedT & (1u << sl)) pt[sl] = Mul(K[sl], wt);
+        }
+        // The levels of the block's lanes, each from its own lanes (the others zero).
+        for (; l < last; ++l) {
+            const V from = Set(double(tc.levelStart[l]) - double(j)),
+                    to = Set(double(tc.levelStart[l + 1]) - double(j));
+            const M in = (lane >= from) & (lane < to);
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                if (NeedN & (1u << sl)) sn[l][sl] = Sum(sn[l][sl], Sel(in, pn[sl], Dd(0.0)));
+                if (NeedT & (1u << sl)) st[l][sl] = Sum(st[l][sl], Sel(in, pt[sl], Dd(0.0)));
+            }
+            if (tc.levelStart[l + 1] > j + count) break;  // the level goes on in the next block
+        }
+    }
+    for (int k = first; k < last; ++k)
+        for (unsigned sl = 0; sl < NSlots; ++sl) {
+            if (NeedN & (1u << sl)) an[k][sl] += Total(sn[k][sl]);
+            if (NeedT & (1u << sl)) at[k][sl] += Total(st[k][sl]);
+        }
 }
 
 /// The generic image-series driver: for the classes first..last of the point's row, per pass level,
@@ -498,7 +572,7 @@ void SumRow(const FieldContext& c, const Row& row, int first, int last, LevelSum
         const double sb = c.depthScale;
         for (int m = 0; m < sn.n; ++m) {
             Real an[NSlots] = {}, at[NSlots] = {};
-            const std::size_t end = ShallowEnd(tc, m);
+            const std::size_t end = ShallowEnd(c, tc, m);
             for (std::size_t j = tc.levelStart[m]; j < end; ++j) {
                 const double wn = NeedN ? cn[j] : 0.0, wt = NeedT ? ct[j] : 0.0;
                 if (wn == 0.0 && wt == 0.0) continue;
@@ -553,7 +627,8 @@ TENSORIA_AVX2 inline void Lanes4(const kernel::Geo& g, kernel::avx::V az, kernel
 }
 
 /// SumRowAvx for a row whose few terms are kept apart by level: the terms of a class stream through
-/// the four lanes whatever their level, and each lane's products go to the sum of its level.
+/// the four lanes whatever their level, and each lane's products go to the sum of its level. One
+/// coating streams the levels it sums in double; those beyond are summed in double-double.
 template <unsigned NeedN, unsigned NeedT>
 TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn,
                                    LevelSums& st)
@@ -567,7 +642,8 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
         double accN[MaxLevels][NSlots], accT[MaxLevels][NSlots];  // the groups in use zeroed
         for (int l = 0; l < sn.n; ++l)
             for (unsigned sl = 0; sl < NSlots; ++sl) accN[l][sl] = accT[l][sl] = 0.0;
-        const std::size_t n = tc.levelStart[sn.n];
+        const int plain = tc.deepStart.empty() ? sn.n : std::min(c.doubleLevels, sn.n);
+        const std::size_t n = tc.levelStart[plain];
         int m = 0;
         auto add = [&](std::size_t j0, std::size_t count, const double(*pn)[4], const double(*pt)[4]) {
             for (std::size_t q = 0; q < count; ++q) {
@@ -590,6 +666,7 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
             Lanes4<NeedN, NeedT>(g, az, sb, qn, qt, qb, pn, pt);
             add(j, n - j, pn, pt);
         }
+        if (plain < sn.n) DeepLevelsDd<NeedN, NeedT>(c, g, tc, plain, sn.n, accN, accT);
         for (int l = 0; l < sn.n; ++l)
             for (unsigned sl = 0; sl < NSlots; ++sl) {
                 if (NeedN & (1u << sl)) sn.lev[l].v[sl][k] = accN[l][sl];
@@ -609,7 +686,7 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
         const TermClass& tc = row.cls[k];
         // A class of few terms per level group (one coating) streams them through the lanes
         // whatever their group; long groups (two and three coatings) are summed group by group.
-        if (sn.n > 1 && tc.levelStart[sn.n] < 16u * unsigned(sn.n) && tc.deepStart.empty()) {
+        if (sn.n > 1 && tc.levelStart[sn.n] < 16u * unsigned(sn.n) && (tc.deepStart.empty() || c.doubleLevels > 0)) {
             SumRowAvxLevels<NeedN, NeedT>(c, row, k, k, sn, st);
             continue;
         }
@@ -618,7 +695,7 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
             V an[NSlots], at[NSlots];
             for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = at[sl] = Set(0.0);
             std::size_t j = tc.levelStart[m];
-            const std::size_t n = ShallowEnd(tc, m);
+            const std::size_t n = ShallowEnd(c, tc, m);
             for (; j + 4 <= n; j += 4) Block4<NeedN, NeedT>(g, az, sb, &tc.cn[j], &tc.ct[j], &tc.b[j], an, at);
             if (j < n) {  // the last terms, padded with zero amplitudes
                 double pn[4] = {}, pt[4] = {}, pb[4] = {};
@@ -671,9 +748,12 @@ void RowSums(const FieldContext& c, const FieldSetup& Field, bool torsion, Level
             SumRow<0, T, false, Real>(c, row, Down1, last, sn, st);
         if (useT && torsion) SumRow<0, T, false, Real>(c, row, TorDown, c.subst ? TorUp : TorDown, sn, st);
     };
-    if (c.wide) {
+    // One coating in extended precision: in double-double with AVX2 where its terms carry their
+    // depths for it (its double levels in double).
+    const bool avx = Field.avx2 && AllowAvx2 && c.depthUniform;
+    if (c.wide && !(avx && Field.extendedFrom > 0)) {
         run(Wide{});
-    } else if (Field.avx2 && AllowAvx2 && c.depthUniform) {
+    } else if (avx) {
         if (useN && useT)
             SumRowAvx<N, T>(c, row, Down1, last, sn, st);
         else if (useN)
@@ -784,6 +864,21 @@ void SelectSeries(FieldContext& c, const SeriesData& S, const FieldSetup& Field)
     const double deepest = c.ak0 > 0 ? Field.deepPerThickness * c.d[0] / c.ak0 : 0.0;
     c.wide =
         Field.wide || (Field.lay == 1 && Field.wideGrowth * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit);
+    // Where it is, the levels summed in double are those whose growth (up to them) times the square
+    // of their images' depth stays within that limit; the rest are summed from their extended depths.
+    c.doubleLevels = 0;
+    if (Field.lay == 1) {
+        c.doubleLevels = Field.levels;
+        if (c.wide && Field.extendedFrom > 0) {
+            c.doubleLevels = Field.extendedFrom;
+            const double perLevel = Field.levels > 0 ? deepest / Field.levels : 0.0;
+            while (c.doubleLevels < Field.levels - 1) {
+                const double depth = perLevel * (c.doubleLevels + 1);
+                if (Field.growthUpTo[c.doubleLevels] * std::max(1.0, depth * depth) > kOneCoatingDoubleLimit) break;
+                ++c.doubleLevels;
+            }
+        }
+    }
 }
 
 // ---- Component formulas from the class sums (before zeroing) ----

@@ -27,10 +27,10 @@ struct TermClass {
     std::vector<double> q0, q1, q2;         ///< thickness weights of the effective depth
     std::vector<double> b;                  ///< depth offset for the thicknesses of the set-up
     std::vector<std::uint32_t> levelStart;  ///< the terms of level group m are [levelStart[m], levelStart[m + 1])
-    /// Two coatings with levels beyond what double sums resolve (else empty): the terms of group m
-    /// from deepStart[m] on belong to those levels. Their depths (offsets and thickness weights in
-    /// extended precision, the same layout as b and q) and kernels are evaluated in extended precision,
-    /// or in double-double with AVX2 and FMA (kernel::dd).
+    /// Two coatings with levels beyond what double sums resolve, and one coating from its level
+    /// extendedFrom on (else empty): the terms of group m from deepStart[m] on belong to those levels. Their depths
+    /// (offsets and thickness weights in extended precision, the same layout as b and q) and kernels are evaluated in
+    /// extended precision, or in double-double with AVX2 and FMA (kernel::dd).
     std::vector<std::uint32_t> deepStart;
     std::vector<long double> qw0, qw1, qw2, bw;
     std::vector<double> bwHi, bwLo;  ///< bw as the double-double bwHi + bwLo (exact)
@@ -59,7 +59,14 @@ struct FieldSetup {
     bool wide = false;            ///< terms evaluated and summed in extended precision (cancelling amplitudes)
     double wideGrowth = 0;        ///< one coating: amplitude growth the sums resolve, against the double limit
     double deepPerThickness = 0;  ///< one coating: depth of the deepest images per coating thickness
-    std::vector<Row> rows;        ///< rows 0 .. lay + 1 (row 0 unused)
+    /// One coating: the largest amplitude growth of the levels up to each level (SelectSeries weighs
+    /// it against the depth of that level's images to choose the levels summed in double).
+    double growthUpTo[MaxLevels] = {};
+    /// One coating: the first level whose terms carry their depths in extended precision (see
+    /// TermClass::deepStart), summed in double-double or extended precision where double does not
+    /// resolve them; 0 where none do (a flat punch, or a single level).
+    int extendedFrom = 0;
+    std::vector<Row> rows;  ///< rows 0 .. lay + 1 (row 0 unused)
     /// Two coatings: the levels summed in double; those from it on are summed in extended precision
     /// (see TermClass::deepStart). 0 where every level is summed in double.
     int shallowLevels = 0;

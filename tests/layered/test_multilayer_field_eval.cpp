@@ -363,3 +363,46 @@ TEST(MultilayerFieldEval, DeepDisplacementLevelsAgreeAcrossPrecisions)
         std::printf("largest difference %.2g of uz\n", worst);
     }
 }
+
+// One coating whose amplitudes grow beyond what double resolves at the depth of its images: the
+// levels within it are summed in double and the others in double-double (AVX2), against the scalar
+// driver, which sums every level in extended precision. The double levels carry rounding of some
+// 1e-8 of the field (their growth times depth² stays within 1e8); the extended sums of the stiffest
+// stack carry some 1e-6 (the same differences with every level in double-double): a lane, slot,
+// level or term lost would be far beyond 1e-5.
+TEST(MultilayerFieldEval, OneCoatingWideLevelsAgreeAcrossPrecisions)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
+    struct Case {
+        Mat coating;
+        double Ft;
+    };
+    for (const Case& k : {Case{{400, 0.25, 10}, 300}, Case{{1000, 0.2, 20}, 0}, Case{{40, 0.3, 5}, 200}}) {
+        Model m;
+        m.layers = {k.coating, {200, 0.3, 0}};
+        m.Ft = k.Ft;
+        m.setUp();
+        FieldContext probe;
+        SetPoint(probe, 0, 0, 0);
+        ASSERT_TRUE(probe.wide) << k.coating.E;
+        EXPECT_GE(probe.doubleLevels, 1);
+        EXPECT_LT(probe.doubleLevels, probe.field->levels);
+        const double uzScale = std::fabs(Value(9, 0, 0));
+        for (const auto& p : {std::array{0.0, 0.0},
+                              {6.0, 0.0},
+                              {10.5, 0.0},
+                              {3.0, 0.6 * k.coating.t},
+                              {14.0, 1.2 * k.coating.t},
+                              {2.0, 25.0}}) {
+            for (const std::uint8_t sel : {1, 3, 4, 6, 7, 9, 13}) {
+                SCOPED_TRACE(testing::Message()
+                             << k.coating.E << " r " << p[0] << " z " << p[1] << " sel " << int(sel));
+                series::AllowAvx2 = false;
+                const double wide = Value(sel, p[0], p[1], 0.4);
+                series::AllowAvx2 = true;
+                const double dd = Value(sel, p[0], p[1], 0.4);
+                EXPECT_NEAR(dd, wide, (sel >= 7 && sel <= 9 ? uzScale : m.p0()) * 1e-5);
+            }
+        }
+    }
+}
