@@ -96,7 +96,9 @@ bool Extrapolated(const series::FieldSetup& F) { return F.lay > 1 && F.accelerat
 
 // One coating's few surface terms cancel like its field series (amplitudes growing by two decades
 // per round trip against kernels losing digits at depth), and so do the deep levels of two
-// coatings (of any series the surface series sum): they are evaluated in extended precision.
+// coatings (of any series the surface series sum): their depths are taken in extended precision,
+// and their kernels are evaluated in it (one coating: at the contacts where its field is, see
+// WideSurfaceAt).
 bool WideSurface(const Setup& st)
 {
     bool deep = false;
@@ -104,6 +106,19 @@ bool WideSurface(const Setup& st)
         deep = deep || F.shallowLevels > 0;
     });
     return st.lay == 1 || deep;
+}
+
+// The precision of the surface sums at contact radius a (µm): one coating's where its field's sums
+// at that contact need more than double (see SelectSeries), in any series they sum.
+bool WideSurfaceAt(const Setup& st, double a)
+{
+    if (st.lay != 1 || st.h.size() < 2) return WideSurface(st);
+    const double d = (st.h[1] - st.h[0]) * st.ifak;
+    bool wide = false;
+    ForEachPart(st, [&](int, const SeriesData&, const series::FieldSetup& F, double) {
+        wide = wide || F.wide || series::OneCoatingWide(F, d, a);
+    });
+    return wide;
 }
 
 // Visits every image term of a point on the surface (layer 1, depth 0) of the series S whose terms F
@@ -233,7 +248,7 @@ template <template <class> class K, template <class> class W>
 double SurfaceSeries(const Setup& st, bool derivative, double a, double r, double rw)
 {
     if (!st.series) return 0.0;
-    if (WideSurface(st))
+    if (WideSurfaceAt(st, a))
         return SurfaceSeriesIn<long double>(
             st, derivative, [&](long double z) { return K<long double>::f(z, a, r); },
             [&](long double z) { return W<long double>::f(z, a, rw); });
@@ -331,7 +346,7 @@ template <class R> SurfaceCompliance CompliancesIn(const Setup& st, double a, co
 SurfaceCompliance Compliances(const Setup& st, double a, const SurfaceTerms& terms)
 {
     if (!st.series) return {0.0, 0.0, 0.0, 0.0};
-    return WideSurface(st) ? CompliancesIn<long double>(st, a, terms) : CompliancesIn<double>(st, a, terms);
+    return WideSurfaceAt(st, a) ? CompliancesIn<long double>(st, a, terms) : CompliancesIn<double>(st, a, terms);
 }
 
 SurfaceTerms PrepareSurfaceTerms() { return PrepareSurfaceTerms(Current()); }

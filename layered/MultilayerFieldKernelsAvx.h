@@ -222,8 +222,9 @@ constexpr AsinTail kAsinTail;
 constexpr double kSixthLo = double(1.0L / 6 - (long double)(1.0 / 6.0));
 constexpr double kC2Lo = double(3.0L / 40 - (long double)(3.0 / 40.0));
 
-/// Arguments up to which the series is used as it stands and after one halving of the angle.
-constexpr double kAsinDirect = 0.3, kAsinHalved = 0.58;
+/// Arguments up to which the series is used as it stands, after one halving of the angle and after
+/// two (asin(0.9)/4 = asin 0.276); beyond, asin x = π/2 − asin √(1 − x²), the latter after one halving.
+constexpr double kAsinDirect = 0.3, kAsinHalved = 0.58, kAsinQuartered = 0.9;
 
 /// asin y for 0 ≤ y ≤ 0.3045; relative error within a few 1e-21: the tail in double weighs at most
 /// s³·c3 ≈ 4e-5 of y, with its fit error 8e-4·9e-19.
@@ -255,7 +256,7 @@ struct Point {
 
 /// The sphere kernels of the slots in Need at four effective depths z; returns the lanes (bit q
 /// for lane q) this form does not cover: depths below 0.0005 and, for K3, a² − l1² below 0.0005 or
-/// l2² − l1² below 1e-14, where the kernels switch branches, and a/l2 above kAsinHalved. Their
+/// l2² − l1² below 1e-14, where the kernels switch branches. Their
 /// values are to be taken from the extended kernels.
 template <unsigned Need> TENSORIA_FMA_INLINE inline int Radial(const Geo& g, const Point& pt, D z, D* out)
 {
@@ -274,13 +275,29 @@ template <unsigned Need> TENSORIA_FMA_INLINE inline int Radial(const Geo& g, con
     const M hasS2 = d2.h > tiny;
     const D S2 = Sel(hasS2, Sqrt(Sel(hasS2, d2, Dd(1.0))), Dd(0.0));
     const D c = Mul(S2, il2);  // S2/l2
-    M bad = (z.h < Set(0.0005)) | (x.h > Set(kAsinHalved));
+    M bad = z.h < Set(0.0005);
     D A;
     if (_mm256_movemask_pd(__builtin_bit_cast(V, M(x.h > Set(kAsinDirect)))) == 0) {
         A = AsinSeries(x);
-    } else {  // sin(A/2) = x/√(2(1 + cos A)), cos A = √(1 − x²) from x itself (S2/l2 takes a² as given)
+    } else if (_mm256_movemask_pd(__builtin_bit_cast(V, M(x.h > Set(kAsinHalved)))) == 0) {
+        // sin(A/2) = x/√(2(1 + cos A)), cos A = √(1 − x²) from x itself (S2/l2 takes a² as given)
         const D cosA = Sqrt(Add(Neg(Sq(x)), Set(1.0)));
         A = Scale(AsinSeries(Div(x, Sqrt(Scale(Add(cosA, Set(1.0)), 2.0)))), 2.0);
+    } else {
+        // cos A = √((1 − x)(1 + x)), 0 where the rounding of l2 leaves x at 1 or above; sin(A/4) from
+        // sin(A/2) and cos(A/2) = √((1 + cos A)/2); near 1, asin(cos A) from sin = cos A/√(2(1 + x)).
+        const D c2 = Mul(Add(Neg(x), Set(1.0)), Add(x, Set(1.0)));
+        const M pos = c2.h > Set(0.0);
+        const D cosA = Sel(pos, Sqrt(Sel(pos, c2, Dd(1.0))), Dd(0.0));
+        const D half = Div(x, Sqrt(Scale(Add(cosA, Set(1.0)), 2.0)));
+        const D cosHalf = Sqrt(Scale(Add(cosA, Set(1.0)), 0.5));
+        const D quarter = Div(half, Sqrt(Scale(Add(cosHalf, Set(1.0)), 2.0)));
+        const D rest = Div(cosA, Sqrt(Scale(Add(x, Set(1.0)), 2.0)));
+        const M top = x.h > Set(kAsinQuartered), mid = (x.h > Set(kAsinHalved)) & ~top,
+                low = (x.h > Set(kAsinDirect)) & ~(top | mid);
+        const D s = AsinSeries(Sel(top, rest, Sel(mid, quarter, Sel(low, half, x))));
+        const D halfPi = Dd(1.5707963267948966, 6.123233995736766e-17);
+        A = Sel(top, Sub(halfPi, Scale(s, 2.0)), Sel(mid, Scale(s, 4.0), Sel(low, Scale(s, 2.0), s)));
     }
     if constexpr ((Need & Bit(Z0)) != 0) {
         const D t1 = Add(Scale(z2, 2.0), TwoSum(Set(2 * g.a2), Set(-g.r2)));

@@ -855,6 +855,12 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
         c.vorft = s.SphereAmplitude(Ft);
 }
 
+bool series::OneCoatingWide(const FieldSetup& F, double d, double a)
+{
+    const double deepest = a > 0 ? F.deepPerThickness * d / a : 0.0;
+    return F.wideGrowth * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit;
+}
+
 void SelectSeries(FieldContext& c, const SeriesData& S, const FieldSetup& Field)
 {
     c.series = &S;
@@ -862,8 +868,7 @@ void SelectSeries(FieldContext& c, const SeriesData& S, const FieldSetup& Field)
     // One coating sums in extended precision when its amplitude growth times (depth/a)² of its
     // deepest images exceeds what double resolves (see PrepareField), for this contact.
     const double deepest = c.ak0 > 0 ? Field.deepPerThickness * c.d[0] / c.ak0 : 0.0;
-    c.wide =
-        Field.wide || (Field.lay == 1 && Field.wideGrowth * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit);
+    c.wide = Field.wide || (Field.lay == 1 && OneCoatingWide(Field, c.d[0], c.ak0));
     // Where it is, the levels summed in double are those whose growth (up to them) times the square
     // of their images' depth stays within that limit; the rest are summed from their extended depths.
     c.doubleLevels = 0;

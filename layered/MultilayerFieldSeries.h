@@ -75,4 +75,9 @@ struct FieldSetup {
 /// Whether the four-wide kernels may be used where the processor has them (for checks).
 extern bool AllowAvx2;
 
+/// One coating: whether the sums of F need more than double at a contact of radius a under a coating
+/// of thickness d (one unit): the amplitude growth its levels resolve against the digits its kernels
+/// lose at the depth of its deepest images.
+bool OneCoatingWide(const FieldSetup& F, double d, double a);
+
 }  // namespace Multilayer::series

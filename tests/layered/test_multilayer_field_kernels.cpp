@@ -72,7 +72,11 @@ TENSORIA_FMA int DoubleDouble(const Geo& g, const double (&zh)[4], long double (
 
 // The kernels in double-double (deep image levels) against the same formulas in extended
 // precision, over depths where the arc sine series is used directly (a/l2 ≤ 0.3), after one halving
-// of the angle (≤ 0.58), and beyond, which is left to the extended kernels. The difference is
+// of the angle (≤ 0.58), after two (≤ 0.9) and from the complementary angle (up to 1), mixed in
+// one block of four or not; depths below 0.0005 are left to the extended kernels. Close to the
+// surface (the fourth row) the extended values themselves lose digits where a/l2 nears 1 and where
+// a² − l1² or l2² − a² cancel (some 1e-17 of the largest term): there the bound is 2e-16, which a
+// wrong branch or formula would still exceed by many decades. The difference is
 // measured against the largest intermediate term of each kernel (z·a-sized for uz, where the kernel
 // itself is a³/z-sized): extended precision resolves that to a few 1e-19 (its roundings through the
 // lengths, the root and the arc sine); the double-double values carry some 1e-30.
@@ -81,12 +85,18 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
     using W = long double;
     const W pi = std::numbers::pi_v<long double>;
-    const double zs[3][4] = {{35.0, 60.0, 140.0, 900.0}, {13.0, 18.0, 24.0, 45.0}, {6.0, 9.0, 16.5, 0.0003}};
+    constexpr int kShallowRow = 3;
+    const double zs[5][4] = {{35.0, 60.0, 140.0, 900.0},
+                             {13.0, 18.0, 24.0, 45.0},
+                             {6.0, 9.0, 16.5, 0.0003},
+                             {2.0, 4.0, 0.5, 1.0},
+                             {3.0, 5.0, 7.0, 12.0}};
     double worst = 0;
     int covered = 0;
     for (const double a : {10.0, 2.5})
         for (const double r : {1e-5, 3.0, 10.0, 27.0})
-            for (const auto& zrow : zs) {
+            for (int row = 0; row < 5; ++row) {
+                const auto& zrow = zs[row];
                 FieldContext c;
                 c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
                 const Geo g(c);
@@ -98,8 +108,7 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
                     kernel::Lengths<W>(g, z, l1, l2);
                     const W x = W(a) / l2;
                     const W da = W(a) * a - l1 * l1, dl = l2 * l2 - l1 * l1;
-                    EXPECT_EQ((wide >> q) & 1,
-                              x > W(kernel::dd::kAsinHalved) || z < W(0.0005) || da <= W(0.0005) || dl < W(1e-14))
+                    EXPECT_EQ((wide >> q) & 1, z < W(0.0005) || da <= W(0.0005) || dl < W(1e-14))
                         << a << ", " << r << ", " << z;
                     if ((wide >> q) & 1) continue;
                     ++covered;
@@ -121,8 +130,9 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
                     };
                     for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) {
                         const double rel = double(std::fabs(dd[s][q] - K[s]) / scale[s]);
-                        worst = std::max(worst, rel);
-                        EXPECT_LT(rel, 1e-18) << "slot " << s << " at a " << a << ", r " << r << ", z " << z;
+                        if (row != kShallowRow) worst = std::max(worst, rel);
+                        EXPECT_LT(rel, row == kShallowRow ? 2e-16 : 1e-18)
+                            << "slot " << s << " at a " << a << ", r " << r << ", z " << z;
                     }
                 }
             }
