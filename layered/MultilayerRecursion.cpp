@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace Multilayer {
 
 namespace {
 
-/// Dense working copy of one image array, kept between set-ups. Only the (k, l) pairs with
+/// Dense working copy of one image array, kept between recursions. Only the (k, l) pairs with
 /// k <= l are stored, pair index l (l + 1) / 2 + k, and the cell index runs over
 /// [row][l3, k3][l2, k2][l1, k1], so ascending cell index is ascending (row, ImageKey). A flag
 /// marks every cell written; taking the terms out resets exactly those cells. A tenth or less of
@@ -49,13 +50,19 @@ struct Accumulator {
         written = 0;
         dirty = true;
     }
+    /// The value of cell c. A cell not written is not read: its page would be mapped to the zero
+    /// page, and the first write to it then flushes that mapping on every core the process runs on.
+    double Get(std::size_t c) const { return seen[c] ? val[c] : 0.0; }
+    /// Adds v to cell c (a first write stores it: reading the cell first would map the zero page).
     void Add(std::size_t c, double v)
     {
-        if (!seen[c]) {
-            seen[c] = 1;
-            ++written;
+        if (seen[c]) {
+            val[c] += v;
+            return;
         }
-        val[c] += v;
+        seen[c] = 1;
+        ++written;
+        val[c] = v;
     }
 };
 
@@ -66,55 +73,72 @@ struct Series {
     std::size_t* calls = nullptr;
 };
 
-/// The coefficient functions of one kind of interface, per outgoing term (x up, y up, x down,
-/// y down), for an incoming x alone and y alone.
-struct InterfaceFns {
-    double (*x[4])(double, int, int);
-    double (*y[4])(double, int, int);
+/// The working storage of one recursion: both load cases.
+struct Scratch {
+    Series normal, tangential;
 };
-constexpr InterfaceFns kFromAbove = {{c1mxforx, c1myforx, c2pxforx, c2pyforx},
-                                     {c1mxfory, c1myfory, c2pxfory, c2pyfory}};
-constexpr InterfaceFns kFromBelow = {{c1mxforxb, c1myforxb, c2pxforxb, c2pyforxb},
-                                     {c1mxforyb, c1myforyb, c2pxforyb, c2pyforyb}};
 
-Series gNormal;
-Series gTangential;
+/// Working storage kept for the next recursions: one per recursion running at a time.
+class ScratchPool {
+public:
+    std::unique_ptr<Scratch> Take()
+    {
+        const std::lock_guard lock(m_);
+        if (free_.empty()) return std::make_unique<Scratch>();
+        auto s = std::move(free_.back());
+        free_.pop_back();
+        return s;
+    }
+    void Give(std::unique_ptr<Scratch> s)
+    {
+        const std::lock_guard lock(m_);
+        free_.push_back(std::move(s));
+    }
 
-/// The outgoing amplitudes of a step are linear in its two sources: out[o] = x[o]·a + y[o]·b, with
-/// the coefficients of the specified functions at unit amplitude (the coefficient of x alone, of y
-/// alone). Taken once per interface and direction when the recursion starts: a step then costs
-/// four multiply-adds per outgoing term instead of two 4×4 determinants.
-struct Transfer {
-    double x[4] = {}, y[4] = {};
+private:
+    std::mutex m_;
+    std::vector<std::unique_ptr<Scratch>> free_;
 };
-Transfer gSurface;       ///< free surface: outgoing x and y down in layer 1 (o = 0, 1)
-Transfer gFromAbove[3];  ///< bottom of coating n (index n - 1), reached from above
-Transfer gFromBelow[3];  ///< top of coating n reached from below (n >= 2)
 
-// Cell layout, shared by all accumulators: [row][pair3][pair2][pair1] and for torsion [row][l3][l2][l1].
-std::size_t gPairs[3] = {1, 1, 1};
-std::size_t gDims[3] = {1, 1, 1};
-bool gActive = false;  // accumulators prepared by BuildImageSeries
+ScratchPool& Scratches()
+{
+    static ScratchPool pool;
+    return pool;
+}
+
+/// A recursion in progress: its input, storage, cell layout and counters. The spec-named steps
+/// (BerechneCi_*, BerechneCti_*) work on the one of the calling thread.
+struct Recursion {
+    const RecursionInput* in = nullptr;
+    Scratch* scratch = nullptr;
+    RecursionCounters* counters = nullptr;
+    // Cell layout, shared by all accumulators: [row][pair3][pair2][pair1] and for torsion [row][l3][l2][l1].
+    std::size_t pairs[3] = {1, 1, 1};
+    std::size_t dims[3] = {1, 1, 1};
+};
+thread_local Recursion* tCurrent = nullptr;
 
 constexpr std::size_t Pair(int k, int l) { return static_cast<std::size_t>(l * (l + 1) / 2 + k); }
 
-std::size_t Cell(int row, const int k[3], const int l[3])
+std::size_t Cell(const Recursion& r, int row, const int k[3], const int l[3])
 {
-    return ((static_cast<std::size_t>(row) * gPairs[2] + Pair(k[2], l[2])) * gPairs[1] + Pair(k[1], l[1])) * gPairs[0] +
+    return ((static_cast<std::size_t>(row) * r.pairs[2] + Pair(k[2], l[2])) * r.pairs[1] + Pair(k[1], l[1])) *
+               r.pairs[0] +
            Pair(k[0], l[0]);
 }
 
-std::size_t TorsionCell(int row, const int l[3])
+std::size_t TorsionCell(const Recursion& r, int row, const int l[3])
 {
-    return ((static_cast<std::size_t>(row) * gDims[2] + static_cast<std::size_t>(l[2])) * gDims[1] +
+    return ((static_cast<std::size_t>(row) * r.dims[2] + static_cast<std::size_t>(l[2])) * r.dims[1] +
             static_cast<std::size_t>(l[1])) *
-               gDims[0] +
+               r.dims[0] +
            static_cast<std::size_t>(l[0]);
 }
 
 /// One image step (n; l1, l2, l3) of one load case: every k combination, then the torsion term.
-void Step(Series& s, int n, const int l[3])
+void Step(const Recursion& r, Series& s, int n, const int l[3])
 {
+    const RecursionInput& in = *r.in;
     const int c = n - 1;  // coating index into l and k
     const int ln = l[c];
     int ls[3] = {l[0], l[1], l[2]};
@@ -131,19 +155,19 @@ void Step(Series& s, int n, const int l[3])
                 int kx[3] = {k[0], k[1], k[2]};
                 kx[c] = kn - 1;
                 // Sources: x with one pass fewer made as x, y with the same k.
-                const double a = kn >= 1 ? (bottom ? s.p1 : s.m1).val[Cell(n, kx, ls)] : 0.0;
-                const double b = kn < ln ? (bottom ? s.p2 : s.m2).val[Cell(n, k, ls)] : 0.0;
+                const double a = kn >= 1 ? (bottom ? s.p1 : s.m1).Get(Cell(r, n, kx, ls)) : 0.0;
+                const double b = kn < ln ? (bottom ? s.p2 : s.m2).Get(Cell(r, n, k, ls)) : 0.0;
                 if (surface) {
-                    const std::size_t down = Cell(1, k, l);
-                    s.p1.Add(down, gSurface.x[0] * a + gSurface.y[0] * b);
-                    s.p2.Add(down, gSurface.x[1] * a + gSurface.y[1] * b);
+                    const std::size_t down = Cell(r, 1, k, l);
+                    s.p1.Add(down, in.surface.x[0] * a + in.surface.y[0] * b);
+                    s.p2.Add(down, in.surface.x[1] * a + in.surface.y[1] * b);
                     calls += 2;
                     continue;
                 }
                 // Bottom of coating n (material indices n - 1, n) or its top reached from below (n - 1, n - 2):
                 // x and y up in rows n or n - 1, x and y down in rows n + 1 or n.
-                const Transfer& f = bottom ? gFromAbove[c] : gFromBelow[c];
-                const std::size_t up = Cell(bottom ? n : n - 1, k, l), down = Cell(bottom ? n + 1 : n, k, l);
+                const RecursionInput::Transfer& f = bottom ? in.fromAbove[c] : in.fromBelow[c];
+                const std::size_t up = Cell(r, bottom ? n : n - 1, k, l), down = Cell(r, bottom ? n + 1 : n, k, l);
                 Accumulator* out[4] = {&s.m1, &s.m2, &s.p1, &s.p2};
                 const std::size_t cell[4] = {up, up, down, down};
                 for (int o = 0; o < 4; ++o) out[o]->Add(cell[o], f.x[o] * a + f.y[o] * b);
@@ -152,65 +176,67 @@ void Step(Series& s, int n, const int l[3])
 
     if (!s.torsion) return;
     if (bottom) {
-        const double t = s.p3.val[TorsionCell(n, ls)];
-        s.m3.Add(TorsionCell(n, l), c1m3(t, n - 1, n));
-        s.p3.Add(TorsionCell(n + 1, l), c2p3(t, n - 1, n));
+        const double t = s.p3.Get(TorsionCell(r, n, ls));
+        s.m3.Add(TorsionCell(r, n, l), in.torsionUp[c] * t);
+        s.p3.Add(TorsionCell(r, n + 1, l), in.torsionDown[c] * t);
         calls += 2;
     } else if (surface) {
-        const double t = s.m3.val[TorsionCell(1, ls)];
-        s.p3.Add(TorsionCell(1, l), c1p3(t, 0));
+        const double t = s.m3.Get(TorsionCell(r, 1, ls));
+        s.p3.Add(TorsionCell(r, 1, l), in.torsionSurface * t);
         calls += 1;
     } else {
-        const double t = s.m3.val[TorsionCell(n, ls)];
-        s.m3.Add(TorsionCell(n - 1, l), c1m3back(t, n - 1, n - 2));
-        s.p3.Add(TorsionCell(n, l), c2p3back(t, n - 1, n - 2));
+        const double t = s.m3.Get(TorsionCell(r, n, ls));
+        s.m3.Add(TorsionCell(r, n - 1, l), in.torsionUpBack[c] * t);
+        s.p3.Add(TorsionCell(r, n, l), in.torsionDownBack[c] * t);
         calls += 2;
     }
 }
 
-/// Start terms in layer 1 from the constants of the top coating.
-void StartTerms(Series& s, bool tangential)
+/// Start terms in layer 1.
+void StartTerms(const Recursion& r, Series& s, bool tangential)
 {
     const int z[3] = {0, 0, 0};
-    const std::size_t c = Cell(1, z, z);
+    const std::size_t c = Cell(r, 1, z, z);
     if (tangential) {
-        s.p1.Add(c, Ha[0] * G1[0] * G2[0] / 2 / (m1[0] - 1));
-        s.p2.Add(c, Ha[0] * G2[0] * G1[0] / 2 / (m2[0] - 1));
-        s.p3.Add(TorsionCell(1, z), (1 / A44[0]) * G3[0] / 12.566370614359172);
+        s.p1.Add(c, r.in->startTangential[0]);
+        s.p2.Add(c, r.in->startTangential[1]);
+        s.p3.Add(TorsionCell(r, 1, z), r.in->startTangential[2]);
     } else {
-        s.p1.Add(c, Ha[0] * G1[0] / (m1[0] - 1));
-        s.p2.Add(c, Ha[0] * G2[0] / (m2[0] - 1));
+        s.p1.Add(c, r.in->startNormal[0]);
+        s.p2.Add(c, r.in->startNormal[1]);
     }
 }
 
 /// Steps of coating n over the given ranges: own count ascending by 1, the others by 2.
-void Steps(Series& s, bool tangential, int n, const int from[3], const int to[3])
+void Steps(bool tangential, int n, const int from[3], const int to[3])
 {
-    if (!gActive) return;
+    Recursion* r = tCurrent;
+    if (!r) return;
+    Series& s = tangential ? r->scratch->tangential : r->scratch->normal;
     const int c = n - 1;
     int l[3];
     for (l[c] = from[c]; l[c] <= to[c]; ++l[c]) {
         if (l[c] == 0) {
-            if (n == 1) StartTerms(s, tangential);
+            if (n == 1) StartTerms(*r, s, tangential);
             continue;
         }
         const int o1 = (c + 1) % 3, o2 = (c + 2) % 3;
         for (l[o1] = from[o1]; l[o1] <= to[o1]; l[o1] += 2)
             for (l[o2] = from[o2]; l[o2] <= to[o2]; l[o2] += 2) {
-                Step(s, n, l);
-                if (!tangential) ++Counters.steps;
+                Step(*r, s, n, l);
+                if (!tangential) ++r->counters->steps;
             }
     }
 }
 
 /// Moves the written cells of one accumulator into rows of image terms (already in ImageKey
 /// order) and resets them; rows beyond out.size() are never written.
-void Collect(Accumulator& acc, ImageArray& out, bool torsion, std::size_t& cells)
+void Collect(const Recursion& r, Accumulator& acc, ImageArray& out, bool torsion, std::size_t& cells)
 {
     cells += acc.written;
-    const int caps[3] = {static_cast<int>(gDims[0]) - 1, static_cast<int>(gDims[1]) - 1,
-                         static_cast<int>(gDims[2]) - 1};
-    const std::size_t block = torsion ? gDims[0] : gPairs[0];
+    const int caps[3] = {static_cast<int>(r.dims[0]) - 1, static_cast<int>(r.dims[1]) - 1,
+                         static_cast<int>(r.dims[2]) - 1};
+    const std::size_t block = torsion ? r.dims[0] : r.pairs[0];
     std::size_t c = 0;
     for (std::size_t row = 0; row < out.size(); ++row)
         for (int l3 = 0; l3 <= caps[2]; ++l3)
@@ -251,12 +277,34 @@ void RunSteps(int n, const int l[3], bool tangential)
     call(n, r[0], r[0], r[1], r[1], r[2], r[2]);
 }
 
+/// Makes a recursion the calling thread's for its lifetime, and gives its storage back after.
+class Running {
+public:
+    explicit Running(Recursion& r) : r_(r), previous_(tCurrent)
+    {
+        r_.scratch = scratch_.get();
+        tCurrent = &r_;
+    }
+    ~Running()
+    {
+        tCurrent = previous_;
+        Scratches().Give(std::move(scratch_));
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    Recursion& r_;
+    Recursion* previous_;
+    std::unique_ptr<Scratch> scratch_ = Scratches().Take();
+};
+
 }  // namespace
 
 void BerechneCi_1(int i, int l1a, int l1e, int l2a, int l2e, int l3a, int l3e)
 {
     const int f[3] = {l1a, l2a, l3a}, t[3] = {l1e, l2e, l3e};
-    Steps(gNormal, false, i, f, t);
+    Steps(false, i, f, t);
 }
 void BerechneCi_2(int i, int l1a, int l1e, int l2a, int l2e, int l3a, int l3e)
 {
@@ -269,7 +317,7 @@ void BerechneCi_3(int i, int l1a, int l1e, int l2a, int l2e, int l3a, int l3e)
 void BerechneCti_1(int i, int l1a, int l1e, int l2a, int l2e, int l3a, int l3e)
 {
     const int f[3] = {l1a, l2a, l3a}, t[3] = {l1e, l2e, l3e};
-    Steps(gTangential, true, i, f, t);
+    Steps(true, i, f, t);
 }
 void BerechneCti_2(int i, int l1a, int l1e, int l2a, int l2e, int l3a, int l3e)
 {
@@ -280,66 +328,100 @@ void BerechneCti_3(int i, int l1a, int l1e, int l2a, int l2e, int l3a, int l3e)
     BerechneCti_1(i, l1a, l1e, l2a, l2e, l3a, l3e);
 }
 
-void BuildImageSeries()
+RecursionInput RecursionInput::FromGlobals()
 {
-    Counters = {};
-    const bool tangentialRows = std::fabs(Ft) >= 1e-8;
-    const bool tangential = std::fabs(Ft) > 1e-8;
-    const std::size_t down = static_cast<std::size_t>(std::max(lay + 2, 1));
-    const std::size_t up = static_cast<std::size_t>(std::max(lay + 1, 1));
+    RecursionInput in;
+    const int lay = Multilayer::lay;
+    in.lay = lay;
+    in.caps[0] = l1max, in.caps[1] = l2max, in.caps[2] = l3max;
+    in.tangentialRows = std::fabs(Ft) >= 1e-8;
+    in.tangential = std::fabs(Ft) > 1e-8;
+    if (lay < 1 || lay > 3) return in;
+    // The coefficients of every interface for the current material constants.
+    in.surface.x[0] = c1pxforx(1.0, 0), in.surface.y[0] = c1pxfory(1.0, 0);
+    in.surface.x[1] = c1pyforx(1.0, 0), in.surface.y[1] = c1pyfory(1.0, 0);
+    constexpr double (*fromAbove[2][4])(double, int, int) = {{c1mxforx, c1myforx, c2pxforx, c2pyforx},
+                                                             {c1mxfory, c1myfory, c2pxfory, c2pyfory}};
+    constexpr double (*fromBelow[2][4])(double, int, int) = {{c1mxforxb, c1myforxb, c2pxforxb, c2pyforxb},
+                                                             {c1mxforyb, c1myforyb, c2pxforyb, c2pyforyb}};
+    for (int n = 1; n <= lay; ++n) {
+        const int c = n - 1;
+        for (int o = 0; o < 4; ++o) {
+            in.fromAbove[c].x[o] = fromAbove[0][o](1.0, n - 1, n);
+            in.fromAbove[c].y[o] = fromAbove[1][o](1.0, n - 1, n);
+            if (n < 2) continue;
+            in.fromBelow[c].x[o] = fromBelow[0][o](1.0, n - 1, n - 2);
+            in.fromBelow[c].y[o] = fromBelow[1][o](1.0, n - 1, n - 2);
+        }
+        in.torsionUp[c] = c1m3(1.0, n - 1, n);
+        in.torsionDown[c] = c2p3(1.0, n - 1, n);
+        if (n >= 2) {
+            in.torsionUpBack[c] = c1m3back(1.0, n - 1, n - 2);
+            in.torsionDownBack[c] = c2p3back(1.0, n - 1, n - 2);
+        }
+    }
+    in.torsionSurface = c1p3(1.0, 0);
+    // Start terms in layer 1 from the constants of the top coating.
+    in.startNormal[0] = Ha[0] * G1[0] / (m1[0] - 1);
+    in.startNormal[1] = Ha[0] * G2[0] / (m2[0] - 1);
+    in.startTangential[0] = Ha[0] * G1[0] * G2[0] / 2 / (m1[0] - 1);
+    in.startTangential[1] = Ha[0] * G2[0] * G1[0] / 2 / (m2[0] - 1);
+    in.startTangential[2] = (1 / A44[0]) * G3[0] / 12.566370614359172;
+    return in;
+}
+
+void RunImageSeries(const RecursionInput& in, RecursionOutput& out)
+{
+    out.counters = {};
+    const std::size_t down = static_cast<std::size_t>(std::max(in.lay + 2, 1));
+    const std::size_t up = static_cast<std::size_t>(std::max(in.lay + 1, 1));
     auto size = [](ImageArray& a, std::size_t rows) {
         a.resize(rows);
         for (ImageTerms& r : a) r.clear();
     };
-    size(cp1, down);
-    size(cp2, down);
-    size(cm1, up);
-    size(cm2, up);
-    size(sp1, tangentialRows ? down : 1);
-    size(sp2, tangentialRows ? down : 1);
-    size(sm1, tangentialRows ? up : 1);
-    size(sm2, tangentialRows ? up : 1);
-    size(sp3, tangentialRows ? down : 1);
-    size(sm3, tangentialRows ? down : 1);
-    if (lay < 1 || lay > 3) return;
+    const bool rows = in.tangentialRows;
+    size(out.cp1, down);
+    size(out.cp2, down);
+    size(out.cm1, up);
+    size(out.cm2, up);
+    size(out.sp1, rows ? down : 1);
+    size(out.sp2, rows ? down : 1);
+    size(out.sm1, rows ? up : 1);
+    size(out.sm2, rows ? up : 1);
+    size(out.sp3, rows ? down : 1);
+    size(out.sm3, rows ? down : 1);
+    if (in.lay < 1 || in.lay > 3) return;
 
-    const int caps[3] = {l1max, l2max, l3max};
+    Recursion r;
+    r.in = &in;
+    r.counters = &out.counters;
+    const int* caps = in.caps;
     for (int j = 0; j < 3; ++j) {
-        gDims[j] = static_cast<std::size_t>(caps[j]) + 1;
-        gPairs[j] = Pair(0, caps[j] + 1);
+        r.dims[j] = static_cast<std::size_t>(caps[j]) + 1;
+        r.pairs[j] = Pair(0, caps[j] + 1);
     }
-    const std::size_t rows = down;
-    const std::size_t cells = rows * gPairs[0] * gPairs[1] * gPairs[2];
-    const std::size_t tcells = rows * gDims[0] * gDims[1] * gDims[2];
-    for (Accumulator* a : {&gNormal.p1, &gNormal.p2, &gNormal.m1, &gNormal.m2}) a->Prepare(cells);
-    gNormal.torsion = false;
-    gNormal.calls = &Counters.normalCalls;
-    if (tangential) {
-        for (Accumulator* a : {&gTangential.p1, &gTangential.p2, &gTangential.m1, &gTangential.m2}) a->Prepare(cells);
-        gTangential.p3.Prepare(tcells);
-        gTangential.m3.Prepare(tcells);
-        gTangential.torsion = true;
-        gTangential.calls = &Counters.tangentialCalls;
+    const Running running(r);
+    Series& normal = r.scratch->normal;
+    Series& tang = r.scratch->tangential;
+    const std::size_t cells = down * r.pairs[0] * r.pairs[1] * r.pairs[2];
+    const std::size_t tcells = down * r.dims[0] * r.dims[1] * r.dims[2];
+    for (Accumulator* a : {&normal.p1, &normal.p2, &normal.m1, &normal.m2}) a->Prepare(cells);
+    normal.torsion = false;
+    normal.calls = &out.counters.normalCalls;
+    if (in.tangential) {
+        for (Accumulator* a : {&tang.p1, &tang.p2, &tang.m1, &tang.m2}) a->Prepare(cells);
+        tang.p3.Prepare(tcells);
+        tang.m3.Prepare(tcells);
+        tang.torsion = true;
+        tang.calls = &out.counters.tangentialCalls;
     }
-    // The coefficients of every interface for the current material constants.
-    gSurface.x[0] = c1pxforx(1.0, 0), gSurface.y[0] = c1pxfory(1.0, 0);
-    gSurface.x[1] = c1pyforx(1.0, 0), gSurface.y[1] = c1pyfory(1.0, 0);
-    for (int n = 1; n <= lay; ++n)
-        for (int o = 0; o < 4; ++o) {
-            gFromAbove[n - 1].x[o] = kFromAbove.x[o](1.0, n - 1, n);
-            gFromAbove[n - 1].y[o] = kFromAbove.y[o](1.0, n - 1, n);
-            if (n < 2) continue;
-            gFromBelow[n - 1].x[o] = kFromBelow.x[o](1.0, n - 1, n - 2);
-            gFromBelow[n - 1].y[o] = kFromBelow.y[o](1.0, n - 1, n - 2);
-        }
-    gActive = true;
 
     // Start terms, then the steps by increasing total pass count t: a step of total t reads only
     // cells of total t - 1. Step (n; l): 1 <= l_n <= cap, coatings above n odd, below n even.
     BerechneCi_1(1, 0, 0, 0, 0, 0, 0);
-    if (tangential) BerechneCti_1(1, 0, 0, 0, 0, 0, 0);
+    if (in.tangential) BerechneCti_1(1, 0, 0, 0, 0, 0, 0);
     for (int t = 1; t <= caps[0] + caps[1] + caps[2]; ++t)
-        for (int n = 1; n <= lay; ++n) {
+        for (int n = 1; n <= in.lay; ++n) {
             int l[3];
             for (l[0] = 0; l[0] <= caps[0]; ++l[0])
                 for (l[1] = 0; l[1] <= caps[1]; ++l[1]) {
@@ -354,23 +436,33 @@ void BuildImageSeries()
                     }
                     if (!ok) continue;
                     RunSteps(n, l, false);
-                    if (tangential) RunSteps(n, l, true);
+                    if (in.tangential) RunSteps(n, l, true);
                 }
         }
-    gActive = false;
 
-    Collect(gNormal.p1, cp1, false, Counters.normalCells);
-    Collect(gNormal.p2, cp2, false, Counters.normalCells);
-    Collect(gNormal.m1, cm1, false, Counters.normalCells);
-    Collect(gNormal.m2, cm2, false, Counters.normalCells);
-    if (tangential) {
-        Collect(gTangential.p1, sp1, false, Counters.tangentialCells);
-        Collect(gTangential.p2, sp2, false, Counters.tangentialCells);
-        Collect(gTangential.m1, sm1, false, Counters.tangentialCells);
-        Collect(gTangential.m2, sm2, false, Counters.tangentialCells);
-        Collect(gTangential.p3, sp3, true, Counters.tangentialCells);
-        Collect(gTangential.m3, sm3, true, Counters.tangentialCells);
+    RecursionCounters& k = out.counters;
+    Collect(r, normal.p1, out.cp1, false, k.normalCells);
+    Collect(r, normal.p2, out.cp2, false, k.normalCells);
+    Collect(r, normal.m1, out.cm1, false, k.normalCells);
+    Collect(r, normal.m2, out.cm2, false, k.normalCells);
+    if (in.tangential) {
+        Collect(r, tang.p1, out.sp1, false, k.tangentialCells);
+        Collect(r, tang.p2, out.sp2, false, k.tangentialCells);
+        Collect(r, tang.m1, out.sm1, false, k.tangentialCells);
+        Collect(r, tang.m2, out.sm2, false, k.tangentialCells);
+        Collect(r, tang.p3, out.sp3, true, k.tangentialCells);
+        Collect(r, tang.m3, out.sm3, true, k.tangentialCells);
     }
+}
+
+void BuildImageSeries()
+{
+    RecursionOutput out;
+    RunImageSeries(RecursionInput::FromGlobals(), out);
+    cp1 = std::move(out.cp1), cp2 = std::move(out.cp2), cm1 = std::move(out.cm1), cm2 = std::move(out.cm2);
+    sp1 = std::move(out.sp1), sp2 = std::move(out.sp2), sm1 = std::move(out.sm1), sm2 = std::move(out.sm2);
+    sp3 = std::move(out.sp3), sm3 = std::move(out.sm3);
+    Counters = out.counters;
 }
 
 }  // namespace Multilayer

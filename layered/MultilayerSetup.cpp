@@ -2,6 +2,7 @@
 
 #include "MultilayerPotentials.h"
 #include "MultilayerRecursion.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <array>
@@ -110,23 +111,32 @@ SeriesKey KeyOf(const SetupInput& in)
     return k;
 }
 
-// Builds the series of key k for the material model whose A11 is raised by `raise`, its field
-// summing at most `levels` pass levels: what its field sums is decided, its terms are not prepared
-// (PrepareTerms). Runs the recursion on the globals, so builds take turns (the caller holds
-// BuildMutex).
-std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int levels)
+// A series whose constants are taken and whose image recursion is still to run; where `levels` is
+// given, what its field sums is decided with it (see Decide).
+struct Pending {
+    std::shared_ptr<SeriesData> d;
+    RecursionInput in;
+    SeriesKey key;
+    int levels = -1;
+};
+
+// Takes the constants of the series of key k for the material model whose A11 is raised by
+// `raise`, and the input of its recursion: through the globals, which the coefficient functions
+// read, so builds take turns (the caller holds BuildMutex).
+Pending StartSeries(const SeriesKey& k, double raise, int levels = -1)
 {
-    auto d = std::make_shared<SeriesData>();
+    Pending p{std::make_shared<SeriesData>(), {}, k, levels};
+    SeriesData* d = p.d.get();
     const int nl = k.lay;
     const std::size_t nMat = static_cast<std::size_t>(std::max(nl, 0)) + 1;
     lay = nl;
     Ft = k.tangFill ? 1.0 : (k.tangRows ? 1e-8 : 0.0);  // the recursion reads only the two thresholds
-    const int p = k.order;
-    l1max = p;
-    l1dim = p + 1;
-    l2max = nl >= 2 ? p : 0;
+    const int order = k.order;
+    l1max = order;
+    l1dim = order + 1;
+    l2max = nl >= 2 ? order : 0;
     l2dim = l2max + 1;
-    l3max = nl >= 3 ? p : 0;
+    l3max = nl >= 3 ? order : 0;
     l3dim = l3max + 1;
     for (std::vector<double>* v : {&E, &ny, &A11, &A13, &A44, &A66, &m1, &m2, &G1, &G2, &G3, &Ha}) v->assign(nMat, 0);
     for (std::size_t i = 0; i < nMat && nMat <= 4; ++i) {
@@ -138,7 +148,7 @@ std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int le
     for (std::size_t i = 0; i + 1 < nMat; ++i)
         if (E[i + 1] / E[i] > allowed || E[i] / E[i + 1] > allowed) BadRatio = true;
     for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i, raise);
-    BuildImageSeries();
+    p.in = RecursionInput::FromGlobals();
 
     d->lay = nl;
     d->l1max = l1max, d->l2max = l2max, d->l3max = l3max;
@@ -154,14 +164,46 @@ std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int le
         d->h[n] = depth / k.ifak;
     }
     d->h[nMat] = 1e12;
-    // The arrays move into the series; the globals get them back when a set-up becomes current.
-    d->cp1 = std::move(cp1), d->cp2 = std::move(cp2), d->cm1 = std::move(cm1), d->cm2 = std::move(cm2);
-    d->sp1 = std::move(sp1), d->sp2 = std::move(sp2), d->sm1 = std::move(sm1), d->sm2 = std::move(sm2);
-    d->sp3 = std::move(sp3), d->sm3 = std::move(sm3);
-    d->counters = Counters;
-    d->field = PrepareField(*d, k.spitze, k.tangRows, k.maxIntStressDepth, levels);
-    gMirrored = nullptr;
-    return d;
+    gMirrored = nullptr;  // the globals get the current set-up's constants back when it becomes current
+    return p;
+}
+
+// Decides what the field of a built series of key k sums, at most `levels` pass levels (its terms
+// are prepared by PrepareTerms).
+void Decide(SeriesData& d, const SeriesKey& k, int levels)
+{
+    d.field = PrepareField(d, k.spitze, k.tangRows, k.maxIntStressDepth, levels);
+}
+
+// Runs the image recursions of the pending series, each into its series, and decides the fields
+// whose levels are given: three coatings' at once on the shared pool (a few milliseconds each), the
+// few terms of one and two coatings on the calling thread.
+void RunRecursions(std::initializer_list<Pending*> pending)
+{
+    const std::vector<Pending*> all(pending);
+    const auto run = [&all](std::size_t i) {
+        Pending& p = *all[i];
+        SeriesData& d = *p.d;
+        RecursionOutput out;
+        RunImageSeries(p.in, out);
+        d.cp1 = std::move(out.cp1), d.cp2 = std::move(out.cp2), d.cm1 = std::move(out.cm1), d.cm2 = std::move(out.cm2);
+        d.sp1 = std::move(out.sp1), d.sp2 = std::move(out.sp2), d.sm1 = std::move(out.sm1), d.sm2 = std::move(out.sm2);
+        d.sp3 = std::move(out.sp3), d.sm3 = std::move(out.sm3);
+        d.counters = out.counters;
+        if (p.levels >= 0) Decide(d, p.key, p.levels);
+    };
+    if (all.size() > 1 && all.front()->key.lay >= 3)
+        Tensoria::WorkerPool::Shared().Run(all.size(), run);
+    else
+        for (std::size_t i = 0; i < all.size(); ++i) run(i);
+}
+
+// The series of key k at the raise `raise`, its field summing at most `levels` pass levels.
+std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int levels)
+{
+    Pending p = StartSeries(k, raise, levels);
+    RunRecursions({&p});
+    return p.d;
 }
 
 // Passes that the two-coating field sums beyond those of the series order where the model's raise
@@ -208,8 +250,10 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
     deeper.order = std::min(k.order + 2 * kExtraRoundTrips, kMaxOrder);
     // The series are built without their terms, which are prepared at the end in one run, for the
     // fields summed: the series of the model's raise at the order has its own only where it is
-    // summed (the globals mirror its arrays and constants either way).
-    auto d = BuildSeries(k, kRaise, series::MaxLevels);
+    // summed (the globals mirror its arrays and constants either way). The recursions of the series
+    // a stack may sum run at once.
+    Pending model = StartSeries(k, kRaise, series::MaxLevels);
+    const std::shared_ptr<SeriesData> d = model.d;
     // The field as the weighted sum of the fields F of series S (stress and displacement weights).
     struct Part {
         double weight, displacementWeight;
@@ -226,9 +270,16 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         }
     };
     if (oneCoating) {
-        auto main = deeper.order == k.order ? nullptr : BuildSeries(deeper, kRaise, series::MaxLevels);
+        Pending deep = deeper.order == k.order ? Pending{} : StartSeries(deeper, kRaise, series::MaxLevels);
+        Pending doubled = StartSeries(deeper, 2 * kRaise);
+        if (deep.d)
+            RunRecursions({&model, &deep, &doubled});
+        else
+            RunRecursions({&model, &doubled});
+        auto main = deep.d;
         SeriesData& m = main ? *main : *d;
-        auto twin = BuildSeries(deeper, 2 * kRaise, m.field.levels);
+        auto twin = doubled.d;
+        Decide(*twin, deeper, m.field.levels);
         if (SameTruncation(twin->field, m.field)) {
             sum({{2.0, 1.0, &m, &m.field}, {-1.0, 0.0, twin.get(), &twin->field}});
             d->companions = {std::move(twin)};
@@ -239,7 +290,10 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
     } else if (k.lay == 2) {
         // Where its field is extrapolated over the round trips, the stresses from the pair of the
         // model's raise and twice it.
-        auto twin = BuildSeries(k, 2 * kRaise, d->field.levels);
+        Pending doubled = StartSeries(k, 2 * kRaise);
+        RunRecursions({&model, &doubled});
+        auto twin = doubled.d;
+        Decide(*twin, k, d->field.levels);
         if (d->field.accelerate && SameTruncation(twin->field, d->field)) {
             sum({{2.0, 1.0, d.get(), &d->field}, {-1.0, 0.0, twin.get(), &twin->field}});
             d->companions = {std::move(twin)};
@@ -250,9 +304,13 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             // kDeeperPasses.
             SeriesKey morePasses = k;
             morePasses.order = k.order + kDeeperPasses;
-            auto lo = BuildSeries(morePasses, 4 * kRaise, series::MaxLevels);
+            Pending four = StartSeries(morePasses, 4 * kRaise, series::MaxLevels);
+            Pending eight = StartSeries(morePasses, 8 * kRaise);
+            RunRecursions({&four, &eight});
+            auto lo = four.d;
             if (lo->field.accelerate) {
-                auto hi = BuildSeries(morePasses, 8 * kRaise, lo->field.levels);
+                auto hi = eight.d;
+                Decide(*hi, morePasses, lo->field.levels);
                 if (SameTruncation(hi->field, lo->field)) {
                     sum({{2.0, 2.0, lo.get(), &lo->field}, {-1.0, -1.0, hi.get(), &hi->field}});
                     d->companions = {std::move(lo), std::move(hi)};
@@ -260,11 +318,14 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             }
         }
     } else if (k.lay == 3) {
-        auto wide = BuildSeries(k, 8 * kRaise, series::MaxLevels);
+        Pending eight = StartSeries(k, 8 * kRaise, series::MaxLevels), five = StartSeries(k, 5 * kRaise);
+        RunRecursions({&model, &eight, &five});
+        auto wide = eight.d;
         // Where the field of eight times the raise is extrapolated, every quantity from the pair of
         // five and eight times the raise (f(0) = (8·f(5r) − 5·f(8r))/3).
         if (wide->field.accelerate) {
-            auto pair = BuildSeries(k, 5 * kRaise, wide->field.levels);
+            auto pair = five.d;
+            Decide(*pair, k, wide->field.levels);
             if (SameTruncation(pair->field, wide->field)) {
                 sum({{8.0 / 3, 8.0 / 3, pair.get(), &pair->field}, {-5.0 / 3, -5.0 / 3, wide.get(), &wide->field}});
                 d->companions = {std::move(pair), std::move(wide)};
@@ -284,6 +345,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             }
         }
     }
+    if (k.lay < 1 || k.lay > 3 || (k.lay == 1 && !oneCoating)) RunRecursions({&model});
     // Without parts the field is d's own (with parts, they name d where they sum it).
     if (d->parts.empty()) {
         d->companions.clear();
