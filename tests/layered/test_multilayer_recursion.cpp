@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 using namespace MultilayerTest;
 namespace ML = Multilayer;
@@ -374,5 +376,43 @@ TEST(MultilayerRecursion, SparseArraysMatchADenseRecursionWithoutResidue)
         ExpectSame(ML::sm2, tangential.m2, "sm2");
         ExpectSame(ML::sp3, tangential.p3, "sp3");
         ExpectSame(ML::sm3, tangential.m3, "sm3");
+    }
+}
+
+// Recursions of different stacks running at once on several threads, each with working storage of
+// its own, give every term of their serial runs bit for bit (a shared accumulator or layout would
+// mix the stacks' terms).
+TEST(MultilayerRecursion, ConcurrentRunsEqualSerialOnes)
+{
+    std::vector<ML::RecursionInput> inputs;
+    for (const auto& stack : {kStack, std::vector<Layer>{{100, 0.3, 0.5}, {600, 0.22, 1}, {200, 0.3, 0}},
+                              std::vector<Layer>{{400, 0.25, 1}, {200, 0.3, 0}}}) {
+        SetUpModel(stack, 7, 1000, 100);
+        inputs.push_back(ML::RecursionInput::FromGlobals());
+    }
+    std::vector<ML::RecursionOutput> serial(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) ML::RunImageSeries(inputs[i], serial[i]);
+    constexpr int kRounds = 3;
+    std::vector<ML::RecursionOutput> parallel(inputs.size() * kRounds);
+    std::vector<std::thread> threads;
+    for (std::size_t j = 0; j < parallel.size(); ++j)
+        threads.emplace_back([&, j] { ML::RunImageSeries(inputs[j % inputs.size()], parallel[j]); });
+    for (auto& t : threads) t.join();
+    for (std::size_t j = 0; j < parallel.size(); ++j) {
+        const ML::RecursionOutput &a = serial[j % inputs.size()], &b = parallel[j];
+        EXPECT_EQ(a.counters.normalCells + a.counters.tangentialCells,
+                  b.counters.normalCells + b.counters.tangentialCells);
+        const ML::ImageArray* x[] = {&a.cp1, &a.cp2, &a.cm1, &a.cm2, &a.sp1, &a.sp2, &a.sm1, &a.sm2, &a.sp3, &a.sm3};
+        const ML::ImageArray* y[] = {&b.cp1, &b.cp2, &b.cm1, &b.cm2, &b.sp1, &b.sp2, &b.sm1, &b.sm2, &b.sp3, &b.sm3};
+        for (int n = 0; n < 10; ++n) {
+            ASSERT_EQ(x[n]->size(), y[n]->size()) << j << ' ' << n;
+            for (std::size_t row = 0; row < x[n]->size(); ++row) {
+                ASSERT_EQ((*x[n])[row].size(), (*y[n])[row].size()) << j << ' ' << n << ' ' << row;
+                for (std::size_t t = 0; t < (*x[n])[row].size(); ++t) {
+                    EXPECT_EQ(ML::ImageKey((*x[n])[row][t]), ML::ImageKey((*y[n])[row][t]));
+                    EXPECT_EQ((*x[n])[row][t].value, (*y[n])[row][t].value);
+                }
+            }
+        }
     }
 }
