@@ -16,13 +16,13 @@ namespace Multilayer {
 
 namespace {
 
-/// Dense working copy of one image array, kept between recursions. Only the (k, l) pairs with
-/// k <= l are stored, pair index l (l + 1) / 2 + k, and the cell index runs over
-/// [row][l3, k3][l2, k2][l1, k1], so ascending cell index is ascending (row, ImageKey). A flag
-/// marks every cell written; taking the terms out resets exactly those cells. A tenth or less of
-/// the cells is written: the values are taken zeroed from the system (calloc), so that only the
-/// pages written are ever touched (three coatings at order 7 hold some 15 MB of cells, whose
-/// zeroing would cost the first set-up of a process more than the recursion itself).
+/// Working copy of one image array, kept between recursions: the cells of the blocks the steps
+/// write (see Layout), a flag marking every cell written; taking the terms out resets exactly those
+/// cells. The values are taken zeroed from the system (calloc), so that only the pages written are
+/// ever touched.
+/// No cell: a block no step writes (it reads as zero).
+constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
+
 struct Accumulator {
     struct Free {
         void operator()(double* p) const { std::free(p); }
@@ -52,7 +52,7 @@ struct Accumulator {
     }
     /// The value of cell c. A cell not written is not read: its page would be mapped to the zero
     /// page, and the first write to it then flushes that mapping on every core the process runs on.
-    double Get(std::size_t c) const { return seen[c] ? val[c] : 0.0; }
+    double Get(std::size_t c) const { return c != kNoCell && seen[c] ? val[c] : 0.0; }
     /// Adds v to cell c (a first write stores it: reading the cell first would map the zero page).
     void Add(std::size_t c, double v)
     {
@@ -108,24 +108,98 @@ ScratchPool& Scratches()
 
 /// A recursion in progress: its input, storage, cell layout and counters. The spec-named steps
 /// (BerechneCi_*, BerechneCti_*) work on the one of the calling thread.
+///
+/// Cell layout of the potential arrays: a step writes every k of a block (row; l1, l2, l3) at once,
+/// and only the blocks its order allows (a tenth of all (k, l) cells with three coatings): each
+/// such block holds its (l1 + 1)(l2 + 1)(l3 + 1) cells [k3][k2][k1] from its offset; blocks no step
+/// writes have none, and read as zero. Torsion cells: [row][l3][l2][l1].
 struct Recursion {
+    static constexpr std::uint32_t kNone = UINT32_MAX;
     const RecursionInput* in = nullptr;
     Scratch* scratch = nullptr;
     RecursionCounters* counters = nullptr;
-    // Cell layout, shared by all accumulators: [row][pair3][pair2][pair1] and for torsion [row][l3][l2][l1].
-    std::size_t pairs[3] = {1, 1, 1};
     std::size_t dims[3] = {1, 1, 1};
+    std::vector<std::uint32_t> offset;  ///< per block [row][l3][l2][l1]: its first cell, or kNone
+    std::size_t cells = 0;              ///< cells of all blocks
+    std::vector<std::size_t> rowStart;  ///< the first cell of each row's blocks (rows + 1 entries)
+
+    std::size_t Block(int row, const int l[3]) const
+    {
+        return ((static_cast<std::size_t>(row) * dims[2] + static_cast<std::size_t>(l[2])) * dims[1] +
+                static_cast<std::size_t>(l[1])) *
+                   dims[0] +
+               static_cast<std::size_t>(l[0]);
+    }
+    /// Cell (row; k; l), or kNoCell where its block is never written.
+    std::size_t Find(int row, const int k[3], const int l[3]) const
+    {
+        const std::uint32_t b = offset[Block(row, l)];
+        if (b == kNone) return kNoCell;
+        return b +
+               (static_cast<std::size_t>(k[2]) * static_cast<std::size_t>(l[1] + 1) + static_cast<std::size_t>(k[1])) *
+                   static_cast<std::size_t>(l[0] + 1) +
+               static_cast<std::size_t>(k[0]);
+    }
 };
 thread_local Recursion* tCurrent = nullptr;
 
-constexpr std::size_t Pair(int k, int l) { return static_cast<std::size_t>(l * (l + 1) / 2 + k); }
-
-std::size_t Cell(const Recursion& r, int row, const int k[3], const int l[3])
+/// Whether step (n; l) belongs to the recursion: 1 <= l_n, coatings above n odd, below n even.
+bool StepOf(int n, const int l[3])
 {
-    return ((static_cast<std::size_t>(row) * r.pairs[2] + Pair(k[2], l[2])) * r.pairs[1] + Pair(k[1], l[1])) *
-               r.pairs[0] +
-           Pair(k[0], l[0]);
+    bool ok = l[n - 1] >= 1;
+    for (int j = 0; j < 3 && ok; ++j) {
+        if (j < n - 1)
+            ok = l[j] % 2 == 1;
+        else if (j > n - 1)
+            ok = l[j] % 2 == 0;
+    }
+    return ok;
 }
+
+/// The rows step (n; l) writes: up-travelling (or -1) and down-travelling.
+void RowsOf(int n, const int l[3], int& up, int& down)
+{
+    const bool bottom = l[n - 1] % 2 == 1;
+    if (bottom)
+        up = n, down = n + 1;
+    else if (n == 1)
+        up = -1, down = 1;
+    else
+        up = n - 1, down = n;
+}
+
+/// The blocks every step of the caps writes (and the start terms' block), each given its cells.
+void Layout(Recursion& r, int lay, const int caps[3], std::size_t rows)
+{
+    r.offset.assign(rows * r.dims[0] * r.dims[1] * r.dims[2], Recursion::kNone);
+    const auto mark = [&r](int row, const int l[3]) { r.offset[r.Block(row, l)] = 0; };
+    const int zero[3] = {0, 0, 0};
+    mark(1, zero);
+    int l[3];
+    for (int n = 1; n <= lay; ++n)
+        for (l[0] = 0; l[0] <= caps[0]; ++l[0])
+            for (l[1] = 0; l[1] <= caps[1]; ++l[1])
+                for (l[2] = 0; l[2] <= caps[2]; ++l[2]) {
+                    if (!StepOf(n, l)) continue;
+                    int up, down;
+                    RowsOf(n, l, up, down);
+                    if (up >= 0) mark(up, l);
+                    mark(down, l);
+                }
+    r.cells = 0;
+    r.rowStart.assign(rows + 1, 0);
+    for (std::size_t row = 0; row < rows; ++row, r.rowStart[row] = r.cells)
+        for (l[2] = 0; l[2] <= caps[2]; ++l[2])
+            for (l[1] = 0; l[1] <= caps[1]; ++l[1])
+                for (l[0] = 0; l[0] <= caps[0]; ++l[0]) {
+                    std::uint32_t& b = r.offset[r.Block(int(row), l)];
+                    if (b == Recursion::kNone) continue;
+                    b = static_cast<std::uint32_t>(r.cells);
+                    r.cells += static_cast<std::size_t>(l[0] + 1) * (l[1] + 1) * (l[2] + 1);
+                }
+}
+
+std::size_t Cell(const Recursion& r, int row, const int k[3], const int l[3]) { return r.Find(row, k, l); }
 
 std::size_t TorsionCell(const Recursion& r, int row, const int l[3])
 {
@@ -139,6 +213,10 @@ std::size_t TorsionCell(const Recursion& r, int row, const int l[3])
 void Step(const Recursion& r, Series& s, int n, const int l[3])
 {
     const RecursionInput& in = *r.in;
+    // A step outside the recursion's order or caps writes nothing (it has no cells).
+    if (n < 1 || n > in.lay || !StepOf(n, l)) return;
+    for (int j = 0; j < 3; ++j)
+        if (l[j] < 0 || l[j] > in.caps[j]) return;
     const int c = n - 1;  // coating index into l and k
     const int ln = l[c];
     int ls[3] = {l[0], l[1], l[2]};
@@ -229,38 +307,53 @@ void Steps(bool tangential, int n, const int from[3], const int to[3])
     }
 }
 
-/// Moves the written cells of one accumulator into rows of image terms (already in ImageKey
-/// order) and resets them; rows beyond out.size() are never written.
+/// Moves the written cells of one accumulator into rows of image terms, in ImageKey order, and
+/// resets them; rows beyond out.size() are never written.
 void Collect(const Recursion& r, Accumulator& acc, ImageArray& out, bool torsion, std::size_t& cells)
 {
     cells += acc.written;
     const int caps[3] = {static_cast<int>(r.dims[0]) - 1, static_cast<int>(r.dims[1]) - 1,
                          static_cast<int>(r.dims[2]) - 1};
-    const std::size_t block = torsion ? r.dims[0] : r.pairs[0];
-    std::size_t c = 0;
-    for (std::size_t row = 0; row < out.size(); ++row)
-        for (int l3 = 0; l3 <= caps[2]; ++l3)
-            for (int k3 = 0; k3 <= (torsion ? 0 : l3); ++k3)
-                for (int l2 = 0; l2 <= caps[1]; ++l2)
-                    for (int k2 = 0; k2 <= (torsion ? 0 : l2); ++k2) {
-                        // One block holds all (l1, k1) of these outer counts; skip it when untouched.
-                        const std::uint8_t* f = acc.seen.data() + c;
-                        if (std::find(f, f + block, std::uint8_t{1}) == f + block) {
-                            c += block;
-                            continue;
+    const auto take = [&acc](std::size_t c, ImageTerms& terms, const int k[3], const int l[3]) {
+        if (!acc.seen[c]) return;
+        const double v = acc.val[c];
+        acc.val[c] = 0;
+        acc.seen[c] = 0;
+        if (v == 0.0) return;
+        terms.push_back({static_cast<std::uint8_t>(k[0]), static_cast<std::uint8_t>(l[0]),
+                         static_cast<std::uint8_t>(k[1]), static_cast<std::uint8_t>(l[1]),
+                         static_cast<std::uint8_t>(k[2]), static_cast<std::uint8_t>(l[2]), v});
+    };
+    int k[3] = {0, 0, 0}, l[3];
+    const std::size_t torsionRow = r.dims[0] * r.dims[1] * r.dims[2];
+    for (std::size_t row = 0; row < out.size(); ++row) {
+        // Each row's cells are contiguous: its terms are counted first, so that they are stored once.
+        const std::size_t from = torsion ? row * torsionRow : r.rowStart[std::min(row, r.rowStart.size() - 1)];
+        const std::size_t to = torsion ? from + torsionRow : r.rowStart[std::min(row + 1, r.rowStart.size() - 1)];
+        out[row].reserve(out[row].size() +
+                         std::size_t(std::count(acc.seen.begin() + std::ptrdiff_t(from),
+                                                acc.seen.begin() + std::ptrdiff_t(to), std::uint8_t{1})));
+        if (torsion) {  // dense [row][l3][l2][l1], every k 0
+            for (l[2] = 0; l[2] <= caps[2]; ++l[2])
+                for (l[1] = 0; l[1] <= caps[1]; ++l[1])
+                    for (l[0] = 0; l[0] <= caps[0]; ++l[0])
+                        take(TorsionCell(r, static_cast<int>(row), l), out[row], k, l);
+            continue;
+        }
+        for (l[2] = 0; l[2] <= caps[2]; ++l[2])
+            for (k[2] = 0; k[2] <= l[2]; ++k[2])
+                for (l[1] = 0; l[1] <= caps[1]; ++l[1])
+                    for (k[1] = 0; k[1] <= l[1]; ++k[1])
+                        for (l[0] = 0; l[0] <= caps[0]; ++l[0]) {
+                            const std::uint32_t b = r.offset[r.Block(static_cast<int>(row), l)];
+                            if (b == Recursion::kNone) continue;
+                            const std::size_t first =
+                                b + (static_cast<std::size_t>(k[2]) * static_cast<std::size_t>(l[1] + 1) +
+                                     static_cast<std::size_t>(k[1])) *
+                                        static_cast<std::size_t>(l[0] + 1);
+                            for (k[0] = 0; k[0] <= l[0]; ++k[0]) take(first + std::size_t(k[0]), out[row], k, l);
                         }
-                        for (int l1 = 0; l1 <= caps[0]; ++l1)
-                            for (int k1 = 0; k1 <= (torsion ? 0 : l1); ++k1, ++c) {
-                                if (!acc.seen[c]) continue;
-                                const double v = acc.val[c];
-                                acc.val[c] = 0;
-                                acc.seen[c] = 0;
-                                if (v == 0.0) continue;
-                                out[row].push_back({static_cast<std::uint8_t>(k1), static_cast<std::uint8_t>(l1),
-                                                    static_cast<std::uint8_t>(k2), static_cast<std::uint8_t>(l2),
-                                                    static_cast<std::uint8_t>(k3), static_cast<std::uint8_t>(l3), v});
-                            }
-                    }
+    }
     acc.dirty = false;
 }
 
@@ -396,14 +489,12 @@ void RunImageSeries(const RecursionInput& in, RecursionOutput& out)
     r.in = &in;
     r.counters = &out.counters;
     const int* caps = in.caps;
-    for (int j = 0; j < 3; ++j) {
-        r.dims[j] = static_cast<std::size_t>(caps[j]) + 1;
-        r.pairs[j] = Pair(0, caps[j] + 1);
-    }
+    for (int j = 0; j < 3; ++j) r.dims[j] = static_cast<std::size_t>(caps[j]) + 1;
+    Layout(r, in.lay, caps, down);
     const Running running(r);
     Series& normal = r.scratch->normal;
     Series& tang = r.scratch->tangential;
-    const std::size_t cells = down * r.pairs[0] * r.pairs[1] * r.pairs[2];
+    const std::size_t cells = r.cells;
     const std::size_t tcells = down * r.dims[0] * r.dims[1] * r.dims[2];
     for (Accumulator* a : {&normal.p1, &normal.p2, &normal.m1, &normal.m2}) a->Prepare(cells);
     normal.torsion = false;
@@ -426,15 +517,7 @@ void RunImageSeries(const RecursionInput& in, RecursionOutput& out)
             for (l[0] = 0; l[0] <= caps[0]; ++l[0])
                 for (l[1] = 0; l[1] <= caps[1]; ++l[1]) {
                     l[2] = t - l[0] - l[1];
-                    if (l[2] < 0 || l[2] > caps[2]) continue;
-                    bool ok = l[n - 1] >= 1;
-                    for (int j = 0; j < 3 && ok; ++j) {
-                        if (j < n - 1)
-                            ok = l[j] % 2 == 1;
-                        else if (j > n - 1)
-                            ok = l[j] % 2 == 0;
-                    }
-                    if (!ok) continue;
+                    if (l[2] < 0 || l[2] > caps[2] || !StepOf(n, l)) continue;
                     RunSteps(n, l, false);
                     if (in.tangential) RunSteps(n, l, true);
                 }
