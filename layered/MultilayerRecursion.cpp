@@ -122,6 +122,7 @@ struct Recursion {
     std::vector<std::uint32_t> offset;  ///< per block [row][l3][l2][l1]: its first cell, or kNone
     std::size_t cells = 0;              ///< cells of all blocks
     std::vector<std::size_t> rowStart;  ///< the first cell of each row's blocks (rows + 1 entries)
+    std::vector<std::uint32_t> l1s;     ///< per [row][l3][l2]: bit l1 set where block (row; l1, l2, l3) has cells
 
     std::size_t Block(int row, const int l[3]) const
     {
@@ -188,12 +189,14 @@ void Layout(Recursion& r, int lay, const int caps[3], std::size_t rows)
                 }
     r.cells = 0;
     r.rowStart.assign(rows + 1, 0);
+    r.l1s.assign(rows * r.dims[2] * r.dims[1], 0);
     for (std::size_t row = 0; row < rows; ++row, r.rowStart[row] = r.cells)
         for (l[2] = 0; l[2] <= caps[2]; ++l[2])
             for (l[1] = 0; l[1] <= caps[1]; ++l[1])
                 for (l[0] = 0; l[0] <= caps[0]; ++l[0]) {
                     std::uint32_t& b = r.offset[r.Block(int(row), l)];
                     if (b == Recursion::kNone) continue;
+                    r.l1s[(row * r.dims[2] + std::size_t(l[2])) * r.dims[1] + std::size_t(l[1])] |= 1u << l[0];
                     b = static_cast<std::uint32_t>(r.cells);
                     r.cells += static_cast<std::size_t>(l[0] + 1) * (l[1] + 1) * (l[2] + 1);
                 }
@@ -342,17 +345,21 @@ void Collect(const Recursion& r, Accumulator& acc, ImageArray& out, bool torsion
         }
         for (l[2] = 0; l[2] <= caps[2]; ++l[2])
             for (k[2] = 0; k[2] <= l[2]; ++k[2])
-                for (l[1] = 0; l[1] <= caps[1]; ++l[1])
+                for (l[1] = 0; l[1] <= caps[1]; ++l[1]) {
+                    const std::uint32_t mask =
+                        r.l1s[(row * r.dims[2] + std::size_t(l[2])) * r.dims[1] + std::size_t(l[1])];
+                    if (mask == 0) continue;
                     for (k[1] = 0; k[1] <= l[1]; ++k[1])
                         for (l[0] = 0; l[0] <= caps[0]; ++l[0]) {
+                            if ((mask & (1u << l[0])) == 0) continue;
                             const std::uint32_t b = r.offset[r.Block(static_cast<int>(row), l)];
-                            if (b == Recursion::kNone) continue;
                             const std::size_t first =
                                 b + (static_cast<std::size_t>(k[2]) * static_cast<std::size_t>(l[1] + 1) +
                                      static_cast<std::size_t>(k[1])) *
                                         static_cast<std::size_t>(l[0] + 1);
                             for (k[0] = 0; k[0] <= l[0]; ++k[0]) take(first + std::size_t(k[0]), out[row], k, l);
                         }
+                }
     }
     acc.dirty = false;
 }
