@@ -122,7 +122,8 @@ struct Recursion {
     std::vector<std::uint32_t> offset;  ///< per block [row][l3][l2][l1]: its first cell, or kNone
     std::size_t cells = 0;              ///< cells of all blocks
     std::vector<std::size_t> rowStart;  ///< the first cell of each row's blocks (rows + 1 entries)
-    std::vector<std::uint32_t> l1s;     ///< per [row][l3][l2]: bit l1 set where block (row; l1, l2, l3) has cells
+    /// Per [row][l3][l2]: bit l1 set where block (row; l1, l2, l3) has cells (bit 63 for every l1 from 63 on).
+    std::vector<std::uint64_t> l1s;
 
     std::size_t Block(int row, const int l[3]) const
     {
@@ -143,6 +144,8 @@ struct Recursion {
     }
 };
 thread_local Recursion* tCurrent = nullptr;
+
+constexpr std::uint64_t L1Bit(int l1) { return std::uint64_t{1} << std::min(l1, 63); }
 
 /// Whether step (n; l) belongs to the recursion: 1 <= l_n, coatings above n odd, below n even.
 bool StepOf(int n, const int l[3])
@@ -196,7 +199,7 @@ void Layout(Recursion& r, int lay, const int caps[3], std::size_t rows)
                 for (l[0] = 0; l[0] <= caps[0]; ++l[0]) {
                     std::uint32_t& b = r.offset[r.Block(int(row), l)];
                     if (b == Recursion::kNone) continue;
-                    r.l1s[(row * r.dims[2] + std::size_t(l[2])) * r.dims[1] + std::size_t(l[1])] |= 1u << l[0];
+                    r.l1s[(row * r.dims[2] + std::size_t(l[2])) * r.dims[1] + std::size_t(l[1])] |= L1Bit(l[0]);
                     b = static_cast<std::uint32_t>(r.cells);
                     r.cells += static_cast<std::size_t>(l[0] + 1) * (l[1] + 1) * (l[2] + 1);
                 }
@@ -346,12 +349,12 @@ void Collect(const Recursion& r, Accumulator& acc, ImageArray& out, bool torsion
         for (l[2] = 0; l[2] <= caps[2]; ++l[2])
             for (k[2] = 0; k[2] <= l[2]; ++k[2])
                 for (l[1] = 0; l[1] <= caps[1]; ++l[1]) {
-                    const std::uint32_t mask =
+                    const std::uint64_t mask =
                         r.l1s[(row * r.dims[2] + std::size_t(l[2])) * r.dims[1] + std::size_t(l[1])];
                     if (mask == 0) continue;
                     for (k[1] = 0; k[1] <= l[1]; ++k[1])
                         for (l[0] = 0; l[0] <= caps[0]; ++l[0]) {
-                            if ((mask & (1u << l[0])) == 0) continue;
+                            if ((mask & L1Bit(l[0])) == 0) continue;
                             const std::uint32_t b = r.offset[r.Block(static_cast<int>(row), l)];
                             const std::size_t first =
                                 b + (static_cast<std::size_t>(k[2]) * static_cast<std::size_t>(l[1] + 1) +
