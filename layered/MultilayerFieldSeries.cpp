@@ -261,8 +261,9 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     const bool T = Field.tangOn;
     for (int n = 0; n < lay; ++n) Field.d[n] = h[n + 1] - h[n];
     // Levels of the series order, then as many of them as the precision of the sums resolves: one
-    // coating sums in double while its amplitudes grow little, else in long double; two and three
-    // coatings in double.
+    // coating sums in double the levels whose growth double resolves at the contact's depths, the
+    // others in double-double or extended precision (see SelectSeries); two and three coatings in
+    // double.
     const int ordered = std::clamp(std::min(lay == 1 ? l1max / 2 : l1max + 1, levels), 1, MaxLevels);
     double growth[MaxLevels] = {};
     if (T)
@@ -401,11 +402,13 @@ struct LevelSums {
 };
 
 // With one coating the image amplitudes grow by about two decades per pass pair and cancel, while
-// deep images carry kernels that lose digits as (depth/a)²: beyond a growth of 1e8 its few terms
-// are evaluated and summed in extended precision (see PrepareField).
+// deep images carry kernels that lose digits as (depth/a)²: its levels beyond a growth of 1e8 at
+// their depth are evaluated and summed in double-double, or in extended precision without AVX2
+// (see SelectSeries).
 using Wide = long double;
 
-/// The extended-precision terms of group m of a class (two coatings' deep levels), added to an and at.
+/// The extended-precision terms of group m of a class (two coatings' deep levels, one coating's
+/// levels beyond double's at the contact), added to an and at.
 template <unsigned NeedN, unsigned NeedT, bool Punch, class Real>
 void DeepTerms(const FieldContext& c, const kernel::Geo& g, const TermClass& tc, int m, Real* an, Real* at)
 {

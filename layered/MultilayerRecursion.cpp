@@ -16,13 +16,13 @@ namespace Multilayer {
 
 namespace {
 
+/// No cell: a block no step writes (it reads as zero).
+constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
+
 /// Working copy of one image array, kept between recursions: the cells of the blocks the steps
 /// write (see Layout), a flag marking every cell written; taking the terms out resets exactly those
 /// cells. The values are taken zeroed from the system (calloc), so that only the pages written are
 /// ever touched.
-/// No cell: a block no step writes (it reads as zero).
-constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
-
 struct Accumulator {
     struct Free {
         void operator()(double* p) const { std::free(p); }
@@ -106,7 +106,7 @@ ScratchPool& Scratches()
     return pool;
 }
 
-/// A recursion in progress: its input, storage, cell layout and counters. The spec-named steps
+/// A recursion in progress: its input, storage, cell layout and counters. The named steps
 /// (BerechneCi_*, BerechneCti_*) work on the one of the calling thread.
 ///
 /// Cell layout of the potential arrays: a step writes every k of a block (row; l1, l2, l3) at once,
@@ -356,6 +356,7 @@ void Collect(const Recursion& r, Accumulator& acc, ImageArray& out, bool torsion
                         for (l[0] = 0; l[0] <= caps[0]; ++l[0]) {
                             if ((mask & L1Bit(l[0])) == 0) continue;
                             const std::uint32_t b = r.offset[r.Block(static_cast<int>(row), l)];
+                            if (b == Recursion::kNone) continue;  // pass counts sharing the mask's last bit
                             const std::size_t first =
                                 b + (static_cast<std::size_t>(k[2]) * static_cast<std::size_t>(l[1] + 1) +
                                      static_cast<std::size_t>(k[1])) *

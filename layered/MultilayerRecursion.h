@@ -48,7 +48,8 @@ void RunImageSeries(const RecursionInput& in, RecursionOutput& out);
 
 /// Clears the ten image arrays, sizes them for lay (tangential ones only when |Ft| >= 1e-8) and
 /// runs the recursions for the current caps and material constants: normal load when lay is 1..3,
-/// tangential load also when |Ft| > 1e-8. Fills Counters. Called by SetConstantsMulti.
+/// tangential load also when |Ft| > 1e-8. Fills Counters. (The set-ups run RunImageSeries on the
+/// inputs they take from the globals, several at once.)
 void BuildImageSeries();
 
 /// Normal-load steps of coating 1, 2, 3 (layer number i = 1, 2, 3): its own count from l?a to l?e

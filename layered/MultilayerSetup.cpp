@@ -305,10 +305,11 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             SeriesKey morePasses = k;
             morePasses.order = k.order + kDeeperPasses;
             Pending four = StartSeries(morePasses, 4 * kRaise, series::MaxLevels);
-            Pending eight = StartSeries(morePasses, 8 * kRaise);
-            RunRecursions({&four, &eight});
+            RunRecursions({&four});
             auto lo = four.d;
             if (lo->field.accelerate) {
+                Pending eight = StartSeries(morePasses, 8 * kRaise);
+                RunRecursions({&eight});
                 auto hi = eight.d;
                 Decide(*hi, morePasses, lo->field.levels);
                 if (SameTruncation(hi->field, lo->field)) {

@@ -416,3 +416,22 @@ TEST(MultilayerRecursion, ConcurrentRunsEqualSerialOnes)
         }
     }
 }
+
+// Pass counts beyond the 64 a block mask keeps apart (one coating at 70 passes): every row's terms
+// are still taken out once, in ascending key order, and only from blocks the steps write.
+TEST(MultilayerRecursion, ManyPassesKeepTheirOrder)
+{
+    SetUpModel({{400, 0.25, 1}, {200, 0.3, 0}}, 8, 1000, 0);
+    ML::RecursionInput in = ML::RecursionInput::FromGlobals();
+    in.caps[0] = 70;
+    ML::RecursionOutput out;
+    ML::RunImageSeries(in, out);
+    std::size_t terms = 0;
+    for (const ML::ImageArray* a : {&out.cp1, &out.cp2, &out.cm1, &out.cm2})
+        for (const auto& row : *a) {
+            terms += row.size();
+            for (std::size_t t = 1; t < row.size(); ++t) EXPECT_LT(ML::ImageKey(row[t - 1]), ML::ImageKey(row[t]));
+        }
+    EXPECT_GT(terms, 2000u);
+    EXPECT_EQ(terms, out.counters.normalCells);
+}
