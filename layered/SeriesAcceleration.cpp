@@ -31,10 +31,13 @@ bool LevinWeights(const double* s, int n, double* w)
     return true;
 }
 
-double Apply(const double* w, const double* s, int n)
+// Σ w[j]·(s[j] − base): the transform less base, for weights that sum to one. Taken from the
+// differences, so that its rounding is that of the terms, not of the sums (which a finite
+// difference of the limit would magnify where the terms are small against the sums).
+double Apply(const double* w, const double* s, int n, double base)
 {
     double v = 0;
-    for (int j = 0; j < n; ++j) v += w[j] * s[j];
+    for (int j = 0; j < n; ++j) v += w[j] * (s[j] - base);
     return v;
 }
 
@@ -47,8 +50,9 @@ double Share(const double* s, int n, double* w)
 {
     if (n < 4 || !LevinWeights(s, n, w)) return 0.0;
     double fewerW[kMaxSums];
-    const double all = Apply(w, s, n);
-    const double fewer = LevinWeights(s, n - 1, fewerW) ? Apply(fewerW, s, n - 1) : s[n - 2];
+    const double base = s[n - 1];  // both estimates less the last partial sum
+    const double all = Apply(w, s, n, base);
+    const double fewer = LevinWeights(s, n - 1, fewerW) ? Apply(fewerW, s, n - 1, base) : s[n - 2] - base;
     if (!std::isfinite(all) || !std::isfinite(fewer)) return 0.0;
     const double last = s[n - 1] - s[n - 2], before = s[n - 2] - s[n - 3];
     const double q = before != 0.0 ? std::fabs(last / before) : 0.0;
@@ -60,12 +64,16 @@ double Share(const double* s, int n, double* w)
     return ratio * ratio / (1 + ratio * ratio);
 }
 
-double Blend(const double* s, int n)
+// The blended limit less `base`: where base is near the sums, it keeps the digits of the small
+// change the extrapolation makes, which the finite differences of its gradient take.
+double BlendLess(const double* s, int n, double base)
 {
     double w[kMaxSums];
     const double theta = Share(s, n, w);
-    return theta > 0 ? theta * Apply(w, s, n) + (1 - theta) * s[n - 1] : s[n - 1];
+    return (s[n - 1] - base) + (theta > 0 ? theta * Apply(w, s, n, s[n - 1]) : 0.0);
 }
+
+double Blend(const double* s, int n) { return s[n - 1] + BlendLess(s, n, s[n - 1]); }
 
 }  // namespace
 
@@ -73,7 +81,7 @@ double LevinT(const double* s, int n)
 {
     double w[kMaxSums];
     if (!LevinWeights(s, n, w)) return s[n - 1];
-    const double v = Apply(w, s, n);
+    const double v = s[n - 1] + Apply(w, s, n, s[n - 1]);
     return std::isfinite(v) ? v : s[n - 1];
 }
 
@@ -90,7 +98,9 @@ void SeriesLimitGradient(const double* s, int n, double* gradient)
 {
     for (int m = 0; m < n; ++m) gradient[m] = m == n - 1 ? 1.0 : 0.0;
     if (n < 4 || n > kMaxSums) return;
-    // Central differences of the blended limit in each partial sum, with steps small against the terms.
+    // Central differences of the blended limit in each partial sum, with steps small against the
+    // terms, taken less the last partial sum (the steps may be far below the rounding of the sums).
+    const double base = s[n - 1];
     double p[kMaxSums];
     for (int m = 0; m < n; ++m) p[m] = s[m];
     for (int m = 0; m < n; ++m) {
@@ -98,12 +108,16 @@ void SeriesLimitGradient(const double* s, int n, double* gradient)
         const double next = m + 1 < n ? std::fabs(s[m + 1] - s[m]) : t;
         const double h = 1e-5 * std::min(t, next);
         if (!(h > 0)) continue;
+        // The steps as the sums hold them (exact differences): h itself is rounded away in part
+        // where the terms are small against the sums.
         p[m] = s[m] + h;
-        const double up = Blend(p, n);
+        const double stepUp = p[m] - s[m];
+        const double up = BlendLess(p, n, base);
         p[m] = s[m] - h;
-        const double down = Blend(p, n);
+        const double stepDown = s[m] - p[m];
+        const double down = BlendLess(p, n, base);
         p[m] = s[m];
-        gradient[m] = (up - down) / (2 * h);
+        if (stepUp + stepDown > 0) gradient[m] = (up - down) / (stepUp + stepDown);
     }
 }
 

@@ -82,3 +82,28 @@ TEST(ContactCompliance, LargeContactKeepsDerivative)
     EXPECT_NEAR(Multilayer::w0daL(a), expected, 0.01 * std::fabs(expected));
     EXPECT_NEAR(Multilayer::wadaL(a), expected / 2, 0.01 * std::fabs(expected));
 }
+
+TEST(ContactCompliance, DerivativesAreSmoothUnderThickCoatings)
+{
+    // Under a coating many contact radii thick the reflected terms are some 1e-8 of the sums: the
+    // derivatives by a, taken through the gradient of the extrapolated limit, must not carry the
+    // rounding of the sums magnified by that gradient's small steps (it was 1e-4 to 1e-3 of the
+    // value). Second differences over steps of 1e-7 a stay below 1e-6 of the value (the smooth part
+    // is some 1e-13). The edge derivative under 200 contact radii is left out: its closed-form
+    // kernel loses digits as a high power of depth/a at the deepest images (some 1e-5 there).
+    struct Case {
+        double t, a;
+        bool edge;
+    };
+    for (const Case& c : {Case{200, 1, false}, Case{200, 5, false}, Case{20, 1, true}, Case{20, 5, true}}) {
+        SetUpLayers({{190, 0.25, c.t}, {200, 0.3, 0}});
+        double f[2][3];
+        for (int i = 0; i < 3; ++i) {
+            f[0][i] = Multilayer::wg0da(c.a * (1 + 1e-7 * i));
+            f[1][i] = Multilayer::wgada(c.a * (1 + 1e-7 * i));
+        }
+        for (int k = 0; k < (c.edge ? 2 : 1); ++k)
+            EXPECT_LT(std::fabs(f[k][2] - 2 * f[k][1] + f[k][0]), 1e-6 * std::fabs(f[k][1]))
+                << c.t << ' ' << c.a << (k ? " edge" : " centre");
+    }
+}
