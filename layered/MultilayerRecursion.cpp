@@ -205,8 +205,6 @@ void Layout(Recursion& r, int lay, const int caps[3], std::size_t rows)
                 }
 }
 
-std::size_t Cell(const Recursion& r, int row, const int k[3], const int l[3]) { return r.Find(row, k, l); }
-
 std::size_t TorsionCell(const Recursion& r, int row, const int l[3])
 {
     return ((static_cast<std::size_t>(row) * r.dims[2] + static_cast<std::size_t>(l[2])) * r.dims[1] +
@@ -227,8 +225,12 @@ void Step(const Recursion& r, Series& s, int n, const int l[3])
     const int ln = l[c];
     int ls[3] = {l[0], l[1], l[2]};
     ls[c] = ln - 1;
+    // The bottom of coating n (material indices n - 1, n), its top reached from below (n - 1, n - 2)
+    // or the free surface: x and y up in row `up` (none at the surface), down in row `down`.
+    int up, down;
+    RowsOf(n, l, up, down);
     const bool bottom = (ln % 2) == 1;
-    const bool surface = !bottom && n == 1;
+    const bool surface = up < 0;
     std::size_t& calls = *s.calls;
 
     int k[3] = {0, 0, 0};
@@ -239,48 +241,40 @@ void Step(const Recursion& r, Series& s, int n, const int l[3])
                 int kx[3] = {k[0], k[1], k[2]};
                 kx[c] = kn - 1;
                 // Sources: x with one pass fewer made as x, y with the same k.
-                const double a = kn >= 1 ? (bottom ? s.p1 : s.m1).Get(Cell(r, n, kx, ls)) : 0.0;
-                const double b = kn < ln ? (bottom ? s.p2 : s.m2).Get(Cell(r, n, k, ls)) : 0.0;
+                const double a = kn >= 1 ? (bottom ? s.p1 : s.m1).Get(r.Find(n, kx, ls)) : 0.0;
+                const double b = kn < ln ? (bottom ? s.p2 : s.m2).Get(r.Find(n, k, ls)) : 0.0;
+                const std::size_t below = r.Find(down, k, l);
                 if (surface) {
-                    const std::size_t down = Cell(r, 1, k, l);
-                    s.p1.Add(down, in.surface.x[0] * a + in.surface.y[0] * b);
-                    s.p2.Add(down, in.surface.x[1] * a + in.surface.y[1] * b);
+                    s.p1.Add(below, in.surface.x[0] * a + in.surface.y[0] * b);
+                    s.p2.Add(below, in.surface.x[1] * a + in.surface.y[1] * b);
                     calls += 2;
                     continue;
                 }
-                // Bottom of coating n (material indices n - 1, n) or its top reached from below (n - 1, n - 2):
-                // x and y up in rows n or n - 1, x and y down in rows n + 1 or n.
                 const RecursionInput::Transfer& f = bottom ? in.fromAbove[c] : in.fromBelow[c];
-                const std::size_t up = Cell(r, bottom ? n : n - 1, k, l), down = Cell(r, bottom ? n + 1 : n, k, l);
+                const std::size_t above = r.Find(up, k, l);
                 Accumulator* out[4] = {&s.m1, &s.m2, &s.p1, &s.p2};
-                const std::size_t cell[4] = {up, up, down, down};
+                const std::size_t cell[4] = {above, above, below, below};
                 for (int o = 0; o < 4; ++o) out[o]->Add(cell[o], f.x[o] * a + f.y[o] * b);
                 calls += 4;
             }
 
     if (!s.torsion) return;
-    if (bottom) {
-        const double t = s.p3.Get(TorsionCell(r, n, ls));
-        s.m3.Add(TorsionCell(r, n, l), in.torsionUp[c] * t);
-        s.p3.Add(TorsionCell(r, n + 1, l), in.torsionDown[c] * t);
-        calls += 2;
-    } else if (surface) {
-        const double t = s.m3.Get(TorsionCell(r, 1, ls));
-        s.p3.Add(TorsionCell(r, 1, l), in.torsionSurface * t);
+    const double t = (bottom ? s.p3 : s.m3).Get(TorsionCell(r, n, ls));
+    if (surface) {
+        s.p3.Add(TorsionCell(r, down, l), in.torsionSurface * t);
         calls += 1;
-    } else {
-        const double t = s.m3.Get(TorsionCell(r, n, ls));
-        s.m3.Add(TorsionCell(r, n - 1, l), in.torsionUpBack[c] * t);
-        s.p3.Add(TorsionCell(r, n, l), in.torsionDownBack[c] * t);
-        calls += 2;
+        return;
     }
+    s.m3.Add(TorsionCell(r, up, l), (bottom ? in.torsionUp[c] : in.torsionUpBack[c]) * t);
+    s.p3.Add(TorsionCell(r, down, l), (bottom ? in.torsionDown[c] : in.torsionDownBack[c]) * t);
+    calls += 2;
 }
 
 /// Start terms in layer 1.
 void StartTerms(const Recursion& r, Series& s, bool tangential)
 {
     const int z[3] = {0, 0, 0};
-    const std::size_t c = Cell(r, 1, z, z);
+    const std::size_t c = r.Find(1, z, z);
     if (tangential) {
         s.p1.Add(c, r.in->startTangential[0]);
         s.p2.Add(c, r.in->startTangential[1]);

@@ -345,8 +345,9 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
                 d->companions = {std::move(wide), std::move(half)};
             }
         }
+    } else {
+        RunRecursions({&model});
     }
-    if (k.lay < 1 || k.lay > 3 || (k.lay == 1 && !oneCoating)) RunRecursions({&model});
     // Without parts the field is d's own (with parts, they name d where they sum it).
     if (d->parts.empty()) {
         d->companions.clear();
