@@ -8,7 +8,8 @@
 
 #include <immintrin.h>
 
-#define TENSORIA_AVX2 __attribute__((target("avx2")))
+// The four-wide code runs only where the processor has both AVX2 and FMA.
+#define TENSORIA_AVX2 __attribute__((target("avx2,fma")))
 
 namespace Multilayer::kernel::avx {
 
@@ -21,25 +22,40 @@ TENSORIA_AVX2 inline V Max(V a, V b) { return _mm256_max_pd(a, b); }
 TENSORIA_AVX2 inline V Min1(V a) { return _mm256_min_pd(a, _mm256_set1_pd(1.0)); }
 TENSORIA_AVX2 inline V Sel(M m, V a, V b) { return m ? a : b; }
 
-/// asin(x) for 0 ≤ x ≤ 1.
+TENSORIA_AVX2 inline V Fma(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
+
+/// asin(x) for 0 ≤ x ≤ 1, each lane from its own x alone. Below 1/2 (the images below the contact:
+/// every lane of most blocks) from a polynomial in x² (Chebyshev interpolation of degree 12 on
+/// [0, 1/4], within 1.1 units in the last place), which keeps the divider free for the kernels'
+/// roots; from 1/2 on as π/2 − 2·asin √((1 − x)/2), that arc sine from the classical rational
+/// approximation (within a few units), taken only where a lane needs it.
 TENSORIA_AVX2 inline V Asin(V x)
 {
+    const V t = x * x;
+    V p = Set(0.028757851367421566);
+    for (const double c : {-0.014851887071247204, 0.017400879442694021, 0.0054575067186403581, 0.010322814350185779,
+                           0.011479177415184906, 0.013971212973552933, 0.017352392720869973, 0.022372172942149889,
+                           0.030381944138531247, 0.044642857146355429, 0.074999999999984329, 0.16666666666666669})
+        p = Fma(p, t, Set(c));
+    const V small = Fma(x * t, p, x);
     const M big = x >= Set(0.5);
-    const V t = Sel(big, (Set(1.0) - x) * Set(0.5), x * x);
-    const V s = Sel(big, Sqrt(t), x);
-    const V p = t * (Set(1.66666666666666657415e-01) +
-                     t * (Set(-3.25565818622400915405e-01) +
-                          t * (Set(2.01212532134862925881e-01) +
-                               t * (Set(-4.00555345006794114027e-02) +
-                                    t * (Set(7.91534994289814532176e-04) + t * Set(3.47933107596021167570e-05))))));
-    const V q = Set(1.0) + t * (Set(-2.40339491173441421878e+00) +
-                                t * (Set(2.02094576023350569471e+00) +
-                                     t * (Set(-6.88283971605453293030e-01) + t * Set(7.70381505559019352791e-02))));
-    const V y = s + s * (p / q);
-    return Sel(big, Set(Pi / 2) - Set(2.0) * y, y);
+    if (_mm256_movemask_pd(V(big)) == 0) return small;
+    const V u = Max((Set(1.0) - x) * Set(0.5), Set(0.0));
+    const V su = Sqrt(u);
+    const V pu = u * (Set(1.66666666666666657415e-01) +
+                      u * (Set(-3.25565818622400915405e-01) +
+                           u * (Set(2.01212532134862925881e-01) +
+                                u * (Set(-4.00555345006794114027e-02) +
+                                     u * (Set(7.91534994289814532176e-04) + u * Set(3.47933107596021167570e-05))))));
+    const V qu = Set(1.0) + u * (Set(-2.40339491173441421878e+00) +
+                                 u * (Set(2.02094576023350569471e+00) +
+                                      u * (Set(-6.88283971605453293030e-01) + u * Set(7.70381505559019352791e-02))));
+    return Sel(big, Set(Pi / 2) - Set(2.0) * (su + su * (pu / qu)), small);
 }
 
-/// Radial sphere kernels (slots in Need) at four effective depths z.
+/// Radial sphere kernels (slots in Need) at four effective depths z. The divider is the bottleneck
+/// of a term: each quotient by l2 and by l2² − l1² is a product with one reciprocal, and those by
+/// the point's r² and r³ products with the point's.
 template <unsigned Need> TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* out)
 {
     const V a = Set(g.a), a2 = Set(g.a2), a3 = Set(g.a3), r = Set(g.r), r2 = Set(g.r2);
@@ -48,7 +64,8 @@ template <unsigned Need> TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* 
     const V l2deep = Set(0.5) * (Sqrt(Set(g.rpa2) + zz2) + Sqrt(Set(g.rma2) + zz2));
     V l2 = Sel(z < Set(1.1e-5), Set(g.r > g.a ? g.r : g.a), l2deep);
     l2 = Max(l2, Set(1e-16));
-    const V x = Min1(a / l2);
+    const V rl2 = Set(1.0) / l2;
+    const V x = Min1(a * rl2);
     const V l1 = Max(r * x, Set(1e-16));
     const V l12 = l1 * l1, l22 = l2 * l2;
     const V A = Asin(x);
@@ -60,17 +77,18 @@ template <unsigned Need> TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* 
     const V zp = Sel(z < Set(0.0005), zero, z);
     const V Q =
         Sel(S1 > zero, l12 * l12 * (Set(3.0) * a2 + l12) / (Set(2.0) * a3 + (Set(2.0) * a2 + l12) * S1), Set(2.0) * a3);
+    const V s = S2 * rl2;  // √(l2² − a²)/l2
     if constexpr ((Need & Bit(Z0)) != 0) {
         const V S2e = std::fabs(g.a - g.r) < 0.0001 ? Sel(z < Set(0.0005), zero, S2) : S2;
-        out[Z0] =
-            Set(Pi / 2) * ((Set(2.0) * a2 + Set(2.0) * zz2 - r2) * A - ((Set(2.0) * a2 - Set(3.0) * l12) / a) * S2e);
+        out[Z0] = Set(Pi / 2) *
+                  ((Set(2.0) * a2 + Set(2.0) * zz2 - r2) * A - (Set(2.0) * a2 - Set(3.0) * l12) * Set(1.0 / g.a) * S2e);
     }
-    if constexpr ((Need & Bit(L1)) != 0) out[L1] = pi * r * (zero - zp * A + S1 + Q / (Set(3.0) * r2));
+    const V Qr = Q * Set(1.0 / (3.0 * g.r2));  // Q/(3r²)
+    if constexpr ((Need & Bit(L1)) != 0) out[L1] = pi * r * (zero - zp * A + S1 + Qr);
     if constexpr ((Need & Bit(ZZ)) != 0) out[ZZ] = Set(2.0) * pi * (zp * A - S1);
-    const V L2r = Set(-2.0) * pi * Q / (Set(3.0) * r2);
+    const V L2r = Set(-2.0) * pi * Qr;
     if constexpr ((Need & Bit(L2)) != 0) out[L2] = L2r;
-    if constexpr ((Need & Bit(ZL)) != 0) out[ZL] = pi * r * (zero - A + (a / l22) * S2);
-    const V s = S2 / l2;
+    if constexpr ((Need & Bit(ZL)) != 0) out[ZL] = pi * r * (zero - A + x * s);
     if constexpr ((Need & Bit(U2)) != 0) {
         const V half = Set(0.5);
         const V P2 = Set(-Pi * g.r2 / 2) * (A * half + Sel(hasS3, x * (x * x - half) * s, zero));
@@ -82,9 +100,10 @@ template <unsigned Need> TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* 
         const V Q3 = Sel(s1s, zero - Q, Set(-2.0) * a3);
         const V dl = l22 - l12;
         const M sep = Max(dl, zero - dl) >= Set(1e-14);
-        const V B = Sel(sep, a * l1 * S1s / (l2 * dl), zero);
-        const V L3 = Set(-2.0) * pi * (Set(4.0) * Q3 / (Set(3.0) * r2 * r) + B);
-        const V P3 = Sel(sep & hasS3, Set(2.0 * Pi * g.r2 * g.r) * x * x * x * s * s * s / dl, zero);
+        const V rdl = Set(1.0) / Sel(sep, dl, Set(1.0));
+        const V B = Sel(sep, x * l1 * S1s * rdl, zero);
+        const V L3 = Set(-2.0) * pi * (Set(4.0 / (3.0 * g.r2 * g.r)) * Q3 + B);
+        const V P3 = Sel(sep & hasS3, Set(2.0 * Pi * g.r2 * g.r) * x * x * x * s * s * s * rdl, zero);
         out[K3] = z * L3 - P3;
     }
 }

@@ -608,24 +608,8 @@ TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, kernel::avx::V az, kernel
     Radial<NeedN | NeedT>(g, zw, K);
     const V wn = _mm256_loadu_pd(cn), wt = _mm256_loadu_pd(ct);
     for (unsigned sl = 0; sl < NSlots; ++sl) {
-        if (NeedN & (1u << sl)) an[sl] += wn * K[sl];
-        if (NeedT & (1u << sl)) at[sl] += wt * K[sl];
-    }
-}
-
-/// Four terms: amplitude × kernel of each lane, per slot, into pn and pt.
-template <unsigned NeedN, unsigned NeedT>
-TENSORIA_AVX2 inline void Lanes4(const kernel::Geo& g, kernel::avx::V az, kernel::avx::V sb, const double* cn,
-                                 const double* ct, const double* b, double (*pn)[4], double (*pt)[4])
-{
-    using namespace kernel::avx;
-    const V zw = az + sb * _mm256_loadu_pd(b);
-    V K[NSlots];
-    Radial<NeedN | NeedT>(g, zw, K);
-    const V wn = _mm256_loadu_pd(cn), wt = _mm256_loadu_pd(ct);
-    for (unsigned sl = 0; sl < NSlots; ++sl) {
-        if (NeedN & (1u << sl)) _mm256_storeu_pd(pn[sl], wn * K[sl]);
-        if (NeedT & (1u << sl)) _mm256_storeu_pd(pt[sl], wt * K[sl]);
+        if (NeedN & (1u << sl)) an[sl] = Fma(wn, K[sl], an[sl]);
+        if (NeedT & (1u << sl)) at[sl] = Fma(wt, K[sl], at[sl]);
     }
 }
 
@@ -639,41 +623,58 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
     using namespace kernel::avx;
     const kernel::Geo g(c);
     const V sb = Set(c.depthScale);
+    const V lane = _mm256_set_pd(3, 2, 1, 0);
     for (int k = first; k <= last; ++k) {
         const TermClass& tc = row.cls[k];
         const V az = Set(tc.dz * c.z);
-        double accN[MaxLevels][NSlots], accT[MaxLevels][NSlots];  // the groups in use zeroed
-        for (int l = 0; l < sn.n; ++l)
-            for (unsigned sl = 0; sl < NSlots; ++sl) accN[l][sl] = accT[l][sl] = 0.0;
         const int plain = tc.deepStart.empty() ? sn.n : std::min(c.doubleLevels, sn.n);
         const std::size_t n = tc.levelStart[plain];
-        int m = 0;
-        auto add = [&](std::size_t j0, std::size_t count, const double(*pn)[4], const double(*pt)[4]) {
-            for (std::size_t q = 0; q < count; ++q) {
-                while (j0 + q >= tc.levelStart[m + 1]) ++m;
-                for (unsigned sl = 0; sl < NSlots; ++sl) {
-                    if (NeedN & (1u << sl)) accN[m][sl] += pn[sl][q];
-                    if (NeedT & (1u << sl)) accT[m][sl] += pt[sl][q];
-                }
+        V vn[MaxLevels][NSlots], vt[MaxLevels][NSlots];  // per level, the levels in use zeroed
+        for (int l = 0; l < plain; ++l)
+            for (unsigned sl = 0; sl < NSlots; ++sl) vn[l][sl] = vt[l][sl] = Set(0.0);
+        int l = 0;
+        for (std::size_t j = 0; j < n; j += 4) {
+            const std::size_t count = std::min<std::size_t>(4, n - j);
+            V wn, wt, zw;
+            if (count == 4) {
+                wn = _mm256_loadu_pd(&tc.cn[j]), wt = _mm256_loadu_pd(&tc.ct[j]);
+                zw = az + sb * _mm256_loadu_pd(&tc.b[j]);
+            } else {  // the last terms, padded with zero amplitudes
+                double qn[4] = {}, qt[4] = {}, qb[4] = {};
+                for (std::size_t q = 0; q < count; ++q) qn[q] = tc.cn[j + q], qt[q] = tc.ct[j + q], qb[q] = tc.b[j + q];
+                wn = _mm256_loadu_pd(qn), wt = _mm256_loadu_pd(qt);
+                zw = az + sb * _mm256_loadu_pd(qb);
             }
-        };
-        double pn[NSlots][4], pt[NSlots][4];
-        std::size_t j = 0;
-        for (; j + 4 <= n; j += 4) {
-            Lanes4<NeedN, NeedT>(g, az, sb, &tc.cn[j], &tc.ct[j], &tc.b[j], pn, pt);
-            add(j, 4, pn, pt);
+            V K[NSlots];
+            Radial<NeedN | NeedT>(g, zw, K);
+            // The levels of the block's lanes, each from its own lanes (the others zero).
+            for (; l < plain; ++l) {
+                const V from = Set(double(tc.levelStart[l]) - double(j)),
+                        to = Set(double(tc.levelStart[l + 1]) - double(j));
+                const M in = (lane >= from) & (lane < to);
+                const V mn = Sel(in, wn, Set(0.0)), mt = Sel(in, wt, Set(0.0));
+                for (unsigned sl = 0; sl < NSlots; ++sl) {
+                    if (NeedN & (1u << sl)) vn[l][sl] = Fma(mn, K[sl], vn[l][sl]);
+                    if (NeedT & (1u << sl)) vt[l][sl] = Fma(mt, K[sl], vt[l][sl]);
+                }
+                if (tc.levelStart[l + 1] > j + count) break;  // the level goes on in the next block
+            }
         }
-        if (j < n) {  // the last terms, padded with zero amplitudes
-            double qn[4] = {}, qt[4] = {}, qb[4] = {};
-            for (std::size_t q = 0; j + q < n; ++q) qn[q] = tc.cn[j + q], qt[q] = tc.ct[j + q], qb[q] = tc.b[j + q];
-            Lanes4<NeedN, NeedT>(g, az, sb, qn, qt, qb, pn, pt);
-            add(j, n - j, pn, pt);
-        }
-        if (plain < sn.n) DeepLevelsDd<NeedN, NeedT>(c, g, tc, plain, sn.n, accN, accT);
-        for (int l = 0; l < sn.n; ++l)
+        double accN[MaxLevels][NSlots], accT[MaxLevels][NSlots];  // the groups in use zeroed
+        for (int m = 0; m < sn.n; ++m)
             for (unsigned sl = 0; sl < NSlots; ++sl) {
-                if (NeedN & (1u << sl)) sn.lev[l].v[sl][k] = accN[l][sl];
-                if (NeedT & (1u << sl)) st.lev[l].v[sl][k] = accT[l][sl];
+                double v[4] = {};
+                if (m < plain && (NeedN & (1u << sl))) _mm256_storeu_pd(v, vn[m][sl]);
+                accN[m][sl] = (v[0] + v[1]) + (v[2] + v[3]);
+                double w[4] = {};
+                if (m < plain && (NeedT & (1u << sl))) _mm256_storeu_pd(w, vt[m][sl]);
+                accT[m][sl] = (w[0] + w[1]) + (w[2] + w[3]);
+            }
+        if (plain < sn.n) DeepLevelsDd<NeedN, NeedT>(c, g, tc, plain, sn.n, accN, accT);
+        for (int m = 0; m < sn.n; ++m)
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                if (NeedN & (1u << sl)) sn.lev[m].v[sl][k] = accN[m][sl];
+                if (NeedT & (1u << sl)) st.lev[m].v[sl][k] = accT[m][sl];
             }
     }
 }

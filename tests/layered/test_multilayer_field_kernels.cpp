@@ -68,6 +68,40 @@ TENSORIA_FMA int DoubleDouble(const Geo& g, const double (&zh)[4], long double (
     return wide;
 }
 
+// The largest intermediate terms of each kernel at depth z, in extended precision.
+void Scales(const Geo& g, long double z, long double (&scale)[NSlots])
+{
+    using W = long double;
+    const W pi = std::numbers::pi_v<long double>, a = g.a, r = g.r;
+    W l1, l2;
+    kernel::Lengths<W>(g, z, l1, l2);
+    const W x = a / l2, A = std::asin(std::min(x, W(1)));
+    const W da = std::max(a * a - l1 * l1, W(0)), dl = l2 * l2 - l1 * l1;
+    const W S1 = std::sqrt(da), S2 = std::sqrt(std::max(l2 * l2 - a * a, W(0)));
+    const W l14 = l1 * l1 * l1 * l1, rr = r * r;
+    const W Q = l14 * (3 * a * a + l1 * l1) / (2 * a * a * a + (2 * a * a + l1 * l1) * S1);
+    const W sep = dl < W(1e-14) ? W(0) : 1 / dl;
+    const W v[NSlots] = {
+        (pi / 2) * (2 * a * a + 2 * z * z + rr) * A,
+        pi * r * (z * A + a),
+        2 * pi * (z * A + S1),
+        2 * pi * std::fabs(Q) / (3 * rr),
+        pi * r * (A + x * S2 / l2),
+        pi * rr * (A + z * a / (rr + 1)),
+        2 * pi * z * (4 * std::fabs(Q) / (3 * rr * r) + x * l1 * S1 * sep) +
+            2 * pi * rr * r * std::pow(x * S2 / l2, 3) * sep,
+    };
+    std::copy(std::begin(v), std::end(v), scale);
+}
+
+// The four-wide double kernels at four depths.
+TENSORIA_AVX2 void FourWide(const Geo& g, const double (&z)[4], double (*out)[4])
+{
+    kernel::avx::V K[NSlots];
+    kernel::avx::Radial<kAllSlots>(g, _mm256_loadu_pd(z), K);
+    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) _mm256_storeu_pd(out[s], K[s]);
+}
+
 }  // namespace
 
 // The kernels in double-double (deep image levels) against the same formulas in extended
@@ -84,7 +118,6 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
 {
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
     using W = long double;
-    const W pi = std::numbers::pi_v<long double>;
     constexpr int kShallowRow = 3;
     const double zs[5][4] = {{35.0, 60.0, 140.0, 900.0},
                              {13.0, 18.0, 24.0, 45.0},
@@ -106,7 +139,6 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
                     const W z = zrow[q];
                     W l1, l2;
                     kernel::Lengths<W>(g, z, l1, l2);
-                    const W x = W(a) / l2;
                     const W da = W(a) * a - l1 * l1, dl = l2 * l2 - l1 * l1;
                     EXPECT_EQ((wide >> q) & 1, z < W(0.0005) || da <= W(0.0005) || dl < W(1e-14))
                         << a << ", " << r << ", " << z;
@@ -114,20 +146,8 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
                     ++covered;
                     W K[NSlots];
                     kernel::Radial<kAllSlots, false, W>(g, z, K);
-                    const W A = std::asin(x), S1 = std::sqrt(da), S2 = std::sqrt(l2 * l2 - W(a) * a);
-                    const W l14 = l1 * l1 * l1 * l1, rr = W(r) * r;
-                    const W Q = l14 * (3 * W(a) * a + l1 * l1) / (2 * W(a) * a * a + (2 * W(a) * a + l1 * l1) * S1);
-                    // The largest intermediate terms of each kernel.
-                    const W scale[NSlots] = {
-                        (pi / 2) * (2 * W(a) * a + 2 * z * z + rr) * A,
-                        pi * r * (z * A + a),
-                        2 * pi * (z * A + S1),
-                        2 * pi * std::fabs(Q) / (3 * rr),
-                        pi * r * (A + x * S2 / l2),
-                        pi * rr * (A + z * W(a) / (rr + 1)),
-                        2 * pi * z * (4 * std::fabs(Q) / (3 * rr * r) + x * l1 * S1 / dl) +
-                            2 * pi * rr * r * std::pow(x * S2 / l2, 3) / dl,
-                    };
+                    W scale[NSlots];
+                    Scales(g, z, scale);
                     for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) {
                         const double rel = double(std::fabs(dd[s][q] - K[s]) / scale[s]);
                         if (row != kShallowRow) worst = std::max(worst, rel);
@@ -138,4 +158,51 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
             }
     EXPECT_GT(covered, 60);
     std::printf("largest difference from extended precision: %.2g of the largest intermediate term\n", worst);
+}
+
+// The four-wide kernels in double (the terms summed in double) against the same formulas in
+// extended precision: deep images (a/l2 below 1/2, where the arc sine is a polynomial) and shallow
+// ones (from the rational form), in blocks of one kind and mixed. Within 2e-15 of the largest
+// intermediate term, or eight times what the formulas lose in scalar double where they cancel
+// (near the surface, outside the contact: up to 1e-13). And each lane depends on its own depth
+// alone, bit for bit, whatever its neighbours: a sum must not change with the way its terms fall
+// into blocks.
+TEST(MultilayerFieldKernels, FourWideKernelsMatchExtendedPrecision)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
+    const double zs[4][4] = {
+        {35.0, 60.0, 140.0, 900.0}, {18.0, 19.5, 24.0, 45.0}, {6.0, 9.0, 2.0, 0.3}, {4.0, 30.0, 0.5, 250.0}};
+    double worst = 0;
+    for (const double a : {10.0, 2.5})
+        for (const double r : {1e-3, 3.0, 10.0, 27.0}) {
+            FieldContext c;
+            c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
+            const Geo g(c);
+            for (const auto& zrow : zs) {
+                double K4[NSlots][4];
+                FourWide(g, zrow, K4);
+                for (int q = 0; q < 4; ++q) {
+                    const double z = zrow[q];
+                    long double K[NSlots], scale[NSlots];
+                    double D[NSlots];
+                    kernel::Radial<kAllSlots, false, long double>(g, z, K);
+                    kernel::Radial<kAllSlots, false, double>(g, z, D);
+                    Scales(g, z, scale);
+                    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) {
+                        const double rel = double(std::fabs(K4[s][q] - K[s]) / scale[s]);
+                        const double ref = double(std::fabs(D[s] - K[s]) / scale[s]);
+                        worst = std::max(worst, rel);
+                        EXPECT_LT(rel, std::max(2e-15, 8 * ref))
+                            << "slot " << s << " at a " << a << ", r " << r << ", z " << z;
+                    }
+                    // The same depth alone in its block.
+                    const double alone[4] = {z, z, z, z};
+                    double A4[NSlots][4];
+                    FourWide(g, alone, A4);
+                    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3})
+                        EXPECT_EQ(A4[s][0], K4[s][q]) << "slot " << s << " at a " << a << ", r " << r << ", z " << z;
+                }
+            }
+        }
+    std::printf("four-wide kernels: largest difference %.2g of the largest intermediate term\n", worst);
 }
