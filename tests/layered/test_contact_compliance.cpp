@@ -89,13 +89,13 @@ TEST(ContactCompliance, DerivativesAreSmoothUnderThickCoatings)
     // derivatives by a, taken through the gradient of the extrapolated limit, must not carry the
     // rounding of the sums magnified by that gradient's small steps (it was 1e-4 to 1e-3 of the
     // value). Second differences over steps of 1e-7 a stay below 1e-6 of the value (the smooth part
-    // is some 1e-13). The edge derivative under 200 contact radii is left out: its closed-form
-    // kernel loses digits as a high power of depth/a at the deepest images (some 1e-5 there).
+    // is some 1e-13). The edge derivative under 200 contact radii scattered by some 1e-5 as long as
+    // the kernel of its deepest images was taken in closed form, which cancels as (depth/a)^4.5.
     struct Case {
         double t, a;
         bool edge;
     };
-    for (const Case& c : {Case{200, 1, false}, Case{200, 5, false}, Case{20, 1, true}, Case{20, 5, true}}) {
+    for (const Case& c : {Case{200, 1, true}, Case{200, 5, true}, Case{20, 1, true}, Case{20, 5, true}}) {
         SetUpLayers({{190, 0.25, c.t}, {200, 0.3, 0}});
         double f[2][3];
         for (int i = 0; i < 3; ++i) {

@@ -68,3 +68,26 @@ TEST(ContactKernels, DerivativesMatchFiniteDifferences)
     EXPECT_EQ(Multilayer::wg0dahelp(1e-9, 2), Multilayer::wg0dahelp(1e-6, 2));
     EXPECT_EQ(Multilayer::wgadahelp(-1e-7, 2), Multilayer::wgadahelp(1e-6, 2));
 }
+
+TEST(ContactKernels, DerivativesKeepTheirDigitsAtDepth)
+{
+    // d/da of the edge potential of deep images, against its closed form evaluated with 60 digits,
+    // far below the contact (where the closed form in double cancels: 1e-4 of itself at 100a, all of
+    // it beyond 1000a) within 1e-13; on both sides of z = a/0.15 as the closed form in double keeps
+    // it there (some 1e-11 just above).
+    struct P {
+        double z, a, expected, tol;
+    } pts[] = {{3, 1, -0.038738338175691271326, 1e-13},       {6.6, 1, -0.0045526831878691970646, 2e-11},
+               {6.7, 1, -0.0043602738835354020624, 1e-13},    {20, 1, -0.00017368400498778963141, 1e-13},
+               {200, 1, -1.7498674206883975434e-7, 1e-13},    {1, 0.001, -0.0013999957571556249602, 1e-13},
+               {1000, 0.5, -6.9999946964325613808e-10, 1e-13}};
+    for (const P& p : pts)
+        EXPECT_NEAR(Multilayer::wgadahelp(p.z, p.a), p.expected, p.tol * std::fabs(p.expected)) << p.z << ' ' << p.a;
+    // The centre's likewise (its closed form cancels as (z/a)³: 1e-6 of itself at 200a).
+    const P centre[] = {{3, 1, -0.013523284658972122859, 1e-13},       {6.6, 1, -0.0013644599692142645079, 1e-11},
+                        {6.7, 1, -0.0013050190313446785328, 1e-13},    {20, 1, -0.000049893079884680126326, 1e-13},
+                        {200, 1, -4.9998928593749526525e-8, 1e-13},    {1, 0.001, -0.0003999996571431428569, 1e-13},
+                        {1000, 0.5, -1.9999995714286607143e-10, 1e-13}};
+    for (const P& p : centre)
+        EXPECT_NEAR(Multilayer::wg0dahelp(p.z, p.a), p.expected, p.tol * std::fabs(p.expected)) << p.z << ' ' << p.a;
+}
