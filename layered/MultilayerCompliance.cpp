@@ -56,7 +56,7 @@ template <class R> R Wg0DaHelp(R z, R a)
     using std::sqrt;
     if (std::fabs(a) < R(1e-16)) return 0;
     if (std::fabs(z) < R(1e-6)) z = R(1e-6);
-    // Below the contact by more than a/0.15 the closed form cancels as (z/a)^3 (1e-11 of itself in
+    // Below the contact by more than a/0.15 the closed form cancels as (z/a)^4 (1e-11 of itself in
     // double at z = 10a, 1e-6 at 200a): there its series in u = a/z,
     // f = (u/z²)·Σ (−1)^(k+1)·6(k + 1)/((2k + 3)(2k + 5))·u^(2k), 12 terms within 1e-20.
     if (a > 0 && a < R(0.15) * z) {
@@ -95,7 +95,7 @@ template <class R> R WgaDaHelp(R z, R a)
     using std::sqrt;
     if (std::fabs(a) < R(1e-16) && std::fabs(z) < R(1e-16)) return 0;
     if (std::fabs(z) < R(1e-6)) z = R(1e-6);
-    // Below the contact by more than a/0.15 the closed form cancels as (z/a)^4.5 (1e-8 of itself in
+    // Below the contact by more than a/0.15 the closed form cancels as (z/a)^6 (1e-8 of itself in
     // double at z = 20a, 1e-4 at 100a; a thousandth of that in extended precision): there its
     // series, whose terms fall by 3.6·(a/z)² each (15 terms: within 4e-17).
     if (a > 0 && a < R(0.15) * z) {

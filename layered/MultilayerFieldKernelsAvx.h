@@ -1,8 +1,8 @@
 #pragma once
 
-// Four-wide form of the sphere kernels (MultilayerFieldKernels.h) for processors with AVX2: the
-// same formulas, guards as lane selects, and an arc sine from the classical rational
-// approximation (within a few units in the last place). Internal to the layered field.
+// Four-wide form of the sphere kernels (MultilayerFieldKernels.h) for processors with AVX2 and FMA:
+// the same formulas, guards as lane selects, and an arc sine of its own (within a few units in the
+// last place). Internal to the layered field.
 
 #include "MultilayerFieldKernels.h"
 
@@ -65,7 +65,10 @@ template <unsigned Need> TENSORIA_AVX2 inline void Radial(const Geo& g, V z, V* 
     V l2 = Sel(z < Set(1.1e-5), Set(g.r > g.a ? g.r : g.a), l2deep);
     l2 = Max(l2, Set(1e-16));
     const V rl2 = Set(1.0) / l2;
-    const V x = Min1(a * rl2);
+    // a/l2, the product corrected by its remainder: as the quotient, 1 where l2 = a (the surface
+    // inside the contact, where the arc sine is steep).
+    const V x0 = a * rl2;
+    const V x = Min1(Fma(_mm256_fnmadd_pd(x0, l2, a), rl2, x0));
     const V l1 = Max(r * x, Set(1e-16));
     const V l12 = l1 * l1, l22 = l2 * l2;
     const V A = Asin(x);

@@ -90,7 +90,7 @@ TEST(ContactCompliance, DerivativesAreSmoothUnderThickCoatings)
     // rounding of the sums magnified by that gradient's small steps (it was 1e-4 to 1e-3 of the
     // value). Second differences over steps of 1e-7 a stay below 1e-6 of the value (the smooth part
     // is some 1e-13). The edge derivative under 200 contact radii scattered by some 1e-5 as long as
-    // the kernel of its deepest images was taken in closed form, which cancels as (depth/a)^4.5.
+    // the kernel of its deepest images was taken in closed form, which cancels as (depth/a)^6.
     struct Case {
         double t, a;
         bool edge;

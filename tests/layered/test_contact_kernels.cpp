@@ -83,7 +83,7 @@ TEST(ContactKernels, DerivativesKeepTheirDigitsAtDepth)
                {1000, 0.5, -6.9999946964325613808e-10, 1e-13}};
     for (const P& p : pts)
         EXPECT_NEAR(Multilayer::wgadahelp(p.z, p.a), p.expected, p.tol * std::fabs(p.expected)) << p.z << ' ' << p.a;
-    // The centre's likewise (its closed form cancels as (z/a)³: 1e-6 of itself at 200a).
+    // The centre's likewise (its closed form cancels as (z/a)⁴: 1e-6 of itself at 200a).
     const P centre[] = {{3, 1, -0.013523284658972122859, 1e-13},       {6.6, 1, -0.0013644599692142645079, 1e-11},
                         {6.7, 1, -0.0013050190313446785328, 1e-13},    {20, 1, -0.000049893079884680126326, 1e-13},
                         {200, 1, -4.9998928593749526525e-8, 1e-13},    {1, 0.001, -0.0003999996571431428569, 1e-13},

@@ -162,18 +162,24 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
 
 // The four-wide kernels in double (the terms summed in double) against the same formulas in
 // extended precision: deep images (a/l2 below 1/2, where the arc sine is a polynomial) and shallow
-// ones (from the rational form), in blocks of one kind and mixed. Within 2e-15 of the largest
-// intermediate term, or eight times what the formulas lose in scalar double where they cancel
-// (near the surface, outside the contact: up to 1e-13). And each lane depends on its own depth
-// alone, bit for bit, whatever its neighbours: a sum must not change with the way its terms fall
-// into blocks.
+// ones (from the rational form), in blocks of one kind and mixed, and the surface inside the contact
+// (a/l2 = 1, where the arc sine is steep). Within 2e-15 of the largest intermediate term; where the
+// formulas cancel (near the surface, outside the contact: scalar double loses up to 1e-13 there),
+// within 32 times what scalar double loses, the two rounding l1 differently (r·(a/l2) against
+// a·r/l2). A quotient a/l2 one unit short of 1 at the surface inside the contact costs 1e-8 there.
+// And each lane depends on its own depth alone, bit for bit, whatever its neighbours: a sum must not
+// change with the way its terms fall into blocks.
 TEST(MultilayerFieldKernels, FourWideKernelsMatchExtendedPrecision)
 {
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
-    const double zs[4][4] = {
-        {35.0, 60.0, 140.0, 900.0}, {18.0, 19.5, 24.0, 45.0}, {6.0, 9.0, 2.0, 0.3}, {4.0, 30.0, 0.5, 250.0}};
+    const double zs[5][4] = {{35.0, 60.0, 140.0, 900.0},
+                             {18.0, 19.5, 24.0, 45.0},
+                             {6.0, 9.0, 2.0, 0.3},
+                             {4.0, 30.0, 0.5, 250.0},
+                             {0.0, 1e-6, 3.0, 0.2}};
     double worst = 0;
-    for (const double a : {10.0, 2.5})
+    // Contact radii whose reciprocal, multiplied back, falls short of 1 (49, 19.2126) and others.
+    for (const double a : {10.0, 2.5, 49.0, 19.2126})
         for (const double r : {1e-3, 3.0, 10.0, 27.0}) {
             FieldContext c;
             c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
@@ -189,10 +195,12 @@ TEST(MultilayerFieldKernels, FourWideKernelsMatchExtendedPrecision)
                     kernel::Radial<kAllSlots, false, double>(g, z, D);
                     Scales(g, z, scale);
                     for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) {
-                        const double rel = double(std::fabs(K4[s][q] - K[s]) / scale[s]);
-                        const double ref = double(std::fabs(D[s] - K[s]) / scale[s]);
-                        worst = std::max(worst, rel);
-                        EXPECT_LT(rel, std::max(2e-15, 8 * ref))
+                        // Kernels that vanish there (at the surface) are compared as they stand.
+                        const long double unit = scale[s] > 0 ? scale[s] : 1.0L;
+                        const double rel = double(std::fabs(K4[s][q] - K[s]) / unit);
+                        const double ref = double(std::fabs(D[s] - K[s]) / unit);
+                        if (ref < 2e-15) worst = std::max(worst, rel);
+                        EXPECT_LT(rel, std::max(2e-15, 32 * ref))
                             << "slot " << s << " at a " << a << ", r " << r << ", z " << z;
                     }
                     // The same depth alone in its block.
@@ -204,5 +212,7 @@ TEST(MultilayerFieldKernels, FourWideKernelsMatchExtendedPrecision)
                 }
             }
         }
-    std::printf("four-wide kernels: largest difference %.2g of the largest intermediate term\n", worst);
+    std::printf("four-wide kernels: largest difference %.2g of the largest intermediate term where the formulas "
+                "do not cancel\n",
+                worst);
 }
