@@ -509,6 +509,38 @@ TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const
     }
 }
 
+/// The lanes of the block of terms j .. j + 3 of a class that belong to its level group l.
+TENSORIA_AVX2 inline kernel::avx::M LanesOfLevel(const TermClass& tc, int l, std::size_t j)
+{
+    using namespace kernel::avx;
+    const V lane = _mm256_set_pd(3, 2, 1, 0);
+    return (lane >= Set(double(tc.levelStart[l]) - double(j))) & (lane < Set(double(tc.levelStart[l + 1]) - double(j)));
+}
+
+/// The amplitudes and effective depths of terms j .. j + 3 of a class, those from n on padded with
+/// zero amplitudes.
+TENSORIA_AVX2 inline void Terms4(const TermClass& tc, std::size_t j, std::size_t n, kernel::avx::V az,
+                                 kernel::avx::V sb, kernel::avx::V& wn, kernel::avx::V& wt, kernel::avx::V& zw)
+{
+    if (j + 4 <= n) {
+        wn = _mm256_loadu_pd(&tc.cn[j]), wt = _mm256_loadu_pd(&tc.ct[j]);
+        zw = az + sb * _mm256_loadu_pd(&tc.b[j]);
+        return;
+    }
+    double qn[4] = {}, qt[4] = {}, qb[4] = {};
+    for (std::size_t q = 0; j + q < n; ++q) qn[q] = tc.cn[j + q], qt[q] = tc.ct[j + q], qb[q] = tc.b[j + q];
+    wn = _mm256_loadu_pd(qn), wt = _mm256_loadu_pd(qt);
+    zw = az + sb * _mm256_loadu_pd(qb);
+}
+
+/// The sum of the four lanes, in a fixed order.
+TENSORIA_AVX2 inline double LaneSum(kernel::avx::V v)
+{
+    double q[4];
+    _mm256_storeu_pd(q, v);
+    return (q[0] + q[1]) + (q[2] + q[3]);
+}
+
 /// DeepTermsDd for the whole levels first .. last − 1 of a class whose terms of those levels all carry
 /// extended depths (one coating): their few terms stream through the lanes whatever their level,
 /// and each lane's products go to the sum of its level (added to an[l] and at[l]).
@@ -523,7 +555,6 @@ TENSORIA_FMA void DeepLevelsDd(const FieldContext& c, const kernel::Geo& g, cons
     D sn[MaxLevels][NSlots], st[MaxLevels][NSlots];
     for (int l = first; l < last; ++l)
         for (unsigned sl = 0; sl < NSlots; ++sl) sn[l][sl] = st[l][sl] = Dd(0.0);
-    const V lane = _mm256_set_pd(3, 2, 1, 0);
     const std::size_t end = tc.levelStart[last];
     int l = first;
     for (std::size_t j = tc.levelStart[first]; j < end; j += 4) {
@@ -538,9 +569,7 @@ TENSORIA_FMA void DeepLevelsDd(const FieldContext& c, const kernel::Geo& g, cons
         }
         // The levels of the block's lanes, each from its own lanes (the others zero).
         for (; l < last; ++l) {
-            const V from = Set(double(tc.levelStart[l]) - double(j)),
-                    to = Set(double(tc.levelStart[l + 1]) - double(j));
-            const M in = (lane >= from) & (lane < to);
+            const M in = LanesOfLevel(tc, l, j);
             for (unsigned sl = 0; sl < NSlots; ++sl) {
                 if (NeedN & (1u << sl)) sn[l][sl] = Sum(sn[l][sl], Sel(in, pn[sl], Dd(0.0)));
                 if (NeedT & (1u << sl)) st[l][sl] = Sum(st[l][sl], Sel(in, pt[sl], Dd(0.0)));
@@ -597,16 +626,17 @@ void SumRow(const FieldContext& c, const Row& row, int first, int last, LevelSum
     }
 }
 
-/// Four terms of SumRowAvx: kernels at their effective depths, added to the accumulators.
+/// Terms j .. j + 3 of a class (up to n) in SumRowAvx: kernels at their effective depths, added to
+/// the accumulators.
 template <unsigned NeedN, unsigned NeedT>
-TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, kernel::avx::V az, kernel::avx::V sb, const double* cn,
-                                 const double* ct, const double* b, kernel::avx::V* an, kernel::avx::V* at)
+TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, const TermClass& tc, std::size_t j, std::size_t n,
+                                 kernel::avx::V az, kernel::avx::V sb, kernel::avx::V* an, kernel::avx::V* at)
 {
     using namespace kernel::avx;
-    const V zw = az + sb * _mm256_loadu_pd(b);
+    V wn, wt, zw;
+    Terms4(tc, j, n, az, sb, wn, wt, zw);
     V K[NSlots];
     Radial<NeedN | NeedT>(g, zw, K);
-    const V wn = _mm256_loadu_pd(cn), wt = _mm256_loadu_pd(ct);
     for (unsigned sl = 0; sl < NSlots; ++sl) {
         if (NeedN & (1u << sl)) an[sl] = Fma(wn, K[sl], an[sl]);
         if (NeedT & (1u << sl)) at[sl] = Fma(wt, K[sl], at[sl]);
@@ -623,7 +653,6 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
     using namespace kernel::avx;
     const kernel::Geo g(c);
     const V sb = Set(c.depthScale);
-    const V lane = _mm256_set_pd(3, 2, 1, 0);
     for (int k = first; k <= last; ++k) {
         const TermClass& tc = row.cls[k];
         const V az = Set(tc.dz * c.z);
@@ -634,41 +663,26 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
             for (unsigned sl = 0; sl < NSlots; ++sl) vn[l][sl] = vt[l][sl] = Set(0.0);
         int l = 0;
         for (std::size_t j = 0; j < n; j += 4) {
-            const std::size_t count = std::min<std::size_t>(4, n - j);
             V wn, wt, zw;
-            if (count == 4) {
-                wn = _mm256_loadu_pd(&tc.cn[j]), wt = _mm256_loadu_pd(&tc.ct[j]);
-                zw = az + sb * _mm256_loadu_pd(&tc.b[j]);
-            } else {  // the last terms, padded with zero amplitudes
-                double qn[4] = {}, qt[4] = {}, qb[4] = {};
-                for (std::size_t q = 0; q < count; ++q) qn[q] = tc.cn[j + q], qt[q] = tc.ct[j + q], qb[q] = tc.b[j + q];
-                wn = _mm256_loadu_pd(qn), wt = _mm256_loadu_pd(qt);
-                zw = az + sb * _mm256_loadu_pd(qb);
-            }
+            Terms4(tc, j, n, az, sb, wn, wt, zw);
             V K[NSlots];
             Radial<NeedN | NeedT>(g, zw, K);
             // The levels of the block's lanes, each from its own lanes (the others zero).
             for (; l < plain; ++l) {
-                const V from = Set(double(tc.levelStart[l]) - double(j)),
-                        to = Set(double(tc.levelStart[l + 1]) - double(j));
-                const M in = (lane >= from) & (lane < to);
+                const M in = LanesOfLevel(tc, l, j);
                 const V mn = Sel(in, wn, Set(0.0)), mt = Sel(in, wt, Set(0.0));
                 for (unsigned sl = 0; sl < NSlots; ++sl) {
                     if (NeedN & (1u << sl)) vn[l][sl] = Fma(mn, K[sl], vn[l][sl]);
                     if (NeedT & (1u << sl)) vt[l][sl] = Fma(mt, K[sl], vt[l][sl]);
                 }
-                if (tc.levelStart[l + 1] > j + count) break;  // the level goes on in the next block
+                if (tc.levelStart[l + 1] > j + 4) break;  // the level goes on in the next block
             }
         }
         double accN[MaxLevels][NSlots], accT[MaxLevels][NSlots];  // the groups in use zeroed
         for (int m = 0; m < sn.n; ++m)
             for (unsigned sl = 0; sl < NSlots; ++sl) {
-                double v[4] = {};
-                if (m < plain && (NeedN & (1u << sl))) _mm256_storeu_pd(v, vn[m][sl]);
-                accN[m][sl] = (v[0] + v[1]) + (v[2] + v[3]);
-                double w[4] = {};
-                if (m < plain && (NeedT & (1u << sl))) _mm256_storeu_pd(w, vt[m][sl]);
-                accT[m][sl] = (w[0] + w[1]) + (w[2] + w[3]);
+                accN[m][sl] = m < plain && (NeedN & (1u << sl)) ? LaneSum(vn[m][sl]) : 0.0;
+                accT[m][sl] = m < plain && (NeedT & (1u << sl)) ? LaneSum(vt[m][sl]) : 0.0;
             }
         if (plain < sn.n) DeepLevelsDd<NeedN, NeedT>(c, g, tc, plain, sn.n, accN, accT);
         for (int m = 0; m < sn.n; ++m)
@@ -700,23 +714,11 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
             for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = at[sl] = Set(0.0);
             std::size_t j = tc.levelStart[m];
             const std::size_t n = ShallowEnd(c, tc, m);
-            for (; j + 4 <= n; j += 4) Block4<NeedN, NeedT>(g, az, sb, &tc.cn[j], &tc.ct[j], &tc.b[j], an, at);
-            if (j < n) {  // the last terms, padded with zero amplitudes
-                double pn[4] = {}, pt[4] = {}, pb[4] = {};
-                for (std::size_t q = 0; j + q < n; ++q) pn[q] = tc.cn[j + q], pt[q] = tc.ct[j + q], pb[q] = tc.b[j + q];
-                Block4<NeedN, NeedT>(g, az, sb, pn, pt, pb, an, at);
-            }
+            for (; j < n; j += 4) Block4<NeedN, NeedT>(g, tc, j, n, az, sb, an, at);
             double sumN[NSlots] = {}, sumT[NSlots] = {};
             for (unsigned sl = 0; sl < NSlots; ++sl) {
-                double v[4];
-                if (NeedN & (1u << sl)) {
-                    _mm256_storeu_pd(v, an[sl]);
-                    sumN[sl] = (v[0] + v[1]) + (v[2] + v[3]);
-                }
-                if (NeedT & (1u << sl)) {
-                    _mm256_storeu_pd(v, at[sl]);
-                    sumT[sl] = (v[0] + v[1]) + (v[2] + v[3]);
-                }
+                if (NeedN & (1u << sl)) sumN[sl] = LaneSum(an[sl]);
+                if (NeedT & (1u << sl)) sumT[sl] = LaneSum(at[sl]);
             }
             if (n < tc.levelStart[m + 1]) DeepTermsDd<NeedN, NeedT>(c, g, tc, m, sumN, sumT);
             for (unsigned sl = 0; sl < NSlots; ++sl) {

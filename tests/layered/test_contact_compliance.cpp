@@ -93,16 +93,15 @@ TEST(ContactCompliance, DerivativesAreSmoothUnderThickCoatings)
     // the kernel of its deepest images was taken in closed form, which cancels as (depth/a)^6.
     struct Case {
         double t, a;
-        bool edge;
     };
-    for (const Case& c : {Case{200, 1, true}, Case{200, 5, true}, Case{20, 1, true}, Case{20, 5, true}}) {
+    for (const Case& c : {Case{200, 1}, Case{200, 5}, Case{20, 1}, Case{20, 5}}) {
         SetUpLayers({{190, 0.25, c.t}, {200, 0.3, 0}});
         double f[2][3];
         for (int i = 0; i < 3; ++i) {
             f[0][i] = Multilayer::wg0da(c.a * (1 + 1e-7 * i));
             f[1][i] = Multilayer::wgada(c.a * (1 + 1e-7 * i));
         }
-        for (int k = 0; k < (c.edge ? 2 : 1); ++k)
+        for (int k = 0; k < 2; ++k)
             EXPECT_LT(std::fabs(f[k][2] - 2 * f[k][1] + f[k][0]), 1e-6 * std::fabs(f[k][1]))
                 << c.t << ' ' << c.a << (k ? " edge" : " centre");
     }
