@@ -69,16 +69,15 @@ int GroupOf(const FieldSetup& F, const ImageTerm& t) { return F.lay == 1 ? t.l1 
 
 // Largest amplitude of each level relative to the first: the amplitudes grow by one to two decades
 // per pass and cancel in the sums, so the growth says how many digits the sums lose.
-void LevelGrowth(const SeriesData& S, int levels, std::initializer_list<const ImageArray*> arrays,
+void LevelGrowth(const SeriesData& S, const double (&peak)[ImagePeaks::N][ImagePeaks::N], int levels,
                  double growth[MaxLevels])
 {
     double largest[MaxLevels] = {};
-    for (const ImageArray* a : arrays)
-        for (const ImageTerms& row : *a)
-            for (const ImageTerm& t : row) {
-                const int m = LevelOf(S, t);
-                if (m < levels) largest[m] = std::max(largest[m], std::fabs(t.value));
-            }
+    for (int l1 = 0; l1 < ImagePeaks::N; ++l1)
+        for (int deep = 0; deep < ImagePeaks::N; ++deep) {
+            const int m = S.lay == 1 ? l1 / 2 : std::max(l1, deep);
+            if (m < levels) largest[m] = std::max(largest[m], peak[l1][deep]);
+        }
     for (int m = 0; m < levels; ++m) growth[m] = largest[0] > 0 ? largest[m] / largest[0] : 0.0;
 }
 
@@ -97,17 +96,12 @@ bool Accepted(const SeriesData& S, const FieldSetup& Field, const ImageTerm& t, 
 // Two and three coatings: the most passes in the deeper coatings, with up to `top` passes in the top
 // coating, whose terms grow by at most `limit` over the direct terms (-1 when none). The terms of
 // one pass-count vector cancel among themselves and are kept or left out together.
-int DeepPasses(std::initializer_list<const ImageArray*> arrays, int top, int maxPass, double limit)
+int DeepPasses(const double (&peak)[ImagePeaks::N][ImagePeaks::N], int top, int maxPass, double limit)
 {
-    double direct = 0, largest[MaxLevels + 1] = {};  // by the larger of l2, l3
-    for (const ImageArray* a : arrays)
-        for (const ImageTerms& row : *a)
-            for (const ImageTerm& t : row) {
-                const double v = std::fabs(t.value);
-                if (t.l1 == 0 && t.l2 == 0 && t.l3 == 0) direct = std::max(direct, v);
-                const int deep = std::max(t.l2, t.l3);
-                if (t.l1 <= top && deep <= MaxLevels) largest[deep] = std::max(largest[deep], v);
-            }
+    const double direct = peak[0][0];
+    double largest[ImagePeaks::N] = {};
+    for (int l1 = 0; l1 <= top && l1 < ImagePeaks::N; ++l1)
+        for (int deep = 0; deep < ImagePeaks::N; ++deep) largest[deep] = std::max(largest[deep], peak[l1][deep]);
     int deep = -1;
     while (deep < maxPass && deep < MaxLevels && largest[deep + 1] <= limit * direct) ++deep;
     return deep;
@@ -239,6 +233,26 @@ const FieldSetup& FieldOf(const FieldContext& c) { return *c.field; }
 }  // namespace
 }  // namespace series
 
+series::ImagePeaks PeaksOf(const SeriesData& S)
+{
+    using series::ImagePeaks;
+    ImagePeaks p;
+    const auto scan = [](const ImageArray& a, double(&peak)[ImagePeaks::N][ImagePeaks::N]) {
+        for (const ImageTerms& row : a)
+            for (const ImageTerm& t : row) {
+                const int deep = std::max(t.l2, t.l3);
+                if (t.l1 < ImagePeaks::N && deep < ImagePeaks::N)
+                    peak[t.l1][deep] = std::max(peak[t.l1][deep], std::fabs(t.value));
+            }
+    };
+    for (const ImageArray* a : {&S.cp1, &S.cp2, &S.cm1, &S.cm2}) scan(*a, p.normal);
+    for (const ImageArray* a : {&S.sp1, &S.sp2, &S.sm1, &S.sm2}) scan(*a, p.all);
+    for (int i = 0; i < ImagePeaks::N; ++i)
+        for (int j = 0; j < ImagePeaks::N; ++j) p.all[i][j] = std::max(p.all[i][j], p.normal[i][j]);
+    p.ready = true;
+    return p;
+}
+
 // Precomputes the per-term data of the field from the series of a set-up.
 series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
                                 int levels)
@@ -247,8 +261,6 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     FieldSetup Field;
     const int lay = S.lay, l1max = S.l1max;
     const auto& h = S.h;
-    const auto &cp1 = S.cp1, &cp2 = S.cp2, &cm1 = S.cm1, &cm2 = S.cm2;
-    const auto &sp1 = S.sp1, &sp2 = S.sp2, &sm1 = S.sm1, &sm2 = S.sm2;
     Field.lay = lay;
     Field.spitze = spitze;
     Field.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -265,11 +277,10 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     // others in double-double or extended precision (see SelectSeries); two and three coatings in
     // double.
     const int ordered = std::clamp(std::min(lay == 1 ? l1max / 2 : l1max + 1, levels), 1, MaxLevels);
+    const ImagePeaks peaks = S.peaks.ready ? ImagePeaks{} : PeaksOf(S);
+    const auto& peak = (S.peaks.ready ? S.peaks : peaks).*(T ? &ImagePeaks::all : &ImagePeaks::normal);
     double growth[MaxLevels] = {};
-    if (T)
-        LevelGrowth(S, ordered, {&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2}, growth);
-    else
-        LevelGrowth(S, ordered, {&cp1, &cp2, &cm1, &cm2}, growth);
+    LevelGrowth(S, peak, ordered, growth);
     double largest = 0;
     Field.levels = 1;
     while (Field.levels < ordered && growth[Field.levels] <= (lay == 1 ? kWideLimit : kDoubleLimit[lay - 2])) {
@@ -289,8 +300,6 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     // The partial sums over the round trips in the top coating converge linearly (alternating under a
     // soft coating, slowly under a stiff one): the field is their extrapolated limit. (The levels of
     // the truncation box of two and three coatings form no linearly converging sequence.)
-    const std::initializer_list<const ImageArray*> all = {&cp1, &cp2, &cm1, &cm2, &sp1, &sp2, &sm1, &sm2},
-                                                   normal = {&cp1, &cp2, &cm1, &cm2};
     // Groups of the sums, given the levels: with one coating the round trips; with two and three
     // coatings the box of the levels as it stands, extrapolated over the complete round trips of
     // the top coating (at least four, the passes beyond them in one last group that
@@ -307,8 +316,7 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
             const int box = F.levels - 1;
             int top = box % 2 == 1 ? box : box - 1;
             if (top == box && top - 2 >= 2 * kExtrapolatedTrips - 1) top -= 2;
-            if (top >= 2 * kExtrapolatedTrips - 1 && DeepPasses(T ? all : normal, top, box, limit) >= box)
-                F.trips = (top + 1) / 2;
+            if (top >= 2 * kExtrapolatedTrips - 1 && DeepPasses(peak, top, box, limit) >= box) F.trips = (top + 1) / 2;
             groups = F.trips + (top < box ? 1 : 0);
         }
         F.accelerate = lay == 1 || F.trips >= kExtrapolatedTrips;

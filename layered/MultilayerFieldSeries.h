@@ -16,6 +16,17 @@ enum Class : int { Down1 = 0, Down2 = 1, Up1 = 2, Up2 = 3, TorDown = 4, TorUp = 
 /// Most pass levels of a series: the partial sums over the levels are what the field extrapolates.
 constexpr int MaxLevels = 16;
 
+/// Largest |amplitude| of a series' image terms by their passes through the top coating (first
+/// index) and the most passes through a deeper coating (second index), of the normal-load arrays and
+/// of all arrays (with the tangential ones): what decides the levels a field of the series sums.
+/// Taken once per series (PeaksOf), so that fields of several truncations are decided alike and cheaply.
+struct ImagePeaks {
+    static constexpr int N = MaxLevels + 1;
+    double normal[N][N] = {};
+    double all[N][N] = {};
+    bool ready = false;
+};
+
 /// The terms of one class for one layer of the point, structure of arrays. The normal-load and
 /// tangential-load images of the same pass indices share the effective depth, so they share the
 /// kernel evaluation: cn and ct hold both amplitudes (0 where a series has no such term).

@@ -190,6 +190,7 @@ void RunRecursions(std::initializer_list<Pending*> pending)
         d.sp1 = std::move(out.sp1), d.sp2 = std::move(out.sp2), d.sm1 = std::move(out.sm1), d.sm2 = std::move(out.sm2);
         d.sp3 = std::move(out.sp3), d.sm3 = std::move(out.sm3);
         d.counters = out.counters;
+        d.peaks = PeaksOf(d);
         if (p.levels >= 0) Decide(d, p.key, p.levels);
     };
     if (all.size() > 1 && all.front()->key.lay >= 3)

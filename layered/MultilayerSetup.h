@@ -117,6 +117,7 @@ struct SeriesData {
     std::vector<double> h;  ///< interface depths at that scale
     ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
     RecursionCounters counters;
+    series::ImagePeaks peaks;  ///< of the image arrays (PeaksOf), once they are built
     series::FieldSetup field;  ///< the prepared terms of the field evaluation
     /// Where the field is extrapolated to a zero raise of A11 (the material model's perturbation)
     /// from series of other raises: their weighted sum (see SeriesPart); empty where the field is
@@ -204,6 +205,9 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
 /// until PrepareTerms prepares them (only for the fields a set-up sums, see SeriesData::parts).
 series::FieldSetup PrepareField(const SeriesData& d, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
                                 int levels = series::MaxLevels);
+
+/// The largest amplitudes of the image arrays of d by their passes (see series::ImagePeaks).
+series::ImagePeaks PeaksOf(const SeriesData& d);
 
 /// A field and the series whose terms it sums.
 struct FieldOfSeries {
