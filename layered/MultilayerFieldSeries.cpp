@@ -129,17 +129,32 @@ struct WideInverse {
     }
 };
 
+/// Thickness weights of the effective depth of a class's terms by coating and passes (k of l as
+/// potential x), the offset of the point's depth from the top (down) or bottom (up) of its layer
+/// included: taken once per class, not per term.
+struct DepthWeights {
+    static constexpr int N = ImagePeaks::N;
+    double q[3][N][N] = {};
+    DepthWeights(const SeriesData& S, int i, bool up, int pot, double g)
+    {
+        const int passes = std::min(S.l1max, N - 1);
+        for (int n = 0; n < S.lay && n < 3; ++n)
+            for (int l = 0; l <= passes; ++l)
+                for (int k = 0; k <= l; ++k) {
+                    double w = pot == 3 ? l / S.G3[n] : k / S.G1[n] + (l - k) / S.G2[n];
+                    if (!up && n + 1 <= i - 1) w -= 1.0 / g;
+                    if (up && n + 1 <= i) w += 1.0 / g;
+                    q[n][k][l] = w;
+                }
+    }
+};
+
 void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const ImageTerm& t, double cn, double ct,
-            int i, bool up, int pot, double g, const WideInverse& inv)
+            int i, bool up, int pot, const DepthWeights& weights, const WideInverse& inv)
 {
     const int k[3] = {t.k1, t.k2, t.k3}, l[3] = {t.l1, t.l2, t.l3};
     double q[3] = {0, 0, 0};
-    for (int n = 0; n < S.lay; ++n) {
-        q[n] = pot == 3 ? l[n] / S.G3[n] : k[n] / S.G1[n] + (l[n] - k[n]) / S.G2[n];
-        // Offset of the point's depth from the top (down) or bottom (up) of its layer.
-        if (!up && n + 1 <= i - 1) q[n] -= 1.0 / g;
-        if (up && n + 1 <= i) q[n] += 1.0 / g;
-    }
+    for (int n = 0; n < S.lay; ++n) q[n] = weights.q[n][k[n]][l[n]];
     out.cn.push_back(cn);
     out.ct.push_back(ct);
     out.q0.push_back(q[0]);
@@ -216,7 +231,9 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
     std::vector<std::uint32_t> order(n), next(count.begin(), count.end() - 1);
     for (std::size_t j = 0; j < n; ++j) order[next[std::size_t(kept[j].key)]++] = std::uint32_t(j);
     const WideInverse inv(S, g);
-    for (const std::uint32_t j : order) Append(S, Field, out, *kept[j].t, kept[j].cn, kept[j].ct, i, up, pot, g, inv);
+    const DepthWeights weights(S, i, up, pot, g);
+    for (const std::uint32_t j : order)
+        Append(S, Field, out, *kept[j].t, kept[j].cn, kept[j].ct, i, up, pot, weights, inv);
     out.levelStart.assign(std::size_t(Field.groups) + 1, std::uint32_t(n));
     for (int m = 0; m < Field.groups; ++m) out.levelStart[m] = count[std::size_t(2 * m)];
     if (Extended(Field)) {

@@ -468,8 +468,10 @@ RecursionInput RecursionInput::FromGlobals()
     return in;
 }
 
-void RunImageSeries(const RecursionInput& in, RecursionOutput& out)
+void RunImageSeries(const RecursionInput& in, RecursionOutput& out, LoadCases cases)
 {
+    const bool normalCase = cases != LoadCases::Tangential;
+    const bool tangentialCase = cases != LoadCases::Normal && in.tangential;
     out.counters = {};
     const std::size_t down = static_cast<std::size_t>(std::max(in.lay + 2, 1));
     const std::size_t up = static_cast<std::size_t>(std::max(in.lay + 1, 1));
@@ -501,10 +503,11 @@ void RunImageSeries(const RecursionInput& in, RecursionOutput& out)
     Series& tang = r.scratch->tangential;
     const std::size_t cells = r.cells;
     const std::size_t tcells = down * r.dims[0] * r.dims[1] * r.dims[2];
-    for (Accumulator* a : {&normal.p1, &normal.p2, &normal.m1, &normal.m2}) a->Prepare(cells);
+    if (normalCase)
+        for (Accumulator* a : {&normal.p1, &normal.p2, &normal.m1, &normal.m2}) a->Prepare(cells);
     normal.torsion = false;
     normal.calls = &out.counters.normalCalls;
-    if (in.tangential) {
+    if (tangentialCase) {
         for (Accumulator* a : {&tang.p1, &tang.p2, &tang.m1, &tang.m2}) a->Prepare(cells);
         tang.p3.Prepare(tcells);
         tang.m3.Prepare(tcells);
@@ -514,8 +517,8 @@ void RunImageSeries(const RecursionInput& in, RecursionOutput& out)
 
     // Start terms, then the steps by increasing total pass count t: a step of total t reads only
     // cells of total t - 1. Step (n; l): 1 <= l_n <= cap, coatings above n odd, below n even.
-    BerechneCi_1(1, 0, 0, 0, 0, 0, 0);
-    if (in.tangential) BerechneCti_1(1, 0, 0, 0, 0, 0, 0);
+    if (normalCase) BerechneCi_1(1, 0, 0, 0, 0, 0, 0);
+    if (tangentialCase) BerechneCti_1(1, 0, 0, 0, 0, 0, 0);
     for (int t = 1; t <= caps[0] + caps[1] + caps[2]; ++t)
         for (int n = 1; n <= in.lay; ++n) {
             int l[3];
@@ -523,17 +526,19 @@ void RunImageSeries(const RecursionInput& in, RecursionOutput& out)
                 for (l[1] = 0; l[1] <= caps[1]; ++l[1]) {
                     l[2] = t - l[0] - l[1];
                     if (l[2] < 0 || l[2] > caps[2] || !StepOf(n, l)) continue;
-                    RunSteps(n, l, false);
-                    if (in.tangential) RunSteps(n, l, true);
+                    if (normalCase) RunSteps(n, l, false);
+                    if (tangentialCase) RunSteps(n, l, true);
                 }
         }
 
     RecursionCounters& k = out.counters;
-    Collect(r, normal.p1, out.cp1, false, k.normalCells);
-    Collect(r, normal.p2, out.cp2, false, k.normalCells);
-    Collect(r, normal.m1, out.cm1, false, k.normalCells);
-    Collect(r, normal.m2, out.cm2, false, k.normalCells);
-    if (in.tangential) {
+    if (normalCase) {
+        Collect(r, normal.p1, out.cp1, false, k.normalCells);
+        Collect(r, normal.p2, out.cp2, false, k.normalCells);
+        Collect(r, normal.m1, out.cm1, false, k.normalCells);
+        Collect(r, normal.m2, out.cm2, false, k.normalCells);
+    }
+    if (tangentialCase) {
         Collect(r, tang.p1, out.sp1, false, k.tangentialCells);
         Collect(r, tang.p2, out.sp2, false, k.tangentialCells);
         Collect(r, tang.m1, out.sm1, false, k.tangentialCells);
@@ -541,6 +546,16 @@ void RunImageSeries(const RecursionInput& in, RecursionOutput& out)
         Collect(r, tang.p3, out.sp3, true, k.tangentialCells);
         Collect(r, tang.m3, out.sm3, true, k.tangentialCells);
     }
+}
+
+void MergeImageSeries(RecursionOutput& out, RecursionOutput&& tangential)
+{
+    out.sp1 = std::move(tangential.sp1), out.sp2 = std::move(tangential.sp2);
+    out.sm1 = std::move(tangential.sm1), out.sm2 = std::move(tangential.sm2);
+    out.sp3 = std::move(tangential.sp3), out.sm3 = std::move(tangential.sm3);
+    out.counters.steps += tangential.counters.steps;
+    out.counters.tangentialCalls += tangential.counters.tangentialCalls;
+    out.counters.tangentialCells += tangential.counters.tangentialCells;
 }
 
 void BuildImageSeries()

@@ -41,10 +41,19 @@ struct RecursionOutput {
     RecursionCounters counters;
 };
 
+/// The load cases a run of the recursion computes: the normal-load and the tangential-load series
+/// are independent, and may run on two threads into two outputs (see MergeImageSeries).
+enum class LoadCases { Both, Normal, Tangential };
+
 /// Runs the recursions of `in` into `out` (arrays cleared and sized for in.lay, the tangential ones
-/// only when |Ft| >= 1e-8). Reads no global state: recursions may run on several threads at once,
-/// each with working storage of its own.
-void RunImageSeries(const RecursionInput& in, RecursionOutput& out);
+/// only when |Ft| >= 1e-8): of both load cases, or of one, the arrays of the other left empty.
+/// Reads no global state: recursions may run on several threads at once, each with working storage
+/// of its own.
+void RunImageSeries(const RecursionInput& in, RecursionOutput& out, LoadCases cases = LoadCases::Both);
+
+/// Moves the tangential-load arrays of `tangential` (a run of LoadCases::Tangential) into `out` (a
+/// run of LoadCases::Normal of the same input), and adds its counters: then `out` is the run of both.
+void MergeImageSeries(RecursionOutput& out, RecursionOutput&& tangential);
 
 /// Clears the ten image arrays, sizes them for lay (tangential ones only when |Ft| >= 1e-8) and
 /// runs the recursions for the current caps and material constants: normal load when lay is 1..3,

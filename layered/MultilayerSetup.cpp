@@ -181,11 +181,40 @@ void Decide(SeriesData& d, const SeriesKey& k, int levels)
 void RunRecursions(std::initializer_list<Pending*> pending)
 {
     const std::vector<Pending*> all(pending);
-    const auto run = [&all](std::size_t i) {
+    const bool pool = all.size() > 1 && all.front()->key.lay >= 3;
+    // On the pool each series with a tangential load runs as two recursions, of its two load cases;
+    // the deepest series first, as they take longest.
+    struct Run {
+        std::size_t series;
+        LoadCases cases;
+        RecursionOutput out;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (pool && all[i]->in.tangential) {
+            runs.push_back({i, LoadCases::Normal, {}});
+            runs.push_back({i, LoadCases::Tangential, {}});
+        } else {
+            runs.push_back({i, LoadCases::Both, {}});
+        }
+    }
+    std::stable_sort(runs.begin(), runs.end(), [&all](const Run& a, const Run& b) {
+        return all[a.series]->key.order > all[b.series]->key.order;
+    });
+    const auto recur = [&](std::size_t j) { RunImageSeries(all[runs[j].series]->in, runs[j].out, runs[j].cases); };
+    const auto finish = [&](std::size_t i) {
         Pending& p = *all[i];
         SeriesData& d = *p.d;
         RecursionOutput out;
-        RunImageSeries(p.in, out);
+        RecursionOutput* tangential = nullptr;
+        for (Run& r : runs)
+            if (r.series == i) {
+                if (r.cases == LoadCases::Tangential)
+                    tangential = &r.out;
+                else
+                    out = std::move(r.out);
+            }
+        if (tangential) MergeImageSeries(out, std::move(*tangential));
         d.cp1 = std::move(out.cp1), d.cp2 = std::move(out.cp2), d.cm1 = std::move(out.cm1), d.cm2 = std::move(out.cm2);
         d.sp1 = std::move(out.sp1), d.sp2 = std::move(out.sp2), d.sm1 = std::move(out.sm1), d.sm2 = std::move(out.sm2);
         d.sp3 = std::move(out.sp3), d.sm3 = std::move(out.sm3);
@@ -193,10 +222,13 @@ void RunRecursions(std::initializer_list<Pending*> pending)
         d.peaks = PeaksOf(d);
         if (p.levels >= 0) Decide(d, p.key, p.levels);
     };
-    if (all.size() > 1 && all.front()->key.lay >= 3)
-        Tensoria::WorkerPool::Shared().Run(all.size(), run);
-    else
-        for (std::size_t i = 0; i < all.size(); ++i) run(i);
+    if (pool) {
+        Tensoria::WorkerPool::Shared().Run(runs.size(), recur);
+        Tensoria::WorkerPool::Shared().Run(all.size(), finish);
+    } else {
+        for (std::size_t j = 0; j < runs.size(); ++j) recur(j);
+        for (std::size_t i = 0; i < all.size(); ++i) finish(i);
+    }
 }
 
 // The series of key k at the raise `raise`, its field summing at most `levels` pass levels.
