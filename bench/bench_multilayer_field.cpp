@@ -85,10 +85,12 @@ void TimePerTerm(benchmark::State& state, std::uint8_t sel)
     for (const auto& p : pts) {
         double v;
         Multilayer::GetValueMulti(ctx, 9, p.R, p.Z, p.F, false, v);
-        for (const auto* field : fields) {
-            const auto& row = field->rows[ctx.layer];
-            for (int k = 0; k <= (ctx.subst ? 3 : 1); ++k) terms += double(row.cls[k].size());
-        }
+        // A field over the terms of a base field sums those too.
+        for (const auto* field : fields)
+            for (const auto* f = field; f; f = f->base) {
+                const auto& row = f->rows[ctx.layer];
+                for (int k = 0; k <= (ctx.subst ? 3 : 1); ++k) terms += double(row.cls[k].size());
+            }
     }
     for (auto _ : state)
         for (const auto& p : pts) {

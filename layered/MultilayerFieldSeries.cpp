@@ -52,6 +52,10 @@ bool OneCoatingPass(const SeriesData& S, int i, bool up, int l1)
     return (l1 % 2 == 1) && l1 < S.l1max;
 }
 
+// Most passes of the series through coating n (0 = top), and through any coating.
+int PassCap(const SeriesData& S, int n) { return n == 0 ? S.l1max : (n == 1 ? S.l2max : S.l3max); }
+int MostPasses(const SeriesData& S) { return std::max({S.l1max, S.l2max, S.l3max}); }
+
 // Pass level of a term: with one coating the round trip (l1 = 2m and 2m + 1 belong to order 2m + 2),
 // else the largest pass count (the terms a series order adds).
 int LevelOf(const SeriesData& S, const ImageTerm& t)
@@ -89,8 +93,10 @@ bool Accepted(const SeriesData& S, const FieldSetup& Field, const ImageTerm& t, 
     if (S.lay == 1 && !OneCoatingPass(S, i, up, t.l1)) return false;
     const int l[3] = {t.l1, t.l2, t.l3};
     for (int n = 0; n < 3; ++n)
-        if (l[n] > (n < S.lay ? S.l1max : 0)) return false;
-    return LevelOf(S, t) < Field.levels;
+        if (l[n] > (n < S.lay ? PassCap(S, n) : 0)) return false;
+    const int m = LevelOf(S, t);
+    if (Field.accelerate && GroupOf(Field, t) >= Field.groups) return false;  // a field without the last group
+    return m >= Field.firstLevel && m < Field.levels;
 }
 
 // Two and three coatings: the most passes in the deeper coatings, with up to `top` passes in the top
@@ -137,7 +143,7 @@ struct DepthWeights {
     double q[3][N][N] = {};
     DepthWeights(const SeriesData& S, int i, bool up, int pot, double g)
     {
-        const int passes = std::min(S.l1max, N - 1);
+        const int passes = std::min(MostPasses(S), N - 1);
         for (int n = 0; n < S.lay && n < 3; ++n)
             for (int l = 0; l <= passes; ++l)
                 for (int k = 0; k <= l; ++k) {
@@ -200,7 +206,11 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
         double cn, ct;
         int key;
     };
-    std::vector<Kept> kept;
+    // Working lists kept by each thread for the classes it builds next (a class may hold a hundred
+    // thousand terms: fresh lists would be mapped from the system and faulted in every time).
+    thread_local std::vector<Kept> kept;
+    thread_local std::vector<std::uint32_t> order;
+    kept.clear();
     kept.reserve(A.size() + B.size());
     const int keys = 2 * std::max(Field.groups, 1);
     std::vector<std::uint32_t> count(std::size_t(keys) + 1, 0);
@@ -228,7 +238,8 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
         for (std::vector<long double>* v : {&out.qw0, &out.qw1, &out.qw2, &out.bw}) v->reserve(n);
         for (std::vector<double>* v : {&out.bwHi, &out.bwLo}) v->reserve(n);
     }
-    std::vector<std::uint32_t> order(n), next(count.begin(), count.end() - 1);
+    order.resize(n);
+    std::vector<std::uint32_t> next(count.begin(), count.end() - 1);
     for (std::size_t j = 0; j < n; ++j) order[next[std::size_t(kept[j].key)]++] = std::uint32_t(j);
     const WideInverse inv(S, g);
     const DepthWeights weights(S, i, up, pot, g);
@@ -249,26 +260,6 @@ const FieldSetup& FieldOf(const FieldContext& c) { return *c.field; }
 
 }  // namespace
 }  // namespace series
-
-series::ImagePeaks PeaksOf(const SeriesData& S)
-{
-    using series::ImagePeaks;
-    ImagePeaks p;
-    const auto scan = [](const ImageArray& a, double(&peak)[ImagePeaks::N][ImagePeaks::N]) {
-        for (const ImageTerms& row : a)
-            for (const ImageTerm& t : row) {
-                const int deep = std::max(t.l2, t.l3);
-                if (t.l1 < ImagePeaks::N && deep < ImagePeaks::N)
-                    peak[t.l1][deep] = std::max(peak[t.l1][deep], std::fabs(t.value));
-            }
-    };
-    for (const ImageArray* a : {&S.cp1, &S.cp2, &S.cm1, &S.cm2}) scan(*a, p.normal);
-    for (const ImageArray* a : {&S.sp1, &S.sp2, &S.sm1, &S.sm2}) scan(*a, p.all);
-    for (int i = 0; i < ImagePeaks::N; ++i)
-        for (int j = 0; j < ImagePeaks::N; ++j) p.all[i][j] = std::max(p.all[i][j], p.normal[i][j]);
-    p.ready = true;
-    return p;
-}
 
 // Precomputes the per-term data of the field from the series of a set-up.
 series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
@@ -293,9 +284,8 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     // coating sums in double the levels whose growth double resolves at the contact's depths, the
     // others in double-double or extended precision (see SelectSeries); two and three coatings in
     // double.
-    const int ordered = std::clamp(std::min(lay == 1 ? l1max / 2 : l1max + 1, levels), 1, MaxLevels);
-    const ImagePeaks peaks = S.peaks.ready ? ImagePeaks{} : PeaksOf(S);
-    const auto& peak = (S.peaks.ready ? S.peaks : peaks).*(T ? &ImagePeaks::all : &ImagePeaks::normal);
+    const int ordered = std::clamp(std::min(lay == 1 ? l1max / 2 : MostPasses(S) + 1, levels), 1, MaxLevels);
+    const auto& peak = S.peaks.*(T ? &ImagePeaks::all : &ImagePeaks::normal);
     double growth[MaxLevels] = {};
     LevelGrowth(S, peak, ordered, growth);
     double largest = 0;
@@ -410,6 +400,12 @@ using kernel::NSlots;
 /// Per class and kernel slot, the sums Σ c·K(zw) over the terms of one pass level of the point's row.
 struct Sums {
     double v[NSlots][NClasses];  // zeroed by LevelSums for the groups in use only
+    Sums& operator+=(const Sums& o)
+    {
+        for (unsigned sl = 0; sl < NSlots; ++sl)
+            for (int k = 0; k < NClasses; ++k) v[sl][k] += o.v[sl][k];
+        return *this;
+    }
 };
 
 /// The sums of every level group (group m in lev[m], m < n).
@@ -754,10 +750,31 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
     }
 }
 
+template <unsigned NeedN, unsigned NeedT>
+void RowSumsOf(const FieldContext& c, const FieldSetup& Field, bool torsion, LevelSums& sn, LevelSums& st);
+
 /// Sums of the point's row: normal-load slots NeedN over the potential classes, tangential-load
 /// slots NeedT over the potential classes and, with `torsion`, the torsion classes.
 template <unsigned NeedN, unsigned NeedT>
 void RowSums(const FieldContext& c, const FieldSetup& Field, bool torsion, LevelSums& sn, LevelSums& st)
+{
+    if (Field.base) {
+        // The sums of the base's levels, then those of the levels beyond added to them.
+        LevelSums bn(*Field.base), bt(*Field.base);
+        RowSums<NeedN, NeedT>(c, *Field.base, torsion, bn, bt);
+        RowSumsOf<NeedN, NeedT>(c, Field, torsion, sn, st);
+        for (int m = 0; m < bn.n && m < sn.n; ++m) {
+            sn.lev[m] += bn.lev[m];
+            st.lev[m] += bt.lev[m];
+        }
+        return;
+    }
+    RowSumsOf<NeedN, NeedT>(c, Field, torsion, sn, st);
+}
+
+/// RowSums of the field's own rows.
+template <unsigned NeedN, unsigned NeedT>
+void RowSumsOf(const FieldContext& c, const FieldSetup& Field, bool torsion, LevelSums& sn, LevelSums& st)
 {
     constexpr unsigned N = NeedN, T = NeedT;
     if (c.layer < 1 || c.layer >= int(Field.rows.size())) return;

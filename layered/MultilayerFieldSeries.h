@@ -19,12 +19,12 @@ constexpr int MaxLevels = 16;
 /// Largest |amplitude| of a series' image terms by their passes through the top coating (first
 /// index) and the most passes through a deeper coating (second index), of the normal-load arrays and
 /// of all arrays (with the tangential ones): what decides the levels a field of the series sums.
-/// Taken once per series (PeaksOf), so that fields of several truncations are decided alike and cheaply.
+/// Taken by the recursion as it stores the terms, so that fields of several truncations are decided
+/// alike and cheaply.
 struct ImagePeaks {
     static constexpr int N = MaxLevels + 1;
     double normal[N][N] = {};
     double all[N][N] = {};
-    bool ready = false;
 };
 
 /// The terms of one class for one layer of the point, structure of arrays. The normal-load and
@@ -78,6 +78,11 @@ struct FieldSetup {
     /// resolve them; 0 where none do (a flat punch, or a single level).
     int extendedFrom = 0;
     std::vector<Row> rows;  ///< rows 0 .. lay + 1 (row 0 unused)
+    /// A field of the same series that sums its first levels, grouped alike (or null): the rows here
+    /// then hold only the terms of the levels from firstLevel on, and the sums add those of base.
+    /// A deeper box shares the terms of a shallower one so.
+    const FieldSetup* base = nullptr;
+    int firstLevel = 0;
     /// Two coatings: the levels summed in double; those from it on are summed in extended precision
     /// (see TermClass::deepStart). 0 where every level is summed in double.
     int shallowLevels = 0;

@@ -307,19 +307,26 @@ void Steps(bool tangential, int n, const int from[3], const int to[3])
     }
 }
 
+using Peaks = double[series::ImagePeaks::N][series::ImagePeaks::N];
+
 /// Moves the written cells of one accumulator into rows of image terms, in ImageKey order, and
-/// resets them; rows beyond out.size() are never written.
-void Collect(const Recursion& r, Accumulator& acc, ImageArray& out, bool torsion, std::size_t& cells)
+/// resets them; rows beyond out.size() are never written. The largest amplitude by passes goes to
+/// `peak` where given.
+
+void Collect(const Recursion& r, Accumulator& acc, ImageArray& out, bool torsion, std::size_t& cells, Peaks* peak)
 {
     cells += acc.written;
     const int caps[3] = {static_cast<int>(r.dims[0]) - 1, static_cast<int>(r.dims[1]) - 1,
                          static_cast<int>(r.dims[2]) - 1};
-    const auto take = [&acc](std::size_t c, ImageTerms& terms, const int k[3], const int l[3]) {
+    const auto take = [&acc, &peak](std::size_t c, ImageTerms& terms, const int k[3], const int l[3]) {
         if (!acc.seen[c]) return;
         const double v = acc.val[c];
         acc.val[c] = 0;
         acc.seen[c] = 0;
         if (v == 0.0) return;
+        const int deep = std::max(l[1], l[2]);
+        if (peak && l[0] < series::ImagePeaks::N && deep < series::ImagePeaks::N)
+            (*peak)[l[0]][deep] = std::max((*peak)[l[0]][deep], std::fabs(v));
         terms.push_back({static_cast<std::uint8_t>(k[0]), static_cast<std::uint8_t>(l[0]),
                          static_cast<std::uint8_t>(k[1]), static_cast<std::uint8_t>(l[1]),
                          static_cast<std::uint8_t>(k[2]), static_cast<std::uint8_t>(l[2]), v});
@@ -360,6 +367,13 @@ void Collect(const Recursion& r, Accumulator& acc, ImageArray& out, bool torsion
                 }
     }
     acc.dirty = false;
+}
+
+/// The peaks of all arrays take in those of more arrays.
+void MergePeaks(series::ImagePeaks& p, const Peaks& more)
+{
+    for (int i = 0; i < series::ImagePeaks::N; ++i)
+        for (int j = 0; j < series::ImagePeaks::N; ++j) p.all[i][j] = std::max(p.all[i][j], more[i][j]);
 }
 
 void RunSteps(int n, const int l[3], bool tangential)
@@ -473,6 +487,7 @@ void RunImageSeries(const RecursionInput& in, RecursionOutput& out, LoadCases ca
     const bool normalCase = cases != LoadCases::Tangential;
     const bool tangentialCase = cases != LoadCases::Normal && in.tangential;
     out.counters = {};
+    out.peaks = {};
     const std::size_t down = static_cast<std::size_t>(std::max(in.lay + 2, 1));
     const std::size_t up = static_cast<std::size_t>(std::max(in.lay + 1, 1));
     auto size = [](ImageArray& a, std::size_t rows) {
@@ -533,19 +548,20 @@ void RunImageSeries(const RecursionInput& in, RecursionOutput& out, LoadCases ca
 
     RecursionCounters& k = out.counters;
     if (normalCase) {
-        Collect(r, normal.p1, out.cp1, false, k.normalCells);
-        Collect(r, normal.p2, out.cp2, false, k.normalCells);
-        Collect(r, normal.m1, out.cm1, false, k.normalCells);
-        Collect(r, normal.m2, out.cm2, false, k.normalCells);
+        Collect(r, normal.p1, out.cp1, false, k.normalCells, &out.peaks.normal);
+        Collect(r, normal.p2, out.cp2, false, k.normalCells, &out.peaks.normal);
+        Collect(r, normal.m1, out.cm1, false, k.normalCells, &out.peaks.normal);
+        Collect(r, normal.m2, out.cm2, false, k.normalCells, &out.peaks.normal);
     }
     if (tangentialCase) {
-        Collect(r, tang.p1, out.sp1, false, k.tangentialCells);
-        Collect(r, tang.p2, out.sp2, false, k.tangentialCells);
-        Collect(r, tang.m1, out.sm1, false, k.tangentialCells);
-        Collect(r, tang.m2, out.sm2, false, k.tangentialCells);
-        Collect(r, tang.p3, out.sp3, true, k.tangentialCells);
-        Collect(r, tang.m3, out.sm3, true, k.tangentialCells);
+        Collect(r, tang.p1, out.sp1, false, k.tangentialCells, &out.peaks.all);
+        Collect(r, tang.p2, out.sp2, false, k.tangentialCells, &out.peaks.all);
+        Collect(r, tang.m1, out.sm1, false, k.tangentialCells, &out.peaks.all);
+        Collect(r, tang.m2, out.sm2, false, k.tangentialCells, &out.peaks.all);
+        Collect(r, tang.p3, out.sp3, true, k.tangentialCells, nullptr);
+        Collect(r, tang.m3, out.sm3, true, k.tangentialCells, nullptr);
     }
+    MergePeaks(out.peaks, out.peaks.normal);
 }
 
 void MergeImageSeries(RecursionOutput& out, RecursionOutput&& tangential)
@@ -556,6 +572,7 @@ void MergeImageSeries(RecursionOutput& out, RecursionOutput&& tangential)
     out.counters.steps += tangential.counters.steps;
     out.counters.tangentialCalls += tangential.counters.tangentialCalls;
     out.counters.tangentialCells += tangential.counters.tangentialCells;
+    MergePeaks(out.peaks, tangential.peaks.all);
 }
 
 void BuildImageSeries()

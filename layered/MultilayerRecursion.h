@@ -39,6 +39,7 @@ struct RecursionInput {
 struct RecursionOutput {
     ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
     RecursionCounters counters;
+    series::ImagePeaks peaks;  ///< of the arrays, taken as their terms are stored
 };
 
 /// The load cases a run of the recursion computes: the normal-load and the tangential-load series
@@ -52,7 +53,8 @@ enum class LoadCases { Both, Normal, Tangential };
 void RunImageSeries(const RecursionInput& in, RecursionOutput& out, LoadCases cases = LoadCases::Both);
 
 /// Moves the tangential-load arrays of `tangential` (a run of LoadCases::Tangential) into `out` (a
-/// run of LoadCases::Normal of the same input), and adds its counters: then `out` is the run of both.
+/// run of LoadCases::Normal of the same input), and adds its counters and peaks: then `out` is the
+/// run of both.
 void MergeImageSeries(RecursionOutput& out, RecursionOutput&& tangential);
 
 /// Clears the ten image arrays, sizes them for lay (tangential ones only when |Ft| >= 1e-8) and

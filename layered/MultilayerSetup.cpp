@@ -31,6 +31,9 @@ namespace {
 // Lowest series order that gives a field in every layer: with one coating the sums stop
 // below l1max - 1 in the coating, so an order below 2 would leave the field zero.
 constexpr int kMinOrder = 2;
+// Highest series order of two and of three coatings (the main window's order is lowered to it).
+constexpr int kMaxOrderTwo = 9;
+constexpr int kMaxOrderThree = 7;
 // Highest order the main window offers. With one coating the image amplitudes grow by about two
 // decades per pass pair and cancel: above 14 the field loses its digits (order 18 is off by tens of
 // per cent, order 20 by orders of magnitude), so a larger order from a project file is lowered to it.
@@ -62,6 +65,7 @@ const SeriesData* gMirrored = nullptr;  // the series whose arrays the globals h
 /// What the series depend on.
 struct SeriesKey {
     int lay = 0, order = 0;
+    int deeperPasses = 0;  ///< passes through the second and third coating beyond the order
     double ifak = 1;
     bool tangRows = false, tangFill = false;
     std::uint8_t spitze = 1;
@@ -73,8 +77,8 @@ struct SeriesKey {
 int SeriesOrder(int accur, int nCoatings)
 {
     int p = std::clamp(accur, kMinOrder, kMaxOrder);
-    if (nCoatings >= 2 && p > 9) p = 9;
-    if (nCoatings >= 3 && p > 7) p = 7;
+    if (nCoatings >= 2 && p > kMaxOrderTwo) p = kMaxOrderTwo;
+    if (nCoatings >= 3 && p > kMaxOrderThree) p = kMaxOrderThree;
     return p;
 }
 
@@ -134,9 +138,9 @@ Pending StartSeries(const SeriesKey& k, double raise, int levels = -1)
     const int order = k.order;
     l1max = order;
     l1dim = order + 1;
-    l2max = nl >= 2 ? order : 0;
+    l2max = nl >= 2 ? order + k.deeperPasses : 0;
     l2dim = l2max + 1;
-    l3max = nl >= 3 ? order : 0;
+    l3max = nl >= 3 ? order + k.deeperPasses : 0;
     l3dim = l3max + 1;
     for (std::vector<double>* v : {&E, &ny, &A11, &A13, &A44, &A66, &m1, &m2, &G1, &G2, &G3, &Ha}) v->assign(nMat, 0);
     for (std::size_t i = 0; i < nMat && nMat <= 4; ++i) {
@@ -219,7 +223,7 @@ void RunRecursions(std::initializer_list<Pending*> pending)
         d.sp1 = std::move(out.sp1), d.sp2 = std::move(out.sp2), d.sm1 = std::move(out.sm1), d.sm2 = std::move(out.sm2);
         d.sp3 = std::move(out.sp3), d.sm3 = std::move(out.sm3);
         d.counters = out.counters;
-        d.peaks = PeaksOf(d);
+        d.peaks = out.peaks;
         if (p.levels >= 0) Decide(d, p.key, p.levels);
     };
     if (pool) {
@@ -231,14 +235,6 @@ void RunRecursions(std::initializer_list<Pending*> pending)
     }
 }
 
-// The series of key k at the raise `raise`, its field summing at most `levels` pass levels.
-std::shared_ptr<SeriesData> BuildSeries(const SeriesKey& k, double raise, int levels)
-{
-    Pending p = StartSeries(k, raise, levels);
-    RunRecursions({&p});
-    return p.d;
-}
-
 // Passes that the two-coating field sums beyond those of the series order where the model's raise
 // does not resolve its round trips: a stiff coating between soft ones (100/300 on 100 GPa, 1a and
 // 0.5a thick) was 1.6 % off in uz, its passes in the middle coating converging slowly; 0.4 % with
@@ -247,6 +243,14 @@ constexpr int kDeeperPasses = 4;
 
 // Order of the first orders that the three-coating field takes from series of two raises.
 constexpr int kFirstOrders = 5;
+
+// Passes through the second and third coating that the displacements of three coatings sum beyond
+// those of the highest order: under a thin top coating on contrasting ones they converge slowly
+// (70/210/500 on 200 GPa, 0.2a, 0.5a and 0.5a thick: uz 1.4 % off at order 7, 0.7 % with one pass
+// more). The passes through the top coating beyond the order would fall in the last group, which
+// the limit of the displacements leaves out. The stresses keep the box of the order: one pass more
+// leaves those at the surface 1.6 % of p0 off there, against 0.9 %.
+constexpr int kDeeperDisplacementPasses = 1;
 
 // Whether two prepared fields sum the same levels in the same groups, so that their difference is
 // that of their raises alone.
@@ -275,7 +279,10 @@ constexpr int kExtraRoundTrips = 1;
 // from the pair of five and eight times the raise, which resolve more; where those do not
 // extrapolate, the bias of eight times the raise is taken off to first order by the first orders
 // at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) − f(4r)), the difference from the
-// first orders alone, which resolve it). See SeriesData::parts.
+// first orders alone, which resolve it). At the highest order of three coatings the displacements
+// sum kDeeperDisplacementPasses more passes through the deeper coatings of the series of eight
+// times the raise, its bias taken
+// off so. See SeriesData::parts.
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
     const bool oneCoating = k.lay == 1 && (k.spitze == 1 || k.spitze == 2);  // a normal-load field
@@ -294,14 +301,23 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         series::FieldSetup* F;
     };
     std::vector<FieldOfSeries> fields;
-    const auto sum = [&](std::initializer_list<Part> parts) {
+    // Parts that sum the same field are taken as one with their weights added.
+    const auto sumOf = [&](std::span<const Part> parts) {
         d->parts.clear();
         fields.clear();
         for (const Part& p : parts) {
+            auto same =
+                std::find_if(d->parts.begin(), d->parts.end(), [&p](const SeriesPart& q) { return q.field == p.F; });
+            if (same != d->parts.end()) {
+                same->weight += p.weight;
+                same->displacementWeight += p.displacementWeight;
+                continue;
+            }
             d->parts.push_back({p.weight, p.displacementWeight, p.S, p.F});
             fields.push_back({p.S, p.F});
         }
     };
+    const auto sum = [&](std::initializer_list<Part> parts) { sumOf({parts.begin(), parts.size()}); };
     if (oneCoating) {
         Pending deep = deeper.order == k.order ? Pending{} : StartSeries(deeper, kRaise, series::MaxLevels);
         Pending doubled = StartSeries(deeper, 2 * kRaise);
@@ -352,32 +368,57 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             }
         }
     } else if (k.lay == 3) {
-        Pending eight = StartSeries(k, 8 * kRaise, series::MaxLevels), five = StartSeries(k, 5 * kRaise);
-        RunRecursions({&model, &eight, &five});
-        auto wide = eight.d;
-        // Where the field of eight times the raise is extrapolated, every quantity from the pair of
-        // five and eight times the raise (f(0) = (8·f(5r) − 5·f(8r))/3).
+        // At the highest order the displacements take the series of eight times the raise with
+        // kDeeperDisplacementPasses more passes through the deeper coatings; the stresses, and every
+        // quantity below that order, the box of the order (its first levels).
+        SeriesKey deeper = k, first = k;
+        if (k.order >= kMaxOrderThree) deeper.deeperPasses = kDeeperDisplacementPasses;
+        first.order = std::min(k.order, kFirstOrders);
+        Pending eight = StartSeries(deeper, 8 * kRaise, k.order + 1), five = StartSeries(k, 5 * kRaise),
+                four = StartSeries(first, 4 * kRaise, series::MaxLevels);
+        RunRecursions({&model, &eight, &five, &four});
+        const auto wide = eight.d, pair = five.d, half = four.d;
+        wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels);
+        const bool firstOrders = SameTruncation(wide->firstOrders, half->field);
+        std::vector<Part> parts;
+        // Where the field of eight times the raise is extrapolated, the stresses from the pair of five
+        // and eight times the raise (f(0) = (8·f(5r) − 5·f(8r))/3); else the bias taken off to first
+        // order by the first orders at four and eight times the raise.
         if (wide->field.accelerate) {
-            auto pair = five.d;
             Decide(*pair, k, wide->field.levels);
-            if (SameTruncation(pair->field, wide->field)) {
-                sum({{8.0 / 3, 8.0 / 3, pair.get(), &pair->field}, {-5.0 / 3, -5.0 / 3, wide.get(), &wide->field}});
-                d->companions = {std::move(pair), std::move(wide)};
-            }
+            if (SameTruncation(pair->field, wide->field))
+                parts = {{8.0 / 3, 8.0 / 3, pair.get(), &pair->field}, {-5.0 / 3, -5.0 / 3, wide.get(), &wide->field}};
         }
-        // Else the bias taken off to first order by the first orders at four and eight times the raise.
-        if (d->parts.empty()) {
-            SeriesKey first = k;
-            first.order = std::min(k.order, kFirstOrders);
-            auto half = BuildSeries(first, 4 * kRaise, series::MaxLevels);
-            wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels);
-            if (SameTruncation(wide->firstOrders, half->field)) {
-                sum({{1.0, 1.0, wide.get(), &wide->field},
+        if (parts.empty() && firstOrders)
+            parts = {{1.0, 1.0, wide.get(), &wide->field},
                      {-2.0, -2.0, wide.get(), &wide->firstOrders},
-                     {2.0, 2.0, half.get(), &half->field}});
-                d->companions = {std::move(wide), std::move(half)};
+                     {2.0, 2.0, half.get(), &half->field}};
+        // The displacements from the deeper box where it holds more levels and is extrapolated, its
+        // bias taken off by the same first orders. Its first levels are the box of the order, which the
+        // stresses sum: where the two group their terms alike, it holds only the terms beyond them and
+        // adds their sums to those of the box.
+        if (!parts.empty() && deeper.deeperPasses > 0 && firstOrders) {
+            series::FieldSetup deep = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, series::MaxLevels);
+            const series::FieldSetup& box = wide->field;
+            if (deep.accelerate && deep.levels > box.levels) {
+                // The limit of the displacements takes the complete round trips in the top coating: the
+                // passes beyond them, the last group, are not needed.
+                deep.groups = deep.trips;
+                if (box.accelerate && box.trips == deep.trips) {
+                    deep.base = &box;
+                    deep.firstLevel = box.levels;
+                }
+                wide->displacementField = std::move(deep);
+                for (Part& p : parts) p.displacementWeight = 0;
+                parts.push_back({0.0, 1.0, wide.get(), &wide->displacementField});
+                parts.push_back({0.0, -2.0, wide.get(), &wide->firstOrders});
+                parts.push_back({0.0, 2.0, half.get(), &half->field});
             }
         }
+        sumOf(parts);
+        for (const auto& owner : {pair, wide, half})
+            if (std::any_of(parts.begin(), parts.end(), [&owner](const Part& p) { return p.S == owner.get(); }))
+                d->companions.push_back(owner);
     } else {
         RunRecursions({&model});
     }

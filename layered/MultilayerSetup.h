@@ -117,7 +117,7 @@ struct SeriesData {
     std::vector<double> h;  ///< interface depths at that scale
     ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
     RecursionCounters counters;
-    series::ImagePeaks peaks;  ///< of the image arrays (PeaksOf), once they are built
+    series::ImagePeaks peaks;  ///< of the image arrays, from their recursion
     series::FieldSetup field;  ///< the prepared terms of the field evaluation
     /// Where the field is extrapolated to a zero raise of A11 (the material model's perturbation)
     /// from series of other raises: their weighted sum (see SeriesPart); empty where the field is
@@ -127,10 +127,13 @@ struct SeriesData {
     /// times the raise − that of eight times, both with more passes. Three coatings, every
     /// quantity: from the series of five and eight times the raise (whose amplitudes grow less, so
     /// that their sums resolve more passes), or the series of eight times the raise − 2 × its first
-    /// orders + 2 × the series of four times the raise at those orders. See BuildSeries.
+    /// orders + 2 × the series of four times the raise at those orders; at the highest order the
+    /// displacements from the latter with a deeper box of the series of eight times the raise. Parts
+    /// that sum the same field are one part. See BuildSeries.
     std::vector<SeriesPart> parts;  ///< at most kMaxParts
-    static constexpr std::size_t kMaxParts = 3;
-    series::FieldSetup firstOrders;  ///< three coatings, series of eight times the raise: its first orders
+    static constexpr std::size_t kMaxParts = 5;
+    series::FieldSetup firstOrders;        ///< three coatings, series of eight times the raise: its first orders
+    series::FieldSetup displacementField;  ///< three coatings, that series: the deeper box of the displacements
     std::vector<std::shared_ptr<const SeriesData>> companions;  ///< the other series the parts sum
 };
 
@@ -205,9 +208,6 @@ void SetConstantsMulti(const Parameter::Paramtyp& cPar, int clay, const Paramete
 /// until PrepareTerms prepares them (only for the fields a set-up sums, see SeriesData::parts).
 series::FieldSetup PrepareField(const SeriesData& d, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
                                 int levels = series::MaxLevels);
-
-/// The largest amplitudes of the image arrays of d by their passes (see series::ImagePeaks).
-series::ImagePeaks PeaksOf(const SeriesData& d);
 
 /// A field and the series whose terms it sums.
 struct FieldOfSeries {

@@ -233,8 +233,10 @@ TEST(LayeredAccuracy, OneCoatingGrid)
 // on 200 within 0.06 %; their stresses within 0.06 % of p0 (2.0 % above 0.3a and 0.4 % below with
 // the model's raise alone). Three coatings sum the series of five and eight times the raise, whose
 // amplitudes grow less, so that their sums in double resolve the round trips and extrapolate over
-// them, extrapolated in turn to a zero raise: uz within 0.25 % at the default order 7 (4.1 % with the
-// model's raise alone), the stresses within 0.4 % of p0 (3.5 and 2.5 %). The orders below the
+// them, extrapolated in turn to a zero raise (at the default order 7 the displacements from the
+// series of eight times the raise with one pass more, its bias taken off by its first orders): uz
+// within 0.25 % (4.1 % with the model's raise alone), the stresses within 0.4 % of p0 (3.5 and
+// 2.5 %). The orders below the
 // default resolve fewer passes and are not extrapolated (up to 39 %, as they stood). A higher order
 // is no worse in uz from order 7 on with two coatings, from order 6 on with three.
 TEST(LayeredAccuracy, MultiCoatingStacks)
@@ -253,10 +255,12 @@ TEST(LayeredAccuracy, MultiCoatingStacks)
     ExpectWithin(Table("three coatings", {all[2], all[3], all[12]}, {4, 5, 6, 7}, 7, 6), {0.003, 0.005, 0.003});
     // Three coatings under a thin top coating, stiff or soft on contrasting coatings: with the
     // model's raise alone their sums resolve too few round trips in the top coating to extrapolate
-    // (10.6 % and 15.7 % in uz, 8.7 % and 15.9 % of p0 in the stresses); now 1.4 % in uz under the
-    // thin soft one (its truncation), 0.9 % of p0 in the stresses above 0.3a and 0.4 % below.
+    // (10.6 % and 15.7 % in uz, 8.7 % and 15.9 % of p0 in the stresses); now 0.7 % in uz under the
+    // thin soft one, whose passes through the deeper coatings converge slowly (1.4 % as long as its
+    // displacements summed the passes of the order alone), 0.9 % of p0 in the stresses above 0.3a
+    // and 0.4 % below.
     ExpectWithin(Table("three coatings, thin top coatings", {all[8], all[9], all[10], all[11]}, {4, 5, 6, 7}, 7, 6),
-                 {0.014, 0.011, 0.005});
+                 {0.008, 0.011, 0.005});
 }
 
 // Smoothness in the contact radius at every order the window offers: the centre uz and σzz at
@@ -361,9 +365,10 @@ TEST(LayeredAccuracy, SmoothAlongLines)
 // mend: the surface displacement at the centre and at the contact edge per unit force, times the
 // force, against the transform solution's uz there, within 1% at order 8, for the slowest stacks
 // of the grid (thin soft, thin and thick stiff coatings).
-// Two coatings at the default order likewise, within 0.5 %. Three coatings at order 8 (capped at 7) within 0.7 %, the
-// thin soft top coating on contrasting coatings within 1.5 % (they were 5 to 11 % off as long as
-// their surface series were not extrapolated like their field).
+// Two coatings at the default order likewise, within 0.5 %. Three coatings at order 8 (capped at 7) within 0.7 %
+// (they were 5 to 11 % off as long as their surface series were not extrapolated like their field;
+// the thin soft top coating on contrasting coatings 1.3 % as long as its displacements summed the
+// passes of the order alone).
 TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
 {
     std::vector<std::pair<Stack, double>> cases;
@@ -372,7 +377,7 @@ TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
     for (const Stack& s : MultiCoatingStacks())
         if (s.layers.size() == 3) cases.push_back({s, 0.005});
     for (const Stack& s : MultiCoatingStacks())
-        if (s.layers.size() == 4) cases.push_back({s, s.name.rfind("70/210/500", 0) == 0 ? 0.015 : 0.007});
+        if (s.layers.size() == 4) cases.push_back({s, 0.007});
     for (const auto& [s, tolerance] : cases) {
         SCOPED_TRACE(s.name);
         const Model m = ModelOf(s, 8);
