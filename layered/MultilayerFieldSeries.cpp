@@ -95,7 +95,6 @@ bool Accepted(const SeriesData& S, const FieldSetup& Field, const ImageTerm& t, 
     for (int n = 0; n < 3; ++n)
         if (l[n] > (n < S.lay ? PassCap(S, n) : 0)) return false;
     const int m = LevelOf(S, t);
-    if (Field.accelerate && GroupOf(Field, t) >= Field.groups) return false;  // a field without the last group
     return m >= Field.firstLevel && m < Field.levels;
 }
 

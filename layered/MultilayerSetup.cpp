@@ -251,6 +251,8 @@ constexpr int kFirstOrders = 5;
 // the limit of the displacements leaves out. The stresses keep the box of the order: one pass more
 // leaves those at the surface 1.6 % of p0 off there, against 0.9 %.
 constexpr int kDeeperDisplacementPasses = 1;
+// The tables by passes (peaks, thickness weights) hold every pass count a series may have.
+static_assert(kMaxOrder < series::ImagePeaks::N && kMaxOrderThree + kDeeperDisplacementPasses < series::ImagePeaks::N);
 
 // Whether two prepared fields sum the same levels in the same groups, so that their difference is
 // that of their raises alone.
@@ -369,17 +371,35 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         }
     } else if (k.lay == 3) {
         // At the highest order the displacements take the series of eight times the raise with
-        // kDeeperDisplacementPasses more passes through the deeper coatings; the stresses, and every
-        // quantity below that order, the box of the order (its first levels).
-        SeriesKey deeper = k, first = k;
-        if (k.order >= kMaxOrderThree) deeper.deeperPasses = kDeeperDisplacementPasses;
+        // kDeeperDisplacementPasses more passes through the deeper coatings, and the series of four
+        // times the raise for its first orders; the stresses, and every quantity below that order, the
+        // box of the order (its first levels), from the series of four times the raise only where the
+        // pair of five and eight times the raise does not extrapolate.
+        const bool deeper = k.order >= kMaxOrderThree;
+        SeriesKey eightKey = k, first = k;
+        if (deeper) eightKey.deeperPasses = kDeeperDisplacementPasses;
         first.order = std::min(k.order, kFirstOrders);
-        Pending eight = StartSeries(deeper, 8 * kRaise, k.order + 1), five = StartSeries(k, 5 * kRaise),
+        Pending eight = StartSeries(eightKey, 8 * kRaise, k.order + 1), five = StartSeries(k, 5 * kRaise), four;
+        if (deeper) {
+            four = StartSeries(first, 4 * kRaise, series::MaxLevels);
+            RunRecursions({&model, &eight, &five, &four});
+        } else {
+            RunRecursions({&model, &eight, &five});
+        }
+        const auto wide = eight.d, pair = five.d;
+        std::shared_ptr<SeriesData> half;
+        bool firstOrders = false;
+        // The first orders of eight times the raise and the series of four times the raise at them.
+        const auto takeFirstOrders = [&] {
+            if (!four.d) {
                 four = StartSeries(first, 4 * kRaise, series::MaxLevels);
-        RunRecursions({&model, &eight, &five, &four});
-        const auto wide = eight.d, pair = five.d, half = four.d;
-        wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels);
-        const bool firstOrders = SameTruncation(wide->firstOrders, half->field);
+                RunRecursions({&four});
+            }
+            half = four.d;
+            wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels);
+            firstOrders = SameTruncation(wide->firstOrders, half->field);
+        };
+        if (deeper) takeFirstOrders();
         std::vector<Part> parts;
         // Where the field of eight times the raise is extrapolated, the stresses from the pair of five
         // and eight times the raise (f(0) = (8·f(5r) − 5·f(8r))/3); else the bias taken off to first
@@ -389,22 +409,25 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             if (SameTruncation(pair->field, wide->field))
                 parts = {{8.0 / 3, 8.0 / 3, pair.get(), &pair->field}, {-5.0 / 3, -5.0 / 3, wide.get(), &wide->field}};
         }
-        if (parts.empty() && firstOrders)
-            parts = {{1.0, 1.0, wide.get(), &wide->field},
-                     {-2.0, -2.0, wide.get(), &wide->firstOrders},
-                     {2.0, 2.0, half.get(), &half->field}};
+        if (parts.empty()) {
+            if (!half) takeFirstOrders();
+            if (firstOrders)
+                parts = {{1.0, 1.0, wide.get(), &wide->field},
+                         {-2.0, -2.0, wide.get(), &wide->firstOrders},
+                         {2.0, 2.0, half.get(), &half->field}};
+        }
         // The displacements from the deeper box where it holds more levels and is extrapolated, its
         // bias taken off by the same first orders. Its first levels are the box of the order, which the
         // stresses sum: where the two group their terms alike, it holds only the terms beyond them and
         // adds their sums to those of the box.
-        if (!parts.empty() && deeper.deeperPasses > 0 && firstOrders) {
+        if (!parts.empty() && deeper && firstOrders) {
             series::FieldSetup deep = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, series::MaxLevels);
             const series::FieldSetup& box = wide->field;
             if (deep.accelerate && deep.levels > box.levels) {
-                // The limit of the displacements takes the complete round trips in the top coating: the
-                // passes beyond them, the last group, are not needed.
-                deep.groups = deep.trips;
-                if (box.accelerate && box.trips == deep.trips) {
+                // The box's terms are prepared where it is one of the parts (the stresses sum it).
+                const bool boxSummed =
+                    std::any_of(parts.begin(), parts.end(), [&box](const Part& p) { return p.F == &box; });
+                if (boxSummed && box.accelerate && box.trips == deep.trips && box.groups <= deep.groups) {
                     deep.base = &box;
                     deep.firstLevel = box.levels;
                 }
