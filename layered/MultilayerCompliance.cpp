@@ -1,8 +1,8 @@
 // Surface compliance of the layer system under a Hertz pressure of unit force.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -50,6 +50,38 @@ template <class R> R Phidz0Help(R z, R a, R r)
     return 3 / (4 * a * a2) * ((2 * a2 + 2 * z * z - r * r) * hi2 - (2 * a2 - 3 * lc12) / a * hi1);
 }
 
+// The Taylor coefficients of the derivatives by a of the centre and edge potentials of deep images
+// in u = a/z: z²/u · f = Σ c_k u^(2k); the centre's are (−1)^(k+1)·6(k + 1)/((2k + 3)(2k + 5)).
+constexpr auto kWg0DaDeep = [] {
+    std::array<long double, 12> c{};
+    for (int k = 0; k < 12; ++k) c[k] = (k % 2 == 1 ? 6.0L : -6.0L) * (k + 1) / ((2 * k + 3) * (2 * k + 5));
+    return c;
+}();
+constexpr std::array<long double, 15> kWgaDaDeep = {-7.0L / 5,
+                                                    297.0L / 70,
+                                                    -715.0L / 56,
+                                                    20995.0L / 528,
+                                                    -2340135.0L / 18304,
+                                                    1404081.0L / 3328,
+                                                    -24750369.0L / 17408,
+                                                    3224061225.0L / 661504,
+                                                    -73846354725.0L / 4358144,
+                                                    628942625025.0L / 10551296,
+                                                    -31925127646269.0L / 150732800,
+                                                    29846948742247.0L / 39321600,
+                                                    -3000132951160345.0L / 1094713344,
+                                                    75107546759942235.0L / 7541358592,
+                                                    -416505486577861485.0L / 11442061312};
+
+// f = (u/z²)·Σ c_k u^(2k), u = a/z, from the coefficients c.
+template <class R, std::size_t N> R DeepSeries(const std::array<long double, N>& c, R z, R a)
+{
+    const R u = a / z, u2 = u * u;
+    R p = R(c[N - 1]);
+    for (std::size_t k = N - 1; k-- > 0;) p = p * u2 + R(c[k]);
+    return u / (z * z) * p;
+}
+
 template <class R> R Wg0DaHelp(R z, R a)
 {
     using std::asin;
@@ -57,37 +89,14 @@ template <class R> R Wg0DaHelp(R z, R a)
     if (std::fabs(a) < R(1e-16)) return 0;
     if (std::fabs(z) < R(1e-6)) z = R(1e-6);
     // Below the contact by more than a/0.15 the closed form cancels as (z/a)^4 (1e-11 of itself in
-    // double at z = 10a, 1e-6 at 200a): there its series in u = a/z,
-    // f = (u/z²)·Σ (−1)^(k+1)·6(k + 1)/((2k + 3)(2k + 5))·u^(2k), 12 terms within 1e-20.
-    if (a > 0 && a < R(0.15) * z) {
-        const R u = a / z, u2 = u * u;
-        R p = 0;
-        for (int k = 11; k >= 0; --k) p = p * u2 + R(k % 2 == 1 ? 6 : -6) * R(k + 1) / (R(2 * k + 3) * R(2 * k + 5));
-        return u / (z * z) * p;
-    }
+    // double at z = 10a, 1e-6 at 200a): there its series in u = a/z (kWg0DaDeep, within 1e-20).
+    if (a > 0 && a < R(0.15) * z) return DeepSeries<R>(kWg0DaDeep, z, a);
     const R a2 = a * a, z2 = z * z;
     const R s = sqrt(a2 + z2);
     const R hi = a / s < R(0.999999) ? asin(a / s) : R(pi / 2);
     const R hi1 = sqrt(z2 / (a2 + z2));
     return (6 * a * z + 3 * a * hi1 * s - 3 * (a2 + 3 * z2) * hi) / (2 * a2 * a2);
 }
-
-// The Taylor coefficients of WgaDaHelp in u = a/z for deep images: z²/u · f = Σ c_k u^(2k).
-constexpr long double kWgaDaDeep[] = {-7.0L / 5,
-                                      297.0L / 70,
-                                      -715.0L / 56,
-                                      20995.0L / 528,
-                                      -2340135.0L / 18304,
-                                      1404081.0L / 3328,
-                                      -24750369.0L / 17408,
-                                      3224061225.0L / 661504,
-                                      -73846354725.0L / 4358144,
-                                      628942625025.0L / 10551296,
-                                      -31925127646269.0L / 150732800,
-                                      29846948742247.0L / 39321600,
-                                      -3000132951160345.0L / 1094713344,
-                                      75107546759942235.0L / 7541358592,
-                                      -416505486577861485.0L / 11442061312};
 
 template <class R> R WgaDaHelp(R z, R a)
 {
@@ -98,12 +107,7 @@ template <class R> R WgaDaHelp(R z, R a)
     // Below the contact by more than a/0.15 the closed form cancels as (z/a)^6 (1e-8 of itself in
     // double at z = 20a, 1e-4 at 100a; a thousandth of that in extended precision): there its
     // series, whose terms fall by 3.6·(a/z)² each (15 terms: within 4e-17).
-    if (a > 0 && a < R(0.15) * z) {
-        const R u = a / z, u2 = u * u;
-        R p = R(kWgaDaDeep[std::size(kWgaDaDeep) - 1]);
-        for (std::size_t k = std::size(kWgaDaDeep) - 1; k-- > 0;) p = p * u2 + R(kWgaDaDeep[k]);
-        return u / (z * z) * p;
-    }
+    if (a > 0 && a < R(0.15) * z) return DeepSeries<R>(kWgaDaDeep, z, a);
     const R a2 = a * a, z2 = z * z;
     const R s = sqrt(4 * a2 + z2);
     const R qm = sqrt(z * (s - z));

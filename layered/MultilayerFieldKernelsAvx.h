@@ -24,33 +24,28 @@ TENSORIA_AVX2 inline V Sel(M m, V a, V b) { return m ? a : b; }
 
 TENSORIA_AVX2 inline V Fma(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
 
-/// asin(x) for 0 ≤ x ≤ 1, each lane from its own x alone. Below 1/2 (the images below the contact:
-/// every lane of most blocks) from a polynomial in x² (Chebyshev interpolation of degree 12 on
-/// [0, 1/4], within 1.1 units in the last place), which keeps the divider free for the kernels'
-/// roots; from 1/2 on as π/2 − 2·asin √((1 − x)/2), that arc sine from the classical rational
-/// approximation (within a few units), taken only where a lane needs it.
-TENSORIA_AVX2 inline V Asin(V x)
+/// asin(y) for 0 ≤ y ≤ 1/2 from t = y²: a polynomial in t (Chebyshev interpolation of degree 12 on
+/// [0, 1/4], within 1.1 units in the last place), which keeps the divider free for the kernels' roots.
+TENSORIA_AVX2 inline V AsinHalf(V y, V t)
 {
-    const V t = x * x;
     V p = Set(0.028757851367421566);
     for (const double c : {-0.014851887071247204, 0.017400879442694021, 0.0054575067186403581, 0.010322814350185779,
                            0.011479177415184906, 0.013971212973552933, 0.017352392720869973, 0.022372172942149889,
                            0.030381944138531247, 0.044642857146355429, 0.074999999999984329, 0.16666666666666669})
         p = Fma(p, t, Set(c));
-    const V small = Fma(x * t, p, x);
+    return Fma(y * t, p, y);
+}
+
+/// asin(x) for 0 ≤ x ≤ 1, each lane from its own x alone: below 1/2 (the images below the contact:
+/// every lane of most blocks) AsinHalf(x); from 1/2 on π/2 − 2·asin √u, u = (1 − x)/2 ≤ 1/4 (exact),
+/// that arc sine from the same polynomial, taken only where a lane needs it.
+TENSORIA_AVX2 inline V Asin(V x)
+{
     const M big = x >= Set(0.5);
-    if (_mm256_movemask_pd(V(big)) == 0) return small;
+    if (_mm256_movemask_pd(V(big)) == 0) return AsinHalf(x, x * x);
     const V u = Max((Set(1.0) - x) * Set(0.5), Set(0.0));
-    const V su = Sqrt(u);
-    const V pu = u * (Set(1.66666666666666657415e-01) +
-                      u * (Set(-3.25565818622400915405e-01) +
-                           u * (Set(2.01212532134862925881e-01) +
-                                u * (Set(-4.00555345006794114027e-02) +
-                                     u * (Set(7.91534994289814532176e-04) + u * Set(3.47933107596021167570e-05))))));
-    const V qu = Set(1.0) + u * (Set(-2.40339491173441421878e+00) +
-                                 u * (Set(2.02094576023350569471e+00) +
-                                      u * (Set(-6.88283971605453293030e-01) + u * Set(7.70381505559019352791e-02))));
-    return Sel(big, Set(Pi / 2) - Set(2.0) * (su + su * (pu / qu)), small);
+    const V y = AsinHalf(Sel(big, Sqrt(u), x), Sel(big, u, x * x));
+    return Sel(big, Set(Pi / 2) - Set(2.0) * y, y);
 }
 
 /// Radial sphere kernels (slots in Need) at four effective depths z. The divider is the bottleneck

@@ -312,7 +312,6 @@ using Peaks = double[series::ImagePeaks::N][series::ImagePeaks::N];
 /// Moves the written cells of one accumulator into rows of image terms, in ImageKey order, and
 /// resets them; rows beyond out.size() are never written. The largest amplitude by passes goes to
 /// `peak` where given.
-
 void Collect(const Recursion& r, Accumulator& acc, ImageArray& out, bool torsion, std::size_t& cells, Peaks* peak)
 {
     cells += acc.written;

@@ -283,8 +283,7 @@ constexpr int kExtraRoundTrips = 1;
 // at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) − f(4r)), the difference from the
 // first orders alone, which resolve it). At the highest order of three coatings the displacements
 // sum kDeeperDisplacementPasses more passes through the deeper coatings of the series of eight
-// times the raise, its bias taken
-// off so. See SeriesData::parts.
+// times the raise, its bias taken off so. See SeriesData::parts.
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
     const bool oneCoating = k.lay == 1 && (k.spitze == 1 || k.spitze == 2);  // a normal-load field
@@ -375,12 +374,12 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         // times the raise for its first orders; the stresses, and every quantity below that order, the
         // box of the order (its first levels), from the series of four times the raise only where the
         // pair of five and eight times the raise does not extrapolate.
-        const bool deeper = k.order >= kMaxOrderThree;
+        const bool deepDisplacements = k.order >= kMaxOrderThree;
         SeriesKey eightKey = k, first = k;
-        if (deeper) eightKey.deeperPasses = kDeeperDisplacementPasses;
+        if (deepDisplacements) eightKey.deeperPasses = kDeeperDisplacementPasses;
         first.order = std::min(k.order, kFirstOrders);
         Pending eight = StartSeries(eightKey, 8 * kRaise, k.order + 1), five = StartSeries(k, 5 * kRaise), four;
-        if (deeper) {
+        if (deepDisplacements) {
             four = StartSeries(first, 4 * kRaise, series::MaxLevels);
             RunRecursions({&model, &eight, &five, &four});
         } else {
@@ -399,7 +398,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             wide->firstOrders = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, half->field.levels);
             firstOrders = SameTruncation(wide->firstOrders, half->field);
         };
-        if (deeper) takeFirstOrders();
+        if (deepDisplacements) takeFirstOrders();
         std::vector<Part> parts;
         // Where the field of eight times the raise is extrapolated, the stresses from the pair of five
         // and eight times the raise (f(0) = (8·f(5r) − 5·f(8r))/3); else the bias taken off to first
@@ -420,7 +419,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         // bias taken off by the same first orders. Its first levels are the box of the order, which the
         // stresses sum: where the two group their terms alike, it holds only the terms beyond them and
         // adds their sums to those of the box.
-        if (!parts.empty() && deeper && firstOrders) {
+        if (!parts.empty() && deepDisplacements && firstOrders) {
             series::FieldSetup deep = PrepareField(*wide, k.spitze, k.tangRows, k.maxIntStressDepth, series::MaxLevels);
             const series::FieldSetup& box = wide->field;
             if (deep.accelerate && deep.levels > box.levels) {

@@ -237,9 +237,9 @@ TEST(LayeredAccuracy, OneCoatingGrid)
 // them, extrapolated in turn to a zero raise (at the default order 7 the displacements from the
 // series of eight times the raise with one pass more, its bias taken off by its first orders): uz
 // within 0.25 % (4.1 % with the model's raise alone), the stresses within 0.4 % of p0 (3.5 and
-// 2.5 %). The orders below the
-// default resolve fewer passes and are not extrapolated (up to 39 %, as they stood). A higher order
-// is no worse in uz from order 7 on with two coatings, from order 6 on with three.
+// 2.5 %). The orders below the default resolve fewer passes and are not extrapolated (up to 39 %,
+// as they stood). A higher order is no worse in uz from order 7 on with two coatings, from order 6
+// on with three.
 TEST(LayeredAccuracy, MultiCoatingStacks)
 {
     const auto all = MultiCoatingStacks();

@@ -161,14 +161,14 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
 }
 
 // The four-wide kernels in double (the terms summed in double) against the same formulas in
-// extended precision: deep images (a/l2 below 1/2, where the arc sine is a polynomial) and shallow
-// ones (from the rational form), in blocks of one kind and mixed, and the surface inside the contact
-// (a/l2 = 1, where the arc sine is steep). Within 2e-15 of the largest intermediate term; where the
-// formulas cancel (near the surface, outside the contact: scalar double loses up to 1e-13 there),
-// within 32 times what scalar double loses, the two rounding l1 differently (r·(a/l2) against
-// a·r/l2). A quotient a/l2 one unit short of 1 at the surface inside the contact costs 1e-8 there.
-// And each lane depends on its own depth alone, bit for bit, whatever its neighbours: a sum must not
-// change with the way its terms fall into blocks.
+// extended precision: deep images (a/l2 below 1/2, where the arc sine is a polynomial in (a/l2)²)
+// and shallow ones (the same polynomial in (1 − a/l2)/2), in blocks of one kind and mixed, and the
+// surface inside the contact (a/l2 = 1, where the arc sine is steep). Within 2e-15 of the largest
+// intermediate term; where the formulas cancel (near the surface, outside the contact: scalar double
+// loses up to 1e-13 there), within 32 times what scalar double loses, the two rounding l1
+// differently (r·(a/l2) against a·r/l2). A quotient a/l2 one unit short of 1 at the surface inside
+// the contact costs 1e-8 there. And each lane depends on its own depth alone, bit for bit, whatever
+// its neighbours: a sum must not change with the way its terms fall into blocks.
 TEST(MultilayerFieldKernels, FourWideKernelsMatchExtendedPrecision)
 {
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
