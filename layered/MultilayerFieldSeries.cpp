@@ -537,20 +537,21 @@ TENSORIA_AVX2 inline kernel::avx::M LanesOfLevel(const TermClass& tc, int l, std
     return (lane >= Set(double(tc.levelStart[l]) - double(j))) & (lane < Set(double(tc.levelStart[l + 1]) - double(j)));
 }
 
-/// The amplitudes and effective depths of terms j .. j + 3 of a class, those from n on padded with
-/// zero amplitudes.
+/// The amplitudes and effective depths of terms j .. j + 3 of a class, those from n on (with Tail)
+/// padded with zero amplitudes.
+template <bool Tail = false>
 TENSORIA_AVX2 inline void Terms4(const TermClass& tc, std::size_t j, std::size_t n, kernel::avx::V az,
                                  kernel::avx::V sb, kernel::avx::V& wn, kernel::avx::V& wt, kernel::avx::V& zw)
 {
-    if (j + 4 <= n) {
+    if constexpr (!Tail) {
         wn = _mm256_loadu_pd(&tc.cn[j]), wt = _mm256_loadu_pd(&tc.ct[j]);
         zw = az + sb * _mm256_loadu_pd(&tc.b[j]);
-        return;
+    } else {
+        // The lanes of the terms left (the others read nothing and hold zero).
+        const __m256i in = _mm256_castpd_si256(_mm256_set_pd(3, 2, 1, 0) < kernel::avx::Set(double(n - j)));
+        wn = _mm256_maskload_pd(&tc.cn[j], in), wt = _mm256_maskload_pd(&tc.ct[j], in);
+        zw = az + sb * _mm256_maskload_pd(&tc.b[j], in);
     }
-    double qn[4] = {}, qt[4] = {}, qb[4] = {};
-    for (std::size_t q = 0; j + q < n; ++q) qn[q] = tc.cn[j + q], qt[q] = tc.ct[j + q], qb[q] = tc.b[j + q];
-    wn = _mm256_loadu_pd(qn), wt = _mm256_loadu_pd(qt);
-    zw = az + sb * _mm256_loadu_pd(qb);
 }
 
 /// The sum of the four lanes, in a fixed order.
@@ -648,13 +649,13 @@ void SumRow(const FieldContext& c, const Row& row, int first, int last, LevelSum
 
 /// Terms j .. j + 3 of a class (up to n) in SumRowAvx: kernels at their effective depths, added to
 /// the accumulators.
-template <unsigned NeedN, unsigned NeedT>
+template <unsigned NeedN, unsigned NeedT, bool Tail = false>
 TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, const TermClass& tc, std::size_t j, std::size_t n,
                                  kernel::avx::V az, kernel::avx::V sb, kernel::avx::V* an, kernel::avx::V* at)
 {
     using namespace kernel::avx;
     V wn, wt, zw;
-    Terms4(tc, j, n, az, sb, wn, wt, zw);
+    Terms4<Tail>(tc, j, n, az, sb, wn, wt, zw);
     V K[NSlots];
     Radial<NeedN | NeedT>(g, zw, K);
     for (unsigned sl = 0; sl < NSlots; ++sl) {
@@ -684,7 +685,10 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
         int l = 0;
         for (std::size_t j = 0; j < n; j += 4) {
             V wn, wt, zw;
-            Terms4(tc, j, n, az, sb, wn, wt, zw);
+            if (j + 4 <= n)
+                Terms4(tc, j, n, az, sb, wn, wt, zw);
+            else
+                Terms4<true>(tc, j, n, az, sb, wn, wt, zw);
             V K[NSlots];
             Radial<NeedN | NeedT>(g, zw, K);
             // The levels of the block's lanes, each from its own lanes (the others zero).
@@ -734,7 +738,8 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
             for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = at[sl] = Set(0.0);
             std::size_t j = tc.levelStart[m];
             const std::size_t n = ShallowEnd(c, tc, m);
-            for (; j < n; j += 4) Block4<NeedN, NeedT>(g, tc, j, n, az, sb, an, at);
+            for (; j + 4 <= n; j += 4) Block4<NeedN, NeedT>(g, tc, j, n, az, sb, an, at);
+            if (j < n) Block4<NeedN, NeedT, true>(g, tc, j, n, az, sb, an, at);
             double sumN[NSlots] = {}, sumT[NSlots] = {};
             for (unsigned sl = 0; sl < NSlots; ++sl) {
                 if (NeedN & (1u << sl)) sumN[sl] = LaneSum(an[sl]);

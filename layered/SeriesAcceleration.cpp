@@ -9,22 +9,49 @@ namespace {
 
 constexpr int kMaxSums = 64;
 
+// The factors of Levin's t-transform of n = k + 1 sums that do not depend on them, into f[0..k]:
+// (-1)^j C(k,j) ((j+1)/(k+1))^(k-1).
+void LevinFactors(int k, double* f)
+{
+    double binom = 1;  // C(k,j)
+    for (int j = 0; j <= k; ++j) {
+        double power = 1;  // ((j+1)/(k+1))^(k-1)
+        for (int e = 0; e < k - 1; ++e) power *= (j + 1.0) / (k + 1.0);
+        f[j] = (j % 2 ? -binom : binom) * power;
+        binom = binom * (k - j) / (j + 1);
+    }
+}
+
+// Those factors for up to kTabulated sums (row k for k + 1 sums), taken once.
+constexpr int kTabulated = 24;
+struct LevinTable {
+    double f[kTabulated][kTabulated] = {};
+    LevinTable()
+    {
+        for (int k = 2; k < kTabulated; ++k) LevinFactors(k, f[k]);
+    }
+};
+
 // Weights w of Levin's t-transform of s[0..n-1] (the transform is Σ w[j]·s[j]):
 // w[j] ∝ (-1)^j C(k,j) ((j+1)/(k+1))^(k-1) / a_j, k = n - 1, a_j the terms. False when it does not
 // apply: fewer than three sums, a zero term, or weights that are not finite.
 bool LevinWeights(const double* s, int n, double* w)
 {
     if (n < 3 || n > kMaxSums) return false;
+    static const LevinTable table;
     const int k = n - 1;
-    double den = 0, binom = 1;
+    double row[kMaxSums];
+    const double* f = row;
+    if (k < kTabulated)
+        f = table.f[k];
+    else
+        LevinFactors(k, row);
+    double den = 0;
     for (int j = 0; j <= k; ++j) {
         const double a = j == 0 ? s[0] : s[j] - s[j - 1];
         if (a == 0.0) return false;
-        double power = 1;  // ((j+1)/(k+1))^(k-1)
-        for (int e = 0; e < k - 1; ++e) power *= (j + 1.0) / (k + 1.0);
-        w[j] = (j % 2 ? -binom : binom) * power / a;
+        w[j] = f[j] / a;
         den += w[j];
-        binom = binom * (k - j) / (j + 1);
     }
     if (!std::isfinite(den) || den == 0.0) return false;
     for (int j = 0; j <= k; ++j) w[j] /= den;
