@@ -1054,27 +1054,50 @@ template <unsigned N, unsigned T> struct Pass {
     }
 };
 
-/// A component from its per-level sums: f (linear in the sums) of every level gives the partial
-/// sums over the levels, and where the set-up asks for it the field is their extrapolated limit: a
-/// displacement's own, a stress's with the weights of uz at the point (its own partial sums change
-/// sign with the position, τxz near the contact edge, and would not extrapolate smoothly).
+/// Components from their per-level sums: f (linear in the sums) of every level gives the partial
+/// sums over the levels, and where the set-up asks for it the field is their extrapolated limit with
+/// the weights of uz at the point (a stress's own partial sums change sign with the position, τxz
+/// near the contact edge, and would not extrapolate smoothly). Several components of the same sums
+/// are taken together, so that their chains of partial sums interleave.
+template <class... F> std::array<double, sizeof...(F)> Lims(const LevelSums& L, F&&... f)
+{
+    constexpr std::size_t N = sizeof...(F);
+    std::array<double, N> v{};
+    if (L.n == 0) return v;
+    double s[N][MaxLevels], acc[N] = {};
+    int first[N] = {};
+    for (int m = 0; m < L.n; ++m) {
+        const double terms[N] = {f(L.lev[m])...};
+        for (std::size_t i = 0; i < N; ++i) {
+            acc[i] += terms[i];
+            s[i][m] = acc[i];
+            if (s[i][m] == 0.0) first[i] = m + 1;  // levels without terms at the point (deep layers)
+        }
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        v[i] = acc[i];
+        if (!L.accelerate || !L.weights || first[i] > 0) continue;
+        v[i] = 0;
+        for (int m = 0; m < L.n; ++m) v[i] += L.weights[m] * s[i][m];
+    }
+    return v;
+}
+
+/// One component (Lims); a displacement is the extrapolated limit of its own partial sums.
 template <class F> double Lim(const LevelSums& L, F&& f, bool displacement = false)
 {
+    if (!displacement) return Lims(L, f)[0];
     double s[MaxLevels];
     double acc = 0;
     int first = 0;
     for (int m = 0; m < L.n; ++m) {
         acc += f(L.lev[m]);
         s[m] = acc;
-        if (s[m] == 0.0) first = m + 1;  // levels without terms at the point (deep layers)
+        if (s[m] == 0.0) first = m + 1;
     }
     if (L.n == 0) return 0.0;
     if (!L.accelerate) return acc;
-    if (displacement) return L.trips - first >= 1 ? SeriesLimit(s + first, L.trips - first) : acc;
-    if (!L.weights || first > 0) return acc;
-    double v = 0;
-    for (int m = 0; m < L.n; ++m) v += L.weights[m] * s[m];
-    return v;
+    return L.trips - first >= 1 ? SeriesLimit(s + first, L.trips - first) : acc;
 }
 
 // The final flush of a sum: below 1e-6 of the contact radius (stresses: in GPa), and for
@@ -1284,12 +1307,16 @@ void FusedNormal(FieldContext& c, const LevelSums& L)
     c.ss1r = c.ss2r = c.ssz = c.hxz = c.hyz = c.hxy = 0.0;
     if (!FieldOf(c).normalOn) return;
     const LayerMat M(c);
-    c.ss1r = Zr(Lim(L, [&](const Sums& s) { return Sig1RawN(c, s, M); }), c);
-    c.ss2r = Zr(Lim(L, [&](const Sums& s) { return Sig2RawN(c, s, M, 1); }), c);
-    c.ssz = Zr(Lim(L, [&](const Sums& s) { return ZzRawN(c, s, M); }), c);
-    c.hxy = Zr(Lim(L, [&](const Sums& s) { return Sig2RawN(c, s, M, 2); }) / 2.0, c);
-    c.hxz = Zr(Lim(L, [&](const Sums& s) { return TauRawN(c, s, M, 1); }), c);
-    c.hyz = Zr(Lim(L, [&](const Sums& s) { return TauRawN(c, s, M, 2); }), c);
+    const auto v = Lims(
+        L, [&](const Sums& s) { return Sig1RawN(c, s, M); }, [&](const Sums& s) { return Sig2RawN(c, s, M, 1); },
+        [&](const Sums& s) { return ZzRawN(c, s, M); }, [&](const Sums& s) { return Sig2RawN(c, s, M, 2); },
+        [&](const Sums& s) { return TauRawN(c, s, M, 1); }, [&](const Sums& s) { return TauRawN(c, s, M, 2); });
+    c.ss1r = Zr(v[0], c);
+    c.ss2r = Zr(v[1], c);
+    c.ssz = Zr(v[2], c);
+    c.hxy = Zr(v[3] / 2.0, c);
+    c.hxz = Zr(v[4], c);
+    c.hyz = Zr(v[5], c);
 }
 
 // The six tangential-load components, zeroed below 1e-6 GPa.
@@ -1298,12 +1325,16 @@ void FusedTang(FieldContext& c, const LevelSums& L)
     c.ss1rt = c.ss2rt = c.sszt = c.hxzt = c.hyzt = c.hxyt = 0.0;
     if (!c.tangential) return;
     const LayerMat M(c);
-    c.ss1rt = ZeroAbs(Lim(L, [&](const Sums& s) { return Sig1RawT(c, s, M); }));
-    c.ss2rt = ZeroAbs(Lim(L, [&](const Sums& s) { return Sig2RawT(c, s, M, 1); }));
-    c.sszt = ZeroAbs(Lim(L, [&](const Sums& s) { return ZzRawT(c, s, M); }));
-    c.hxyt = ZeroAbs(Lim(L, [&](const Sums& s) { return Sig2RawT(c, s, M, 2); }) / 2.0);
-    c.hxzt = ZeroAbs(Lim(L, [&](const Sums& s) { return TauRawT(c, s, M, 1); }));
-    c.hyzt = ZeroAbs(Lim(L, [&](const Sums& s) { return TauRawT(c, s, M, 2); }));
+    const auto v = Lims(
+        L, [&](const Sums& s) { return Sig1RawT(c, s, M); }, [&](const Sums& s) { return Sig2RawT(c, s, M, 1); },
+        [&](const Sums& s) { return ZzRawT(c, s, M); }, [&](const Sums& s) { return Sig2RawT(c, s, M, 2); },
+        [&](const Sums& s) { return TauRawT(c, s, M, 1); }, [&](const Sums& s) { return TauRawT(c, s, M, 2); });
+    c.ss1rt = ZeroAbs(v[0]);
+    c.ss2rt = ZeroAbs(v[1]);
+    c.sszt = ZeroAbs(v[2]);
+    c.hxyt = ZeroAbs(v[3] / 2.0);
+    c.hxzt = ZeroAbs(v[4]);
+    c.hyzt = ZeroAbs(v[5]);
 }
 }  // namespace
 
