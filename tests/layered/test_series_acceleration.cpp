@@ -36,6 +36,9 @@ TEST(SeriesAcceleration, ClosedFormSums)
         {"ln 2", [](int m) { return (m % 2 ? -1.0 : 1.0) / (m + 1); }, std::log(2.0), 8, 1e-8},
         {"q = -0.9, 1/(m+1)", [](int m) { return std::pow(-0.9, m) / (m + 1); }, std::log(1.9) / 0.9, 6, 1e-5},
         {"q = 0.7, 1/(m+1)", [](int m) { return std::pow(0.7, m) / (m + 1); }, -std::log(0.3) / 0.7, 6, 1e-3},
+        // The most sums the transform keeps its factors for, and more (their own computation).
+        {"ln 2, 24 sums", [](int m) { return (m % 2 ? -1.0 : 1.0) / (m + 1); }, std::log(2.0), 24, 1e-10},
+        {"ln 2, 30 sums", [](int m) { return (m % 2 ? -1.0 : 1.0) / (m + 1); }, std::log(2.0), 30, 1e-10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
