@@ -26,14 +26,23 @@ TENSORIA_AVX2 inline V Fma(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
 
 /// asin(y) for 0 ≤ y ≤ 1/2 from t = y²: a polynomial in t (Chebyshev interpolation of degree 12 on
 /// [0, 1/4], within 1.1 units in the last place), which keeps the divider free for the kernels' roots.
+/// Its even and odd coefficients run as two chains in t² (second-order Horner): half the latency of
+/// one chain, which a class of few terms cannot hide behind other blocks, at one product more.
 TENSORIA_AVX2 inline V AsinHalf(V y, V t)
 {
-    V p = Set(0.028757851367421566);
-    for (const double c : {-0.014851887071247204, 0.017400879442694021, 0.0054575067186403581, 0.010322814350185779,
-                           0.011479177415184906, 0.013971212973552933, 0.017352392720869973, 0.022372172942149889,
-                           0.030381944138531247, 0.044642857146355429, 0.074999999999984329, 0.16666666666666669})
-        p = Fma(p, t, Set(c));
-    return Fma(y * t, p, y);
+    // Coefficients of t¹² down to t⁰.
+    constexpr double c[13] = {0.028757851367421566, -0.014851887071247204, 0.017400879442694021, 0.0054575067186403581,
+                              0.010322814350185779, 0.011479177415184906,  0.013971212973552933, 0.017352392720869973,
+                              0.022372172942149889, 0.030381944138531247,  0.044642857146355429, 0.074999999999984329,
+                              0.16666666666666669};
+    const V t2 = t * t;
+    V even = Set(c[0]), odd = Set(c[1]);  // t¹² .. t⁰ and t¹¹ .. t¹, in t²
+    for (int k = 2; k + 1 < 13; k += 2) {
+        even = Fma(even, t2, Set(c[k]));
+        odd = Fma(odd, t2, Set(c[k + 1]));
+    }
+    even = Fma(even, t2, Set(c[12]));
+    return Fma(y * t, Fma(odd, t, even), y);
 }
 
 /// asin(x) for 0 ≤ x ≤ 1, each lane from its own x alone: below 1/2 (the images below the contact:
