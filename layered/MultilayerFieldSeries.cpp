@@ -1093,7 +1093,7 @@ template <class F> double Lim(const LevelSums& L, F&& f, bool displacement = fal
     for (int m = 0; m < L.n; ++m) {
         acc += f(L.lev[m]);
         s[m] = acc;
-        if (s[m] == 0.0) first = m + 1;
+        if (s[m] == 0.0) first = m + 1;  // levels without terms at the point
     }
     if (L.n == 0) return 0.0;
     if (!L.accelerate) return acc;
