@@ -1054,28 +1054,38 @@ template <unsigned N, unsigned T> struct Pass {
     }
 };
 
-/// Components from their per-level sums: f (linear in the sums) of every level gives the partial
-/// sums over the levels, and where the set-up asks for it the field is their extrapolated limit with
-/// the weights of uz at the point (a stress's own partial sums change sign with the position, τxz
-/// near the contact edge, and would not extrapolate smoothly). Several components of the same sums
-/// are taken together, so that their chains of partial sums interleave.
-template <class... F> std::array<double, sizeof...(F)> Lims(const LevelSums& L, F&&... f)
+/// Partial sums over the levels of components of the same sums: s[i][m] = Σ_{l ≤ m} f_i(level l),
+/// first[i] the level after the last at which that sum is zero (levels without terms at the
+/// point). The components run together, so that their chains of partial sums interleave.
+template <std::size_t N, class... F>
+void PartialSums(const LevelSums& L, double (&s)[N][MaxLevels], int (&first)[N], F&&... f)
 {
-    constexpr std::size_t N = sizeof...(F);
-    std::array<double, N> v{};
-    if (L.n == 0) return v;
-    double s[N][MaxLevels], acc[N] = {};
-    int first[N] = {};
+    double acc[N] = {};
+    for (std::size_t i = 0; i < N; ++i) first[i] = 0;
     for (int m = 0; m < L.n; ++m) {
         const double terms[N] = {f(L.lev[m])...};
         for (std::size_t i = 0; i < N; ++i) {
             acc[i] += terms[i];
             s[i][m] = acc[i];
-            if (s[i][m] == 0.0) first[i] = m + 1;  // levels without terms at the point (deep layers)
+            if (s[i][m] == 0.0) first[i] = m + 1;
         }
     }
+}
+
+/// Components from their per-level sums: f (linear in the sums) of every level gives the partial
+/// sums over the levels, and where the set-up asks for it the field is their extrapolated limit with
+/// the weights of uz at the point (a stress's own partial sums change sign with the position, τxz
+/// near the contact edge, and would not extrapolate smoothly).
+template <class... F> std::array<double, sizeof...(F)> Lims(const LevelSums& L, F&&... f)
+{
+    constexpr std::size_t N = sizeof...(F);
+    std::array<double, N> v{};
+    if (L.n == 0) return v;
+    double s[N][MaxLevels];
+    int first[N];
+    PartialSums(L, s, first, f...);
     for (std::size_t i = 0; i < N; ++i) {
-        v[i] = acc[i];
+        v[i] = s[i][L.n - 1];
         if (!L.accelerate || !L.weights || first[i] > 0) continue;
         v[i] = 0;
         for (int m = 0; m < L.n; ++m) v[i] += L.weights[m] * s[i][m];
@@ -1087,17 +1097,13 @@ template <class... F> std::array<double, sizeof...(F)> Lims(const LevelSums& L, 
 template <class F> double Lim(const LevelSums& L, F&& f, bool displacement = false)
 {
     if (!displacement) return Lims(L, f)[0];
-    double s[MaxLevels];
-    double acc = 0;
-    int first = 0;
-    for (int m = 0; m < L.n; ++m) {
-        acc += f(L.lev[m]);
-        s[m] = acc;
-        if (s[m] == 0.0) first = m + 1;  // levels without terms at the point
-    }
     if (L.n == 0) return 0.0;
-    if (!L.accelerate) return acc;
-    return L.trips - first >= 1 ? SeriesLimit(s + first, L.trips - first) : acc;
+    double s[1][MaxLevels];
+    int first[1];
+    PartialSums(L, s, first, f);
+    const double last = s[0][L.n - 1];
+    if (!L.accelerate) return last;
+    return L.trips - first[0] >= 1 ? SeriesLimit(s[0] + first[0], L.trips - first[0]) : last;
 }
 
 // The final flush of a sum: below 1e-6 of the contact radius (stresses: in GPa), and for

@@ -11,7 +11,7 @@ constexpr int kMaxSums = 64;
 
 // The factors of Levin's t-transform of n = k + 1 sums that do not depend on them, into f[0..k]:
 // (-1)^j C(k,j) ((j+1)/(k+1))^(k-1).
-void LevinFactors(int k, double* f)
+constexpr void LevinFactors(int k, double* f)
 {
     double binom = 1;  // C(k,j)
     for (int j = 0; j <= k; ++j) {
@@ -26,7 +26,7 @@ void LevinFactors(int k, double* f)
 constexpr int kTabulated = 24;
 struct LevinTable {
     double f[kTabulated][kTabulated] = {};
-    LevinTable()
+    constexpr LevinTable()
     {
         for (int k = 2; k < kTabulated; ++k) LevinFactors(k, f[k]);
     }
@@ -38,7 +38,7 @@ struct LevinTable {
 bool LevinWeights(const double* s, int n, double* w)
 {
     if (n < 3 || n > kMaxSums) return false;
-    static const LevinTable table;
+    static constexpr LevinTable table;
     const int k = n - 1;
     double row[kMaxSums];
     const double* f = row;

@@ -36,9 +36,6 @@ TEST(SeriesAcceleration, ClosedFormSums)
         {"ln 2", [](int m) { return (m % 2 ? -1.0 : 1.0) / (m + 1); }, std::log(2.0), 8, 1e-8},
         {"q = -0.9, 1/(m+1)", [](int m) { return std::pow(-0.9, m) / (m + 1); }, std::log(1.9) / 0.9, 6, 1e-5},
         {"q = 0.7, 1/(m+1)", [](int m) { return std::pow(0.7, m) / (m + 1); }, -std::log(0.3) / 0.7, 6, 1e-3},
-        // The most sums the transform keeps its factors for, and more (their own computation).
-        {"ln 2, 24 sums", [](int m) { return (m % 2 ? -1.0 : 1.0) / (m + 1); }, std::log(2.0), 24, 1e-10},
-        {"ln 2, 30 sums", [](int m) { return (m % 2 ? -1.0 : 1.0) / (m + 1); }, std::log(2.0), 30, 1e-10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,6 +44,28 @@ TEST(SeriesAcceleration, ClosedFormSums)
         EXPECT_NEAR(Multilayer::SeriesLimit(s.data(), c.n), c.sum, c.tol);
         // Far better than the last partial sum.
         EXPECT_LT(std::fabs(Multilayer::SeriesLimit(s.data(), c.n) - c.sum), 0.01 * std::fabs(s.back() - c.sum));
+    }
+}
+
+// The t-transform of n sums is exact for the sequences of its model, s_j = S + a_j·R(j), a_j the
+// terms and R a polynomial of degree n − 2 in 1/(j + 1): built term by term from
+// a_j = (S − s_{j−1})/(1 − R(j)), whose last partial sum is 1e-3 off at 26 sums. Up to the most
+// sums whose factors the transform keeps, and beyond.
+TEST(SeriesAcceleration, ExactForItsModel)
+{
+    const double S = 1.7;
+    for (const int n : {6, 24, 26}) {
+        SCOPED_TRACE(n);
+        std::vector<double> s(n);
+        double sum = 0;
+        for (int j = 0; j < n; ++j) {
+            double R = 0.45, power = 1;  // linear convergence, alternating, ratio about −0.8
+            for (int i = 1; i <= n - 2; ++i) R += (i % 2 ? -0.1 : 0.1) * (power /= j + 1);
+            sum += (S - sum) / (1 - R);
+            s[j] = sum;
+        }
+        EXPECT_GT(std::fabs(s[n - 1] - S), 1e-4);
+        EXPECT_NEAR(Multilayer::LevinT(s.data(), n), S, 1e-12);
     }
 }
 
