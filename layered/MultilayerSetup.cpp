@@ -202,9 +202,8 @@ void RunRecursions(std::initializer_list<Pending*> pending)
             runs.push_back({i, LoadCases::Both, {}});
         }
     }
-    std::stable_sort(runs.begin(), runs.end(), [&all](const Run& a, const Run& b) {
-        return all[a.series]->key.order > all[b.series]->key.order;
-    });
+    const auto passes = [&all](const Run& r) { return all[r.series]->key.order + all[r.series]->key.deeperPasses; };
+    std::stable_sort(runs.begin(), runs.end(), [&passes](const Run& a, const Run& b) { return passes(a) > passes(b); });
     const auto recur = [&](std::size_t j) { RunImageSeries(all[runs[j].series]->in, runs[j].out, runs[j].cases); };
     const auto finish = [&](std::size_t i) {
         Pending& p = *all[i];
