@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <iterator>
 #include <memory>
+#include <mutex>
 
 namespace Results {
 
@@ -29,19 +31,19 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
 {
     FieldSource out;
     out.par = m.Par;
-    const std::uint8_t selector = m.stress;
-    const bool subtract = m.SubtractHyd;
 
     if (m.geo == Parameter::gePCrack) {
         auto s = std::make_shared<const Crack::Setup>(Crack::Setup::FromModel(m));
         if (!s->status()) return Failed(m, s->status().code);
-        out.factory = [s, selector, subtract] {
-            return PointEvaluator([s, selector, subtract](double r, double z, double f) {
+        out.quantities = [s] {
+            return QuantityEvaluator([s](std::uint8_t selector, double r, double z, double f, bool subtract) {
                 double v = 0;
                 s->Value(selector, r, z, f, subtract, v);
                 return v;
             });
         };
+        out.depths = [](Parameter::Model&) { return false; };
+        BindQuantity(out, m.stress, m.SubtractHyd);
         return out;
     }
     if (m.schichten == 0) {
@@ -55,15 +57,29 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
             out.par.ak = c.ak;
         }
         auto sp = std::make_shared<const NoLayer::Setup>(std::move(s));
-        out.factory = [sp, tip, selector, subtract] {
-            return PointEvaluator([sp, tip, selector, subtract](double r, double z, double f) {
+        out.quantities = [sp, tip] {
+            return QuantityEvaluator([sp, tip](std::uint8_t selector, double r, double z, double f, bool subtract) {
                 return sp->Value(tip, selector, r, z, f, subtract);
             });
         };
+        const bool withDepths = m.geo == Parameter::geSphere || m.geo == Parameter::gePunch || m.geo == Parameter::geCone;
+        out.depths = [sp, tip, withDepths](Parameter::Model& into) {
+            if (!withDepths) return false;
+            const NoLayer::Depths d = sp->Depth(tip);
+            into.wwi0 = d.wwi0;
+            into.ww0 = d.ww0;
+            into.wwa = d.wwa;
+            return true;
+        };
+        BindQuantity(out, m.stress, m.SubtractHyd);
         return out;
     }
     if (m.geo != Parameter::geSphere && m.geo != Parameter::gePunch) {
-        out.factory = [] { return PointEvaluator([](double, double, double) { return 0.0; }); };
+        out.quantities = [] {
+            return QuantityEvaluator([](std::uint8_t, double, double, double, bool) { return 0.0; });
+        };
+        out.depths = [](Parameter::Model&) { return false; };
+        BindQuantity(out, m.stress, m.SubtractHyd);
         return out;
     }
     Multilayer::Setup s = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
@@ -83,13 +99,140 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         out.par.ak = r.ak;
     }
     auto sp = std::make_shared<const Multilayer::Setup>(std::move(s));
-    out.factory = [sp, selector, subtract] {
+    out.quantities = [sp] {
         auto ctx = std::make_shared<Multilayer::FieldContext>();
-        return PointEvaluator([sp, ctx, selector, subtract](double r, double z, double f) {
+        return QuantityEvaluator([sp, ctx](std::uint8_t selector, double r, double z, double f, bool subtract) {
             return Multilayer::Value(*sp, *ctx, selector, r, z, f, subtract);
         });
     };
+    out.depths = [sp](Parameter::Model& into) {
+        if (!sp->valid()) return false;
+        Multilayer::Depths d;
+        if (!Multilayer::SurfaceDepths(*sp, d).ok()) return false;
+        into.ww0 = d.ww0;
+        into.wwa = d.wwa;
+        if (d.indenter) into.wwi0 = d.wwi0;
+        return true;
+    };
+    BindQuantity(out, m.stress, m.SubtractHyd);
     return out;
+}
+
+void BindQuantity(FieldSource& source, std::uint8_t selector, bool subtract)
+{
+    if (!source.quantities) {
+        source.factory = nullptr;
+        return;
+    }
+    source.factory = [make = source.quantities, selector, subtract] {
+        return PointEvaluator([q = make(), selector, subtract](double r, double z, double f) {
+            return q(selector, r, z, f, subtract);
+        });
+    };
+}
+
+namespace {
+
+bool SameMaterial(const Parameter::Materialtyp3& a, const Parameter::Materialtyp3& b)
+{
+    return a.E == b.E && a.n == b.n;
+}
+
+bool SameIntStresses(const Parameter::TIntStresses& a, const Parameter::TIntStresses& b)
+{
+    return std::equal(std::begin(a.XX), std::end(a.XX), std::begin(b.XX)) &&
+           std::equal(std::begin(a.YY), std::end(a.YY), std::begin(b.YY)) &&
+           std::equal(std::begin(a.ZZ), std::end(a.ZZ), std::begin(b.ZZ)) &&
+           std::equal(std::begin(a.XY), std::end(a.XY), std::begin(b.XY)) &&
+           std::equal(std::begin(a.XZ), std::end(a.XZ), std::begin(b.XZ)) &&
+           std::equal(std::begin(a.YZ), std::end(a.YZ), std::begin(b.YZ));
+}
+
+struct SharedSource {
+    std::mutex mutex;
+    bool valid = false;
+    Parameter::Model model;
+    FieldSource source;
+};
+
+SharedSource& Shared()
+{
+    static SharedSource* shared = new SharedSource;  // read by workers up to the program's end
+    return *shared;
+}
+
+}  // namespace
+
+bool SameSolverInputs(const Parameter::Model& a, const Parameter::Model& b)
+{
+    if (a.geo != b.geo || a.spitze != b.spitze || a.ContactMode != b.ContactMode || a.schichten != b.schichten ||
+        a.accuracy != b.accuracy || a.MaxIntStressDepth != b.MaxIntStressDepth)
+        return false;
+    if (!SameMaterial(a.Ind, b.Ind)) return false;
+    const std::size_t n = std::size_t(a.schichten) + 1;
+    const auto at = [](const auto& v, std::size_t i) { return i < v.size() ? &v[i] : nullptr; };
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto *ma = at(a.Mat, i), *mb = at(b.Mat, i);
+        if (!ma != !mb || (ma && !SameMaterial(*ma, *mb))) return false;
+        const auto *da = at(a.Dicken, i), *db = at(b.Dicken, i);
+        if (!da != !db || (da && *da != *db)) return false;
+        const auto *ia = at(a.IntStress, i), *ib = at(b.IntStress, i);
+        if (!ia != !ib || (ia && !SameIntStresses(*ia, *ib))) return false;
+    }
+    const Parameter::Paramtyp &p = a.Par, &q = b.Par;
+    if (p.radius != q.radius || p.winkel != q.winkel || p.Ft != q.Ft || p.my != q.my) return false;
+    switch (a.ContactMode) {
+    case Parameter::cmPressure: return p.Fn == q.Fn && p.ak == q.ak;
+    case Parameter::cmContact: return p.Fn == q.Fn;
+    case Parameter::cmImpact: return p.m == q.m && p.v == q.v && p.Ui == q.Ui;
+    }
+    return false;
+}
+
+FieldSource SharedFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedback)
+{
+    SharedSource& shared = Shared();
+    {
+        const std::lock_guard lock(shared.mutex);
+        if (shared.valid && SameSolverInputs(shared.model, m)) {
+            FieldSource out = shared.source;
+            BindQuantity(out, m.stress, m.SubtractHyd);
+            return out;
+        }
+    }
+    FieldSource made = MakeFieldSource(m, feedback);
+    if (made.status.ok()) {
+        const std::lock_guard lock(shared.mutex);
+        shared.model = m;
+        shared.source = made;
+        shared.valid = true;
+    }
+    return made;
+}
+
+Parameter::Paramtyp ContactLoadCase(const Parameter::Model& m)
+{
+    Parameter::Paramtyp par = m.Par;
+    const bool cheap = m.ContactMode == Parameter::cmPressure || m.schichten == 0 || m.geo == Parameter::gePCrack;
+    bool found = false;
+    if (cheap) {
+        const FieldSource s = SharedFieldSource(m);
+        if (s.status.ok()) par = s.par, found = true;
+    } else {
+        SharedSource& shared = Shared();
+        const std::lock_guard lock(shared.mutex);
+        if (shared.valid && SameSolverInputs(shared.model, m)) par = shared.source.par, found = true;
+    }
+    if (m.ContactMode != Parameter::cmImpact || !found) Parameter::SetPressures(par);
+    return par;
+}
+
+void ForgetSharedFieldSource()
+{
+    SharedSource& shared = Shared();
+    const std::lock_guard lock(shared.mutex);
+    shared.valid = false;
+    shared.source = {};
 }
 
 void LayerExtremes::reset(int coatings)

@@ -18,12 +18,39 @@ using PointEvaluator = std::function<double(double r, double z, double f)>;
 /// Makes one evaluator for one worker; all of them read the same immutable set-up.
 using EvaluatorFactory = std::function<PointEvaluator()>;
 
+/// Any quantity (selector 1..25) at radius r, depth z (µm) and azimuth f (rad), internal units.
+using QuantityEvaluator = std::function<double(std::uint8_t selector, double r, double z, double f, bool subtract)>;
+
 /// A set-up ready for evaluation, or the reason there is none.
 struct FieldSource {
     Tensoria::Status status;  ///< not Ok: the contact search failed; factory is empty
     Parameter::Paramtyp par;  ///< the load case with the contact radius (and impact values) found
-    EvaluatorFactory factory;
+    EvaluatorFactory factory;  ///< evaluators of the model's selected quantity
+    /// Evaluators of every quantity on the same set-up (one per thread); empty when status is not Ok.
+    std::function<QuantityEvaluator()> quantities;
+    /// Writes the surface depths wwi0, ww0, wwa of the set-up into a model; false (nothing written)
+    /// for geometries without a depth routine. Empty when status is not Ok.
+    std::function<bool(Parameter::Model&)> depths;
 };
+
+/// Points `factory` at quantity `selector` (deviatoric when `subtract`) of the same set-up.
+void BindQuantity(FieldSource& source, std::uint8_t selector, bool subtract);
+
+/// True when models a and b give the same solver set-up: materials, layers, geometry, contact
+/// mode, series order, intrinsic stresses and the load case the contact mode reads (the contact
+/// radius and pressures that a search writes back do not count outside pressure mode).
+bool SameSolverInputs(const Parameter::Model& a, const Parameter::Model& b);
+
+/// The calculation context of model m: its set-up with the contact radius found, built once for
+/// the same solver inputs and shared by the graph, the single-point table, the extrema and the
+/// status bar (any thread). A failed or cancelled search is not kept.
+FieldSource SharedFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedback = nullptr);
+/// The load case of model m as its calculation context has it: the contact radius and pressures of
+/// the shared set-up when it is built or cheap to build (pressure mode, no coatings); otherwise the
+/// model's contact radius with the pressures that belong to it.
+Parameter::Paramtyp ContactLoadCase(const Parameter::Model& m);
+/// Forgets the shared set-up (tests; a model read from a file).
+void ForgetSharedFieldSource();
 
 /// Sets the solver of model m up (half-space, crack or coatings under a sphere or punch) and finds
 /// its contact radius as the contact mode asks; feedback cancels the search. Geometries without a

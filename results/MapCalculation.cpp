@@ -256,7 +256,7 @@ PassOrders RunPasses(const Parameter::Model& snapshot, Tensoria::Feedback* feedb
     m.accuracy = std::uint8_t(std::max<int>(m.accuracy, 3));
     const bool retries = RetriesUz(m);
     for (;;) {  // at most accuracy - 2 passes
-        FieldSource src = make ? make(m, feedback) : MakeFieldSource(m, feedback);
+        FieldSource src = make ? make(m, feedback) : SharedFieldSource(m, feedback);
         if (!src.status) {
             run.status = src.status;
             break;

@@ -54,7 +54,7 @@ struct MapResult {
 MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensoria::WorkerPool& pool,
                      Tensoria::Feedback* feedback = nullptr);
 
-/// Makes the solver of a model snapshot (MakeFieldSource, or a stub in checks).
+/// Makes the solver of a model snapshot (SharedFieldSource by default, or a stub in checks).
 using SourceMaker = std::function<FieldSource(const Parameter::Model&, Tensoria::Feedback*)>;
 
 /// The passes of one graph: the source's status, load case and the order of every pass.

@@ -1,10 +1,6 @@
 #include "PointResults.h"
 
-#include "Crack.h"
-#include "MultilayerContact.h"
-#include "MultilayerField.h"
-#include "MultilayerSetup.h"
-#include "NoLayer.h"
+#include "FieldSource.h"
 #include "Selectors.h"
 
 #include <algorithm>
@@ -36,54 +32,40 @@ bool HasDepths(const Model& m)
     return s == Solver::Layered;
 }
 
-// The solver set-ups the last calculation left, taken once for the whole row.
+// The calculation context of the model, taken once for the whole row: the set-up the graph of
+// the same model uses, with its contact radius.
 struct Snapshot {
-    Solver solver = Solver::None;
-    NoLayer::Setup halfSpace;
-    std::shared_ptr<const Multilayer::Setup> layered;
-    Multilayer::FieldContext ctx;
+    FieldSource source;
+    QuantityEvaluator value;
 
-    explicit Snapshot(const Model& m) : solver(SolverOf(m))
+    explicit Snapshot(const Model& m)
     {
-        if (solver == Solver::HalfSpace) halfSpace = NoLayer::CurrentSetupNL();
-        if (solver == Solver::Layered) {
-            layered = Multilayer::CurrentShared();
-            if (!layered || !layered->valid()) solver = Solver::None;
-        }
+        if (SolverOf(m) == Solver::None) return;
+        source = SharedFieldSource(m);
+        if (source.status.ok() && source.quantities) value = source.quantities();
     }
 
-    double Value(const Model& m, std::uint8_t s, double r, double z, double phi)
+    double Value(const Model& m, std::uint8_t s, double r, double z, double phi) const
     {
-        double v = 0;
-        switch (solver) {
-        case Solver::HalfSpace: v = halfSpace.Value(m.spitze, s, r, z, phi, m.SubtractHyd); break;
-        case Solver::Crack: Crack::GetValuePCrack(s, r, z, phi, m.SubtractHyd, v); break;
-        case Solver::Layered: v = Multilayer::Value(*layered, ctx, s, r, z, phi, m.SubtractHyd); break;
-        case Solver::None: break;
+        return value ? value(s, r, z, phi, m.SubtractHyd) : 0.0;
+    }
+
+    // The load case the set-up found (contact radius, pressures; the force of an impact) into the model.
+    void LoadCase(Model& m) const
+    {
+        if (!value) return;
+        m.Par.ak = source.par.ak;
+        if (m.ContactMode == cmImpact) {
+            m.Par.Fn = source.par.Fn;
+            m.Par.pm = source.par.pm;
+            m.Par.pmax = source.par.pmax;
+        } else {
+            SetPressures(m.Par);
         }
-        return v;
     }
 
     // Depths into the model; false when the set-up gives none.
-    bool Depths(Model& m) const
-    {
-        if (solver == Solver::HalfSpace) {
-            const NoLayer::Depths d = halfSpace.Depth(m.spitze);
-            m.wwi0 = d.wwi0;
-            m.ww0 = d.ww0;
-            m.wwa = d.wwa;
-            return true;
-        }
-        if (solver == Solver::Layered) {
-            Multilayer::Depths d;
-            if (!Multilayer::SurfaceDepths(*layered, d).ok()) return false;
-            m.ww0 = d.ww0;
-            m.wwa = d.wwa;
-            if (d.indenter) m.wwi0 = d.wwi0;
-            return true;
-        }
-        return false;
-    }
+    bool Depths(Model& m) const { return value && source.depths && source.depths(m); }
 };
 
 double CoatingValue(const Model& m, int k, double value) { return m.schichten == k ? value : 0.0; }
@@ -93,7 +75,8 @@ double CoatingValue(const Model& m, int k, double value) { return m.schichten ==
 PointRow ComputePointRow(Model& m, double r, double z, double phi)
 {
     PointRow row;
-    Snapshot solver(m);
+    const Snapshot solver(m);
+    solver.LoadCase(m);
     const double normp = m.Normalized ? m.Par.pm : 1.0;
     const double norma = m.Normalized ? m.Par.ak * LengthFak[m.BasicUnits.iLength] : 1.0;
 

@@ -23,8 +23,9 @@ struct PointRow {
     }
 };
 
-/// Every quantity of model m at radius r, depth z (µm) and azimuth phi (rad), evaluated on a snapshot of
-/// the solver set-ups the last calculation left. Writes the depth write-backs wwi0, ww0, wwa, uu0 and wmax into m.
+/// Every quantity of model m at radius r, depth z (µm) and azimuth phi (rad), evaluated on the shared
+/// calculation context of m (the set-up the graph of the same model uses). Writes the contact radius and
+/// pressures it found and the depth write-backs wwi0, ww0, wwa, uu0 and wmax into m.
 /// Geometries without a depth routine (crack, point force, coated cone) give depths 0.
 PointRow ComputePointRow(Parameter::Model& m, double r, double z, double phi);
 
