@@ -1,6 +1,7 @@
 #include "DefaultParameters.h"
 
 #include "AutoRange.h"
+#include "ModelDocument.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
 
@@ -11,8 +12,6 @@
 namespace ConfigFilesUnit {
 
 using namespace Parameter;
-
-std::function<void(const LimitTexts&)> FilmDimensionsChanged;
 
 namespace {
 
@@ -88,14 +87,7 @@ void SetFilmDimensions(int nschichten, int aschichten)
         hh[k] = depth;
     }
 
-    if (FilmDimensionsChanged) {
-        // The limit refers to the top material of the new stack.
-        const std::uint8_t saved = schichten;
-        schichten = std::uint8_t(n);
-        const LimitTexts texts = TopLayerLimit();
-        schichten = saved;
-        FilmDimensionsChanged(texts);
-    }
+    NotifyModel(Change::Layers);
 }
 
 LimitTexts TopLayerLimit()

@@ -17,8 +17,8 @@ void EnsureDemoLayers();
 
 /// Resizes the layer stack from aschichten to nschichten coatings (0..7): keeps what was entered,
 /// brings back coatings removed earlier, fills new or incomplete ones from the defaults (above the
-/// third coating: a copy of the third), refreshes LastMat/Lastdi and hh, then notifies
-/// FilmDimensionsChanged. Does not change `schichten`.
+/// third coating: a copy of the third), refreshes LastMat/Lastdi and hh, then announces a change of
+/// the layers (callers set `schichten` inside one batch with it). Does not change `schichten`.
 void SetFilmDimensions(int nschichten, int aschichten);
 
 /// The whole model state to the standard parameters (units, cantilever, geometry, sphere on steel
@@ -33,7 +33,5 @@ struct LimitTexts {
 };
 /// The limit texts for the top material and the selected quantity `stress` (UnitFak, UnitString).
 LimitTexts TopLayerLimit();
-/// Called at the end of SetFilmDimensions when set (the graph window relabels its limit).
-extern std::function<void(const LimitTexts&)> FilmDimensionsChanged;
 
 }  // namespace ConfigFilesUnit

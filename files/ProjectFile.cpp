@@ -1,4 +1,5 @@
 #include "ProjectFile.h"
+#include "ModelDocument.h"
 
 #include "DefaultParameters.h"
 #include "FileIo.h"
@@ -17,7 +18,6 @@ using namespace Parameter;
 using Tensoria::Status;
 using Tensoria::StatusCode;
 
-std::function<void()> ProjectLoaded;
 
 namespace {
 
@@ -273,7 +273,7 @@ bool ReadTProject(const QString& MyFileName, bool withMessages)
         QString file = DatabasePath + listName;
         if (!RSTFileLesen(AppNo, file, false)) SetDefaultResultValues(AppNo);
     }
-    if (ProjectLoaded) ProjectLoaded();
+    Parameter::NotifyModel(Parameter::Change::Replaced);
     return true;
 }
 

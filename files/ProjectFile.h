@@ -32,11 +32,10 @@ Tensoria::Status ParseProject(const QByteArray& bytes, ProjectImage& project);
 /// Writes the current model. With withDialog or an empty name a save dialog offers a name first
 /// (cancel: the given name is used; an existing file is replaced only after Yes).
 bool WriteTProject(QString& MyFileName, bool withDialog);
-/// Reads a project into the current model, its result list included, then calls ProjectLoaded.
+/// Reads a project into the current model, its result list included, then announces the model
+/// as replaced.
 /// On false the standard parameters are set (with withMessages, after a message).
 bool ReadTProject(const QString& MyFileName, bool withMessages);
 
-/// Called when a project was read (the main window shows it).
-extern std::function<void()> ProjectLoaded;
 
 }  // namespace ConfigFilesUnit

@@ -4,6 +4,7 @@
 // its run has been drawn; a request that finds it set is queued and follows the run.
 
 #include "GraphWindow.h"
+#include "ModelDocument.h"
 
 #include "GraphTexts.h"
 #include "Parameter.h"
@@ -25,7 +26,6 @@
 using namespace Parameter;
 namespace R = RessourceStringUnit;
 
-std::function<void()> TGraphForm::SetStatusBar;
 std::function<void()> TGraphForm::DefineTableRange;
 
 /// What a background run is given and hands back to the window.
@@ -115,7 +115,7 @@ void TGraphForm::finishRequest(bool drawn)
     // A drawn run has written the title and footer of the snapshot it shows.
     if (!drawn) SetTitleAndFooter();
     if (DefineTableRange) DefineTableRange();
-    if (SetStatusBar) SetStatusBar();
+    Parameter::NotifyModel(Parameter::Change::SolverResult);  // the status bar and the tools follow
 }
 
 void TGraphForm::startFieldRun(Results::CalculationGuard& guard, RunKind kind)

@@ -4,7 +4,9 @@
 #include "FormTranslation.h"
 #include "GraphChart.h"
 #include "GraphTexts.h"
+#include "DefaultParameters.h"
 #include "LevelsForm.h"
+#include "ModelWindow.h"
 #include "MapDecorations.h"
 #include "Parameter.h"
 #include "RealEdit.h"
@@ -75,6 +77,21 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent)
     schnitt = XZ;
     connect(document_, &Results::ChartDocument::changed, this, &TGraphForm::chartChanged);
     SetGraphMode();
+    using Parameter::Change;
+    new TModelSubscription(this, Change::Layers | Change::Materials | Change::Quantity | Change::Units | Change::Language,
+                           [this](Parameter::Changes what) {
+                               if (what & Change::Language) RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
+                               if (what & (Change::Units | Change::Language)) UpdateUnits();
+                               UpdateLimitType(bool(what & (Change::Layers | Change::Materials)));
+                           });
+}
+
+void TGraphForm::UpdateLimitType(bool layersChanged)
+{
+    const ConfigFilesUnit::LimitTexts t = ConfigFilesUnit::TopLayerLimit();
+    LimitTypeLabel->setText(t.limitTypeLabel);
+    const bool strength = stress == 1 || stress == 2 || stress == 13 || stress == 17;
+    if (strength || layersChanged) LimitRealEdit->SetWert(t.value);
 }
 
 TGraphForm::~TGraphForm()
@@ -210,8 +227,11 @@ void TGraphForm::buildUi()
     LimitLabel->setObjectName(QStringLiteral("LimitLabel"));
     LimitRealEdit = new TRealEdit(Panel4);
     LimitRealEdit->setObjectName(QStringLiteral("LimitRealEdit"));
+    LimitTypeLabel = new QLabel(Panel4);
+    LimitTypeLabel->setObjectName(QStringLiteral("LimitTypeLabel"));
     lim->addWidget(LimitLabel, 0, 0);
     lim->addWidget(LimitRealEdit, 0, 1, 1, 2);
+    lim->addWidget(LimitTypeLabel, 2, 0, 1, 3);
     LimitGroup = new QButtonGroup(this);
     const char* limitNames[] = {"LimitAll", "LimitBelow", "LimitAbove"};
     const char* limitTexts[] = {"All", "Below", "Above"};

@@ -62,6 +62,9 @@ public:
     void SetSchnitt();
     /// Enables the strength overlay where the quantity and materials allow it.
     void EnableLimits();
+    /// The strength-limit texts and value for the top material and the selected quantity; a
+    /// quantity without a strength keeps the value unless the layers changed.
+    void UpdateLimitType(bool layersChanged);
 
     /// A calculation runs.
     bool CalculationRunning() const { return running_; }
@@ -154,6 +157,7 @@ private:
     QButtonGroup* LimitGroup = nullptr;
     TRealEdit* LimitRealEdit = nullptr;
     QLabel* LimitLabel = nullptr;
+    QLabel* LimitTypeLabel = nullptr;  ///< which strength of the top material the limit is
     QCheckBox* WithTitle = nullptr;
     QCheckBox* ShowInterface = nullptr;
     QCheckBox* ShowContactCheckBox = nullptr;
@@ -211,7 +215,6 @@ public:
     /// How a load-depth text file is read (ImportLD.ini).
     Parameter::TImportStructure aImport;
     /// The main window's status bar and the single-point table's range (null: none).
-    static std::function<void()> SetStatusBar;
     static std::function<void()> DefineTableRange;
 
 private:

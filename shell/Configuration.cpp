@@ -7,6 +7,7 @@
 #include "IntEdit.h"
 #include "Main.h"
 #include "MainInput.h"
+#include "ModelWindow.h"
 #include "Parameter.h"
 #include "ParameterUnits.h"
 #include "ProjectFile.h"
@@ -83,6 +84,26 @@ TConfigForm::TConfigForm(QWidget* parent) : QWidget(parent)
     layout->addWidget(PageControl2);
     PageControl2->addTab(BuildMainTab(), QStringLiteral("Main"));
     PageControl2->addTab(BuildResultsTab(), QStringLiteral("Results"));
+    using Parameter::Change;
+    new TModelSubscription(this,
+                           Change::Units | Change::ResultList | Change::PlotRange | Change::Language | Change::Replaced,
+                           [this](Parameter::Changes what) {
+                               if (what & (Change::Language | Change::Replaced)) {
+                                   FormShow();
+                                   return;
+                               }
+                               if (what & Change::PlotRange) SetRangeFields();
+                               // The working list takes the units the model's list now has, so that
+                               // the next Modify does not write the old ones back.
+                               if ((what & Change::Units || (what & Change::ResultList && !committing_)) && list_.app == AppNo) {
+                                   const bool allow = AllowUpdate;
+                                   AllowUpdate = false;
+                                   list_ = ConfigResultList::WorkingList{AppNo, ResultHeader};
+                                   list_.rows.resize(std::size_t(std::clamp<int>(MaxResultNo, 0, int(ResultHeader.size()))));
+                                   SetResultsListView();
+                                   AllowUpdate = allow;
+                               }
+                           });
     // The model is left alone here: the angle range is whatever the project holds.
 }
 
@@ -311,7 +332,7 @@ QWidget* TConfigForm::BuildResultsTab()
         Parameter::TResultHeader& h = list_.rows[std::size_t(row)];
         const bool on = item->checkState() == Qt::Checked;
         (item->column() == 2 ? h.show : item->column() == 3 ? h.print : h.bold) = on;
-        ConfigResultList::CommitToShared(list_);
+        CommitList();
         LastRow = row;
         ModResultsButton->setEnabled(true);
     });
@@ -453,7 +474,7 @@ void TConfigForm::ModResultsButtonClick()
     f.title = TitleEdit->text();
     f.comment = CommentEdit->text();
     ConfigResultList::Modify(list_.rows[std::size_t(row)], f);
-    ConfigResultList::CommitToShared(list_);
+    CommitList();
     SetResultCells(row);
     ModResultsButton->setEnabled(false);
 }
@@ -467,7 +488,7 @@ void TConfigForm::ShowEqualButtonClick(ConfigResultList::AllEqual what)
     f.colorIndex = ColorComboBox->currentIndex();
     f.bold = BoldCheckBox->isChecked();
     ConfigResultList::ApplyAllEqual(list_.rows, list_.count(), what, f);
-    ConfigResultList::CommitToShared(list_);
+    CommitList();
     for (int r = 0; r < list_.count(); ++r) SetResultCells(r);
 }
 
@@ -475,7 +496,7 @@ void TConfigForm::MoveButtonClick(int direction)
 {
     int row = LastRow;
     if (!ConfigResultList::MoveRow(list_.rows, list_.count(), row, direction)) return;
-    ConfigResultList::CommitToShared(list_);
+    CommitList();
     SetResultCells(LastRow);
     SetResultCells(row);
     LastRow = row;
@@ -504,7 +525,7 @@ void TConfigForm::SetDefaultButtonClick()
     SetFileName(0, QStringLiteral("Default"));
     SetFileName(1, QStringLiteral("Default"));
     list_ = ConfigResultList::LoadList(list_.app, QStringLiteral("Default"), DatabasePath);
-    ConfigResultList::CommitToShared(list_);
+    CommitList();
     LanguageEdit->setText(LanguageName(ProgramLanguage));
     SetResultsListView();
 }
@@ -571,6 +592,14 @@ void TConfigForm::SaveSettings()
     ConfigFilesUnit::WriteTProject(name, false);
 }
 
+void TConfigForm::CommitList()
+{
+    if (!ConfigResultList::CommitToShared(list_)) return;
+    committing_ = true;  // the editor holds what it wrote
+    Parameter::NotifyModel(Parameter::Change::ResultList);
+    committing_ = false;
+}
+
 void TConfigForm::Recalculate()
 {
     if (!PromptCalc) return;
@@ -587,7 +616,7 @@ void TConfigForm::LengthUnitBoxChange(QComboBox* sender)
         break;
     }
     if (MainForm) MainForm->FillFields();
-    if (UpdateUnitsHook) UpdateUnitsHook();
+    Parameter::NotifyModel(Parameter::Change::Units);
     SetRangeFields();
     Recalculate();
 }
@@ -784,7 +813,7 @@ void TConfigForm::FxminExit(TRealEdit* sender)
     }
     TakeRangeParams();
     Recalculate();
-    if (DefineRangeHook) DefineRangeHook();
+    Parameter::NotifyModel(Parameter::Change::PlotRange);
 }
 
 void TConfigForm::FdxExit(TRealEdit* sender)
@@ -799,6 +828,7 @@ void TConfigForm::FdxExit(TRealEdit* sender)
         Count(row) = count;
         if (row == 2) Delta.Z = w.spacing->GetWert() / RowFactor(2);
     }
+    Parameter::NotifyModel(Parameter::Change::PlotRange);
     Recalculate();
 }
 
@@ -814,6 +844,7 @@ void TConfigForm::FnxExit(TIntEdit* sender)
         Count(row) = count;
         if (row == 2) Delta.Z = w.spacing->GetWert() / RowFactor(2);
     }
+    Parameter::NotifyModel(Parameter::Change::PlotRange);
     Recalculate();
 }
 
@@ -825,7 +856,7 @@ void TConfigForm::FautoRangeClick()
         SetRangeFields();
         TakeRangeParams();
     }
-    if (DefineRangeHook) DefineRangeHook();
+    Parameter::NotifyModel(Parameter::Change::PlotRange);
 }
 
 void TConfigForm::TimesContactEditExit()
@@ -835,4 +866,5 @@ void TConfigForm::TimesContactEditExit()
     Calculations::SetAutoRange();
     SetRangeFields();
     TakeRangeParams();
+    Parameter::NotifyModel(Parameter::Change::PlotRange);
 }

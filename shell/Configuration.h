@@ -67,10 +67,6 @@ public:
     void SetDefaultButtonClick();
     const ConfigResultList::WorkingList& ResultList() const { return list_; }
 
-    /// Called after a unit change and the range handlers when the single-point table is open.
-    static inline std::function<void()> DefineRangeHook;
-    /// Called after a unit change when the critical-load window is open.
-    static inline std::function<void()> UpdateUnitsHook;
     /// The folder dialog (tests replace it); an empty text is a cancelled dialog.
     static inline std::function<QString(QWidget*, const QString&)> ChooseFolder;
 
@@ -94,8 +90,11 @@ private:
     void RenewSpacing(int row);
     void SetUnitCaptions();
     void Recalculate();
+    /// The working list into the model's list (when it is the model's application), announced.
+    void CommitList();
 
     bool AllowUpdate = false;
+    bool committing_ = false;
     QTabWidget* PageControl2 = nullptr;
     QLineEdit *OwnerEdit = nullptr, *DataPathEdit = nullptr;
     QCheckBox *NormalizeCheckBox = nullptr, *FautoRange = nullptr;

@@ -12,6 +12,7 @@
 #include "Language_ResString_LoadStrings.h"
 #include "MainGeometry.h"
 #include "MainInput.h"
+#include "ModelWindow.h"
 #include "MainLoad.h"
 #include "MultilayerContact.h"
 #include "NumberFormat.h"
@@ -41,6 +42,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -87,14 +89,27 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     ContactModeToolButton->setProperty("ImageIndex", 10);
     ContactModeToolButton->setText(QStringLiteral("Contact"));
     ConfigFilesUnit::SetStandardParameter();
-    ConfigFilesUnit::ProjectLoaded = [this] { BeginProject(); };
     ConnectHandlers();
+    // The main window follows the model as every window does: a project read is shown, the status
+    // bar and the intrinsic-stress label follow every change that touches them.
+    new TModelSubscription(this, AllChanges() | Change::SolverResult, [this](Changes what) {
+        if (!shown_) return;
+        if (what & Change::Replaced && !inFormShow_) BeginProject();
+        // The texts the window writes itself (load labels, grid texts, the thickness header, the
+        // displacement captions) are written again in the new language.
+        if (what & Change::Language) {
+            FillFields();
+            SetStressButtonCaptions(KoordinateType);
+        }
+        if (what & (Change::IntStresses | Change::Replaced))
+            findChild<QLabel*>(QStringLiteral("IntStressLabel"))->setVisible(InternalStressesDefined);
+        if (what & ~Changes(Change::Language)) SetStatusBar();
+    });
     resize(1500, 900);
 }
 
 TMainForm::~TMainForm()
 {
-    ConfigFilesUnit::ProjectLoaded = nullptr;
     if (MainForm == this) MainForm = nullptr;
 }
 
@@ -671,20 +686,28 @@ public:
         delay_.setInterval(kDelayMs);
         QObject::connect(&delay_, &QTimer::timeout, [this] { present(); });
     }
+    ~GraphProgress() override
+    {
+        if (held_) RunningInfo::Release(this);  // a window closed during its run gives the window back
+    }
     void begin(Tensoria::Feedback& feedback) override
     {
         feedback_ = &feedback;
-        delay_.start();
+        ModelDocument::Instance().announceRun(QStringLiteral("graph"), true);
+        // A run of a tool may hold the progress window: this run then shows its bar only.
+        Tensoria::Feedback* f = &feedback;
+        held_ = RunningInfo::Acquire(this, [f] { f->cancel(); });
+        if (held_) delay_.start();
     }
     void end() override
     {
         delay_.stop();
         feedback_ = nullptr;
+        if (held_) RunningInfo::Release(this);
+        held_ = false;
+        ModelDocument::Instance().announceRun(QStringLiteral("graph"), false);
         if (!shown_) return;
         shown_ = false;
-        QObject::disconnect(cancel_);
-        QObject::disconnect(closed_);
-        RunningInfo::End();
         hold_(false);
     }
 
@@ -693,11 +716,9 @@ private:
     {
         Tensoria::Feedback* f = feedback_;
         if (!f) return;
+        if (!RunningInfo::Present(this, owner_)) return;
         hold_(true);
-        TRunningInfoForm* form = RunningInfo::Begin(owner_);
         shown_ = true;
-        cancel_ = QObject::connect(form->CancelButton, &QPushButton::clicked, [f] { f->cancel(); });
-        closed_ = QObject::connect(form, &QObject::destroyed, [f] { f->cancel(); });
     }
 
     QWidget* owner_;
@@ -705,7 +726,7 @@ private:
     QTimer delay_;
     Tensoria::Feedback* feedback_ = nullptr;
     bool shown_ = false;
-    QMetaObject::Connection cancel_, closed_;
+    bool held_ = false;
 };
 
 }  // namespace
@@ -719,10 +740,7 @@ void TMainForm::ConnectGraphWindow()
     GraphForm->setProgressObserver(graphProgress_.get());
     QPointer<TMainForm> self(this);
     TGraphForm::AllowUpdate = [self] { return !self || self->AllowUpdate; };
-    // After every request: the status bar and the single-point table's range follow the model.
-    TGraphForm::SetStatusBar = [self] {
-        if (self) self->SetStatusBar();
-    };
+    // After every request the single-point table's range follows the model.
     TGraphForm::DefineTableRange = [] {
         if (TSingleDataForm* table = SingleData::SingleDataForm) table->FollowGraph();
     };
@@ -745,6 +763,9 @@ void TMainForm::ConnectGraphWindow()
 
 void TMainForm::RunFormShow()
 {
+    const QScopedValueRollback<bool> showing(inFormShow_, true);
+    const ModelDocument::Batch batch;  // what the start set is announced once, as a replaced model
+    NotifyModel(Change::Replaced);
     R::SetLanguageDFM(this, ProgramLanguage);
     AllowUpdate = false;
     SetStressNameAndSybol(KoordinateType);

@@ -187,6 +187,7 @@ private:
 
     int calculations_ = 0;
     bool shown_ = false;
+    bool inFormShow_ = false;
     bool changingLanguage_ = false;
     bool veryBadRatio_ = false;
     bool searchRunning_ = false;

@@ -33,6 +33,8 @@ namespace R = RessourceStringUnit;
 void TMainForm::SphereButtonClick(int tag)
 {
     ReadBackGrids();
+    const ModelDocument::Batch batch;  // one notification for the whole action
+    NotifyModel(Change::Geometry | Change::Layers);
     const bool sphere = tag == 0;
     PageControl2->setTabVisible(0, true);
     PageControl3->setTabVisible(0, true);
@@ -60,6 +62,8 @@ void TMainForm::SphereButtonClick(int tag)
 void TMainForm::CantileverButtonClick()
 {
     ReadBackGrids();
+    const ModelDocument::Batch batch;  // one notification for the whole action
+    NotifyModel(Change::Geometry | Change::Layers);
     SetGeometry(geCantilever);
     PageControl3->setTabVisible(0, false);
     PageControl3->setTabVisible(1, true);
@@ -227,7 +231,9 @@ void TMainForm::SetArrangementString()
 void TMainForm::XXRadioButtonClick(int stressNo)
 {
     if (!AllowUpdate) return;
+    const ModelDocument::Batch batch;
     stress = std::uint8_t(stressNo);
+    NotifyModel(Change::Quantity);
     HydSubtractBox->setEnabled(MainGeometry::HydSubtractAllowed(stress));
     SetUnitFakAndString();
     if (GraphForm && MainGeometry::UntickLimits(stress)) GraphForm->ShowLimits->setChecked(false);
@@ -276,7 +282,9 @@ void TMainForm::SetStressDefButtons()
 void TMainForm::CartesianRadioButtonClick(bool cylindrical)
 {
     if (!AllowUpdate) return;
+    const ModelDocument::Batch batch;
     KoordinateType = cylindrical ? koZyl : koKart;
+    NotifyModel(Change::Coordinates);
     MainGeometry::SwitchCoordinates(aPos, KoordinateType);
     if (AutoRange) Calculations::SetAutoRange();
     SetStressNameAndSybol(KoordinateType);
@@ -290,7 +298,9 @@ void TMainForm::CartesianRadioButtonClick(bool cylindrical)
 
 void TMainForm::HydSubtractBoxClick(bool on)
 {
+    const ModelDocument::Batch batch;
     SubtractHyd = on;
+    NotifyModel(Change::Quantity);
     NewCalculation();
 }
 
@@ -298,6 +308,8 @@ void TMainForm::LevelsSpinEditChange(int n)
 {
     if (!AllowUpdate) return;
     ReadBackGrids();
+    const ModelDocument::Batch batch;  // one notification for the whole action
+    NotifyModel(Change::Layers);
     ConfigFilesUnit::SetFilmDimensions(n, schichten);
     schichten = std::uint8_t(n);
     CantileverSetCells();

@@ -147,6 +147,7 @@ void TMainForm::ReadBackGrids()
 
 void TMainForm::IndNextGridAfterEdit()
 {
+    const ModelDocument::Batch batch;  // one notification for the whole action
     bool changed = false;
     if (Edited(IndNextGrid, 0, 1)) SetWideChars(Ind.Material, CellText(IndNextGrid, 0, 1));
     auto take = [&](int c, double& field, double div, bool counts) {
@@ -161,13 +162,16 @@ void TMainForm::IndNextGridAfterEdit()
     take(5, Ind.Y, 1000, false);
     take(6, Ind.T, 1000, false);
     take(7, Ind.rho, 1, false);
+    NotifyModel(Change::Materials);
     if (changed && PromptCalc) NewCalculation();
 }
 
 void TMainForm::MatNextGridExit()
 {
     if (geo == geCantilever) return;
+    const ModelDocument::Batch batch;  // one notification for the whole action
     bool changed = false;
+    bool edited = false;
     const double lf = MainLoad::LengthFactor(CurrentModel());
     ResizeLayerArrays(schichten);
     for (int i = 0; i <= schichten; ++i) {
@@ -181,6 +185,7 @@ void TMainForm::MatNextGridExit()
             if (counts && v != field) changed = true;
             field = v;
             last = v;
+            edited = true;
             MatNextGrid->item(i, c)->setData(EditedRole, false);
         };
         take(2, Dicken[i], Lastdi[i], lf, true);
@@ -191,6 +196,7 @@ void TMainForm::MatNextGridExit()
         take(7, Mat[i].rho, LastMat[i].rho, 1, false);
     }
     hh = MainInput::InterfaceDepths(Dicken, schichten, false, CantDicke);
+    if (edited) NotifyModel(Change::Materials | Change::Layers);
     if (GraphForm) {
         if (PromptCalc && changed) NewCalculation();
         if (GraphForm->ShowLimits->isChecked()) GraphForm->FillLimitSeries();
@@ -200,6 +206,7 @@ void TMainForm::MatNextGridExit()
 void TMainForm::CantNextGridExit()
 {
     if (geo != geCantilever) return;
+    const ModelDocument::Batch batch;  // one notification for the whole action
     const double lf = MainLoad::LengthFactor(CurrentModel());
     ResizeLayerArrays(schichten);
     for (int i = 0; i <= schichten; ++i) {
@@ -210,6 +217,7 @@ void TMainForm::CantNextGridExit()
         auto take = [&](int c, double& field, double& last, double div) {
             if (!Edited(CantNextGrid, i, c)) return;
             field = last = CellValue(CantNextGrid, i, c) / div;
+            NotifyModel(Change::Materials | Change::Layers);
             CantNextGrid->item(i, c)->setData(EditedRole, false);
         };
         take(2, Dicken[i], Lastdi[i], lf);
@@ -222,6 +230,7 @@ void TMainForm::CantNextGridExit()
 void TMainForm::CLengthRealEditExit()
 {
     const double lf = MainLoad::LengthFactor(CurrentModel());
+    if (CLengthRealEdit->isModified() || CWidthRealEdit->isModified()) NotifyModel(Change::Layers);
     if (CLengthRealEdit->isModified()) CantLaenge = CLengthRealEdit->Value() / lf;
     if (CWidthRealEdit->isModified()) CantBreite = CWidthRealEdit->Value() / lf;
     CLengthRealEdit->setModified(false);
@@ -235,6 +244,8 @@ void TMainForm::NoneRadioButtonClick(int count)
     if (!AllowUpdate) return;
     ReadBackGrids();
     if (count == 1 && geo != geSphere && geo != gePunch) return;
+    const ModelDocument::Batch batch;  // one notification for the whole action
+    NotifyModel(Change::Layers);
     if (count == 1) spitze = geo == gePunch ? 2 : 1;
     if (count >= 2) spitze = 1;
     ConfigFilesUnit::SetFilmDimensions(count, schichten);
@@ -252,6 +263,7 @@ void TMainForm::AccuracySpinEditChange(int value)
 {
     if (!AllowUpdate) return;
     accuracy = std::uint8_t(value);
+    NotifyModel(Change::LoadCase);
     if (GraphForm) NewCalculation();
 }
 

@@ -53,6 +53,7 @@ void TMainForm::LoadFieldExit(TRealEdit* edit)
     const bool guarded = edit == FnRealEdit || edit == FtRealEdit || edit == RadiusRealEdit;
     if ((guarded && !AllowUpdate) || !edit->isModified()) return;  // untouched: nothing changes
     edit->setModified(false);
+    const ModelDocument::Batch batch;  // one notification for the whole action
     const Model& m = CurrentModel();
     const double value = edit->Value();
     const double ff = MainLoad::LoadFactor(m);
@@ -102,6 +103,7 @@ void TMainForm::LoadFieldExit(TRealEdit* edit)
     } else {
         return;
     }
+    NotifyModel(Change::LoadCase);
     SetParFields();
     if (PromptCalc) NewCalculation();
 }
@@ -110,6 +112,7 @@ void TMainForm::akRealEditExit()
 {
     if (!AllowUpdate || !akRealEdit->isModified()) return;
     akRealEdit->setModified(false);
+    const ModelDocument::Batch batch;  // one notification for the whole action
     const double lf = MainLoad::LengthFactor(CurrentModel());
     const double typed = akRealEdit->Value();
     if (std::abs(typed - Par.ak * lf) < 0.0001 || ContactMode == cmImpact) return;
@@ -117,11 +120,19 @@ void TMainForm::akRealEditExit()
         Par.ak = typed / lf;
     } else if (geo == geSphere || geo == geCone) {
         const Model snapshot = CurrentModel();
-        RunningInfo::Begin(this);
+        // The search asks for the progress window; while another run holds it the search is refused.
+        if (!RunningInfo::Acquire(&searchRunning_, [] {
+                if (RunningInfoForm) RunningInfoForm->Stop = true;
+            })) {
+            SetParFields();
+            Warn(R::General_CalcRunning);
+            return;
+        }
+        RunningInfo::Present(&searchRunning_, this);
         searchRunning_ = true;
         const ForceSearch::Result r = ForceSearch::FindForce(snapshot, typed / lf, [] { return RunningInfo::Poll(); });
         searchRunning_ = false;
-        RunningInfo::End();
+        RunningInfo::Release(&searchRunning_);
         if (r.status.ok()) {
             Par.ak = r.ak;
             Par.Fn = r.Fn;
@@ -145,12 +156,15 @@ void TMainForm::akRealEditExit()
         Par.radius = typed / lf;
         Par.ak = Par.radius;
     }
+    NotifyModel(Change::LoadCase);
     SetParFields();
     if (PromptCalc) NewCalculation();
 }
 
 void TMainForm::ImpactRadioGroupClick(int item)
 {
+    const ModelDocument::Batch batch;  // one notification for the whole action
+    NotifyModel(Change::LoadCase);
     findChild<QLabel*>(QStringLiteral("SpeedLabel"))
         ->setText(item == 0 ? R::AllResults_v + QStringLiteral(" (m/s)")
                             : R::AllResults_FallHeight + QStringLiteral(" (m)"));
@@ -169,6 +183,7 @@ void TMainForm::ForceUpClick(const QString& name)
     if (!AllowUpdate) return;
     const auto kind = MainLoad::StepKindOf(name);
     if (!kind) return;
+    const ModelDocument::Batch batch;  // one notification for the whole action
     const Model& m = CurrentModel();
     const double ff = MainLoad::LoadFactor(m);
     const double lf = MainLoad::LengthFactor(m);
@@ -203,6 +218,7 @@ void TMainForm::ForceUpClick(const QString& name)
             ContactRadiusCheck();
         }
     }
+    if (changed) NotifyModel(Change::LoadCase);
     SetParFields();
     if (PromptCalc && changed) NewCalculation();
 }
@@ -210,7 +226,9 @@ void TMainForm::ForceUpClick(const QString& name)
 void TMainForm::ContactModeClick(int tag)
 {
     ReadBackGrids();
+    const ModelDocument::Batch batch;  // one notification for the whole action
     ContactMode = TContactmode(tag);
+    NotifyModel(Change::ContactMode | Change::LoadCase);
     SetContactMode();
 }
 

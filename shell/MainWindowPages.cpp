@@ -6,12 +6,14 @@
 #include "Configuration.h"
 #include "DatabaseWindow.h"
 #include "EConvertForm.h"
+#include "FieldSource.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
 #include "GraphWindow.h"
 #include "Language_ResString_LoadStrings.h"
 #include "MaterialsDB.h"
+#include "ModelDocument.h"
 #include "ReferencesDB.h"
 #include "RessourceStringUnit.h"
 #include "SettingsIni.h"
@@ -195,10 +197,6 @@ void TMainForm::BuildPages(QToolBar* tools)
         connect(a, &QAction::triggered, this, handler);
     }
 
-    if (!TConfigForm::DefineRangeHook)
-        TConfigForm::DefineRangeHook = [] {
-            if (SingleData::SingleDataForm) SingleData::SingleDataForm->DefineRange();
-        };
 
     // Status bar: six panels.
     const int widths[] = {420, 70, 150, 170, 200, 50};
@@ -412,6 +410,7 @@ void TMainForm::MenuItem1Click()
     if (chosen) {
         Ind = m;
         SetCells();
+        NotifyModel(Change::Materials);
     }
     PromptCalc = prompt;
     const QSignalBlocker block(PageControl1);
@@ -429,6 +428,7 @@ void TMainForm::ChooseFromDatabaseClick()
     if (chosen && row >= 0 && row <= 3 && std::size_t(row) < Mat.size()) {
         Mat[std::size_t(row)] = m;
         SetCells();
+        NotifyModel(Change::Materials);
     }
     PromptCalc = prompt;
     const QSignalBlocker block(PageControl1);
@@ -443,6 +443,7 @@ void TMainForm::MenuItem2Click()
     if (ChooseMaterial(m) && row >= 0 && row <= 7 && std::size_t(row) < Mat.size()) {
         Mat[std::size_t(row)] = m;
         CantileverSetCells();
+        NotifyModel(Change::Materials);
     }
     const QSignalBlocker block(PageControl1);
     PageControl1->setCurrentIndex(CalculationPage);
@@ -515,8 +516,10 @@ void TMainForm::VerticalTrackBarChange(int position)
 
 void TMainForm::SetStatusBar()
 {
+    // The contact radius and pressure of the calculation context: those the graph and the table use.
     const QString& stressName = StressName[std::min<std::size_t>(stress, 25)];
-    const QStringList t = MainPages::StatusBarTexts(Arrangement, schichten, stressName, Par.ak, Par.pm, BasicUnits,
+    const Paramtyp par = Results::ContactLoadCase(CurrentModel());
+    const QStringList t = MainPages::StatusBarTexts(Arrangement, schichten, stressName, par.ak, par.pm, BasicUnits,
                                                     LocalFormat.DecimalSeparator);
     for (int i = 0; i < t.size(); ++i) statusPanels_[std::size_t(i)]->setText(t[i]);
 }
@@ -554,6 +557,7 @@ void TMainForm::LanguageComboBoxChange(int index)
         SetStressNameAndSybol(KoordinateType);
         R::SetLanguageDFM(this, ProgramLanguage);
         RetranslateOpenWindows();
+        NotifyModel(Change::Language);
         SetArrangementString();
         SetStatusBar();
         PageControl1Change();

@@ -6,6 +6,7 @@
 #include "Main.h"
 
 #include "MainInput.h"
+#include "ModelDocument.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
 #include "RealEdit.h"

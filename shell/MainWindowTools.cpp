@@ -5,6 +5,10 @@
 #include "Main.h"
 #include "RunningInfo.h"
 
+#include "FileUi.h"
+#include "ModelDocument.h"
+#include "RessourceStringUnit.h"
+
 #include "CantileverForm.h"
 #include "ChartModel.h"
 #include "ChartWindowFrame.h"
@@ -26,19 +30,25 @@
 
 namespace {
 
-// The progress window of a tool run: Cancel (or closing it) asks the run to stop.
+// The progress window of a tool run: Cancel (or closing it) asks this run to stop. While another
+// run holds the window the tool run is refused: it stops at once and the user is told why.
 void PresentProgress(bool show, Tensoria::Feedback* feedback)
 {
-    static QMetaObject::Connection cancel, closed;
-    QObject::disconnect(cancel);
-    QObject::disconnect(closed);
     if (!show) {
-        RunningInfo::End();
+        if (RunningInfo::Holder() == feedback) {
+            RunningInfo::Release(feedback);
+            Parameter::ModelDocument::Instance().announceRun(QStringLiteral("tool"), false);
+        }
         return;
     }
-    TRunningInfoForm* w = RunningInfo::Begin(MainForm);
-    cancel = QObject::connect(w->CancelButton, &QPushButton::clicked, [feedback] { feedback->cancel(); });
-    closed = QObject::connect(w, &QObject::destroyed, [feedback] { feedback->cancel(); });
+    if (!RunningInfo::Acquire(feedback, [feedback] { feedback->cancel(); })) {
+        feedback->cancel();
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_CalcRunning, QString(),
+                                                     ConfigFilesUnit::MessageIcon::Warning);
+        return;
+    }
+    Parameter::ModelDocument::Instance().announceRun(QStringLiteral("tool"), true);
+    RunningInfo::Present(feedback, MainForm);
 }
 
 template <class Form, class Instance> void Dock(QWidget* page, const Instance& instance)
@@ -120,10 +130,6 @@ void TMainForm::InstallToolPages()
         if (MainForm && chart) MainForm->CopyGraphToPanel(chart->model());
     };
     TGraphForm::CopyGraphToPanel = Tools::ChartFrameHooks::copyGraphToPanel;
-    TIntStressForm::intStressLabelVisible = [](bool visible) {
-        if (!MainForm) return;
-        if (auto* label = MainForm->findChild<QLabel*>(QStringLiteral("IntStressLabel"))) label->setVisible(visible);
-    };
     auto* pages = findChild<QTabWidget*>(QStringLiteral("PageControl2"));
     if (!pages) return;
     connect(pages, &QTabWidget::currentChanged, this, [pages](int index) {

@@ -52,6 +52,59 @@ void TRunningInfoForm::reject()
 
 namespace RunningInfo {
 
+namespace {
+
+struct Owner {
+    const void* holder = nullptr;
+    std::function<void()> cancel;
+    QMetaObject::Connection button, closed;
+};
+Owner& TheOwner()
+{
+    static Owner owner;
+    return owner;
+}
+
+}  // namespace
+
+bool Acquire(const void* holder, std::function<void()> cancel)
+{
+    Owner& o = TheOwner();
+    if (o.holder && o.holder != holder) return false;
+    o.holder = holder;
+    o.cancel = std::move(cancel);
+    return true;
+}
+
+TRunningInfoForm* Present(const void* holder, QWidget* owner)
+{
+    Owner& o = TheOwner();
+    if (!holder || o.holder != holder) return nullptr;
+    TRunningInfoForm* form = Begin(owner);
+    QObject::disconnect(o.button);
+    QObject::disconnect(o.closed);
+    // Cancel and closing reach the holder that is current when they happen, and only it.
+    const auto cancel = [holder] {
+        Owner& now = TheOwner();
+        if (now.holder == holder && now.cancel) now.cancel();
+    };
+    o.button = QObject::connect(form->CancelButton, &QPushButton::clicked, cancel);
+    o.closed = QObject::connect(form, &QObject::destroyed, cancel);
+    return form;
+}
+
+void Release(const void* holder)
+{
+    Owner& o = TheOwner();
+    if (!holder || o.holder != holder) return;
+    QObject::disconnect(o.button);
+    QObject::disconnect(o.closed);
+    o = Owner{};
+    End();
+}
+
+const void* Holder() { return TheOwner().holder; }
+
 TRunningInfoForm* Begin(QWidget* owner)
 {
     if (!RunningInfoForm) RunningInfoForm = new TRunningInfoForm(owner);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QPushButton;
 
 class TRunningInfoForm : public QDialog {
@@ -32,6 +34,18 @@ protected:
 extern QPointer<TRunningInfoForm> RunningInfoForm;
 
 namespace RunningInfo {
+/// The progress window has one owner at a time: a run asks for it, is refused while another run
+/// holds it, and gets back only its own Cancel. `holder` names the run (any address it owns).
+/// False (nothing changes) while another run holds the window; `cancel` is what the window's
+/// Cancel, Escape or closing does for this run.
+bool Acquire(const void* holder, std::function<void()> cancel);
+/// Shows the window for the run that holds it (owned by `owner`); null for any other run.
+TRunningInfoForm* Present(const void* holder, QWidget* owner);
+/// The run gives the window back and it closes; a run that does not hold it changes nothing.
+void Release(const void* holder);
+/// The run that holds the window (null: none).
+const void* Holder();
+
 /// Creates the progress window when missing (owned by `owner`) and presents it with Cancel.
 TRunningInfoForm* Begin(QWidget* owner);
 /// Pumps the message queue once; true when the user asked to cancel.

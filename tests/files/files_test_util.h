@@ -104,15 +104,11 @@ protected:
         QDir().mkpath(DatabasePath);
         ConfigFilesUnit::SetFileUi(nullptr);
         ConfigFilesUnit::DefaultFileUi().Clear();
-        ConfigFilesUnit::ProjectLoaded = nullptr;
-        ConfigFilesUnit::FilmDimensionsChanged = nullptr;
         SetStressNameAndSybol(koKart);
         ConfigFilesUnit::SetStandardParameter();
     }
     void TearDown() override
     {
-        ConfigFilesUnit::ProjectLoaded = nullptr;
-        ConfigFilesUnit::FilmDimensionsChanged = nullptr;
         ConfigFilesUnit::DefaultFileUi().Clear();
     }
     ConfigFilesUnit::RecordingFileUi& ui() { return ConfigFilesUnit::DefaultFileUi(); }

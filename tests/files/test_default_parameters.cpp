@@ -2,6 +2,8 @@
 
 #include "files_test_util.h"
 
+#include "ModelDocument.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -148,14 +150,17 @@ TEST_F(DefaultParametersTest, CantileverCoatingsAboveTheThirdKeepTheirData)
     EXPECT_EQ(hh[0], CantDicke);
 }
 
-TEST_F(DefaultParametersTest, LimitOfTheTopMaterialIsNotified)
+TEST_F(DefaultParametersTest, LayerChangeIsAnnouncedWithTheLimitOfTheNewTopMaterial)
 {
+    // A subscriber reads the limit when the batch of the layer change ends, with the new stack in place.
     LimitTexts seen;
     int calls = 0;
-    FilmDimensionsChanged = [&](const LimitTexts& t) {
-        seen = t;
-        ++calls;
-    };
+    const QMetaObject::Connection c = QObject::connect(
+        &ModelDocument::Instance(), &ModelDocument::changed, [&](Changes what, quint64) {
+            if (!(what & Change::Layers)) return;
+            seen = TopLayerLimit();
+            ++calls;
+        });
     struct Case {
         int stress, iStress;
         double value;
@@ -167,17 +172,23 @@ TEST_F(DefaultParametersTest, LimitOfTheTopMaterialIsNotified)
                           {2, 0, 6, "Tensile strength", "Limit(GPa)"},
                           {3, 0, 0, "undefined", "Limit(GPa)"},
                           {20, 0, 0, "undefined", "Limit( )"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stress);
-        stress = std::uint8_t(c.stress);
-        BasicUnits.iStress = std::uint8_t(c.iStress);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.stress);
+        stress = std::uint8_t(k.stress);
+        BasicUnits.iStress = std::uint8_t(k.iStress);
         BasicUnits.iStrain = 0;
         SetUnitFakAndString();
-        SetFilmDimensions(1, 0);
-        EXPECT_DOUBLE_EQ(seen.value, c.value);
-        EXPECT_EQ(seen.limitTypeLabel, c.type);
-        EXPECT_EQ(seen.limitLabel, c.label);
+        schichten = 0;
+        {
+            const ModelDocument::Batch batch;
+            SetFilmDimensions(1, 0);
+            schichten = 1;
+        }
+        EXPECT_DOUBLE_EQ(seen.value, k.value);
+        EXPECT_EQ(seen.limitTypeLabel, k.type);
+        EXPECT_EQ(seen.limitLabel, k.label);
     }
+    QObject::disconnect(c);
     EXPECT_EQ(calls, 4);
 }
 

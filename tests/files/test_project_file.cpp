@@ -2,6 +2,9 @@
 // written again to the same bytes, and the reader's rules for odd and damaged files.
 
 #include "files_test_util.h"
+#include "ModelDocument.h"
+
+#include <QScopeGuard>
 
 #include <cstring>
 
@@ -121,7 +124,11 @@ TEST_F(ProjectFileTest, EveryFieldAtItsOffsetAndTheSameBytesWrittenAgain)
         const QByteArray file = TpjImage(s);
         const int n = s.n, A = s.levels;
         int loaded = 0;
-        ProjectLoaded = [&] { ++loaded; };
+        const QMetaObject::Connection counting = QObject::connect(
+            &ModelDocument::Instance(), &ModelDocument::changed, [&](Changes what, quint64) {
+                if (what & Change::Replaced) ++loaded;
+            });
+        const auto disconnect = qScopeGuard([&] { QObject::disconnect(counting); });
         ASSERT_TRUE(Read(file, path("p.TPJ")));
         EXPECT_EQ(loaded, 1);
         EXPECT_TRUE(ui().messages.empty());
@@ -340,7 +347,11 @@ TEST_F(ProjectFileTest, DamagedFilesGiveTheMessageAndTheStandardParameters)
         ui().Clear();
         stress = 7;
         int loaded = 0;
-        ProjectLoaded = [&] { ++loaded; };
+        const QMetaObject::Connection counting = QObject::connect(
+            &ModelDocument::Instance(), &ModelDocument::changed, [&](Changes what, quint64) {
+                if (what & Change::Replaced) ++loaded;
+            });
+        const auto disconnect = qScopeGuard([&] { QObject::disconnect(counting); });
         EXPECT_FALSE(Read(c.bytes, path("bad.TPJ")));
         EXPECT_EQ(loaded, 0);
         ASSERT_EQ(ui().messages.size(), 1u);

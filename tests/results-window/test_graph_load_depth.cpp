@@ -4,6 +4,7 @@
 // was made with while the model stays as it was.
 
 #include "GraphWindow.h"
+#include "ModelDocument.h"
 #include "RessourceStringUnit.h"
 
 #include "files/support/AvrImage.h"
@@ -111,7 +112,10 @@ private slots:
         RessourceStringUnit::SetDefaultResourceStrings(true);
         ProgramPath = dir_.path() + u'/';  // no ImportLD.ini: the window's own description holds
         TGraphForm::Message = [this](QWidget*, const QString& text, bool) { messages_ << text; };
-        TGraphForm::SetStatusBar = [this] { ++statusBars_; };
+        // The status bar follows the solver results the graph announces.
+        QObject::connect(&ModelDocument::Instance(), &ModelDocument::changed, this, [this](Changes what, quint64) {
+            if (what & Change::SolverResult) ++statusBars_;
+        });
         TGraphForm::DefineTableRange = [this] { ++tableRanges_; };
         TGraphForm::AllowUpdate = [this] { return allow_; };
     }

@@ -514,6 +514,7 @@ private slots:
         Start();
         BasicUnits.iLength = 2;
         BasicUnits.iStress = 0;
+        ContactMode = cmPressure;  // a typed contact radius: the calculation takes it as it is
         Par.ak = 12.3456;
         form_->SetStatusBar();
         QCOMPARE(Get<QLabel>("StatusPanel3")->text(), QStringLiteral("Contact radius: 12.35 µm"));

@@ -49,6 +49,8 @@ private slots:
         QVERIFY(CritForm);
         QCOMPARE(CritForm->parentWidget()->objectName(), QStringLiteral("CapacityTabSheet"));
         CritForm->ParamGroup->setItemIndex(1);
+        // The first calculation of the main window holds the progress window until it ends.
+        for (int i = 0; i < 3000 && GraphForm && GraphForm->CalculationRunning(); ++i) QTest::qWait(10);
         const Parameter::Model before = Parameter::CurrentModel();
         QSignalSpy done(CritForm, &TCritForm::finished);
         QVERIFY(CritForm->Berechnung2());

@@ -27,7 +27,6 @@ inline void StandardModel()
     IntVersion = 5002;
     ConfigFilesUnit::SetFileUi(nullptr);
     ConfigFilesUnit::DefaultFileUi().Clear();
-    ConfigFilesUnit::FilmDimensionsChanged = nullptr;
     SetStressNameAndSybol(koKart);
     ConfigFilesUnit::SetStandardParameter();
     std::uint8_t code = 0;

@@ -4,6 +4,7 @@
 #include "CantileverSweep.h"
 #include "ChartPlotView.h"
 #include "FormTranslation.h"
+#include "ModelWindow.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
 #include "ParameterUnits.h"
@@ -126,6 +127,17 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
     connect(CalcLoesungButton, &QPushButton::clicked, this, &TCantileverForm::CalcLoesungButtonClick);
     connect(AddSpeedButton, &QToolButton::clicked, this, &TCantileverForm::AddSpeedButtonClick);
     connect(ShowThicknessResponse, &QPushButton::clicked, this, &TCantileverForm::ShowThicknessResponseClick);
+
+    // Layers, materials, units and language reach the window from the model.
+    using Parameter::Change;
+    new TModelSubscription(this,
+                           Change::Layers | Change::Materials | Change::Units | Change::Language | Change::Replaced,
+                           [this](Parameter::Changes what) {
+                               if (what & Change::Language)
+                                   RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+                               UpdateLayers();
+                               SetFooter();
+                           });
 }
 
 TCantileverForm::~TCantileverForm()

@@ -2,6 +2,7 @@
 
 #include "ChartPlotView.h"
 #include "FormTranslation.h"
+#include "ModelWindow.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
 #include "ParameterUnits.h"
@@ -159,6 +160,18 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
     });
     connect(Button1, &QPushButton::clicked, this, [this] { Berechnung2(); });
     SetPresentation();
+
+    // Units, layers and language reach the window from the model, while it is shown or when it is next shown.
+    using Parameter::Change;
+    new TModelSubscription(this, Change::Units | Change::Layers | Change::Materials | Change::Language | Change::Replaced,
+                           [this](Parameter::Changes what) {
+                               if (what & Change::Language)
+                                   RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+                               if (what & (Change::Units | Change::Language | Change::Replaced))
+                                   UpdateUnits();
+                               else
+                                   SetFooter();
+                           });
 }
 
 TCritForm::~TCritForm()

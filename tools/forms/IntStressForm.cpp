@@ -2,6 +2,7 @@
 
 #include "ChartPlotView.h"
 #include "FormTranslation.h"
+#include "ModelWindow.h"
 #include "IntStressLayers.h"
 #include "Parameter.h"
 #include "ParameterUnits.h"
@@ -25,7 +26,6 @@
 #include <cmath>
 
 QPointer<TIntStressForm> IntStressForm;
-std::function<void(bool)> TIntStressForm::intStressLabelVisible;
 
 namespace {
 
@@ -246,6 +246,19 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
             for (int k = 0; k < 3; ++k) m.find(kInterface[k])->active = on && k < Parameter::schichten;
         });
     });
+
+    // Layers, units, intrinsic stresses and language reach the window from the model.
+    using Parameter::Change;
+    new TModelSubscription(this,
+                           Change::Layers | Change::Units | Change::Language | Change::Replaced,
+                           [this](Parameter::Changes what) {
+                               if (what & Change::Language)
+                                   RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+                               if (what & (Change::Units | Change::Language | Change::Replaced)) UpdateUnits();
+                               ShowLayers();
+                               SetStressGrid();
+                               ShowStresses();
+                           });
 }
 
 TIntStressForm::~TIntStressForm() = default;
@@ -363,7 +376,7 @@ void TIntStressForm::ShowStresses()
 void TIntStressForm::CheckAvailableStresses()
 {
     AvStressesLabel->setText(IntStressLayers::CheckAvailableStresses(Parameter::CurrentModel()));
-    if (intStressLabelVisible) intStressLabelVisible(Parameter::InternalStressesDefined);
+    Parameter::NotifyModel(Parameter::Change::IntStresses);  // the main window's label follows
 }
 
 void TIntStressForm::ShowStressDirection()

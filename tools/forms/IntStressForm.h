@@ -54,8 +54,6 @@ public:
     void DragProfilePoint(int i, double x);
     Results::ChartDocument* chart() const { return chart_; }
 
-    /// Shows or hides the main window's intrinsic-stress label.
-    static std::function<void(bool)> intStressLabelVisible;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -2,6 +2,7 @@
 
 #include "ChartPlotView.h"
 #include "FormTranslation.h"
+#include "ModelWindow.h"
 #include "ImportData.h"
 #include "ImportLDCurve.h"
 #include "IntEdit.h"
@@ -294,6 +295,17 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
                                                       {ShowVerticalCheckBox, kVertical}, {ShowRadiusCheckBox, kRadius}};
     for (const auto& [box, name] : toggles)
         connect(box, &QCheckBox::toggled, this, [this, name](bool on) { SetSeriesActive(name, on); });
+
+    // Units, layers and language reach the window from the model.
+    using Parameter::Change;
+    new TModelSubscription(this, Change::Units | Change::Layers | Change::Language | Change::Replaced,
+                           [this](Parameter::Changes what) {
+                               if (what & Change::Language) {
+                                   RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+                                   SetPresentation();
+                               }
+                               if (what & (Change::Units | Change::Layers | Change::Replaced)) UpdateUnits();
+                           });
 }
 
 TProfileForm::~TProfileForm() = default;

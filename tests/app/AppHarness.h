@@ -1,0 +1,159 @@
+#pragma once
+
+// The program as a user meets it: the real main window, started as the program starts it on a
+// temporary program folder that holds the shipped databases, driven by object names (click,
+// choose, type and leave the field), waiting for the runs to end.
+
+#include "DBModulX.h"
+#include "FileUi.h"
+#include "GraphWindow.h"
+#include "Main.h"
+#include "Parameter.h"
+#include "RealEdit.h"
+#include "RunningInfo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace AppTest {
+
+class App {
+public:
+    /// Starts the program with the standard parameters (immediate calculation on).
+    App()
+    {
+        delete DataModuleX;
+        DataModuleX = nullptr;
+        Parameter::CurrentModel() = Parameter::Model{};
+        Parameter::StartParamType = 0;
+        Parameter::ProgramLanguage = 0;
+        ConfigFilesUnit::DefaultFileUi().Clear();
+        QDir(dir_.path()).mkpath(QStringLiteral("Database"));
+        const QDir shipped(QStringLiteral(TENSORIA_DATABASE_DIR));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+            QFile::copy(shipped.filePath(name), dir_.path() + QStringLiteral("/Database/") + name);
+        main_ = std::make_unique<TMainForm>(nullptr, dir_.path());
+        main_->show();
+        QApplication::setActiveWindow(main_.get());
+        (void)QTest::qWaitForWindowExposed(main_.get());
+        WaitForRuns();
+    }
+    ~App()
+    {
+        WaitForRuns();
+        main_.reset();
+        delete DataModuleX;
+        DataModuleX = nullptr;
+    }
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    TMainForm& main() { return *main_; }
+    QString folder() const { return dir_.path(); }
+
+    /// The widget named `name` in the main window or any other window of the program.
+    template <class T = QWidget> T* Find(const QString& name) const
+    {
+        if (main_->objectName() == name) return qobject_cast<T*>(main_.get());
+        if (T* w = main_->findChild<T*>(name)) return w;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == name)
+                if (T* w = qobject_cast<T*>(top)) return w;
+            if (T* w = top->findChild<T*>(name)) return w;
+        }
+        return nullptr;
+    }
+    template <class T = QWidget> T* Get(const QString& name) const
+    {
+        T* w = Find<T>(name);
+        if (!w) qWarning("no widget named %s", qPrintable(name));
+        return w;
+    }
+
+    /// Clicks a button as the user does (it must be enabled and shown).
+    bool Click(const QString& name)
+    {
+        auto* b = Get<QAbstractButton>(name);
+        if (!b || !b->isEnabled()) return false;
+        // Radio buttons and check boxes take a click on their mark or text, at the left.
+        const bool marked = b->inherits("QRadioButton") || b->inherits("QCheckBox");
+        QTest::mouseClick(b, Qt::LeftButton, {}, marked ? QPoint(6, b->height() / 2) : QPoint());
+        QCoreApplication::processEvents();
+        return true;
+    }
+    /// Chooses the entry with text `text` of a combo box as the user does (activated fires).
+    bool Choose(const QString& name, const QString& text)
+    {
+        auto* c = Get<QComboBox>(name);
+        if (!c) return false;
+        const int i = c->findText(text);
+        if (i < 0) return false;
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    /// Shows the tab `page` of the tab widget that holds it.
+    bool ShowPage(const QString& page)
+    {
+        QWidget* w = Get(page);
+        if (!w) return false;
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
+                tabs->setCurrentWidget(w);
+                QCoreApplication::processEvents();
+                return tabs->currentWidget() == w;
+            }
+        }
+        return false;
+    }
+    /// Types `text` into a numeric field and leaves it with Tab.
+    bool Type(const QString& name, const QString& text)
+    {
+        auto* e = Get<TRealEdit>(name);
+        if (!e || !e->isEnabled()) return false;
+        e->setFocus(Qt::TabFocusReason);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &in);
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &out);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    /// Waits until the graph window and every tool run have ended (at most 60 s).
+    static bool WaitForRuns()
+    {
+        for (int i = 0; i < 6000; ++i) {
+            QCoreApplication::processEvents();
+            const bool graph = GraphForm && GraphForm->CalculationRunning();
+            if (!graph && !RunningInfo::Holder() && !TMainForm::ToolSearchRunning()) return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
+    /// Messages shown since the last call.
+    static QStringList TakeMessages()
+    {
+        QStringList texts;
+        for (const auto& m : ConfigFilesUnit::DefaultFileUi().messages) texts << m.text;
+        ConfigFilesUnit::DefaultFileUi().Clear();
+        return texts;
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TMainForm> main_;
+};
+
+}  // namespace AppTest
