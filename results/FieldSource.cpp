@@ -213,7 +213,12 @@ FieldSource SharedFieldSource(const Parameter::Model& m, Tensoria::Feedback* fee
 Parameter::Paramtyp ContactLoadCase(const Parameter::Model& m)
 {
     Parameter::Paramtyp par = m.Par;
-    const bool cheap = m.ContactMode == Parameter::cmPressure || m.schichten == 0 || m.geo == Parameter::gePCrack;
+    // A typed contact radius is the set-up's own; the half-space finds its contact in closed form.
+    if (m.ContactMode == Parameter::cmPressure || m.geo == Parameter::gePCrack) {
+        Parameter::SetPressures(par);
+        return par;
+    }
+    const bool cheap = m.schichten == 0;
     bool found = false;
     if (cheap) {
         const FieldSource s = SharedFieldSource(m);

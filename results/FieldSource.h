@@ -45,9 +45,9 @@ bool SameSolverInputs(const Parameter::Model& a, const Parameter::Model& b);
 /// the same solver inputs and shared by the graph, the single-point table, the extrema and the
 /// status bar (any thread). A failed or cancelled search is not kept.
 FieldSource SharedFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedback = nullptr);
-/// The load case of model m as its calculation context has it: the contact radius and pressures of
-/// the shared set-up when it is built or cheap to build (pressure mode, no coatings); otherwise the
-/// model's contact radius with the pressures that belong to it.
+/// The load case of model m as its calculation context has it: a typed contact radius (pressure mode,
+/// crack) with its pressures; the contact radius and pressures of the shared set-up when it is built
+/// or cheap to build (no coatings); otherwise the model's contact radius with its pressures.
 Parameter::Paramtyp ContactLoadCase(const Parameter::Model& m);
 /// Forgets the shared set-up (tests; a model read from a file).
 void ForgetSharedFieldSource();
