@@ -47,7 +47,7 @@ void TGraphForm::buildControls(QWidget* side, QVBoxLayout* col)
     connect(FrameCheckBox, &QCheckBox::clicked, this, &TGraphForm::FrameCheckBoxClick);
     connect(ShowLimits, &QCheckBox::clicked, this, &TGraphForm::ShowLimitsClick);
     // A typed step size counts when the edit is left.
-    connect(StepSizeRealEdit, &TRealEdit::Exited, this, &TGraphForm::StepSizeRealEditExit);
+    connect(StepSizeRealEdit, &TRealEdit::Committed, this, &TGraphForm::StepSizeRealEditExit);
 
     Panel3 = new QWidget(side);
     Panel3->setObjectName(QStringLiteral("Panel3"));

@@ -157,7 +157,7 @@ void TGraphForm::buildUi()
         TRealEdit* e = edit;
         connect(up, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, true); });
         connect(down, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, false); });
-        connect(edit, &TRealEdit::Exited, this, [this, e] { positionExited(e); });
+        connect(edit, &TRealEdit::Committed, this, [this, e] { positionExited(e); });
         up->setObjectName(QStringLiteral("%1PosUp").arg(QLatin1String(name).left(1)));
         down->setObjectName(QStringLiteral("%1PosDown").arg(QLatin1String(name).left(1)));
     };
@@ -223,7 +223,7 @@ void TGraphForm::buildUi()
     }
     LimitGroup->button(0)->setChecked(true);
     connect(LimitGroup, &QButtonGroup::idClicked, this, &TGraphForm::LimitGroupClick);
-    connect(LimitRealEdit, &TRealEdit::Exited, this, [this] {
+    connect(LimitRealEdit, &TRealEdit::Committed, this, [this] {
         if (limitMode() != 0) LimitGroupClick();
     });
     col->addWidget(Panel4);

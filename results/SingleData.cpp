@@ -230,7 +230,7 @@ void TSingleDataForm::BuildControls()
         e->SetWithLimit(true);
         e->SetDigits(4);
         e->SetValue(0);
-        connect(e, &TRealEdit::Exited, this, &TSingleDataForm::XposRealEditExit);
+        connect(e, &TRealEdit::Committed, this, &TSingleDataForm::XposRealEditExit);
         return e;
     };
     xEdit_ = edit("XposRealEdit");

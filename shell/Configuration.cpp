@@ -150,10 +150,10 @@ QWidget* TConfigForm::BuildMainTab()
         for (TRealEdit* e : {row.lower, row.upper}) {
             e->SetMinReal(-FieldLimit);
             e->SetMaxReal(FieldLimit);
-            connect(e, &TRealEdit::Exited, this, [this, e] { FxminExit(e); });
+            connect(e, &TRealEdit::Committed, this, [this, e] { FxminExit(e); });
         }
-        connect(row.spacing, &TRealEdit::Exited, this, [this, e = row.spacing] { FdxExit(e); });
-        connect(row.count, &TIntEdit::Exited, this, [this, e = row.count] { FnxExit(e); });
+        connect(row.spacing, &TRealEdit::Committed, this, [this, e = row.spacing] { FdxExit(e); });
+        connect(row.count, &TIntEdit::Committed, this, [this, e = row.count] { FnxExit(e); });
     }
     g->addWidget(Named(new QLabel(QStringLiteral("Line graphs"), range), "Label7"), 4, 0);
     nLineIntEdit = CountEdit("nLineIntEdit", 10000, range);
@@ -163,15 +163,15 @@ QWidget* TConfigForm::BuildMainTab()
     g->addWidget(nLineIntEdit, 4, 4);
     g->addWidget(dlRealEdit, 4, 5);
     g->addWidget(Label15, 4, 6);
-    connect(nLineIntEdit, &TIntEdit::Exited, this, [this] { FnxExit(nLineIntEdit); });
-    connect(dlRealEdit, &TRealEdit::Exited, this, [this] { FdxExit(dlRealEdit); });
+    connect(nLineIntEdit, &TIntEdit::Committed, this, [this] { FnxExit(nLineIntEdit); });
+    connect(dlRealEdit, &TRealEdit::Committed, this, [this] { FdxExit(dlRealEdit); });
 
     FautoRange = Named(new QCheckBox(QStringLiteral("Automatic range"), range), "FautoRange");
     FautoRange->setToolTip(QStringLiteral("Automatic range calculation in dependence on contact radius"));
     TimesContactEdit = RangeEdit("TimesContactEdit", 4, 5, range);
     TimesContactEdit->SetMinReal(0.001);
     TimesContactEdit->SetMaxReal(100);
-    TimesContactEdit->SetWithLimit(false);
+    TimesContactEdit->SetWithLimit(true);  // a range of no or negative size is refused
     TimesContactEdit->setToolTip(QStringLiteral("Multiplier of the contact radius for the range calculation"));
     g->addWidget(FautoRange, 5, 0, 1, 2);
     g->addWidget(TimesContactEdit, 5, 2);
@@ -192,7 +192,7 @@ QWidget* TConfigForm::BuildMainTab()
     connect(NormalizeCheckBox, &QCheckBox::toggled, this, &TConfigForm::NormalizeCheckBoxClick);
     connect(StartRadioGroup, &QButtonGroup::idClicked, this, &TConfigForm::StartRadioGroupClick);
     connect(FautoRange, &QCheckBox::toggled, this, &TConfigForm::FautoRangeClick);
-    connect(TimesContactEdit, &TRealEdit::Exited, this, &TConfigForm::TimesContactEditExit);
+    connect(TimesContactEdit, &TRealEdit::Committed, this, &TConfigForm::TimesContactEditExit);
     return page;
 }
 

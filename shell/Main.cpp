@@ -598,11 +598,11 @@ void TMainForm::ConnectHandlers()
     for (TRealEdit* e : findChildren<TRealEdit*>()) {
         e->installEventFilter(this);
         if (e == akRealEdit)
-            connect(e, &TRealEdit::Exited, this, &TMainForm::akRealEditExit);
+            connect(e, &TRealEdit::Committed, this, &TMainForm::akRealEditExit);
         else if (e == CLengthRealEdit || e == CWidthRealEdit)
-            connect(e, &TRealEdit::Exited, this, &TMainForm::CLengthRealEditExit);
+            connect(e, &TRealEdit::Committed, this, &TMainForm::CLengthRealEditExit);
         else if (e != EnergyRealEdit)
-            connect(e, &TRealEdit::Exited, this, [this, e] { LoadFieldExit(e); });
+            connect(e, &TRealEdit::Committed, this, [this, e] { LoadFieldExit(e); });
     }
     for (QSpinBox* s : findChildren<QSpinBox*>()) s->installEventFilter(this);
 }
