@@ -592,6 +592,8 @@ void TMainForm::ConnectHandlers()
     connect(ImpactVelocity, &QRadioButton::clicked, this, [this] { ImpactRadioGroupClick(0); });
     connect(ImpactFallHeight, &QRadioButton::clicked, this, [this] { ImpactRadioGroupClick(1); });
     connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TMainForm::LevelsSpinEditChange);
+    connect(findChild<QToolButton*>(QStringLiteral("RadiusCalcButton")), &QToolButton::clicked, this,
+            &TMainForm::RadiusCalcButtonClick);
     for (const char* n : {"ForceUp", "ForceDown", "LForceUp", "LForceDown", "RadiusUp", "RadiusDown"})
         connect(findChild<QToolButton*>(QLatin1String(n)), &QToolButton::clicked, this,
                 [this, n] { ForceUpClick(QLatin1String(n)); });
