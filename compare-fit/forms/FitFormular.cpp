@@ -523,7 +523,7 @@ void TFitForm::TXTButtonClick()
 
 void TFitForm::FormatButtonClick()
 {
-    if (!ImportForm) new TImportForm(this);
+    if (!ImportForm) ImportForm = new TImportForm(this);  // lives as long as this window
     ImportForm->exec();
 }
 
