@@ -226,12 +226,17 @@ QWidget* TConfigForm::BuildResultsTab()
     LanguageEdit->setReadOnly(true);
     auto* setDefault = Named(new QPushButton(QStringLiteral("Set Default"), output), "SetDefaultButton");
     auto* saveList = Named(new QPushButton(QStringLiteral("Save in RST file"), output), "SaveListSpeedButton");
+    auto* chooseFile = Named(new QPushButton(QStringLiteral("..."), output), "SpeedButton2");
+    SaveResultsSpeedButton = Named(new QPushButton(QStringLiteral("Save changes"), output), "SaveResultsSpeedButton");
+    SaveResultsSpeedButton->hide();  // until a list was loaded or reset
     o->addWidget(AppNoComboBox, 0, 0, 1, 2);
     o->addWidget(Named(new QLabel(QStringLiteral("Format file"), output), "FormatFileLabel"), 0, 2);
     o->addWidget(FormatFileEdit, 0, 3, 1, 2);
-    o->addWidget(Named(new QLabel(QStringLiteral("Language"), output), "LanguageLabel"), 0, 5);
-    o->addWidget(LanguageEdit, 0, 6);
-    o->addWidget(setDefault, 0, 7);
+    o->addWidget(chooseFile, 0, 5);
+    o->addWidget(Named(new QLabel(QStringLiteral("Language"), output), "LanguageLabel"), 0, 6);
+    o->addWidget(LanguageEdit, 0, 7);
+    o->addWidget(setDefault, 0, 8);
+    o->addWidget(SaveResultsSpeedButton, 0, 9);
     o->addWidget(units, 1, 0, 1, 8);
 
     ModResultsButton = Named(new QPushButton(QStringLiteral("&Modify"), output), "ModResultsButton");
@@ -318,6 +323,8 @@ QWidget* TConfigForm::BuildResultsTab()
     connect(AppNoComboBox, &QComboBox::currentIndexChanged, this, &TConfigForm::AppNoComboBoxChange);
     connect(setDefault, &QPushButton::clicked, this, &TConfigForm::SetDefaultButtonClick);
     connect(saveList, &QPushButton::clicked, this, &TConfigForm::SaveListSpeedButtonClick);
+    connect(chooseFile, &QPushButton::clicked, this, &TConfigForm::SpeedButton2Click);
+    connect(SaveResultsSpeedButton, &QPushButton::clicked, this, &TConfigForm::SaveResultsSpeedButtonClick);
     return page;
 }
 
@@ -507,6 +514,27 @@ void TConfigForm::SetDefaultButtonClick()
     ConfigResultList::CommitToShared(list_);
     LanguageEdit->setText(LanguageName(ProgramLanguage));
     SetResultsListView();
+    SaveResultsSpeedButton->show();
+}
+
+void TConfigForm::SpeedButton2Click()
+{
+    QString name;
+    list_ = ConfigResultList::ChooseList(list_.app, DatabasePath, name);
+    SetFileName(list_.app, name);
+    FormatFileEdit->setText(name);
+    ConfigResultList::CommitToShared(list_);
+    ResultsLanguage = std::uint8_t(ProgramLanguage);
+    LanguageEdit->setText(LanguageName(ResultsLanguage));
+    SetResultsListView();
+    SaveResultsSpeedButton->show();
+}
+
+void TConfigForm::SaveResultsSpeedButtonClick()
+{
+    SetFileName(list_.app, FormatFileEdit->text());
+    SaveSettings();
+    SaveResultsSpeedButton->hide();
 }
 
 void TConfigForm::SaveListSpeedButtonClick()
@@ -523,7 +551,10 @@ void TConfigForm::SaveListSpeedButtonClick()
     const QString kept = ConfigResultList::FileNameAfterSave(written, name, ResultsFileOf(list_.app), DatabasePath);
     SetFileName(list_.app, kept);
     FormatFileEdit->setText(kept);
-    if (written) SaveSettings();
+    if (written) {
+        SaveResultsSpeedButton->hide();
+        SaveSettings();
+    }
 }
 
 void TConfigForm::showEvent(QShowEvent* e)

@@ -65,6 +65,10 @@ public:
     void AppNoComboBoxChange(int index);
     void SaveListSpeedButtonClick();
     void SetDefaultButtonClick();
+    /// The folder button of the format file: loads a list file for tmpAppNo.
+    void SpeedButton2Click();
+    /// "Save changes": keeps the file name shown for tmpAppNo in the settings.
+    void SaveResultsSpeedButtonClick();
     const ConfigResultList::WorkingList& ResultList() const { return list_; }
 
     /// Called after a unit change and the range handlers when the single-point table is open.
@@ -113,7 +117,8 @@ private:
               *CommentEdit = nullptr;
     QCheckBox *ShowCheckBox = nullptr, *PrintCheckBox = nullptr, *BoldCheckBox = nullptr;
     QSpinBox* DigitsEdit = nullptr;
-    QPushButton *ModResultsButton = nullptr, *UpBitBtn = nullptr, *DownBitBtn = nullptr;
+    QPushButton *ModResultsButton = nullptr, *UpBitBtn = nullptr, *DownBitBtn = nullptr,
+                *SaveResultsSpeedButton = nullptr;
     QTableWidget* ResGrid = nullptr;
 };
 
