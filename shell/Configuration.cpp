@@ -716,19 +716,22 @@ void TConfigForm::SetRangeFields()
 {
     const bool cyl = KoordinateType == koZyl;
     const double angle = UnitFactor(utAngle, BasicUnits.iAngle);
+    const double lf = UnitFactor(utLength, BasicUnits.iLength);
+    // The outer limits bound the physical range (100000 µm) in the unit shown: a unit choice
+    // never scales a bound.
+    const double limit = FieldLimit * lf;
     rows_[0].caption->setText(cyl ? QStringLiteral("R") : QStringLiteral("X"));
     rows_[1].caption->setText(cyl ? QStringLiteral("F") : QStringLiteral("Y"));
-    rows_[0].lower->SetMinReal(cyl ? 0 : -FieldLimit);
-    rows_[1].lower->SetMinReal(cyl ? -std::numbers::pi * angle : -FieldLimit);
-    rows_[1].upper->SetMaxReal(cyl ? 2 * std::numbers::pi * angle : FieldLimit);
-    rows_[0].upper->SetMaxReal(FieldLimit);
-    rows_[2].upper->SetMaxReal(FieldLimit);
-    const double zLimit = geo == gePCrack ? -FieldLimit : 0;
+    rows_[0].lower->SetMinReal(cyl ? 0 : -limit);
+    rows_[1].lower->SetMinReal(cyl ? -std::numbers::pi * angle : -limit);
+    rows_[1].upper->SetMaxReal(cyl ? 2 * std::numbers::pi * angle : limit);
+    rows_[0].upper->SetMaxReal(limit);
+    rows_[2].upper->SetMaxReal(limit);
+    const double zLimit = geo == gePCrack ? -limit : 0;
 
     if (AutoRange) Calculations::AutoRangeCalculation();
     if (cyl && Pmin.R < 0) Pmin.R = 0;
 
-    const double lf = UnitFactor(utLength, BasicUnits.iLength);
     nLineIntEdit->SetInt(std::max(LinePoints, ConfigRange::MinCount));
     dlRealEdit->SetWert(ConfigRange::SpacingOf((Pmax.X - Pmin.X) * lf, LinePoints));
     TimesContactEdit->SetWert(TimesContact);
@@ -739,11 +742,11 @@ void TConfigForm::SetRangeFields()
     Delta.Z = ConfigRange::SpacingOf(Pmax.Z - Pmin.Z, Points.nZ);
 
     // Rows too large for their fields: z, the first row, then the second row in Cartesian.
-    const std::pair<int, double> scaled[] = {{2, zLimit}, {0, cyl ? 0.0 : -FieldLimit}, {1, -FieldLimit}};
+    const std::pair<int, double> scaled[] = {{2, zLimit}, {0, cyl ? 0.0 : -limit}, {1, -limit}};
     for (const auto& [row, lowerLimit] : scaled) {
         if (row == 1 && cyl) continue;
         const ConfigRange::Row r =
-            ConfigRange::ScaleRowToLimits({Lower(row), Upper(row)}, RowFactor(row), lowerLimit, FieldLimit);
+            ConfigRange::ScaleRowToLimits({Lower(row), Upper(row)}, RowFactor(row), lowerLimit, limit);
         Lower(row) = r.lower;
         Upper(row) = r.upper;
     }

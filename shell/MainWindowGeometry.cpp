@@ -22,6 +22,7 @@
 
 #include <cmath>
 
+#include <algorithm>
 #include "AutoRange.h"
 #include "ResultDefinitions.h"
 
@@ -87,31 +88,35 @@ void TMainForm::GeometrySettings()
         findChild<QWidget*>(QLatin1String(n))->setVisible(impact);
     if (impact) Par.my = Par.Ft = 0;
 
-    auto limits = [](TRealEdit* e, double lo, double hi) {
-        e->SetMinReal(lo);
-        e->SetMaxReal(hi);
+    // The limits bound the physical value: they hold in the internal units (mN, µm, g, degrees)
+    // and every field shows them in its display unit. A value is reset only when it lies outside
+    // them physically; choosing another display unit never changes a value.
+    auto limits = [](TRealEdit* e, double lo, double hi, double factor) {
+        e->SetMinReal(lo * factor);
+        e->SetMaxReal(hi * factor);
     };
-    limits(FnRealEdit, 0.000001, 1000000);
-    limits(FtRealEdit, 0, 1000000);
-    limits(myRealEdit, -10, 100);
-    limits(RadiusRealEdit, 0.000001, 1000000);
-    limits(AngleRealEdit, 0.001, 89.999);
-    limits(MassRealEdit, 1e-10, 1e8);
-    limits(SpeedRealEdit, 0.001, 5000);
-    limits(EnergyRealEdit, 1e-12, 1e12);
+    limits(FnRealEdit, 0.000001, 1000000, ff);
+    limits(FtRealEdit, 0, 1000000, ff);
+    limits(myRealEdit, -10, 100, 1);
+    limits(RadiusRealEdit, 0.000001, 1000000, lf);
+    limits(AngleRealEdit, 0.001, 89.999, af);
+    limits(MassRealEdit, 1e-10, 1e8, mf);
+    limits(SpeedRealEdit, 0.001, 5000, 1);
+    limits(EnergyRealEdit, 1e-12, 1e12, 1);
     auto outside = [](double v, double lo, double hi) { return !(v >= lo && v <= hi); };
-    if (outside(Par.Fn * ff, 0.000001, 1000000)) Par.Fn = 50 / ff;
-    if (outside(Par.Ft * ff, 0, 1000000)) Par.Ft = 0;
+    if (outside(Par.Fn, 0.000001, 1000000)) Par.Fn = 50;
+    if (outside(Par.Ft, 0, 1000000)) Par.Ft = 0;
     if (outside(Par.my, -10, 100)) Par.my = 0;
-    if (outside(Par.radius * lf, 0.000001, 1000000)) Par.radius = 10 / lf;
-    if (outside(Par.winkel * af, 0.001, 89.999)) Par.winkel = 45;
-    if (outside(Par.m * mf, 1e-10, 1e8)) Par.m = 0.1 / mf;
+    if (outside(Par.radius, 0.000001, 1000000)) Par.radius = 10;
+    if (outside(Par.winkel, 0.001, 89.999)) Par.winkel = 45;
+    if (outside(Par.m, 1e-10, 1e8)) Par.m = 0.1;
     if (outside(Par.v, 0.001, 5000)) Par.v = 0.1;
     if (geo == geSphere)
         akRealEdit->SetMaxReal(Par.radius * lf * 0.8);
     else if (geo == gePunch || geo == geCone)
         akRealEdit->SetMaxReal(lf * 1000000);
-    if (outside(Par.ak * lf, 0, akRealEdit->MaxReal())) Par.ak = 2 / lf;
+    // 2 µm, or less under a small sphere, so that the reset value lies within the limits itself.
+    if (outside(Par.ak * lf, 0, akRealEdit->MaxReal())) Par.ak = std::min(2.0, 0.5 * akRealEdit->MaxReal() / lf);
     UpdateImpactEnergy(Par);
 
     const QString fu = ForceUnit[BasicUnits.iForce], lu = LengthUnit[BasicUnits.iLength];
