@@ -7,9 +7,11 @@
 #include "MainLoad.h"
 #include "MultilayerContact.h"
 #include "RessourceStringUnit.h"
+#include "SingleData.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -20,16 +22,34 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
-#include <algorithm>
 #include "AutoRange.h"
+#include "ResultDefinitionFile.h"
 #include "ResultDefinitions.h"
 
 using namespace Parameter;
 namespace R = RessourceStringUnit;
 
 // ---- Geometry, quantity, coordinates ----
+
+namespace {
+
+// The result list of an application: its list file in the database folder, else the built-in list.
+void LoadResultList(int app)
+{
+    const QString file =
+        std::size_t(app) < AppResultsFile.size()
+            ? WideCharsToString(AppResultsFile[std::size_t(app)].data(), AppResultsFile[std::size_t(app)].size())
+            : QString();
+    QString name = DatabasePath + file;
+    if (file.isEmpty() || file == QLatin1String("Default") || !QFileInfo(name).isFile() ||
+        !ConfigFilesUnit::RSTFileLesen(app, name, false))
+        ConfigFilesUnit::SetDefaultResultValues(app);
+}
+
+}  // namespace
 
 void TMainForm::SphereButtonClick(int tag)
 {
@@ -53,8 +73,16 @@ void TMainForm::SphereButtonClick(int tag)
         GeometrySettings();
         SetButtonParams();
     }
-    AppNo = 0;
-    ConfigFilesUnit::SetDefaultResultValues(0);
+    // Every contact geometry shares one result list: it is loaded only when the cantilever's list
+    // was in use, so that a geometry choice keeps the table's rows.
+    if (AppNo != 0) {
+        AppNo = 0;
+        LoadResultList(0);
+    }
+    if (SingleData::SingleDataForm) {
+        SingleData::SingleDataForm->FollowApplication();
+        if (AutoRange) SingleData::SingleDataForm->DefineRange();
+    }
     if (PromptCalc) NewCalculation();
 }
 
@@ -68,8 +96,11 @@ void TMainForm::CantileverButtonClick()
     for (int p : {0, 2, 3, 5, 6}) PageControl2->setTabVisible(p, false);
     PageControl2->setTabVisible(4, true);
     PageControl2->setCurrentIndex(4);
-    AppNo = 1;
-    ConfigFilesUnit::SetDefaultResultValues(1);
+    if (AppNo != 1) {
+        AppNo = 1;
+        LoadResultList(1);
+    }
+    if (SingleData::SingleDataForm) SingleData::SingleDataForm->FollowApplication();
     if (!Dicken.empty()) Dicken[0] = CantDicke;
     if (!hh.empty()) hh[0] = Dicken[0];
     FillFields();
@@ -287,6 +318,8 @@ void TMainForm::CartesianRadioButtonClick(bool cylindrical)
     SetStressNameAndSybol(KoordinateType);
     SetStressButtonCaptions(KoordinateType);
     ConfigFilesUnit::SetDefaultResultValues(0);
+    // The list was rebuilt for the new coordinate type, which empties the results: so is the table.
+    if (SingleData::SingleDataForm) SingleData::SingleDataForm->FollowCoordinateType();
     if (GraphForm) {
         GraphForm->UpdateUnits();
         if (PromptCalc) NewCalculation();

@@ -335,10 +335,7 @@ void TMainForm::PageControl2Change()
         } else {
             SingleData::SingleDataForm->DefineRange();
         }
-        if (SingleData::SingleDataForm && SingleData::SingleDataForm->TableApp != AppNo) {
-            ResLines = 0;
-            SingleData::SingleDataForm->SetGrid();
-        }
+        if (SingleData::SingleDataForm) SingleData::SingleDataForm->FollowApplication();
     }
     lastTabSheet_ = tab;
 }
