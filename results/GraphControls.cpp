@@ -118,6 +118,28 @@ void TGraphForm::connectChartOptions(QCheckBox* legendBox, QCheckBox* invertBox,
     });
 }
 
+void TGraphForm::followModeBoxes(int mode)
+{
+    auto* legendBox = findChild<QCheckBox*>(QStringLiteral("LegendBox"));
+    auto* invertBox = findChild<QCheckBox*>(QStringLiteral("InvertBox"));
+    auto* pointMarks = findChild<QCheckBox*>(QStringLiteral("PointMarksCheckBox"));
+    const bool line = mode == 0, contour = mode == 1, surface = mode == 2, depth = mode == 3;
+    pointMarks->setVisible(line || depth);
+    FullColorCheckBox->setVisible(contour);
+    FrameCheckBox->setVisible(surface);
+    FrameCheckBox->setChecked(false);  // every surface starts shaded
+    ShowLimits->setVisible(line || surface);
+    if (surface) ShowLimits->setChecked(false);
+    // The legend is shown in the map modes only; its box says so.
+    legendBox->setChecked(contour || surface);
+    const bool inverted = invertBox->isChecked();
+    document_->update([&](Results::ChartModel& c) {
+        c.legend.visible = contour || surface;
+        // A map turns its depth axis downwards; a curve's value axis follows the box again.
+        if (line || depth) c.axis(Results::LeftAxis).inverted = inverted;
+    });
+}
+
 void TGraphForm::WhiteCheckBoxClick(bool on)
 {
     // The model has no gradient: a white background, or the mode's own colour.

@@ -329,9 +329,8 @@ void TGraphForm::SetGraphMode()
     LevelsPanel->setVisible(mode == 1);
     ShowInterface->setVisible(schichten > 0 && (schnitt == XZ || schnitt == YZ) && mode == 1);
     ShowContactCheckBox->setText(R::GraphWindow_ShowRange);
-    FullColorCheckBox->setVisible(mode == 1);
     DefineLevelsButton->setEnabled(mode == 1);
-    ShowLimits->setVisible(mode == 0 || mode == 2);
+    followModeBoxes(mode);
     Panel4->setVisible(mode != 3);
     Panel3->setVisible(mode != 3);
     if (mode == Results::SurfaceMode && !surfaceView_) {
