@@ -415,6 +415,7 @@ void ChartPlotView::drawSeries(const Series& s, const ChartModel& m)
 void ChartPlotView::rebuild()
 {
     plot_->clearPlottables();
+    plot_->legend->clearItems();  // the colour steps of a former map as well
     QCPLayoutGrid* layout = plot_->plotLayout();
     for (QCPTextElement* t : texts_) layout->remove(t);
     texts_.clear();

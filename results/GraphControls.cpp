@@ -47,7 +47,7 @@ void TGraphForm::buildControls(QWidget* side, QVBoxLayout* col)
     connect(FrameCheckBox, &QCheckBox::clicked, this, &TGraphForm::FrameCheckBoxClick);
     connect(ShowLimits, &QCheckBox::clicked, this, &TGraphForm::ShowLimitsClick);
     // A typed step size counts when the edit is left.
-    connect(StepSizeRealEdit, &TRealEdit::Exited, this, &TGraphForm::StepSizeRealEditExit);
+    connect(StepSizeRealEdit, &TRealEdit::Committed, this, &TGraphForm::StepSizeRealEditExit);
 
     Panel3 = new QWidget(side);
     Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -115,6 +115,28 @@ void TGraphForm::connectChartOptions(QCheckBox* legendBox, QCheckBox* invertBox,
         document_->update([on](Results::ChartModel& c) {
             if (auto* s = c.find(QStringLiteral("ContourSeries"))) s->contour.filled = on;
         });
+    });
+}
+
+void TGraphForm::followModeBoxes(int mode)
+{
+    auto* legendBox = findChild<QCheckBox*>(QStringLiteral("LegendBox"));
+    auto* invertBox = findChild<QCheckBox*>(QStringLiteral("InvertBox"));
+    auto* pointMarks = findChild<QCheckBox*>(QStringLiteral("PointMarksCheckBox"));
+    const bool line = mode == 0, contour = mode == 1, surface = mode == 2, depth = mode == 3;
+    pointMarks->setVisible(line || depth);
+    FullColorCheckBox->setVisible(contour);
+    FrameCheckBox->setVisible(surface);
+    FrameCheckBox->setChecked(false);  // every surface starts shaded
+    ShowLimits->setVisible(line || surface);
+    if (surface) ShowLimits->setChecked(false);
+    // The legend is shown in the map modes only; its box says so.
+    legendBox->setChecked(contour || surface);
+    const bool inverted = invertBox->isChecked();
+    document_->update([&](Results::ChartModel& c) {
+        c.legend.visible = contour || surface;
+        // A map turns its depth axis downwards; a curve's value axis follows the box again.
+        if (line || depth) c.axis(Results::LeftAxis).inverted = inverted;
     });
 }
 

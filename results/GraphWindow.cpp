@@ -174,7 +174,7 @@ void TGraphForm::buildUi()
         TRealEdit* e = edit;
         connect(up, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, true); });
         connect(down, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, false); });
-        connect(edit, &TRealEdit::Exited, this, [this, e] { positionExited(e); });
+        connect(edit, &TRealEdit::Committed, this, [this, e] { positionExited(e); });
         up->setObjectName(QStringLiteral("%1PosUp").arg(QLatin1String(name).left(1)));
         down->setObjectName(QStringLiteral("%1PosDown").arg(QLatin1String(name).left(1)));
     };
@@ -243,7 +243,7 @@ void TGraphForm::buildUi()
     }
     LimitGroup->button(0)->setChecked(true);
     connect(LimitGroup, &QButtonGroup::idClicked, this, &TGraphForm::LimitGroupClick);
-    connect(LimitRealEdit, &TRealEdit::Exited, this, [this] {
+    connect(LimitRealEdit, &TRealEdit::Committed, this, [this] {
         if (limitMode() != 0) LimitGroupClick();
     });
     col->addWidget(Panel4);
@@ -349,9 +349,8 @@ void TGraphForm::SetGraphMode()
     LevelsPanel->setVisible(mode == 1);
     ShowInterface->setVisible(schichten > 0 && (schnitt == XZ || schnitt == YZ) && mode == 1);
     ShowContactCheckBox->setText(R::GraphWindow_ShowRange);
-    FullColorCheckBox->setVisible(mode == 1);
     DefineLevelsButton->setEnabled(mode == 1);
-    ShowLimits->setVisible(mode == 0 || mode == 2);
+    followModeBoxes(mode);
     Panel4->setVisible(mode != 3);
     Panel3->setVisible(mode != 3);
     if (mode == Results::SurfaceMode && !surfaceView_) {

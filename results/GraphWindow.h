@@ -124,6 +124,8 @@ private:
     void writeExtrema(const Parameter::Model& m);
     void setLimitRange(const Parameter::Model& m);
     void planeClicked(int button);
+    /// The presentation switches a graph mode offers and their state when it starts.
+    void followModeBoxes(int mode);
     void positionExited(TRealEdit* edit);
     void chartChanged();
     int limitMode() const;

@@ -230,7 +230,7 @@ void TSingleDataForm::BuildControls()
         e->SetWithLimit(true);
         e->SetDigits(4);
         e->SetValue(0);
-        connect(e, &TRealEdit::Exited, this, &TSingleDataForm::XposRealEditExit);
+        connect(e, &TRealEdit::Committed, this, &TSingleDataForm::XposRealEditExit);
         return e;
     };
     xEdit_ = edit("XposRealEdit");
@@ -359,7 +359,8 @@ void TSingleDataForm::BuildControls()
 
 void TSingleDataForm::SetGrid()
 {
-    if (GridDefined) return;
+    // A grid of another application's list cannot show this one's rows: it is built anew.
+    if (GridDefined && TableApp == AppNo) return;
     TableApp = AppNo;
     QString file =
         static_cast<std::size_t>(AppNo) < AppResultsFile.size() ? WideCharsToString(AppResultsFile[AppNo]) : QString();
@@ -527,6 +528,18 @@ bool TSingleDataForm::AddResultRow(double r, double z, double phi)
 }
 
 void TSingleDataForm::CalculationButtonClick() { AddResultRow(rc, zc, fc); }
+
+void TSingleDataForm::FollowApplication()
+{
+    if (TableApp != AppNo) ClearTable();
+    panel1_->setVisible(AppNo != 1);
+}
+
+void TSingleDataForm::FollowCoordinateType()
+{
+    ChangeCoordinateSystem();
+    ClearTable();
+}
 
 void TSingleDataForm::ClearTable()
 {

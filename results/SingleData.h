@@ -35,8 +35,15 @@ public:
 
     std::uint8_t TableApp = 0;  ///< application the grid was built for
 
-    /// Builds the grid for the current application and coordinate type unless it is built.
+    /// Builds the grid for the current application and coordinate type unless it is built for
+    /// the current application already.
     void SetGrid();
+    /// After a choice of geometry: a table built for another application is emptied and built
+    /// anew (its rows belong to the other list); the position view is shown for contact points only.
+    void FollowApplication();
+    /// After a switch of coordinate type: the position view follows and the table is emptied and
+    /// built for the new type (its rows hold the other type's components).
+    void FollowCoordinateType();
     /// Adds the row of every quantity at (r, z, phi) (µm, µm, rad); false, with the message and
     /// nothing changed, when the table holds another coordinate type.
     bool AddResultRow(double r, double z, double phi);

@@ -1,9 +1,12 @@
 #include "ConfigResultList.h"
 
+#include "FileUi.h"
 #include "ParameterUnits.h"
+#include "RessourceStringUnit.h"
 #include "ResultDefinitionFile.h"
 #include "ResultDefinitions.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -166,6 +169,38 @@ WorkingList LoadList(int app, const QString& fileName, const QString& folder)
         ConfigFilesUnit::SetDefaultResultValues(app);
     WorkingList list{app, ResultHeader};
     list.rows.resize(std::size_t(std::clamp<int>(MaxResultNo, 0, int(list.rows.size()))));
+    ResultHeader = shared;
+    MaxResultNo = sharedCount;
+    ResultsLanguage = language;
+    ResLines = lines;
+    return list;
+}
+
+WorkingList ChooseList(int app, const QString& folder, QString& fileName)
+{
+    // The reader fills ResultHeader: read there, then put the model's list back.
+    const TResultHeaderArray shared = ResultHeader;
+    const std::int32_t sharedCount = MaxResultNo;
+    const std::uint8_t language = ResultsLanguage;
+    const std::int32_t lines = ResLines;
+    QString path;  // empty: the reader asks for the file
+    bool ok = ConfigFilesUnit::RSTFileLesen(app, path, true);
+    if (ok) {
+        const QFileInfo chosen(path);
+        const QString target = folder + chosen.fileName();
+        if (QFileInfo(target).absoluteFilePath() != chosen.absoluteFilePath()) {
+            if (QFileInfo::exists(target) && (!ConfigFilesUnit::AskOverwrite(target) || !QFile::remove(target))) {
+                ok = false;
+            } else if (!QFile::copy(path, target)) {
+                ConfigFilesUnit::ShowFileError(RessourceStringUnit::General_ErrorWriting, target);
+                ok = false;
+            }
+        }
+    }
+    if (!ok) ConfigFilesUnit::SetDefaultResultValues(app);
+    WorkingList list{app, ResultHeader};
+    list.rows.resize(std::size_t(std::clamp<int>(MaxResultNo, 0, int(list.rows.size()))));
+    fileName = ok ? QFileInfo(path).fileName().left(250) : QStringLiteral("Default");
     ResultHeader = shared;
     MaxResultNo = sharedCount;
     ResultsLanguage = language;

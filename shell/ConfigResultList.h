@@ -73,6 +73,12 @@ struct WorkingList {
 };
 /// The built-in or the named list of an application, read without touching ResultHeader.
 WorkingList LoadList(int app, const QString& fileName, const QString& folder);
+/// The list file the user picks in the open dialog, read for an application. On success
+/// `fileName` is the name the settings keep: the file's name in `folder`, where a file picked in
+/// another folder is copied first (replacing one of that name only after the overwrite question),
+/// so that the name always finds the list again. Otherwise (cancelled, unreadable, another
+/// language, not copied) `fileName` is "Default" and the list the built-in one.
+WorkingList ChooseList(int app, const QString& folder, QString& fileName);
 /// Copies an edited list into ResultHeader when it belongs to the model's application.
 bool CommitToShared(const WorkingList& list);
 

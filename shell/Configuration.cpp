@@ -171,10 +171,10 @@ QWidget* TConfigForm::BuildMainTab()
         for (TRealEdit* e : {row.lower, row.upper}) {
             e->SetMinReal(-FieldLimit);
             e->SetMaxReal(FieldLimit);
-            connect(e, &TRealEdit::Exited, this, [this, e] { FxminExit(e); });
+            connect(e, &TRealEdit::Committed, this, [this, e] { FxminExit(e); });
         }
-        connect(row.spacing, &TRealEdit::Exited, this, [this, e = row.spacing] { FdxExit(e); });
-        connect(row.count, &TIntEdit::Exited, this, [this, e = row.count] { FnxExit(e); });
+        connect(row.spacing, &TRealEdit::Committed, this, [this, e = row.spacing] { FdxExit(e); });
+        connect(row.count, &TIntEdit::Committed, this, [this, e = row.count] { FnxExit(e); });
     }
     g->addWidget(Named(new QLabel(QStringLiteral("Line graphs"), range), "Label7"), 4, 0);
     nLineIntEdit = CountEdit("nLineIntEdit", 10000, range);
@@ -184,15 +184,15 @@ QWidget* TConfigForm::BuildMainTab()
     g->addWidget(nLineIntEdit, 4, 4);
     g->addWidget(dlRealEdit, 4, 5);
     g->addWidget(Label15, 4, 6);
-    connect(nLineIntEdit, &TIntEdit::Exited, this, [this] { FnxExit(nLineIntEdit); });
-    connect(dlRealEdit, &TRealEdit::Exited, this, [this] { FdxExit(dlRealEdit); });
+    connect(nLineIntEdit, &TIntEdit::Committed, this, [this] { FnxExit(nLineIntEdit); });
+    connect(dlRealEdit, &TRealEdit::Committed, this, [this] { FdxExit(dlRealEdit); });
 
     FautoRange = Named(new QCheckBox(QStringLiteral("Automatic range"), range), "FautoRange");
     FautoRange->setToolTip(QStringLiteral("Automatic range calculation in dependence on contact radius"));
     TimesContactEdit = RangeEdit("TimesContactEdit", 4, 5, range);
     TimesContactEdit->SetMinReal(0.001);
     TimesContactEdit->SetMaxReal(100);
-    TimesContactEdit->SetWithLimit(false);
+    TimesContactEdit->SetWithLimit(true);  // a range of no or negative size is refused
     TimesContactEdit->setToolTip(QStringLiteral("Multiplier of the contact radius for the range calculation"));
     g->addWidget(FautoRange, 5, 0, 1, 2);
     g->addWidget(TimesContactEdit, 5, 2);
@@ -213,7 +213,7 @@ QWidget* TConfigForm::BuildMainTab()
     connect(NormalizeCheckBox, &QCheckBox::toggled, this, &TConfigForm::NormalizeCheckBoxClick);
     connect(StartRadioGroup, &QButtonGroup::idClicked, this, &TConfigForm::StartRadioGroupClick);
     connect(FautoRange, &QCheckBox::toggled, this, &TConfigForm::FautoRangeClick);
-    connect(TimesContactEdit, &TRealEdit::Exited, this, &TConfigForm::TimesContactEditExit);
+    connect(TimesContactEdit, &TRealEdit::Committed, this, &TConfigForm::TimesContactEditExit);
     return page;
 }
 
@@ -247,12 +247,17 @@ QWidget* TConfigForm::BuildResultsTab()
     LanguageEdit->setReadOnly(true);
     auto* setDefault = Named(new QPushButton(QStringLiteral("Set Default"), output), "SetDefaultButton");
     auto* saveList = Named(new QPushButton(QStringLiteral("Save in RST file"), output), "SaveListSpeedButton");
+    auto* chooseFile = Named(new QPushButton(QStringLiteral("..."), output), "SpeedButton2");
+    SaveResultsSpeedButton = Named(new QPushButton(QStringLiteral("Save changes"), output), "SaveResultsSpeedButton");
+    SaveResultsSpeedButton->hide();  // until a list was loaded or reset
     o->addWidget(AppNoComboBox, 0, 0, 1, 2);
     o->addWidget(Named(new QLabel(QStringLiteral("Format file"), output), "FormatFileLabel"), 0, 2);
     o->addWidget(FormatFileEdit, 0, 3, 1, 2);
-    o->addWidget(Named(new QLabel(QStringLiteral("Language"), output), "LanguageLabel"), 0, 5);
-    o->addWidget(LanguageEdit, 0, 6);
-    o->addWidget(setDefault, 0, 7);
+    o->addWidget(chooseFile, 0, 5);
+    o->addWidget(Named(new QLabel(QStringLiteral("Language"), output), "LanguageLabel"), 0, 6);
+    o->addWidget(LanguageEdit, 0, 7);
+    o->addWidget(setDefault, 0, 8);
+    o->addWidget(SaveResultsSpeedButton, 0, 9);
     o->addWidget(units, 1, 0, 1, 8);
 
     ModResultsButton = Named(new QPushButton(QStringLiteral("&Modify"), output), "ModResultsButton");
@@ -339,6 +344,8 @@ QWidget* TConfigForm::BuildResultsTab()
     connect(AppNoComboBox, &QComboBox::currentIndexChanged, this, &TConfigForm::AppNoComboBoxChange);
     connect(setDefault, &QPushButton::clicked, this, &TConfigForm::SetDefaultButtonClick);
     connect(saveList, &QPushButton::clicked, this, &TConfigForm::SaveListSpeedButtonClick);
+    connect(chooseFile, &QPushButton::clicked, this, &TConfigForm::SpeedButton2Click);
+    connect(SaveResultsSpeedButton, &QPushButton::clicked, this, &TConfigForm::SaveResultsSpeedButtonClick);
     return page;
 }
 
@@ -528,6 +535,27 @@ void TConfigForm::SetDefaultButtonClick()
     CommitList();
     LanguageEdit->setText(LanguageName(ProgramLanguage));
     SetResultsListView();
+    SaveResultsSpeedButton->show();
+}
+
+void TConfigForm::SpeedButton2Click()
+{
+    QString name;
+    list_ = ConfigResultList::ChooseList(list_.app, DatabasePath, name);
+    SetFileName(list_.app, name);
+    FormatFileEdit->setText(name);
+    ConfigResultList::CommitToShared(list_);
+    ResultsLanguage = std::uint8_t(ProgramLanguage);
+    LanguageEdit->setText(LanguageName(ResultsLanguage));
+    SetResultsListView();
+    SaveResultsSpeedButton->show();
+}
+
+void TConfigForm::SaveResultsSpeedButtonClick()
+{
+    SetFileName(list_.app, FormatFileEdit->text());
+    SaveSettings();
+    SaveResultsSpeedButton->hide();
 }
 
 void TConfigForm::SaveListSpeedButtonClick()
@@ -544,7 +572,10 @@ void TConfigForm::SaveListSpeedButtonClick()
     const QString kept = ConfigResultList::FileNameAfterSave(written, name, ResultsFileOf(list_.app), DatabasePath);
     SetFileName(list_.app, kept);
     FormatFileEdit->setText(kept);
-    if (written) SaveSettings();
+    if (written) {
+        SaveResultsSpeedButton->hide();
+        SaveSettings();
+    }
 }
 
 void TConfigForm::showEvent(QShowEvent* e)
@@ -714,19 +745,22 @@ void TConfigForm::SetRangeFields()
 {
     const bool cyl = KoordinateType == koZyl;
     const double angle = UnitFactor(utAngle, BasicUnits.iAngle);
+    const double lf = UnitFactor(utLength, BasicUnits.iLength);
+    // The outer limits bound the physical range (100000 µm) in the unit shown: a unit choice
+    // never scales a bound.
+    const double limit = FieldLimit * lf;
     rows_[0].caption->setText(cyl ? QStringLiteral("R") : QStringLiteral("X"));
     rows_[1].caption->setText(cyl ? QStringLiteral("F") : QStringLiteral("Y"));
-    rows_[0].lower->SetMinReal(cyl ? 0 : -FieldLimit);
-    rows_[1].lower->SetMinReal(cyl ? -std::numbers::pi * angle : -FieldLimit);
-    rows_[1].upper->SetMaxReal(cyl ? 2 * std::numbers::pi * angle : FieldLimit);
-    rows_[0].upper->SetMaxReal(FieldLimit);
-    rows_[2].upper->SetMaxReal(FieldLimit);
-    const double zLimit = geo == gePCrack ? -FieldLimit : 0;
+    rows_[0].lower->SetMinReal(cyl ? 0 : -limit);
+    rows_[1].lower->SetMinReal(cyl ? -std::numbers::pi * angle : -limit);
+    rows_[1].upper->SetMaxReal(cyl ? 2 * std::numbers::pi * angle : limit);
+    rows_[0].upper->SetMaxReal(limit);
+    rows_[2].upper->SetMaxReal(limit);
+    const double zLimit = geo == gePCrack ? -limit : 0;
 
     if (AutoRange) Calculations::AutoRangeCalculation();
     if (cyl && Pmin.R < 0) Pmin.R = 0;
 
-    const double lf = UnitFactor(utLength, BasicUnits.iLength);
     nLineIntEdit->SetInt(std::max(LinePoints, ConfigRange::MinCount));
     dlRealEdit->SetWert(ConfigRange::SpacingOf((Pmax.X - Pmin.X) * lf, LinePoints));
     TimesContactEdit->SetWert(TimesContact);
@@ -737,11 +771,11 @@ void TConfigForm::SetRangeFields()
     Delta.Z = ConfigRange::SpacingOf(Pmax.Z - Pmin.Z, Points.nZ);
 
     // Rows too large for their fields: z, the first row, then the second row in Cartesian.
-    const std::pair<int, double> scaled[] = {{2, zLimit}, {0, cyl ? 0.0 : -FieldLimit}, {1, -FieldLimit}};
+    const std::pair<int, double> scaled[] = {{2, zLimit}, {0, cyl ? 0.0 : -limit}, {1, -limit}};
     for (const auto& [row, lowerLimit] : scaled) {
         if (row == 1 && cyl) continue;
         const ConfigRange::Row r =
-            ConfigRange::ScaleRowToLimits({Lower(row), Upper(row)}, RowFactor(row), lowerLimit, FieldLimit);
+            ConfigRange::ScaleRowToLimits({Lower(row), Upper(row)}, RowFactor(row), lowerLimit, limit);
         Lower(row) = r.lower;
         Upper(row) = r.upper;
     }

@@ -65,6 +65,10 @@ public:
     void AppNoComboBoxChange(int index);
     void SaveListSpeedButtonClick();
     void SetDefaultButtonClick();
+    /// The folder button of the format file: loads a list file for tmpAppNo.
+    void SpeedButton2Click();
+    /// "Save changes": keeps the file name shown for tmpAppNo in the settings.
+    void SaveResultsSpeedButtonClick();
     const ConfigResultList::WorkingList& ResultList() const { return list_; }
 
     /// The folder dialog (tests replace it); an empty text is a cancelled dialog.
@@ -112,7 +116,8 @@ private:
               *CommentEdit = nullptr;
     QCheckBox *ShowCheckBox = nullptr, *PrintCheckBox = nullptr, *BoldCheckBox = nullptr;
     QSpinBox* DigitsEdit = nullptr;
-    QPushButton *ModResultsButton = nullptr, *UpBitBtn = nullptr, *DownBitBtn = nullptr;
+    QPushButton *ModResultsButton = nullptr, *UpBitBtn = nullptr, *DownBitBtn = nullptr,
+                *SaveResultsSpeedButton = nullptr;
     QTableWidget* ResGrid = nullptr;
 };
 

@@ -607,17 +607,19 @@ void TMainForm::ConnectHandlers()
     connect(ImpactVelocity, &QRadioButton::clicked, this, [this] { ImpactRadioGroupClick(0); });
     connect(ImpactFallHeight, &QRadioButton::clicked, this, [this] { ImpactRadioGroupClick(1); });
     connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TMainForm::LevelsSpinEditChange);
+    connect(findChild<QToolButton*>(QStringLiteral("RadiusCalcButton")), &QToolButton::clicked, this,
+            &TMainForm::RadiusCalcButtonClick);
     for (const char* n : {"ForceUp", "ForceDown", "LForceUp", "LForceDown", "RadiusUp", "RadiusDown"})
         connect(findChild<QToolButton*>(QLatin1String(n)), &QToolButton::clicked, this,
                 [this, n] { ForceUpClick(QLatin1String(n)); });
     for (TRealEdit* e : findChildren<TRealEdit*>()) {
         e->installEventFilter(this);
         if (e == akRealEdit)
-            connect(e, &TRealEdit::Exited, this, &TMainForm::akRealEditExit);
+            connect(e, &TRealEdit::Committed, this, &TMainForm::akRealEditExit);
         else if (e == CLengthRealEdit || e == CWidthRealEdit)
-            connect(e, &TRealEdit::Exited, this, &TMainForm::CLengthRealEditExit);
+            connect(e, &TRealEdit::Committed, this, &TMainForm::CLengthRealEditExit);
         else if (e != EnergyRealEdit)
-            connect(e, &TRealEdit::Exited, this, [this, e] { LoadFieldExit(e); });
+            connect(e, &TRealEdit::Committed, this, [this, e] { LoadFieldExit(e); });
     }
     for (QSpinBox* s : findChildren<QSpinBox*>()) s->installEventFilter(this);
 }

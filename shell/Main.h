@@ -170,6 +170,11 @@ private:
     void PromptCalcBoxClick(bool on);
     void LoadFieldExit(TRealEdit* edit);
     void akRealEditExit();
+    /// "..." beside the radius: the effective-radius dialog, whose "Use" sets the indenter radius.
+    void RadiusCalcButtonClick();
+    /// A new indenter radius (µm) with what follows from it: mass, impact energy, the contact
+    /// radius's upper limit and the contact radius check.
+    void TakeRadius(double radius);
     void ImpactRadioGroupClick(int item);
     void ForceUpClick(const QString& name);
     void ContactModeClick(int tag);

@@ -7,9 +7,11 @@
 #include "MainLoad.h"
 #include "MultilayerContact.h"
 #include "RessourceStringUnit.h"
+#include "SingleData.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -20,15 +22,34 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AutoRange.h"
+#include "ResultDefinitionFile.h"
 #include "ResultDefinitions.h"
 
 using namespace Parameter;
 namespace R = RessourceStringUnit;
 
 // ---- Geometry, quantity, coordinates ----
+
+namespace {
+
+// The result list of an application: its list file in the database folder, else the built-in list.
+void LoadResultList(int app)
+{
+    const QString file =
+        std::size_t(app) < AppResultsFile.size()
+            ? WideCharsToString(AppResultsFile[std::size_t(app)].data(), AppResultsFile[std::size_t(app)].size())
+            : QString();
+    QString name = DatabasePath + file;
+    if (file.isEmpty() || file == QLatin1String("Default") || !QFileInfo(name).isFile() ||
+        !ConfigFilesUnit::RSTFileLesen(app, name, false))
+        ConfigFilesUnit::SetDefaultResultValues(app);
+}
+
+}  // namespace
 
 void TMainForm::SphereButtonClick(int tag)
 {
@@ -54,8 +75,16 @@ void TMainForm::SphereButtonClick(int tag)
         GeometrySettings();
         SetButtonParams();
     }
-    AppNo = 0;
-    ConfigFilesUnit::SetDefaultResultValues(0);
+    // Every contact geometry shares one result list: it is loaded only when the cantilever's list
+    // was in use, so that a geometry choice keeps the table's rows.
+    if (AppNo != 0) {
+        AppNo = 0;
+        LoadResultList(0);
+    }
+    if (SingleData::SingleDataForm) {
+        SingleData::SingleDataForm->FollowApplication();
+        if (AutoRange) SingleData::SingleDataForm->DefineRange();
+    }
     if (PromptCalc) NewCalculation();
 }
 
@@ -71,8 +100,11 @@ void TMainForm::CantileverButtonClick()
     for (int p : {0, 2, 3, 5, 6}) PageControl2->setTabVisible(p, false);
     PageControl2->setTabVisible(4, true);
     PageControl2->setCurrentIndex(4);
-    AppNo = 1;
-    ConfigFilesUnit::SetDefaultResultValues(1);
+    if (AppNo != 1) {
+        AppNo = 1;
+        LoadResultList(1);
+    }
+    if (SingleData::SingleDataForm) SingleData::SingleDataForm->FollowApplication();
     if (!Dicken.empty()) Dicken[0] = CantDicke;
     if (!hh.empty()) hh[0] = Dicken[0];
     FillFields();
@@ -91,31 +123,35 @@ void TMainForm::GeometrySettings()
         findChild<QWidget*>(QLatin1String(n))->setVisible(impact);
     if (impact) Par.my = Par.Ft = 0;
 
-    auto limits = [](TRealEdit* e, double lo, double hi) {
-        e->SetMinReal(lo);
-        e->SetMaxReal(hi);
+    // The limits bound the physical value: they hold in the internal units (mN, µm, g, degrees)
+    // and every field shows them in its display unit. A value is reset only when it lies outside
+    // them physically; choosing another display unit never changes a value.
+    auto limits = [](TRealEdit* e, double lo, double hi, double factor) {
+        e->SetMinReal(lo * factor);
+        e->SetMaxReal(hi * factor);
     };
-    limits(FnRealEdit, 0.000001, 1000000);
-    limits(FtRealEdit, 0, 1000000);
-    limits(myRealEdit, -10, 100);
-    limits(RadiusRealEdit, 0.000001, 1000000);
-    limits(AngleRealEdit, 0.001, 89.999);
-    limits(MassRealEdit, 1e-10, 1e8);
-    limits(SpeedRealEdit, 0.001, 5000);
-    limits(EnergyRealEdit, 1e-12, 1e12);
+    limits(FnRealEdit, 0.000001, 1000000, ff);
+    limits(FtRealEdit, 0, 1000000, ff);
+    limits(myRealEdit, -10, 100, 1);
+    limits(RadiusRealEdit, 0.000001, 1000000, lf);
+    limits(AngleRealEdit, 0.001, 89.999, af);
+    limits(MassRealEdit, 1e-10, 1e8, mf);
+    limits(SpeedRealEdit, 0.001, 5000, 1);
+    limits(EnergyRealEdit, 1e-12, 1e12, 1);
     auto outside = [](double v, double lo, double hi) { return !(v >= lo && v <= hi); };
-    if (outside(Par.Fn * ff, 0.000001, 1000000)) Par.Fn = 50 / ff;
-    if (outside(Par.Ft * ff, 0, 1000000)) Par.Ft = 0;
+    if (outside(Par.Fn, 0.000001, 1000000)) Par.Fn = 50;
+    if (outside(Par.Ft, 0, 1000000)) Par.Ft = 0;
     if (outside(Par.my, -10, 100)) Par.my = 0;
-    if (outside(Par.radius * lf, 0.000001, 1000000)) Par.radius = 10 / lf;
-    if (outside(Par.winkel * af, 0.001, 89.999)) Par.winkel = 45;
-    if (outside(Par.m * mf, 1e-10, 1e8)) Par.m = 0.1 / mf;
+    if (outside(Par.radius, 0.000001, 1000000)) Par.radius = 10;
+    if (outside(Par.winkel, 0.001, 89.999)) Par.winkel = 45;
+    if (outside(Par.m, 1e-10, 1e8)) Par.m = 0.1;
     if (outside(Par.v, 0.001, 5000)) Par.v = 0.1;
     if (geo == geSphere)
         akRealEdit->SetMaxReal(Par.radius * lf * 0.8);
     else if (geo == gePunch || geo == geCone)
         akRealEdit->SetMaxReal(lf * 1000000);
-    if (outside(Par.ak * lf, 0, akRealEdit->MaxReal())) Par.ak = 2 / lf;
+    // 2 µm, or less under a small sphere, so that the reset value lies within the limits itself.
+    if (outside(Par.ak * lf, 0, akRealEdit->MaxReal())) Par.ak = std::min(2.0, 0.5 * akRealEdit->MaxReal() / lf);
     UpdateImpactEnergy(Par);
 
     const QString fu = ForceUnit[BasicUnits.iForce], lu = LengthUnit[BasicUnits.iLength];
@@ -290,6 +326,8 @@ void TMainForm::CartesianRadioButtonClick(bool cylindrical)
     SetStressNameAndSybol(KoordinateType);
     SetStressButtonCaptions(KoordinateType);
     ConfigFilesUnit::SetDefaultResultValues(0);
+    // The list was rebuilt for the new coordinate type, which empties the results: so is the table.
+    if (SingleData::SingleDataForm) SingleData::SingleDataForm->FollowCoordinateType();
     if (GraphForm) {
         GraphForm->UpdateUnits();
         if (PromptCalc) NewCalculation();

@@ -2,6 +2,7 @@
 #include "MainWindowPrivate.h"
 
 #include "ConfigFilesUnit.h"
+#include "EffRadiusForm.h"
 #include "GraphWindow.h"
 #include "MainGeometry.h"
 #include "MainLoad.h"
@@ -74,11 +75,7 @@ void TMainForm::LoadFieldExit(TRealEdit* edit)
         Par.Ft = Par.my * Par.Fn;
     } else if (edit == RadiusRealEdit) {
         if (value / lf == Par.radius) return;
-        Par.radius = value / lf;
-        Par.m = MainLoad::SphereMass(Ind.rho, Par.radius);
-        UpdateImpactEnergy(Par);
-        akRealEdit->SetMaxReal(geo == geSphere ? Par.radius * lf * 0.8 : lf * 1000000);
-        ContactRadiusCheck();
+        TakeRadius(value / lf);
     } else if (edit == AngleRealEdit) {
         const double af = ConeAngleFak(BasicUnits.iAngle);
         if (value / af == Par.winkel) return;
@@ -106,6 +103,30 @@ void TMainForm::LoadFieldExit(TRealEdit* edit)
     NotifyModel(Change::LoadCase);
     SetParFields();
     if (PromptCalc) NewCalculation();
+}
+
+void TMainForm::TakeRadius(double radius)
+{
+    const double lf = MainLoad::LengthFactor(CurrentModel());
+    Par.radius = radius;
+    Par.m = MainLoad::SphereMass(Ind.rho, Par.radius);
+    UpdateImpactEnergy(Par);
+    akRealEdit->SetMaxReal(geo == geSphere ? Par.radius * lf * 0.8 : lf * 1000000);
+    ContactRadiusCheck();
+}
+
+void TMainForm::RadiusCalcButtonClick()
+{
+    if (!AllowUpdate) return;
+    const double before = Par.radius;
+    auto* dialog = new TEffRadiusForm(this);  // frees itself on closing
+    EffRadiusForm = dialog;
+    connect(dialog, &TEffRadiusForm::RadiusChanged, this, [this, before](double radius) {
+        TakeRadius(radius);
+        SetParFields();
+        if (PromptCalc && radius != before) NewCalculation();
+    });
+    dialog->exec();
 }
 
 void TMainForm::akRealEditExit()

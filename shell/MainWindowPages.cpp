@@ -234,15 +234,16 @@ QWidget* TMainForm::BuildComparisonPage()
         auto* view = new Results::ChartPlotView(gridHost);
         view->setObjectName(QStringLiteral("Chart%1").arg(k + 1));
         view->setDocument(chartDocs_[std::size_t(k)]);
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        // The plot keeps its mouse events to itself: its own context menu request is the one to answer.
+        view->plot()->setContextMenuPolicy(Qt::CustomContextMenu);
         view->hide();
         view->installEventFilter(this);
         view->plot()->installEventFilter(this);
         view->plot()->setProperty("comparisonChart", k + 1);
         view->setProperty("comparisonChart", k + 1);
-        connect(view, &QWidget::customContextMenuRequested, this, [this, k, menu](const QPoint& p) {
+        connect(view->plot(), &QWidget::customContextMenuRequested, this, [this, k, menu](const QPoint& p) {
             ChartClick(k + 1);
-            menu->exec(charts_[std::size_t(k)]->mapToGlobal(p));
+            menu->exec(charts_[std::size_t(k)]->plot()->mapToGlobal(p));
         });
         charts_[std::size_t(k)] = view;
         const auto cell = MainPages::ComparisonLayout::Cell(k + 1);
@@ -332,10 +333,7 @@ void TMainForm::PageControl2Change()
         } else {
             SingleData::SingleDataForm->DefineRange();
         }
-        if (SingleData::SingleDataForm && SingleData::SingleDataForm->TableApp != AppNo) {
-            ResLines = 0;
-            SingleData::SingleDataForm->SetGrid();
-        }
+        if (SingleData::SingleDataForm) SingleData::SingleDataForm->FollowApplication();
     }
     lastTabSheet_ = tab;
 }

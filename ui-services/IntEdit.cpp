@@ -1,11 +1,16 @@
 #include "IntEdit.h"
 
 #include "NumberFormat.h"
+#include "RealEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
-TIntEdit::TIntEdit(QWidget* parent) : QLineEdit(parent) { setText(QStringLiteral("0")); }
+TIntEdit::TIntEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setText(QStringLiteral("0"));
+    FShownText = text();
+}
 
 void TIntEdit::Beep()
 {
@@ -24,6 +29,7 @@ void TIntEdit::SetInt(int n)
 {
     FInt = n;
     setText(QString::number(n));
+    FShownText = text();
 }
 
 void TIntEdit::SetMaxInt(int v)
@@ -42,6 +48,7 @@ void TIntEdit::SetStartSign(bool b)
 {
     FStartWithBlank = b;
     setText(b ? QString() : QStringLiteral("0"));
+    FShownText = text();
 }
 
 bool TIntEdit::KeyPress(QChar& c)
@@ -57,6 +64,7 @@ bool TIntEdit::KeyPress(QChar& c)
 
 void TIntEdit::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) DoExit();  // Enter commits as leaving does
     const QString t = e->text();
     const bool typed = t.size() == 1 && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     QChar c = typed ? t[0] : QChar();
@@ -69,32 +77,38 @@ void TIntEdit::keyPressEvent(QKeyEvent* e)
 
 void TIntEdit::Restore()
 {
+    Beep();
     const QString s = QString::number(FInt);
     setText(FStartWithBlank && s == QStringLiteral("0") ? QString() : s);
+    FShownText = text();
+    update();
 }
 
 void TIntEdit::DoExit()
 {
     FOutOfLimit = false;
+    if (text() == FShownText) return;  // nothing typed: nothing to check or commit
     QString s = text();
     while (!s.isEmpty() && s.front().isSpace()) s.remove(0, 1);
     if (FStartWithBlank && s.isEmpty()) s = QStringLiteral("0");
     int v = 0;
     if (!NumberFormat::TextToInt(s, v)) {
-        Beep();
         Restore();
-        update();
-    } else if (FWithLimit && (v < FMinInt || v > FMaxInt)) {
-        Beep();
-        Restore();
-        update();
-        FOutOfLimit = true;
+        return;
     }
-    emit Exited();
+    if (FWithLimit && (v < FMinInt || v > FMaxInt)) {
+        Restore();
+        FOutOfLimit = true;
+        return;
+    }
+    // Accepted: the text the user left is the field's value from now on.
+    FInt = v;
+    FShownText = text();
+    emit Committed(v);
 }
 
 void TIntEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    DoExit();
+    if (TRealEdit::LeavesField(e->reason())) DoExit();
 }

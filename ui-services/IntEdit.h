@@ -1,6 +1,6 @@
 #pragma once
 
-// Single-line edit for one integer value, with the key filter and exit check of TRealEdit.
+// Single-line edit for one integer value, with the key filter, exit check and commit of TRealEdit.
 
 #include <QLineEdit>
 
@@ -35,7 +35,8 @@ public:
     bool OutOfLimit() const { return FOutOfLimit; }
 
 signals:
-    void Exited();
+    /// The user left the field (or pressed Enter) with a new text that passed the check.
+    void Committed(int value);
     void Beeped();
 
 protected:
@@ -48,6 +49,8 @@ private:
     void Beep();
     void Restore();
 
+    /// The text that stands for FInt: written by SetInt or committed by the user.
+    QString FShownText;
     int FInt = 0;
     int FMaxInt = 1000;
     int FMinInt = 0;

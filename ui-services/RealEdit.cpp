@@ -11,6 +11,12 @@ TRealEdit::TRealEdit(QWidget* parent) : QLineEdit(parent)
     const QString dec = QLocale().decimalPoint();
     FDecimalSeparator = dec.isEmpty() ? QChar(u'.') : dec.at(0);
     setText(QStringLiteral("0"));
+    FShownText = text();
+}
+
+bool TRealEdit::LeavesField(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
 void TRealEdit::ReplaceComma(QString& s) { s.replace(QLatin1Char(','), QLatin1Char('.')); }
@@ -28,6 +34,7 @@ double TRealEdit::GetWert() const
     QString s = text();
     while (!s.isEmpty() && s.front().isSpace()) s.remove(0, 1);
     if (FStartWithBlank && s.isEmpty()) return 0;
+    if (text() == FShownText) return FWert;  // untouched: the exact value, not its rounded text
     if (FDecimalSeparator == u'.')
         ReplaceComma(s);
     else
@@ -43,6 +50,7 @@ void TRealEdit::SetWert(double x)
         setText(QString());
     else
         setText(NumberFormat::FormatGeneral(x, FPrecision, FDigits, FDecimalSeparator));
+    FShownText = text();
 }
 
 void TRealEdit::SetDigits(int v) { FDigits = std::min(v, 14); }
@@ -53,6 +61,7 @@ void TRealEdit::SetStartSign(bool b)
 {
     FStartWithBlank = b;
     setText(b ? QString() : QStringLiteral("0"));
+    FShownText = text();
 }
 
 void TRealEdit::SetMaxReal(double x) { FMaxReal = x > 1.000000001e38 ? 1e38 : x; }
@@ -85,6 +94,7 @@ bool TRealEdit::KeyPress(QChar& c)
 
 void TRealEdit::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) DoExit();  // Enter commits as leaving does
     const QString t = e->text();
     const bool typed = t.size() == 1 && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (!typed) {
@@ -105,9 +115,17 @@ void TRealEdit::keyPressEvent(QKeyEvent* e)
     e->setAccepted(replaced.isAccepted());
 }
 
+void TRealEdit::Restore()
+{
+    Beep();
+    SetWert(FWert);
+    update();
+}
+
 void TRealEdit::DoExit()
 {
     FOutOfLimit = false;
+    if (text() == FShownText) return;  // nothing typed: nothing to check or commit
     QString s = text();
     while (!s.isEmpty() && s.front().isSpace()) s.remove(0, 1);
     if (FStartWithBlank && s.isEmpty()) s = QStringLiteral("0");
@@ -118,20 +136,22 @@ void TRealEdit::DoExit()
         ReplacePoint(s);
     double v = 0;
     if (!NumberFormat::TextToFloat(s, FDecimalSeparator, v)) {
-        Beep();
-        SetWert(FWert);
-        update();
-    } else if (FWithLimit && (v < FMinReal || v > FMaxReal)) {
-        Beep();
-        SetWert(FWert);
-        update();
-        FOutOfLimit = true;
+        Restore();
+        return;
     }
-    emit Exited();
+    if (FWithLimit && (v < FMinReal || v > FMaxReal)) {
+        Restore();
+        FOutOfLimit = true;
+        return;
+    }
+    // Accepted: the text the user left is the field's value from now on.
+    FWert = v;
+    FShownText = text();
+    emit Committed(v);
 }
 
 void TRealEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    DoExit();
+    if (LeavesField(e->reason())) DoExit();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 // Single-line edit for one floating-point value: filters typed characters, checks the text when
-// the focus leaves, and answers a bad text or a value outside the limits with a beep and the value
-// the program wrote last. Exited is emitted after that check, never on a programmatic write.
+// the user leaves the field (or presses Enter), and answers a bad text or a value outside the
+// limits with a beep and the value it held last. A text that passes the check and differs from
+// the one the field held is committed: it becomes the field's value and Committed reports it.
+// Nothing else is reported: a programmatic write, leaving without typing, switching to another
+// window or opening a context menu commit nothing.
 
 #include <QLineEdit>
 
@@ -18,7 +21,7 @@ public:
     explicit TRealEdit(QWidget* parent = nullptr);
 
     /// The value of the text read with either separator; the stored value when it is no number
-    /// (0 for an empty field with StartWithBlank).
+    /// or still the text the field showed for it (0 for an empty field with StartWithBlank).
     double GetWert() const;
     /// Stores the value and shows it in the general format (empty for 0 with StartWithBlank).
     void SetWert(double x);
@@ -41,12 +44,18 @@ public:
     /// The decimal separator of the user's locale when the control was created.
     QChar DecimalSeparator() const { return FDecimalSeparator; }
 
+    /// True for a focus loss by which the user leaves the field; false when the focus only goes
+    /// to another window, a context menu or the menu bar and comes back to the field.
+    static bool LeavesField(Qt::FocusReason reason);
+
     static void ReplaceComma(QString& s);
     static void ReplacePoint(QString& s);
 
 signals:
-    /// The focus left and the text was checked (and restored when it was refused).
-    void Exited();
+    /// The user left the field (or pressed Enter) with a new text that passed the check; `value`
+    /// is the field's value now. Windows bind their exit handlers here, never to the line edit's
+    /// own editingFinished, which fires before the check.
+    void Committed(double value);
     /// A key or a value was refused.
     void Beeped();
 
@@ -55,11 +64,13 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     /// Filters one typed character; false when it is dropped (after a beep).
     bool KeyPress(QChar& c);
-    /// The exit check.
+    /// The exit check; commits an accepted new text.
     void DoExit();
 
 private:
     void Beep();
+    /// Shows the stored value again after a refused text.
+    void Restore();
 
     double FWert = 0;
     int FDigits = 4;
@@ -70,4 +81,6 @@ private:
     bool FStartWithBlank = false;
     bool FOutOfLimit = false;
     QChar FDecimalSeparator;
+    /// The text that stands for FWert: written by SetWert or committed by the user.
+    QString FShownText;
 };

@@ -178,7 +178,7 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
     connect(Legende, &QCheckBox::clicked, this, &TCompareGraph::LegendeClick);
     connect(InOut, &QCheckBox::clicked, this, &TCompareGraph::LegendeClick);
     connect(WithTitle, &QCheckBox::clicked, this, &TCompareGraph::WithTitleClick);
-    connect(OffsetRealEdit, &QLineEdit::editingFinished, this, &TCompareGraph::OffsetRealEditExit);
+    connect(OffsetRealEdit, &TRealEdit::Committed, this, &TCompareGraph::OffsetRealEditExit);
     connect(LeftRightSpeedButton, &QToolButton::clicked, this, &TCompareGraph::LeftRightSpeedButtonClick);
     connect(AddSpeedButton, &QToolButton::clicked, this, &TCompareGraph::AddGraph);
     connect(RemoveGraph1, &QAction::triggered, this, &TCompareGraph::RemoveGraph1Click);

@@ -211,8 +211,7 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     connect(FitPoints, &QSpinBox::editingFinished, this, &TFitForm::CalcButtonClick);
     for (QComboBox* box : {XComboBox, YComboBox, XModBox, YModBox})
         connect(box, &QComboBox::activated, this, &TFitForm::XComboBoxExit);
-    for (TRealEdit* edit : {XFactor, YFactor})
-        connect(edit, &QLineEdit::editingFinished, this, &TFitForm::XComboBoxExit);
+    for (TRealEdit* edit : {XFactor, YFactor}) connect(edit, &TRealEdit::Committed, this, &TFitForm::XComboBoxExit);
     connect(NullStartBox, &QCheckBox::toggled, this, [this] {
         if (!updating_) XComboBoxExit();
     });
@@ -524,7 +523,7 @@ void TFitForm::TXTButtonClick()
 
 void TFitForm::FormatButtonClick()
 {
-    if (!ImportForm) new TImportForm(this);
+    if (!ImportForm) ImportForm = new TImportForm(this);  // lives as long as this window
     ImportForm->exec();
 }
 

@@ -10,7 +10,9 @@
 
 #include "support/ModelBuilder.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +24,14 @@
 using namespace Parameter;
 
 namespace {
+
+// The user types a text into a numeric field and leaves it with Tab.
+void TypeAndLeave(QLineEdit* e, const QString& text)
+{
+    e->setText(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(e, &out);
+}
 
 // Von Mises stress over x, y from −2 to 2 µm and depths from 0 to zmax, lengths in µm.
 Model Graphed(Model m, double zmax)
@@ -238,16 +248,13 @@ private slots:
             double typed, kept;
         } typed[] = {{9.5, 9.5}, {20, 9.5}, {0.0001, 9.5}, {2.5, 2.5}};
         for (const Typed& t : typed) {
-            edit->SetValue(t.typed);
-            emit edit->Exited();
+            TypeAndLeave(edit, QString::number(t.typed));
             QCOMPARE(edit->Value(), t.kept);
         }
-        edit->SetValue(9.5);
-        emit edit->Exited();
+        TypeAndLeave(edit, QStringLiteral("9.5"));
         up->click();  // 10.5, capped at 10
         QCOMPARE(edit->Value(), 10.0);
-        edit->SetValue(0.1);
-        emit edit->Exited();
+        TypeAndLeave(edit, QStringLiteral("0.1"));
 
         // Position steps on a line along X: Z moves by 0.1 µm whatever the unit, not below 0.
         for (int unit : {2, 3}) {

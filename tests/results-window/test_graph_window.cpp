@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -20,6 +21,18 @@
 #include <cmath>
 
 using namespace Parameter;
+
+namespace {
+
+// The user types a text into a numeric field and leaves it with Tab.
+void TypeAndLeave(QLineEdit* e, const QString& text)
+{
+    e->setText(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(e, &out);
+}
+
+}  // namespace
 
 class GraphWindowTest : public QObject {
     Q_OBJECT
@@ -192,8 +205,7 @@ private slots:
         w.UpdateUnits();
         auto* z = w.findChild<TRealEdit*>(QStringLiteral("ZPosRealEdit"));
         QVERIFY(z->isEnabled());
-        z->SetValue(500);
-        emit z->Exited();
+        TypeAndLeave(z, QStringLiteral("500"));
         QCOMPARE(aPos.Z, 0.5);
         w.UpdateUnits();
         QCOMPARE(z->Value(), 500.0);

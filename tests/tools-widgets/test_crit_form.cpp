@@ -10,6 +10,8 @@
 
 #include "ChartModel.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -18,6 +20,14 @@
 #include <cstring>
 
 namespace {
+
+// The user types a text into a numeric field and leaves it with Tab.
+void TypeAndLeave(QLineEdit* e, const QString& text)
+{
+    e->setText(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(e, &out);
+}
 
 void HomogeneousModel()
 {
@@ -161,13 +171,17 @@ private slots:
         QCOMPARE(Parameter::Rmin, 2.0);
         QCOMPARE(Parameter::Rsteps, 7);
         QVERIFY(std::fabs(f.RminRealEdit->GetWert() - 0.002) < 1e-12);
-        f.RminRealEdit->SetWert(0.005);
-        emit f.RminRealEdit->editingFinished();
+        TypeAndLeave(f.RminRealEdit, QStringLiteral("0.005"));
         QVERIFY(std::fabs(Parameter::Rmin - 5) < 1e-9);
+        // A refused radius is neither shown nor stored: the field and the model keep 5 µm.
+        for (const char* refused : {"-7", "0", "abc"}) {
+            TypeAndLeave(f.RminRealEdit, QString::fromLatin1(refused));
+            QVERIFY2(std::fabs(Parameter::Rmin - 5) < 1e-9, refused);
+            QVERIFY2(std::fabs(f.RminRealEdit->GetWert() - 0.005) < 1e-12, refused);
+        }
         // Rmin beyond Rmax: the adjusted Rmax is stored at once.
         f.RminRealEdit->SetMaxReal(1e9);
-        f.RminRealEdit->SetWert(0.05);
-        emit f.RminRealEdit->editingFinished();
+        TypeAndLeave(f.RminRealEdit, QStringLiteral("0.05"));
         QVERIFY(std::fabs(Parameter::Rmax - 55) < 1e-9);
         Parameter::BasicUnits.iLength = 2;
     }

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -90,29 +91,90 @@ private slots:
         QCOMPARE(e->Value(), value);  // "1e2E" does not convert: the stored 0
     }
 
-    void exitRestoresTheLastValueTheProgramWrote()
+    // Each step: the text typed (null: none), how the focus goes (Tab leaves the field; another
+    // window, a context menu or the menu bar do not; Enter commits in place), and what the field
+    // then shows and reports. The program wrote 5 before the first step.
+    void commitsOnlyCheckedTextsTheUserLeaves()
     {
+        enum How { Tab, OtherWindow, ContextMenu, MenuBar, Enter };
+        struct Step {
+            const char* typed;
+            How how;
+            const char* shown;
+            double value;
+            int commits, beeps;
+        };
+        const struct {
+            const char* name;
+            std::vector<Step> steps;
+        } cases[] = {
+            {"leaving without typing", {{nullptr, Tab, "5", 5, 0, 0}}},
+            {"a checked number", {{"7", Tab, "7", 7, 1, 0}}},
+            {"Enter commits once", {{"7", Enter, "7", 7, 1, 0}, {nullptr, Tab, "7", 7, 1, 0}}},
+            {"no number", {{"1e", Tab, "5", 5, 0, 1}}},
+            {"outside the limits", {{"-7", Tab, "5", 5, 0, 1}}},
+            {"a refused text falls back to the last commit", {{"7", Tab, "7", 7, 1, 0}, {"1e", Tab, "7", 7, 1, 1}}},
+            {"the same text again", {{"7", Tab, "7", 7, 1, 0}, {"7", Tab, "7", 7, 1, 0}}},
+            {"half-typed, then another window",
+             {{"1e", OtherWindow, "1e", 5, 0, 0},
+              {nullptr, ContextMenu, "1e", 5, 0, 0},
+              {nullptr, MenuBar, "1e", 5, 0, 0},
+              {"1e-3", Tab, "1e-3", 0.001, 1, 0}}},
+        };
+        for (const auto& c : cases) {
+            auto e = MakeReal(QLocale(QStringLiteral("en_US")));
+            e->SetWithLimit(true);
+            e->SetMinReal(0);
+            e->SetMaxReal(100);
+            QSignalSpy committed(e.get(), &TRealEdit::Committed);
+            QSignalSpy beeped(e.get(), &TRealEdit::Beeped);
+            e->SetWert(5);
+            for (const Step& st : c.steps) {
+                if (st.typed) {
+                    e->selectAll();
+                    QTest::keyClicks(e.get(), st.typed);
+                }
+                if (st.how == Enter) {
+                    QTest::keyClick(e.get(), Qt::Key_Return);
+                } else {
+                    const Qt::FocusReason reason = st.how == Tab           ? Qt::TabFocusReason
+                                                   : st.how == OtherWindow ? Qt::ActiveWindowFocusReason
+                                                   : st.how == ContextMenu ? Qt::PopupFocusReason
+                                                                           : Qt::MenuBarFocusReason;
+                    QFocusEvent out(QEvent::FocusOut, reason);
+                    QApplication::sendEvent(e.get(), &out);
+                }
+                QVERIFY2(e->text() == QLatin1String(st.shown), c.name);
+                QVERIFY2(e->Value() == st.value, c.name);
+                QVERIFY2(committed.count() == st.commits, c.name);
+                QVERIFY2(beeped.count() == st.beeps, c.name);
+            }
+            for (const auto& args : committed) QVERIFY2(args.at(0).toDouble() == e->Value(), c.name);
+        }
+    }
+
+    void untouchedFieldKeepsItsExactValue()
+    {
+        // The field shows 5 significant digits; leaving it must not round the value it stands for.
         auto e = MakeReal(QLocale(QStringLiteral("en_US")));
-        QSignalSpy exited(e.get(), &TRealEdit::Exited);
-        QSignalSpy beeped(e.get(), &TRealEdit::Beeped);
-        e->SetWert(5);
-        QCOMPARE(exited.count(), 0);  // a programmatic write fires nothing
-        e->clear();
-        QTest::keyClicks(e.get(), "7");
+        QSignalSpy committed(e.get(), &TRealEdit::Committed);
+        e->SetWert(0.123456789);
+        QCOMPARE(e->text(), QStringLiteral("0.12346"));
         LeaveField(e.get());
-        QCOMPARE(exited.count(), 1);
-        QCOMPARE(e->text(), QStringLiteral("7"));
-        e->clear();
-        QTest::keyClicks(e.get(), "1e");  // does not convert
-        QCOMPARE(e->Value(), 5.0);
-        LeaveField(e.get());
-        QCOMPARE(e->text(), QStringLiteral("5"));
-        QCOMPARE(beeped.count(), 1);
-        QCOMPARE(exited.count(), 2);
-        // An empty field without StartWithBlank is refused as well.
-        e->clear();
-        LeaveField(e.get());
-        QCOMPARE(e->text(), QStringLiteral("5"));
+        QCOMPARE(committed.count(), 0);
+        QCOMPARE(e->Value(), 0.123456789);
+        TIntEdit i;
+        QSignalSpy intCommitted(&i, &TIntEdit::Committed);
+        i.SetInt(3);
+        LeaveField(&i);
+        QCOMPARE(intCommitted.count(), 0);
+        i.setText(QStringLiteral("4"));
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(&i, &away);
+        QCOMPARE(intCommitted.count(), 0);
+        LeaveField(&i);
+        QCOMPARE(intCommitted.count(), 1);
+        QCOMPARE(intCommitted.at(0).at(0).toInt(), 4);
     }
 
     void limitsIncludeTheirBounds()
@@ -126,6 +188,7 @@ private slots:
             const char* typed;
             bool accepted;
         } cases[] = {{"10", true}, {"0", true}, {"10.0001", false}, {"-1e-9", false}, {"1e1", true}};
+        QString last = QStringLiteral("3");  // a refused value shows the last accepted one again
         for (const auto& c : cases) {
             QSignalSpy beeped(e.get(), &TRealEdit::Beeped);
             e->clear();
@@ -133,7 +196,8 @@ private slots:
             LeaveField(e.get());
             QVERIFY2(e->OutOfLimit() == !c.accepted, c.typed);
             QCOMPARE(beeped.count(), c.accepted ? 0 : 1);
-            QCOMPARE(e->text(), c.accepted ? QString::fromLatin1(c.typed) : QStringLiteral("3"));
+            if (c.accepted) last = QString::fromLatin1(c.typed);
+            QCOMPARE(e->text(), last);
         }
     }
 

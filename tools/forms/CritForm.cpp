@@ -149,10 +149,10 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
     StepsSpinEdit->setValue(Parameter::Rsteps);
     MyEdit->SetWert(Parameter::myCrit);
 
-    connect(RminRealEdit, &QLineEdit::editingFinished, this, &TCritForm::RminExit);
-    connect(RmaxRealEdit, &QLineEdit::editingFinished, this, &TCritForm::RmaxExit);
+    connect(RminRealEdit, &TRealEdit::Committed, this, &TCritForm::RminExit);
+    connect(RmaxRealEdit, &TRealEdit::Committed, this, &TCritForm::RmaxExit);
     connect(StepsSpinEdit, &QSpinBox::valueChanged, this, [](int v) { Parameter::Rsteps = v; });
-    connect(MyEdit, &QLineEdit::editingFinished, this, [this] { Parameter::myCrit = MyEdit->GetWert(); });
+    connect(MyEdit, &TRealEdit::Committed, this, [this] { Parameter::myCrit = MyEdit->GetWert(); });
     connect(ParamGroup, &Tools::RadioGroup::clicked, this, [this] {
         result_ = {};
         SetPresentation();

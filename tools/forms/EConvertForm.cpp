@@ -93,14 +93,14 @@ TEConvertForm::TEConvertForm(QWidget* parent) : QWidget(parent)
     main->addStretch();
 
     Fill();
-    connect(E_Ind, &TRealEdit::Exited, this, [this] { Edit(&TConverter::SetIndenterModulus, E_Ind); });
-    connect(n_Ind, &TRealEdit::Exited, this, [this] { Edit(&TConverter::SetIndenterPoisson, n_Ind); });
-    connect(E_Sub, &TRealEdit::Exited, this, [this] { Edit(&TConverter::SetSampleModulus, E_Sub); });
-    connect(n_Sub, &TRealEdit::Exited, this, [this] { Edit(&TConverter::SetSamplePoisson, n_Sub); });
-    connect(E_red, &TRealEdit::Exited, this, [this] { Edit(&TConverter::SetReducedModulus, E_red); });
-    connect(Bulk, &TRealEdit::Exited, this, &TEConvertForm::BulkExit);
-    connect(Shear, &TRealEdit::Exited, this, [this] { Edit(&TConverter::SetShear, Shear); });
-    connect(HaerteEdit, &TRealEdit::Exited, this, [this] { Edit(&TConverter::SetHardness, HaerteEdit); });
+    connect(E_Ind, &TRealEdit::Committed, this, [this] { Edit(&TConverter::SetIndenterModulus, E_Ind); });
+    connect(n_Ind, &TRealEdit::Committed, this, [this] { Edit(&TConverter::SetIndenterPoisson, n_Ind); });
+    connect(E_Sub, &TRealEdit::Committed, this, [this] { Edit(&TConverter::SetSampleModulus, E_Sub); });
+    connect(n_Sub, &TRealEdit::Committed, this, [this] { Edit(&TConverter::SetSamplePoisson, n_Sub); });
+    connect(E_red, &TRealEdit::Committed, this, [this] { Edit(&TConverter::SetReducedModulus, E_red); });
+    connect(Bulk, &TRealEdit::Committed, this, &TEConvertForm::BulkExit);
+    connect(Shear, &TRealEdit::Committed, this, [this] { Edit(&TConverter::SetShear, Shear); });
+    connect(HaerteEdit, &TRealEdit::Committed, this, [this] { Edit(&TConverter::SetHardness, HaerteEdit); });
     connect(ConstantModulusRadioButton, &QRadioButton::toggled, this, [this](bool on) { conv.constantModulus = on; });
 }
 

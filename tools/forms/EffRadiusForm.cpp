@@ -58,9 +58,9 @@ TEffRadiusForm::TEffRadiusForm(QWidget* parent) : QDialog(parent)
 
     calc = EffRadius::TEffRadiusCalc(Parameter::Par.radius * LengthFactor());
     Fill();
-    connect(Radius1RealEdit, &TRealEdit::Exited, this, &TEffRadiusForm::Radius1RealEditExit);
-    connect(Radius2RealEdit, &TRealEdit::Exited, this, &TEffRadiusForm::Radius2RealEditExit);
-    connect(EffRadiusRealEdit, &TRealEdit::Exited, this, &TEffRadiusForm::EffRadiusRealEditExit);
+    connect(Radius1RealEdit, &TRealEdit::Committed, this, &TEffRadiusForm::Radius1RealEditExit);
+    connect(Radius2RealEdit, &TRealEdit::Committed, this, &TEffRadiusForm::Radius2RealEditExit);
+    connect(EffRadiusRealEdit, &TRealEdit::Committed, this, &TEffRadiusForm::EffRadiusRealEditExit);
     connect(CloseBtn, &QPushButton::clicked, this, &TEffRadiusForm::CloseBtnClick);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -216,7 +216,7 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
     connect(StressNextGrid, &QTableWidget::itemChanged, this, [this] {
         if (!filling_) StressNextGridExit();
     });
-    connect(MaxStressDepthRealEdit, &TRealEdit::Exited, this, [this] {
+    connect(MaxStressDepthRealEdit, &TRealEdit::Committed, this, [this] {
         Parameter::MaxIntStressDepth = MaxStressDepthRealEdit->Value();
         ShowStresses();
         chart_->update([](Results::ChartModel& m) {

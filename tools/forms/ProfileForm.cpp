@@ -279,8 +279,8 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     connect(PointSpinEdit, &QSpinBox::valueChanged, this, [this](int v) {
         if (AllowUpdate) AnalysePoint(v - 1);
     });
-    connect(XPosRealEdit, &TRealEdit::Exited, this, [this] { myPos.X = XPosRealEdit->Value() / LengthFactor(); });
-    connect(ZPosRealEdit, &TRealEdit::Exited, this, [this] { myPos.Z = ZPosRealEdit->Value() / LengthFactor(); });
+    connect(XPosRealEdit, &TRealEdit::Committed, this, [this] { myPos.X = XPosRealEdit->Value() / LengthFactor(); });
+    connect(ZPosRealEdit, &TRealEdit::Committed, this, [this] { myPos.Z = ZPosRealEdit->Value() / LengthFactor(); });
     connect(CalculationButton, &QPushButton::clicked, this, &TProfileForm::CalculationButtonClick);
     connect(ResultComboBox, &QComboBox::currentIndexChanged, this, &TProfileForm::ResultComboBoxChange);
     connect(EqualScaleCheckBox, &QCheckBox::toggled, this, [this](bool on) {
