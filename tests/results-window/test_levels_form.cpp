@@ -31,10 +31,10 @@ private slots:
         TLevelsForm f(5, 0, 100, nullptr);
         const std::vector<double> l = f.levels();
         QCOMPARE(l, (std::vector<double>{0, 25, 50, 75, 100}));
-        f.findChild<QSpinBox*>(QStringLiteral("CountSpinEdit"))->setValue(11);
+        f.findChild<QSpinBox*>(QStringLiteral("LevelsSpinEdit"))->setValue(11);
         QCOMPARE(f.levels().size(), std::size_t(11));
         QCOMPARE(f.levels()[1], 10.0);
-        QCOMPARE(f.findChild<QTableWidget*>(QStringLiteral("LevelGrid"))->rowCount(), 11);
+        QCOMPARE(f.findChild<QTableWidget*>(QStringLiteral("StringGrid1"))->rowCount(), 11);
     }
 
     void filesReplaceTheLevelsOnlyWhenReadInFull()
