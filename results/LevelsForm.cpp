@@ -38,8 +38,9 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             const int row = index.row();
             QObject::connect(line, &QLineEdit::textEdited, line, [this, line, row](const QString& text) {
-                const QString shown = form_->StringGrid1SetEditText(row, text);
-                if (shown != text) line->setText(shown);
+                // A refused text shows the level again; an accepted one stays as typed in the
+                // editor (the cell takes it with the user's separator).
+                if (!form_->StringGrid1SetEditText(row, text)) line->setText(form_->editor().texts().value(row));
             });
         }
         return editor;
@@ -179,12 +180,15 @@ void TLevelsForm::rangeEdited()
     fill();
 }
 
-QString TLevelsForm::StringGrid1SetEditText(int row, const QString& text)
+bool TLevelsForm::StringGrid1SetEditText(int row, const QString& text)
 {
-    if (row < 0 || row >= editor_.texts().size()) return text;
+    if (row < 0 || row >= editor_.texts().size()) return false;
     const bool accepted = editor_.editText(row, text);
-    if (!accepted) QApplication::beep();
-    return editor_.texts().at(row);
+    if (!accepted) {
+        QApplication::beep();
+        emit Beeped();
+    }
+    return accepted;
 }
 
 std::vector<double> TLevelsForm::levels() const { return editor_.levels(); }

@@ -33,10 +33,14 @@ public:
     /// exists is overwritten only after Yes to the question).
     void OpenSpeedButtonClick();
     void SaveSpeedButtonClick();
-    /// A text typed into row `row` (0-based) of the value column: accepted texts stay in the cell
-    /// (with the user's separator), a refused one beeps and shows the level's value again.
-    /// Returns the text the cell shows.
-    QString StringGrid1SetEditText(int row, const QString& text);
+    /// A text typed into row `row` (0-based) of the value column, checked at every change: accepted
+    /// texts stay in the cell (with the user's separator); a refused one beeps and the level's value
+    /// is shown again. Returns whether it was accepted.
+    bool StringGrid1SetEditText(int row, const QString& text);
+
+signals:
+    /// A typed text was refused (with the system's beep).
+    void Beeped();
 
 private:
     void fill();
