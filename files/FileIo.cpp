@@ -53,4 +53,21 @@ std::optional<QString> ChooseFileName(bool save, const QString& filter, const QS
     return chosen;
 }
 
+std::optional<ChosenFile> ChooseFileAndFilter(bool save, const QString& filter, const QString& extension,
+                                              const QString& initialDirectory, const QString& proposed,
+                                              bool replaceOther)
+{
+    FileDialogRequest request;
+    request.save = save;
+    request.filter = filter;
+    request.defaultExtension = extension;
+    request.initialDirectory = initialDirectory;
+    request.fileName = proposed;
+    auto chosen = CurrentFileUi().ChooseFileAndFilter(request);
+    if (!chosen || chosen->name.isEmpty()) return std::nullopt;
+    if (save && (replaceOther || QFileInfo(chosen->name).suffix().isEmpty()))
+        chosen->name = WithFilterExtension(chosen->name, filter, chosen->filter);
+    return chosen;
+}
+
 }  // namespace ConfigFilesUnit

@@ -21,5 +21,11 @@ QString FolderOf(const QString& fileName);
 /// Asks for a file name through CurrentFileUi(); nothing when cancelled.
 std::optional<QString> ChooseFileName(bool save, const QString& filter, const QString& extension,
                                       const QString& initialDirectory, const QString& proposed);
+/// Asks for a file name and a filter. A saved name carries the chosen filter's extension: with
+/// `replaceOther` a name typed with another extension of the list has it replaced (else only a name
+/// without extension gets one).
+std::optional<ChosenFile> ChooseFileAndFilter(bool save, const QString& filter, const QString& extension,
+                                              const QString& initialDirectory, const QString& proposed,
+                                              bool replaceOther = true);
 
 }  // namespace ConfigFilesUnit

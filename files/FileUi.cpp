@@ -2,6 +2,8 @@
 
 #include "RessourceStringUnit.h"
 
+#include <algorithm>
+
 namespace ConfigFilesUnit {
 
 std::optional<QString> RecordingFileUi::ChooseFile(const FileDialogRequest& request)
@@ -12,6 +14,18 @@ std::optional<QString> RecordingFileUi::ChooseFile(const FileDialogRequest& requ
     fileAnswers.pop_front();
     if (answer.isEmpty()) return std::nullopt;
     return answer;
+}
+
+std::optional<ChosenFile> RecordingFileUi::ChooseFileAndFilter(const FileDialogRequest& request)
+{
+    std::optional<int> filter;
+    if (!filterAnswers.empty()) {
+        filter = filterAnswers.front();
+        filterAnswers.pop_front();
+    }
+    auto chosen = FileUi::ChooseFileAndFilter(request);
+    if (chosen && filter) chosen->filter = *filter;
+    return chosen;
 }
 
 bool RecordingFileUi::Ask(const QString& text, const QString& caption)
@@ -31,6 +45,7 @@ void RecordingFileUi::ShowMessage(const QString& text, const QString& caption, M
 void RecordingFileUi::Clear()
 {
     fileAnswers.clear();
+    filterAnswers.clear();
     questionAnswers.clear();
     dialogs.clear();
     questions.clear();
@@ -39,6 +54,59 @@ void RecordingFileUi::Clear()
 
 namespace {
 FileUi* installed = nullptr;
+
+// The patterns of a dialog filter "Text (*.x)|*.x|Other (*.y)|*.y": every second part.
+QStringList Patterns(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList patterns;
+    for (qsizetype i = 1; i < parts.size(); i += 2) patterns << parts[i];
+    return patterns;
+}
+
+QString ExtensionOf(const QString& pattern)
+{
+    const qsizetype dot = pattern.lastIndexOf(u'.');
+    if (dot < 0) return QString();
+    QString ext = pattern.mid(dot + 1).trimmed();
+    return ext.contains(u'*') || ext.contains(u';') ? QString() : ext;
+}
+}  // namespace
+
+std::optional<ChosenFile> FileUi::ChooseFileAndFilter(const FileDialogRequest& request)
+{
+    auto name = ChooseFile(request);
+    if (!name) return std::nullopt;
+    ChosenFile chosen{*name, 1};
+    const QString suffix = name->mid(name->lastIndexOf(u'.') + 1);
+    const QStringList patterns = Patterns(request.filter);
+    for (qsizetype i = 0; i < patterns.size(); ++i)
+        if (name->contains(u'.') && ExtensionOf(patterns[i]).compare(suffix, Qt::CaseInsensitive) == 0) {
+            chosen.filter = int(i) + 1;
+            break;
+        }
+    return chosen;
+}
+
+QString FilterExtension(const QString& filter, int index)
+{
+    const QStringList patterns = Patterns(filter);
+    return index >= 1 && index <= patterns.size() ? ExtensionOf(patterns[index - 1]) : QString();
+}
+
+QString WithFilterExtension(const QString& fileName, const QString& filter, int index)
+{
+    const QString ext = FilterExtension(filter, index);
+    if (ext.isEmpty()) return fileName;
+    const qsizetype slash = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString suffix = dot > slash ? fileName.mid(dot + 1) : QString();
+    if (suffix.compare(ext, Qt::CaseInsensitive) == 0) return fileName;
+    if (!suffix.isEmpty())
+        for (const QString& pattern : Patterns(filter))
+            if (ExtensionOf(pattern).compare(suffix, Qt::CaseInsensitive) == 0) return fileName.left(dot + 1) + ext;
+    if (fileName.endsWith(u'.')) return fileName + ext;
+    return fileName + u'.' + ext;
 }
 
 RecordingFileUi& DefaultFileUi()

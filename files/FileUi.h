@@ -24,6 +24,12 @@ struct FileDialogRequest {
     QString fileName;          ///< proposed name (may be empty)
 };
 
+/// A file chosen in a dialog with the filter it was chosen under.
+struct ChosenFile {
+    QString name;
+    int filter = 1;  ///< 1-based index of the filter in the request's list
+};
+
 /// One message shown to the user.
 struct ShownMessage {
     QString text;
@@ -36,6 +42,9 @@ public:
     virtual ~FileUi() = default;
     /// The chosen file name, or nothing when the user cancelled.
     virtual std::optional<QString> ChooseFile(const FileDialogRequest& request) = 0;
+    /// The chosen file and its filter. The default asks ChooseFile and takes the first filter whose
+    /// extension the name carries (the first filter for any other name).
+    virtual std::optional<ChosenFile> ChooseFileAndFilter(const FileDialogRequest& request);
     /// Yes/No question with No as default; true only for Yes.
     virtual bool Ask(const QString& text, const QString& caption) = 0;
     /// A message box with caption and icon (an empty caption: a plain box centred on the screen).
@@ -46,10 +55,12 @@ public:
 class RecordingFileUi : public FileUi {
 public:
     std::optional<QString> ChooseFile(const FileDialogRequest& request) override;
+    std::optional<ChosenFile> ChooseFileAndFilter(const FileDialogRequest& request) override;
     bool Ask(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) override;
 
     std::deque<QString> fileAnswers;         ///< next dialog results (an empty name cancels); none left: cancel
+    std::deque<int> filterAnswers;           ///< filters chosen with the next names; none left: by extension
     std::deque<bool> questionAnswers;        ///< next question results; empty: No
     std::vector<FileDialogRequest> dialogs;  ///< dialogs asked for
     std::vector<ShownMessage> questions;     ///< questions asked
@@ -63,6 +74,12 @@ FileUi& CurrentFileUi();
 void SetFileUi(FileUi* ui);
 /// The recording default (for tests and headless runs).
 RecordingFileUi& DefaultFileUi();
+
+/// The extension (without dot) of a filter's pattern: "Text (*.x)|*.x" → "x"; empty when none.
+QString FilterExtension(const QString& filter, int index);
+/// The name with the chosen filter's extension: a name ending in another of the filter list's
+/// extensions has it replaced, any other name gets the extension appended.
+QString WithFilterExtension(const QString& fileName, const QString& filter, int index);
 
 /// The overwrite question for a file: General_OverwriteFile with the name, caption General_Overwrite.
 bool AskOverwrite(const QString& fileName);

@@ -174,8 +174,12 @@ Tensoria::Status WriteWorkbook(const QString& fileName, const ChartModel& chart)
         book.setText(1, c + 1, s.title);
         book.setText(2, c + 1, h.title);
         if (map) {
-            book.setText(2, c + 2, depth.title);
-            book.setText(2, c + 3, v.title);
+            // Columns x, z and the value: a 3-D map's plane coordinate is on the depth axis and its
+            // value on the vertical axis; a flat map shows the plane coordinate vertically and
+            // names the value by its series.
+            const bool threeD = chart.view3D.enabled;
+            book.setText(2, c + 2, threeD ? depth.title : v.title);
+            book.setText(2, c + 3, threeD ? v.title : s.title);
             c += 3;
         } else {
             book.setText(2, c + 2, v.title);

@@ -180,6 +180,8 @@ struct ChartModel {
     QColor color = QColor(192, 192, 192);  ///< chart background
     bool backWallVisible = true;
     bool frameVisible = true;
+    /// Chart units per micrometre of a map's position axes (display unit, or 1/a normalised).
+    double positionScale = 1;
 
     ChartModel();
     Axis& axis(AxisId id) { return axes[id]; }

@@ -21,8 +21,8 @@ ChartModel MakeGraphChart()
     line.penWidth = 2;
     line.marksVisible = true;
     line.markWidth = line.markHeight = 3;
-    c.add(SeriesKind::Contour, QStringLiteral("ContourSeries"));
-    c.add(SeriesKind::Surface, QStringLiteral("SurfaceSeries"));
+    c.add(SeriesKind::Contour, QStringLiteral("ContourSeries"), QStringLiteral("Results"));
+    c.add(SeriesKind::Surface, QStringLiteral("SurfaceSeries"), QStringLiteral("Results"));
     for (const auto& [name, color] : {std::pair{QStringLiteral("MaximaSeries"), QColor(Qt::red)},
                                       std::pair{QStringLiteral("MinimaSeries"), QColor(0, 255, 0)}}) {
         Series& s = c.add(SeriesKind::Point, name);
@@ -35,10 +35,10 @@ ChartModel MakeGraphChart()
     Series& contact = c.add(SeriesKind::FastLine, QStringLiteral("ContactSeries"), QStringLiteral("Contact position"));
     contact.color = Qt::red;
     contact.penWidth = 2;
-    Series& limit = c.add(SeriesKind::FastLine, QStringLiteral("LimitSeries"));
+    Series& limit = c.add(SeriesKind::FastLine, QStringLiteral("LimitSeries"), QStringLiteral("Limits"));
     limit.color = QColor(255, 0, 255);
     limit.penWidth = 2;
-    c.add(SeriesKind::Surface, QStringLiteral("LimitSeries3D")).surface.transparency = 60;
+    c.add(SeriesKind::Surface, QStringLiteral("LimitSeries3D"), QStringLiteral("Limits")).surface.transparency = 60;
     c.add(SeriesKind::Surface, QStringLiteral("Extrema3DSeries"));
     c.add(SeriesKind::ErrorBar, QStringLiteral("ErrorSeries"));
     c.add(SeriesKind::Line, QStringLiteral("MeasurementSeries"));

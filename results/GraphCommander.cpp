@@ -84,15 +84,6 @@ const QString kPictureFilter =
                    "Portabel document format (*.PDF)|*.PDF");
 const QString kTemplateFilter = QStringLiteral("Graph template file (*.tee)|*.tee");
 
-int PictureFilterOf(const QString& fileName)
-{
-    const QString ext = QFileInfo(fileName).suffix().toUpper();
-    if (ext == QStringLiteral("BMP")) return 2;
-    if (ext == QStringLiteral("JPG") || ext == QStringLiteral("JPEG")) return 3;
-    if (ext == QStringLiteral("PDF")) return 4;
-    return 1;
-}
-
 // The model axis of a QCustomPlot axis of the plot view.
 int AxisIndexOf(QCustomPlot* plot, QCPAxis* axis)
 {
@@ -197,6 +188,8 @@ TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
 
     panel1_->setEnabled(false);
     resize(662, 67);
+    // A workbook that another program holds open is refused with the system's beep and a message.
+    ChartExport::SetBeep([] { QApplication::beep(); });
 }
 
 TCommanderForm::~TCommanderForm() { releaseView(); }
@@ -576,7 +569,7 @@ void TCommanderForm::GridButtonClick()
     update([&](ChartModel& m) { SetGridVisible(m, GridVisible); });
 }
 
-void TCommanderForm::SetChartProperties(const QString& fileName)
+void TCommanderForm::SetChartProperties(const QString& fileName, bool keepTexts)
 {
     if (!chart_) return;
     hideEditors();
@@ -589,6 +582,16 @@ void TCommanderForm::SetChartProperties(const QString& fileName)
         return;
     }
     ChartModel m = chart_->model();
+    if (keepTexts) {
+        // The first presentation was taken before the first result: its look returns, while the
+        // titles, axis titles (with their units) and series names stay those of the result shown.
+        look.title.lines = m.title.lines;
+        look.subTitle.lines = m.subTitle.lines;
+        look.foot.lines = m.foot.lines;
+        for (std::size_t i = 0; i < m.axes.size(); ++i) look.axes[i].title = m.axes[i].title;
+        for (std::size_t i = 0; i < look.series.size() && i < m.series.size(); ++i)
+            look.series[i].title = m.series[i].title;
+    }
     if (ChartTemplate::Apply(look, m)) chart_->setModel(std::move(m));
 }
 
@@ -599,7 +602,7 @@ void TCommanderForm::StandardButtonClick()
     MeasureInGraph = false;
     measureButton_->setChecked(false);
     const QString file = presentationFile(LastChartName);
-    if (ChartList.contains(LastChartName) && QFileInfo::exists(file)) SetChartProperties(file);
+    if (ChartList.contains(LastChartName) && QFileInfo::exists(file)) SetChartProperties(file, true);
     noFunction();
 }
 
@@ -686,12 +689,20 @@ void TCommanderForm::WMFButtonClick()
 {
     if (noActiveMessage()) return;
     AllowAssignment = false;
-    const auto name =
-        ConfigFilesUnit::ChooseFileName(true, kPictureFilter, QStringLiteral("SVG"), Parameter::oldDataPath, QString());
-    if (name && (QFileInfo(*name).fileName() == QStringLiteral("Untitled") || !QFileInfo::exists(*name) ||
-                 ConfigFilesUnit::AskOverwrite(*name)))
-        SavePicture(*name, PictureFilterOf(*name));
+    const auto chosen = ConfigFilesUnit::ChooseFileAndFilter(true, kPictureFilter, QStringLiteral("SVG"),
+                                                             Parameter::oldDataPath, QString());
+    if (chosen && (QFileInfo(chosen->name).fileName() == QStringLiteral("Untitled") ||
+                   !QFileInfo::exists(chosen->name) || ConfigFilesUnit::AskOverwrite(chosen->name)))
+        savePictureOrTell(chosen->name, chosen->filter);
     AllowAssignment = true;
+}
+
+bool TCommanderForm::savePictureOrTell(const QString& fileName, int filterIndex)
+{
+    if (SavePicture(fileName, filterIndex)) return true;
+    ConfigFilesUnit::CurrentFileUi().ShowMessage(General_ErrorWriting + fileName, General_Error,
+                                                 ConfigFilesUnit::MessageIcon::Error);
+    return false;
 }
 
 void TCommanderForm::CopyButtonClick()
@@ -792,31 +803,35 @@ void TCommanderForm::GraphExport(int tag, Results::ChartDocument* chart, QWidget
     const ChartModel& m = chart->model();
     const Results::Series* first = ChartExport::FirstActiveSeries(m);
     const bool map = first && first->active && first->isMap();
-    const auto name = ConfigFilesUnit::ChooseFileName(
-        true, ChartExport::SaveFilter(map), QStringLiteral("TXT"), Parameter::oldDataPath,
+    const QString filter = ChartExport::SaveFilter(map);
+    const auto chosen = ConfigFilesUnit::ChooseFileAndFilter(
+        true, filter, QStringLiteral("TXT"), Parameter::oldDataPath,
         ChartExport::ProposedFileName(Parameter::LastFileRead, m.title.lines.join(u' ')));
-    if (!name) return;
-    Parameter::oldDataPath = ConfigFilesUnit::FolderOf(*name);
-    if (QFileInfo(*name).fileName() != QStringLiteral("Untitled") && QFileInfo::exists(*name) &&
-        !ConfigFilesUnit::AskOverwrite(*name))
+    if (!chosen) return;
+    const QString& name = chosen->name;
+    Parameter::oldDataPath = ConfigFilesUnit::FolderOf(name);
+    if (QFileInfo(name).fileName() != QStringLiteral("Untitled") && QFileInfo::exists(name) &&
+        !ConfigFilesUnit::AskOverwrite(name))
         return;
-    const QString ext = QFileInfo(*name).suffix().toUpper();
-    if (ext == QStringLiteral("XLSX")) {
-        ChartExport::WriteMatrix(*name, m, caption, ChartExport::ExcelWorkbook);
-    } else if (ext == QStringLiteral("SVG")) {
+    // The format is the chosen filter's, whatever extension the name was typed with.
+    switch (chosen->filter) {
+    case ChartExport::AsciiWithHeader:
+    case ChartExport::AsciiWithoutHeader:
+    case ChartExport::ExcelWorkbook: ChartExport::WriteMatrix(name, m, caption, chosen->filter); break;
+    case 4: {
         QPointer<QWidget> oldView = view_;
         QPointer<Results::ChartDocument> oldChart = chart_;
         view_ = view;
         chart_ = chart;
-        SavePicture(*name, 1);
+        savePictureOrTell(name, 1);
         view_ = oldView;
         chart_ = oldChart;
-    } else if (ext == QStringLiteral("ASC") && map) {
-        ChartExport::WriteGwyddion(*name, m);
-    } else {
-        ChartExport::WriteMatrix(*name, m, caption,
-                                 ext == QStringLiteral("ASC") ? ChartExport::AsciiWithoutHeader
-                                                              : ChartExport::AsciiWithHeader);
+        break;
+    }
+    case 5:
+        if (map) ChartExport::WriteGwyddion(name, m, m.positionScale > 0 ? 1 / m.positionScale : 1.0);
+        break;
+    default: break;
     }
 }
 

@@ -64,9 +64,11 @@ public:
     void CopyButtonClick();
     void WMFButtonClick();
     /// Lays a template file onto the registered chart (when 3-D and back wall agree).
-    void SetChartProperties(const QString& fileName);
+    void SetChartProperties(const QString& fileName, bool keepTexts = false);
     /// Writes the registered chart as a picture: 1 SVG, 2 BMP, 3 JPG, 4 PDF; false without chart or on failure.
     bool SavePicture(const QString& fileName, int filterIndex);
+    /// SavePicture, with the writing error shown when it fails.
+    bool savePictureOrTell(const QString& fileName, int filterIndex);
     /// The registered chart as an image of its view's size.
     QImage ChartImage() const;
 

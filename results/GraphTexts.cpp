@@ -36,7 +36,7 @@ QStringList GraphFooterLines(const Model& m)
     const QChar sep = LocalFormat.DecimalSeparator;
     const TUnitsRecord& u = m.BasicUnits;
     const double lf = LengthFak[Index(LengthFak, u.iLength)], ff = ForceFak[Index(ForceFak, u.iForce)];
-    const double sf = StressFak[Index(StressFak, u.iStress)], af = AngleFak[Index(AngleFak, u.iAngle)];
+    const double sf = StressFak[Index(StressFak, u.iStress)];
     const QString lu = LengthUnit[Index(LengthUnit, u.iLength)], fu = ForceUnit[Index(ForceUnit, u.iForce)];
     const QString su = StressUnit[Index(StressUnit, u.iStress)], au = AngleUnit[Index(AngleUnit, u.iAngle)];
     const bool crack = m.geo == gePCrack;
@@ -71,8 +71,8 @@ QStringList GraphFooterLines(const Model& m)
                 QStringLiteral(" ") + lu;
         break;
     case geCone:
-        load += QStringLiteral("   ") + R::AllResults_al_D + QStringLiteral(": ") + G(p.winkel * af, 6, sep) +
-                QStringLiteral(" ") + au;
+        load += QStringLiteral("   ") + R::AllResults_al_D + QStringLiteral(": ") +
+                G(p.winkel * ConeAngleFak(u.iAngle), 6, sep) + QStringLiteral(" ") + au;
         break;
     case gePCrack:
         load += QStringLiteral("   ") + R::AllResults_Rcrack + QStringLiteral(": ") + G(p.ak * lf, 6, sep) + lu;

@@ -3,6 +3,7 @@
 #include "ChartPlotView.h"
 #include "FormTranslation.h"
 #include "GraphChart.h"
+#include "GraphExportFrame.h"
 #include "GraphTexts.h"
 #include "DefaultParameters.h"
 #include "LevelsForm.h"
@@ -13,6 +14,7 @@
 #include "RessourceStringUnit.h"
 #include "SurfaceView.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -39,7 +41,8 @@ namespace R = RessourceStringUnit;
 
 QPointer<TGraphForm> GraphForm;
 
-std::function<void(const QString&, Results::ChartDocument*)> TGraphForm::AssignChart;
+std::function<void(const QString&, Results::ChartDocument*, QWidget*)> TGraphForm::AssignChart;
+std::function<void(int, Results::ChartDocument*, QWidget*, const QString&)> TGraphForm::GraphExport;
 std::function<void(Results::ChartDocument*)> TGraphForm::SetAxisNumberFormat;
 std::function<bool()> TGraphForm::AllowUpdate;
 std::function<void(Results::ChartDocument*)> TGraphForm::CopyGraphToPanel;
@@ -63,6 +66,7 @@ double AngleFactor() { return UnitFactor(utAngle, BasicUnits.iAngle); }
 TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("GraphForm"));
+    setWindowTitle(QStringLiteral("Curves"));
     document_ = new Results::ChartDocument(this);
     document_->setModel(Results::MakeGraphChart());
     buildUi();
@@ -76,6 +80,10 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent)
     }
     schnitt = XZ;
     connect(document_, &Results::ChartDocument::changed, this, &TGraphForm::chartChanged);
+    // Activation: the focus entering the window registers its chart with the commander.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now)) registerChart();
+    });
     SetGraphMode();
     using Parameter::Change;
     new TModelSubscription(this, Change::Layers | Change::Materials | Change::Quantity | Change::Units | Change::Language,
@@ -94,11 +102,29 @@ void TGraphForm::UpdateLimitType(bool layersChanged)
     if (strength || layersChanged) LimitRealEdit->SetWert(t.value);
 }
 
+QWidget* TGraphForm::chartView() const
+{
+    if (views_->currentWidget() == surfaceView_ && surfaceView_) return surfaceView_;
+    return plotView_;
+}
+
+void TGraphForm::registerChart()
+{
+    if (AssignChart) AssignChart(windowTitle(), document_, chartView());
+}
+
+bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on the chart registers it before the commander acts on the click.
+    if (event->type() == QEvent::MouseButtonPress) registerChart();
+    return QWidget::eventFilter(watched, event);
+}
+
 TGraphForm::~TGraphForm()
 {
     if (feedback_) feedback_->cancel();
     if (worker_.joinable()) worker_.join();
-    if (AssignChart) AssignChart(windowTitle(), nullptr);
+    if (AssignChart) AssignChart(windowTitle(), nullptr, nullptr);
 }
 
 void TGraphForm::buildUi()
@@ -109,6 +135,8 @@ void TGraphForm::buildUi()
     plotView_->setObjectName(QStringLiteral("Chart1"));
     plotView_->setDocument(document_);
     views_->addWidget(plotView_);
+    plotView_->installEventFilter(this);
+    for (QWidget* child : plotView_->findChildren<QWidget*>()) child->installEventFilter(this);
     top->addWidget(views_, 1);
 
     auto* side = new QWidget(this);
@@ -289,6 +317,12 @@ void TGraphForm::buildUi()
     panel1->setObjectName(QStringLiteral("Panel1"));
     auto* pl = new QHBoxLayout(panel1);
     pl->setContentsMargins(0, 0, 0, 0);
+    GraphExportFrame1 = new TGraphExportFrame(panel1);
+    GraphExportFrame1->setObjectName(QStringLiteral("GraphExportFrame1"));
+    connect(GraphExportFrame1, &TGraphExportFrame::clicked, this, [this](int tag) {
+        if (GraphExport) GraphExport(tag, document_, chartView(), windowTitle());
+    });
+    pl->addWidget(GraphExportFrame1);
     auto* copyToPanel = new QToolButton(panel1);
     copyToPanel->setObjectName(QStringLiteral("CopyChartCompareButton"));
     copyToPanel->setText(QStringLiteral("Copy to panel"));
@@ -320,7 +354,7 @@ void TGraphForm::showEvent(QShowEvent* e)
     readImportDescription();
     SetSchnitt();
     UpdateUnits();
-    if (AssignChart) AssignChart(windowTitle(), document_);
+    registerChart();
 }
 
 void TGraphForm::closeEvent(QCloseEvent* e)
@@ -329,7 +363,7 @@ void TGraphForm::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    if (AssignChart) AssignChart(windowTitle(), nullptr);
+    if (AssignChart) AssignChart(windowTitle(), nullptr, nullptr);
     QWidget::closeEvent(e);
 }
 
@@ -337,7 +371,7 @@ int TGraphForm::limitMode() const { return std::max(0, LimitGroup->checkedId());
 
 void TGraphForm::SetGraphMode()
 {
-    if (AssignChart) AssignChart(windowTitle(), nullptr);
+    if (AssignChart) AssignChart(windowTitle(), nullptr, nullptr);
     const int mode = std::min<int>(GraphMode, 3);
     if (auto* b = modeButtons_->button(mode)) b->setChecked(true);
     document_->update([&](Results::ChartModel& c) {
@@ -353,19 +387,23 @@ void TGraphForm::SetGraphMode()
     followModeBoxes(mode);
     Panel4->setVisible(mode != 3);
     Panel3->setVisible(mode != 3);
+    GraphExportFrame1->CopyCompareButton()->setVisible(mode == 0 || mode == 3);
     if (mode == Results::SurfaceMode && !surfaceView_) {
         // The 3-D view needs OpenGL; it is made only when a surface is shown.
         surfaceView_ = new Results::SurfaceView(views_);
         surfaceView_->setObjectName(QStringLiteral("SurfaceView"));
         surfaceView_->setDocument(document_);
         views_->addWidget(surfaceView_);
+        surfaceView_->installEventFilter(this);
+        for (QWidget* child : surfaceView_->findChildren<QWidget*>()) child->installEventFilter(this);
+        if (surfaceView_->graph()) surfaceView_->graph()->installEventFilter(this);
     }
     views_->setCurrentWidget(mode == Results::SurfaceMode && surfaceView_ ? static_cast<QWidget*>(surfaceView_)
                                                                           : plotView_);
     showDepthPanel(mode);
     UpdateUnits();
     EnableLimits();
-    if (AssignChart) AssignChart(windowTitle(), document_);
+    registerChart();
 }
 
 void TGraphForm::UpdateUnits()
@@ -584,7 +622,11 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
     const bool interfaces = m.schichten > 0 && mode == 1 && (m.schnitt == XZ || m.schnitt == YZ);
     const bool showInterfaces = ShowInterface->isChecked();
     const int levels = std::max(AnzLevels, 2);
-    const bool autoLevels = AutoLevelsCheckBox->isChecked() || myLevels.size() < 2;
+    // Every new map starts from automatic levels: levels defined for one map never carry over to
+    // the next one, which may show another quantity.
+    AutoLevels = true;
+    AutoLevelsCheckBox->setChecked(true);
+    const bool autoLevels = true;
     document_->update([&](Results::ChartModel& c) {
         Results::MapGrid g;
         g.x.resize(r.outer.size());
@@ -599,11 +641,14 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
         cs->contour.levelCount = levels;
         cs->palette.steps = levels;
         cs->contour.autoLevels = autoLevels;
-        if (!autoLevels) cs->contour.levels = myLevels;
+        cs->contour.levels.clear();
         cs->active = mode == 1;
         ss->grid = std::move(g);
         ss->palette.steps = levels;
         ss->active = mode == 2;
+        c.positionScale = bfak;
+        // The map series carry the value's name and unit: the exports head the value column with it.
+        cs->title = ss->title = titles.leftAxis3D;
         c.axis(Results::BottomAxis).title = titles.bottomAxis;
         if (mode == 1) {
             c.axis(Results::LeftAxis).title = titles.verticalAxis;

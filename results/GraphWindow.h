@@ -36,6 +36,7 @@ class QCPItemTracer;
 class QPoint;
 class TRealEdit;
 class TSingleDataForm;
+class TGraphExportFrame;
 
 namespace Results {
 class ChartPlotView;
@@ -82,7 +83,15 @@ public:
     void setProgressObserver(ProgressObserver* observer) { observer_ = observer; }
 
     /// The graph commander's entries, set while the commander exists (null otherwise).
-    static std::function<void(const QString& caption, Results::ChartDocument* chart)> AssignChart;
+    /// `view` shows the chart (the commander draws, prints and takes the mouse through it).
+    static std::function<void(const QString& caption, Results::ChartDocument* chart, QWidget* view)> AssignChart;
+    /// The export frame's buttons: tag 1 print, 2 copy to the comparison window, 3 save.
+    static std::function<void(int tag, Results::ChartDocument* chart, QWidget* view, const QString& caption)>
+        GraphExport;
+    /// The view showing the chart in the current mode (the plot, or the 3-D surface).
+    QWidget* chartView() const;
+    /// Registers the chart with the graph commander (activation, a click on the chart, a new mode).
+    void registerChart();
     static std::function<void(Results::ChartDocument* chart)> SetAxisNumberFormat;
     /// The main window's AllowUpdate: while it answers false no calculation starts (null: allowed).
     static std::function<bool()> AllowUpdate;
@@ -111,6 +120,7 @@ signals:
     void accuracyChanged(int order);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -166,6 +176,7 @@ private:
     QCheckBox* FullColorCheckBox = nullptr;
     QCheckBox* FooterCheckBox = nullptr;
     QTextEdit* RichEdit1 = nullptr;
+    TGraphExportFrame* GraphExportFrame1 = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QPushButton* StopButton = nullptr;
 

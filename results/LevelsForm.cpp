@@ -1,63 +1,127 @@
 #include "LevelsForm.h"
 
+#include "ConfigFilesUnit.h"
+#include "FileIo.h"
 #include "FormTranslation.h"
 #include "LevelFile.h"
 #include "Parameter.h"
+#include "RealEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+namespace {
+
+const QString kLevelFilter = QStringLiteral("Level definition file (*.LEV)|*.LEV");
+
+// The value cells check every change of their text as it is typed.
+class LevelCellDelegate : public QStyledItemDelegate {
+public:
+    LevelCellDelegate(TLevelsForm* form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const int row = index.row();
+            QObject::connect(line, &QLineEdit::textEdited, line, [this, line, row](const QString& text) {
+                // A refused text shows the level again; an accepted one stays as typed in the
+                // editor (the cell takes it with the user's separator).
+                if (!form_->StringGrid1SetEditText(row, text)) line->setText(form_->editor().texts().value(row));
+            });
+        }
+        return editor;
+    }
+
+private:
+    TLevelsForm* form_;
+};
+
+QString ProgramFolder()
+{
+    QString folder = Parameter::ProgramPath;
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+    return folder;
+}
+
+}  // namespace
+
 TLevelsForm::TLevelsForm(int count, double from, double to, QWidget* parent)
     : QDialog(parent), editor_(count, from, std::max(to, from + Results::LevelEditor::kMinSpan), true)
 {
-    setObjectName(QStringLiteral("LevelsForm"));
-    setWindowTitle(QStringLiteral("Levels"));
+    setObjectName(QStringLiteral("LevelForm"));
+    setWindowTitle(QStringLiteral("Define Levels"));
+    editor_.decimalSeparator =
+        Parameter::LocalFormat.DecimalSeparator.isNull() ? QChar(u'.') : Parameter::LocalFormat.DecimalSeparator;
     auto* col = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    CountSpinEdit = new QSpinBox(this);
-    CountSpinEdit->setObjectName(QStringLiteral("CountSpinEdit"));
-    CountSpinEdit->setRange(5, 40);
-    FromEdit = new QLineEdit(this);
-    FromEdit->setObjectName(QStringLiteral("FromEdit"));
-    ToEdit = new QLineEdit(this);
-    ToEdit->setObjectName(QStringLiteral("ToEdit"));
+    LevelsSpinEdit = new QSpinBox(this);
+    LevelsSpinEdit->setObjectName(QStringLiteral("LevelsSpinEdit"));
+    LevelsSpinEdit->setRange(Results::LevelFile::kMinCount, Results::LevelFile::kMaxCount);
+    auto makeEdit = [this](const char* name) {
+        auto* e = new TRealEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->SetDigits(4);
+        e->SetPrecision(5);
+        e->SetWithLimit(true);
+        return e;
+    };
+    FromRealEdit = makeEdit("FromRealEdit");
+    ToRealEdit = makeEdit("ToRealEdit");
     RoundCheckBox = new QCheckBox(QStringLiteral("Round"), this);
     RoundCheckBox->setObjectName(QStringLiteral("RoundCheckBox"));
-    form->addRow(QStringLiteral("Levels"), CountSpinEdit);
-    form->addRow(QStringLiteral("From"), FromEdit);
-    form->addRow(QStringLiteral("To"), ToEdit);
+    form->addRow(QStringLiteral("Levels"), LevelsSpinEdit);
+    form->addRow(QStringLiteral("From"), FromRealEdit);
+    form->addRow(QStringLiteral("To"), ToRealEdit);
     form->addRow(RoundCheckBox);
     col->addLayout(form);
-    LevelGrid = new QTableWidget(this);
-    LevelGrid->setObjectName(QStringLiteral("LevelGrid"));
-    LevelGrid->setColumnCount(1);
-    LevelGrid->setHorizontalHeaderLabels({QStringLiteral("Value")});
-    col->addWidget(LevelGrid, 1);
-    auto* files = new QHBoxLayout;
-    auto* loadButton = new QPushButton(QStringLiteral("Load..."), this);
-    loadButton->setObjectName(QStringLiteral("LoadButton"));
-    auto* saveButton = new QPushButton(QStringLiteral("Save..."), this);
-    saveButton->setObjectName(QStringLiteral("SaveButton"));
-    files->addWidget(loadButton);
-    files->addWidget(saveButton);
-    col->addLayout(files);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    col->addWidget(buttons);
+    StringGrid1 = new QTableWidget(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setColumnCount(2);
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Level"), QStringLiteral("Value")});
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->horizontalHeader()->setStretchLastSection(true);
+    StringGrid1->setItemDelegateForColumn(1, new LevelCellDelegate(this, StringGrid1));
+    col->addWidget(StringGrid1, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* open = new QToolButton(this);
+    open->setObjectName(QStringLiteral("OpenSpeedButton"));
+    open->setText(QStringLiteral("Open"));
+    open->setToolTip(QStringLiteral("Open file with level definitions"));
+    auto* saveButton = new QToolButton(this);
+    saveButton->setObjectName(QStringLiteral("SaveSpeedButton"));
+    saveButton->setText(QStringLiteral("Save"));
+    saveButton->setToolTip(QStringLiteral("Save levels in file"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setToolTip(QStringLiteral("Use defined levels and close window"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    cancel->setToolTip(QStringLiteral("Cancel and close window"));
+    buttons->addWidget(open);
+    buttons->addWidget(saveButton);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    col->addLayout(buttons);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(CountSpinEdit, &QSpinBox::valueChanged, this, [this](int n) {
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, [this](int n) {
         if (filling_) return;
         editor_.setCount(n);
         fill();
@@ -66,67 +130,75 @@ TLevelsForm::TLevelsForm(int count, double from, double to, QWidget* parent)
         editor_.setRound(on);
         fill();
     });
-    connect(FromEdit, &QLineEdit::editingFinished, this, &TLevelsForm::rangeEdited);
-    connect(ToEdit, &QLineEdit::editingFinished, this, &TLevelsForm::rangeEdited);
-    connect(LevelGrid, &QTableWidget::cellChanged, this, [this](int row, int) {
-        if (filling_) return;
-        editor_.editText(row, LevelGrid->item(row, 0)->text());
-        fill();
+    // The range follows the edits' checked values when the focus leaves them.
+    connect(FromRealEdit, &TRealEdit::Exited, this, &TLevelsForm::rangeEdited);
+    connect(ToRealEdit, &TRealEdit::Exited, this, &TLevelsForm::rangeEdited);
+    connect(StringGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (filling_ || column != 1) return;
+        QTableWidgetItem* item = StringGrid1->item(row, 1);
+        if (!item) return;
+        editor_.editText(row, item->text());
+        const QString shown = editor_.texts().value(row);
+        if (shown != item->text()) {
+            filling_ = true;
+            item->setText(shown);
+            filling_ = false;
+        }
     });
-    connect(loadButton, &QPushButton::clicked, this, [this] {
-        const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.LEV"));
-        if (!name.isEmpty()) load(name);
-    });
-    connect(saveButton, &QPushButton::clicked, this, [this] {
-        const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("*.LEV"));
-        if (!name.isEmpty()) save(name);
-    });
+    connect(open, &QToolButton::clicked, this, &TLevelsForm::OpenSpeedButtonClick);
+    connect(saveButton, &QToolButton::clicked, this, &TLevelsForm::SaveSpeedButtonClick);
     fill();
 }
 
 void TLevelsForm::fill()
 {
     filling_ = true;
-    CountSpinEdit->setValue(editor_.count());
-    FromEdit->setText(QString::number(editor_.from(), 'g', 6));
-    ToEdit->setText(QString::number(editor_.to(), 'g', 6));
+    LevelsSpinEdit->setValue(editor_.count());
+    // The limits keep From below To by at least the smallest span and both within ±1e12.
+    FromRealEdit->SetMinReal(-Results::LevelEditor::kRangeLimit);
+    FromRealEdit->SetMaxReal(editor_.to() - Results::LevelEditor::kMinSpan);
+    ToRealEdit->SetMinReal(editor_.from() + Results::LevelEditor::kMinSpan);
+    ToRealEdit->SetMaxReal(Results::LevelEditor::kRangeLimit);
+    FromRealEdit->SetValue(editor_.from());
+    ToRealEdit->SetValue(editor_.to());
     RoundCheckBox->setChecked(editor_.round());
     const QStringList& texts = editor_.texts();
-    LevelGrid->setRowCount(int(texts.size()));
-    for (int i = 0; i < texts.size(); ++i) LevelGrid->setItem(i, 0, new QTableWidgetItem(texts.at(i)));
+    StringGrid1->setRowCount(int(texts.size()));
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* number = new QTableWidgetItem(QString::number(i + 1));
+        number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+        StringGrid1->setItem(i, 0, number);
+        StringGrid1->setItem(i, 1, new QTableWidgetItem(texts.at(i)));
+    }
     filling_ = false;
 }
 
 void TLevelsForm::rangeEdited()
 {
     if (filling_) return;
-    bool ok1 = false, ok2 = false;
-    QString a = FromEdit->text(), b = ToEdit->text();
-    a.replace(u',', u'.');
-    b.replace(u',', u'.');
-    const double from = a.toDouble(&ok1), to = b.toDouble(&ok2);
-    if (ok1 && ok2) editor_.setRange(from, to);
+    editor_.setRange(FromRealEdit->Value(), ToRealEdit->Value());
     fill();
 }
 
-std::vector<double> TLevelsForm::levels() const
+bool TLevelsForm::StringGrid1SetEditText(int row, const QString& text)
 {
-    std::vector<double> out;
-    for (QString t : editor_.texts()) {
-        t.replace(u',', u'.');
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        if (ok) out.push_back(v);
+    if (row < 0 || row >= editor_.texts().size()) return false;
+    const bool accepted = editor_.editText(row, text);
+    if (!accepted) {
+        QApplication::beep();
+        emit Beeped();
     }
-    std::sort(out.begin(), out.end());
-    return out;
+    return accepted;
 }
+
+std::vector<double> TLevelsForm::levels() const { return editor_.levels(); }
 
 bool TLevelsForm::load(const QString& fileName)
 {
     const Tensoria::Status s = editor_.readFile(fileName);
     if (s.code == Tensoria::StatusCode::IoError)
-        QMessageBox::warning(this, QString(), Results::LevelFile::ReadMessage(fileName));
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(Results::LevelFile::ReadMessage(fileName), QString(),
+                                                     ConfigFilesUnit::MessageIcon::Warning);
     fill();
     return s.ok();
 }
@@ -134,6 +206,24 @@ bool TLevelsForm::load(const QString& fileName)
 bool TLevelsForm::save(const QString& fileName)
 {
     const Tensoria::Status s = editor_.saveFile(fileName);
-    if (!s) QMessageBox::warning(this, QString(), Results::LevelFile::WriteMessage(fileName));
+    if (!s)
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(Results::LevelFile::WriteMessage(fileName), QString(),
+                                                     ConfigFilesUnit::MessageIcon::Warning);
     return s.ok();
+}
+
+void TLevelsForm::OpenSpeedButtonClick()
+{
+    const auto name =
+        ConfigFilesUnit::ChooseFileName(false, kLevelFilter, QStringLiteral("LEV"), ProgramFolder(), QString());
+    if (name) load(*name);
+}
+
+void TLevelsForm::SaveSpeedButtonClick()
+{
+    const auto chosen =
+        ConfigFilesUnit::ChooseFileAndFilter(true, kLevelFilter, QStringLiteral("LEV"), ProgramFolder(), QString());
+    if (!chosen) return;
+    if (QFileInfo::exists(chosen->name) && !ConfigFilesUnit::AskOverwrite(chosen->name)) return;
+    save(chosen->name);
 }

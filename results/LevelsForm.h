@@ -1,7 +1,7 @@
 #pragma once
 
-// The contour level dialog: count, range, rounding and the level values, which may be typed,
-// loaded from and saved to level files. Its logic is Results::LevelEditor.
+// The contour level dialog "Define Levels": count, range, rounding and the level values, which may
+// be typed, loaded from and saved to level files. Its logic is Results::LevelEditor.
 
 #include "Levels.h"
 
@@ -10,9 +10,10 @@
 #include <vector>
 
 class QCheckBox;
-class QLineEdit;
 class QSpinBox;
 class QTableWidget;
+class QToolButton;
+class TRealEdit;
 
 class TLevelsForm : public QDialog {
     Q_OBJECT
@@ -21,23 +22,35 @@ public:
     /// A dialog with count levels from `from` to `to` (the range of the map shown).
     TLevelsForm(int count, double from, double to, QWidget* parent = nullptr);
 
-    /// The levels as accepted: the value column read as numbers, ascending.
+    /// The levels OK applies: equally spaced over the range (texts typed into the grid stay there).
     std::vector<double> levels() const;
     Results::LevelEditor& editor() { return editor_; }
 
     /// Reads or saves a level file; false (after the warning) when it failed.
     bool load(const QString& fileName);
     bool save(const QString& fileName);
+    /// The buttons' actions: the file dialog in the program folder, then load or save (a file that
+    /// exists is overwritten only after Yes to the question).
+    void OpenSpeedButtonClick();
+    void SaveSpeedButtonClick();
+    /// A text typed into row `row` (0-based) of the value column, checked at every change: accepted
+    /// texts stay in the cell (with the user's separator); a refused one beeps and the level's value
+    /// is shown again. Returns whether it was accepted.
+    bool StringGrid1SetEditText(int row, const QString& text);
+
+signals:
+    /// A typed text was refused (with the system's beep).
+    void Beeped();
 
 private:
     void fill();
     void rangeEdited();
 
     Results::LevelEditor editor_;
-    QSpinBox* CountSpinEdit = nullptr;
-    QLineEdit* FromEdit = nullptr;
-    QLineEdit* ToEdit = nullptr;
+    QSpinBox* LevelsSpinEdit = nullptr;
+    TRealEdit* FromRealEdit = nullptr;
+    TRealEdit* ToRealEdit = nullptr;
     QCheckBox* RoundCheckBox = nullptr;
-    QTableWidget* LevelGrid = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
     bool filling_ = false;
 };

@@ -1,5 +1,6 @@
 #include "SingleData.h"
 
+#include "FileIo.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
@@ -808,19 +809,15 @@ void TSingleDataForm::OpenSpeedButtonClick()
 
 void TSingleDataForm::SaveSpeedButtonClick()
 {
-    const QStringList filters{QStringLiteral("Tensoria results file (*.RES)"),
-                              QStringLiteral("ASCII text matrix (*.TXT)"), QStringLiteral("EXCEL file (*.XLSX)")};
-    QFileDialog dialog(this, QString(), oldDataPath);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("RES"));
-    // The overwrite question is asked once, below.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString name = dialog.selectedFiles().constFirst();
-    const int filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    oldDataPath = QFileInfo(name).absolutePath() + u'/';
-    SaveChosen(name, std::max(filterIndex, 1));
+    // The type is the filter chosen; a name typed without extension gets that filter's.
+    const auto chosen = ConfigFilesUnit::ChooseFileAndFilter(
+        true,
+        QStringLiteral("Tensoria results file (*.RES)|*.RES|ASCII text matrix (*.TXT)|*.TXT|"
+                       "EXCEL file (*.XLSX)|*.XLSX"),
+        QStringLiteral("RES"), oldDataPath, QString(), false);
+    if (!chosen) return;
+    oldDataPath = QFileInfo(chosen->name).absolutePath() + u'/';
+    SaveChosen(chosen->name, chosen->filter);
 }
 
 bool TSingleDataForm::SaveChosen(const QString& fileName, int filterIndex)

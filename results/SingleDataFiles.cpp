@@ -91,6 +91,7 @@ Tensoria::Status SaveWorkbook(const ShownTable& table, const QString& fileName, 
 {
     Workbook book(SheetNameOf(fileName, german));
     book.setHeaderRows(2);
+    book.setHeaderCentred(true);
     const int columns = static_cast<int>(table.symbols.size());
     for (int c = 1; c < columns; ++c) {
         if (!table.symbols.at(c).isEmpty()) book.setText(1, c + 1, table.symbols.at(c));

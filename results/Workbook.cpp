@@ -105,6 +105,7 @@ bool Workbook::save(const QString& fileName, QString* error) const
     lxw_format* header = workbook_add_format(book);
     format_set_bold(header);
     format_set_font_color(header, LXW_COLOR_BLUE);
+    if (headerCentred_) format_set_align(header, LXW_ALIGN_CENTER);
 
     std::map<int, lxw_format*> formats;
     for (const auto& [column, text] : columnFormats_) {

@@ -23,6 +23,8 @@ public:
     void setNumber(int row, int column, double value);
     /// Rows 1..rows are header rows: bold, blue.
     void setHeaderRows(int rows) { headerRows_ = rows; }
+    /// The header rows centred horizontally (left-aligned by default).
+    void setHeaderCentred(bool centred) { headerCentred_ = centred; }
     /// Number format ("#,##0.00") of the data cells (below the header rows) of a column.
     void setColumnFormat(int column, const QString& format);
 
@@ -48,6 +50,7 @@ private:
     };
     QString sheet_;
     int headerRows_ = 0;
+    bool headerCentred_ = false;
     std::map<std::pair<int, int>, Cell> cells_;  // (row, column)
     std::map<int, QString> columnFormats_;
 };

@@ -8,6 +8,13 @@ using namespace ConfigFilesUnit;
 
 std::optional<QString> DialogFileUi::ChooseFile(const FileDialogRequest& request)
 {
+    auto chosen = ChooseFileAndFilter(request);
+    if (!chosen) return std::nullopt;
+    return chosen->name;
+}
+
+std::optional<ChosenFile> DialogFileUi::ChooseFileAndFilter(const FileDialogRequest& request)
+{
     // "Text (*.x)|*.x" → "Text (*.x)"
     QStringList parts = request.filter.split(u'|', Qt::SkipEmptyParts);
     QStringList filters;
@@ -17,10 +24,16 @@ std::optional<QString> DialogFileUi::ChooseFile(const FileDialogRequest& request
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultExtension);
+    // A name typed without extension gets the extension of the filter chosen, not always the first.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters, &request](const QString& f) {
+        const QString ext = FilterExtension(request.filter, int(filters.indexOf(f)) + 1);
+        dialog.setDefaultSuffix(ext.isEmpty() ? request.defaultExtension : ext);
+    });
     dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the writers ask themselves
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first();
+    return ChosenFile{dialog.selectedFiles().first(),
+                      std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1)};
 }
 
 bool DialogFileUi::Ask(const QString& text, const QString& caption)

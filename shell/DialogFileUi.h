@@ -7,6 +7,8 @@
 class DialogFileUi : public ConfigFilesUnit::FileUi {
 public:
     std::optional<QString> ChooseFile(const ConfigFilesUnit::FileDialogRequest& request) override;
+    std::optional<ConfigFilesUnit::ChosenFile>
+    ChooseFileAndFilter(const ConfigFilesUnit::FileDialogRequest& request) override;
     bool Ask(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption, ConfigFilesUnit::MessageIcon icon) override;
 };

@@ -492,7 +492,8 @@ QWidget* TMainForm::BuildLoadPanel()
     addField("FtLabel", QStringLiteral("Lateral force"), FtRealEdit, 1, {lSteps});
     ++row;
     MassRealEdit = RealEdit("MassRealEdit", 5, panel);
-    MassRealEdit->setMaxLength(7);
+    // Room for the value shown with its exponent ("-1.1762E-05"): a line edit cuts a longer text.
+    MassRealEdit->setMaxLength(11);
     addField("MassLabel", QStringLiteral("Indenter mass (g)"), MassRealEdit, 0);
     myRealEdit = RealEdit("myRealEdit", 5, panel);
     addField("myLabel", QStringLiteral("Friction coefficient"), myRealEdit, 1);
@@ -504,7 +505,7 @@ QWidget* TMainForm::BuildLoadPanel()
     ++row;
     EnergyRealEdit = RealEdit("EnergyRealEdit", 4, panel);
     EnergyRealEdit->SetDigits(2);
-    EnergyRealEdit->setMaxLength(7);
+    EnergyRealEdit->setMaxLength(11);
     EnergyRealEdit->setReadOnly(true);
     addField("EnergyLabel", QStringLiteral("Impact energy (mJ)"), EnergyRealEdit, 0);
     auto* impact = Named(new QGroupBox(QStringLiteral("Set for impact"), panel), "ImpactRadioGroup");
@@ -747,8 +748,15 @@ void TMainForm::ConnectGraphWindow()
         if (TSingleDataForm* table = SingleData::SingleDataForm) table->FollowGraph();
     };
     // The graph commander, while it exists, shows the graph window's chart and formats its axes.
-    TGraphForm::AssignChart = [](const QString& caption, Results::ChartDocument* chart) {
-        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->AssignChart(caption, chart);
+    TGraphForm::AssignChart = [](const QString& caption, Results::ChartDocument* chart, QWidget* view) {
+        GraphCommander::TCommanderForm* commander = GraphCommander::CommanderForm;
+        if (!commander) return;
+        // A chart registered already keeps the commander's state (mode, editors) on a further click.
+        if (chart && commander->MyChart() == chart && commander->ChartView() == view) return;
+        commander->AssignChart(caption, chart, view);
+    };
+    TGraphForm::GraphExport = [](int tag, Results::ChartDocument* chart, QWidget* view, const QString& caption) {
+        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->GraphExport(tag, chart, view, caption);
     };
     TGraphForm::SetAxisNumberFormat = [](Results::ChartDocument* chart) {
         if (GraphCommander::CommanderForm)

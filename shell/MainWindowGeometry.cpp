@@ -163,6 +163,10 @@ void TMainForm::GeometrySettings()
     label("RadiusLabel", R::AllResults_R_D + QStringLiteral(" (") + lu + QStringLiteral(")"));
     label("MassLabel", R::AllResults_Ind + QStringLiteral(" ") + R::AllResults_m + QStringLiteral(" (") +
                            MassUnit[BasicUnits.iMass] + QStringLiteral(")"));
+    // The energy field shows the impact energy in the chosen energy unit: its label names that unit.
+    label("EnergyLabel", R::AllResults_E_D + QStringLiteral(" (") +
+                             EnergyUnit[std::min<std::size_t>(BasicUnits.iEnergy, EnergyUnit.size() - 1)] +
+                             QStringLiteral(")"));
 
     auto show = [this](std::initializer_list<const char*> names, bool on) {
         for (const char* n : names) findChild<QWidget*>(QLatin1String(n))->setVisible(on);

@@ -3,6 +3,7 @@
 // display units and a failed contact search that keeps the old chart.
 
 #include "GraphWindow.h"
+#include "LevelsForm.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
 
@@ -12,10 +13,12 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -337,6 +340,35 @@ private slots:
         const Results::Series* s = w.document()->model().find(QStringLiteral("ContourSeries"));
         QCOMPARE(s->contour.levelCount, 12);
         QVERIFY(s->contour.autoLevels);
+    }
+
+    // Levels defined in the dialog hold for the map shown; the next map starts from automatic levels.
+    void newMapStartsFromAutomaticLevels()
+    {
+        HertzModel(11);
+        TGraphForm w;
+        w.show();
+        GraphMode = 1;
+        w.SetGraphMode();
+        w.NewCalculation();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.CalculationRunning(), 20000);
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<TLevelsForm*>(QApplication::activeModalWidget())) {
+                d->findChild<QSpinBox*>(QStringLiteral("LevelsSpinEdit"))->setValue(6);
+                d->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+            }
+        });
+        w.findChild<QPushButton*>(QStringLiteral("DefineLevelsButton"))->click();
+        const Results::Series* s = w.document()->model().find(QStringLiteral("ContourSeries"));
+        QVERIFY(!s->contour.autoLevels);
+        QCOMPARE(s->contour.levels.size(), std::size_t(6));
+        QVERIFY(!w.findChild<QCheckBox*>(QStringLiteral("AutoLevelsCheckBox"))->isChecked());
+        w.NewCalculation();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.CalculationRunning(), 20000);
+        s = w.document()->model().find(QStringLiteral("ContourSeries"));
+        QVERIFY(s->contour.autoLevels);
+        QVERIFY(AutoLevels);
+        QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("AutoLevelsCheckBox"))->isChecked());
     }
 
     // The plane and axis captions are shown whole, in both coordinate systems, line and map.

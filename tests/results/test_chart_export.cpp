@@ -337,6 +337,7 @@ TEST_F(ChartExportTest, WorkbookHasHeaderNumbersFormatsAndEmptyCellsUnderShortCu
 TEST_F(ChartExportTest, WorkbookOfAMapNamesPositionDepthAndValue)
 {
     ChartModel chart = Map(3, 2);
+    chart.view3D.enabled = true;  // a surface: z on the depth axis, the value on the vertical axis
     chart.title.lines = {QStringLiteral("A very long chart title: σ/τ [MPa] * ? that goes on")};
     ASSERT_TRUE(ChartExport::WriteMatrix(path("m.xlsx"), chart, QString(), 3));
     const SeenBook book = ReadWithOpenpyxl(path("m.xlsx"));
@@ -347,6 +348,17 @@ TEST_F(ChartExportTest, WorkbookOfAMapNamesPositionDepthAndValue)
     EXPECT_EQ(book.cells.at({2, 1}).value, QStringLiteral("'x'"));
     EXPECT_EQ(book.cells.at({2, 2}).value, QStringLiteral("'z'"));
     EXPECT_EQ(book.cells.at({2, 3}).value, QStringLiteral("'value'"));
+    // A flat contour map shows z on its vertical axis (the depth axis keeps a stale title) and
+    // names its value only by the series: the three columns are still x, z and the value.
+    ChartModel flat = Map(3, 2);
+    flat.view3D.enabled = false;
+    flat.axis(LeftAxis).title = QStringLiteral("Z (nm)");
+    flat.axis(DepthAxis).title = QString();
+    ASSERT_TRUE(ChartExport::WriteMatrix(path("flat.xlsx"), flat, QString(), 3));
+    const SeenBook flatBook = ReadWithOpenpyxl(path("flat.xlsx"));
+    EXPECT_EQ(flatBook.cells.at({2, 1}).value, QStringLiteral("'x'"));
+    EXPECT_EQ(flatBook.cells.at({2, 2}).value, QStringLiteral("'Z (nm)'"));
+    EXPECT_EQ(flatBook.cells.at({2, 3}).value, QStringLiteral("'von Mises'"));
     EXPECT_EQ(book.cells.count({1, 4}), 0u) << "the interface line is not exported";
     EXPECT_EQ(book.cells.count({2, 4}), 0u);
     for (int k = 0; k < 6; ++k) {
