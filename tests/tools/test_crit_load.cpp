@@ -73,9 +73,8 @@ TEST(CritLoad, HertzLimitsOfTheThreeCriteria)
     const Parameter::Model m = HalfSpace();
     const double Es = EffectiveModulus(m);
     TensoriaTest::TableRunner pm("critical mean pressure", {.rel = 0.003});
-    // The tensile maximum sits on a kink at the contact edge, which the extremum search meets
-    // only to within a few tenths of a percent on small contacts.
-    TensoriaTest::TableRunner pmTensile("critical mean pressure, tensile", {.rel = 0.01});
+    // The tensile maximum sits on a kink at the contact edge, on the surface.
+    TensoriaTest::TableRunner pmTensile("critical mean pressure, tensile", {.rel = 0.001});
     TensoriaTest::TableRunner force("critical force against Hertz", {.rel = 0.0025});
     for (const auto& c : cases) {
         const CritLoad::TCritResult r = CritLoad::Calculate(Input(10, 50, 2, c.item), m);
@@ -93,6 +92,45 @@ TEST(CritLoad, HertzLimitsOfTheThreeCriteria)
     EXPECT_TRUE(force.result());
     // The von Mises limit in the usual figure.
     EXPECT_NEAR(cases[0].pm / kY, 1.0752, 0.001);
+}
+
+// The tensile limit of the half-space, pm = 2T / (1 - 2ν), on small and large contacts: steel
+// (200 GPa, 0.3, T = 2 GPa) under diamond; the contact radius at R = 1 µm is 0.13 µm, no larger than
+// the depths at which the searches of the section keep off the surface.
+TEST(CritLoad, TensileLimitOnSmallContacts)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder().substrate(200, 0.3).indenter(1140, 0.07).sphere(10).build();
+    m.Mat[0].Y = m.Mat[0].T = 2;
+    const double Es = 1 / ((1 - 0.3 * 0.3) / 200 + (1 - 0.07 * 0.07) / 1140);
+    const double p0 = 1.5 * 2 * 2 / (1 - 2 * 0.3);
+    TensoriaTest::TableRunner force("tensile critical force, mN", {.rel = 0.001});
+    for (const double R : {1.0, 10.0, 30.0}) {
+        const CritLoad::TCritResult r = CritLoad::Calculate(Input(R, R, 1, 1), m);
+        ASSERT_EQ(r.status, CritStatus::Done) << R;
+        ASSERT_EQ(r.points.size(), 1u);
+        // Hertz: F = π³ R² p0³ / (6 E*²): 0.5129, 51.290, 461.61 mN.
+        const double F = std::pow(std::numbers::pi, 3) * R * R * p0 * p0 * p0 / (6 * Es * Es);
+        force.row("R " + std::to_string(R), F, r.points[0].F);
+        // The critical force is the upper end of its bracket: never on the unsafe side by more than it.
+        EXPECT_GE(r.points[0].F, F * (1 - 1e-4)) << R;
+    }
+    EXPECT_TRUE(force.result());
+}
+
+// A coating of strength 0 is exceeded under any load: no critical load exists. Under the halved
+// forces the contact shrinks to a few nanometres, where the stresses at the coating's depth are
+// tiny but never 0.
+TEST(CritLoad, StrengthZeroInALowerCoatingHasNoLimit)
+{
+    TensoriaTest::ModelBuilder b;
+    b.coating(400, 0.25, 1.0).coating(300, 0.25, 1.0).coating(380, 0.25, 1.0);
+    Parameter::Model m =
+        b.substrate(200, 0.3).indenter(1140, 0.07).sphere(10).load(20).mode(Parameter::cmContact).build();
+    for (auto& mat : m.Mat) mat.Y = mat.T = 5;
+    m.Mat[2].Y = 0;
+    const CritLoad::TCritResult r = CritLoad::Calculate(Input(10, 30, 3, 0), m);
+    EXPECT_EQ(r.status, CritStatus::NoLimits);
+    EXPECT_TRUE(r.points.empty());
 }
 
 TEST(CritLoad, CoatingsOfSubstrateMaterialGiveTheHalfSpace)
