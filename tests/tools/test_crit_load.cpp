@@ -4,6 +4,7 @@
 #include "CritLoadSearch.h"
 #include "LoadCase.h"
 #include "MultilayerSetup.h"
+#include "RessourceStringUnit.h"
 #include "WorkerPool.h"
 
 #include "support/ModelBuilder.h"
@@ -194,6 +195,7 @@ TEST(CritLoad, RadiiRunFromRminToRmaxInclusive)
 
 TEST(CritLoad, EndsOfARun)
 {
+    RessourceStringUnit::SetDefaultResourceStrings(true);
     const Parameter::Model good = HalfSpace();
     Parameter::Model noStrength = good;
     noStrength.Mat[0].Y = 0;
@@ -203,6 +205,8 @@ TEST(CritLoad, EndsOfARun)
     tooStrong.Mat[0].Y = 5000;  // the contact grows beyond 0.4 R first
     Tensoria::Feedback stopped;
     stopped.cancel();
+    TCritInput sticking = Input(10, 20, 2, 0);
+    sticking.myCrit = -0.1;
     const struct {
         const char* label;
         const Parameter::Model* m;
@@ -216,13 +220,19 @@ TEST(CritLoad, EndsOfARun)
         {"contact beyond 0.4 R", &tooStrong, Input(10, 20, 2, 0), nullptr, CritStatus::ResultsOutside, 0},
         {"cancelled", &good, Input(10, 20, 3, 0), &stopped, CritStatus::Cancelled, 0},
         {"no steps", &good, Input(10, 20, 0, 0), nullptr, CritStatus::BadInput, 0},
+        {"negative friction", &good, sticking, nullptr, CritStatus::BadInput, 0},
         {"one step", &good, Input(10, 20, 1, 0), nullptr, CritStatus::Done, 1},
     };
     for (const auto& c : cases) {
         const CritLoad::TCritResult r = CritLoad::Calculate(c.in, *c.m, c.fb);
         EXPECT_EQ(r.status, c.status) << c.label;
         EXPECT_EQ(r.points.size(), c.points) << c.label;
+        // A run that ends without its points says why; a stopped or refused one says nothing.
+        const bool told = c.status != CritStatus::Done && c.status != CritStatus::Cancelled &&
+                          c.status != CritStatus::NotSphere;
+        EXPECT_EQ(CritLoad::StatusMessage(r.status).isEmpty(), !told) << c.label;
     }
+    EXPECT_EQ(CritLoad::StatusMessage(CritStatus::SolverFailed), RessourceStringUnit::CritLoad_Failed);
 }
 
 // In pressure mode the coated stack keeps the contact radius of the load case for every force.

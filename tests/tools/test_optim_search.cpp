@@ -215,6 +215,16 @@ TEST(Optimization, RunsThatEndBeforeWork)
         EXPECT_EQ(r.status, c.status) << c.label;
         EXPECT_EQ(r.trials, c.status == OptimStatus::SubstrateStrong ? 1 : 0) << c.label;
     }
+    RessourceStringUnit::SetDefaultResourceStrings(true);
+    // A yield strength of 10 kPa is exceeded by a 100 mN load on any sphere up to 1 km: no answer,
+    // and a message instead of the radius at which the search gave up.
+    const Optimization::TOptimResult none = Optimization::Calculate(Optimization::MinRadius, 0, HalfSpace(100, 50, 1e-5, 1));
+    EXPECT_EQ(none.status, OptimStatus::NoRadius);
+    EXPECT_TRUE(Optimization::MemoLines(none, Optimization::MinRadius, 0, u'.').isEmpty());
+    EXPECT_EQ(Optimization::StatusMessage(none), RessourceStringUnit::Optimization_NoRadius);
+    EXPECT_EQ(Optimization::StatusMessage(Optimization::Calculate(1, 0, noY)),
+              QStringLiteral("Yield strength  of  Layer 0 is undefined!"));
+    EXPECT_TRUE(Optimization::StatusMessage(none).startsWith(QStringLiteral("No counterpart radius")));
     const Optimization::TOptimResult t = Optimization::Calculate(1, 0, noT);
     EXPECT_EQ(t.undefinedLayer, 0);
     EXPECT_TRUE(t.undefinedTensile);
