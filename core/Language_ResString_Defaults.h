@@ -221,6 +221,8 @@
     X(CritLoad_Critp, u"Critical contact pressure") \
     X(CritLoad_ResultsOutside, u"Results are far outside the elastic limit! Calculation stopped!") \
     X(CritLoad_NoLimits, u"No limit found! - Please check the internal stress!") \
+    X(CritLoad_BadInput, u"The counterpart radii must be above 0 and the friction coefficient not negative!") \
+    X(CritLoad_Failed, u"Calculation failed - the solver found no contact for a load of the search!") \
     X(CritLoad_Rrange, u"Counterpart radius range") \
     X(DBModul_IsEmpty, u"is empty") \
     X(DBModul_DBrecord, u"Record ") \
@@ -293,6 +295,7 @@
     X(Optimization_Message9, u"Top layer can not protect the substrate at all") \
     X(Optimization_MinThick, u"Minimum required film thickness is:") \
     X(Optimization_MinR, u"Minimum required counterpart radius is:") \
+    X(Optimization_NoRadius, u"No counterpart radius up to 1 km keeps the stresses within the materials strength!") \
     K(PreviewPrint_Report) \
     K(PreviewPrint_Data) \
     K(PreviewPrint_Customer) \

@@ -1,5 +1,7 @@
 #include "MaterialRecord.h"
 
+#include "RessourceStringUnit.h"
+
 #include "DBModulX.h"
 #include "ShippedDatabases.h"
 
@@ -46,6 +48,20 @@ Parameter::Materialtyp3 ToModel(const std::function<QVariant(const QString&)>& f
 }
 
 QVariant Stored(double value) { return value == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(value); }
+
+QString ElasticProblem(const Parameter::Materialtyp3& m)
+{
+    namespace R = RessourceStringUnit;
+    QString what;
+    if (!(m.E > 0))
+        what = R::AllResults_Es_D;
+    else if (!(m.n > 0 && m.n < 0.5))
+        what = R::AllResults_nys;
+    else
+        return {};
+    return what + R::General_von + QString::fromUtf16(m.Material) + u' ' + R::General_is + u' ' + R::General_undefined +
+           u'!';
+}
 
 }  // namespace MaterialRecord
 

@@ -300,8 +300,16 @@ void TMaterialsForm::BeginTransfer()
 void TMaterialsForm::TransferBitBtnClick()
 {
     if (!ADOQuery_Master.Active() || ADOQuery_Master.IsEmpty()) return;
-    Parameter::DBMaterial =
+    const Parameter::Materialtyp3 m =
         MaterialRecord::ToModel([this](const QString& c) { return ADOQuery_Master.FieldByName(c); });
+    // A material without an elastic constant would reach the solvers as some other value: it is
+    // not taken, and the user may choose another.
+    const QString problem = MaterialRecord::ElasticProblem(m);
+    if (!problem.isEmpty()) {
+        DatabaseDialogs().Error(problem, RessourceStringUnit::General_Error);
+        return;
+    }
+    Parameter::DBMaterial = m;
     TransferBitBtn->hide();
     const bool waited = transferring_;
     transferring_ = false;

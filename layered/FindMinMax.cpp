@@ -44,6 +44,17 @@ struct Search {
             if (x2 >= rect.b) x2 = rect.b;
         }
         const double px1 = x1, px2 = x2;
+        // In a plane through the depth the rectangle spans one layer: its bounds are the layer's
+        // interfaces, where the stresses jump. A point on a bound (as every point moved onto it) is
+        // evaluated a hair inside, so that it takes this layer's side and never the neighbour's.
+        if (schnitt != Parameter::XY && schnitt != Parameter::RF) {
+            const double top = rect.t + 1e-9 * std::max(1.0, std::fabs(rect.t));
+            const double bottom = rect.b - 1e-9 * std::max(1.0, std::fabs(rect.b));
+            if (top < bottom) {
+                if (x2 == rect.t) x2 = top;
+                if (x2 == rect.b) x2 = bottom;
+            }
+        }
         if (std::fabs(x1) < 1e-5) x1 = 1e-5;
         if (std::fabs(x2) < 1e-5) x2 = 1e-5;
         double r, z, f;

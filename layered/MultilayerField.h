@@ -32,6 +32,7 @@ struct FieldContext {
     double vorft = 0;                           ///< tangential traction amplitude (vorf·Ft/Fn, or from Ft when Fn = 0)
     bool tangential = false;                    ///< a tangential part is added
     double uScale = 0;         ///< displacement scale of the load: pressure over the stiffest modulus, times a
+    double sScale = 1;         ///< stress scale of the point for the flush of small sums (GPa), at most 1
     double d[3] = {};          ///< thicknesses of coatings 1..3 from the top (0 when absent)
     double depthScale = 1;     ///< d / thicknesses at the set-up, when all share one ratio
     bool depthUniform = true;  ///< the thicknesses changed by one common ratio since the set-up

@@ -835,7 +835,7 @@ struct LayerMat {
 };
 
 double ZeroRel(double x, double ak0) { return std::fabs(x) / ak0 < 1e-6 ? 0.0 : x; }
-double ZeroAbs(double x) { return std::fabs(x) < 1e-6 ? 0.0 : x; }
+double ZeroAbs(double x, double scale = 1) { return std::fabs(x) < 1e-6 * scale ? 0.0 : x; }
 
 using kernel::Bit;
 namespace K = kernel;
@@ -883,6 +883,12 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
     for (int n = 0; n <= lay && n < int(s.S().E.size()); ++n) stiffest = std::max(stiffest, s.S().E[n]);
     const double load = std::max(std::fabs(Fn), std::fabs(Ft));
     c.uScale = c.ak0 > 0 && stiffest > 0 ? load / (std::numbers::pi * s.ifak2 * c.ak2) / stiffest * c.ak0 : 0.0;
+    // The stresses at the point are of the order of the mean pressure times (a / distance)²: the
+    // flush of small sums scales with that (where below 1 GPa), so that it removes the rounding
+    // noise of the sums and never the true stress of a small load or of a point far from it.
+    const double pressure = c.ak0 > 0 ? 1000 * load / (std::numbers::pi * s.ifak2 * c.ak2) : 0.0;  // GPa
+    const double local = c.ak2 > 0 ? pressure * c.ak2 / (c.ak2 + c.r2 + c.z * c.z) : 0.0;
+    c.sScale = local > 0 && local < 1 ? local : 1.0;
     for (int n = 0; n < 3; ++n) c.d[n] = n < lay && n + 1 < int(h.size()) ? h[n + 1] - h[n] : 0.0;
     // The contact search may refine the length unit after the set-up: all thicknesses then change
     // by one ratio and the prepared depth offsets scale with it.
@@ -1106,12 +1112,13 @@ template <class F> double Lim(const LevelSums& L, F&& f, bool displacement = fal
     return L.trips - first[0] >= 1 ? SeriesLimit(s[0] + first[0], L.trips - first[0]) : last;
 }
 
-// The final flush of a sum: below 1e-6 of the contact radius (stresses: in GPa), and for
-// displacements only where they are also below 1e-6 of the load's own displacement scale, so
-// that the small displacements of a large contact under a tiny force are kept.
+// The final flush of a sum: below 1e-6 of the contact radius (stresses: in GPa, times the stress
+// scale of the point when that is below 1 GPa), and for displacements only where they are also below
+// 1e-6 of the load's own displacement scale, so that the small stresses and displacements of a
+// tiny force are kept.
 double Zr(double x, const FieldContext& c, bool displacement = false)
 {
-    return ZeroRel(x, displacement && c.uScale > 0 ? std::min(c.ak0, c.uScale) : c.ak0);
+    return ZeroRel(x, displacement && c.uScale > 0 ? std::min(c.ak0, c.uScale) : c.ak0 * c.sScale);
 }
 
 }  // namespace
@@ -1325,7 +1332,7 @@ void FusedNormal(FieldContext& c, const LevelSums& L)
     c.hyz = Zr(v[5], c);
 }
 
-// The six tangential-load components, zeroed below 1e-6 GPa.
+// The six tangential-load components, zeroed below 1e-6 GPa (times the point's stress scale below 1 GPa).
 void FusedTang(FieldContext& c, const LevelSums& L)
 {
     c.ss1rt = c.ss2rt = c.sszt = c.hxzt = c.hyzt = c.hxyt = 0.0;
@@ -1335,12 +1342,12 @@ void FusedTang(FieldContext& c, const LevelSums& L)
         L, [&](const Sums& s) { return Sig1RawT(c, s, M); }, [&](const Sums& s) { return Sig2RawT(c, s, M, 1); },
         [&](const Sums& s) { return ZzRawT(c, s, M); }, [&](const Sums& s) { return Sig2RawT(c, s, M, 2); },
         [&](const Sums& s) { return TauRawT(c, s, M, 1); }, [&](const Sums& s) { return TauRawT(c, s, M, 2); });
-    c.ss1rt = ZeroAbs(v[0]);
-    c.ss2rt = ZeroAbs(v[1]);
-    c.sszt = ZeroAbs(v[2]);
-    c.hxyt = ZeroAbs(v[3] / 2.0);
-    c.hxzt = ZeroAbs(v[4]);
-    c.hyzt = ZeroAbs(v[5]);
+    c.ss1rt = ZeroAbs(v[0], c.sScale);
+    c.ss2rt = ZeroAbs(v[1], c.sScale);
+    c.sszt = ZeroAbs(v[2], c.sScale);
+    c.hxyt = ZeroAbs(v[3] / 2.0, c.sScale);
+    c.hxzt = ZeroAbs(v[4], c.sScale);
+    c.hyzt = ZeroAbs(v[5], c.sScale);
 }
 }  // namespace
 

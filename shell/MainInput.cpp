@@ -15,8 +15,9 @@ Materialtyp3 WithFallbacks(const Materialtyp3& m, bool indenter)
     Materialtyp3 r = m;
     if (!(r.E > tiny)) r.E = indenter ? 1140 : 200;
     if (!(r.n > tiny && r.n < 0.5)) r.n = indenter ? 0.07 : 0.3;
-    if (!(r.Y > tiny)) r.Y = indenter ? 50 : 1;
-    if (!(r.T > tiny)) r.T = indenter ? 10 : 1;
+    // A strength is never made up: one not given stays 0, which the tools report as undefined.
+    if (!(r.Y > 0)) r.Y = 0;
+    if (!(r.T > 0)) r.T = 0;
     if (!(r.rho > tiny)) r.rho = indenter ? 3.51 : 7.5;
     return r;
 }

@@ -14,9 +14,9 @@ inline constexpr int MaxNameLength = 50;
 /// A typed name cut to MaxNameLength characters.
 QString CutName(const QString& name);
 
-/// The material with its unset values replaced: E, ν (accepted only below 0.5), Y, T and ρ that
-/// are not above 1e-6 take the fallbacks of the indenter (1140, 0.07, 50, 10, 3.51) or of a
-/// sample material (200, 0.3, 1, 1, 7.5); Y and T in GPa.
+/// The material with its unset values replaced: E, ν (accepted only below 0.5) and ρ that are not
+/// above 1e-6 take the defaults of the indenter (1140, 0.07, 3.51) or of a sample material (200,
+/// 0.3, 7.5). The strengths Y and T are never made up: one not given (not above 0) is 0, undefined.
 Parameter::Materialtyp3 WithFallbacks(const Parameter::Materialtyp3& m, bool indenter);
 /// Stores the fallbacks into Ind and Mat[0..schichten], so that the solver sees what the grids show.
 void StoreFallbacks();

@@ -1,5 +1,6 @@
 #include "CritLoadSearch.h"
 
+#include "RessourceStringUnit.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
@@ -268,6 +269,21 @@ TCritResult Calculate(const TCritInput& in, const Parameter::Model& m, Tensoria:
         res.points.push_back(o.point);
     }
     return res;
+}
+
+QString StatusMessage(CritStatus s)
+{
+    using namespace RessourceStringUnit;
+    switch (s) {
+    case CritStatus::NoLimits: return CritLoad_NoLimits;
+    case CritStatus::ResultsOutside: return CritLoad_ResultsOutside;
+    case CritStatus::BadInput: return CritLoad_BadInput;
+    case CritStatus::SolverFailed: return CritLoad_Failed;
+    case CritStatus::Done:
+    case CritStatus::Cancelled:
+    case CritStatus::NotSphere: break;
+    }
+    return {};
 }
 
 TCritResult Berechnung2(const TCritInput& in, Tensoria::Feedback* progress)

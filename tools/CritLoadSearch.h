@@ -8,6 +8,8 @@
 #include "Parameter.h"
 #include "Status.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace Tensoria {
@@ -60,5 +62,8 @@ TCritResult Calculate(const TCritInput& in, const Parameter::Model& m, Tensoria:
 
 /// The run on a snapshot of the current model, on the shared pool.
 TCritResult Berechnung2(const TCritInput& in, Tensoria::Feedback* progress = nullptr);
+
+/// The message that ends a run of status s (empty for a complete, stopped or refused run).
+QString StatusMessage(CritStatus s);
 
 }  // namespace CritLoad

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace Tools {
 
@@ -105,11 +107,52 @@ double LoadCase::Extremum(int j, std::uint8_t selector, std::uint8_t rangeSelect
     FindMinMax::SearchControl control;
     const double scale = std::min(ak_, range.rect.b - range.rect.t);
     if (tolerance_ > 0 && scale > 0) control.tolerance = tolerance_ * scale;
-    const int st = FindMinMax::FindMinimum(Evaluator(selector), Parameter::XZ, range.rect, max, 0, x, z, value,
-                                           evaluations, control);
+    const FindMinMax::PointEvaluator eval = Evaluator(selector);
+    const int st =
+        FindMinMax::FindMinimum(eval, Parameter::XZ, range.rect, max, 0, x, z, value, evaluations, control);
     ++searches;
     if (!std::isfinite(value) || st == FindMinMax::srCancelled) failed = true;
+    // The largest tensile stress of the top layer lies on the surface, at the edge of the contact,
+    // where it has a kink that fades within a small depth: the search of the plane, whose points
+    // keep a small distance from the surface, meets it only to a few tenths of a percent on a
+    // small contact. The surface line itself holds it exactly.
+    if (selector == 1 && max && j == lay_ && !failed) {
+        const double surface = SurfaceMaximum(eval, range.rect, x);
+        if (surface > value) value = surface;
+    }
     return value;
+}
+
+double LoadCase::SurfaceMaximum(const FindMinMax::PointEvaluator& eval, const FindMinMax::TSearchRect& rect,
+                                double x0) const
+{
+    // The value on the surface line at x (y = 0): radius |x|, azimuth 0 ahead of the axis and π behind.
+    const auto at = [&eval](double x) { return eval(std::fabs(x), 0.0, x < 0 ? std::numbers::pi : 0.0); };
+    double best = -std::numeric_limits<double>::infinity();
+    // Candidates: the point the plane search found and the two contact edges; around each, a
+    // golden-section search over a fifth of the contact radius, on which the stress is unimodal.
+    const double half = 0.2 * ak_;
+    for (const double c : {x0, -ak_, ak_}) {
+        double lo = std::max(rect.l, c - half), hi = std::min(rect.r, c + half);
+        if (!(lo < hi)) continue;
+        constexpr double g = 0.6180339887498949;
+        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+        double f1 = at(x1), f2 = at(x2);
+        for (int n = 0; n < 80 && hi - lo > 1e-12 * ak_; ++n) {
+            if (f1 >= f2) {
+                hi = x2, x2 = x1, f2 = f1;
+                x1 = hi - g * (hi - lo);
+                f1 = at(x1);
+            } else {
+                lo = x1, x1 = x2, f1 = f2;
+                x2 = lo + g * (hi - lo);
+                f2 = at(x2);
+            }
+        }
+        for (const double v : {f1, f2})
+            if (std::isfinite(v)) best = std::max(best, v);
+    }
+    return best;
 }
 
 LayerStress LoadCase::Test(int j, Criterion c, RangeRules rules) const

@@ -65,6 +65,9 @@ private:
     FindMinMax::PointEvaluator Evaluator(std::uint8_t selector) const;
     double Extremum(int j, std::uint8_t selector, std::uint8_t rangeSelector, bool max, RangeRules rules,
                     bool& failed) const;
+    /// Largest value of eval on the surface line of rect (y = 0) near x0 and near the contact edges.
+    double SurfaceMaximum(const FindMinMax::PointEvaluator& eval, const FindMinMax::TSearchRect& rect,
+                          double x0) const;
 
     double tolerance_ = 0;
 

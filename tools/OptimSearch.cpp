@@ -90,7 +90,9 @@ TOptimResult Calculate(int art, int stressItem, const Parameter::Model& m, Tenso
             R *= 2;
             t = Run(w, R, c, true, res.trials);
             if (!t.ok) return res.status = OptimStatus::SolverFailed, res;
-            if (!t.exceeded || R > 1e9) break;
+            if (!t.exceeded) break;
+            // No radius up to the cap keeps the layers within their strengths: there is no answer.
+            if (R > 1e9) return res.stress = t.stress, res.status = OptimStatus::NoRadius, res;
         }
         double step = R / 10;
         bool up = true;
@@ -183,6 +185,18 @@ QString UndefinedMessage(const TOptimResult& r)
     using namespace RessourceStringUnit;
     return (r.undefinedTensile ? ConfigFiles_Rm : ConfigFiles_Y) + u' ' + General_von + u' ' + AllResults_Schicht +
            u' ' + QString::number(r.undefinedLayer) + u' ' + General_is + u' ' + General_undefined + u'!';
+}
+
+QString StatusMessage(const TOptimResult& r)
+{
+    using namespace RessourceStringUnit;
+    switch (r.status) {
+    case OptimStatus::UndefinedStrength: return UndefinedMessage(r);
+    case OptimStatus::NoConvergence: return CritLoad_NoLimits;
+    case OptimStatus::NoRadius: return Optimization_NoRadius;
+    case OptimStatus::SolverFailed: return CritLoad_Failed;
+    default: return {};
+    }
 }
 
 QStringList MemoLines(const TOptimResult& r, int art, int stressItem, QChar sep)

@@ -27,6 +27,7 @@ enum class OptimStatus {
     BadInput,
     SolverFailed,
     NoConvergence,  ///< the thickness bracketing reached its cap
+    NoRadius,       ///< minimum radius: no radius up to 1e9 µm keeps the layers within their strengths
 };
 
 /// Result of a run: per-layer maxima (GPa), strengths, ratios and the answer of the mode.
@@ -64,6 +65,9 @@ namespace Optimization {
 
 /// The message of an undefined strength ("Yield strength of Layer 1 is undefined!").
 QString UndefinedMessage(const TOptimResult& r);
+/// The message that ends a run without its answer (empty for a finished or stopped run, and for the
+/// ends the result lines tell).
+QString StatusMessage(const TOptimResult& r);
 
 /// The result lines of a finished run of mode art (empty when the run ended without output).
 QStringList MemoLines(const TOptimResult& r, int art, int stressItem, QChar separator);

@@ -8,6 +8,7 @@
 #include "WorkerPool.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace Profile {
@@ -261,6 +262,8 @@ Status CalculationRun(std::span<const double> x, std::span<const double> y, cons
         return Status::Failure(StatusCode::BadInput);
     if (choice.searchInLayer && choice.layer > int(m.schichten)) return Status::Failure(StatusCode::BadInput);
     rows.assign(n, TResultRow{});
+    // A point not computed (a stopped run) keeps no position: nothing of it is shown.
+    for (std::size_t i = 1; i + 1 < n; ++i) rows[i][0] = std::numeric_limits<double>::quiet_NaN();
     const double R = m.Par.radius, a = m.Par.ak, F = m.Par.Fn;
     Tensoria::WorkerPool& workers = pool ? *pool : Tensoria::WorkerPool::Shared();
     return workers.Run(
@@ -273,7 +276,10 @@ Status CalculationRun(std::span<const double> x, std::span<const double> y, cons
             if (!SurfaceRadiusCalculation(x, y, i, R, a, F, g).ok()) return;
             row[1] = g.Reff, row[2] = g.Fn, row[3] = g.Ft, row[4] = g.Ratio;
             TPointStress s;
-            if (!StressOfPoint(m, g, choice, s, feedback, true).ok()) return;
+            if (!StressOfPoint(m, g, choice, s, feedback, true).ok()) {
+                if (feedback && feedback->isCanceled()) row = TResultRow{std::numeric_limits<double>::quiet_NaN()};
+                return;
+            }
             row[5] = s.ak, row[6] = s.value;
         },
         feedback);

@@ -55,7 +55,8 @@ Tensoria::Status PointStress(const Parameter::Model& m, const TPointGeometry& g,
 /// whose stress part fails zeros in 5..6. Points run in parallel on pool (the shared one when
 /// null) with results equal to a serial run; a layer search runs only the search whose value a row
 /// stores, which gives the value PointStress finds. Progress and cancel through feedback; after a cancel
-/// the rows of the points done are kept and the status is Cancelled.
+/// the rows of the points done are kept, the others have NaN as their position (column 0), and the
+/// status is Cancelled.
 Tensoria::Status CalculationRun(std::span<const double> x, std::span<const double> y, const Parameter::Model& m,
                                 const TStressChoice& choice, std::vector<TResultRow>& rows,
                                 Tensoria::Feedback* feedback = nullptr, Tensoria::WorkerPool* pool = nullptr);

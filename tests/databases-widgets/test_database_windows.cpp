@@ -119,6 +119,8 @@ private slots:
 
         form.EditSpeedButtonClick(true);
         Type(Child<QLineEdit>(&form, "MaterialEdit"), QStringLiteral("über steel"));  // case alone is a change
+        Type(Child<TRealEdit>(&form, "ModulusRealEdit"), QStringLiteral("210"));
+        Type(Child<TRealEdit>(&form, "PoissonRealEdit"), QStringLiteral("0.3"));
         Type(Child<TRealEdit>(&form, "YieldRealEdit"), QStringLiteral("350"));
         Type(Child<TRealEdit>(&form, "TensileRealEdit"), QStringLiteral("500"));
         Type(Child<TRealEdit>(&form, "FatigueRealEdit"), QStringLiteral("200"));
@@ -149,6 +151,32 @@ private slots:
         QVERIFY(!ChooseFromDatabase(form, indenter));
         QCOMPARE(indenter.E, 1140.0);
         QCOMPARE(QString::fromUtf16(indenter.Material), QString());
+    }
+
+    // A material without Young's modulus is not taken into the model: it would reach the solvers as
+    // some other value. The user is told and may choose another one; missing strengths are no reason.
+    void materialWithoutModulusIsNotTransferred()
+    {
+        TMaterialsForm form;
+        form.show();
+        Type(Child<QLineEdit>(&form, "FindTextEdit"), QStringLiteral("über"));
+        QCOMPARE(form.MasterQuery().RecordCount(), 1);
+        Parameter::Materialtyp3 target;
+        target.E = 123;
+        QTimer::singleShot(0, &form, [&] {
+            Child<QPushButton>(&form, "TransferBitBtn")->click();
+            QVERIFY(Child<QPushButton>(&form, "TransferBitBtn")->isVisible());  // still waiting for a choice
+            form.close();
+        });
+        QVERIFY(!ChooseFromDatabase(form, target));
+        QCOMPARE(target.E, 123.0);
+        QCOMPARE(errors, QStringList{QStringLiteral("Error|Young´s modulus of Über steel is undefined!")});
+
+        Parameter::Materialtyp3 m;
+        m.E = 70, m.n = 0.17;
+        QVERIFY(MaterialRecord::ElasticProblem(m).isEmpty());  // no strengths: still transferred
+        m.n = 0.5;
+        QVERIFY(MaterialRecord::ElasticProblem(m).startsWith(QStringLiteral("Poisson´s ratio")));
     }
 
     void discardingAnAddedRecordDeletesIt()

@@ -115,6 +115,32 @@ TEST(FindMinMax, ToleranceEndsTheSearchSooner)
     }
 }
 
+// The stresses jump at an interface, and which layer a point exactly on it falls to is a matter of
+// the solver's rounding. A search in the layer above (its rectangle ends at the interface) and one in
+// the layer below each find their own side's largest value, never the larger one of the neighbour.
+TEST(FindMinMax, EachLayerIsSearchedOnItsOwnSideOfTheInterface)
+{
+    const double interface = 1.9;
+    for (const bool pointGoesBelow : {true, false}) {
+        // Largest in each layer at the interface: 2 in the layer holding the point on it, 3 in the other.
+        const double above = pointGoesBelow ? 2 : 3, below = pointGoesBelow ? 3 : 2;
+        const PointEvaluator stress = [=](double r, double z, double) {
+            const double fall = 1 / (1 + r * r);
+            const bool inAbove = pointGoesBelow ? z < interface : z <= interface;
+            return inAbove ? above * fall * (1 - (interface - z)) : below * fall * (1 - (z - interface));
+        };
+        for (const Parameter::Tschnitt plane : {Parameter::XZ, Parameter::RZ}) {
+            double x = 0.2, z = 1.0, value = 0;
+            int evaluations = 0;
+            FindMinimum(stress, plane, TSearchRect{-1, 0, 1, interface}, true, 0, x, z, value, evaluations);
+            EXPECT_NEAR(value, above, 1e-4) << plane << pointGoesBelow;
+            x = 0.2, z = 2.2;
+            FindMinimum(stress, plane, TSearchRect{-1, interface, 1, 2.5}, true, 0, x, z, value, evaluations);
+            EXPECT_NEAR(value, below, 1e-4) << plane << pointGoesBelow;
+        }
+    }
+}
+
 TEST(FindMinMax, ObjectiveClampsPenalisesAndMapsPlanes)
 {
     const PointEvaluator two = [](double, double, double) { return 2.0; };
@@ -133,7 +159,11 @@ TEST(FindMinMax, ObjectiveClampsPenalisesAndMapsPlanes)
     };
     const TSearchRect wide{-5, -1, 5, 4};
     GetStressValue(record, Parameter::RZ, wide, false, 0.3, 7, -3);
-    EXPECT_EQ(seen, (std::vector{5.0, -1.0, 0.3}));
+    EXPECT_EQ(seen[0], 5.0);
+    EXPECT_EQ(seen[2], 0.3);
+    // A depth on the rectangle's edge is taken a hair inside, on the side of the layer searched.
+    EXPECT_GT(seen[1], -1.0);
+    EXPECT_NEAR(seen[1], -1.0, 1e-8);
     GetStressValue(record, Parameter::RZ, wide, false, 0.3, -5e-6, 2);
     EXPECT_EQ(seen[0], 1e-5);
 

@@ -182,8 +182,8 @@ TEST(MultilayerFieldEval, TangentialLoadRules)
 
 // Derived quantities from the total tensor: invariants and ordering of the principal stresses,
 // Tresca = s1 − s3 = 2·τmax, von Mises from the principal differences, Hooke's strains with the
-// layer's own constants (εxy = (1+ν)τxy/E); far away from the load everything is exactly 0 (the
-// characteristic cubic with forced discriminant gave 1.77e-3 GPa there).
+// layer's own constants (εxy = (1+ν)τxy/E); far away from the load everything is as small as the
+// point-force field there (the characteristic cubic with forced discriminant gave 1.77e-3 GPa).
 TEST(MultilayerFieldEval, DerivedQuantities)
 {
     const Model m = ThreeCoatings(5, 300);
@@ -217,7 +217,8 @@ TEST(MultilayerFieldEval, DerivedQuantities)
         EXPECT_NEAR(Value(16, p[0], p[1], p[2]), umag, 1e-12);
     }
     for (int sel : {0, 26, 255}) EXPECT_EQ(0.0, Value(sel, 3, 1, 0.2, true));
-    for (int sel : {10, 11, 12, 13, 15, 17, 25}) EXPECT_EQ(0.0, Value(sel, 3e4, 4e4, 0.2)) << sel;
+    // Five centimetres away the stresses are those of a point force, 3F / (2π R²) ≈ 2e-7 GPa at most.
+    for (int sel : {10, 11, 12, 13, 15, 17, 25}) EXPECT_LT(std::fabs(Value(sel, 3e4, 4e4, 0.2)), 1e-6 * m.p0()) << sel;
 }
 
 // Deviatoric option: normal and principal stresses lose the hydrostatic stress, shear stresses and
@@ -305,6 +306,33 @@ TEST(MultilayerFieldEval, TinySlidingContactScalesLikeTheLargeOne)
             EXPECT_NEAR(Value(sels[k], 6 * scale, 7 * scale, 0.4), expected, 1e-6 * std::fabs(expected))
                 << scale << ' ' << sels[k];
         }
+    }
+}
+
+// The field is linear in the load: a contact of 5 nm under a force a billion times smaller gives
+// stresses a billion times smaller, also far below it in the coating and the substrate (once flushed
+// to exactly 0 there below some 1e-6 GPa, so that a strength of 0 seemed never exceeded).
+TEST(MultilayerFieldEval, SmallLoadKeepsItsStressesFarFromTheContact)
+{
+    Model m = OneCoating(0);
+    m.a = 0.005, m.Fn = 1, m.radius = 10;
+    const double points[][2] = {{0.1, 2}, {0.5, 9.5}, {1, 15}, {0.2, 30}};  // r, z (µm)
+    const int sels[] = {1, 3, 5, 13};
+    m.setUp();
+    double ref[4][4];
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) ref[i][k] = Value(sels[k], points[i][0], points[i][1], 0.3);
+    for (const double scale : {1e-3, 1e-9}) {
+        Model small = m;
+        small.Fn = m.Fn * scale;
+        small.setUp();
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 4; ++k) {
+                const double v = Value(sels[k], points[i][0], points[i][1], 0.3);
+                EXPECT_NE(v, 0.0) << scale << " z " << points[i][1] << " selector " << sels[k];
+                EXPECT_NEAR(v / scale, ref[i][k], 1e-9 * std::fabs(ref[i][k]))
+                    << scale << " z " << points[i][1] << " selector " << sels[k];
+            }
     }
 }
 

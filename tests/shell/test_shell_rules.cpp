@@ -198,7 +198,14 @@ private slots:
         QCOMPARE(s.rho, 7.5);
         QCOMPARE(i.E, 1140.0);
         QCOMPARE(i.n, 0.07);
-        QCOMPARE(i.Y * 1000, 50000.0);
+        // Strengths are never invented: a missing one stays undefined (0) for the tools to report.
+        for (const auto& m : {s, i}) {
+            QCOMPARE(m.Y, 0.0);
+            QCOMPARE(m.T, 0.0);
+        }
+        Materialtyp3 negative = zero;
+        negative.Y = -1;
+        QCOMPARE(MainInput::WithFallbacks(negative, false).Y, 0.0);
         Materialtyp3 set;
         set.E = 123.456789123;
         set.n = 0.25;

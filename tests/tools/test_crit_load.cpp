@@ -4,6 +4,7 @@
 #include "CritLoadSearch.h"
 #include "LoadCase.h"
 #include "MultilayerSetup.h"
+#include "RessourceStringUnit.h"
 #include "WorkerPool.h"
 
 #include "support/ModelBuilder.h"
@@ -73,9 +74,8 @@ TEST(CritLoad, HertzLimitsOfTheThreeCriteria)
     const Parameter::Model m = HalfSpace();
     const double Es = EffectiveModulus(m);
     TensoriaTest::TableRunner pm("critical mean pressure", {.rel = 0.003});
-    // The tensile maximum sits on a kink at the contact edge, which the extremum search meets
-    // only to within a few tenths of a percent on small contacts.
-    TensoriaTest::TableRunner pmTensile("critical mean pressure, tensile", {.rel = 0.01});
+    // The tensile maximum sits on a kink at the contact edge, on the surface.
+    TensoriaTest::TableRunner pmTensile("critical mean pressure, tensile", {.rel = 0.001});
     TensoriaTest::TableRunner force("critical force against Hertz", {.rel = 0.0025});
     for (const auto& c : cases) {
         const CritLoad::TCritResult r = CritLoad::Calculate(Input(10, 50, 2, c.item), m);
@@ -93,6 +93,45 @@ TEST(CritLoad, HertzLimitsOfTheThreeCriteria)
     EXPECT_TRUE(force.result());
     // The von Mises limit in the usual figure.
     EXPECT_NEAR(cases[0].pm / kY, 1.0752, 0.001);
+}
+
+// The tensile limit of the half-space, pm = 2T / (1 - 2ν), on small and large contacts: steel
+// (200 GPa, 0.3, T = 2 GPa) under diamond; the contact radius at R = 1 µm is 0.13 µm, no larger than
+// the depths at which the searches of the section keep off the surface.
+TEST(CritLoad, TensileLimitOnSmallContacts)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder().substrate(200, 0.3).indenter(1140, 0.07).sphere(10).build();
+    m.Mat[0].Y = m.Mat[0].T = 2;
+    const double Es = 1 / ((1 - 0.3 * 0.3) / 200 + (1 - 0.07 * 0.07) / 1140);
+    const double p0 = 1.5 * 2 * 2 / (1 - 2 * 0.3);
+    TensoriaTest::TableRunner force("tensile critical force, mN", {.rel = 0.001});
+    for (const double R : {1.0, 10.0, 30.0}) {
+        const CritLoad::TCritResult r = CritLoad::Calculate(Input(R, R, 1, 1), m);
+        ASSERT_EQ(r.status, CritStatus::Done) << R;
+        ASSERT_EQ(r.points.size(), 1u);
+        // Hertz: F = π³ R² p0³ / (6 E*²): 0.5129, 51.290, 461.61 mN.
+        const double F = std::pow(std::numbers::pi, 3) * R * R * p0 * p0 * p0 / (6 * Es * Es);
+        force.row("R " + std::to_string(R), F, r.points[0].F);
+        // The critical force is the upper end of its bracket: never on the unsafe side by more than it.
+        EXPECT_GE(r.points[0].F, F * (1 - 1e-4)) << R;
+    }
+    EXPECT_TRUE(force.result());
+}
+
+// A coating of strength 0 is exceeded under any load: no critical load exists. Under the halved
+// forces the contact shrinks to a few nanometres, where the stresses at the coating's depth are
+// tiny but never 0.
+TEST(CritLoad, StrengthZeroInALowerCoatingHasNoLimit)
+{
+    TensoriaTest::ModelBuilder b;
+    b.coating(400, 0.25, 1.0).coating(300, 0.25, 1.0).coating(380, 0.25, 1.0);
+    Parameter::Model m =
+        b.substrate(200, 0.3).indenter(1140, 0.07).sphere(10).load(20).mode(Parameter::cmContact).build();
+    for (auto& mat : m.Mat) mat.Y = mat.T = 5;
+    m.Mat[2].Y = 0;
+    const CritLoad::TCritResult r = CritLoad::Calculate(Input(10, 30, 3, 0), m);
+    EXPECT_EQ(r.status, CritStatus::NoLimits);
+    EXPECT_TRUE(r.points.empty());
 }
 
 TEST(CritLoad, CoatingsOfSubstrateMaterialGiveTheHalfSpace)
@@ -156,6 +195,7 @@ TEST(CritLoad, RadiiRunFromRminToRmaxInclusive)
 
 TEST(CritLoad, EndsOfARun)
 {
+    RessourceStringUnit::SetDefaultResourceStrings(true);
     const Parameter::Model good = HalfSpace();
     Parameter::Model noStrength = good;
     noStrength.Mat[0].Y = 0;
@@ -165,6 +205,8 @@ TEST(CritLoad, EndsOfARun)
     tooStrong.Mat[0].Y = 5000;  // the contact grows beyond 0.4 R first
     Tensoria::Feedback stopped;
     stopped.cancel();
+    TCritInput sticking = Input(10, 20, 2, 0);
+    sticking.myCrit = -0.1;
     const struct {
         const char* label;
         const Parameter::Model* m;
@@ -178,13 +220,19 @@ TEST(CritLoad, EndsOfARun)
         {"contact beyond 0.4 R", &tooStrong, Input(10, 20, 2, 0), nullptr, CritStatus::ResultsOutside, 0},
         {"cancelled", &good, Input(10, 20, 3, 0), &stopped, CritStatus::Cancelled, 0},
         {"no steps", &good, Input(10, 20, 0, 0), nullptr, CritStatus::BadInput, 0},
+        {"negative friction", &good, sticking, nullptr, CritStatus::BadInput, 0},
         {"one step", &good, Input(10, 20, 1, 0), nullptr, CritStatus::Done, 1},
     };
     for (const auto& c : cases) {
         const CritLoad::TCritResult r = CritLoad::Calculate(c.in, *c.m, c.fb);
         EXPECT_EQ(r.status, c.status) << c.label;
         EXPECT_EQ(r.points.size(), c.points) << c.label;
+        // A run that ends without its points says why; a stopped or refused one says nothing.
+        const bool told = c.status != CritStatus::Done && c.status != CritStatus::Cancelled &&
+                          c.status != CritStatus::NotSphere;
+        EXPECT_EQ(CritLoad::StatusMessage(r.status).isEmpty(), !told) << c.label;
     }
+    EXPECT_EQ(CritLoad::StatusMessage(CritStatus::SolverFailed), RessourceStringUnit::CritLoad_Failed);
 }
 
 // In pressure mode the coated stack keeps the contact radius of the load case for every force.

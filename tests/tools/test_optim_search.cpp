@@ -2,6 +2,9 @@
 // runs that end before any work.
 
 #include "OptimSearch.h"
+#include "MultilayerContact.h"
+#include "MultilayerField.h"
+#include "MultilayerSetup.h"
 #include "RessourceStringUnit.h"
 
 #include "support/ModelBuilder.h"
@@ -9,6 +12,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <numbers>
 
 namespace {
@@ -51,8 +56,8 @@ TEST(Optimization, HalfSpaceAgainstHertz)
     ASSERT_EQ(req.status, OptimStatus::Done);
     TensoriaTest::TableRunner t("required strengths and load check", {.rel = 0.003});
     t.row("Y = 0.620 p0", k * p0, req.stress[0].smax1);
-    // The tensile maximum sits on a kink at the contact edge, met by the search to a few tenths of a percent.
-    TensoriaTest::TableRunner tensile("required tensile strength", {.rel = 0.01});
+    // The tensile maximum sits on a kink at the contact edge, on the surface.
+    TensoriaTest::TableRunner tensile("required tensile strength", {.rel = 0.001});
     tensile.row("T = (1 - 2ν) p0 / 3", (1 - 2 * kNu) * p0 / 3, req.stress[0].smax2);
     EXPECT_TRUE(tensile.result());
     const Optimization::TOptimResult check = Optimization::Calculate(Optimization::LoadCheck, 0, m);
@@ -96,6 +101,94 @@ TEST(Optimization, MinimumThicknessLeavesTheModel)
     EXPECT_EQ(m.schichten, before.schichten);
 }
 
+// A TiN coating (400 GPa, 0.25, Y 12 GPa) on steel (200 GPa, 0.3, Y 2 GPa) under a sphere of
+// 10 µm at 20 mN: the von Mises stress jumps at the interface (about 2.9 GPa above it, 1.95 GPa
+// below at 1.9 µm), and the substrate's largest value lies on its own side, just below the
+// interface on the axis. Each layer is judged by its own side.
+class TiNOnSteel : public ::testing::Test {
+protected:
+    static Parameter::Model Stack(double d)
+    {
+        Parameter::Model m = TensoriaTest::ModelBuilder()
+                                 .coating(400, 0.25, d)
+                                 .substrate(200, 0.3)
+                                 .indenter(1140, 0.07)
+                                 .sphere(10)
+                                 .load(20)
+                                 .mode(Parameter::cmContact)
+                                 .build();
+        m.Mat[1].Y = 12, m.Mat[1].T = 6;
+        m.Mat[0].Y = 2, m.Mat[0].T = 2;
+        m.accuracy = 8;
+        return m;
+    }
+    // The field of the stack at coating thickness d, straight from the layered solver.
+    static Multilayer::Setup Field(double d)
+    {
+        Multilayer::SetupInput in = Multilayer::SetupInput::FromModel(Stack(d));
+        in.accuracy = Optimization::OrderCap(1, 8);
+        const Multilayer::ContactResult c = Multilayer::SearchContact(Multilayer::BuildSetup(in), 20, 10, 0);
+        EXPECT_TRUE(c.status.ok());
+        return c.setup;
+    }
+    // The largest von Mises stress of the substrate on a grid of its top 0.4 contact radii, the
+    // first row a nanometre's millionth below the interface; and the coating's at the interface.
+    static std::pair<double, double> Sides(double d)
+    {
+        const Multilayer::Setup s = Field(d);
+        const double a = s.ak0 * s.ifak;
+        Multilayer::FieldContext ctx;
+        double sub = 0, coat = 0;
+        for (int i = 0; i <= 40; ++i) {
+            const double x = -a + 2 * a * i / 40;
+            const double f = x < 0 ? std::numbers::pi : 0;
+            coat = std::max(coat, Multilayer::Value(s, ctx, 13, std::fabs(x), d * (1 - 1e-9), f));
+            for (int k = 0; k <= 20; ++k)
+                sub = std::max(sub, Multilayer::Value(s, ctx, 13, std::fabs(x), d * (1 + 1e-9) + 0.4 * a * k / 20, f));
+        }
+        return {sub, coat};
+    }
+};
+
+TEST_F(TiNOnSteel, SubstrateIsJudgedByItsOwnSide)
+{
+    TensoriaTest::TableRunner t("substrate's largest von Mises stress, GPa", {.rel = 0.001});
+    double last = 0;
+    for (const double d : {1.85, 1.89, 1.90, 1.91, 1.92}) {
+        const auto [sub, coat] = Sides(d);
+        ASSERT_GT(coat, 1.4 * sub) << d;  // the jump the search must not take
+        const Optimization::TOptimResult r = Optimization::Calculate(Optimization::LoadCheck, 0, Stack(d));
+        ASSERT_EQ(r.status, OptimStatus::Done);
+        t.row("d " + std::to_string(d), sub, r.stress[0].smax1);
+        // Continuous in the thickness: about -0.9 % per 0.01 µm here.
+        if (last > 0) {
+            EXPECT_NEAR(r.stress[0].smax1 / last, 1, 0.04) << d;
+        }
+        last = r.stress[0].smax1;
+    }
+    EXPECT_TRUE(t.result());
+}
+
+// The minimum thickness is where the substrate's own-side stress below the interface reaches its
+// yield strength (found here by bisection on the solver's field on the axis).
+TEST_F(TiNOnSteel, MinimumThicknessWhereTheSubstrateReachesItsStrength)
+{
+    const auto own = [](double d) {
+        Multilayer::FieldContext ctx;
+        return Multilayer::Value(Field(d), ctx, 13, 0, d * (1 + 1e-9), 0);
+    };
+    double lo = 1.5, hi = 2.5;
+    ASSERT_GT(own(lo), 2);
+    ASSERT_LT(own(hi), 2);
+    for (int n = 0; n < 30; ++n) (own(0.5 * (lo + hi)) > 2 ? lo : hi) = 0.5 * (lo + hi);
+    const Optimization::TOptimResult r = Optimization::Calculate(Optimization::MinThickness, 0, Stack(1));
+    ASSERT_EQ(r.status, OptimStatus::Done);
+    // The result is one refinement step (0.1 nm) and the 0.5 nm margin above the limit, at most.
+    EXPECT_GE(r.minThickness, lo);
+    EXPECT_LE(r.minThickness, lo + 0.0007);
+    EXPECT_NEAR(r.minThickness, lo, 0.001 * lo);
+}
+
 TEST(Optimization, RunsThatEndBeforeWork)
 {
     Parameter::Model noY = HalfSpace(100, 50, 0, 1);
@@ -122,6 +215,16 @@ TEST(Optimization, RunsThatEndBeforeWork)
         EXPECT_EQ(r.status, c.status) << c.label;
         EXPECT_EQ(r.trials, c.status == OptimStatus::SubstrateStrong ? 1 : 0) << c.label;
     }
+    RessourceStringUnit::SetDefaultResourceStrings(true);
+    // A yield strength of 10 kPa is exceeded by a 100 mN load on any sphere up to 1 km: no answer,
+    // and a message instead of the radius at which the search gave up.
+    const Optimization::TOptimResult none = Optimization::Calculate(Optimization::MinRadius, 0, HalfSpace(100, 50, 1e-5, 1));
+    EXPECT_EQ(none.status, OptimStatus::NoRadius);
+    EXPECT_TRUE(Optimization::MemoLines(none, Optimization::MinRadius, 0, u'.').isEmpty());
+    EXPECT_EQ(Optimization::StatusMessage(none), RessourceStringUnit::Optimization_NoRadius);
+    EXPECT_EQ(Optimization::StatusMessage(Optimization::Calculate(1, 0, noY)),
+              QStringLiteral("Yield strength  of  Layer 0 is undefined!"));
+    EXPECT_TRUE(Optimization::StatusMessage(none).startsWith(QStringLiteral("No counterpart radius")));
     const Optimization::TOptimResult t = Optimization::Calculate(1, 0, noT);
     EXPECT_EQ(t.undefinedLayer, 0);
     EXPECT_TRUE(t.undefinedTensile);

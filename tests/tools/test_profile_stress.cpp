@@ -203,10 +203,19 @@ TEST(ProfileStress, CancelledRunKeepsThePointsDone)
     Tensoria::WorkerPool one(1);
     std::vector<TResultRow> rows;
     EXPECT_EQ(Profile::CalculationRun(x, y, Model(), {}, rows, &fb, &one).code, StatusCode::Cancelled);
-    int done = 0;
-    for (const TResultRow& r : rows) done += r[5] > 0;
+    int done = 0, open = 0;
+    for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+        const TResultRow& r = rows[i];
+        done += r[5] > 0;
+        // A point not computed has no position, so no point at (0, 0) is drawn for it.
+        if (std::isnan(r[0]))
+            ++open;
+        else
+            EXPECT_EQ(r[0], x[i]);
+    }
     EXPECT_GT(done, 0);
     EXPECT_LT(done, int(rows.size()) - 2);
+    EXPECT_EQ(done + open, int(rows.size()) - 2);
 }
 
 }  // namespace

@@ -327,8 +327,7 @@ void TCritForm::Finish(const CritLoad::TCritResult& r)
     Button1->setEnabled(true);
     result_ = r;
     Redraw();
-    if (r.status == CritLoad::CritStatus::NoLimits) showMessage(this, RessourceStringUnit::CritLoad_NoLimits);
-    if (r.status == CritLoad::CritStatus::ResultsOutside)
-        showMessage(this, RessourceStringUnit::CritLoad_ResultsOutside);
+    const QString message = CritLoad::StatusMessage(r.status);
+    if (!message.isEmpty()) showMessage(this, message);
     emit finished();
 }

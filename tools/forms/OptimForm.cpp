@@ -172,8 +172,8 @@ void TOptimForm::Finish(const Optimization::TOptimResult& r, int art, int stress
     Button1->setEnabled(true);
     result_ = r;
     using Optimization::OptimStatus;
-    if (r.status == OptimStatus::UndefinedStrength) showMessage(this, Optimization::UndefinedMessage(r));
-    if (r.status == OptimStatus::NoConvergence) showMessage(this, RessourceStringUnit::CritLoad_NoLimits);
+    const QString message = Optimization::StatusMessage(r);
+    if (!message.isEmpty()) showMessage(this, message);
     const QStringList lines = Optimization::MemoLines(r, art, stressItem, Parameter::LocalFormat.DecimalSeparator);
     if (!lines.isEmpty()) Memo1->setPlainText(lines.join(u'\n'));
     if (r.status == OptimStatus::Done) {

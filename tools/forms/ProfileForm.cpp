@@ -556,7 +556,7 @@ void TProfileForm::DrawResults(bool runTitles)
         Results::Series* s = m.find(kResult);
         s->clear();
         for (std::size_t i = 1; i + 1 < ResultData.size(); ++i)
-            if (ResultPoint(item, ResultData[i], y)) s->add(ResultData[i][0] * lf, y);
+            if (std::isfinite(ResultData[i][0]) && ResultPoint(item, ResultData[i], y)) s->add(ResultData[i][0] * lf, y);
         if (!runTitles) return;
         s->active = ResultsCheckBox->isChecked();
         using namespace RessourceStringUnit;
