@@ -63,7 +63,8 @@ namespace R = RessourceStringUnit;
 // ---- Creation ----
 
 TMainForm::TMainForm(QWidget* parent, const QString& programDir)
-    : QMainWindow(parent), programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir)
+    : QMainWindow(parent), programDir_(ConfigFilesUnit::DeliveredFolder(programDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                         : programDir))
 {
     setObjectName(QStringLiteral("MainForm"));
     if (!MainForm) MainForm = this;
