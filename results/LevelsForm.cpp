@@ -54,7 +54,6 @@ TLevelsForm::TLevelsForm(int count, double from, double to, QWidget* parent)
     col->addLayout(files);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     col->addWidget(buttons);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(CountSpinEdit, &QSpinBox::valueChanged, this, [this](int n) {
@@ -107,6 +106,12 @@ void TLevelsForm::rangeEdited()
     const double from = a.toDouble(&ok1), to = b.toDouble(&ok2);
     if (ok1 && ok2) editor_.setRange(from, to);
     fill();
+}
+
+void TLevelsForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
 }
 
 std::vector<double> TLevelsForm::levels() const

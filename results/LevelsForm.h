@@ -29,6 +29,10 @@ public:
     bool load(const QString& fileName);
     bool save(const QString& fileName);
 
+protected:
+    /// Translates the dialog each time it is shown (a hidden window is not translated).
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fill();
     void rangeEdited();

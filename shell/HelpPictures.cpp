@@ -66,8 +66,8 @@ void PrintCase(const char* title)
 {
     using namespace Parameter;
     std::printf("\n== %s\n", title);
-    std::printf("contact radius a = %.6g um, mean pressure pm = %.6g GPa, pmax = %.6g GPa, order %d\n", Par.ak,
-                Par.pm, Par.pmax, int(accuracy));
+    std::printf("contact radius a = %.6g um, mean pressure pm = %.6g GPa, pmax = %.6g GPa, order %d\n", Par.ak, Par.pm,
+                Par.pmax, int(accuracy));
     if (GraphForm) {
         const auto* text = GraphForm->findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
         if (text) std::printf("%s\n", qPrintable(text->toPlainText()));
