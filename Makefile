@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= ON
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTENSORIA_WERROR=$(WERROR)
 
-.PHONY: run test solvers-test sanitize ci bench fuzz deps configure build clean
+.PHONY: run test solvers-test sanitize ci bench fuzz deps configure build install package clean
 
 run: build
 	$(BUILD_DIR)/shell/tensoria
@@ -56,6 +56,16 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The program, its databases, help and desktop entry below PREFIX (bin/, share/tensoria/,
+# share/applications/, share/icons/); DESTDIR stages the install for a package.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package of the same install (tensoria_<version>_<arch>.deb in the build folder).
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR) $(SOLVERS_BUILD_DIR) $(SANITIZE_BUILD_DIR)

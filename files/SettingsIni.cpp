@@ -101,6 +101,15 @@ bool WriteParamsToIniFile()
     return false;
 }
 
+QString DeliveredFolder(const QString& executableDir)
+{
+    const QDir program(executableDir);
+    if (program.exists(u"Database"_qs)) return program.absolutePath();
+    const QDir installed(program.filePath(QStringLiteral(TENSORIA_DATA_FROM_PROGRAM)));
+    if (installed.exists(u"Database"_qs)) return installed.canonicalPath();
+    return program.absolutePath();
+}
+
 void SetProgramPaths(const QString& executableDir, const QString& installedDir, const QString& fallbackDir)
 {
     if (FolderWritable(executableDir)) {

@@ -15,6 +15,11 @@ bool ReadParamsFromIniFile(QString* errorText = nullptr);
 /// message) when it cannot be written.
 bool WriteParamsToIniFile();
 
+/// The folder that holds the delivered Database/, Data/ and help/: executableDir itself when it
+/// holds a Database/ folder (the build tree, a program copied as one folder), else the data folder
+/// of an install (../share/tensoria beside bin/) when that holds one, else executableDir.
+QString DeliveredFolder(const QString& executableDir);
+
 /// ProgramPath := executableDir when writable, else fallbackDir (default: the XDG data folder
 /// "Tensoria/"); a fallback gets Data/ and Database/ seeded once from installedDir's Data/ and
 /// Database/ (never over an existing file). DatabasePath := ProgramPath + "Database/".

@@ -118,7 +118,6 @@ TLevelsForm::TLevelsForm(int count, double from, double to, QWidget* parent)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     col->addLayout(buttons);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, [this](int n) {
@@ -178,6 +177,12 @@ void TLevelsForm::rangeEdited()
     if (filling_) return;
     editor_.setRange(FromRealEdit->Value(), ToRealEdit->Value());
     fill();
+}
+
+void TLevelsForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
 }
 
 bool TLevelsForm::StringGrid1SetEditText(int row, const QString& text)

@@ -65,7 +65,8 @@ namespace R = RessourceStringUnit;
 // ---- Creation ----
 
 TMainForm::TMainForm(QWidget* parent, const QString& programDir)
-    : QMainWindow(parent), programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir)
+    : QMainWindow(parent), programDir_(ConfigFilesUnit::DeliveredFolder(programDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                         : programDir))
 {
     setObjectName(QStringLiteral("MainForm"));
     if (!MainForm) MainForm = this;
@@ -190,7 +191,7 @@ QToolButton* StepButton(const char* name, const QString& text, QWidget* parent)
 }
 
 QTableWidget* Grid(const char* name, int rows, const QStringList& headers, const QStringList& columnNames,
-                   QWidget* parent)
+                   QWidget* parent, QWidget* window)
 {
     auto* g = Named(new QTableWidget(rows, int(headers.size()), parent), name);
     g->setHorizontalHeaderLabels(headers);
@@ -205,8 +206,9 @@ QTableWidget* Grid(const char* name, int rows, const QStringList& headers, const
     g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Column names for the translation tables.
-    auto* reg = TextRegistryOf(parent->window());
+    // Column names for the translation tables, registered with the main window: the page is not
+    // inside it yet while it is built.
+    auto* reg = TextRegistryOf(window);
     for (int c = 0; c < columnNames.size(); ++c)
         reg->Add(columnNames[c], QStringLiteral("TNxNumberColumn"), QStringLiteral("Header.Caption"),
                  [g, c](const QString& t) { g->horizontalHeaderItem(c)->setText(t); });
@@ -333,7 +335,7 @@ QWidget* TMainForm::BuildInputPage()
                         QStringLiteral("IndThicknessTextColumn"), QStringLiteral("IndModulusColumn"),
                         QStringLiteral("IndPoissonColumn"), QStringLiteral("IndYieldColumn"),
                         QStringLiteral("IndTensileColumn"), QStringLiteral("IndDensityColumn")},
-                       page);
+                       page, this);
     MatNextGrid = Grid(
         "MatNextGrid", 4,
         {QStringLiteral("Position"), QStringLiteral("Material"), thick, QStringLiteral("E modulus (GPa)"),
@@ -342,7 +344,7 @@ QWidget* TMainForm::BuildInputPage()
         {QStringLiteral("NxTextColumn66"), QStringLiteral("MaterialTextColumn"), QStringLiteral("ThicknessTextColumn"),
          QStringLiteral("MatModulusColumn"), QStringLiteral("MatPoissonColumn"), QStringLiteral("MatYieldColumn"),
          QStringLiteral("MatTensileColumn"), QStringLiteral("MatDensityColumn")},
-        page);
+        page, this);
     indDelegate_ = new TGridNumberDelegate(this, MainInput::IndenterColumnLimits, MaterialFormat, 1);
     matDelegate_ = new TGridNumberDelegate(this, MainInput::SampleColumnLimits, MaterialFormat, 1);
     IndNextGrid->setItemDelegate(indDelegate_);
@@ -531,7 +533,7 @@ QWidget* TMainForm::BuildCantileverPage()
               QStringLiteral("E modulus (GPa)"), QStringLiteral("Density (g/cm³)")},
              {QStringLiteral("NxTextColumn61"), QStringLiteral("CMaterialColumn"), QStringLiteral("CThicknessColumn"),
               QStringLiteral("CModulusColumn"), QStringLiteral("CDensityColumn")},
-             page);
+             page, this);
     cantDelegate_ = new TGridNumberDelegate(
         this, MainInput::CantileverColumnLimits,
         [](int) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace MainPages {
 
@@ -131,11 +132,20 @@ void DockInto(QWidget* window, QWidget* panel)
     window->show();
 }
 
-QString HelpFile(const QString& programDir) { return programDir + QStringLiteral("/help/index.html"); }
-
-bool OpenHelp(const QString& programDir)
+QString HelpFile(const QString& programDir, int language)
 {
-    const QString file = HelpFile(programDir);
+    // The manual's translations sit in a folder per language below the English one.
+    static const char* const folders[] = {"", "de/"};
+    const QString english = programDir + QStringLiteral("/help/index.html");
+    if (language <= 0 || language >= int(std::size(folders))) return english;
+    const QString translated = programDir + QStringLiteral("/help/") + QLatin1String(folders[language]) +
+                               QStringLiteral("index.html");
+    return QFileInfo(translated).isFile() ? translated : english;
+}
+
+bool OpenHelp(const QString& programDir, int language)
+{
+    const QString file = HelpFile(programDir, language);
     if (!QFileInfo(file).isFile()) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }

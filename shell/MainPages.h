@@ -84,10 +84,11 @@ template <class T> T* ShowDocked(T*& global, QWidget* panel)
     return ShowDocked(global, panel, [] { return new T(); });
 }
 
-/// The help document beside the program.
-QString HelpFile(const QString& programDir);
+/// The help document's table of contents in the delivered folder: the manual of `language`
+/// (1 German, in help/de/) when it is there, else the English one (help/index.html).
+QString HelpFile(const QString& programDir, int language = 0);
 /// Opens the help document with the desktop's viewer; false (nothing opens) when it is missing.
-bool OpenHelp(const QString& programDir);
+bool OpenHelp(const QString& programDir, int language = 0);
 
 /// Prints a window on one page, scaled to fit; false when there is no window or printing fails.
 bool PrintWindow(QWidget* window, QPrinter& printer);

@@ -568,7 +568,7 @@ void TMainForm::LanguageComboBoxChange(int index)
     if (PromptCalc) NewCalculation();
 }
 
-void TMainForm::HelpSpeedButtonClick() { MainPages::OpenHelp(programDir_); }
+void TMainForm::HelpSpeedButtonClick() { MainPages::OpenHelp(programDir_, ProgramLanguage); }
 
 bool TMainForm::PrintActivePage(QPrinter& printer)
 {
