@@ -536,14 +536,21 @@ private slots:
         auto* spin = Get<QSpinBox>("AccuracySpinEdit");
         Get<QRadioButton>("TwoRadioButton")->click();
         QCOMPARE(spin->maximum(), 9);
+        QCOMPARE(accuracy, 9);
+        // The order set in the spin box stays when a quantity is selected.
+        spin->setValue(6);
         QCOMPARE(accuracy, 6);
-        // A bad modulus ratio lowers the order at once, whatever was clicked before.
+        Get<QRadioButton>("exRadioButton")->click();
+        QCOMPARE(accuracy, 6);
+        Get<QRadioButton>("XXRadioButton")->click();
+        QCOMPARE(accuracy, 6);
+        // A bad modulus ratio warns; the order stays the one the field needs.
         Get<QRadioButton>("OneRadioButton")->click();
         QCOMPARE(accuracy, 8);
         EditCell(f, Get<QTableWidget>("MatNextGrid"), 1, 3, QStringLiteral("1700"));
         CF::DefaultFileUi().Clear();
         Get<QRadioButton>("OneRadioButton")->click();
-        QCOMPARE(accuracy, 7);
+        QCOMPARE(accuracy, 8);
         QCOMPARE(CF::DefaultFileUi().messages.size(), std::size_t(1));
         QCOMPARE(CF::DefaultFileUi().messages[0].text, RessourceStringUnit::Main_HighRatio);
         // The flat punch takes orders up to 14.
