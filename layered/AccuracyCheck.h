@@ -27,8 +27,8 @@ struct FieldResiduals {
 
 /// The residuals of set-up s (a sphere's or a flat punch's pressure): at 0, 0.5, 1 and 1.5 contact
 /// radii from the axis on every interface, from each side (32 point evaluations per interface), and
-/// at 0 to 0.9 contact radii on the surface (5), azimuth π/4. Some 10 ms for three coatings on one
-/// core: a two-hundredth of a 200 × 200 map.
+/// at 0 to 0.9 contact radii on the surface (5), azimuth π/4: 103 point evaluations for three
+/// coatings, a four-hundredth of the work of a 200 × 200 map.
 FieldResiduals MeasureResiduals(const Setup& s);
 
 /// Estimated error above which a field is not shown without a warning.

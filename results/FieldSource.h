@@ -23,8 +23,8 @@ struct FieldSource {
     Tensoria::Status status;  ///< not Ok: the contact search failed; factory is empty
     Parameter::Paramtyp par;  ///< the load case with the contact radius (and impact values) found
     EvaluatorFactory factory;
-    /// The estimated relative error of the field (coatings: Multilayer::MeasureResiduals, some
-    /// 10 ms); empty where the solver is exact to rounding.
+    /// The estimated relative error of the field (coatings: Multilayer::MeasureResiduals, a
+    /// four-hundredth of a 200 × 200 map); empty where the solver is exact to rounding.
     std::function<double()> estimatedError;
 };
 
