@@ -74,6 +74,9 @@ void WaitForGraph()
 void EditCell(TMainForm& f, QTableWidget* g, int row, int col, const QString& text)
 {
     WaitForGraph();
+    // A run long enough to show the progress window leaves no window active when it closes.
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
     g->setCurrentCell(row, col);
     g->editItem(g->item(row, col));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -662,7 +665,7 @@ private slots:
             Mat[std::size_t(k)].E = 300.0 + 150 * k;
         }
         CalcInterfaceDepths();
-        accuracy = 6;  // the order of two coatings
+        accuracy = 9;  // the order of two coatings
         GraphMode = 1;
         // The progress window shows runs that outlast its short delay. The largest map (4 million
         // points, about 3 s on 8 cores) outlasts it tenfold; a 600 x 600 map ended within the
