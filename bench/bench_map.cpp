@@ -5,6 +5,7 @@
 #include "FieldSource.h"
 #include "LineCalculation.h"
 #include "MapCalculation.h"
+#include "SeriesOrder.h"
 #include "WorkerPool.h"
 
 #include "support/ModelBuilder.h"
@@ -50,6 +51,55 @@ void Map(benchmark::State& state, int order)
     state.counters["us_per_point"] =
         benchmark::Counter(40000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// The same map at the order the program runs by default, three coatings (the standard stack, sliding)
+// and two (its top two coatings), in contact mode: Arg is the thread count (0: all).
+void MapAtDefault(benchmark::State& state, int coatings)
+{
+    Parameter::Model m = StandardModel(Multilayer::DefaultSeriesOrder(coatings));
+    if (coatings == 2) {
+        Parameter::Model two = TensoriaTest::ModelBuilder()
+                                         .coating(600, 0.25, 1)
+                                         .coating(400, 0.28, 1)
+                                         .substrate(210, 0.3)
+                                         .indenter(1141, 0.07)
+                                         .sphere(10)
+                                         .load(50, 10)
+                                         .mode(Parameter::cmContact)
+                                         .order(Multilayer::DefaultSeriesOrder(2))
+                                         .build();
+        two.stress = m.stress, two.schnitt = m.schnitt, two.Points = m.Points, two.Pmin = m.Pmin, two.Pmax = m.Pmax;
+        m = two;
+    }
+    const Results::MapInput in = Results::MapInput::FromModel(m);
+    Tensoria::WorkerPool pool(unsigned(state.range(0)));
+    for (auto _ : state) {
+        const Results::MapRun run = Results::RunMap(m, in, pool);
+        if (!run.status || run.map.counted != 40000) state.SkipWithError("map not computed");
+        benchmark::DoNotOptimize(run.map.smax);
+        state.counters["estimate_pct"] = 100 * run.estimatedError;
+    }
+    state.counters["threads"] = pool.size();
+    state.counters["us_per_point"] =
+        benchmark::Counter(40000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+void BM_Map200_ThreeCoatingsDefault(benchmark::State& state) { MapAtDefault(state, 3); }
+void BM_Map200_TwoCoatingsDefault(benchmark::State& state) { MapAtDefault(state, 2); }
+BENCHMARK(BM_Map200_ThreeCoatingsDefault)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Map200_TwoCoatingsDefault)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The self-check of a three-coating field at its default order (continuity across the interfaces,
+// pressure at the surface), on one thread.
+void BM_EstimatedError(benchmark::State& state)
+{
+    const Results::FieldSource src = Results::MakeFieldSource(StandardModel(Multilayer::DefaultSeriesOrder(3)));
+    if (!src.status || !src.estimatedError) {
+        state.SkipWithError("no field");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(src.estimatedError());
+}
+BENCHMARK(BM_EstimatedError)->Unit(benchmark::kMillisecond);
 
 void BM_Map200_Order3(benchmark::State& state) { Map(state, 3); }
 void BM_Map200_Order7(benchmark::State& state) { Map(state, 7); }

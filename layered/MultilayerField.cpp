@@ -69,6 +69,29 @@ double IntComponent(const double v[5], bool substrate, double cz, double Htop, d
     return B + (T - B) * (Hbot - cz) / (Hbot - Htop);
 }
 
+// The quantity on the axis, where the kernels divide by the radius, as the limit r → 0 of the field
+// off it: the mean of the stress tensor and of the displacement at two points opposite each other at
+// ρ from the axis keeps the terms even in ρ alone (some (ρ/a)² = 1e-6 of the field at ρ = a/1000,
+// below the series' own changes from point to point, which a step of Richardson's would amplify).
+// What is odd in the distance from the axis (τrz and ur of a normal load) cancels to rounding.
+double AxisValue(const Setup& s, FieldContext& c, std::uint8_t stress, double rho, double z, double cz, double f,
+                 bool subtract)
+{
+    StressTensor::Tensor t{};
+    std::array<double, 3> u{};
+    const bool tensor = StressTensor::ReadsTensor(stress), displacement = StressTensor::ReadsDisplacement(stress);
+    const double opposite = f > 0 ? f - Pi : f + Pi;
+    for (const double phi : {f, opposite}) {
+        SetPoint(s, c, rho, z, phi);
+        GetIntStressValue(c, cz);
+        if (tensor) AddWeighted(t, 0.5, StressOf(c, Total));
+        if (displacement) AddWeighted(u, 0.5, DisplacementOf(c, [](FieldContext& x) { return Displacements(x); }));
+    }
+    const StressTensor::Displacement d{u[0] * s.ifak, u[1] * s.ifak, u[2] * s.ifak};
+    c.shyd = subtract && Tensoria::TakesDeviator(stress) ? StressTensor::Hydrostatic(t) : 0.0;
+    return StressTensor::Quantity(stress, t, d, Emod(c) * 1000.0, nmod(c), subtract);
+}
+
 }  // namespace
 
 void GetIntStressValue(FieldContext& c, double cz)
@@ -113,11 +136,11 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     if (s.S().field.spitze == 2 && std::fabs(r - ak0) < 0.01) r = ak0 > r ? ak0 - 0.01 : ak0 + 0.01;
     const bool ftOn = s.tangential();
     const double rmin = BadRatio ? (ftOn ? ak0 / 200 : ak0 / 500) : (ftOn ? ak0 / 250 : ak0 / 1000);
-    if (r < rmin) r = rmin;
     if (z < ak0 / 5000) z = h[1] / 4 > ak0 / 5000 ? ak0 / 5000 : h[1] / 8;
     if (std::fabs(f) < 1e-5) f = 0.0;
     if (std::fabs(f - Pi) < 1e-5) f = Pi;
     if (std::fabs(f + Pi) < 1e-5) f = -Pi;
+    if (r < rmin) return AxisValue(s, c, stress, rmin, z, cz, f, subtract);
     SetPoint(s, c, r, z, f);
     // The intrinsic stress takes the layer the field uses, at the caller's depth.
     GetIntStressValue(c, cz);

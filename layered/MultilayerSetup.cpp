@@ -2,6 +2,7 @@
 
 #include "MultilayerPotentials.h"
 #include "MultilayerRecursion.h"
+#include "SeriesOrder.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
@@ -32,12 +33,12 @@ namespace {
 // below l1max - 1 in the coating, so an order below 2 would leave the field zero.
 constexpr int kMinOrder = 2;
 // Highest series order of two and of three coatings (the main window's order is lowered to it).
-constexpr int kMaxOrderTwo = 9;
-constexpr int kMaxOrderThree = 7;
+constexpr int kMaxOrderTwo = HighestSeriesOrder(2);
+constexpr int kMaxOrderThree = HighestSeriesOrder(3);
 // Highest order the main window offers. With one coating the image amplitudes grow by about two
 // decades per pass pair and cancel: above 14 the field loses its digits (order 18 is off by tens of
 // per cent, order 20 by orders of magnitude), so a larger order from a project file is lowered to it.
-constexpr int kMaxOrder = 14;
+constexpr int kMaxOrder = HighestSeriesOrder(1);
 // Series kept for reuse: a sweep alternates between few stacks.
 constexpr std::size_t kCacheSize = 8;
 
@@ -330,7 +331,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         auto twin = doubled.d;
         Decide(*twin, deeper, m.field.levels);
         if (SameTruncation(twin->field, m.field)) {
-            sum({{2.0, 1.0, &m, &m.field}, {-1.0, 0.0, twin.get(), &twin->field}});
+            sum({{2.0, 2.0, &m, &m.field}, {-1.0, -1.0, twin.get(), &twin->field}});
             d->companions = {std::move(twin)};
         } else if (main) {
             sum({{1.0, 1.0, &m, &m.field}});
@@ -344,7 +345,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
         auto twin = doubled.d;
         Decide(*twin, k, d->field.levels);
         if (d->field.accelerate && SameTruncation(twin->field, d->field)) {
-            sum({{2.0, 1.0, d.get(), &d->field}, {-1.0, 0.0, twin.get(), &twin->field}});
+            sum({{2.0, 2.0, d.get(), &d->field}, {-1.0, -1.0, twin.get(), &twin->field}});
             d->companions = {std::move(twin)};
         } else if (!d->field.accelerate && twin->field.accelerate) {
             // The model's raise does not resolve the round trips that twice it extrapolates over (a

@@ -1,6 +1,7 @@
 #include "FieldSource.h"
 
 #include "Crack.h"
+#include "AccuracyCheck.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
@@ -99,6 +100,7 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         out.par.ak = r.ak;
     }
     auto sp = std::make_shared<const Multilayer::Setup>(std::move(s));
+    out.estimatedError = [sp] { return Multilayer::MeasureResiduals(*sp).estimate(); };
     out.quantities = [sp] {
         auto ctx = std::make_shared<Multilayer::FieldContext>();
         return QuantityEvaluator([sp, ctx](std::uint8_t selector, double r, double z, double f, bool subtract) {

@@ -237,6 +237,8 @@ void TGraphForm::finishRun()
         setLimitRange(o->model);
         const bool warn = line ? o->line.line.scatterWarning : o->map.map.scatterWarning;
         if (warn) Message(this, R::GraphWindow_Scatter1 + QStringLiteral("\n\r") + R::GraphWindow_Scatter2, false);
+        // A field estimated to be more than 1 % off is not shown without a word.
+        if (line ? o->line.accuracyWarning() : o->map.accuracyWarning()) Message(this, R::Main_HighRatio, false);
     } else if (o->kind == RunKind::Curve) {
         drawn = showDepthCurve(o->model, o->curve);
     } else if (o->kind == RunKind::FitCurve) {

@@ -1,5 +1,6 @@
 #include "MapCalculation.h"
 
+#include "AccuracyCheck.h"
 #include "SweepTally.h"
 
 #include <algorithm>
@@ -255,6 +256,7 @@ PassOrders RunPasses(const Parameter::Model& snapshot, Tensoria::Feedback* feedb
     Parameter::Model m = snapshot;
     m.accuracy = std::uint8_t(std::max<int>(m.accuracy, 3));
     const bool retries = RetriesUz(m);
+    std::function<double()> estimate;
     for (;;) {  // at most accuracy - 2 passes
         FieldSource src = make ? make(m, feedback) : SharedFieldSource(m, feedback);
         if (!src.status) {
@@ -263,14 +265,18 @@ PassOrders RunPasses(const Parameter::Model& snapshot, Tensoria::Feedback* feedb
         }
         run.par = src.par;
         run.field = src.factory;
+        estimate = src.estimatedError;
         run.passOrders.push_back(m.accuracy);
         if (!pass(src) || !retries) break;
         m.accuracy = std::uint8_t(m.accuracy - 1);
         if (m.accuracy <= 2) break;
     }
     run.accuracy = std::max<int>(m.accuracy, 3);
+    if (run.status.ok() && estimate) run.estimatedError = estimate();
     return run;
 }
+
+bool PassOrders::accuracyWarning() const { return estimatedError > Multilayer::kAccuracyWarningLimit; }
 
 MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::WorkerPool& pool,
               Tensoria::Feedback* feedback, const SourceMaker& make)

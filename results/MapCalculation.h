@@ -64,6 +64,9 @@ struct PassOrders {
     std::vector<int> passOrders;  ///< series order of each pass
     int accuracy = 3;             ///< the order to keep (at least 3)
     EvaluatorFactory field;       ///< the field of the last pass, for searches on what was drawn
+    double estimatedError = 0;    ///< of the last pass's field, relative (see FieldSource)
+    /// The field drawn is estimated to be off by more than Multilayer::kAccuracyWarningLimit.
+    bool accuracyWarning() const;
 };
 
 /// A map with its retries: while uz (selector 9) has a negative minimum the map is computed again

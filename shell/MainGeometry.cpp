@@ -1,6 +1,7 @@
 #include "MainGeometry.h"
 
 #include "RessourceStringUnit.h"
+#include "SeriesOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -11,19 +12,12 @@ namespace MainGeometry {
 using namespace Parameter;
 using namespace RessourceStringUnit;
 
-int TwoCoatingOrder(double Ft, int stress) { return Ft < 1e-7 && stress != 18 && stress != 19 ? 6 : 5; }
-
-OrderChoice SeriesOrder(TGeometrie geo, int schichten, double Ft, int stress, int accuracy, bool badRatio)
+OrderChoice SeriesOrder(TGeometrie geo, int schichten, int accuracy)
 {
     OrderChoice c{accuracy, 0};
     if (geo == geSphere && schichten >= 1) {
-        if (schichten == 1)
-            c = {8, 14};
-        else if (schichten == 2)
-            c = {TwoCoatingOrder(Ft, stress), 9};
-        else
-            c = {Ft < 1e-7 ? 4 : 3, 7};
-        if (badRatio) --c.accuracy;
+        const int n = std::min(schichten, 3);
+        c = {Multilayer::DefaultSeriesOrder(n), Multilayer::HighestSeriesOrder(n)};
     } else if (geo == gePunch && schichten >= 1) {
         c = {std::max(accuracy, 10), 14};
     }

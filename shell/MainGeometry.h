@@ -17,11 +17,11 @@ struct OrderChoice {
     int accuracy = 0;
     int spinMax = 0;  ///< 0: the spin maximum stays as it is
 };
-/// Order rule of the tool bar: sphere 1 coating 8 (max 14), 2 coatings 6 or 5 (max 9), 3 coatings 4 or 3
-/// (max 7), one lower with a bad modulus ratio; flat punch at least 10 (max 14); clamped to 3..14.
-OrderChoice SeriesOrder(Parameter::TGeometrie geo, int schichten, double Ft, int stress, int accuracy, bool badRatio);
-/// Two-coating sphere order by quantity: 6 without lateral force unless ex/ey is shown, else 5.
-int TwoCoatingOrder(double Ft, int stress);
+/// Order rule of the tool bar: a sphere on coatings takes the layered solver's default order (1 coating
+/// 8, max 14; 2 coatings 9, max 9; 3 coatings 7, max 7), whatever the load and the modulus ratios: a
+/// lower order is plainly off (two coatings at 6 up to 28 % of the largest |uz|, three at 4 up to
+/// 50 %); flat punch at least 10 (max 14); clamped to 3..14. The spin box still sets any order.
+OrderChoice SeriesOrder(Parameter::TGeometrie geo, int schichten, int accuracy);
 
 /// True when neighbouring moduli differ by more than 8 (one coating), 7 (two) or 6 (three).
 bool HighModulusRatio(int schichten, const Parameter::MatArray& mat);

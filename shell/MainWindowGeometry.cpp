@@ -244,9 +244,8 @@ void TMainForm::SetButtonParams()
     if (geo != geCantilever) PageControl3->setCurrentIndex(0);
     if (button(geo)) button(geo)->setChecked(true);
 
-    // The modulus ratios are checked first; the order then follows the verdict of this check.
     veryBadRatio_ = MainGeometry::HighModulusRatio(schichten, Mat);
-    const auto order = MainGeometry::SeriesOrder(geo, schichten, Par.Ft, stress, accuracy, veryBadRatio_);
+    const auto order = MainGeometry::SeriesOrder(geo, schichten, accuracy);
     if (order.spinMax) AccuracySpinEdit->setMaximum(order.spinMax);
     accuracy = std::uint8_t(order.accuracy);
     if (geo == geCone || geo == gePoint) layerGroup_->button(0)->setChecked(true);
@@ -277,11 +276,6 @@ void TMainForm::XXRadioButtonClick(int stressNo)
     HydSubtractBox->setEnabled(MainGeometry::HydSubtractAllowed(stress));
     SetUnitFakAndString();
     if (GraphForm && MainGeometry::UntickLimits(stress)) GraphForm->ShowLimits->setChecked(false);
-    if (geo == geSphere && schichten == 2) {
-        accuracy = std::uint8_t(MainGeometry::TwoCoatingOrder(Par.Ft, stress));
-        QSignalBlocker b(AccuracySpinEdit);
-        AccuracySpinEdit->setValue(accuracy);
-    }
     if (GraphForm) {
         if (PromptCalc) NewCalculation();
         GraphForm->EnableLimits();

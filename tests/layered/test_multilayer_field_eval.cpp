@@ -397,7 +397,8 @@ TEST(MultilayerFieldEval, DeepDisplacementLevelsAgreeAcrossPrecisions)
 // driver, which sums every level in extended precision. The double levels carry rounding of some
 // 1e-8 of the field (their growth times depth² stays within 1e8); the extended sums of the stiffest
 // stack carry some 1e-6 (the same differences with every level in double-double): a lane, slot,
-// level or term lost would be far beyond 1e-5.
+// level or term lost would be far beyond 1e-5. The displacements are extrapolated to a zero raise of
+// A11 as 2·f(r) − f(2r), which triples that rounding: bound 3e-5 of the centre's uz.
 TEST(MultilayerFieldEval, OneCoatingWideLevelsAgreeAcrossPrecisions)
 {
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA";
@@ -429,7 +430,7 @@ TEST(MultilayerFieldEval, OneCoatingWideLevelsAgreeAcrossPrecisions)
                 const double wide = Value(sel, p[0], p[1], 0.4);
                 series::AllowAvx2 = true;
                 const double dd = Value(sel, p[0], p[1], 0.4);
-                EXPECT_NEAR(dd, wide, (sel >= 7 && sel <= 9 ? uzScale : m.p0()) * 1e-5);
+                EXPECT_NEAR(dd, wide, sel >= 7 && sel <= 9 ? uzScale * 3e-5 : m.p0() * 1e-5);
             }
         }
     }

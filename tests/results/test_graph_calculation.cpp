@@ -558,3 +558,36 @@ TEST(MapCalculation, ScatterWarningComesFromZigzagsInsideACoating)
 }
 
 }  // namespace
+
+// A map whose field misses the conditions it obeys (continuity across the interfaces, the pressure at
+// the surface) by more than its warning limit says so: a stiff middle coating between softer ones at
+// the contrast limit (15 % off in uz at its default order), and a mild stack at an order below its
+// default (three coatings at order 4: 3 % off); the same mild stack at its default order does not.
+TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
+{
+    struct Case {
+        const char* name;
+        std::vector<TensoriaTest::Layer> stack;
+        int order;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"150/1000 on 200", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}}, 9, true},
+        {"380/300/400 on 200, order 4", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 4, true},
+        {"380/300/400 on 200, order 7", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 7, false},
+    };
+    Tensoria::WorkerPool pool(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parameter::Model m =
+            TensoriaTest::ModelBuilder().stack(c.stack).sphere(200).load(1000).contactRadius(10).order(c.order).build();
+        m.stress = 13;
+        m.schnitt = Parameter::XZ;
+        m.Points = {5, 2, 5, 2, 2};
+        m.Pmin = {-20, 0, 0, 0, 0};
+        m.Pmax = {20, 0, 20, 0, 0};
+        const MapRun run = RunMap(m, MapInput::FromModel(m), pool);
+        ASSERT_TRUE(run.status.ok());
+        EXPECT_EQ(run.accuracyWarning(), c.warns) << run.estimatedError;
+    }
+}

@@ -74,6 +74,9 @@ void WaitForGraph()
 void EditCell(TMainForm& f, QTableWidget* g, int row, int col, const QString& text)
 {
     WaitForGraph();
+    // A run long enough to show the progress window leaves no window active when it closes.
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
     g->setCurrentCell(row, col);
     g->editItem(g->item(row, col));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -536,14 +539,21 @@ private slots:
         auto* spin = Get<QSpinBox>("AccuracySpinEdit");
         Get<QRadioButton>("TwoRadioButton")->click();
         QCOMPARE(spin->maximum(), 9);
+        QCOMPARE(accuracy, 9);
+        // The order set in the spin box stays when a quantity is selected.
+        spin->setValue(6);
         QCOMPARE(accuracy, 6);
-        // A bad modulus ratio lowers the order at once, whatever was clicked before.
+        Get<QRadioButton>("exRadioButton")->click();
+        QCOMPARE(accuracy, 6);
+        Get<QRadioButton>("XXRadioButton")->click();
+        QCOMPARE(accuracy, 6);
+        // A bad modulus ratio warns; the order stays the one the field needs.
         Get<QRadioButton>("OneRadioButton")->click();
         QCOMPARE(accuracy, 8);
         EditCell(f, Get<QTableWidget>("MatNextGrid"), 1, 3, QStringLiteral("1700"));
         CF::DefaultFileUi().Clear();
         Get<QRadioButton>("OneRadioButton")->click();
-        QCOMPARE(accuracy, 7);
+        QCOMPARE(accuracy, 8);
         QCOMPARE(CF::DefaultFileUi().messages.size(), std::size_t(1));
         QCOMPARE(CF::DefaultFileUi().messages[0].text, RessourceStringUnit::Main_HighRatio);
         // The flat punch takes orders up to 14.
@@ -655,7 +665,7 @@ private slots:
             Mat[std::size_t(k)].E = 300.0 + 150 * k;
         }
         CalcInterfaceDepths();
-        accuracy = 6;  // the order of two coatings
+        accuracy = 9;  // the order of two coatings
         GraphMode = 1;
         // The progress window shows runs that outlast its short delay. The largest map (4 million
         // points, about 3 s on 8 cores) outlasts it tenfold; a 600 x 600 map ended within the

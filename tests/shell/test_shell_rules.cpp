@@ -84,36 +84,25 @@ private slots:
     {
         QTest::addColumn<int>("geo");
         QTest::addColumn<int>("coatings");
-        QTest::addColumn<double>("Ft");
-        QTest::addColumn<int>("stressNo");
         QTest::addColumn<int>("before");
-        QTest::addColumn<bool>("badRatio");
         QTest::addColumn<int>("order");
         QTest::addColumn<int>("spinMax");
-        QTest::newRow("sphere, 1 coating") << int(geSphere) << 1 << 0.0 << 1 << 5 << false << 8 << 14;
-        QTest::newRow("sphere, 2, XX") << int(geSphere) << 2 << 0.0 << 1 << 8 << false << 6 << 9;
-        QTest::newRow("sphere, 2, ex") << int(geSphere) << 2 << 0.0 << 18 << 8 << false << 5 << 9;
-        QTest::newRow("sphere, 2, lateral 0.5") << int(geSphere) << 2 << 0.5 << 1 << 8 << false << 5 << 9;
-        QTest::newRow("sphere, 3") << int(geSphere) << 3 << 0.0 << 1 << 8 << false << 4 << 7;
-        QTest::newRow("sphere, 3, lateral") << int(geSphere) << 3 << 0.5 << 1 << 8 << false << 3 << 7;
-        QTest::newRow("sphere, 1, bad ratio") << int(geSphere) << 1 << 0.0 << 1 << 8 << true << 7 << 14;
-        QTest::newRow("sphere, 3, lateral, bad ratio: floor 3")
-            << int(geSphere) << 3 << 0.5 << 1 << 8 << true << 3 << 7;
-        QTest::newRow("punch raises to 10") << int(gePunch) << 1 << 0.0 << 1 << 6 << false << 10 << 14;
-        QTest::newRow("punch keeps 14") << int(gePunch) << 1 << 0.0 << 1 << 14 << false << 14 << 14;
-        QTest::newRow("cone unchanged") << int(geCone) << 0 << 0.0 << 1 << 9 << false << 9 << 0;
+        // A sphere on coatings takes the order from which its field stops changing, whatever was set.
+        QTest::newRow("sphere, 1 coating") << int(geSphere) << 1 << 5 << 8 << 14;
+        QTest::newRow("sphere, 2 coatings") << int(geSphere) << 2 << 5 << 9 << 9;
+        QTest::newRow("sphere, 3 coatings") << int(geSphere) << 3 << 12 << 7 << 7;
+        QTest::newRow("punch raises to 10") << int(gePunch) << 1 << 6 << 10 << 14;
+        QTest::newRow("punch keeps 14") << int(gePunch) << 1 << 14 << 14 << 14;
+        QTest::newRow("cone unchanged") << int(geCone) << 0 << 9 << 9 << 0;
     }
     void seriesOrder()
     {
         QFETCH(int, geo);
         QFETCH(int, coatings);
-        QFETCH(double, Ft);
-        QFETCH(int, stressNo);
         QFETCH(int, before);
-        QFETCH(bool, badRatio);
         QFETCH(int, order);
         QFETCH(int, spinMax);
-        const auto c = MainGeometry::SeriesOrder(TGeometrie(geo), coatings, Ft, stressNo, before, badRatio);
+        const auto c = MainGeometry::SeriesOrder(TGeometrie(geo), coatings, before);
         QCOMPARE(c.accuracy, order);
         QCOMPARE(c.spinMax, spinMax);
     }

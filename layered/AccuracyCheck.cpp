@@ -1,0 +1,51 @@
+#include "AccuracyCheck.h"
+
+#include "MultilayerField.h"
+#include "MultilayerSetup.h"
+#include "Selectors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace Multilayer {
+
+FieldResiduals MeasureResiduals(const Setup& s)
+{
+    FieldResiduals res;
+    if (!s.valid() || (s.spitze != 1 && s.spitze != 2)) return res;
+    FieldContext c;
+    const double a = s.ak0 * s.ifak;  // µm
+    const double pi = std::numbers::pi;
+    // Contact pressure (GPa) at ρ = r/a: Hertz's of the force, or the flat punch's.
+    auto pressure = [&](double rho) {
+        return s.spitze == 1 ? 1000 * 1.5 * s.Fn / (pi * a * a) * std::sqrt(1 - rho * rho)
+                             : 1000 * s.Fn / (2 * pi * a * a * std::sqrt(1 - rho * rho));
+    };
+    // The field without the intrinsic stress, which may jump across an interface.
+    auto stress = [&](std::uint8_t sel, double r, double z, double f) {
+        const double v = s.Value(c, sel, r, z, f);
+        const Parameter::TIntStress& i = c.aIntStress;
+        return v - (sel == Tensoria::SigmaZZ ? i.ZZ : sel == Tensoria::TauXZ ? i.XZ : i.YZ);
+    };
+    const double p = pressure(0);
+    const double uz = std::fabs(s.Value(c, Tensoria::Uz, 0, 0, 0));
+    if (!(p > 0) || !(uz > 0)) return res;
+    const double f = pi / 4;
+    for (double rho : {0.0, 0.3, 0.5, 0.7, 0.9})
+        res.surface = std::max(res.surface, std::fabs(stress(Tensoria::SigmaZZ, rho * a, 0, f) + pressure(rho)) / p);
+    // Every interface, from each side (1e-7 a off it).
+    for (int k = 1; k <= s.lay; ++k) {
+        const double H = s.h[std::size_t(k)] * s.ifak, d = 1e-7 * a;
+        for (double r : {0.0, 0.5 * a, a, 1.5 * a}) {
+            for (std::uint8_t sel : {Tensoria::SigmaZZ, Tensoria::TauXZ, Tensoria::TauYZ})
+                res.jump = std::max(res.jump, std::fabs(stress(sel, r, H - d, f) - stress(sel, r, H + d, f)) / p);
+            res.jump = std::max(res.jump,
+                                std::fabs(s.Value(c, Tensoria::Uz, r, H - d, f) - s.Value(c, Tensoria::Uz, r, H + d, f)) / uz);
+        }
+    }
+    return res;
+}
+
+}  // namespace Multilayer

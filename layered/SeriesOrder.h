@@ -1,0 +1,20 @@
+#pragma once
+
+// The series orders of the layered solver: the highest each coating count resolves, and the order
+// the program runs by default.
+
+namespace Multilayer {
+
+/// Highest series order of one, two and three coatings: above it the image amplitudes cancel beyond
+/// what the summation resolves (one coating loses its digits above 14; two and three coatings sum as
+/// at 9 and 7), so a larger order is lowered to it.
+constexpr int HighestSeriesOrder(int coatings) { return coatings <= 1 ? 14 : coatings == 2 ? 9 : 7; }
+
+/// Series order of a sphere's field by default: the lowest order from which the field stops
+/// changing over the grid of the accuracy tests (one coating 8; two and three coatings their highest
+/// order, where the extrapolations over the round trips and the raise of A11 take effect: below it
+/// two coatings are up to 28 % of the largest |uz| off, three coatings up to 50 %). A tangential
+/// load sums the same passes: it takes the same order.
+constexpr int DefaultSeriesOrder(int coatings) { return coatings <= 1 ? 8 : HighestSeriesOrder(coatings); }
+
+}  // namespace Multilayer

@@ -1,0 +1,215 @@
+// Accuracy of the field at the series order the program runs by default, against the independent
+// transform solution (tests/layered/reference), over the stacks of one, two and three coatings that
+// the set-up accepts without a modulus-ratio warning: stiff over soft, soft over stiff, thin top
+// coatings and contrasts up to the warning limit (7 with two coatings, 6 with three). Errors: uz
+// relative to the largest |uz| of the stack's grid, the six stresses relative to the Hertz peak
+// pressure p0, at points from the surface down to 3a and out to 2a from the axis. Each stack is also
+// taken under a sliding load (μ = 0.3), whose tangential part the transform solution does not hold:
+// there the field's continuity across every interface is checked. The worst row of each table is
+// printed.
+#include "AccuracyCheck.h"
+#include "SeriesOrder.h"
+#include "test_multilayer_field_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace fieldtest;
+
+namespace {
+
+constexpr double kA = 10.0;  // contact radius, µm
+const std::vector<double> kRadii = {0.0, 0.5, 0.9, 1.3, 2.0};
+const std::vector<double> kDepths = {0.0, 0.1, 0.2, 0.45, 0.7, 1.05, 1.6, 2.2, 3.0};
+constexpr double kPhi = 0.4;
+constexpr double kBound = 0.005;  // of max |uz| and of p0
+
+/// One stack, top coating first (thicknesses in units of a); where the field misses kBound at the
+/// default order, bounds a little above the errors measured.
+struct Case {
+    const char* name;
+    std::vector<Mat> layers;
+    double uzBound = kBound, stressBound = kBound;
+};
+
+Mat L(double E, double nu, double t) { return {E, nu, t * kA}; }
+
+int LayerOf(const std::vector<Mat>& layers, double z)
+{
+    double depth = 0;
+    int j = 0;
+    for (; j + 1 < int(layers.size()); ++j) {
+        depth += layers[std::size_t(j)].t;
+        if (z < depth) break;
+    }
+    return j;
+}
+
+struct Row {
+    double uz = 0, stress = 0;  ///< against the transform solution (no sliding load)
+    double jumps = 0;           ///< the self-check's estimate (twice the largest interface jump)
+    double jumpsSliding = 0;    ///< the same under the sliding load
+    std::string where;
+};
+
+Row Measure(const Case& c)
+{
+    Model m;
+    m.layers = c.layers;
+    m.a = kA;
+    m.order = Multilayer::DefaultSeriesOrder(m.coatings());
+    const auto ref = m.reference();
+    m.setUp();
+    Row row;
+    row.jumps = Multilayer::MeasureResiduals(Multilayer::Current()).estimate();
+    struct Point {
+        double r, z, s[6], uz;
+    };
+    std::vector<Point> pts;
+    double umax = 0;
+    for (double rr : kRadii)
+        for (double zr : kDepths) {
+            const double r = rr * kA, z = zr * kA;
+            const auto f = LayeredReference::toCartesian(ref.atInLayer(std::max(r, 1e-3 * kA), z, LayerOf(c.layers, z)), kPhi);
+            pts.push_back({r, z, {f.sxx, f.syy, f.szz, f.sxy, f.sxz, f.syz}, f.uz});
+            umax = std::max(umax, std::fabs(f.uz));
+        }
+    static const char* names[7] = {"sxx", "syy", "szz", "sxy", "sxz", "syz", "uz"};
+    double worst = -1;
+    for (const Point& p : pts)
+        for (int k = 0; k < 7; ++k) {
+            const double v = Value(std::uint8_t(k < 6 ? k + 1 : 9), p.r, p.z, kPhi);
+            const double expected = k < 6 ? p.s[k] : p.uz;
+            const double e = std::fabs(v - expected) / (k < 6 ? m.p0() : umax);
+            (k < 6 ? row.stress : row.uz) = std::max(k < 6 ? row.stress : row.uz, e);
+            if (e > worst) {
+                worst = e;
+                char b[160];
+                std::snprintf(b, sizeof b, "%s at r %.1fa z %.2fa: expected %.5g, actual %.5g", names[k], p.r / kA,
+                              p.z / kA, expected, v);
+                row.where = b;
+            }
+        }
+    m.Ft = 0.3 * m.Fn;
+    m.setUp();
+    row.jumpsSliding = Multilayer::MeasureResiduals(Multilayer::Current()).estimate();
+    return row;
+}
+
+// Every stack within its bounds; the continuity across its interfaces, with and without the sliding
+// load, within the same; the self-check warns exactly of the fields more than 1 % off.
+void Check(const char* title, const std::vector<Case>& cases)
+{
+    std::printf("%s at order %d\n  uz %%max|uz| | stress %%p0 | estimate %% (sliding) | stack: worst point\n", title,
+                Multilayer::DefaultSeriesOrder(int(cases.front().layers.size()) - 1));
+    double worst = -1;
+    std::string worstRow;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Row r = Measure(c);
+        std::printf("  %6.3f | %6.3f | %6.3f (%6.3f) | %s: %s\n", 100 * r.uz, 100 * r.stress, 100 * r.jumps,
+                    100 * r.jumpsSliding, c.name, r.where.c_str());
+        EXPECT_LT(r.uz, c.uzBound) << r.where;
+        EXPECT_LT(r.stress, c.stressBound) << r.where;
+        const double error = std::max(r.uz, r.stress);
+        // No field more than 1 % off without a warning; no warning for one within 0.5 %.
+        const bool warns = r.jumps > Multilayer::kAccuracyWarningLimit;
+        if (error > Multilayer::kAccuracyWarningLimit) {
+            EXPECT_TRUE(warns) << "error " << error << ", estimate " << r.jumps;
+        }
+        if (warns) {
+            EXPECT_GT(error, kBound) << "estimate " << r.jumps;
+        }
+        // The tangential part changes the continuity by little: the estimate under the sliding load
+        // stays within a third of the one without.
+        EXPECT_NEAR(r.jumpsSliding, r.jumps, std::max(5e-4, r.jumps / 3));
+        if (error > worst) worst = error, worstRow = std::string(c.name) + ": " + r.where;
+    }
+    std::printf("  worst: %.3f %% (%s)\n", 100 * worst, worstRow.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// One coating: the grid of ratios 1/5 .. 5 is LayeredAccuracy.OneCoatingGrid's (order 8 is the
+// default); here the stacks of that grid's corners and beyond it up to the warning limit of 8. Thin
+// coatings seven and eight times stiffer than their substrate keep the stresses at the surface on
+// the axis 1.8 % and 2.6 % of p0 off at every order (their series stop resolving more passes): the
+// self-check warns of them by the pressure they miss at the surface.
+TEST(DefaultOrderAccuracy, OneCoating)
+{
+    Check("one coating", {
+                             {"600/0.25 0.5a on 200", {L(600, 0.25, 0.5), L(200, 0.3, 0)}},
+                             {"100/0.3 1a on 300/0.25", {L(100, 0.3, 1), L(300, 0.25, 0)}},
+                             {"1000 0.1a on 200", {L(1000, 0.25, 0.1), L(200, 0.3, 0)}},
+                             {"25 0.2a on 200", {L(25, 0.3, 0.2), L(200, 0.3, 0)}},
+                             {"1400 0.3a on 200", {L(1400, 0.25, 0.3), L(200, 0.3, 0)}, kBound, 0.02},
+                             {"1600 0.2a on 200", {L(1600, 0.25, 0.2), L(200, 0.3, 0)}, kBound, 0.03},
+                         });
+}
+
+// Two coatings at order 9. Beyond 0.5 %: 300/600 under 0.2a of the softer (uz 1.5 %; its passes
+// through the stiff middle coating converge slowly), a stiff middle coating between softer ones at the
+// contrast limit (150/1000, uz 15 %) and a thin top coating five times stiffer than the middle one on a
+// soft substrate (stresses at the surface 3.7 % of p0): the self-check warns of all three. Within 1 %
+// without a warning: 200/600 on 300 (uz 0.58 %), 700/100 and 30/210 (stresses 0.62 % and 0.58 % of p0,
+// the latter warned of, its estimate 1.02 %).
+TEST(DefaultOrderAccuracy, TwoCoatings)
+{
+    Check("two coatings",
+          {
+              {"400 0.3a/100 0.5a on 210", {L(400, 0.25, 0.3), L(100, 0.3, 0.5), L(210, 0.3, 0)}},
+              {"300 0.2a/600 0.5a on 200", {L(300, 0.25, 0.2), L(600, 0.25, 0.5), L(200, 0.3, 0)}, 0.017, 0.006},
+              {"100/50 0.5a each on 200", {L(100, 0.3, 0.5), L(50, 0.3, 0.5), L(200, 0.3, 0)}},
+              {"100 0.3a/300 1a on 200", {L(100, 0.3, 0.3), L(300, 0.25, 1), L(200, 0.3, 0)}},
+              {"600 0.2a/200 0.5a on 200", {L(600, 0.25, 0.2), L(200, 0.3, 0.5), L(200, 0.3, 0)}},
+              {"100 1a/300 0.5a on 100", {L(100, 0.3, 1), L(300, 0.25, 0.5), L(100, 0.3, 0)}},
+              {"200/600 0.3a each on 300", {L(200, 0.3, 0.3), L(600, 0.25, 0.3), L(300, 0.3, 0)}, 0.007, kBound},
+              {"70 0.2a/210 2a on 210", {L(70, 0.3, 0.2), L(210, 0.3, 2), L(210, 0.3, 0)}},
+              {"700 0.2a/100 0.5a on 200", {L(700, 0.25, 0.2), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.007},
+              {"30 0.2a/210 0.5a on 200", {L(30, 0.3, 0.2), L(210, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.007},
+              {"1000 0.1a/200 1a on 100", {L(1000, 0.25, 0.1), L(200, 0.3, 1), L(100, 0.3, 0)}, 0.015, 0.045},
+              {"150/1000 0.3a each on 200", {L(150, 0.3, 0.3), L(1000, 0.25, 0.3), L(200, 0.3, 0)}, 0.18, 0.07},
+          });
+}
+
+// Three coatings at order 7. Beyond 0.5 %: 150/450/150 (uz 1.1 %), the contrast limit (1200/200/1200:
+// 28 %; 35/210/35: 2.9 %) and three thin coatings stiffer downwards to the top on a soft substrate
+// (1000/500/200 on 100: 64 %; their passes cancel beyond what the series resolve): the self-check
+// warns of all four. Within 1 % without a warning: 600/300/150 (stresses at the surface 0.90 % of
+// p0) and 70/210/500 (uz 0.72 %).
+TEST(DefaultOrderAccuracy, ThreeCoatings)
+{
+    Check("three coatings",
+          {
+              {"250/350/180 0.3a each on 200",
+               {L(250, 0.22, 0.3), L(350, 0.25, 0.3), L(180, 0.3, 0.3), L(200, 0.3, 0)}},
+              {"380/300/400 0.5a each on 200",
+               {L(380, 0.25, 0.5), L(300, 0.25, 0.5), L(400, 0.25, 0.5), L(200, 0.3, 0)}},
+              {"600/300/150 0.2a/0.3a/0.5a on 200",
+               {L(600, 0.25, 0.2), L(300, 0.25, 0.3), L(150, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.01},
+              {"150/450/150 0.4a each on 200",
+               {L(150, 0.3, 0.4), L(450, 0.25, 0.4), L(150, 0.3, 0.4), L(200, 0.3, 0)}, 0.012, 0.006},
+              {"70/210/500 0.2a/0.5a/0.5a on 200",
+               {L(70, 0.3, 0.2), L(210, 0.3, 0.5), L(500, 0.22, 0.5), L(200, 0.3, 0)}, 0.008, kBound},
+              {"400/100/300 0.5a each on 210",
+               {L(400, 0.25, 0.5), L(100, 0.3, 0.5), L(300, 0.25, 0.5), L(210, 0.3, 0)}},
+              {"300/260/230 0.4a/0.3a/0.4a on 200",
+               {L(300, 0.25, 0.4), L(260, 0.27, 0.3), L(230, 0.28, 0.4), L(200, 0.3, 0)}},
+              {"100/300/200 0.3a each on 210",
+               {L(100, 0.3, 0.3), L(300, 0.25, 0.3), L(200, 0.3, 0.3), L(210, 0.3, 0)}},
+              {"200/400/100 0.5a each on 300",
+               {L(200, 0.3, 0.5), L(400, 0.25, 0.5), L(100, 0.3, 0.5), L(300, 0.3, 0)}},
+              {"1200/200/1200 0.2a each on 200",
+               {L(1200, 0.25, 0.2), L(200, 0.3, 0.2), L(1200, 0.25, 0.2), L(200, 0.3, 0)}, 0.3, 0.25},
+              {"35/210/35 0.3a each on 200",
+               {L(35, 0.3, 0.3), L(210, 0.3, 0.3), L(35, 0.3, 0.3), L(200, 0.3, 0)}, 0.032, 0.014},
+              {"1000/500/200 0.2a each on 100",
+               {L(1000, 0.25, 0.2), L(500, 0.25, 0.2), L(200, 0.3, 0.2), L(100, 0.3, 0)}, 0.7, 0.55},
+          });
+}
