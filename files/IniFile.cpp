@@ -1,10 +1,10 @@
 #include "IniFile.h"
 
+#include "FileIo.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -78,14 +78,7 @@ bool IniFile::Load()
 bool IniFile::Save() const
 {
     if (fileName_.isEmpty()) return false;
-    QSaveFile f(fileName_);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = ToBytes();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return ConfigFilesUnit::WriteFileAtomically(fileName_, ToBytes());
 }
 
 QByteArray IniFile::ToBytes() const
