@@ -12,6 +12,7 @@
 
 #include "files/support/AvrImage.h"
 #include "files/support/ChildProcess.h"
+#include "files/support/FailingDisk.h"
 #include "files_test_util.h"
 
 #include <QDir>
@@ -27,37 +28,12 @@
 using namespace filestest;
 using namespace ConfigFilesUnit;
 using namespace Parameter;
+using faulttest::Entries;
+using faulttest::FailingDisk;
 
 namespace {
 
 // ---- Saves ----
-
-// A write that fails once `allowed` bytes have gone through, as a full disk does.
-std::int64_t allowedBytes = 0;
-ssize_t FailingWrite(int fd, const void* data, size_t size)
-{
-    if (allowedBytes <= 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const size_t n = std::min<size_t>(size, size_t(allowedBytes));
-    allowedBytes -= std::int64_t(n);
-    return ::write(fd, data, n);
-}
-
-struct FailingDisk {
-    explicit FailingDisk(std::int64_t allowed)
-    {
-        allowedBytes = allowed;
-        SetWriteFunction(FailingWrite);
-    }
-    ~FailingDisk() { SetWriteFunction(nullptr); }
-};
-
-QStringList Entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // The writers of this library, each saving the current state under a name; the message it shows
 // on failure is checked by the caller.
