@@ -67,11 +67,12 @@ bool IniFile::Load()
 {
     lines_.clear();
     loaded_ = false;
-    QFile f(fileName_);
-    if (fileName_.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
-    SetBytes(f.readAll());
-    loaded_ = f.error() == QFileDevice::NoError;
-    if (!loaded_) lines_.clear();
+    // Settings files hold a few hundred bytes; one of megabytes is no settings file, and its
+    // lines would take some thirty times its size.
+    QByteArray bytes;
+    if (fileName_.isEmpty() || !ConfigFilesUnit::ReadWholeFile(fileName_, bytes, MaxBytes)) return false;
+    SetBytes(bytes);
+    loaded_ = true;
     return loaded_;
 }
 
