@@ -221,7 +221,12 @@ void TDatabaseWindow::ShowEmptyTableMessage(const QString& table) const
 bool TDatabaseWindow::InitDatabase()
 {
     TDataModuleX* dm = DataModuleX;
-    if (!dm || !dm->ConnectToDB(dm->ADOConnection_MaterialsDB)) return false;
+    if (!dm) return false;
+    if (!dm->ConnectToDB(dm->ADOConnection_MaterialsDB)) {
+        // The window stays empty: say why.
+        DatabaseDialogs().Error(R::Main_MainDB + QLatin1Char('\n') + dm->LastError, R::General_Error);
+        return false;
+    }
     ADOQuery_Master.Connection = &dm->ADOConnection_MaterialsDB;
     ADOQuery_Detail.Connection = &dm->ADOConnection_MaterialsDB;
     const QString tables = dm->GetDBTableList(dm->ADOConnection_MaterialsDB);
