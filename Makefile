@@ -34,19 +34,25 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 # libFuzzer runs of every fuzz target (clang); FUZZ_SECONDS per target, corpus grown in build-fuzz/,
-# findings written there as well. Every target runs before a finding fails the run.
+# findings written there as well. Every target runs before a finding fails the run. Inputs go up
+# to 1 MB and every target runs under a memory limit, so that a reader that blows a file up to far
+# more memory than its size is a finding; FUZZ_JOBS targets run at the same time.
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_FLAGS ?= -max_len=1048576 -malloc_limit_mb=64 -rss_limit_mb=512 -timeout=60
 fuzz: deps
 	@dpkg-query -W clang libclang-rt-14-dev >/dev/null 2>&1 || { apt-get update -qq && \
 		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_FUZZ=ON \
 		-DTENSORIA_BUILD_TESTS=OFF -DTENSORIA_BUILD_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
-	@failed=""; for f in build-fuzz/fuzz/fuzz_*; do t=$$(basename $$f); \
+	@ls build-fuzz/fuzz/fuzz_* | xargs -P $(FUZZ_JOBS) -I{} sh -c 't=$$(basename {}); \
 		mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ ; \
-		$$f -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=4096 -artifact_prefix=build-fuzz/$$t- \
-			build-fuzz/corpus/$$t || failed="$$failed $$t"; done; \
-		[ -z "$$failed" ] || { echo "fuzz findings in build-fuzz/:$$failed"; exit 1; }
+		{} -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -artifact_prefix=build-fuzz/$$t- \
+			build-fuzz/corpus/$$t > build-fuzz/$$t.log 2>&1 || { echo "fuzz finding: $$t"; touch build-fuzz/$$t.failed; }; \
+		grep -h "^Done\|^#.*DONE" build-fuzz/$$t.log | sed "s/^/$$t: /"'; \
+	failed=$$(ls build-fuzz/*.failed 2>/dev/null); rm -f build-fuzz/*.failed; \
+		[ -z "$$failed" ] || { echo "fuzz findings in build-fuzz/: $$failed"; exit 1; }
 
 deps:
 	@scripts/install-deps.sh

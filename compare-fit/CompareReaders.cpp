@@ -17,7 +17,7 @@ namespace Compare2D {
 
 namespace {
 
-constexpr qint64 MaxFileBytes = qint64(1) << 30;  // larger files are refused as unreadable
+constexpr qint64 MaxFileBytes = qint64(64) << 20;  // larger files are refused as unreadable
 
 // The readers' own number characters; the lower-case exponent is read as well.
 bool IsNumberChar(QChar c)
@@ -33,21 +33,40 @@ bool ReadNumber(QStringView text, double& value)
     return !text.isEmpty() && NumberFormat::TextToFloat(text.toString(), u'.', value);
 }
 
-// The lines of a file image; CR LF or LF, a final line end adds no line.
-QStringList SplitLines(const QByteArray& bytes)
-{
-    QStringList lines = Tensoria::IniFile::Decode(bytes).split(u'\n');
-    for (QString& line : lines)
-        if (line.endsWith(u'\r')) line.chop(1);
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-    return lines;
-}
+// The lines of a file image; CR LF or LF, a final line end adds no line. The text is held once
+// and each line as a view into it (16 bytes a line), so many short lines cost little memory.
+class TextLines {
+public:
+    explicit TextLines(const QByteArray& bytes) : text_(Tensoria::IniFile::Decode(bytes))
+    {
+        const QStringView all(text_);
+        qsizetype start = 0;
+        while (start <= all.size()) {
+            qsizetype end = all.indexOf(u'\n', start);
+            if (end < 0) end = all.size();
+            QStringView line = all.sliced(start, end - start);
+            if (line.endsWith(u'\r')) line.chop(1);
+            views_.push_back(line);
+            start = end + 1;
+        }
+        if (!views_.empty() && views_.back().isEmpty()) views_.pop_back();
+    }
+    qsizetype size() const { return qsizetype(views_.size()); }
+    bool isEmpty() const { return views_.empty(); }
+    QString operator[](qsizetype i) const { return views_[std::size_t(i)].toString(); }
+    QStringView view(qsizetype i) const { return views_[std::size_t(i)]; }
+    QString value(qsizetype i) const { return i >= 0 && i < size() ? (*this)[i] : QString(); }
+
+private:
+    QString text_;
+    std::vector<QStringView> views_;
+};
 
 // Lines after the last non-empty one are no data.
-qsizetype ContentEnd(const QStringList& lines)
+qsizetype ContentEnd(const TextLines& lines)
 {
     qsizetype end = lines.size();
-    while (end > 0 && lines[end - 1].trimmed().isEmpty()) --end;
+    while (end > 0 && lines.view(end - 1).trimmed().isEmpty()) --end;
     return end;
 }
 
@@ -113,8 +132,8 @@ Opened ReadFile(const QString& fileName, QByteArray& bytes)
     QFile f(fileName);
     if (!f.exists()) return Opened::Missing;
     if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileBytes) return Opened::Failed;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError ? Opened::Read : Opened::Failed;
+    bytes = f.read(MaxFileBytes + 1);
+    return f.error() == QFileDevice::NoError && bytes.size() <= MaxFileBytes ? Opened::Read : Opened::Failed;
 }
 
 // One curve's columns (0-based); error -1 when the curve has none.
@@ -125,7 +144,7 @@ struct Grouping {
 
 // Reads the data lines [first, first + rows) of a column file into the chosen curves. False when
 // a line has another number of columns than `columns`.
-bool ReadColumns(const QStringList& lines, qsizetype first, qsizetype rows, int columns,
+bool ReadColumns(const TextLines& lines, qsizetype first, qsizetype rows, int columns,
                  const std::vector<Grouping>& groups, bool zeroErrors, std::vector<TFileCurve>& curves)
 {
     curves.assign(groups.size(), {});
@@ -235,7 +254,7 @@ TFileCurves GRAfilelesen(const QString& fileName)
 
 TFileCurves ReadGra(const QByteArray& bytes, const QString& fileName)
 {
-    const QStringList lines = SplitLines(bytes);
+    const TextLines lines(bytes);
     const QFileInfo info(fileName);
     TFileCurves r;
     r.setsTitle = true;
@@ -247,7 +266,7 @@ TFileCurves ReadGra(const QByteArray& bytes, const QString& fileName)
     TFileCurve curve;
     curve.title = info.completeBaseName();
     for (qsizetype l = 9; l < lines.size(); ++l) {
-        const QString& line = lines[l];
+        const QStringView line = lines.view(l);
         // Numbers are the longest runs of number characters that hold a digit.
         QStringView numbers[2];
         int found = 0;
@@ -257,7 +276,7 @@ TFileCurves ReadGra(const QByteArray& bytes, const QString& fileName)
             const qsizetype start = i;
             bool digit = false;
             while (i < line.size() && IsNumberChar(line[i])) digit |= line[i++].isDigit();
-            if (digit) numbers[found++] = QStringView(line).sliced(start, i - start);
+            if (digit) numbers[found++] = line.sliced(start, i - start);
         }
         if (found == 0) continue;
         double x = 0, y = 0;
@@ -292,7 +311,7 @@ TFileCurves MatrixLesen(const QString& fileName, const TColumnChooser& choose)
 
 TFileCurves ReadMatrix(const QByteArray& bytes, const QString& fileName, const TColumnChooser& choose)
 {
-    const QStringList lines = SplitLines(bytes);
+    const TextLines lines(bytes);
     if (!lines.isEmpty() && lines[0].contains(QStringLiteral("Produced with")))
         return ReadMatrix2(bytes, fileName, choose);
     const qsizetype end = ContentEnd(lines);
@@ -339,7 +358,7 @@ TFileCurves MatrixLesen2(const QString& fileName, const TColumnChooser& choose)
 
 TFileCurves ReadMatrix2(const QByteArray& bytes, const QString& fileName, const TColumnChooser& choose)
 {
-    const QStringList lines = SplitLines(bytes);
+    const TextLines lines(bytes);
     const qsizetype end = ContentEnd(lines);
     // Line 11 (index 10) holds the number of custom-axis lines, a whole number.
     const std::optional<qint64> custom = end > 10 ? LeadingInteger(lines[10]) : std::nullopt;
@@ -447,11 +466,11 @@ TFileCurves FDOP_lesen(const QString& fileName)
 TFileCurves ReadFdop(const QByteArray& bytes, const QString& fileName)
 {
     // The section "Curve" as a table of keys (lower case) and values.
-    const QStringList lines = SplitLines(bytes);
+    const TextLines lines(bytes);
     QHash<QString, QString> keys;
     bool inCurve = false;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        const QString line = lines.view(l).trimmed().toString();
         if (line.startsWith(u'[')) {
             inCurve = line.compare(QStringLiteral("[Curve]"), Qt::CaseInsensitive) == 0;
             continue;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -221,7 +222,14 @@ void TDatabaseWindow::ShowEmptyTableMessage(const QString& table) const
 bool TDatabaseWindow::InitDatabase()
 {
     TDataModuleX* dm = DataModuleX;
-    if (!dm || !dm->ConnectToDB(dm->ADOConnection_MaterialsDB)) return false;
+    if (!dm) return false;
+    if (!dm->ConnectToDB(dm->ADOConnection_MaterialsDB)) {
+        // A database that is there but cannot be opened (locked, damaged): the window stays
+        // empty, so say why. Without a database the window is simply empty.
+        if (QFileInfo::exists(Parameter::DatabasePath + TDataModuleX::MaterialsFileName()))
+            DatabaseDialogs().Error(R::Main_MainDB + QLatin1Char('\n') + dm->LastError, R::General_Error);
+        return false;
+    }
     ADOQuery_Master.Connection = &dm->ADOConnection_MaterialsDB;
     ADOQuery_Detail.Connection = &dm->ADOConnection_MaterialsDB;
     const QString tables = dm->GetDBTableList(dm->ADOConnection_MaterialsDB);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace ConfigFilesUnit {
@@ -13,6 +14,12 @@ class TDataMatrix {
 public:
     TDataMatrix() = default;
     TDataMatrix(std::size_t rows, std::size_t cols) : values_(rows * cols, 0.0), rows_(rows), cols_(cols) {}
+    /// The values row after row; there must be rows x cols of them.
+    TDataMatrix(std::vector<double> values, std::size_t rows, std::size_t cols)
+        : values_(std::move(values)), rows_(rows), cols_(cols)
+    {
+        values_.resize(rows * cols);
+    }
 
     int rows() const { return int(rows_); }
     int cols() const { return int(cols_); }

@@ -1,5 +1,6 @@
 #include "ImportData.h"
 
+#include "FileIo.h"
 #include "FileUi.h"
 #include "IniFile.h"
 #include "NumberFormat.h"
@@ -39,22 +40,28 @@ void FromIni(const IniFile& ini, TImportStructure& s)
 
 // ---- Lines and fields ----
 
-// The lines of a text, ended by LF, CR LF or CR; a final line end adds no empty line.
-std::vector<QStringView> Lines(QStringView text)
-{
-    std::vector<QStringView> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    const QChar* d = text.data();
-    while (start < n) {
-        qsizetype end = start;
+// The lines of a text one after the other, ended by LF, CR LF or CR; a final line end adds no
+// empty line. Nothing is stored: a file of many short lines takes no memory per line.
+class LineCursor {
+public:
+    explicit LineCursor(QStringView text) : text_(text) {}
+    bool Next(QStringView& line)
+    {
+        const qsizetype n = text_.size();
+        if (pos_ >= n) return false;
+        const QChar* d = text_.data();
+        qsizetype end = pos_;
         while (end < n && d[end] != u'\n' && d[end] != u'\r') ++end;
-        lines.push_back(text.mid(start, end - start));
+        line = text_.mid(pos_, end - pos_);
         if (end + 1 < n && d[end] == u'\r' && d[end + 1] == u'\n') ++end;
-        start = end + 1;
+        pos_ = end + 1;
+        return true;
     }
-    return lines;
-}
+
+private:
+    QStringView text_;
+    qsizetype pos_ = 0;
+};
 
 using FieldBuffer = QVarLengthArray<QChar, 64>;
 
@@ -242,8 +249,20 @@ bool ReadNumber(QStringView field, char16_t sep, double& value)
 TMatrixOutcome ParseDataMatrix(QStringView text, std::uint8_t art, const TImportStructure& aImport, TMatrixData& out)
 {
     using O = TMatrixOutcome;
-    const std::vector<QStringView> lines = Lines(text);
-    const qint64 count = qint64(lines.size());
+    // The header lines of the instrument's export that are read (line 19 + n at most, n < 10).
+    constexpr qint64 KeptLines = 30;
+    std::vector<QStringView> head;
+    qint64 count = 0, nonEmpty = 0;
+    const qint64 patternNumber = art == 1 ? qint64(aImport.toplines) + 1 : 0;
+    QStringView patternLine;
+    {
+        LineCursor lines(text);
+        QStringView l;
+        while (lines.Next(l)) {
+            if (++count <= KeptLines) head.push_back(l);
+            if (!l.isEmpty() && ++nonEmpty == patternNumber) patternLine = l;
+        }
+    }
     QStringList titles;
     char16_t sep = aImport.Delimiter;
     qint64 H = 0, rows = 0;
@@ -251,16 +270,11 @@ TMatrixOutcome ParseDataMatrix(QStringView text, std::uint8_t art, const TImport
 
     if (art == 1) {
         if (aImport.toplines < 0 || aImport.footlines < 0) return O::IncorrectStructure;
-        qint64 nonEmpty = 0;
-        for (QStringView l : lines) {
-            if (l.isEmpty()) continue;
-            if (++nonEmpty == qint64(aImport.toplines) + 1)
-                numeric = Pattern([&](auto&& f) { ForEachField(l, sep, f); }, sep);
-        }
+        if (nonEmpty >= patternNumber) numeric = Pattern([&](auto&& f) { ForEachField(patternLine, sep, f); }, sep);
         rows = nonEmpty - aImport.toplines - aImport.footlines;
         H = aImport.toplines;
     } else if (art == 2) {
-        auto line = [&](qint64 number) { return number <= count ? lines[std::size_t(number - 1)] : QStringView(); };
+        auto line = [&](qint64 number) { return number <= count ? head[std::size_t(number - 1)] : QStringView(); };
         if (count < 11) return O::IncorrectStructure;
         for (int i = 2; i <= 5; ++i) titles.append(line(i).toString());
         for (int i : {7, 9}) {
@@ -280,7 +294,7 @@ TMatrixOutcome ParseDataMatrix(QStringView text, std::uint8_t art, const TImport
         if (12 + n > count || !ReadWholeNumber(line(12 + n), stated)) return O::IncorrectStructure;
         rows = stated;
         H = 19 + n;
-        if (H < count) numeric = Pattern([&](auto&& f) { ForEachExportField(lines[std::size_t(H)], f); }, u'\t');
+        if (H < count) numeric = Pattern([&](auto&& f) { ForEachExportField(line(H + 1), f); }, u'\t');
         sep = u'\t';
     } else {
         return O::IncorrectStructure;
@@ -290,19 +304,31 @@ TMatrixOutcome ParseDataMatrix(QStringView text, std::uint8_t art, const TImport
     // Rows the file does not hold are never invented: a stated count beyond the lines is refused.
     if (rows < 1 || cols < 2 || rows > count - H) return O::IncorrectStructure;
 
-    TDataMatrix data(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols));
+    // Every value stored has at least one character of its own in the text, so the values never
+    // take more than eight bytes per character, however wide the pattern line claims rows to be;
+    // each row is checked as it is read.
+    std::vector<double> values;
+    values.reserve(std::size_t(std::min<qint64>(rows * cols, text.size())));
+    LineCursor lines(text);
+    QStringView l;
+    for (qint64 i = 0; i < H; ++i) lines.Next(l);
     for (qint64 r = 0; r < rows; ++r) {
-        const auto row = data[std::size_t(r)];
-        std::size_t k = 0, c = 0;
+        lines.Next(l);
+        std::size_t k = 0;
+        qint64 c = 0;
         bool ok = true;
-        ForEachField(lines[std::size_t(H + r)], sep, [&](QStringView f) {
+        ForEachField(l, sep, [&](QStringView f) {
             if (k >= numeric.size()) return false;  // fields beyond the pattern line are ignored
-            if (numeric[k++]) ok = ok && ReadNumber(f, sep, row[c++]);
+            if (numeric[k++]) {
+                double v = 0;
+                ok = c < cols && ReadNumber(f, sep, v);
+                if (ok) values.push_back(v), ++c;
+            }
             return ok;
         });
-        if (!ok || c < std::size_t(cols)) return O::IncorrectStructure;
+        if (!ok || c < cols) return O::IncorrectStructure;
     }
-    out.Data = std::move(data);
+    out.Data = TDataMatrix(std::move(values), std::size_t(rows), std::size_t(cols));
     out.TitleStrings = std::move(titles);
     return O::Ok;
 }
@@ -311,10 +337,10 @@ TMatrixOutcome ReadDataMatrix(const QString& fileName, std::uint8_t art, const T
                               TMatrixData& out)
 {
     if (!QFileInfo(fileName).isFile()) return TMatrixOutcome::Missing;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) return TMatrixOutcome::CannotOpen;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return TMatrixOutcome::CannotOpen;
+    QByteArray bytes;
+    bool tooLarge = false;
+    if (!ReadWholeFile(fileName, bytes, MaxDataFileBytes, &tooLarge))
+        return tooLarge ? TMatrixOutcome::TooLarge : TMatrixOutcome::CannotOpen;
     return ParseDataMatrix(IniFile::Decode(bytes), art, aImport, out);
 }
 
@@ -335,6 +361,10 @@ bool DataMatrixLesen(const QString& Datei, std::uint8_t art, const TImportStruct
         return true;
     case TMatrixOutcome::CannotOpen:
         CurrentFileUi().ShowMessage(General_ErrorReading + Datei, General_Error, MessageIcon::Error);
+        return false;
+    case TMatrixOutcome::TooLarge:
+        CurrentFileUi().ShowMessage(General_ErrorReading + Datei + u"\n"_qs + TooLargeText(MaxDataFileBytes),
+                                    General_Error, MessageIcon::Error);
         return false;
     default:
         CurrentFileUi().ShowMessage(General_IncorrectStructure, General_Information, MessageIcon::Warning);

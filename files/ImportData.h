@@ -28,7 +28,10 @@ void WriteImportStructure(const QString& FileName, const Parameter::TImportStruc
 Parameter::TImportStructure ImportStructureFromIni(const QByteArray& iniBytes);
 
 /// How reading a data matrix ended.
-enum class TMatrixOutcome { Ok, Missing, CannotOpen, IncorrectStructure };
+enum class TMatrixOutcome { Ok, Missing, CannotOpen, IncorrectStructure, TooLarge };
+
+/// The largest text data file read (a larger one is refused with a message before it is read).
+inline constexpr qint64 MaxDataFileBytes = qint64(64) << 20;
 
 /// A data matrix with the header texts of the instrument's text export.
 struct TMatrixData {

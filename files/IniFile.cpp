@@ -1,10 +1,10 @@
 #include "IniFile.h"
 
+#include "FileIo.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -67,25 +67,19 @@ bool IniFile::Load()
 {
     lines_.clear();
     loaded_ = false;
-    QFile f(fileName_);
-    if (fileName_.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
-    SetBytes(f.readAll());
-    loaded_ = f.error() == QFileDevice::NoError;
-    if (!loaded_) lines_.clear();
+    // Settings files hold a few hundred bytes; one of megabytes is no settings file, and its
+    // lines would take some thirty times its size.
+    QByteArray bytes;
+    if (fileName_.isEmpty() || !ConfigFilesUnit::ReadWholeFile(fileName_, bytes, MaxBytes)) return false;
+    SetBytes(bytes);
+    loaded_ = true;
     return loaded_;
 }
 
 bool IniFile::Save() const
 {
     if (fileName_.isEmpty()) return false;
-    QSaveFile f(fileName_);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = ToBytes();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return ConfigFilesUnit::WriteFileAtomically(fileName_, ToBytes());
 }
 
 QByteArray IniFile::ToBytes() const

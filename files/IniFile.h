@@ -19,6 +19,8 @@ namespace Tensoria {
 
 class IniFile {
 public:
+    /// The largest file read; a larger one reads as missing.
+    static constexpr qint64 MaxBytes = qint64(4) << 20;
     /// An empty ini that Save() writes to fileName.
     IniFile() = default;
     /// Loads fileName; a missing or unreadable file gives an empty ini (see Loaded()).

@@ -17,6 +17,7 @@ namespace {
 using Parameter::TIndexType;
 
 constexpr std::int32_t FirstVersion = 5000;
+constexpr qint64 MaxListSlack = 64 * 1024;
 
 // Reads the blocks of a test-data file. Every read checks the bytes left; a failed check is a
 // damaged file.
@@ -56,6 +57,9 @@ public:
     {
         std::int32_t E = 0;
         if (count < 0 || !Int(E) || E <= 0 || count * E > Remaining()) return false;
+        // The records take at most eight times the bytes they are read from (plus a small
+        // constant): a tiny element size cannot blow a small file up to a large allocation.
+        if (count * qint64(R::Size) > 8 * count * E + MaxListSlack) return false;
         out.assign(std::size_t(count), R{});
         for (auto& r : out) Bytes(r.bytes.data(), R::Size, E);
         return true;

@@ -4,6 +4,7 @@
 #include "DefaultParameters.h"
 #include "FileIo.h"
 #include "ParameterRecords.h"
+#include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 #include "ResultDefinitionFile.h"
 #include "ResultDefinitions.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ConfigFilesUnit {
 
@@ -57,7 +59,70 @@ TWideStringFileName ReadName(RecordReader& r)
     return terminated ? name : DefaultName();
 }
 
+bool Finite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+// A material the input grids accept. A modulus or ratio of exactly 0 marks an incomplete
+// material that reading replaces by the default one; anything else outside the fields' ranges is
+// not a model the program could have written.
+bool ValidMaterial(const Materialtyp3& m, double maxModulus)
+{
+    if (!Finite({m.E, m.n, m.rho, m.Y, m.T, m.KIc, m.Fat, m.al, m.g, m.price, m.free1, m.free2, m.free3, m.free4}))
+        return false;
+    return (m.E == 0 || Within(m.E, 0.001, maxModulus)) && (m.n == 0 || Within(m.n, 0.01, 0.49999)) &&
+           Within(m.rho, 0, 1e6) && Within(m.Y, 0, maxModulus) && Within(m.T, 0, maxModulus);
+}
+
+template <std::size_t N> bool IndexBelow(std::uint8_t i, const std::array<QString, N>&) { return i < N; }
+
 }  // namespace
+
+bool ValidProject(const Model& m)
+{
+    // Lengths in µm and forces in mN: the fields' limits in the smallest and largest units.
+    constexpr double MaxLength = 1e12, MaxForce = 1e12;
+    const TUnitsRecord& u = m.BasicUnits;
+    if (!IndexBelow(u.iLength, LengthUnit) || !IndexBelow(u.iForce, ForceUnit) || !IndexBelow(u.iStress, StressUnit) ||
+        !IndexBelow(u.iStrain, StrainUnit) || !IndexBelow(u.iMass, MassUnit) || !IndexBelow(u.iAngle, AngleUnit) ||
+        !IndexBelow(u.iEnergy, EnergyUnit) || !IndexBelow(u.iSpeed, SpeedUnit) ||
+        !IndexBelow(u.iStiffness, StiffnessUnit) || !IndexBelow(u.iCompliance, ComplianceUnit) ||
+        !IndexBelow(u.iDensity, DensityUnit) || !IndexBelow(u.iFrequency, FrequencyUnit))
+        return false;
+    if (m.accuracy < 3 || m.accuracy > 14 || m.stress < 1 || m.stress > 25 || m.GraphMode > 3) return false;
+    if (!ValidMaterial(m.Ind, 1000000)) return false;
+    for (std::size_t i = 0; i < m.Mat.size(); ++i)
+        if (!ValidMaterial(m.Mat[i], 10000) || !Finite({m.Dicken[i]}) || !Within(m.Dicken[i], 0, MaxLength))
+            return false;
+    for (double h : m.hh)
+        if (!Finite({h})) return false;
+    for (const TIntStresses& s : m.IntStress)
+        for (const auto* a : {&s.XX, &s.YY, &s.ZZ, &s.XY, &s.XZ, &s.YZ})
+            if (!std::all_of(std::begin(*a), std::end(*a), [](double v) { return std::isfinite(v); })) return false;
+    const Paramtyp& p = m.Par;
+    if (!Finite({p.radius, p.winkel, p.Fn, p.Ft, p.my, p.ak, p.m, p.v, p.Ui, p.pm, p.pmax, p.length, p.width,
+                 p.height}))
+        return false;
+    if (!Within(p.radius, 1e-12, MaxLength) || !Within(p.winkel, 0, 90) || !Within(p.Fn, 0, MaxForce) ||
+        !Within(std::abs(p.Ft), 0, MaxForce) || !Within(p.my, -10, 100) || !Within(p.ak, 0, MaxLength) ||
+        !Within(p.m, 0, 1e12) || !Within(p.v, 0, 1e6))
+        return false;
+    for (const TPosition* q : {&m.Pmin, &m.Pmax, &m.aPos})
+        if (!Finite({q->X, q->Y, q->Z, q->R, q->F}) || std::abs(q->X) > MaxLength || std::abs(q->Y) > MaxLength ||
+            std::abs(q->Z) > MaxLength || std::abs(q->R) > MaxLength)
+            return false;
+    if (!Finite({m.MaxIntStressDepth, m.TimesContact, m.Rmin, m.Rmax, m.myCrit}) ||
+        !std::all_of(m.myLevels.begin(), m.myLevels.end(), [](double v) { return std::isfinite(v); }))
+        return false;
+    if (m.geo == geCantilever &&
+        (!Within(m.CantBreite, 0, MaxLength) || !Within(m.CantLaenge, 0, MaxLength) ||
+         !Within(m.CantDicke, 0, MaxLength)))
+        return false;
+    return true;
+}
 
 QByteArray ProjectBytes(const Model& m, const std::array<char16_t, 256>& owner, std::int32_t version)
 {
@@ -193,7 +258,7 @@ Status ParseProject(const QByteArray& bytes, ProjectImage& project)
         m.CantLaenge = r.Double();
         m.CantDicke = r.Double();
     }
-    if (!r.ok()) return bad;
+    if (!r.ok() || p.version <= 0 || !ValidProject(m)) return bad;
     project = std::move(p);
     return Status::Success();
 }
@@ -230,8 +295,8 @@ bool ReadTProject(const QString& MyFileName, bool withMessages)
     project.model = CurrentModel();
     if (!ReadWholeFile(MyFileName, bytes) || !ParseProject(bytes, project)) {
         if (withMessages)
-            CurrentFileUi().ShowMessage(ConfigFiles_ConfigFileError + ConfigFiles_DefaultUsed, {},
-                                        MessageIcon::Warning);
+            CurrentFileUi().ShowMessage(ConfigFiles_ConfigFileError + ConfigFiles_DefaultUsed + u"\n"_qs + MyFileName,
+                                        {}, MessageIcon::Warning);
         SetStandardParameter();
         return false;
     }

@@ -25,9 +25,15 @@ struct ProjectImage {
 /// The file image of a model.
 QByteArray ProjectBytes(const Parameter::Model& model, const std::array<char16_t, 256>& owner, std::int32_t version);
 /// Parses a file image into `project` (unchanged on failure): BadInput for a short file, an
-/// impossible count or an enumeration out of range. Point counts are brought into their limits,
-/// result-list names that do not fit their entry read as "Default".
+/// impossible count, an enumeration out of range or a value outside its field's range (see
+/// ValidProject). Point counts are brought into their limits, result-list names that do not fit
+/// their entry read as "Default".
 Tensoria::Status ParseProject(const QByteArray& bytes, ProjectImage& project);
+
+/// True when every value of the model lies in the range its input field accepts (a modulus or
+/// ratio of 0 marks an incomplete material and passes), unit indices name a unit and every
+/// number is finite.
+bool ValidProject(const Parameter::Model& model);
 
 /// Writes the current model. With withDialog or an empty name a save dialog offers a name first
 /// (cancel: the given name is used; an existing file is replaced only after Yes).

@@ -84,6 +84,9 @@ Status ParseResults(const QByteArray& bytes, ResultsTable& table)
     // Counts are checked against the bytes left before anything is allocated.
     if (!r.ok() || koord > koZyl || n < 0 || s < 0 || (n > 0 && s == 0) || std::int64_t(n) * s > r.remaining())
         return bad;
+    // Headers shorter than ours are zero-filled to full size: they may take at most eight times the
+    // bytes they are read from (plus a small constant), so tiny record sizes cannot blow a file up.
+    if (std::int64_t(n) * (TResultHeaderSize + 32) > 8 * std::int64_t(n) * s + 64 * 1024) return bad;
     tmp.koordinateType = TKoordinateType(koord);
     tmp.headers.resize(std::size_t(n));
     const int taken = std::min(s, TResultHeaderSize);

@@ -1,5 +1,7 @@
 // Runs a fuzz target over every file of the folders (or files) given on the command line, for
-// builds without libFuzzer. Exit code 0 when every input was read.
+// builds without libFuzzer. Exit code 0 when every input was read. The address space may grow by
+// 256 MB at most (outside the sanitizer builds, whose shadow memory needs more): a reader that
+// blows a seed of a megabyte up to hundreds of megabytes fails the replay.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -27,8 +32,29 @@ int RunFile(const std::filesystem::path& file)
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TENSORIA_REPLAY_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TENSORIA_REPLAY_SANITIZED 1
+#endif
+#endif
+
+void LimitMemory()
+{
+#ifndef TENSORIA_REPLAY_SANITIZED
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    if (!(statm >> pages)) return;
+    const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+    const rlimit r{limit, limit};
+    ::setrlimit(RLIMIT_AS, &r);
+#endif
+}
+
 int main(int argc, char** argv)
 {
+    LimitMemory();
     int failures = 0, inputs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path p(argv[i]);

@@ -10,10 +10,15 @@
 #include <RessourceStringUnit.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cmath>
 
 namespace ChartExport {
@@ -89,13 +94,7 @@ void ShowError(const QString& fileName)
 // when the file cannot be written.
 bool WriteTextFile(const QString& fileName, const QString& text)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ShowError(fileName);
-        return false;
-    }
-    const QByteArray bytes = Tensoria::IniFile::Encode(text);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!ConfigFilesUnit::WriteFileAtomically(fileName, Tensoria::IniFile::Encode(text))) {
         ShowError(fileName);
         return false;
     }
@@ -138,7 +137,20 @@ bool WorkbookLocked(const QString& fileName)
     const QFileInfo info(fileName);
     const QString lock = info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + u'#';
     if (QFileInfo::exists(lock)) return true;
-    return info.exists() && !Parameter::FileWriteRightsCheck(fileName);
+    // Only a lock held by another program means "open": a file or folder without write rights
+    // is a failed write, reported as such.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!locked) {
+        ::flock(fd, LOCK_UN);
+        struct flock probe{};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    }
+    ::close(fd);
+    return locked;
 }
 
 Tensoria::Status WriteWorkbook(const QString& fileName, const ChartModel& chart)

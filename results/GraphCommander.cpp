@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -662,27 +663,34 @@ bool TCommanderForm::SavePicture(const QString& fileName, int filterIndex)
 {
     if (!chart_ || !view_) return false;
     const QSize size = view_->size().expandedTo(QSize(1, 1));
+    // The picture is made in memory and replaces the file only when whole.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool made = false;
     switch (filterIndex) {
     case 1: {
         QSvgGenerator svg;
-        svg.setFileName(fileName);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(chart_->model().title.line(0));
-        return render(&svg, size) && QFileInfo(fileName).size() > 0;
+        made = render(&svg, size);
+        break;
     }
     case 2:
-    case 3: return ChartImage().save(fileName, filterIndex == 2 ? "BMP" : "JPG");
+    case 3: made = ChartImage().save(&buffer, filterIndex == 2 ? "BMP" : "JPG"); break;
     case 4: {
-        QPdfWriter pdf(fileName);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(72);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
-        if (!render(&pdf, size)) return false;
-        return QFileInfo(fileName).size() > 0;
+        made = render(&pdf, size);
+        break;
     }
     default: return false;
     }
+    buffer.close();
+    return made && !buffer.data().isEmpty() && ConfigFilesUnit::WriteFileAtomically(fileName, buffer.data());
 }
 
 void TCommanderForm::WMFButtonClick()

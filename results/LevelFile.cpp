@@ -1,11 +1,11 @@
 #include "LevelFile.h"
 
+#include "FileIo.h"
 #include "Levels.h"
 #include "NumberFormat.h"
 #include "RessourceStringUnit.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -68,9 +68,7 @@ Tensoria::Status Write(const QString& fileName, const QStringList& valueTexts)
     if (count < kMinCount || count > kMaxCount) return Status::Failure(StatusCode::BadInput);
     QByteArray bytes = QByteArray::number(qlonglong(count)) + "\r\n";
     for (const QString& t : valueTexts) bytes += t.toLatin1() + "\r\n";
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Status::Failure(StatusCode::IoError);
+    if (!ConfigFilesUnit::WriteFileAtomically(fileName, bytes)) return Status::Failure(StatusCode::IoError);
     return Status::Success();
 }
 

@@ -1,12 +1,12 @@
 #include "SingleDataFiles.h"
 
+#include "FileIo.h"
 #include "IniFile.h"
 #include "NumberFormat.h"
 #include "Workbook.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -53,14 +53,9 @@ QByteArray TextMatrixBytes(const ShownTable& table)
 
 Tensoria::Status SaveTextMatrix(const ShownTable& table, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return Tensoria::Status::Failure(Tensoria::StatusCode::IoError);
-    const QByteArray bytes = TextMatrixBytes(table);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
-        return Tensoria::Status::Failure(Tensoria::StatusCode::IoError);
-    }
-    return Tensoria::Status::Success();
+    return ConfigFilesUnit::WriteFileAtomically(fileName, TextMatrixBytes(table))
+               ? Tensoria::Status::Success()
+               : Tensoria::Status::Failure(Tensoria::StatusCode::IoError);
 }
 
 WorkbookCell WorkbookCellOf(const QString& shown, QChar decimalSeparator)

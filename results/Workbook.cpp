@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <FileIo.h>
 
 #include <xlsxwriter.h>
 
@@ -84,14 +84,14 @@ int NumberWidth(double value, const QString& format)
 
 bool Workbook::save(const QString& fileName, QString* error) const
 {
-    const QFileInfo target(fileName);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.XXXXXX.xlsx"));
-    if (!temp.open()) {
-        if (error) *error = temp.errorString();
+    // The library writes the file by name: it writes the save's temporary file, which replaces
+    // the target only when the whole workbook is on the disk.
+    ConfigFilesUnit::AtomicSave target(fileName);
+    if (!target.IsOpen()) {
+        if (error) *error = target.ErrorString();
         return false;
     }
-    const QByteArray tempName = QFile::encodeName(temp.fileName());
-    temp.close();
+    const QByteArray tempName = QFile::encodeName(target.PathForWriting());
 
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
@@ -150,13 +150,11 @@ bool Workbook::save(const QString& fileName, QString* error) const
 
     const lxw_error closed = workbook_close(book);
     if (failed || closed != LXW_NO_ERROR) {
-        QFile::remove(temp.fileName());
         if (error) *error = QString::fromUtf8(lxw_strerror(closed));
         return false;
     }
-    if (std::rename(tempName.constData(), QFile::encodeName(fileName).constData()) != 0) {
-        QFile::remove(temp.fileName());
-        if (error) *error = QStringLiteral("cannot replace ") + fileName;
+    if (!target.Commit()) {
+        if (error) *error = target.ErrorString();
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "AutoRange.h"
 #include "ConfigFilesUnit.h"
 #include "DBModulX.h"
+#include "MaterialRecord.h"
 #include "DatabaseDialogs.h"
 #include "ForceSearch.h"
 #include "FormTranslation.h"
@@ -129,6 +130,11 @@ void TMainForm::ConnectDatabases()
     }
     QCoreApplication::processEvents();
     MaterialsDatabase_Available = false;
+    // A missing materials database is made anew from the script built into the program.
+    QString created;
+    if (!MaterialsDatabase::EnsureMaterialsDatabase(DatabasePath, created))
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_MainDB + u"\n"_qs + created, R::General_Error,
+                                                     ConfigFilesUnit::MessageIcon::Error);
     if (QFileInfo::exists(DatabasePath + TDataModuleX::MaterialsFileName())) {
         try {
             MaterialsDatabase_Available = DataModuleX->ConnectToDB(DataModuleX->ADOConnection_MaterialsDB);
@@ -136,8 +142,8 @@ void TMainForm::ConnectDatabases()
             MaterialsDatabase_Available = false;
         }
         if (!MaterialsDatabase_Available)
-            ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_MainDB, R::General_Error,
-                                                         ConfigFilesUnit::MessageIcon::Error);
+            ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_MainDB + u"\n"_qs + DataModuleX->LastError,
+                                                         R::General_Error, ConfigFilesUnit::MessageIcon::Error);
     }
 }
 

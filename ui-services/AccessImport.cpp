@@ -121,10 +121,18 @@ QList<Column> ParseSchema(const QString& schemaText, const QString& table)
 
 Result ConvertToSqlite(const QString& mdbFile, const QString& target, const Tools& tools)
 {
+    return ConvertToolOutput(mdbFile, target,
+                             [&](const QString& name, const QStringList& args, QByteArray& out, QString& error) {
+                                 return RunTool(tools, name, args, out, error);
+                             });
+}
+
+Result ConvertToolOutput(const QString& mdbFile, const QString& target, const ToolRunner& RunTool)
+{
     if (QFileInfo::exists(target)) return Fail(QStringLiteral("target exists"));
     QByteArray out;
     QString error;
-    if (!RunTool(tools, QStringLiteral("mdb-tables"), {QStringLiteral("-1"), mdbFile}, out, error)) return Fail(error);
+    if (!RunTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), mdbFile}, out, error)) return Fail(error);
     QStringList tables;
     for (const QString& t : QString::fromUtf8(out).split(QLatin1Char('\n')))
         if (!t.trimmed().isEmpty()) tables << t.trimmed();
@@ -144,7 +152,7 @@ Result ConvertToSqlite(const QString& mdbFile, const QString& target, const Tool
             db.transaction();
             for (const QString& table : tables) {
                 QByteArray schema;
-                if (!RunTool(tools, QStringLiteral("mdb-schema"),
+                if (!RunTool(QStringLiteral("mdb-schema"),
                              {QStringLiteral("--no-not-null"), QStringLiteral("--no-default-values"),
                               QStringLiteral("--no-indexes"), QStringLiteral("--no-relations"),
                               QStringLiteral("--no-comments"), QStringLiteral("-T"), table, mdbFile,
@@ -172,7 +180,7 @@ Result ConvertToSqlite(const QString& mdbFile, const QString& target, const Tool
                     break;
                 }
                 QByteArray rows;
-                if (!RunTool(tools, QStringLiteral("mdb-json"),
+                if (!RunTool(QStringLiteral("mdb-json"),
                              {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d"), QStringLiteral("-T"),
                               QStringLiteral("%Y-%m-%d %H:%M:%S"), mdbFile, table},
                              rows, error)) {

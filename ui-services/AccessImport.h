@@ -3,7 +3,11 @@
 // Conversion of a user's Access file into an SQLite database with the mdbtools programs:
 // mdb-tables for the table names, mdb-schema for the columns in Access order, mdb-json for the rows.
 
+#include <QByteArray>
 #include <QList>
+#include <QStringList>
+
+#include <functional>
 #include <QString>
 
 namespace AccessImport {
@@ -32,6 +36,11 @@ QList<Column> ParseSchema(const QString& schemaText, const QString& table);
 /// Writes every table of the Access file into a new SQLite file `target` (which must not exist).
 /// Text columns compare without case; the first column of the materials tables is the key.
 Result ConvertToSqlite(const QString& mdbFile, const QString& target, const Tools& tools);
+
+/// Runs one tool (name, arguments) and hands back its standard output or an error text.
+using ToolRunner = std::function<bool(const QString& name, const QStringList& args, QByteArray& out, QString& error)>;
+/// ConvertToSqlite with the tools' output taken from `run` (the conversion of what the tools print).
+Result ConvertToolOutput(const QString& mdbFile, const QString& target, const ToolRunner& run);
 
 /// Converts into a temporary file beside `sqliteFile` and renames it into place; an existing
 /// `sqliteFile` is kept as "<name>_Back.sqlite". On failure no file is changed. The Access file

@@ -244,13 +244,24 @@ bool TDataModuleX::open(TDBConnection& c, const QString& file)
     if (!QSqlDatabase::contains(c.Name)) QSqlDatabase::addDatabase(provider_, c.Name);
     QSqlDatabase db = QSqlDatabase::database(c.Name, false);
     db.setDatabaseName(file);
-    if (!db.open()) return false;
+    // A database another program holds locked is reported at once instead of after the driver's
+    // five seconds of waiting.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    const auto failed = [&](const QSqlError& e) {
+        LastError = RessourceStringUnit::General_ErrorReading + file + QStringLiteral(": ") + e.text();
+        // SQLITE_BUSY and SQLITE_LOCKED: held by another program for the moment.
+        lastOpenBusy_ = e.nativeErrorCode() == QStringLiteral("5") || e.nativeErrorCode() == QStringLiteral("6");
+        return false;
+    };
+    lastOpenBusy_ = false;
+    if (!db.open()) return failed(db.lastError());
     // The driver opens any file; a file that is no database fails at its first query.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QSqlError e = probe.lastError();
         probe = QSqlQuery();
         db.close();
-        return false;
+        return failed(e);
     }
     probe = QSqlQuery();
     RegisterFunctions(db);
@@ -275,8 +286,16 @@ bool TDataModuleX::ConnectToDB(TDBConnection& c)
     if (!file.isEmpty()) importAccessIfNewer(file);
     bool ok = false;
     // The driver would create a missing file, and writes into whatever it opens: check first.
-    if (!file.isEmpty() && QFileInfo(file).isFile() && LooksLikeSqlite(file)) ok = open(c, file);
-    c.Tag = ok ? 0 : -999;
+    lastOpenBusy_ = false;
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        if (LooksLikeSqlite(file))
+            ok = open(c, file);
+        else
+            LastError = RessourceStringUnit::General_ErrorReading + file;
+    }
+    // A database another program holds locked is tried again at the next connection; a missing
+    // or damaged one stays marked for the session.
+    c.Tag = ok || lastOpenBusy_ ? 0 : -999;
     return ok;
 }
 

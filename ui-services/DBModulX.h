@@ -99,7 +99,9 @@ public:
     QString LastImportDetail;
     /// Folder of the Access tools (empty: the search path) and their time limit.
     QString MdbToolsDir;
-    int MdbToolsTimeoutMs = 60000;
+    int MdbToolsTimeoutMs = 15000;
+    /// How long a query waits for a database that another program holds locked.
+    int BusyTimeoutMs = 200;
 
     /// True when the connection is open after the call (see the failure mark).
     bool ConnectToDB(TDBConnection& connection);
@@ -130,6 +132,7 @@ public:
     static QString LanguageFileName(int intVersion);
 
 private:
+    bool lastOpenBusy_ = false;  ///< the last open failed on a lock held by another program
     QString provider_;
     bool open(TDBConnection& connection, const QString& file);
     QString languageFile();

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+
+#include "files/support/ChildProcess.h"
 
 using namespace Compare2D;
 
@@ -405,6 +408,40 @@ TEST(FdopReader, CountsAgainstTheFile)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(huge.curves.empty());
     EXPECT_EQ(huge.messageName, QStringLiteral("General_InvalidFormat"));
+}
+
+TEST(Readers, LargeFilesStayUnderTheMemoryBound)
+{
+    // About 1 MB each; the readers may take 12 times a file's size plus 16 MB of their own.
+    const QByteArray shortLines = QByteArray("1\n").repeated(1 << 19);
+    const QByteArray graphLines = Gra({}) + QByteArray("1 2\n").repeated(1 << 18);
+    const QByteArray pairs = QByteArray("1\t2\t3\t4\n").repeated(1 << 17);
+    QByteArray fdop = "[Curve]\r\n";
+    for (int i = 0; fdop.size() < (1 << 20); ++i) fdop += "k" + QByteArray::number(i) + "=1\r\n";
+    struct Case {
+        const char* what;
+        const QByteArray& bytes;
+        std::function<bool(const QByteArray&)> read;
+    } cases[] = {
+        {"a column file of one-character lines", shortLines,
+         [](const QByteArray& b) { return !ReadMatrix(b, "c.txt", Refuse).ok; }},
+        {"a long line graph", graphLines, [](const QByteArray& b) { return ReadGra(b, "g.gra").ok; }},
+        {"a column file of four columns", pairs,
+         [](const QByteArray& b) {
+             const TColumnChooser all = [](int, Parameter::TMatrixCol& c) {
+                 c.all = true;
+                 return true;
+             };
+             return ReadMatrix(b, "p.txt", all).curves.size() == 2;
+         }},
+        {"an fdop file of many keys", fdop, [](const QByteArray& b) { return ReadFdop(b, "f.fdop").curves.empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t bound = 12 * std::size_t(c.bytes.size()) + (std::size_t(16) << 20);
+        const childtest::Outcome o = childtest::RunWithMemoryLimit(bound, [&] { return c.read(c.bytes); });
+        EXPECT_TRUE(o.ok()) << "exit code " << o.code << " (1 wrong result, 2 out of memory)";
+    }
 }
 
 TEST(Readers, FilesOnDisk)

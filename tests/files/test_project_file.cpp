@@ -6,6 +6,7 @@
 
 #include <QScopeGuard>
 
+#include <cmath>
 #include <cstring>
 
 using namespace Parameter;
@@ -321,11 +322,34 @@ TEST_F(ProjectFileTest, DamagedFilesGiveTheMessageAndTheStandardParameters)
         std::memcpy(b.data() + off, &v, 4);
         return b;
     };
+    auto withF64 = [&](qsizetype off, double v) {
+        QByteArray b = good;
+        std::memcpy(b.data() + off, &v, 8);
+        return b;
+    };
+    auto withU8 = [&](qsizetype off, int v) {
+        QByteArray b = good;
+        b[off] = char(v);
+        return b;
+    };
+    // Offsets in the sphere without coatings: units at 516, accuracy 535, indenter 547, substrate
+    // 764, its thickness 980, Par 1404, the first level 1764.
     struct Case {
         const char* what;
         QByteArray bytes;
     };
     const Case cases[] = {
+        {"length unit index 200", withU8(516, 200)},
+        {"force unit index 10", withU8(517, 10)},
+        {"series order 0", withU8(535, 0)},
+        {"negative substrate modulus", withF64(764 + 104, -200)},
+        {"Poisson's ratio 0.7", withF64(764 + 112, 0.7)},
+        {"Poisson's ratio -1 of the indenter", withF64(547 + 112, -1)},
+        {"negative thickness", withF64(980, -1)},
+        {"normal force 1e308", withF64(1404 + 16, 1e308)},
+        {"radius 0", withF64(1404, 0)},
+        {"NaN contour level", withF64(1764, std::nan(""))},
+        {"a file of zeros", QByteArray(good.size(), '\0')},
         {"truncated in the layer stack", good.left(900)},
         {"truncated before myCrit", good.left(1791 + 240)},
         {"cantilever without its dimensions", with([](Spec& s) { s.cantilever = true; }).chopped(1)},
@@ -355,7 +379,8 @@ TEST_F(ProjectFileTest, DamagedFilesGiveTheMessageAndTheStandardParameters)
         EXPECT_FALSE(Read(c.bytes, path("bad.TPJ")));
         EXPECT_EQ(loaded, 0);
         ASSERT_EQ(ui().messages.size(), 1u);
-        EXPECT_EQ(ui().messages[0].text, "Error reading configuration file! - Default parameters used!");
+        EXPECT_EQ(ui().messages[0].text,
+                  "Error reading configuration file! - Default parameters used!\n" + path("bad.TPJ"));
         EXPECT_EQ(stress, 1);  // the standard parameters
         EXPECT_EQ(Par.Fn, 50);
         EXPECT_EQ(schichten, 0);

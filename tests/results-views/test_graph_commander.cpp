@@ -25,6 +25,8 @@
 #include <QToolButton>
 
 #include <functional>
+
+#include "../files/support/FailingDisk.h"
 #include <memory>
 #include <optional>
 
@@ -414,6 +416,24 @@ private slots:
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 100;
         QVERIFY(dark > 100);
+
+        // A disk that fills up while a picture is written: each format fails and the old picture
+        // stays whole.
+        for (int format = 1; format <= 4; ++format) {
+            const QString name = QStringList{svg, bmp, jpg, pdf}[format - 1];
+            QFile before(name);
+            QVERIFY(before.open(QIODevice::ReadOnly));
+            const QByteArray old = before.readAll();
+            before.close();
+            {
+                faulttest::FailingDisk full(100);
+                QVERIFY(!c.SavePicture(name, format));
+            }
+            QFile after(name);
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll(), old);
+        }
+        QCOMPARE(faulttest::Entries(dir.path()).filter(QStringLiteral("p.")).size(), 4);
 
         c.CopyButtonClick();
         QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(420, 310));

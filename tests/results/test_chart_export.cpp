@@ -16,6 +16,14 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <csignal>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include "files/support/ChildProcess.h"
+#include "files/support/FailingDisk.h"
 #include <map>
 
 using namespace Results;
@@ -36,6 +44,12 @@ protected:
     ConfigFilesUnit::RecordingFileUi ui;
     QTemporaryDir dir;
 };
+
+bool WriteAll(const QString& fileName, const QByteArray& bytes)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
 
 QByteArray ReadAll(const QString& fileName)
 {
@@ -366,6 +380,84 @@ TEST_F(ChartExportTest, WorkbookOfAMapNamesPositionDepthAndValue)
         EXPECT_DOUBLE_EQ(z, k < 3 ? 0.0 : 2.0);
         EXPECT_NEAR(book.cells.at({3 + k, 3}).value.toDouble(), x + 100 * z, 1e-9);
     }
+}
+
+TEST_F(ChartExportTest, ExportsUnderFaultsKeepTheOldFileAndLeaveNothingBehind)
+{
+    using faulttest::Entries;
+    QDir().mkpath(path("out"));
+    const QByteArray old = "the old export";
+    // A disk that fills up while the text exports are written.
+    for (const char* name : {"out/a.txt", "out/a.asc", "out/g.asc"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WriteAll(path(name), old));
+        ui.Clear();
+        {
+            faulttest::FailingDisk full(16);
+            const bool gwyddion = QByteArray(name) == "out/g.asc";
+            EXPECT_FALSE(gwyddion ? bool(ChartExport::WriteGwyddion(path(name), Map(4, 3)))
+                                  : bool(ChartExport::WriteMatrix(path(name), TwoCurves(), QString(),
+                                                                  QByteArray(name).endsWith("txt") ? 1 : 2)));
+        }
+        EXPECT_EQ(ReadAll(path(name)), old);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, RessourceStringUnit::General_ErrorWriting + path(name));
+    }
+    EXPECT_EQ(Entries(path("out")), (QStringList{"a.asc", "a.txt", "g.asc"}));
+
+    // A workbook is created readable like any new file, and replaces the old one whole.
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(ChartExport::WriteMatrix(path("out/w.xlsx"), TwoCurves(), QString(), 3));
+    ::umask(mask);
+    EXPECT_EQ(QFileInfo(path("out/w.xlsx")).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(Entries(path("out")), (QStringList{"a.asc", "a.txt", "g.asc", "w.xlsx"}));
+
+    // A workbook export killed in the middle leaves the old workbook or the new one, and no
+    // temporary file.
+    const ChartModel large = Map(400, 300);
+    const QByteArray before = ReadAll(path("out/w.xlsx"));
+    for (int round = 0; round < 4; ++round) {
+        const pid_t pid = childtest::Start([&] {
+            for (;;) ChartExport::WriteMatrix(path("out/w.xlsx"), large, QString(), 3);
+        });
+        ::usleep(useconds_t(20000 + 30000 * round));
+        ::kill(pid, SIGKILL);
+        childtest::Wait(pid);
+        EXPECT_EQ(Entries(path("out")), (QStringList{"a.asc", "a.txt", "g.asc", "w.xlsx"})) << "round " << round;
+        const QByteArray now = ReadAll(path("out/w.xlsx"));
+        // Either the old workbook or a whole new one, which ends with the zip's closing record.
+        EXPECT_TRUE(now == before || now.right(64).contains(QByteArray("PK\x05\x06", 4))) << "round " << round;
+    }
+}
+
+TEST_F(ChartExportTest, ReadOnlyFolderIsAWritingErrorNotAnOpenFile)
+{
+    // As root a read-only folder needs a read-only mount: a child in its own mount namespace.
+    QDir().mkpath(path("ro"));
+    ASSERT_TRUE(WriteAll(path("ro/w.xlsx"), "old"));
+    const QString folder = path("ro");
+    const pid_t pid = childtest::Start([&] {
+        const QByteArray p = QFile::encodeName(folder);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            ::_exit(77);
+        ui.Clear();
+        int code = 0;
+        for (int mode : {1, 3}) {
+            const QString name = folder + (mode == 1 ? "/t.txt" : "/w.xlsx");
+            ui.Clear();
+            if (ChartExport::WriteMatrix(name, TwoCurves(), QString(), mode)) code |= 1;
+            if (ui.messages.size() != 1 || ui.messages[0].text != RessourceStringUnit::General_ErrorWriting + name)
+                code |= 2;
+        }
+        if (ReadAll(folder + "/w.xlsx") != "old") code |= 4;
+        ::_exit(code);
+    });
+    const childtest::Outcome o = childtest::Wait(pid);
+    if (o.exited && o.code == 77) GTEST_SKIP() << "this machine does not allow a read-only mount";
+    EXPECT_TRUE(o.ok()) << "code " << o.code << " (1 reported success, 2 other message, 4 old file changed)";
 }
 
 TEST_F(ChartExportTest, LockedWorkbookBeepsAsksToCloseAndKeepsTheFile)

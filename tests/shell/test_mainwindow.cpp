@@ -245,7 +245,9 @@ private slots:
         QVERIFY(!MaterialsDatabase_Available);
         const auto& shown = CF::DefaultFileUi().messages;
         QCOMPARE(shown.size(), std::size_t(1));
-        QCOMPARE(shown[0].text, RessourceStringUnit::Main_MainDB);
+        // The message says which file failed.
+        QCOMPARE(shown[0].text, RessourceStringUnit::Main_MainDB + u'\n' + RessourceStringUnit::General_ErrorReading +
+                                    dir_->path() + QStringLiteral("/Database/") + TDataModuleX::MaterialsFileName());
         QCOMPARE(shown[0].caption, RessourceStringUnit::General_Error);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

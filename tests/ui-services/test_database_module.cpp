@@ -52,6 +52,33 @@ TEST_F(DatabaseModule, FileThatIsNoDatabaseIsMarkedAndLeftUntouched)
     }
 }
 
+TEST_F(DatabaseModule, LockedDatabaseFailsAtOnceWithItsNameAndIsTriedAgainLater)
+{
+    MakeDatabase(QStringLiteral("Materials.sqlite"), QStringLiteral("CREATE TABLE A (x)"));
+    // Another program holds the database in an exclusive transaction.
+    const QString file = Path(QStringLiteral("Materials.sqlite"));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_program"));
+        other.setDatabaseName(file);
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("INSERT INTO A VALUES (1)")));
+
+        module->BusyTimeoutMs = 0;
+        EXPECT_FALSE(module->ConnectToDB(module->ADOConnection_MaterialsDB));
+        EXPECT_TRUE(module->LastError.contains(file)) << module->LastError.toStdString();
+        EXPECT_NE(module->ADOConnection_MaterialsDB.Tag, -999);
+
+        ASSERT_TRUE(lock.exec(QStringLiteral("COMMIT")));
+        lock = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other_program"));
+    // Released: the next connection succeeds in the same run.
+    EXPECT_TRUE(module->ConnectToDB(module->ADOConnection_MaterialsDB));
+}
+
 TEST_F(DatabaseModule, LanguageFileIsTheVersionedOneElseTheNewestByModificationTime)
 {
     // Versioned file present: it is taken although another one is newer.

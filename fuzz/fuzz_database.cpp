@@ -1,0 +1,70 @@
+// Database files: any bytes as the materials and the language database either connect and give
+// their tables, rows and message strings, or are refused; the program neither crashes nor hangs.
+
+#include "DBModulX.h"
+#include "Language_ResString_LoadStrings.h"
+#include "Parameter.h"
+#include "RessourceStringUnit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+QTemporaryDir& Folder()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_database";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    static QTemporaryDir dir;
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QTemporaryDir& dir = Folder();
+    if (!dir.isValid()) return 0;
+    Parameter::DatabasePath = dir.path() + u'/';
+    Parameter::IntVersion = 5002;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const QString& name : {TDataModuleX::MaterialsFileName(), TDataModuleX::LanguageFileName(5002)}) {
+        QFile f(Parameter::DatabasePath + name);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+        f.write(bytes);
+    }
+    {
+        TDataModuleX dm;
+        dm.BusyTimeoutMs = 0;
+        DataModuleX = &dm;
+        try {
+            if (dm.ConnectToDB(dm.ADOConnection_MaterialsDB)) {
+                const QStringList tables =
+                    dm.GetDBTableList(dm.ADOConnection_MaterialsDB).split(u',', Qt::SkipEmptyParts);
+                for (const QString& table : tables.mid(0, 8)) {
+                    dm.GetDBFieldsToTable(dm.ADOConnection_MaterialsDB, table);
+                    QSqlQuery q(dm.ADOConnection_MaterialsDB.Database());
+                    if (!q.exec(u"SELECT * FROM \""_qs + QString(table).replace(u'"', u"\"\""_qs) + u"\" LIMIT 64"_qs))
+                        continue;
+                    while (q.next())
+                        for (int i = 0; i < q.record().count(); ++i) q.value(i).toString();
+                }
+            }
+            RessourceStringUnit::LoadAvailableLanguagesFromDB(true);
+            RessourceStringUnit::LoadResourceStringsFromDB(1);
+        } catch (const TDatabaseError&) {
+        }
+        DataModuleX = nullptr;
+    }
+    RessourceStringUnit::SetDefaultResourceStrings(true);
+    return 0;
+}
