@@ -270,11 +270,14 @@ Status CalculationRun(std::span<const double> x, std::span<const double> y, cons
             TResultRow& row = rows[std::size_t(i)];
             row[0] = x[std::size_t(i)];
             TPointGeometry g;
-            if (!SurfaceRadiusCalculation(x, y, i, R, a, F, g).ok()) return;
+            if (!SurfaceRadiusCalculation(x, y, i, R, a, F, g).ok()) return true;
             row[1] = g.Reff, row[2] = g.Fn, row[3] = g.Ft, row[4] = g.Ratio;
             TPointStress s;
-            if (!StressOfPoint(m, g, choice, s, feedback, true).ok()) return;
-            row[5] = s.ak, row[6] = s.value;
+            const Status st = StressOfPoint(m, g, choice, s, feedback, true);
+            // A point left by a Stop is unfinished: the run then reports Cancelled.
+            if (st.code == StatusCode::Cancelled) return false;
+            if (st.ok()) row[5] = s.ak, row[6] = s.value;
+            return true;
         },
         feedback);
 }
