@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <mutex>
 
 namespace LoadDepth {
@@ -197,16 +196,17 @@ Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback, Tensor
         c.status = Status::Failure(StatusCode::BadInput);
         return c;
     }
-    // One prepared solver per series order, made by the first point that asks (the full load).
+    // The prepared solver of the pass's series order, made by the first point that asks (the full
+    // load) and replacing that of the pass before.
     std::mutex made;
-    std::map<int, std::shared_ptr<const ForceSweep>> sweeps;
+    int built = -1;
+    std::shared_ptr<const ForceSweep> current;
     const PointAt at = [&](int order, double F, double start) {
         std::shared_ptr<const ForceSweep> sweep;
         {
             const std::lock_guard lock(made);
-            std::shared_ptr<const ForceSweep>& s = sweeps[order];
-            if (!s) s = std::make_shared<const ForceSweep>(m, order);
-            sweep = s;
+            if (order != built) current = std::make_shared<const ForceSweep>(m, order), built = order;
+            sweep = current;
         }
         return sweep->At(F, m.Par.radius, start);
     };
