@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= ON
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTENSORIA_WERROR=$(WERROR)
 
-.PHONY: run test solvers-test sanitize ci bench fuzz deps configure build install package clean
+.PHONY: run test solvers-test sanitize tsan ci bench fuzz deps configure build install package clean
 
 run: build
 	$(BUILD_DIR)/shell/tensoria
@@ -20,13 +20,33 @@ solvers-test: deps
 	cmake --build $(SOLVERS_BUILD_DIR) -j $(JOBS)
 	cd $(SOLVERS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The solver tests (and their fuzz seeds) under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every library and window test (and the fuzz seeds) under AddressSanitizer and
+# UndefinedBehaviorSanitizer, windows offscreen; any report fails its test. Leaks that system
+# libraries keep until exit are suppressed (tests/sanitizers/lsan-system.supp). A test labelled
+# not-sanitized would be left out (none is).
 SANITIZE_BUILD_DIR ?= build-sanitize
+SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan-system.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_SOLVERS_ONLY=ON \
-		-DTENSORIA_SANITIZE=ON -DTENSORIA_BUILD_BENCH=OFF
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_SANITIZE=ON -DTENSORIA_SOLVERS_ONLY=OFF \
+		-DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE not-sanitized
+
+# ThreadSanitizer: the worker pool, and the line, map, load-depth and tool runs stopped at random
+# moments (not in CI: it needs a build of its own).
+TSAN_BUILD_DIR ?= build-tsan
+TSAN_TESTS = tensoria_core_tests tensoria_results_tests tensoria_tools_tests
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_TSAN=ON \
+		-DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_WERROR=$(WERROR)
+	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	cd $(TSAN_BUILD_DIR)/tests && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./tensoria_core_tests \
+		--gtest_filter='WorkerPool*' && TSAN_OPTIONS=halt_on_error=1 ./tensoria_results_tests \
+		--gtest_filter='GraphRuns*:MapCalculation*:LineCalculation*:LoadDepth*' && \
+		TSAN_OPTIONS=halt_on_error=1 ./tensoria_tools_tests --gtest_filter='ToolRuns*:CritLoad*'
 
 ci: test solvers-test sanitize
 
@@ -74,4 +94,4 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR) $(SOLVERS_BUILD_DIR) $(SANITIZE_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SOLVERS_BUILD_DIR) $(SANITIZE_BUILD_DIR) $(TSAN_BUILD_DIR)

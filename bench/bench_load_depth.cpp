@@ -3,6 +3,7 @@
 
 #include "LoadDepth.h"
 #include "LoadDepthFit.h"
+#include "WorkerPool.h"
 #include "support/ModelBuilder.h"
 
 #include <benchmark/benchmark.h>
@@ -28,17 +29,26 @@ Parameter::Model Model(int coatings, int order)
     return m;
 }
 
+// Arguments: coatings, series order, threads (0: one per core).
 void BM_Curve(benchmark::State& state)
 {
     const Parameter::Model m = Model(int(state.range(0)), int(state.range(1)));
+    Tensoria::WorkerPool pool(unsigned(state.range(2)));
+    state.counters["threads"] = pool.size();
     for (auto _ : state) {
-        const LoadDepth::Curve c = LoadDepth::ModelCurve(m);
+        const LoadDepth::Curve c = LoadDepth::ModelCurve(m, nullptr, &pool);
         benchmark::DoNotOptimize(c.h.back());
         if (!c.status.ok()) state.SkipWithError("curve failed");
     }
 }
-BENCHMARK(BM_Curve)->Args({0, 8})->Args({1, 8})->Args({3, 4})->Args({3, 7})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Curve)
+    ->ArgsProduct({{0}, {8}, {1, 0}})
+    ->ArgsProduct({{1}, {8}, {1, 0}})
+    ->ArgsProduct({{3}, {4, 7, 10}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
+// Argument: threads (0: one per core).
 void BM_ModulusFit(benchmark::State& state)
 {
     Parameter::Model m = Model(1, LoadDepth::FitOrder(1));
@@ -50,14 +60,16 @@ void BM_ModulusFit(benchmark::State& state)
     mc.F.assign(c.F.begin() + 1, c.F.end());
     LoadDepth::FitOptions o;
     o.range = {1, int(mc.h.size()), 20};
+    Tensoria::WorkerPool pool(unsigned(state.range(0)));
+    state.counters["threads"] = pool.size();
     for (auto _ : state) {
-        const LoadDepth::FitResult r = LoadDepth::FitLdGraph(m, mc, o);
+        const LoadDepth::FitResult r = LoadDepth::FitLdGraph(m, mc, o, nullptr, &pool);
         benchmark::DoNotOptimize(r.value);
         state.counters["E"] = r.value;
         if (!r.status.ok()) state.SkipWithError("fit failed");
     }
 }
-BENCHMARK(BM_ModulusFit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ModulusFit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Time from the cancel to the return of a three-coating curve at order 7.
 void BM_CancelLatency(benchmark::State& state)

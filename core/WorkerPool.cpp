@@ -46,7 +46,8 @@ void WorkerPool::WorkerLoop()
     }
 }
 
-// Takes items until none is left or the job is halted.
+// Takes items until none is left or the job is halted. Only a finished item counts as done; an
+// abandoned one halts the job.
 void WorkerPool::Work()
 {
     const WorkerPool* outer = tInside;
@@ -61,16 +62,22 @@ void WorkerPool::Work()
             }
             i = next_++;
         }
+        bool finished = false;
         try {
-            (*body_)(i);
+            finished = (*body_)(i);
         } catch (...) {
             const std::lock_guard lock(m_);
             if (!error_) error_ = std::current_exception();
             halted_ = true;
+            continue;
         }
         std::size_t done;
         {
             const std::lock_guard lock(m_);
+            if (!finished) {
+                halted_ = true;
+                continue;
+            }
             done = ++done_;
         }
         if (feedback_) feedback_->setProgress(100.0 * double(done) / double(n_));
@@ -78,13 +85,13 @@ void WorkerPool::Work()
     tInside = outer;
 }
 
-Status WorkerPool::Run(std::size_t n, const std::function<void(std::size_t)>& body, Feedback* feedback)
+Status WorkerPool::RunItems(std::size_t n, const std::function<bool(std::size_t)>& body, Feedback* feedback)
 {
     if (n == 0) return Status::Success();
     const auto serial = [&] {
         for (std::size_t i = 0; i < n; ++i) {
             if (feedback && feedback->isCanceled()) return Status::Failure(StatusCode::Cancelled, int(i));
-            body(i);
+            if (!body(i)) return Status::Failure(StatusCode::Cancelled, int(i));
             if (feedback) feedback->setProgress(100.0 * double(i + 1) / double(n));
         }
         return Status::Success(int(n));

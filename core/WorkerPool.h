@@ -12,6 +12,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Tensoria {
@@ -29,16 +31,35 @@ public:
     unsigned size() const { return unsigned(workers_.size()) + 1; }
 
     /// Runs body(i) once for every i in [0, n), in any order and on any thread, and returns when all
-    /// have ended. Reports progress (percent of items done) and polls cancel through feedback: after
-    /// a cancel no further item starts, and the status is Cancelled. An exception thrown by a body
-    /// stops the items not yet started and is rethrown here. A Run from inside a body, or while
-    /// the pool serves another caller, runs serially on the calling thread.
-    Status Run(std::size_t n, const std::function<void(std::size_t)>& body, Feedback* feedback = nullptr);
+    /// have ended. A body returning bool answers whether it finished its item: false (it left the
+    /// item early, say after a Stop) marks the item abandoned and no further item starts; a body
+    /// returning nothing finishes its item by returning. Reports progress (percent of items
+    /// finished) and polls cancel through feedback: after a cancel no further item starts. The
+    /// status is Ok only when every item finished, otherwise Cancelled; its iterations count the
+    /// finished items. An exception thrown by a body stops the items not yet started and is
+    /// rethrown here. A Run from inside a body, or while the pool serves another caller, runs
+    /// serially on the calling thread.
+    template <class Body>
+    Status Run(std::size_t n, Body&& body, Feedback* feedback = nullptr)
+    {
+        if constexpr (std::is_same_v<std::invoke_result_t<Body&, std::size_t>, bool>) {
+            return RunItems(n, body, feedback);
+        } else {
+            return RunItems(
+                n,
+                [&body](std::size_t i) {
+                    body(i);
+                    return true;
+                },
+                feedback);
+        }
+    }
 
     /// The program's shared pool (one thread per core).
     static WorkerPool& Shared();
 
 private:
+    Status RunItems(std::size_t n, const std::function<bool(std::size_t)>& body, Feedback* feedback);
     void WorkerLoop();
     void Work();
 
@@ -49,9 +70,9 @@ private:
     std::size_t generation_ = 0;
     bool stop_ = false;
     // The current job.
-    const std::function<void(std::size_t)>* body_ = nullptr;
+    const std::function<bool(std::size_t)>* body_ = nullptr;
     Feedback* feedback_ = nullptr;
-    std::size_t n_ = 0, next_ = 0, done_ = 0;
+    std::size_t n_ = 0, next_ = 0, done_ = 0;  // done_: items finished (not abandoned)
     unsigned active_ = 0;
     bool halted_ = false;
     std::exception_ptr error_;

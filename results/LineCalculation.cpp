@@ -126,21 +126,21 @@ LineResult ComputeLine(const LineInput& in, const EvaluatorFactory& factory, dou
         out.akv1 = e(out.edge, 0, f1);
         out.akv2 = e(out.edge, 0, f2);
     }
+    // A chunk left early after a Stop answers false: the pool then reports the line unfinished.
     const std::size_t chunks = (std::size_t(n) + kChunk - 1) / kChunk;
-    std::vector<unsigned char> done(chunks, 0);
     out.status = pool.Run(
         chunks,
         [&](std::size_t ch) {
             PointEvaluator e = factory();
             const std::size_t end = std::min(std::size_t(n), (ch + 1) * kChunk);
             for (std::size_t i = ch * kChunk; i < end; ++i) {
-                if (feedback && (i & 15) == 15 && feedback->isCanceled()) return;
+                if (feedback && (i & 15) == 15 && feedback->isCanceled()) return false;
                 double r = 0, z = 0, f = 0;
                 point(out.position[i], r, z, f);
                 const double v = e(r, z, f);
                 out.values[i] = std::isfinite(v) ? v : kNaN;
             }
-            done[ch] = 1;
+            return true;
         },
         feedback);
     if (!out.status) {
@@ -209,6 +209,8 @@ LineRun RunLine(const Parameter::Model& snapshot, const LineInput& in, Tensoria:
             if (run.line.drawn(i, in) && run.line.values[i] < 0) return true;
         return false;
     });
+    // A stopped pass is the run's outcome: nothing of it passes for a finished graph.
+    if (run.status.ok() && !run.line.status.ok()) run.status = run.line.status;
     return run;
 }
 

@@ -8,11 +8,12 @@
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 #include "SolverServices.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
+#include <mutex>
 
 namespace LoadDepth {
 
@@ -110,38 +111,73 @@ double ForceSweep::Flattening(double F, double a) const
     return 0.75 * F / a * (1 - ind.n * ind.n) / ind.E;
 }
 
-Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedback* feedback)
+namespace {
+
+constexpr std::size_t kForcesPerItem = 4;  // forces of one pool item
+
+}  // namespace
+
+Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedback* feedback,
+                  Tensoria::WorkerPool* pool)
 {
     Curve c;
     const bool coated = Coated(m);
+    const bool pressure = m.ContactMode == Parameter::cmPressure;
     const int n = std::max(1, m.LinePoints);
     const double dF = m.Par.Fn / n;
+    const auto force = [dF](int i) { return std::max(i * dF, 1e-6); };
+    Tensoria::WorkerPool& workers = pool ? *pool : Tensoria::WorkerPool::Shared();
+    std::vector<DepthPoint> points(std::size_t(n) + 1);
+    std::vector<unsigned char> done(std::size_t(n) + 1);
     int order = std::max<int>(m.accuracy, 3);
     for (int pass = 0; pass < 64; ++pass) {  // the order only falls: at most accuracy - 2 passes
+        std::fill(done.begin(), done.end(), 0);
+        // The full load first: its contact radius, scaled, starts the search of every other force.
+        double aFull = 0;
+        if (!(feedback && feedback->isCanceled())) {
+            points[std::size_t(n)] = at(order, force(n), pressure ? m.Par.ak : 0);
+            done[std::size_t(n)] = 1;
+            if (points[std::size_t(n)].status.ok()) aFull = points[std::size_t(n)].a;
+        }
+        const auto start = [&](int i) {
+            if (pressure) return m.Par.ak;
+            return aFull > 0 ? aFull * std::cbrt(force(i) / force(n)) : 0.0;
+        };
+        if (done[std::size_t(n)] && n > 1) {
+            const std::size_t items = (std::size_t(n) - 1 + kForcesPerItem - 1) / kForcesPerItem;
+            workers.Run(
+                items,
+                [&](std::size_t item) {
+                    const int first = 1 + int(item * kForcesPerItem);
+                    const int last = std::min(n - 1, first + int(kForcesPerItem) - 1);
+                    for (int i = first; i <= last; ++i) {
+                        if (feedback && feedback->isCanceled()) return false;
+                        points[std::size_t(i)] = at(order, force(i), start(i));
+                        done[std::size_t(i)] = 1;
+                    }
+                    return true;
+                },
+                feedback);
+        }
+        // The points in force order, up to the first that was not computed or failed.
         c = Curve{};
         c.accuracy = order;
         c.h.reserve(std::size_t(n) + 1), c.F.reserve(std::size_t(n) + 1), c.a.reserve(std::size_t(n) + 1);
         c.h.push_back(0), c.F.push_back(0), c.a.push_back(0);
-        double ak = m.ContactMode == Parameter::cmPressure ? m.Par.ak : 0;
         int falls = 0;
         for (int i = 1; i <= n; ++i) {
-            const double F = std::max(i * dF, 1e-6);
-            const DepthPoint p = at(order, F, ak);
+            if (!done[std::size_t(i)]) {
+                c.status = Status::Failure(StatusCode::Cancelled, i - 1);
+                return c;
+            }
+            const DepthPoint& p = points[std::size_t(i)];
             if (!p.status.ok() || !std::isfinite(p.h)) {
                 c.status = Status::Failure(StatusCode::NoConvergence, i);
                 break;
             }
-            ak = p.a;
             if (coated && i >= 3 && p.h - c.h.back() < -0.001) ++falls;
-            c.h.push_back(p.h), c.F.push_back(F), c.a.push_back(p.a);
+            c.h.push_back(p.h), c.F.push_back(force(i)), c.a.push_back(p.a);
             c.akFull = p.a;
-            if (feedback) {
-                feedback->setProgress(100.0 * i / n);
-                if (feedback->isCanceled()) {
-                    c.status = Status::Failure(StatusCode::Cancelled, i);
-                    return c;
-                }
-            }
         }
         if (!c.status.ok() || !coated || falls <= 2) break;
         if (--order <= 2) {
@@ -149,23 +185,32 @@ Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedba
             break;
         }
     }
+    if (c.status.ok() && feedback) feedback->setProgress(100);
     return c;
 }
 
-Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback)
+Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback, Tensoria::WorkerPool* pool)
 {
     if (m.geo == Parameter::gePCrack) {
         Curve c;
         c.status = Status::Failure(StatusCode::BadInput);
         return c;
     }
-    std::optional<ForceSweep> sweep;
+    // The prepared solver of the pass's series order, made by the first point that asks (the full
+    // load) and replacing that of the pass before.
+    std::mutex made;
     int built = -1;
+    std::shared_ptr<const ForceSweep> current;
     const PointAt at = [&](int order, double F, double start) {
-        if (order != built) sweep.emplace(m, order), built = order;
+        std::shared_ptr<const ForceSweep> sweep;
+        {
+            const std::lock_guard lock(made);
+            if (order != built) current = std::make_shared<const ForceSweep>(m, order), built = order;
+            sweep = current;
+        }
         return sweep->At(F, m.Par.radius, start);
     };
-    return SweepForces(m, at, feedback);
+    return SweepForces(m, at, feedback, pool);
 }
 
 DisplayPoints ToDisplay(const Curve& c, const Parameter::Model& m)

@@ -16,6 +16,10 @@
 #include <span>
 #include <vector>
 
+namespace Tensoria {
+class WorkerPool;
+}
+
 namespace LoadDepth {
 
 /// Model depths at a sequence of forces. Lengths µm, forces mN (internal units).
@@ -49,14 +53,21 @@ private:
 };
 
 /// Depth at force F (mN) at series order `order`, the contact search started from `start` (µm).
+/// Called from several threads at once.
 using PointAt = std::function<DepthPoint(int order, double F, double start)>;
-/// The passes of the model curve over the points `at` gives (see ModelCurve).
-Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedback* feedback = nullptr);
+/// The passes of the model curve over the points `at` gives (see ModelCurve), the forces of a pass
+/// on the workers of pool (null: the shared pool). Every force's contact search starts from the
+/// contact radius at full load scaled as F^(1/3), computed first, never from the force before: a
+/// point depends on its force alone and the curve is the same on any number of threads.
+Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedback* feedback = nullptr,
+                  Tensoria::WorkerPool* pool = nullptr);
 
 /// The model curve over m.LinePoints force steps (first point (0, 0)); with coatings, a curve whose
 /// depth falls more than twice is recomputed one series order lower, down to order 3.
-/// The penny-shaped crack gives an empty curve with status BadInput.
-Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback = nullptr);
+/// The penny-shaped crack gives an empty curve with status BadInput. After a Stop the curve holds
+/// the leading points computed and the status is Cancelled.
+Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback = nullptr,
+                 Tensoria::WorkerPool* pool = nullptr);
 
 /// The curve's points in the model's display units: depth times the length factor (or divided by the
 /// contact radius of the same point under Normalized), force times the force factor.

@@ -5,6 +5,7 @@
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 #include "SolverServices.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@ using Tensoria::StatusCode;
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::size_t kPointsPerItem = 4;  // measured points of one pool item
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
 bool ColumnOk(const ConfigFilesUnit::TDataMatrix& d, int c) { return c >= 0 && c < d.cols(); }
@@ -188,7 +190,7 @@ MeasuredCurve FromTextMatrix(const ConfigFilesUnit::TDataMatrix& data, Parameter
 }
 
 FitCurve FitDepths(const Parameter::Model& m, const MeasuredCurve& mc, const UsedRange& r, const RadiusFunction& rf,
-                   Tensoria::Feedback* feedback)
+                   Tensoria::Feedback* feedback, Tensoria::WorkerPool* pool)
 {
     FitCurve out;
     const int n = int(std::min(mc.h.size(), mc.F.size()));
@@ -200,32 +202,67 @@ FitCurve FitDepths(const Parameter::Model& m, const MeasuredCurve& mc, const Use
         return out;
     }
     const std::vector<int> used = r.Indices();
+    const std::size_t nu = used.size();
     const bool coated = m.schichten >= 1;
+    Tensoria::WorkerPool& workers = pool ? *pool : Tensoria::WorkerPool::Shared();
+    // The point of the largest force first: its contact radius, scaled as F^(1/3), starts the search
+    // at every other point, so that a point depends on its own force alone.
+    std::size_t ref = 0;
+    for (std::size_t k = 1; k < nu; ++k)
+        if (mc.F[std::size_t(used[k])] > mc.F[std::size_t(used[ref])]) ref = k;
+    std::vector<DepthPoint> points(nu);
+    std::vector<unsigned char> done(nu);
     int order = std::max<int>(m.accuracy, 3);
     for (int pass = 0; pass < 64; ++pass) {
         const ForceSweep sw(m, order);
+        std::fill(done.begin(), done.end(), 0);
+        const double Fref = mc.F[std::size_t(used[ref])];
+        double aRef = 0;
+        if (!(feedback && feedback->isCanceled())) {
+            points[ref] = DepthAt(sw, m, Fref, mc.h[std::size_t(used[ref])], rf, 0);
+            done[ref] = 1;
+            if (points[ref].status.ok()) aRef = points[ref].a;
+        }
+        if (done[ref]) {
+            const std::size_t items = (nu + kPointsPerItem - 1) / kPointsPerItem;
+            workers.Run(
+                items,
+                [&](std::size_t item) {
+                    for (std::size_t k = item * kPointsPerItem; k < std::min(nu, (item + 1) * kPointsPerItem); ++k) {
+                        if (k == ref) continue;
+                        if (feedback && feedback->isCanceled()) return false;
+                        const std::size_t i = std::size_t(used[k]);
+                        const double start = aRef > 0 && Fref > 0 ? aRef * std::cbrt(mc.F[i] / Fref) : 0;
+                        points[k] = DepthAt(sw, m, mc.F[i], mc.h[i], rf, start);
+                        done[k] = 1;
+                    }
+                    return true;
+                },
+                feedback);
+        }
+        // The points in their order, up to the first that was not computed or failed.
         out.xf.assign(std::size_t(n), NaN);
         c = Curve{};
         c.accuracy = order;
         c.h = {0}, c.F = {0}, c.a = {0};
-        double ak = 0, prev = 0;
+        double prev = 0;
         int falls = 0;
-        for (std::size_t k = 0; k < used.size(); ++k) {
+        for (std::size_t k = 0; k < nu; ++k) {
+            if (!done[k]) {
+                c.status = Status::Failure(StatusCode::Cancelled, int(k));
+                return out;
+            }
             const std::size_t i = std::size_t(used[k]);
-            const DepthPoint p = DepthAt(sw, m, mc.F[i], mc.h[i], rf, ak);
+            const DepthPoint& p = points[k];
             if (!p.status.ok() || !std::isfinite(p.h)) {
                 c.status = Status::Failure(StatusCode::NoConvergence, int(k));
                 break;
             }
             if (coated && k >= 2 && p.ww0 - prev < -0.001) ++falls;
-            prev = p.ww0, ak = p.a;
+            prev = p.ww0;
             out.xf[i] = p.h;
             c.h.push_back(p.h), c.F.push_back(mc.F[i]), c.a.push_back(p.a);
             c.akFull = p.a;
-            if (feedback && feedback->isCanceled()) {
-                c.status = Status::Failure(StatusCode::Cancelled, int(k));
-                return out;
-            }
         }
         if (!c.status.ok() || !coated || falls <= 2) break;
         if (--order <= 2) {
@@ -262,7 +299,7 @@ double GetFitDepth(const Parameter::Model& m, double F, double x, const RadiusFu
 }
 
 FitResult FitLdGraph(const Parameter::Model& m, const MeasuredCurve& mc, const FitOptions& o,
-                     Tensoria::Feedback* feedback)
+                     Tensoria::Feedback* feedback, Tensoria::WorkerPool* pool)
 {
     FitResult res;
     const int n = int(std::min(mc.h.size(), mc.F.size()));
@@ -279,7 +316,7 @@ FitResult FitLdGraph(const Parameter::Model& m, const MeasuredCurve& mc, const F
     }
     const auto measure = [&](double p) {
         FitValue(work, o.parameter) = p;
-        FitCurve fc = FitDepths(work, mc, o.range, o.radiusFunction, feedback);
+        FitCurve fc = FitDepths(work, mc, o.range, o.radiusFunction, feedback, pool);
         const double D = fc.curve.status.ok() ? MeanDifference(fc.xf, mc, o.range) : NaN;
         if (std::isfinite(D) && !(D >= res.D)) res.D = D, res.best = std::move(fc);
         return D;

@@ -57,8 +57,12 @@ struct FitCurve {
     Curve curve;
     std::vector<double> xf;
 };
+/// The points run on pool (null: the shared pool); each contact search starts from the contact
+/// radius at the largest force scaled as F^(1/3), so the depths are the same on any number of threads.
+/// After a Stop the curve holds the leading points computed and the status is Cancelled.
 FitCurve FitDepths(const Parameter::Model& m, const MeasuredCurve& mc, const UsedRange& r,
-                   const RadiusFunction& rf = {}, Tensoria::Feedback* feedback = nullptr);
+                   const RadiusFunction& rf = {}, Tensoria::Feedback* feedback = nullptr,
+                   Tensoria::WorkerPool* pool = nullptr);
 
 /// Mean difference sqrt(Σ(xf − xw)² / N) over the used points with a positive measured depth, µm.
 double MeanDifference(const std::vector<double>& xf, const MeasuredCurve& mc, const UsedRange& r);
@@ -86,8 +90,9 @@ struct FitOptions {
 };
 
 /// The fit of the modulus of Mat[schichten] or of Par.radius to the measured curve.
+/// The model curves of the search run their points on pool (null: the shared pool).
 FitResult FitLdGraph(const Parameter::Model& m, const MeasuredCurve& mc, const FitOptions& o,
-                     Tensoria::Feedback* feedback = nullptr);
+                     Tensoria::Feedback* feedback = nullptr, Tensoria::WorkerPool* pool = nullptr);
 
 /// Model depth (µm) at force F for model m; with the radius function, the radius at measured depth x.
 double GetFitDepth(const Parameter::Model& m, double F, double x, const RadiusFunction& rf, double& start);

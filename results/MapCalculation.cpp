@@ -152,7 +152,7 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                 // Stop also ends a row under way; the row then counts as not computed.
                 if (feedback && (ii & 15) == 15 && feedback->isCanceled()) {
                     stock.give(std::move(eval));
-                    return;
+                    return false;
                 }
                 const double q = out.inner[ii];
                 double r = 0, z = 0, f = 0;
@@ -193,6 +193,7 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             }
             stock.give(std::move(eval));
             rowDone[io] = 1;
+            return true;
         },
         feedback);
     while (out.rowsDone < nO && rowDone[out.rowsDone]) ++out.rowsDone;
@@ -284,8 +285,11 @@ MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::Wo
     MapRun run;
     static_cast<PassOrders&>(run) = RunPasses(snapshot, feedback, make, [&](const FieldSource& src) {
         run.map = ComputeMap(in, src.factory, pool, feedback);
-        return run.map.status.ok() && run.map.counted > 0 && run.map.smin < 0;
+        if (!run.map.status) return false;
+        return run.map.counted > 0 && run.map.smin < 0;
     });
+    // A stopped pass is the run's outcome: nothing of it passes for a finished graph.
+    if (run.status.ok() && !run.map.status.ok()) run.status = run.map.status;
     return run;
 }
 

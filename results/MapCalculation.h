@@ -59,7 +59,7 @@ using SourceMaker = std::function<FieldSource(const Parameter::Model&, Tensoria:
 
 /// The passes of one graph: the source's status, load case and the order of every pass.
 struct PassOrders {
-    Tensoria::Status status;      ///< not Ok when the solver could not be set up (nothing to draw)
+    Tensoria::Status status;      ///< not Ok when the solver could not be set up or a pass was stopped (nothing to draw)
     Parameter::Paramtyp par;      ///< load case with the contact found
     std::vector<int> passOrders;  ///< series order of each pass
     int accuracy = 3;             ///< the order to keep (at least 3)

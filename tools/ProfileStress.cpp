@@ -273,14 +273,17 @@ Status CalculationRun(std::span<const double> x, std::span<const double> y, cons
             TResultRow& row = rows[std::size_t(i)];
             row[0] = x[std::size_t(i)];
             TPointGeometry g;
-            if (!SurfaceRadiusCalculation(x, y, i, R, a, F, g).ok()) return;
+            if (!SurfaceRadiusCalculation(x, y, i, R, a, F, g).ok()) return true;
             row[1] = g.Reff, row[2] = g.Fn, row[3] = g.Ft, row[4] = g.Ratio;
             TPointStress s;
-            if (!StressOfPoint(m, g, choice, s, feedback, true).ok()) {
-                if (feedback && feedback->isCanceled()) row = TResultRow{std::numeric_limits<double>::quiet_NaN()};
-                return;
+            const Status st = StressOfPoint(m, g, choice, s, feedback, true);
+            // A point left by a Stop is unfinished: it is not drawn, and the run reports Cancelled.
+            if (st.code == StatusCode::Cancelled) {
+                row = TResultRow{std::numeric_limits<double>::quiet_NaN()};
+                return false;
             }
-            row[5] = s.ak, row[6] = s.value;
+            if (st.ok()) row[5] = s.ak, row[6] = s.value;
+            return true;
         },
         feedback);
 }

@@ -195,6 +195,7 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
 
 TCompareGraph::~TCompareGraph()
 {
+    frame_->release();  // before the controls and the chart view go
     if (CompareGraph == this) CompareGraph = nullptr;
 }
 

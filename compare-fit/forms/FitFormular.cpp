@@ -250,6 +250,7 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
 
 TFitForm::~TFitForm()
 {
+    frame_->release();  // before the controls and the chart view go
     if (FitForm == this) FitForm = nullptr;
 }
 

@@ -100,6 +100,26 @@ TEST(WorkerPool, ProgressCancelAndErrors)
     EXPECT_TRUE(pool.Run(0, [](std::size_t) {}).ok());
 }
 
+// A body that answers false has left its item early (a Stop seen inside it): the Run is not Ok,
+// even when no item was refused by the pool, and counts only the finished items.
+TEST(WorkerPool, AnAbandonedItemIsNotAFinishedOne)
+{
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        WorkerPool pool(threads);
+        std::atomic<int> finished{0};
+        const auto st = pool.Run(40, [&](std::size_t i) {
+            if (i % 8 == 7) return false;
+            ++finished;
+            return true;
+        });
+        EXPECT_EQ(st.code, StatusCode::Cancelled);
+        EXPECT_EQ(st.iterations, finished.load());
+        EXPECT_LT(finished.load(), 40);
+        EXPECT_TRUE(pool.Run(50, [](std::size_t) { return true; }).ok());
+    }
+}
+
 TEST(WorkerPool, TwoCallersTakeTurns)
 {
     WorkerPool pool(3);

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -302,6 +304,87 @@ TEST(MapCalculation, FailedContactSearchGivesAStatusAndNoMap)
     const MapRun run = RunMap(model, in, pool, nullptr, failing);
     EXPECT_FALSE(run.status.ok());
     EXPECT_TRUE(run.map.values.empty());
+}
+
+// Stop at random moments of a line (1000 points) and a map (100 × 100) on eight threads, in one pass
+// or in the uz retry's three: a run reported finished has every point computed; every other run says
+// Cancelled.
+// The Stop comes from inside the evaluators after a random number of points, so it falls into every
+// phase: before the first chunk, while chunks are under way, after all of them have started.
+TEST(GraphRuns, StopAtRandomMomentsNeverPassesForAFinishedRun)
+{
+    Parameter::Model model = TensoriaTest::ModelBuilder().coating(400, 0.25, 1).substrate(200, 0.3).build();
+    model.stress = 9;
+    model.accuracy = 5;
+    std::atomic<long> evaluations{0}, stopAt{0};
+    bool negative = false;
+    Tensoria::Feedback* current = nullptr;
+    const SourceMaker stub = [&](const Parameter::Model& m, Tensoria::Feedback*) {
+        FieldSource s;
+        s.par = m.Par;
+        s.factory = [&] {
+            return PointEvaluator([&](double r, double z, double) {
+                if (++evaluations == stopAt) current->cancel();
+                double v = 0;
+                for (int k = 1; k < 40; ++k) v += std::sin(r * k + z) / k;
+                return negative ? v - 5 : v + 5;  // negative: every pass asks for the next
+            });
+        };
+        return s;
+    };
+    std::mt19937 random(20261213);
+    Tensoria::WorkerPool pool(8);
+    int stopped[2] = {0, 0}, finished[2] = {0, 0};
+    for (int trial = 0; trial < 400; ++trial) {
+        const bool line = trial % 2 == 0;
+        negative = trial % 4 >= 2;
+        const long passes = negative ? 3 : 1;
+        SCOPED_TRACE(testing::Message() << (line ? "line " : "map ") << trial);
+        Tensoria::Feedback feedback;
+        current = &feedback;
+        evaluations = 0;
+        // One pass or three (orders 5, 4, 3) of 1002 or 10000 points: a Stop anywhere in them, or none.
+        const long points = line ? 1002 : 10000;
+        stopAt = std::uniform_int_distribution<long>(1, passes * points + points / 10)(random);
+        Tensoria::Status status;
+        std::vector<double> values;
+        if (line) {
+            Parameter::Model m = model;
+            m.schnitt = Parameter::XZ;
+            m.LinePoints = 1000;
+            m.Pmin = {-3, 0, 0.5, 0, 0};
+            m.Pmax = {3, 0, 0.5, 0, 0};
+            const LineRun run = RunLine(m, LineInput::FromModel(m), pool, &feedback, stub);
+            status = run.status;
+            values = run.line.values;
+        } else {
+            Parameter::Model m = model;
+            m.schnitt = Parameter::XZ;
+            m.Points = {100, 2, 100, 2, 2};
+            m.Pmin = {-3, 0, 0, 0, 0};
+            m.Pmax = {3, 0, 3, 0, 0};
+            const MapRun run = RunMap(m, MapInput::FromModel(m), pool, &feedback, stub);
+            status = run.status;
+            values = run.map.values;
+            EXPECT_EQ(run.map.status.code, status.code);
+        }
+        if (status.ok()) {
+            ++finished[line];
+            EXPECT_EQ(evaluations.load(), passes * points);
+            ASSERT_EQ(values.size(), std::size_t(line ? 1000 : 10000));
+            const auto missing = std::find_if(values.begin(), values.end(), [](double v) { return std::isnan(v); });
+            EXPECT_EQ(missing, values.end()) << "point " << (missing - values.begin()) << " never computed";
+        } else {
+            ++stopped[line];
+            EXPECT_EQ(status.code, Tensoria::StatusCode::Cancelled);
+            EXPECT_TRUE(feedback.isCanceled());
+        }
+    }
+    // Both outcomes occurred for both kinds of run.
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_GT(stopped[k], 0) << k;
+        EXPECT_GT(finished[k], 0) << k;
+    }
 }
 
 TEST(ChartScale, NormalisesOnlyWithAContactAndAForce)

@@ -9,12 +9,18 @@
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 #include "SolverServices.h"
+#include "WorkerPool.h"
 #include "support/ModelBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -205,8 +211,12 @@ TEST_F(LoadDepthTest, FallingDepthsRepeatTheCurveOneSeriesOrderLower)
     for (const Case& c : {Case{1, 5, 3, 5}, Case{1, 0, 5, 3}, Case{0, 0, 1, 7}, Case{1, 7, 1, 7}}) {
         m.schichten = std::uint8_t(c.coatings);
         std::vector<int> orders;
+        std::mutex seen;
         const PointAt at = [&](int order, double F, double) {
-            if (orders.empty() || orders.back() != order) orders.push_back(order);
+            {
+                const std::lock_guard lock(seen);
+                if (orders.empty() || orders.back() != order) orders.push_back(order);
+            }
             DepthPoint p;
             p.h = F / 10 - (order > c.goodFrom && int(F) % 3 == 0 ? 0.102 : 0);
             p.a = 1;
@@ -258,7 +268,11 @@ TEST_F(LoadDepthTest, CancelKeepsThePointsSoFarAndTheModelAndSolverUntouched)
     };
     const Curve c = ModelCurve(Parameter::CurrentModel(), &fb);
     EXPECT_EQ(c.status.code, StatusCode::Cancelled);
-    EXPECT_EQ(c.h.size(), 301u);
+    // The leading points computed, exactly those of the whole curve.
+    const Curve whole = ModelCurve(Parameter::CurrentModel());
+    ASSERT_GE(c.h.size(), 1u);
+    ASSERT_LT(c.h.size(), whole.h.size());
+    for (std::size_t i = 0; i < c.h.size(); ++i) ASSERT_EQ(c.h[i], whole.h[i]) << i;
     const Parameter::Model& after = Parameter::CurrentModel();
     EXPECT_EQ(after.Par.Fn, before.Par.Fn);
     EXPECT_EQ(after.Par.Ft, before.Par.Ft);
@@ -269,6 +283,114 @@ TEST_F(LoadDepthTest, CancelKeepsThePointsSoFarAndTheModelAndSolverUntouched)
     Parameter::Model crack = Hertz();
     crack.geo = Parameter::gePCrack;
     EXPECT_EQ(ModelCurve(crack).status.code, StatusCode::BadInput);
+}
+
+// The forces of a curve and the points of a fit run side by side: the same depths, bit for bit, on
+// one thread and on eight, for a coated stack whose contact searches start anywhere.
+TEST_F(LoadDepthTest, CurvesAreTheSameOnAnyNumberOfThreads)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .coating(400, 0.25, 1.0)
+                             .substrate(200, 0.3)
+                             .indenter(Ei, ni)
+                             .sphere(R0)
+                             .load(F0)
+                             .mode(Parameter::cmContact)
+                             .order(4)
+                             .build();
+    m.LinePoints = 60;
+    Tensoria::WorkerPool one(1), eight(8);
+    const Curve a = ModelCurve(m, nullptr, &one), b = ModelCurve(m, nullptr, &eight);
+    ASSERT_TRUE(a.status.ok());
+    ASSERT_EQ(a.h.size(), 61u);
+    ASSERT_EQ(b.h.size(), a.h.size());
+    for (std::size_t i = 0; i < a.h.size(); ++i) {
+        EXPECT_EQ(a.h[i], b.h[i]) << i;
+        EXPECT_EQ(a.a[i], b.a[i]) << i;
+    }
+    EXPECT_EQ(a.accuracy, b.accuracy);
+    // Each point equals a lone contact search at its force from the Hertz start.
+    const ForceSweep sweep(m, a.accuracy);
+    for (const std::size_t i : {std::size_t(1), std::size_t(30), std::size_t(60)}) {
+        const DepthPoint p = sweep.At(a.F[i], R0, 0);
+        EXPECT_EQ(p.h, a.h[i]) << i;
+    }
+    MeasuredCurve mc;
+    for (std::size_t i = 1; i < a.h.size(); ++i) mc.h.push_back(a.h[i] * 1.01), mc.F.push_back(a.F[i]);
+    const UsedRange r{2, 60, 3};
+    const FitCurve fa = FitDepths(m, mc, r, {}, nullptr, &one), fb = FitDepths(m, mc, r, {}, nullptr, &eight);
+    ASSERT_TRUE(fa.curve.status.ok());
+    ASSERT_EQ(fa.curve.h.size(), r.Indices().size() + 1);
+    for (std::size_t i = 0; i < fa.xf.size(); ++i) {
+        if (std::isnan(fa.xf[i])) {
+            EXPECT_TRUE(std::isnan(fb.xf[i])) << i;
+            continue;
+        }
+        EXPECT_EQ(fa.xf[i], fb.xf[i]) << i;
+        EXPECT_EQ(fa.xf[i], a.h[i + 1]) << i;  // the model's own depths at the model's own forces
+    }
+}
+
+// Stop at random moments of a curve (1000 forces) and of a fit's curve on eight threads: a curve
+// reported finished has every point; a stopped one says Cancelled and holds leading points only,
+// each the finished curve's own.
+TEST_F(LoadDepthTest, StopAtRandomMomentsNeverPassesForAFinishedCurve)
+{
+    const Parameter::Model m = Hertz();
+    const ForceSweep sweep(m, 3);
+    Tensoria::WorkerPool pool(8);
+    const Curve whole = ModelCurve(m, nullptr, &pool);
+    ASSERT_TRUE(whole.status.ok());
+    ASSERT_EQ(whole.h.size(), 1001u);
+    std::mt19937 random(4401);
+    int stopped = 0, finished = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        Tensoria::Feedback fb;
+        std::atomic<long> calls{0};
+        const long stopAt = std::uniform_int_distribution<long>(1, 1100)(random);
+        const PointAt at = [&](int, double F, double start) {
+            if (++calls == stopAt) fb.cancel();
+            return sweep.At(F, R0, start);
+        };
+        const Curve c = SweepForces(m, at, &fb, &pool);
+        if (c.status.ok()) {
+            ++finished;
+            EXPECT_EQ(c.h.size(), 1001u);
+        } else {
+            ++stopped;
+            EXPECT_EQ(c.status.code, StatusCode::Cancelled);
+            EXPECT_LT(c.h.size(), 1001u);
+        }
+        for (std::size_t i = 0; i < c.h.size(); ++i) ASSERT_EQ(c.h[i], whole.h[i]) << i;
+    }
+    EXPECT_GT(stopped, 0);
+    EXPECT_GT(finished, 0);
+
+    // The fit's curve, stopped from another thread after a random wait.
+    MeasuredCurve mc;
+    for (std::size_t i = 1; i < whole.h.size(); ++i) mc.h.push_back(whole.h[i]), mc.F.push_back(whole.F[i]);
+    const UsedRange r{1, 1000, 1};
+    const FitCurve full = FitDepths(m, mc, r, {}, nullptr, &pool);
+    ASSERT_TRUE(full.curve.status.ok());
+    for (int trial = 0; trial < 100; ++trial) {
+        SCOPED_TRACE(trial);
+        Tensoria::Feedback fb;
+        const int wait = std::uniform_int_distribution<int>(0, 3000)(random);
+        std::thread stop([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(wait));
+            fb.cancel();
+        });
+        const FitCurve f = FitDepths(m, mc, r, {}, &fb, &pool);
+        stop.join();
+        if (f.curve.status.ok()) {
+            EXPECT_EQ(f.curve.h.size(), full.curve.h.size());
+        } else {
+            EXPECT_EQ(f.curve.status.code, StatusCode::Cancelled);
+            EXPECT_LT(f.curve.h.size(), full.curve.h.size());
+        }
+        for (std::size_t i = 0; i < f.curve.h.size(); ++i) ASSERT_EQ(f.curve.h[i], full.curve.h[i]) << i;
+    }
 }
 
 // ---- Measured curve ----

@@ -124,6 +124,47 @@ private slots:
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.second));
     }
 
+    // A window is torn down child by child, and its view may go before the frame: the frame's
+    // handlers, still called meanwhile for the window and its controls, never read the freed view.
+    void viewFreedBeforeTheFrame()
+    {
+        Window w;
+        w.show();
+        delete w.view;
+        QTest::mouseClick(w.first, Qt::LeftButton);
+        QTest::keyClick(w.first, Qt::Key_A);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &activate);
+        QCOMPARE(calls, QStringList{QStringLiteral("assign Load carrying capacity chart")});
+    }
+
+    // While a window is torn down its controls still signal (an edit in focus ends its editing as
+    // the window goes; here an edit that signals so as it is freed): after the frame's release no
+    // handler of the window runs on the half-destroyed window.
+    void noHandlerRunsOnAWindowTornDown()
+    {
+        struct EndingEdit : QLineEdit {
+            using QLineEdit::QLineEdit;
+            ~EndingEdit() override { emit editingFinished(); }
+        };
+        for (const bool released : {false, true}) {
+            int edits = 0;
+            {
+                struct Edited : Window {
+                    ~Edited() override
+                    {
+                        if (release) frame->release();
+                    }
+                    bool release = false;
+                } w;
+                w.release = released;
+                auto* edit = new EndingEdit(&w);
+                QObject::connect(edit, &QLineEdit::editingFinished, &w, [&edits] { ++edits; });
+            }
+            QCOMPARE(edits, released ? 0 : 1);
+        }
+    }
+
 private:
     QStringList calls;
 };

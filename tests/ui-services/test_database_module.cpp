@@ -36,8 +36,10 @@ TEST_F(DatabaseModule, MissingFileMarksTheConnectionAndCreatesNothing)
 
 TEST_F(DatabaseModule, FileThatIsNoDatabaseIsMarkedAndLeftUntouched)
 {
+    // The SQLite header (with its NUL) and garbage after it: the length counts the literal's bytes.
+    static constexpr char header[] = "SQLite format 3\0 but then garbage follows here";
     for (const QByteArray& content : {QByteArray("Standard Jet DB - not SQLite at all"),
-                                      QByteArray("SQLite format 3\0 but then garbage follows here", 48)}) {
+                                      QByteArray(header, sizeof header - 1)}) {
         TDataModuleX dm;
         const QString file = Path(QStringLiteral("Materials.sqlite"));
         QFile f(file);

@@ -142,6 +142,7 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
 
 TCantileverForm::~TCantileverForm()
 {
+    frame_->release();  // before the controls and the chart view go
     if (CantileverForm == this) CantileverForm = nullptr;
 }
 

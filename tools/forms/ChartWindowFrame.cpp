@@ -44,16 +44,19 @@ std::function<void(Results::ChartDocument*)> ChartFrameHooks::setAxisNumberForma
 
 ChartWindowFrame::ChartWindowFrame(QWidget* window, Results::ChartDocument* chart, Results::ChartPlotView* view,
                                    ChartFrameOptions options)
-    : QObject(window), window_(window), chart_(chart), view_(view), options_(std::move(options))
+    : QObject(window), window_(window), chart_(chart), options_(std::move(options))
 {
-    window_->installEventFilter(this);
+    window->installEventFilter(this);
     // A control keeps its key releases to itself; the frame watches them for Enter.
     if (options_.enterMovesFocus)
-        for (QWidget* c : window_->findChildren<QWidget*>()) c->installEventFilter(this);
-    if (view_ && view_->plot()) view_->plot()->installEventFilter(this);
+        for (QWidget* c : window->findChildren<QWidget*>()) c->installEventFilter(this);
+    if (view && view->plot()) {
+        plot_ = view->plot();
+        plot_->installEventFilter(this);
+    }
     // Axis formats follow every change of the chart (once: the format's own change is not followed).
-    connect(chart_, &Results::ChartDocument::changed, this, [this] {
-        if (formatting_ || !ChartFrameHooks::setAxisNumberFormat) return;
+    connect(chart, &Results::ChartDocument::changed, this, [this] {
+        if (formatting_ || !chart_ || !ChartFrameHooks::setAxisNumberFormat) return;
         formatting_ = true;
         ChartFrameHooks::setAxisNumberFormat(chart_);
         formatting_ = false;
@@ -62,13 +65,26 @@ ChartWindowFrame::ChartWindowFrame(QWidget* window, Results::ChartDocument* char
 
 void ChartWindowFrame::registerChart()
 {
-    if (ChartFrameHooks::assignChart) ChartFrameHooks::assignChart(window_->windowTitle(), chart_);
+    if (window_ && chart_ && ChartFrameHooks::assignChart) ChartFrameHooks::assignChart(window_->windowTitle(), chart_);
 }
 
 void ChartWindowFrame::exportChart(int tag)
 {
-    if (tag < 1 || tag > 3) return;
+    if (tag < 1 || tag > 3 || !window_ || !chart_) return;
     if (ChartFrameHooks::graphExport) ChartFrameHooks::graphExport(tag, chart_, window_->windowTitle());
+}
+
+void ChartWindowFrame::release()
+{
+    QWidget* w = window_;
+    if (!w) return;
+    w->removeEventFilter(this);
+    if (plot_) plot_->removeEventFilter(this);
+    for (QObject* c : w->findChildren<QObject*>()) {
+        c->removeEventFilter(this);
+        QObject::disconnect(c, nullptr, w, nullptr);
+    }
+    window_ = nullptr;
 }
 
 void ChartWindowFrame::bindExport(QAbstractButton* button)
@@ -79,7 +95,7 @@ void ChartWindowFrame::bindExport(QAbstractButton* button)
 void ChartWindowFrame::bindCopyToPanel(QAbstractButton* button)
 {
     connect(button, &QAbstractButton::clicked, this, [this] {
-        if (ChartFrameHooks::copyGraphToPanel) ChartFrameHooks::copyGraphToPanel(chart_);
+        if (chart_ && ChartFrameHooks::copyGraphToPanel) ChartFrameHooks::copyGraphToPanel(chart_);
     });
 }
 
@@ -102,6 +118,7 @@ void ChartWindowFrame::bindControls(const FrameControls& c)
 
 void ChartWindowFrame::applyToggles()
 {
+    if (!chart_) return;
     chart_->update([this](Results::ChartModel& m) {
         if (withTitle_) m.title.visible = withTitle_->isChecked();
         if (withFoot_) m.foot.visible = withFoot_->isChecked();
@@ -113,6 +130,7 @@ void ChartWindowFrame::applyToggles()
 
 bool ChartWindowFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!window_) return QObject::eventFilter(watched, event);
     if (watched == window_) {
         switch (event->type()) {
         case QEvent::WindowActivate: registerChart(); break;
@@ -125,7 +143,7 @@ bool ChartWindowFrame::eventFilter(QObject* watched, QEvent* event)
             break;
         default: break;
         }
-    } else if (view_ && watched == view_->plot() && event->type() == QEvent::MouseButtonRelease) {
+    } else if (plot_ && watched == plot_ && event->type() == QEvent::MouseButtonRelease) {
         registerChart();
     }
     if (event->type() == QEvent::KeyRelease && options_.enterMovesFocus) {

@@ -8,6 +8,7 @@
 #include "ChartModel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -68,16 +69,22 @@ public:
     void applyToggles();
     /// Export action of the given tag (1 print, 2 copy, 3 save; others nothing).
     void exportChart(int tag);
+    /// The first step of the window's destructor: its controls, which still emit while they are
+    /// torn down (a focused edit ends its editing), reach none of the window's handlers any more,
+    /// and the frame watches nothing.
+    void release();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* window_;
-    Results::ChartDocument* chart_;
-    Results::ChartPlotView* view_;
+    // The window, its chart, its view and its toggles may go before the frame while the window is
+    // torn down: the frame holds them through guarded pointers and never reads a freed one.
+    QPointer<QWidget> window_;
+    QPointer<Results::ChartDocument> chart_;
+    QPointer<QWidget> plot_;  ///< the view's plot, whose clicks register the chart
     ChartFrameOptions options_;
-    QCheckBox *withTitle_ = nullptr, *withFoot_ = nullptr, *pointMarks_ = nullptr;
+    QPointer<QCheckBox> withTitle_, withFoot_, pointMarks_;
     bool formatting_ = false;
 };
 

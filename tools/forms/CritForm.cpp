@@ -176,6 +176,7 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
 
 TCritForm::~TCritForm()
 {
+    frame_->release();  // before the controls and the chart view go
     if (feedback_) feedback_->cancel();
     if (worker_) worker_->wait();
     if (CritForm == this) CritForm = nullptr;

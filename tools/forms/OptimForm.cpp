@@ -118,6 +118,7 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
 
 TOptimForm::~TOptimForm()
 {
+    frame_->release();  // before the controls and the chart view go
     if (feedback_) feedback_->cancel();
     if (worker_) worker_->wait();
     if (OptimForm == this) OptimForm = nullptr;
