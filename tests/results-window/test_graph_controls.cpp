@@ -10,6 +10,7 @@
 
 #include "support/ModelBuilder.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -246,8 +247,22 @@ private slots:
         emit edit->Exited();
         up->click();  // 10.5, capped at 10
         QCOMPARE(edit->Value(), 10.0);
-        edit->SetValue(0.1);
-        emit edit->Exited();
+        // Each showing of the window starts again from the fine step.
+        w.hide();
+        w.show();
+        QCOMPARE(edit->Value(), 0.1);
+        // The captions of the mode buttons and of the strength and interface boxes.
+        const struct {
+            const char* name;
+            const char* text;
+        } captions[] = {{"SurfaceToolButton", "Surface"}, {"DepthToolButton", "Depth"},
+                        {"ShowLimits", "Show strength"},  {"ShowInterface", "Show interface"},
+                        {"DefineLevelsButton", "Define"}};
+        for (const auto& c : captions) {
+            auto* b = w.findChild<QAbstractButton*>(QLatin1String(c.name));
+            QVERIFY2(b, c.name);
+            QCOMPARE(b->text(), QLatin1String(c.text));
+        }
 
         // Position steps on a line along X: Z moves by 0.1 µm whatever the unit, not below 0.
         for (int unit : {2, 3}) {
