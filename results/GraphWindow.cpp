@@ -148,7 +148,7 @@ void TGraphForm::buildUi()
     auto* modes = new QHBoxLayout;
     modeButtons_ = new QButtonGroup(this);
     const char* modeNames[] = {"LineToolButton", "ContourToolButton", "SurfaceToolButton", "DepthToolButton"};
-    const char* modeTexts[] = {"Line", "Contour", "3D", "F-h"};
+    const char* modeTexts[] = {"Line", "Contour", "Surface", "Depth"};
     QToolButton** modeFields[] = {&LineToolButton, &ContourToolButton, &SurfaceToolButton, &DepthToolButton};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(side);
@@ -234,11 +234,12 @@ void TGraphForm::buildUi()
     LevelsSpinEdit = new QSpinBox(LevelsPanel);
     LevelsSpinEdit->setObjectName(QStringLiteral("LevelsSpinEdit"));
     LevelsSpinEdit->setRange(5, 40);
-    DefineLevelsButton = new QPushButton(QStringLiteral("Levels..."), LevelsPanel);
+    DefineLevelsButton = new QPushButton(QStringLiteral("Define"), LevelsPanel);
     DefineLevelsButton->setObjectName(QStringLiteral("DefineLevelsButton"));
     AutoLevelsCheckBox = new QCheckBox(QStringLiteral("Auto"), LevelsPanel);
     AutoLevelsCheckBox->setObjectName(QStringLiteral("AutoLevelsCheckBox"));
     AutoLevelsCheckBox->setChecked(true);
+    AutoLevelsCheckBox->setToolTip(QStringLiteral("Show equal stress lines for rounded values (may not be equal steps)"));
     lev->addWidget(LevelsSpinEdit);
     lev->addWidget(DefineLevelsButton);
     lev->addWidget(AutoLevelsCheckBox);
@@ -289,13 +290,18 @@ void TGraphForm::buildUi()
     };
     WithTitle = box("WithTitle", "Title", true);
     ShowContactCheckBox = box("ShowContactCheckBox", "Show contact range", false);
-    ShowInterface = box("ShowInterface", "Show interfaces", true);
+    ShowInterface = box("ShowInterface", "Show interface", true);
     FullColorCheckBox = box("FullColorCheckBox", "Full color", true);
-    ShowLimits = box("ShowLimits", "Show limits", false);
+    ShowLimits = box("ShowLimits", "Show strength", false);
     FooterCheckBox = box("FooterCheckBox", "Footer", true);
     auto* legendBox = box("LegendBox", "Legend", true);
     auto* invertBox = box("InvertBox", "Invert", false);
     auto* pointMarks = box("PointMarksCheckBox", "Point marks", true);
+    FooterCheckBox->setToolTip(QStringLiteral("Show footer in graph"));
+    legendBox->setToolTip(QStringLiteral("Show legend"));
+    invertBox->setToolTip(QStringLiteral("Invert stress axis"));
+    FullColorCheckBox->setToolTip(QStringLiteral("Fill contours with colors"));
+    pointMarks->setToolTip(QStringLiteral("Show point marks at positions of calculation (see spacing) "));
     connectChartOptions(legendBox, invertBox, pointMarks);
     col->addWidget(boxes);
     buildControls(side, col);
@@ -349,6 +355,7 @@ void TGraphForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
+    StepSize = 0.1;  // each showing starts with the fine step
     StepSizeRealEdit->SetValue(StepSize);
     nfak = 1;
     readImportDescription();

@@ -13,7 +13,7 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 397);  // the names of the language database
+    EXPECT_EQ(R::ResStringVariablesNumber, 400);  // the names of the language database and three of the tools
 
     QSet<QString> names;
     QSet<const QString*> variables;

@@ -10,6 +10,7 @@
 
 #include "support/ModelBuilder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -254,7 +255,22 @@ private slots:
         TypeAndLeave(edit, QStringLiteral("9.5"));
         up->click();  // 10.5, capped at 10
         QCOMPARE(edit->Value(), 10.0);
-        TypeAndLeave(edit, QStringLiteral("0.1"));
+        // Each showing of the window starts again from the fine step.
+        w.hide();
+        w.show();
+        QCOMPARE(edit->Value(), 0.1);
+        // The captions of the mode buttons and of the strength and interface boxes.
+        const struct {
+            const char* name;
+            const char* text;
+        } captions[] = {{"SurfaceToolButton", "Surface"}, {"DepthToolButton", "Depth"},
+                        {"ShowLimits", "Show strength"},  {"ShowInterface", "Show interface"},
+                        {"DefineLevelsButton", "Define"}};
+        for (const auto& c : captions) {
+            auto* b = w.findChild<QAbstractButton*>(QLatin1String(c.name));
+            QVERIFY2(b, c.name);
+            QCOMPARE(b->text(), QLatin1String(c.text));
+        }
 
         // Position steps on a line along X: Z moves by 0.1 µm whatever the unit, not below 0.
         for (int unit : {2, 3}) {
