@@ -301,12 +301,15 @@ void ChartPlotView::fitLegendBeside(bool fresh)
     }
     for (int i = 0; i < legend->itemCount(); ++i) legend->item(i)->setMargins(legendItemMargins_);
     legend->setRowSpacing(legendRowSpacing_);
-    // The legend starts at the top of the map; below it stand the axis and the footer.
+    // The legend starts at the top of the map; below it stand the axis and the footer. Beside a
+    // narrow map it takes at most a third of the chart's width.
     const int room = plot_->height() - std::max(0, plot_->axisRect()->top()) - 4;
-    for (int i = 0; i < 4 && room > 0; ++i) {
-        const int height = legend->minimumOuterSizeHint().height();
-        if (height <= room) break;
-        const double k = std::max(0.3, double(room) / height);
+    const int roomWidth = plot_->width() / 3;
+    for (int i = 0; i < 4 && room > 0 && roomWidth > 0; ++i) {
+        const QSize size = legend->minimumOuterSizeHint();
+        if (size.height() <= room && size.width() <= roomWidth) break;
+        const double k =
+            std::max(0.3, std::min(double(room) / size.height(), double(roomWidth) / std::max(1, size.width())));
         for (int j = 0; j < legend->itemCount(); ++j) legend->item(j)->setMargins(QMargins(4, 0, 4, 0));
         legend->setRowSpacing(0);
         const QSize icon = legend->iconSize();
@@ -314,15 +317,60 @@ void ChartPlotView::fitLegendBeside(bool fresh)
         f.setPointSizeF(std::max(4.0, f.pointSizeF() * k));
         legend->setFont(f);
     }
-    plot_->axisRect()->setMargins(QMargins(0, 0, legend->minimumOuterSizeHint().width() + 8, 0));
+}
+
+void ChartPlotView::placeLegend(bool beside)
+{
+    // Beside the map the legend is a column of the chart's layout of its own: the layout gives it
+    // its width and the plot area the rest, so it never lies over the map. Elsewhere it stands in
+    // the plot area's corner (or where it was dragged).
+    QCPLayoutGrid* layout = plot_->plotLayout();
+    QCPLayoutInset* inset = plot_->axisRect()->insetLayout();
+    QCPLegend* legend = plot_->legend;
+    const bool inColumn = legend->layout() == layout;
+    if (beside && !inColumn) {
+        inset->take(legend);
+        inset->simplify();
+        layout->addElement(0, 1, legend);
+        layout->setColumnStretchFactor(1, 0.001);
+        legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (!beside && inColumn) {
+        layout->take(legend);
+        layout->simplify();
+        inset->addElement(legend, Qt::AlignTop | Qt::AlignRight);
+    }
+    if (beside) legend->setMargins(QMargins(6, 4, 6, 4));
 }
 
 void ChartPlotView::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (legendBeside_ && plot_->legend->visible()) {
-        fitLegendBeside(false);
-        plot_->replot(QCustomPlot::rpQueuedReplot);
+    if (legendBeside_ && plot_->legend->visible()) fitLegendBeside(false);
+    wrapTexts();
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartPlotView::wrapTexts()
+{
+    // Titles and footers longer than the chart is wide break between words.
+    const int width = std::max(40, plot_->width() - 12);
+    for (std::size_t i = 0; i < texts_.size() && i < std::size_t(textSources_.size()); ++i) {
+        const QFontMetrics metrics(texts_[i]->font());
+        QStringList out;
+        for (const QString& line : textSources_.at(qsizetype(i)).split(u'\n')) {
+            QString current;
+            for (const QString& word : line.split(u' ')) {
+                const QString candidate = current.isEmpty() ? word : current + u' ' + word;
+                if (!current.trimmed().isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+                    out << current;
+                    current = word;
+                } else {
+                    current = candidate;
+                }
+            }
+            out << current;
+        }
+        texts_[i]->setText(out.join(u'\n'));
     }
 }
 
@@ -419,6 +467,7 @@ void ChartPlotView::rebuild()
     QCPLayoutGrid* layout = plot_->plotLayout();
     for (QCPTextElement* t : texts_) layout->remove(t);
     texts_.clear();
+    textSources_.clear();
     layout->simplify();
     if (!document_) {
         plot_->replot();
@@ -434,10 +483,14 @@ void ChartPlotView::rebuild()
     ApplyAxis(plot_->yAxis2, m.axis(RightAxis));
 
     plot_->legend->setVisible(m.legend.visible);
+    // A long legend of colour steps stands beside the map, not over it (when the right axis leaves room).
+    const bool beside =
+        m.legend.visible && m.legend.pointValues && !m.legend.customPosition && !plot_->yAxis2->visible();
+    placeLegend(beside);
     QCPLayoutInset* inset = plot_->axisRect()->insetLayout();
-    if (m.legend.customPosition) {
+    if (!beside && m.legend.customPosition) {
         inset->setInsetPlacement(0, QCPLayoutInset::ipFree);  // placed after the layout, below
-    } else {
+    } else if (!beside) {
         inset->setInsetPlacement(0, QCPLayoutInset::ipBorderAligned);
         inset->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     }
@@ -463,21 +516,12 @@ void ChartPlotView::rebuild()
         }
     }
 
-    // A long legend of colour steps stands beside the map, not over it (when the right axis leaves room).
     QCPAxisRect* rect = plot_->axisRect();
-    const bool beside =
-        m.legend.visible && m.legend.pointValues && !m.legend.customPosition && !plot_->yAxis2->visible();
     legendBeside_ = beside;
     legendFontSize_ = std::max(1, m.legend.fontSize);
     plot_->legend->setIconSize(kLegendIcon);
-    if (beside) {
-        rect->setAutoMargins(QCP::msLeft | QCP::msTop | QCP::msBottom);
-        inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
-        inset->setInsetRect(0, QRectF(1.0, 0.0, 0.0, 0.0));
-        fitLegendBeside(true);
-    } else {
-        rect->setAutoMargins(QCP::msAll);
-    }
+    rect->setAutoMargins(QCP::msAll);
+    if (beside) fitLegendBeside(true);
 
     const std::pair<QCPAxis*, const Axis*> axes[] = {{plot_->xAxis, &m.axis(BottomAxis)},
                                                      {plot_->yAxis, &m.axis(LeftAxis)},
@@ -490,6 +534,18 @@ void ChartPlotView::rebuild()
             a->setRange(am->minimum, am->maximum);
     }
 
+    // A map's axes keep to the computed grid: lines beyond it (interfaces deeper than the map)
+    // do not stretch them.
+    for (const Series& s : m.series) {
+        if (!s.active || s.kind != SeriesKind::Contour || !s.grid.valid() || s.grid.nx() < 2 || s.grid.nz() < 2)
+            continue;
+        if (m.axis(BottomAxis).automatic && s.grid.x.front() < s.grid.x.back())
+            plot_->xAxis->setRange(s.grid.x.front(), s.grid.x.back());
+        if (m.axis(LeftAxis).automatic && s.grid.z.front() < s.grid.z.back())
+            plot_->yAxis->setRange(s.grid.z.front(), s.grid.z.back());
+        break;
+    }
+
     auto addText = [&](const ChartText& t, bool top) {
         if (!t.visible || t.lines.join(QString()).trimmed().isEmpty()) return;
         QFont f = font();
@@ -499,10 +555,12 @@ void ChartPlotView::rebuild()
         layout->insertRow(row);
         layout->addElement(row, 0, e);
         texts_.push_back(e);
+        textSources_ << t.lines.join(u'\n');
     };
     addText(m.foot, false);
     addText(m.subTitle, true);
     addText(m.title, true);
+    wrapTexts();
     if (!(m.legend.visible && m.legend.customPosition)) {
         // A large map is painted after the next turn of the event loop (input and timers first):
         // its contours, computed above, and their painting then hold the window in two shorter

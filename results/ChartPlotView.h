@@ -31,11 +31,14 @@ protected:
 private:
     void drawSeries(const Series& s, const ChartModel& m);
     /// A legend of colour steps beside the map: its boxes and text shrink until it fits the height.
+    void placeLegend(bool beside);
     void fitLegendBeside(bool fresh);
 
     QPointer<ChartDocument> document_;
     QCustomPlot* plot_ = nullptr;
     std::vector<QCPTextElement*> texts_;
+    QStringList textSources_;  // the unwrapped text of each element of texts_
+    void wrapTexts();
     bool legendBeside_ = false;
     int legendFontSize_ = 8;
     QMargins legendItemMargins_;
