@@ -129,9 +129,9 @@ TLevelsForm::TLevelsForm(int count, double from, double to, QWidget* parent)
         editor_.setRound(on);
         fill();
     });
-    // The range follows the edits' checked values when the focus leaves them.
-    connect(FromRealEdit, &TRealEdit::Exited, this, &TLevelsForm::rangeEdited);
-    connect(ToRealEdit, &TRealEdit::Exited, this, &TLevelsForm::rangeEdited);
+    // The range follows the values the edits commit.
+    connect(FromRealEdit, &TRealEdit::Committed, this, &TLevelsForm::rangeEdited);
+    connect(ToRealEdit, &TRealEdit::Committed, this, &TLevelsForm::rangeEdited);
     connect(StringGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (filling_ || column != 1) return;
         QTableWidgetItem* item = StringGrid1->item(row, 1);
