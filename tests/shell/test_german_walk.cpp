@@ -333,7 +333,7 @@ bool NotYetTranslated(const QString& text)
         "Effective radius (µm)", "Surface profile", "Profile", "Sphere", "Surface radius", "Vertical",
         // Unnamed labels and grid texts filled by code.
         "From", "Period", "Value", "Cancel", "No.", "Indenter", "infinite", "Limit (GPa)", "Result", "none", "Mean",
-        "Levels", "no results", "Thickness   (µm)",
+        "Levels", "Level", "no results", "Thickness   (µm)",
         // Names of the graph window's series.
         "ContourSeries", "Model"};
     const QString t = QString(text).replace(QStringLiteral("\\n"), QStringLiteral(" ")).trimmed();

@@ -155,7 +155,8 @@ private slots:
         // Narrow the span, then a spacing larger than it: the spacing limit is renewed, 2 points at least.
         Type(Config<TRealEdit>("Fxmax"), "-24");
         QVERIFY(!AutoRange);
-        QCOMPARE(Config<TRealEdit>("Fdx")->MaxReal(), 1.0);
+        // The span as the model holds it: the lower bound is taken back by 1e-8 from -25.
+        QVERIFY(std::abs(Config<TRealEdit>("Fdx")->MaxReal() - 1.0) < 1e-7);
         Type(fdx, "30");
         QVERIFY(Points.nX >= 2 && Points.nX <= 2000);
         QVERIFY(std::isfinite(fdx->GetWert()) && fdx->GetWert() <= 1.0);
