@@ -4,6 +4,12 @@ SOLVERS_BUILD_DIR ?= build-solvers
 JOBS ?= $(shell nproc)
 WERROR ?= ON
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTENSORIA_WERROR=$(WERROR)
+# Compilations are cached where ccache is installed; each checkout hashes its paths relative to
+# itself, so clones in other folders share the cache.
+ifneq ($(shell command -v ccache),)
+export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
+export CCACHE_BASEDIR ?= $(CURDIR)
+endif
 
 .PHONY: run test solvers-test sanitize tsan ci bench fuzz deps configure build install package clean
 
