@@ -222,8 +222,10 @@ QString FolderOf(const QString& fileName)
     return dir;
 }
 
-std::optional<QString> ChooseFileName(bool save, const QString& filter, const QString& extension,
-                                      const QString& initialDirectory, const QString& proposed)
+namespace {
+
+FileDialogRequest Request(bool save, const QString& filter, const QString& extension,
+                          const QString& initialDirectory, const QString& proposed)
 {
     FileDialogRequest request;
     request.save = save;
@@ -231,7 +233,15 @@ std::optional<QString> ChooseFileName(bool save, const QString& filter, const QS
     request.defaultExtension = extension;
     request.initialDirectory = initialDirectory;
     request.fileName = proposed;
-    auto chosen = CurrentFileUi().ChooseFile(request);
+    return request;
+}
+
+}  // namespace
+
+std::optional<QString> ChooseFileName(bool save, const QString& filter, const QString& extension,
+                                      const QString& initialDirectory, const QString& proposed)
+{
+    auto chosen = CurrentFileUi().ChooseFile(Request(save, filter, extension, initialDirectory, proposed));
     if (chosen && chosen->isEmpty()) return std::nullopt;
     return chosen;
 }
@@ -240,13 +250,7 @@ std::optional<ChosenFile> ChooseFileAndFilter(bool save, const QString& filter, 
                                               const QString& initialDirectory, const QString& proposed,
                                               bool replaceOther)
 {
-    FileDialogRequest request;
-    request.save = save;
-    request.filter = filter;
-    request.defaultExtension = extension;
-    request.initialDirectory = initialDirectory;
-    request.fileName = proposed;
-    auto chosen = CurrentFileUi().ChooseFileAndFilter(request);
+    auto chosen = CurrentFileUi().ChooseFileAndFilter(Request(save, filter, extension, initialDirectory, proposed));
     if (!chosen || chosen->name.isEmpty()) return std::nullopt;
     if (save && (replaceOther || QFileInfo(chosen->name).suffix().isEmpty()))
         chosen->name = WithFilterExtension(chosen->name, filter, chosen->filter);

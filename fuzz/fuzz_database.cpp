@@ -1,6 +1,7 @@
 // Database files: any bytes as the materials and the language database either connect and give
 // their tables, rows and message strings, or are refused; the program neither crashes nor hangs.
 
+#include "FuzzFolder.h"
 #include "DBModulX.h"
 #include "Language_ResString_LoadStrings.h"
 #include "Parameter.h"
@@ -16,23 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-QTemporaryDir& Folder()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_database";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static QTemporaryDir dir;
-    return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QTemporaryDir& dir = Folder();
+    QTemporaryDir& dir = Fuzz::Folder("fuzz_database");
     if (!dir.isValid()) return 0;
     Parameter::DatabasePath = dir.path() + u'/';
     Parameter::IntVersion = 5002;

@@ -2,6 +2,7 @@
 // database or are refused with a reason, leaving no file behind; the program neither crashes nor
 // hangs. The input is the three outputs separated by form feeds.
 
+#include "FuzzFolder.h"
 #include "AccessImport.h"
 
 #include <QCoreApplication>
@@ -13,23 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-QTemporaryDir& Folder()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_mdbtools";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static QTemporaryDir dir;
-    return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QTemporaryDir& dir = Folder();
+    QTemporaryDir& dir = Fuzz::Folder("fuzz_mdbtools");
     if (!dir.isValid()) return 0;
     const QList<QByteArray> parts =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('\f');

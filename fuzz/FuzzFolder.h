@@ -1,0 +1,21 @@
+#pragma once
+
+// A Qt application and a temporary folder that live as long as a fuzz target that reads files
+// through Qt (databases, the Access tools' output).
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+namespace Fuzz {
+
+/// The target's folder for the files it writes; the application object is made on first use.
+inline QTemporaryDir& Folder(const char* programName)
+{
+    static int argc = 1;
+    static char* argv[] = {const_cast<char*>(programName), nullptr};
+    static QCoreApplication app(argc, argv);
+    static QTemporaryDir dir;
+    return dir;
+}
+
+}  // namespace Fuzz
