@@ -50,9 +50,15 @@ inline Outcome RunWithMemoryLimit(std::size_t bytes, const std::function<bool()>
     const pid_t pid = ::fork();
     if (pid < 0) return {};
     if (pid == 0) {
+#ifndef __SANITIZE_ADDRESS__
+        // Under AddressSanitizer the address space holds its shadow and quarantine, not the
+        // program's memory: the bound is checked by the other builds only.
         const rlim_t limit = rlim_t(AddressSpace() + bytes);
         const rlimit r{limit, limit};
         if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(3);
+#else
+        (void)bytes;
+#endif
         int code = 1;
         try {
             code = work() ? 0 : 1;
