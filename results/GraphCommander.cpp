@@ -3,6 +3,7 @@
 #include "AxisNumberFormat.h"
 #include "ChartExport.h"
 #include "ChartPlotView.h"
+#include "ChartRegistry.h"
 #include "ChartTemplate.h"
 #include "CommanderSteps.h"
 #include "SurfaceView.h"
@@ -191,6 +192,25 @@ TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     resize(662, 67);
     // A workbook that another program holds open is refused with the system's beep and a message.
     ChartExport::SetBeep([] { QApplication::beep(); });
+    FollowRegistry();
+}
+
+void TCommanderForm::FollowRegistry()
+{
+    // The commander acts on the chart registered last, from its creation on.
+    TChartRegistry& registry = TChartRegistry::Instance();
+    const auto take = [this](const QString& caption, QObject* chart, QWidget* view) {
+        auto* document = qobject_cast<Results::ChartDocument*>(chart);
+        // A chart registered already keeps the commander's state (mode, editors) on a further click.
+        if (document && chart_ == document && view_ == view) return;
+        AssignChart(caption, document, view);
+    };
+    connect(&registry, &TChartRegistry::registered, this, take);
+    connect(&registry, &TChartRegistry::exportAsked, this,
+            [this](int tag, QObject* chart, QWidget* view, const QString& caption) {
+                if (auto* document = qobject_cast<Results::ChartDocument*>(chart)) GraphExport(tag, document, view, caption);
+            });
+    if (registry.chart()) take(registry.caption(), registry.chart(), registry.view());
 }
 
 TCommanderForm::~TCommanderForm() { releaseView(); }

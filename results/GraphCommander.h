@@ -95,6 +95,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// Takes the registered chart and every later registration and export request.
+    void FollowRegistry();
     void setStatus(int panel, const QString& text);
     void noFunction();
     void setModeButton(QToolButton* button);

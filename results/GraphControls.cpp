@@ -4,6 +4,7 @@
 #include "LayerExtrema.h"
 #include "LevelsForm.h"
 #include "MapDecorations.h"
+#include "ModelDocument.h"
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "SingleData.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -29,7 +31,6 @@
 
 using namespace Parameter;
 
-std::function<void()> TGraphForm::ensureTable;
 
 void TGraphForm::buildControls(QWidget* side, QVBoxLayout* col)
 {
@@ -268,6 +269,7 @@ void TGraphForm::LineToolButtonClick(int mode)
 {
     if (running_) return;
     GraphMode = std::uint8_t(mode);
+    Parameter::NotifyModel(Parameter::Change::PlotRange);
     SetGraphMode();
     SetSchnitt();
     if (PromptCalc) NewCalculation();
@@ -281,6 +283,7 @@ void TGraphForm::planeClicked(int button)
         schnitt = XY;
     else
         schnitt = Tschnitt(button + (cyl ? 3 : 0));
+    Parameter::NotifyModel(Parameter::Change::PlotRange);
     SetSchnitt();
     if (PromptCalc) NewCalculation();
 }
@@ -306,6 +309,7 @@ void TGraphForm::positionExited(TRealEdit* edit)
     const double value = edit->Value() / factor;
     if (value == *target) return;
     *target = value;
+    Parameter::NotifyModel(Parameter::Change::PlotRange);
     if (PromptCalc) NewCalculation();
 }
 
@@ -320,6 +324,7 @@ void TGraphForm::YPosUpClick(TRealEdit* edit, bool up)
     edit->SetValue(step.shown);
     if (!step.changed) return;
     *target = step.coordinate;
+    Parameter::NotifyModel(Parameter::Change::PlotRange);
     if (PromptCalc) NewCalculation();
 }
 
@@ -327,13 +332,27 @@ void TGraphForm::StepSizeUpClick(bool up)
 {
     if (AllowUpdate && !AllowUpdate()) return;
     StepSize = LayerExtrema::ChangeStepSize(StepSize, up);
-    if (StepSizeRealEdit->Value() != StepSize) StepSizeRealEdit->SetValue(StepSize);
+    ShowStepSize();
 }
 
 void TGraphForm::StepSizeRealEditExit()
 {
-    StepSize = LayerExtrema::AcceptStepSize(StepSizeRealEdit->Value(), StepSize);
-    if (StepSizeRealEdit->Value() != StepSize) StepSizeRealEdit->SetValue(StepSize);
+    // The edit shows the step in the display length unit; the step itself stays in µm.
+    StepSize = LayerExtrema::AcceptStepSize(StepSizeRealEdit->Value() / stepFactor_, StepSize);
+    ShowStepSize();
+}
+
+void TGraphForm::ShowStepSize()
+{
+    stepFactor_ = UnitFactor(utLength, BasicUnits.iLength);
+    const QString unit = UnitName(utLength, BasicUnits.iLength);
+    QString caption = StepLabel->text();
+    static const QRegularExpression unitInCaption(QStringLiteral("\\([^()]*\\)\\s*$"));
+    caption.replace(unitInCaption, QString());
+    StepLabel->setText(caption.trimmed() + QStringLiteral(" (") + unit + u')');
+    StepSizeRealEdit->SetMinReal(0.001 * stepFactor_);
+    StepSizeRealEdit->SetMaxReal(10 * stepFactor_);
+    StepSizeRealEdit->SetValue(StepSize * stepFactor_);
 }
 
 // ---- Levels ----
@@ -344,6 +363,7 @@ void TGraphForm::LevelsSpinEditChange()
     myLevels.resize(std::size_t(AnzLevels));
     AutoLevelsCheckBox->setChecked(true);
     AutoLevels = true;
+    Parameter::NotifyModel(Parameter::Change::Levels);
     applyLevels();
 }
 
@@ -351,6 +371,7 @@ void TGraphForm::AutoLevelsCheckBoxClick()
 {
     if (GraphMode != 1) return;
     AutoLevels = AutoLevelsCheckBox->isChecked();
+    Parameter::NotifyModel(Parameter::Change::Levels);
     applyLevels();
 }
 
@@ -378,6 +399,7 @@ void TGraphForm::DefineLevelsButtonClick()
         // Cancel: automatic levels.
         AutoLevels = true;
         AutoLevelsCheckBox->setChecked(true);
+        Parameter::NotifyModel(Parameter::Change::Levels);
         applyLevels();
         return;
     }
@@ -389,6 +411,7 @@ void TGraphForm::DefineLevelsButtonClick()
     }
     AutoLevels = false;
     AutoLevelsCheckBox->setChecked(false);
+    Parameter::NotifyModel(Parameter::Change::Levels);
     applyLevels();
 }
 
@@ -455,17 +478,6 @@ void TGraphForm::CursorToolChange(double x, double y)
     Zcur = p.z;
 }
 
-TSingleDataForm* TGraphForm::resultTable()
-{
-    // The shell docks the table page; without it the page opens as a window of its own.
-    if (!SingleData::SingleDataForm && ensureTable) ensureTable();
-    if (!SingleData::SingleDataForm) {
-        auto* table = new TSingleDataForm();
-        table->setAttribute(Qt::WA_DeleteOnClose);
-        SingleData::SingleDataForm = table;
-    }
-    SingleData::SingleDataForm->show();
-    return SingleData::SingleDataForm;
-}
+TSingleDataForm* TGraphForm::resultTable() { return SingleData::ShowTable(); }
 
 void TGraphForm::AddResults1Click() { resultTable()->AddResultRow(Rcur, Zcur, Fcur); }

@@ -26,7 +26,6 @@
 using namespace Parameter;
 namespace R = RessourceStringUnit;
 
-std::function<void()> TGraphForm::DefineTableRange;
 
 /// What a background run is given and hands back to the window.
 struct TGraphForm::Outcome {
@@ -114,7 +113,6 @@ void TGraphForm::finishRequest(bool drawn)
 {
     // A drawn run has written the title and footer of the snapshot it shows.
     if (!drawn) SetTitleAndFooter();
-    if (DefineTableRange) DefineTableRange();
     Parameter::NotifyModel(Parameter::Change::SolverResult);  // the status bar and the tools follow
 }
 

@@ -5,6 +5,7 @@
 
 #include "GraphWindow.h"
 
+#include "AxisNumberFormat.h"
 #include "GraphTexts.h"
 #include "ImportData.h"
 #include "ImportLDCurve.h"
@@ -299,7 +300,7 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c)
     ShowInterface->setChecked(false);
     document_->update([&](Results::ChartModel& chart) { writeTitleAndFooter(chart, m, m.Normalized); });
     if (!AllowUpdate || AllowUpdate()) writeDepthText(LoadDepth::TextLines(e, m));
-    if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
+    document_->update([](Results::ChartModel& c) { AxisNumberFormat::SetAxisNumberFormat(c); });
     return true;
 }
 

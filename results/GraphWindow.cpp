@@ -1,6 +1,8 @@
 #include "GraphWindow.h"
 
+#include "AxisNumberFormat.h"
 #include "ChartPlotView.h"
+#include "ChartRegistry.h"
 #include "FormTranslation.h"
 #include "GraphChart.h"
 #include "GraphExportFrame.h"
@@ -41,11 +43,7 @@ namespace R = RessourceStringUnit;
 
 QPointer<TGraphForm> GraphForm;
 
-std::function<void(const QString&, Results::ChartDocument*, QWidget*)> TGraphForm::AssignChart;
-std::function<void(int, Results::ChartDocument*, QWidget*, const QString&)> TGraphForm::GraphExport;
-std::function<void(Results::ChartDocument*)> TGraphForm::SetAxisNumberFormat;
 std::function<bool()> TGraphForm::AllowUpdate;
-std::function<void(Results::ChartDocument*)> TGraphForm::CopyGraphToPanel;
 std::function<void(QWidget*, const QString&, bool)> TGraphForm::Message = [](QWidget* parent, const QString& text,
                                                                              bool error) {
     if (error)
@@ -110,7 +108,7 @@ QWidget* TGraphForm::chartView() const
 
 void TGraphForm::registerChart()
 {
-    if (AssignChart) AssignChart(windowTitle(), document_, chartView());
+    TChartRegistry::Register(windowTitle(), document_, chartView());
 }
 
 bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
@@ -124,7 +122,7 @@ TGraphForm::~TGraphForm()
 {
     if (feedback_) feedback_->cancel();
     if (worker_.joinable()) worker_.join();
-    if (AssignChart) AssignChart(windowTitle(), nullptr, nullptr);
+    TChartRegistry::Unregister(document_);
 }
 
 void TGraphForm::buildUi()
@@ -214,9 +212,9 @@ void TGraphForm::buildUi()
     StepSizeRealEdit->SetMinReal(0.001);
     StepSizeRealEdit->SetMaxReal(10);
     StepSizeRealEdit->SetWithLimit(true);
-    auto* stepLabel = new QLabel(QStringLiteral("Step size (µm)"), Panel2);
-    stepLabel->setObjectName(QStringLiteral("StepLabel"));
-    pos->addWidget(stepLabel, 3, 0);
+    StepLabel = new QLabel(QStringLiteral("Step size (µm)"), Panel2);
+    StepLabel->setObjectName(QStringLiteral("StepLabel"));
+    pos->addWidget(StepLabel, 3, 0);
     pos->addWidget(StepSizeRealEdit, 3, 1);
     for (int d : {-1, +1}) {
         auto* b = new QToolButton(Panel2);
@@ -326,7 +324,7 @@ void TGraphForm::buildUi()
     GraphExportFrame1 = new TGraphExportFrame(panel1);
     GraphExportFrame1->setObjectName(QStringLiteral("GraphExportFrame1"));
     connect(GraphExportFrame1, &TGraphExportFrame::clicked, this, [this](int tag) {
-        if (GraphExport) GraphExport(tag, document_, chartView(), windowTitle());
+        TChartRegistry::Export(tag, document_, chartView(), windowTitle());
     });
     pl->addWidget(GraphExportFrame1);
     auto* copyToPanel = new QToolButton(panel1);
@@ -334,7 +332,7 @@ void TGraphForm::buildUi()
     copyToPanel->setText(QStringLiteral("Copy to panel"));
     copyToPanel->setToolTip(QStringLiteral("Copy graph to Comparison page"));
     connect(copyToPanel, &QToolButton::clicked, this, [this] {
-        if (CopyGraphToPanel) CopyGraphToPanel(document_);
+        TChartRegistry::CopyToPanel(document_);
     });
     pl->addWidget(copyToPanel);
     pl->addStretch(1);
@@ -356,7 +354,6 @@ void TGraphForm::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
     StepSize = 0.1;  // each showing starts with the fine step
-    StepSizeRealEdit->SetValue(StepSize);
     nfak = 1;
     readImportDescription();
     SetSchnitt();
@@ -370,7 +367,7 @@ void TGraphForm::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    if (AssignChart) AssignChart(windowTitle(), nullptr, nullptr);
+    TChartRegistry::Unregister(document_);
     QWidget::closeEvent(e);
 }
 
@@ -378,7 +375,7 @@ int TGraphForm::limitMode() const { return std::max(0, LimitGroup->checkedId());
 
 void TGraphForm::SetGraphMode()
 {
-    if (AssignChart) AssignChart(windowTitle(), nullptr, nullptr);
+    TChartRegistry::Unregister(document_);
     const int mode = std::min<int>(GraphMode, 3);
     if (auto* b = modeButtons_->button(mode)) b->setChecked(true);
     document_->update([&](Results::ChartModel& c) {
@@ -458,6 +455,7 @@ void TGraphForm::UpdateUnits()
     ZPosRealEdit->SetMaxReal(100000);
     ZPosRealEdit->SetValue(aPos.Z * lf);
     ZLabel->setText(QStringLiteral("Z (%1)").arg(lu));
+    ShowStepSize();
 }
 
 void TGraphForm::SetSchnitt()
@@ -592,7 +590,7 @@ void TGraphForm::drawLine(const Parameter::Model& m, const Results::LineInput& i
         writeTitleAndFooter(c, m, scale.normalized);
     });
     if (ShowLimits->isChecked()) FillLimitSeries();
-    if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
+    document_->update([](Results::ChartModel& c) { AxisNumberFormat::SetAxisNumberFormat(c); });
 }
 
 void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in, const Results::MapRun& run)
@@ -631,7 +629,10 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
     const int levels = std::max(AnzLevels, 2);
     // Every new map starts from automatic levels: levels defined for one map never carry over to
     // the next one, which may show another quantity.
-    AutoLevels = true;
+    if (!AutoLevels) {
+        AutoLevels = true;
+        Parameter::NotifyModel(Parameter::Change::Levels);
+    }
     AutoLevelsCheckBox->setChecked(true);
     const bool autoLevels = true;
     document_->update([&](Results::ChartModel& c) {
@@ -677,7 +678,7 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
     });
     ShowInterface->setEnabled(interfaces);
     if (ShowLimits->isChecked()) FillLimitSeries();
-    if (SetAxisNumberFormat) SetAxisNumberFormat(document_);
+    document_->update([](Results::ChartModel& c) { AxisNumberFormat::SetAxisNumberFormat(c); });
 }
 
 void TGraphForm::setLimitRange(const Parameter::Model& m)

@@ -82,24 +82,14 @@ public:
     };
     void setProgressObserver(ProgressObserver* observer) { observer_ = observer; }
 
-    /// The graph commander's entries, set while the commander exists (null otherwise).
-    /// `view` shows the chart (the commander draws, prints and takes the mouse through it).
-    static std::function<void(const QString& caption, Results::ChartDocument* chart, QWidget* view)> AssignChart;
-    /// The export frame's buttons: tag 1 print, 2 copy to the comparison window, 3 save.
-    static std::function<void(int tag, Results::ChartDocument* chart, QWidget* view, const QString& caption)>
-        GraphExport;
     /// The view showing the chart in the current mode (the plot, or the 3-D surface).
     QWidget* chartView() const;
     /// Registers the chart with the graph commander (activation, a click on the chart, a new mode).
     void registerChart();
-    static std::function<void(Results::ChartDocument* chart)> SetAxisNumberFormat;
     /// The main window's AllowUpdate: while it answers false no calculation starts (null: allowed).
     static std::function<bool()> AllowUpdate;
     /// Shows a warning or an error (a message box; checks replace it).
     static std::function<void(QWidget* parent, const QString& text, bool error)> Message;
-    /// Copies the chart into the main window's next comparison panel (the main window sets it to
-    /// the routine of the tool charts' copy buttons; null: the button does nothing).
-    static std::function<void(Results::ChartDocument* chart)> CopyGraphToPanel;
 
     // Window values read by the extrema text and the tables.
     double smin = 0, smax = 0, average = 0, nfak = 1, bfak = 1, bfak2 = 1;
@@ -158,6 +148,7 @@ private:
     TRealEdit* YPosRealEdit = nullptr;
     TRealEdit* ZPosRealEdit = nullptr;
     TRealEdit* StepSizeRealEdit = nullptr;
+    QLabel* StepLabel = nullptr;
     QLabel* XLabel = nullptr;
     QLabel* YLabel = nullptr;
     QLabel* ZLabel = nullptr;
@@ -184,6 +175,7 @@ private:
     bool shownNormalized_ = false;
     bool queued_ = false;
     double StepSize = 0.1;
+    double stepFactor_ = 1;  ///< display factor the step edit shows StepSize with
     std::shared_ptr<Tensoria::Feedback> feedback_;
     std::shared_ptr<Outcome> outcome_;  // shared: its owner is complete where it is made
     std::thread worker_;
@@ -227,8 +219,6 @@ public:
     ConfigFilesUnit::TTestInformation5 TestInfo;
     /// How a load-depth text file is read (ImportLD.ini).
     Parameter::TImportStructure aImport;
-    /// The main window's status bar and the single-point table's range (null: none).
-    static std::function<void()> DefineTableRange;
 
 private:
     enum class RunKind { Line, Map, Curve, FitCurve, Fit };
@@ -288,8 +278,6 @@ public:
     /// The refined record is marked and the table button enabled.
     bool ExtremaFound() const { return extremaFound_; }
     double Rcur = 0, Fcur = 0, Zcur = 0;
-    /// Makes the single-point table page when it is missing (the shell docks it; null: a free window).
-    static std::function<void()> ensureTable;
 
 signals:
     /// An extremum search ended (also when it was cancelled or found nothing to search).
@@ -311,6 +299,8 @@ private:
     void YPosUpClick(TRealEdit* edit, bool up);
     void StepSizeUpClick(bool up);
     void StepSizeRealEditExit();
+    /// The step in the display length unit, with its unit in the label (the step stays in µm).
+    void ShowStepSize();
     void LevelsSpinEditChange();
     void AutoLevelsCheckBoxClick();
     void DefineLevelsButtonClick();

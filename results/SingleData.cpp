@@ -1,10 +1,12 @@
 #include "SingleData.h"
 
+#include "ChartRegistry.h"
 #include "FileIo.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
-#include "GraphCommander.h"
+#include "ModelWindow.h"
 #include "NumberFormat.h"
+#include "PageDock.h"
 #include "PointResults.h"
 #include "PositionChartView.h"
 #include "PositionView.h"
@@ -38,7 +40,16 @@
 
 namespace SingleData {
 QPointer<TSingleDataForm> SingleDataForm;
+
+TSingleDataForm* ShowTable()
+{
+    TSingleDataForm* table =
+        PageDock::ShowDocked(SingleDataForm, QStringLiteral("DataPanel"), [] { return new TSingleDataForm(); });
+    if (auto* s = TModelSubscription::Of(table)) s->flush();
+    table->SetGrid();
+    return table;
 }
+}  // namespace SingleData
 
 namespace {
 
@@ -185,13 +196,51 @@ TSingleDataForm::TSingleDataForm(QWidget* parent) : QWidget(parent)
     chart_->setModel(Results::NewPositionChart());
     BuildControls();
     SingleData::SingleDataForm = this;
+    // The table follows the model itself: a table built for another application or coordinate type
+    // is built anew (its rows belong to the other list), the position view takes the range, the
+    // units and the calculation's range, and the cells and headers are shown in the new units.
+    using Parameter::Change;
+    new TModelSubscription(this,
+                           Change::Units | Change::Geometry | Change::Layers | Change::Coordinates | Change::PlotRange |
+                               Change::ResultList | Change::Replaced | Change::Language | Change::SolverResult,
+                           [this](Parameter::Changes what) {
+                               if (what & Change::Language) RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
+                               if (what & Change::Coordinates && AppNo == 0 && GridDefined &&
+                                   TableKoordinateType != KoordinateType) {
+                                   FollowCoordinateType();
+                                   return;
+                               }
+                               if (what & (Change::Geometry | Change::Replaced | Change::ResultList)) FollowApplication();
+                               if (what & (Change::Units | Change::ResultList)) ShowUnits();
+                               if (what & Change::SolverResult)
+                                   FollowGraph();
+                               else
+                                   DefineRange();
+                           });
+}
+
+void TSingleDataForm::ShowUnits()
+{
+    // The column titles name the definitions' units; the cells are drawn in them on demand.
+    for (int c = 1; c < int(table_->ids.size()); ++c) {
+        const int def = table_->DefinitionOf(table_->ids[std::size_t(c)]);
+        if (def < 0) continue;
+        const TResultHeader& h = ResultHeader[std::size_t(def)];
+        table_->titles[c] = WideCharsToString(h.symbol) + u'\n' + WideCharsToString(h.sUnit);
+    }
+    emit table_->headerDataChanged(Qt::Horizontal, 0, int(table_->ids.size()) - 1);
+    table_->Refresh(0, table_->rowCount() - 1);
+}
+
+void TSingleDataForm::ApplyModelChanges()
+{
+    if (auto* s = TModelSubscription::Of(this)) s->flush();
 }
 
 TSingleDataForm::~TSingleDataForm()
 {
     // The commander lets go of the position chart.
-    if (GraphCommander::CommanderForm && GraphCommander::CommanderForm->MyChart() == chart_)
-        GraphCommander::CommanderForm->AssignChart(windowTitle(), nullptr);
+    TChartRegistry::Unregister(chart_);
     if (SingleData::SingleDataForm == this) SingleData::SingleDataForm = nullptr;
 }
 
@@ -204,8 +253,7 @@ void TSingleDataForm::BuildControls()
     chartView_ = new Results::PositionChartView(panel1_);
     chartView_->setDocument(chart_);
     connect(chartView_, &Results::PositionChartView::clicked, this, [this] {
-        if (GraphCommander::CommanderForm)
-            GraphCommander::CommanderForm->AssignChart(windowTitle(), chart_, chartView_);
+        TChartRegistry::Register(windowTitle(), chart_, chartView_);
         emit chartActivated(windowTitle(), chart_);
     });
     top->addWidget(chartView_, 1);
@@ -430,6 +478,7 @@ QString TSingleDataForm::CellText(int def, int row) const
 
 void TSingleDataForm::SetResultCells(int k)
 {
+    ApplyModelChanges();
     if (AppNo == 0 && TableKoordinateType != KoordinateType) {
         ShowCoordinateTypeMessage();
         return;
@@ -514,6 +563,7 @@ void TSingleDataForm::GetAllResults(double r, double z, double phi)
 
 bool TSingleDataForm::AddResultRow(double r, double z, double phi)
 {
+    ApplyModelChanges();
     SetGrid();
     if (AppNo == 0 && TableKoordinateType != KoordinateType) {
         ShowCoordinateTypeMessage();

@@ -108,6 +108,10 @@ protected:
 
 private:
     void BuildControls();
+    /// Column titles and cells in the definitions' current units.
+    void ShowUnits();
+    /// Changes of the model that wait for the table to be shown are applied before rows are added.
+    void ApplyModelChanges();
     void BuildGrid(const Parameter::TResultHeaderArray& headers);
     void NextGrid1CellClick(int col, int row);
     void SelectionChanged(int activeRow);
@@ -147,4 +151,7 @@ private:
 namespace SingleData {
 /// The open single-point table, or null.
 extern QPointer<TSingleDataForm> SingleDataForm;
+/// The table, created when missing and shown on its page of the main window (a window of its own
+/// without one), with its grid built for the current list: where the other windows add rows.
+TSingleDataForm* ShowTable();
 }  // namespace SingleData

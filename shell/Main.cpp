@@ -16,6 +16,7 @@
 #include "ModelWindow.h"
 #include "MainLoad.h"
 #include "MultilayerContact.h"
+#include "PageDock.h"
 #include "NumberFormat.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
@@ -57,6 +58,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 TMainForm* MainForm = nullptr;
 
@@ -300,19 +302,24 @@ void TMainForm::BuildForm()
     PageControl3->addTab(BuildCantileverPage(), QStringLiteral("Cantilever frequencies"));
 
     PageControl2 = Named(new QTabWidget(split), "PageControl2");
-    const std::pair<const char*, const char*> toolPages[] = {
-        {"ProfileTabSheet", "Curves"},           {"DataTabSheet", "Data"},
-        {"CapacityTabSheet", "Capacity"},        {"OptimizationTabSheet", "Optimization"},
-        {"CCalcTabSheet", "Cantilever"},         {"SurfaceTabSheet", "Profile"},
-        {"IntStressTabSheet", "Internal stress"}};
-    for (const auto& [name, text] : toolPages) {
+    // Each tool tab holds one panel into which its window is docked.
+    const std::tuple<const char*, const char*, const char*> toolPages[] = {
+        {"ProfileTabSheet", "Curves", "GraphPanel"},
+        {"DataTabSheet", "Data", "DataPanel"},
+        {"CapacityTabSheet", "Capacity", "CapacityPanel"},
+        {"OptimizationTabSheet", "Optimization", "OptimizationPanel"},
+        {"CCalcTabSheet", "Cantilever", "CantileverPanel"},
+        {"SurfaceTabSheet", "Profile", "SurfacePanel"},
+        {"IntStressTabSheet", "Internal stress", "IntStressPanel"}};
+    for (const auto& [name, text, panelName] : toolPages) {
         auto* page = Named(new QWidget, name);
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
-        if (QLatin1String(name) == QLatin1String("ProfileTabSheet"))
-            l->addWidget(Named(new QWidget(page), "GraphPanel"));
-        if (QLatin1String(name) == QLatin1String("CCalcTabSheet"))
-            l->addWidget(Named(new QWidget(page), "CantileverPanel"));
+        auto* panel = Named(new QWidget(page), panelName);
+        auto* pl = new QVBoxLayout(panel);
+        pl->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(panel);
+        PageDock::RegisterPanel(panel);
         PageControl2->addTab(page, QLatin1String(text));
     }
     split->setStretchFactor(0, 0);
@@ -751,25 +758,6 @@ void TMainForm::ConnectGraphWindow()
     GraphForm->setProgressObserver(graphProgress_.get());
     QPointer<TMainForm> self(this);
     TGraphForm::AllowUpdate = [self] { return !self || self->AllowUpdate; };
-    // After every request the single-point table's range follows the model.
-    TGraphForm::DefineTableRange = [] {
-        if (TSingleDataForm* table = SingleData::SingleDataForm) table->FollowGraph();
-    };
-    // The graph commander, while it exists, shows the graph window's chart and formats its axes.
-    TGraphForm::AssignChart = [](const QString& caption, Results::ChartDocument* chart, QWidget* view) {
-        GraphCommander::TCommanderForm* commander = GraphCommander::CommanderForm;
-        if (!commander) return;
-        // A chart registered already keeps the commander's state (mode, editors) on a further click.
-        if (chart && commander->MyChart() == chart && commander->ChartView() == view) return;
-        commander->AssignChart(caption, chart, view);
-    };
-    TGraphForm::GraphExport = [](int tag, Results::ChartDocument* chart, QWidget* view, const QString& caption) {
-        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->GraphExport(tag, chart, view, caption);
-    };
-    TGraphForm::SetAxisNumberFormat = [](Results::ChartDocument* chart) {
-        if (GraphCommander::CommanderForm)
-            chart->update([](Results::ChartModel& c) { GraphCommander::TCommanderForm::SetAxisNumberFormat(c); });
-    };
     // The graph runs on a snapshot of the model: a request that arrives meanwhile is queued, and
     // one recalculation follows the run.
     connect(GraphForm, &TGraphForm::loadCaseChanged, this, [this] { SetParFields(); });
@@ -790,13 +778,9 @@ void TMainForm::RunFormShow()
     if (StartParamType == 0 && !changingLanguage_) ConfigFilesUnit::SetStandardParameter();
     ConfigFilesUnit::SetDefaultResultValues(0);
     if (!GraphForm) {
-        auto* panel = findChild<QWidget*>(QStringLiteral("GraphPanel"));
-        GraphForm = new TGraphForm(panel);
-        auto* l = new QVBoxLayout(panel);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(GraphForm);
+        GraphForm = new TGraphForm();
         ConnectGraphWindow();
-        GraphForm->show();
+        ShowToolPage(0);
     }
     if (StartParamType == 1 && !changingLanguage_) {
         const QString last = DataPath + QStringLiteral("Last selection.TPJ");

@@ -84,8 +84,14 @@ public:
     /// windows docked one level below them.
     static QList<QWidget*> CollectAllOpenForms();
 
-    /// Docks the critical-load, optimisation and cantilever windows into their pages when first shown.
+    /// Creates the graph commander and follows the chart buttons' copies into the comparison panels.
     void InstallToolPages();
+    /// The window of tool tab `tab` (0 graph, 1 single-point table, 2 critical load, 3 optimisation,
+    /// 4 cantilever, 5 profile, 6 intrinsic stress): created when its global is null, docked into
+    /// the tab's panel and shown.
+    QWidget* ShowToolPage(int tab);
+    /// The graph commander, shown and raised.
+    void ShowCommander();
     /// A critical-load or optimisation run goes on (a calculation of the main window is refused).
     static bool ToolSearchRunning();
 
@@ -125,17 +131,10 @@ public:
     void PrintSpeedButtonClick();
     /// Prints the active page's window on one page; false when that page has none.
     bool PrintActivePage(QPrinter& printer);
-    /// The panel of a tool tab (created when asked and missing), or null.
-    QWidget* ToolPanel(int tab, bool create);
+    /// The panel of a tool tab, or null.
+    QWidget* ToolPanel(int tab) const;
     /// The window docked into a panel, or null.
     static QWidget* DockedWindow(QWidget* panel);
-
-    /// Windows of the tool tabs 1..6 (index = tab) and of the compare and commander buttons; each
-    /// creates its window when its global is null, docks it into the panel and returns it.
-    static inline std::array<std::function<QWidget*(QWidget* panel)>, 7> ToolPageWindows;
-    static inline std::function<void()> CompareWindow, CommanderWindow;
-    /// The fit window of the tools page, docked into the panel it is given.
-    static inline std::function<QWidget*(QWidget* panel)> FitWindow;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -118,20 +118,6 @@ QStringList StatusBarTexts(const QString& arrangement, int layers, const QString
                 UnitName(utPressure, iS)};
 }
 
-void DockInto(QWidget* window, QWidget* panel)
-{
-    if (!window || !panel) return;
-    if (!panel->layout()) {
-        auto* layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    if (window->parentWidget() != panel) {
-        window->setParent(panel, Qt::Widget);
-        panel->layout()->addWidget(window);
-    }
-    window->show();
-}
-
 QString HelpFile(const QString& programDir, int language)
 {
     // The manual's translations sit in a folder per language below the English one.

@@ -4,6 +4,7 @@
 // status bar texts, docking of windows into page panels, help and printing.
 
 #include "ChartModel.h"
+#include "PageDock.h"
 #include "Parameter.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <type_traits>
 
 class QPrinter;
 
@@ -59,29 +61,21 @@ QString StatusNumber(double value, QChar decimalSeparator = u'.');
 QStringList StatusBarTexts(const QString& arrangement, int layers, const QString& stressName, double contactRadius,
                            double meanPressure, const Parameter::TUnitsRecord& units, QChar decimalSeparator = u'.');
 
-/// Places a window into a page panel: no frame, the panel's only stretch child, shown.
-void DockInto(QWidget* window, QWidget* panel);
+/// Places a window into a panel: no frame, the panel's only stretch child, shown.
+inline void DockInto(QWidget* window, QWidget* panel) { PageDock::DockInto(window, panel); }
 
-/// The page windows reached through a global: created by `make` when the global is null, docked
-/// into `panel` and shown; closing the window frees it and clears the global.
-template <class T, class Make> T* ShowDocked(T*& global, QWidget* panel, Make make)
+/// The page windows reached through a global: created when the global is null (by `make`, or with
+/// the window's default constructor), docked into `panel` and shown; closing the window frees it
+/// and clears the global. Every page window of the program reaches its page this way.
+template <class Global, class Make> auto ShowDocked(Global& global, QWidget* panel, Make make)
 {
-    if (!global) {
-        T* window = make();
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        T** slot = &global;
-        QObject::connect(window, &QObject::destroyed, [slot, window] {
-            if (*slot == window) *slot = nullptr;
-        });
-        global = window;
-    }
-    DockInto(global, panel);
-    return global;
+    return PageDock::ShowDocked(global, panel, make);
 }
 
-template <class T> T* ShowDocked(T*& global, QWidget* panel)
+template <class Global> auto ShowDocked(Global& global, QWidget* panel)
 {
-    return ShowDocked(global, panel, [] { return new T(); });
+    using Window = std::remove_pointer_t<decltype(&*global)>;
+    return PageDock::ShowDocked(global, panel, [] { return new Window(); });
 }
 
 /// The help document's table of contents in the delivered folder: the manual of `language`

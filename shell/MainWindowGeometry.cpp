@@ -80,10 +80,7 @@ void TMainForm::SphereButtonClick(int tag)
     if (AppNo != 0) {
         AppNo = 0;
         LoadResultList(0);
-    }
-    if (SingleData::SingleDataForm) {
-        SingleData::SingleDataForm->FollowApplication();
-        if (AutoRange) SingleData::SingleDataForm->DefineRange();
+        NotifyModel(Change::ResultList);
     }
     if (PromptCalc) NewCalculation();
 }
@@ -103,8 +100,8 @@ void TMainForm::CantileverButtonClick()
     if (AppNo != 1) {
         AppNo = 1;
         LoadResultList(1);
+        NotifyModel(Change::ResultList);
     }
-    if (SingleData::SingleDataForm) SingleData::SingleDataForm->FollowApplication();
     if (!Dicken.empty()) Dicken[0] = CantDicke;
     if (!hh.empty()) hh[0] = Dicken[0];
     FillFields();
@@ -324,8 +321,9 @@ void TMainForm::CartesianRadioButtonClick(bool cylindrical)
     SetStressNameAndSybol(KoordinateType);
     SetStressButtonCaptions(KoordinateType);
     ConfigFilesUnit::SetDefaultResultValues(0);
-    // The list was rebuilt for the new coordinate type, which empties the results: so is the table.
-    if (SingleData::SingleDataForm) SingleData::SingleDataForm->FollowCoordinateType();
+    NotifyModel(Change::ResultList);
+    // The list was rebuilt for the new coordinate type, which empties the results: so is the
+    // table, which follows the coordinate change itself.
     if (GraphForm) {
         GraphForm->UpdateUnits();
         if (PromptCalc) NewCalculation();

@@ -3,9 +3,12 @@
 #include "Main.h"
 
 #include "ChartPlotView.h"
+#include "ChartRegistry.h"
+#include "Compare2D.h"
 #include "Configuration.h"
 #include "DatabaseWindow.h"
 #include "EConvertForm.h"
+#include "FitFormular.h"
 #include "FieldSource.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
@@ -14,6 +17,7 @@
 #include "Language_ResString_LoadStrings.h"
 #include "MaterialsDB.h"
 #include "ModelDocument.h"
+#include "PageDock.h"
 #include "ReferencesDB.h"
 #include "RessourceStringUnit.h"
 #include "SettingsIni.h"
@@ -60,6 +64,7 @@ QWidget* Panel(const char* name, QWidget* parent)
     auto* p = Named(new QWidget(parent), name);
     auto* l = new QVBoxLayout(p);
     l->setContentsMargins(0, 0, 0, 0);
+    PageDock::RegisterPanel(p);  // the windows reach their pages by the panel's name
     return p;
 }
 
@@ -73,17 +78,8 @@ void TMainForm::BuildPages(QToolBar* tools)
     // Tool bar: print, compare, graph commander and help beside the project files.
     const std::tuple<const char*, const char*, std::function<void()>> buttons[] = {
         {"PrintSpeedButton", "Print", [this] { PrintSpeedButtonClick(); }},
-        {"CompareSpeedButton", "Compare",
-         [] {
-             if (CompareWindow) CompareWindow();
-         }},
-        {"CommanderSpeedButton", "Graph",
-         [] {
-             if (CommanderWindow) return CommanderWindow();
-             if (!GraphCommander::CommanderForm) GraphCommander::CommanderForm = new GraphCommander::TCommanderForm();
-             GraphCommander::CommanderForm->show();
-             GraphCommander::CommanderForm->raise();
-         }},
+        {"CompareSpeedButton", "Compare", [] { ShowCompareGraph(); }},
+        {"CommanderSpeedButton", "Graph", [this] { ShowCommander(); }},
         {"HelpSpeedButton", "Help", [this] { HelpSpeedButtonClick(); }}};
     for (const auto& [name, text, action] : buttons) {
         auto* b = Named(new QToolButton(this), name);
@@ -147,22 +143,16 @@ void TMainForm::BuildPages(QToolBar* tools)
     toolChoice->addButton(estimation);
     toolChoice->addButton(fit);
     connect(estimation, &QCheckBox::toggled, this, [toolsPanel](bool on) {
-        if (!on) {
-            if (EConvertForm) EConvertForm->hide();
-            return;
-        }
-        if (!EConvertForm) {
-            EConvertForm = new TEConvertForm();
-            EConvertForm->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        MainPages::DockInto(EConvertForm, toolsPanel);
+        if (on)
+            MainPages::ShowDocked(EConvertForm, toolsPanel);
+        else if (EConvertForm)
+            EConvertForm->hide();
     });
     connect(fit, &QCheckBox::toggled, this, [toolsPanel](bool on) {
-        if (!FitWindow) return;
         if (on)
-            MainPages::DockInto(FitWindow(toolsPanel), toolsPanel);
-        else if (auto* w = toolsPanel->findChild<QWidget*>(QStringLiteral("FitForm"), Qt::FindDirectChildrenOnly))
-            w->hide();
+            MainPages::ShowDocked(FitForm, toolsPanel);
+        else if (FitForm)
+            FitForm->hide();
     });
     connect(toolsBox->findChild<QPushButton*>(QStringLiteral("CloseToolsButton")), &QPushButton::clicked, this,
             [toolsPanel, toolChoice] {
@@ -284,17 +274,11 @@ QWidget* TMainForm::BuildComparisonPage()
 
 // ---- Page selection ----
 
-QWidget* TMainForm::ToolPanel(int tab, bool create)
+QWidget* TMainForm::ToolPanel(int tab) const
 {
     QWidget* page = PageControl2->widget(tab);
     if (!page || tab < 0 || tab >= int(std::size(ToolPanels))) return nullptr;
-    auto* panel = page->findChild<QWidget*>(QLatin1String(ToolPanels[tab]));
-    if (!panel && create) {
-        panel = Panel(ToolPanels[tab], page);
-        page->layout()->addWidget(panel);
-        panel->show();
-    }
-    return panel;
+    return page->findChild<QWidget*>(QLatin1String(ToolPanels[tab]));
 }
 
 QWidget* TMainForm::DockedWindow(QWidget* panel)
@@ -320,20 +304,12 @@ void TMainForm::PageControl2Change()
 {
     const int tab = PageControl2->currentIndex();
     if (lastTabSheet_ == 6 && tab != 6 && PromptCalc) NewCalculation();
-    const bool hooked = tab >= 1 && tab < int(ToolPageWindows.size()) && ToolPageWindows[std::size_t(tab)];
-    const bool table = tab == 1 && !SingleData::SingleDataForm;
-    QWidget* panel = hooked || tab == 1 ? ToolPanel(tab, hooked || table) : nullptr;
-    if (panel && hooked) {
-        if (QWidget* w = ToolPageWindows[std::size_t(tab)](panel)) MainPages::DockInto(w, panel);
-    } else if (tab == 1) {
+    const bool tableExisted = SingleData::SingleDataForm != nullptr;
+    if (tab >= 1) ShowToolPage(tab);
+    if (tab == 1 && SingleData::SingleDataForm) {
         // The single-point table: docked once, afterwards only its position view is refitted.
-        if (!SingleData::SingleDataForm && panel) {
-            SingleData::SingleDataForm = new TSingleDataForm();
-            MainPages::DockInto(SingleData::SingleDataForm, panel);
-        } else {
-            SingleData::SingleDataForm->DefineRange();
-        }
-        if (SingleData::SingleDataForm) SingleData::SingleDataForm->FollowApplication();
+        if (tableExisted) SingleData::SingleDataForm->DefineRange();
+        SingleData::SingleDataForm->FollowApplication();
     }
     lastTabSheet_ = tab;
 }
@@ -480,9 +456,7 @@ void TMainForm::ChartClick(int chart)
 {
     if (chart < 1 || chart > 4) return;
     const QString caption = QStringLiteral("Chart %1").arg(chart);
-    if (GraphCommander::CommanderForm)
-        GraphCommander::CommanderForm->AssignChart(caption, chartDocs_[std::size_t(chart - 1)],
-                                                   charts_[std::size_t(chart - 1)]);
+    TChartRegistry::Register(caption, chartDocs_[std::size_t(chart - 1)], charts_[std::size_t(chart - 1)]);
     comparison_.Activate(chart);
     ActiveLabel->setText(caption);
 }
@@ -577,7 +551,7 @@ bool TMainForm::PrintActivePage(QPrinter& printer)
     case CalculationPage: {
         const int tab = PageControl2->currentIndex();
         // The window in the tab's panel, or one docked into the tab itself.
-        window = DockedWindow(ToolPanel(tab, false));
+        window = DockedWindow(ToolPanel(tab));
         if (!window) window = DockedWindow(PageControl2->widget(tab));
         break;
     }

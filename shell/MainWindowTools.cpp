@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "RunningInfo.h"
 
+#include "ChartRegistry.h"
 #include "FileUi.h"
 #include "ModelDocument.h"
 #include "RessourceStringUnit.h"
@@ -51,16 +52,6 @@ void PresentProgress(bool show, Tensoria::Feedback* feedback)
     RunningInfo::Present(feedback, MainForm);
 }
 
-template <class Form, class Instance> void Dock(QWidget* page, const Instance& instance)
-{
-    if (instance || !page) return;
-    auto* f = new Form(page);
-    f->setWindowFlags(Qt::Widget);
-    if (!page->layout()) new QVBoxLayout(page);
-    page->layout()->addWidget(f);
-    f->show();
-}
-
 // The graph commander: created hidden with the main window (closing it only hides it); its copy
 // action hands any chart to the comparison window.
 GraphCommander::TCommanderForm* Commander(QWidget* owner)
@@ -84,7 +75,7 @@ TFitForm* ChooseFitWindow()
     if (!pages || !page || !fit || !panel) return nullptr;
     pages->setCurrentWidget(page);
     if (fit->isChecked())
-        MainPages::DockInto(TMainForm::FitWindow(panel), panel);
+        MainPages::ShowDocked(FitForm, panel);
     else
         fit->setChecked(true);
     return FitForm;
@@ -95,57 +86,38 @@ TFitForm* ChooseFitWindow()
 void TMainForm::InstallToolPages()
 {
     Commander(this);
-    CommanderWindow = [] {
-        GraphCommander::TCommanderForm* c = Commander(MainForm);
-        c->show();
-        c->raise();
-    };
-    CompareWindow = [] { ShowCompareGraph(); };
-    FitWindow = [](QWidget* panel) { return MainPages::ShowDocked(FitForm, panel); };
     TCompareGraph::fitWindow = ChooseFitWindow;
     TCritForm::presentProgress = PresentProgress;
     TOptimForm::presentProgress = PresentProgress;
-    TCantileverForm::filling = [] { return MainForm && !MainForm->AllowUpdate; };
-    // The cantilever's table line goes to the single-point table, created on the data page when missing.
-    TCantileverForm::ensureTable = [] {
-        if (SingleData::SingleDataForm || !MainForm) return;
-        auto* page = MainForm->findChild<QWidget*>(QStringLiteral("DataTabSheet"));
-        auto* f = new TSingleDataForm(page);
-        f->setWindowFlags(Qt::Widget);
-        if (page) {
-            if (!page->layout()) new QVBoxLayout(page);
-            page->layout()->addWidget(f);
-        }
-        f->SetGrid();
-        f->show();
-    };
-    // The graph window's extrema and cursor rows go to the same table page.
-    TGraphForm::ensureTable = TCantileverForm::ensureTable;
-    TCantileverForm::setResultCells = [](int line) {
-        if (SingleData::SingleDataForm) SingleData::SingleDataForm->SetResultCells(line);
-    };
-    TProfileForm::mainFriction = [] { return Parameter::Par.my; };
     // The copy buttons of the tool charts and of the graph window fill the next comparison panel.
-    Tools::ChartFrameHooks::copyGraphToPanel = [](Results::ChartDocument* chart) {
-        if (MainForm && chart) MainForm->CopyGraphToPanel(chart->model());
-    };
-    TGraphForm::CopyGraphToPanel = Tools::ChartFrameHooks::copyGraphToPanel;
-    auto* pages = findChild<QTabWidget*>(QStringLiteral("PageControl2"));
-    if (!pages) return;
-    connect(pages, &QTabWidget::currentChanged, this, [pages](int index) {
-        QWidget* page = pages->widget(index);
-        if (!page) return;
-        const QString name = page->objectName();
-        const auto panel = [page](const char* panelName) {
-            QWidget* p = page->findChild<QWidget*>(QLatin1String(panelName));
-            return p ? p : page;
-        };
-        if (name == QLatin1String("CapacityTabSheet")) Dock<TCritForm>(page, CritForm);
-        if (name == QLatin1String("OptimizationTabSheet")) Dock<TOptimForm>(page, OptimForm);
-        if (name == QLatin1String("CCalcTabSheet")) Dock<TCantileverForm>(panel("CantileverPanel"), CantileverForm);
-        if (name == QLatin1String("SurfaceTabSheet")) Dock<TProfileForm>(panel("SurfacePanel"), Profile::ProfileForm);
-        if (name == QLatin1String("IntStressTabSheet")) Dock<TIntStressForm>(panel("IntStressPanel"), IntStressForm);
+    connect(&TChartRegistry::Instance(), &TChartRegistry::copyToPanelAsked, this, [this](QObject* chart) {
+        if (auto* document = qobject_cast<Results::ChartDocument*>(chart)) CopyGraphToPanel(document->model());
     });
+}
+
+void TMainForm::ShowCommander()
+{
+    GraphCommander::TCommanderForm* c = Commander(this);
+    c->show();
+    c->raise();
+}
+
+QWidget* TMainForm::ShowToolPage(int tab)
+{
+    QWidget* panel = ToolPanel(tab);
+    if (!panel) return nullptr;
+    switch (tab) {
+    case 0:  // the graph window lives as long as the main window: it is made once, at the first showing
+        MainPages::DockInto(GraphForm, panel);
+        return GraphForm;
+    case 1: return MainPages::ShowDocked(SingleData::SingleDataForm, panel);
+    case 2: return MainPages::ShowDocked(CritForm, panel);
+    case 3: return MainPages::ShowDocked(OptimForm, panel);
+    case 4: return MainPages::ShowDocked(CantileverForm, panel);
+    case 5: return MainPages::ShowDocked(Profile::ProfileForm, panel);
+    case 6: return MainPages::ShowDocked(IntStressForm, panel);
+    default: return nullptr;
+    }
 }
 
 bool TMainForm::ToolSearchRunning() { return (CritForm && CritForm->berechne) || (OptimForm && OptimForm->running()); }

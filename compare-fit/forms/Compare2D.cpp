@@ -1,6 +1,7 @@
 #include "Compare2D.h"
 
 #include "ChartPlotView.h"
+#include "ChartRegistry.h"
 #include "ChartWindowFrame.h"
 #include "ColForm.h"
 #include "FileUi.h"
@@ -639,10 +640,9 @@ TCompareGraph* ShowCompareGraph()
 
 void ConnectCompareWindow(GraphCommander::TCommanderForm& commander)
 {
-    QPointer<GraphCommander::TCommanderForm> target(&commander);
-    commander.copyToCompareGraph = [target](const Results::ChartModel& m, const QString&) {
+    commander.copyToCompareGraph = [](const Results::ChartModel& m, const QString&) {
         ShowCompareGraph();
         CompareGraph->CopyToCompareGraph(m);
-        if (target) target->AssignChart(CompareGraph->windowTitle(), CompareGraph->chart(), CompareGraph->CompareChart);
+        TChartRegistry::Register(CompareGraph->windowTitle(), CompareGraph->chart(), CompareGraph->CompareChart);
     };
 }

@@ -4,23 +4,35 @@
 #include "AppHarness.h"
 
 #include "ChartModel.h"
+#include "ChartPlotView.h"
+#include "ChartRegistry.h"
 #include "ConfigFilesUnit.h"
+#include "Configuration.h"
 #include "CritForm.h"
+#include "EConvertForm.h"
+#include "FitFormular.h"
+#include "GraphCommander.h"
 #include "IntStressForm.h"
 #include "MainGeometry.h"
 #include "MainPages.h"
 #include "ModelWindow.h"
+#include "NumberFormat.h"
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
 #include "SingleData.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTextStream>
+#include <qcustomplot.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace Parameter;
@@ -92,6 +104,36 @@ void TableAgreesWithGraph(const char* what)
         }
     }
     QVERIFY2(worst <= 1e-9, qPrintable(QStringLiteral("%1: worst %2").arg(QLatin1String(what), worstRow)));
+}
+
+// Display length µm → nm on the settings page, as the user chooses it; back on the calculation page.
+void ChooseLengthUnit(App& app, const QString& unit)
+{
+    QVERIFY(app.ShowPage(QStringLiteral("ConfigTabSheet")));
+    QVERIFY(app.ShowPage(QStringLiteral("ResultsTabSheet")));
+    QVERIFY(app.Choose(QStringLiteral("LengthUnitBox"), unit));
+    QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
+}
+
+// A surface profile of `n` points (a cosine of period 100 µm, 0.5 µm apart) after 19 title lines.
+QString WriteProfile(const QString& dir, int n)
+{
+    const QString path = dir + QStringLiteral("/profile.txt");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return {};
+    QTextStream out(&f);
+    for (int i = 0; i < 19; ++i) out << "title line " << i << '\n';
+    for (int i = 0; i < n; ++i) out << i * 0.5 << '\t' << std::cos(2 * std::numbers::pi * i * 0.5 / 100) << '\n';
+    return path;
+}
+
+// A number the program shows, in the user's format.
+double Shown(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(LocalFormat.ThousandSeparator, QString());
+    t.replace(LocalFormat.DecimalSeparator, u'.');
+    return t.toDouble();
 }
 
 }  // namespace
@@ -333,6 +375,239 @@ private slots:
         QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
         QCOMPARE(app.Get<QComboBox>(QStringLiteral("LayerComboBox"))->count(), 4);
         QVERIFY(app.Get<QRadioButton>(QStringLiteral("ThreeRadioButton"))->isChecked());
+    }
+    // Every page window reaches its panel the one way, whoever asks for it; the commander acts on
+    // the chart last registered, whatever window shows it, and lets go of a closed window's chart.
+    void pagesDockOneWayAndChartsRegisterOnce()
+    {
+        App app;
+        const std::pair<const char*, const char*> pages[] = {{"DataTabSheet", "DataPanel"},
+                                                             {"CapacityTabSheet", "CapacityPanel"},
+                                                             {"OptimizationTabSheet", "OptimizationPanel"},
+                                                             {"SurfaceTabSheet", "SurfacePanel"},
+                                                             {"IntStressTabSheet", "IntStressPanel"},
+                                                             {"ProfileTabSheet", "GraphPanel"}};
+        for (const auto& [page, panel] : pages) {
+            QVERIFY2(app.ShowPage(QLatin1String(page)), page);
+            QWidget* w = TMainForm::DockedWindow(app.Get(QLatin1String(panel)));
+            QVERIFY2(w && w->isVisible() && w->parentWidget() == app.Get(QLatin1String(panel)), page);
+        }
+        QVERIFY(app.ShowPage(QStringLiteral("ToolsTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("EstimationRadioButton")));
+        QCOMPARE(EConvertForm->parentWidget(), app.Get(QStringLiteral("ToolsPanel")));
+        QVERIFY(app.Click(QStringLiteral("FitRadioButton")));
+        QCOMPARE(FitForm->parentWidget(), app.Get(QStringLiteral("ToolsPanel")));
+        QVERIFY(app.ShowPage(QStringLiteral("ConfigTabSheet")));
+        QCOMPARE(ConfigForm->parentWidget(), app.Get(QStringLiteral("ConfigurationPanel")));
+
+        // A row from the graph window goes into the table on its page, not into a window of its own.
+        QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        SingleData::SingleDataForm->close();
+        QTRY_VERIFY(!SingleData::SingleDataForm);
+        GraphForm->AddResults1Click();
+        QVERIFY(SingleData::SingleDataForm);
+        QCOMPARE(SingleData::SingleDataForm->parentWidget(), app.Get(QStringLiteral("DataPanel")));
+        QCOMPARE(ResLines, 1);
+
+        // The commander follows the clicks: a tool chart, the graph's chart, a comparison chart.
+        GraphCommander::TCommanderForm* commander = GraphCommander::CommanderForm;
+        QVERIFY(commander);
+        QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
+        QTest::mouseClick(CritForm->findChild<Results::ChartPlotView*>()->plot(), Qt::LeftButton);
+        QCOMPARE(commander->MyChart(), CritForm->chart());
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(App::WaitForRuns());
+        QTest::mouseClick(GraphForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot(),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(commander->MyChart(), GraphForm->document());
+        QVERIFY(app.Click(QStringLiteral("CopyChartCompareButton")));  // into comparison chart 1
+        QVERIFY(app.ShowPage(QStringLiteral("ComparisonTabSheet")));
+        auto* chart1 = app.Get(QStringLiteral("ChartPanel1"))->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"));
+        QVERIFY(chart1 && chart1->isVisible());
+        QTest::mouseClick(chart1->plot(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(TChartRegistry::Instance().caption(), QStringLiteral("Chart 1"));
+        QCOMPARE(commander->MyChart(), qobject_cast<Results::ChartDocument*>(TChartRegistry::Instance().chart()));
+        QVERIFY(commander->MyChart() && commander->MyChart() != GraphForm->document());
+        // Closing the critical-load page lets go of its chart once it is the registered one.
+        QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
+        QTest::mouseClick(CritForm->findChild<Results::ChartPlotView*>()->plot(), Qt::LeftButton);
+        QCOMPARE(commander->MyChart(), CritForm->chart());
+        QVERIFY(CritForm->close());
+        QTRY_VERIFY(!CritForm);
+        QVERIFY(!commander->MyChart());
+        QVERIFY(!TChartRegistry::Instance().chart());
+    }
+
+    // A profile run asked for while the graph computes a map is refused with a message and leaves
+    // the map complete; once the map is done the profile runs and gives the progress window back.
+    void mapRunThenProfileRun()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
+        auto* profile = qobject_cast<TProfileForm*>(app.Get(QStringLiteral("ProfileForm")));
+        QVERIFY(profile);
+        QVERIFY(profile->ReadProfile(WriteProfile(app.folder(), 41)));
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        Points.nX = Points.nZ = 120;
+        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
+        QVERIFY(GraphForm->CalculationRunning());
+        App::TakeMessages();
+        profile->CalculationButton->click();
+        QVERIFY(!profile->CalculationDone && !profile->berechne);
+        QCOMPARE(App::TakeMessages(), QStringList{RessourceStringUnit::General_CalcRunning});
+        QVERIFY(App::WaitForRuns());
+        const Results::Series* map = nullptr;
+        for (const Results::Series& s : GraphForm->document()->model().series)
+            if (s.isMap() && s.active && !s.grid.empty()) map = &s;
+        QVERIFY(map && map->grid.nx() == 120 && map->grid.nz() == 120);
+        for (double v : map->grid.y) QVERIFY(std::isfinite(v));
+        profile->CalculationButton->click();
+        QVERIFY(profile->CalculationDone);
+        QVERIFY(!RunningInfo::Holder());
+        QVERIFY(App::TakeMessages().isEmpty());
+    }
+
+    // The single-point table follows the model by itself: units (headers, cells, position view),
+    // a click on the current geometry (rows kept), a coordinate switch while shown (built anew at
+    // once) and while hidden (built anew before the next row is added).
+    void tableFollowsTheModelItself()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
+        TSingleDataForm* table = SingleData::SingleDataForm;
+        QVERIFY(table && table->isVisible());
+        QVERIFY(table->AddResultRow(0.5, 0.2, 0));
+        const int uz = IdOfQuantity(9);
+        int column = -1;
+        for (int c = 1; c < 200 && column < 0; ++c)
+            if (table->ColumnId(c) == uz) column = c;
+        QVERIFY(column > 0);
+        auto* grid = table->findChild<QTableView*>();
+        QVERIFY(grid);
+        // Cells show the stored value (µm) times the unit's factor, to the definition's digits.
+        const double raw = TableValue(uz);
+        int digits = 0;
+        for (const TResultHeader& h : ResultHeader)
+            if (h.ID == uz) digits = h.Digits;
+        const double halfDigit = 0.51 * std::pow(10.0, -digits);
+        QVERIFY(raw != 0);
+        QVERIFY(std::abs(Shown(grid->model()->index(1, column).data().toString()) - raw) <= halfDigit);
+        QVERIFY(grid->model()->headerData(column, Qt::Horizontal).toString().contains(QStringLiteral("µm")));
+
+        ChooseLengthUnit(app, QStringLiteral("nm"));
+        QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
+        QVERIFY2(grid->model()->headerData(column, Qt::Horizontal).toString().contains(QStringLiteral("nm")),
+                 qPrintable(grid->model()->headerData(column, Qt::Horizontal).toString()));
+        QVERIFY(std::abs(Shown(grid->model()->index(1, column).data().toString()) - 1000 * raw) <= halfDigit);
+        QCOMPARE(TableValue(uz), raw);
+        QVERIFY(app.Get<QLabel>(QStringLiteral("PositionLabel"))->text().contains(QStringLiteral("nm")));
+
+        QVERIFY(app.Click(QStringLiteral("SphereButton")));  // the current geometry
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(ResLines, 1);
+        QCOMPARE(table->ShownTable().rows.size(), std::size_t(1));
+
+        QVERIFY(app.Click(QStringLiteral("CylindricalRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(ResLines, 0);
+        App::TakeMessages();
+        QVERIFY(table->AddResultRow(0.5, 0.2, 0));
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("CartesianRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(!table->isVisible());
+        GraphForm->AddResults1Click();
+        QCOMPARE(ResLines, 1);
+        QVERIFY(App::TakeMessages().isEmpty());
+    }
+
+    // A unit change shows the graph's step and the intrinsic-stress depth in the new unit, names it
+    // in their labels and changes neither physical value; what is typed or stepped is taken in it.
+    void stepSizeAndStressDepthFollowTheUnit()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("IntStressTabSheet")));
+        QVERIFY(app.Type(QStringLiteral("MaxStressDepthRealEdit"), QStringLiteral("2")));
+        QCOMPARE(MaxIntStressDepth, 2.0);
+        ChooseLengthUnit(app, QStringLiteral("nm"));
+        QVERIFY(app.ShowPage(QStringLiteral("IntStressTabSheet")));
+        QVERIFY(app.Get<QLabel>(QStringLiteral("MaxStressDepthLabel"))->text().endsWith(QStringLiteral("(nm)")));
+        QCOMPARE(app.Get<TRealEdit>(QStringLiteral("MaxStressDepthRealEdit"))->Value(), 2000.0);
+        QCOMPARE(MaxIntStressDepth, 2.0);
+        QVERIFY(app.Type(QStringLiteral("MaxStressDepthRealEdit"), QStringLiteral("500")));
+        QCOMPARE(MaxIntStressDepth, 0.5);
+
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(App::WaitForRuns());
+        auto* step = app.Get<TRealEdit>(QStringLiteral("StepSizeRealEdit"));
+        QVERIFY(app.Get<QLabel>(QStringLiteral("StepLabel"))->text().endsWith(QStringLiteral("(nm)")));
+        QCOMPARE(step->Value(), 100.0);  // the fine step, 0.1 µm
+        QVERIFY(app.Click(QStringLiteral("StepSizeUp")));
+        QCOMPARE(step->Value(), 200.0);
+        // 50 nm typed: the Z button moves the line by 0.05 µm.
+        QVERIFY(app.Type(QStringLiteral("StepSizeRealEdit"), QStringLiteral("50")));
+        QCOMPARE(step->Value(), 50.0);
+        const double z = aPos.Z;
+        QVERIFY(app.Click(QStringLiteral("ZPosUp")));
+        QVERIFY(std::abs(aPos.Z - (z + 0.05)) < 1e-12);
+        QVERIFY(App::WaitForRuns());
+
+        // Shown again, the window starts with the fine step, now in µm.
+        ChooseLengthUnit(app, QStringLiteral("µm"));
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QCOMPARE(step->Value(), 0.1);
+        QVERIFY(app.Get<QLabel>(QStringLiteral("StepLabel"))->text().endsWith(QStringLiteral("(µm)")));
+        QVERIFY(app.ShowPage(QStringLiteral("IntStressTabSheet")));
+        QCOMPARE(app.Get<TRealEdit>(QStringLiteral("MaxStressDepthRealEdit"))->Value(), 0.5);
+    }
+
+    // What the graph window's mode, plane, position and level controls write into the model is
+    // announced once per action, with the kind of change it is.
+    void graphModeAndLevelsAreAnnounced()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        auto* levels = GraphForm->findChild<QSpinBox*>(QStringLiteral("LevelsSpinEdit"));
+        QVERIFY(levels);
+        struct Case {
+            const char* what;
+            std::function<bool()> act;
+            Change announced;
+            std::function<bool()> written;
+        };
+        const Case cases[] = {
+            {"line position", [&] { return app.Click(QStringLiteral("ZPosUp")); }, Change::PlotRange,
+             [] { return aPos.Z > 0; }},
+            {"map mode", [&] { return app.Click(QStringLiteral("ContourToolButton")); }, Change::PlotRange,
+             [] { return GraphMode == 1; }},
+            {"plane", [&] { return app.Click(QStringLiteral("YZPlane")); }, Change::PlotRange,
+             [] { return schnitt == YZ; }},
+            {"level count",
+             [&] {
+                 levels->setFocus();
+                 QTest::keyClick(levels, Qt::Key_Up);
+                 return true;
+             },
+             Change::Levels, [] { return AnzLevels == 31; }},
+            {"automatic levels", [&] { return app.Click(QStringLiteral("AutoLevelsCheckBox")); }, Change::Levels,
+             [] { return !AutoLevels; }},
+            {"line mode", [&] { return app.Click(QStringLiteral("LineToolButton")); }, Change::PlotRange,
+             [] { return GraphMode == 0; }},
+        };
+        for (const Case& c : cases) {
+            QVERIFY(App::WaitForRuns());
+            int announced = 0;
+            const QMetaObject::Connection listen =
+                connect(&ModelDocument::Instance(), &ModelDocument::changed, this,
+                        [&](Changes what, quint64) { announced += (what & c.announced) ? 1 : 0; });
+            const bool acted = c.act();
+            disconnect(listen);
+            QVERIFY2(acted && c.written(), c.what);
+            QVERIFY2(announced == 1, c.what);
+        }
+        QVERIFY(App::WaitForRuns());
     }
 };
 

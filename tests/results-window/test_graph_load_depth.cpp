@@ -71,7 +71,7 @@ class GraphLoadDepthTest : public QObject {
 
 private:
     QStringList messages_;
-    int statusBars_ = 0, tableRanges_ = 0;
+    int statusBars_ = 0;
     bool allow_ = true;
     QTemporaryDir dir_;
 
@@ -112,17 +112,16 @@ private slots:
         RessourceStringUnit::SetDefaultResourceStrings(true);
         ProgramPath = dir_.path() + u'/';  // no ImportLD.ini: the window's own description holds
         TGraphForm::Message = [this](QWidget*, const QString& text, bool) { messages_ << text; };
-        // The status bar follows the solver results the graph announces.
+        // The status bar and the single-point table follow the solver results the graph announces.
         QObject::connect(&ModelDocument::Instance(), &ModelDocument::changed, this, [this](Changes what, quint64) {
             if (what & Change::SolverResult) ++statusBars_;
         });
-        TGraphForm::DefineTableRange = [this] { ++tableRanges_; };
         TGraphForm::AllowUpdate = [this] { return allow_; };
     }
     void init()
     {
         messages_.clear();
-        statusBars_ = tableRanges_ = 0;
+        statusBars_ = 0;
         allow_ = true;
         CurrentModel() = Hertz();
         Arrangement = QStringLiteral("Sphere on steel");
@@ -149,14 +148,13 @@ private slots:
             GraphMode = std::uint8_t(c.mode);
             geo = c.geo;
             w.SetGraphMode();
-            statusBars_ = tableRanges_ = 0;
+            statusBars_ = 0;
             allow_ = c.allow;
             QSignalSpy running(&w, &TGraphForm::runningChanged);
             w.NewCalculation();
             QVERIFY2(!w.CalculationRunning(), c.name);
             QCOMPARE(running.count(), 0);
             QCOMPARE(statusBars_, 1);
-            QCOMPARE(tableRanges_, 1);
             const QStringList title = w.document()->model().title.lines;
             QCOMPARE(title.value(0), Arrangement);
             QCOMPARE(title.value(1), c.title1);

@@ -372,8 +372,10 @@ private slots:
         Get<QRadioButton>("CartesianRadioButton")->click();
         add->click();
         QCOMPARE(ResLines, 1);
-        // The cantilever's rows stand under the cantilever's columns.
+        // The cantilever's rows stand under the cantilever's columns: the table, hidden behind the
+        // cantilever's page, takes the change when it is shown.
         button("CantileverButton");
+        Get<QTabWidget>("PageControl2")->setCurrentIndex(1);
         QCOMPARE(table->TableApp, std::uint8_t(1));
         QCOMPARE(ResLines, 0);
         QVERIFY(table->ShownTable().rows.empty());
@@ -385,6 +387,7 @@ private slots:
         }
         const QStringList cantileverHeaders = table->ShownTable().symbols;
         button("SphereButton");
+        Get<QTabWidget>("PageControl2")->setCurrentIndex(1);
         QCOMPARE(table->TableApp, std::uint8_t(0));
         QVERIFY(table->ShownTable().symbols != cantileverHeaders);
     }

@@ -18,9 +18,11 @@
 #include <QtTest>
 
 #include "AutoRange.h"
+#include "ChartRegistry.h"
 #include "ChartWindowFrame.h"
 #include "Compare2D.h"
 #include "ConfigFilesUnit.h"
+#include "CritForm.h"
 #include "Configuration.h"
 #include "DBModulX.h"
 #include "EConvertForm.h"
@@ -56,14 +58,6 @@ template <class E> void Type(E* e, const QString& text)
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(e, &out);
 }
-
-// A page window for the docking hooks.
-class TTestToolForm : public QWidget {
-public:
-    TTestToolForm() { ++created; }
-    static inline int created = 0;
-};
-TTestToolForm* TestToolForm = nullptr;
 
 }  // namespace
 
@@ -286,26 +280,25 @@ private slots:
         TConfigForm::ChooseFolder = nullptr;
     }
 
-    // A tool tab's window: created on first selection, docked, reused; closing clears the global.
+    // A tool tab's window: created on first selection, docked into its panel, reused; closing it
+    // frees it and clears its global, and the next selection creates it anew.
     void toolPageThroughGlobal()
     {
         Start();
-        TTestToolForm::created = 0;
-        TMainForm::ToolPageWindows[1] = [](QWidget* panel) { return MainPages::ShowDocked(TestToolForm, panel); };
         auto* tabs = Get<QTabWidget>("PageControl2");
-        tabs->setCurrentIndex(1);
-        QVERIFY(TestToolForm && TestToolForm->isVisible());
-        QCOMPARE(TestToolForm->parentWidget(), Get<QWidget>("DataPanel"));
+        tabs->setCurrentIndex(2);
+        QVERIFY(CritForm && CritForm->isVisible());
+        QCOMPARE(CritForm->parentWidget(), Get<QWidget>("CapacityPanel"));
+        QPointer<TCritForm> first(CritForm);
         tabs->setCurrentIndex(0);
-        tabs->setCurrentIndex(1);
-        QCOMPARE(TTestToolForm::created, 1);
-        TestToolForm->close();
-        QTRY_VERIFY(TestToolForm == nullptr);
+        tabs->setCurrentIndex(2);
+        QCOMPARE(CritForm, first.data());
+        CritForm->close();
+        QTRY_VERIFY(CritForm == nullptr && first.isNull());
         tabs->setCurrentIndex(0);
-        tabs->setCurrentIndex(1);
-        QCOMPARE(TTestToolForm::created, 2);
-        TMainForm::ToolPageWindows[1] = nullptr;
-        delete TestToolForm;
+        tabs->setCurrentIndex(2);
+        QVERIFY(CritForm && CritForm->isVisible());
+        QCOMPARE(CritForm->parentWidget(), Get<QWidget>("CapacityPanel"));
     }
 
     // The first selection of "Data" creates and docks the single-point table; later ones reuse it.
@@ -354,7 +347,7 @@ private slots:
             s.x = {1, 2, 3, 4};
             s.y = {3, 5, 7, 9};
         });
-        Tools::ChartFrameHooks::graphExport(2, &chart, QStringLiteral("Tool"));  // a tool window's copy button
+        TChartRegistry::Export(2, &chart, nullptr, QStringLiteral("Tool"));  // a tool window's copy button
         QVERIFY(CompareGraph && CompareGraph->isVisible());
         QCOMPARE(CompareGraph->kanz(), 1);
         QCOMPARE(GraphCommander::CommanderForm->MyChart(), CompareGraph->chart());
@@ -448,14 +441,13 @@ private slots:
     void toolChartsCopyIntoTheNextPanel()
     {
         Start();
-        QVERIFY(Tools::ChartFrameHooks::copyGraphToPanel);
         Results::ChartDocument chart;
         chart.update([](Results::ChartModel& m) {
             Results::Series& s = m.add(Results::SeriesKind::Line, "LineSeries");
             s.x = {0, 1, 2};
             s.y = {3, 4, 5};
         });
-        Tools::ChartFrameHooks::copyGraphToPanel(&chart);
+        TChartRegistry::CopyToPanel(&chart);  // a tool window's panel button
         QCOMPARE(form_->ComparisonChart(1).series.size(), std::size_t(1));
         QCOMPARE(form_->ComparisonChart(1).series.at(0).y, (std::vector<double>{3, 4, 5}));
         QVERIFY(!Get<QWidget>("Chart1")->isHidden());

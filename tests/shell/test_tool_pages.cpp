@@ -47,7 +47,7 @@ private slots:
         for (int i = 0; i < pages->count(); ++i)
             if (pages->widget(i)->objectName() == QLatin1String("CapacityTabSheet")) pages->setCurrentIndex(i);
         QVERIFY(CritForm);
-        QCOMPARE(CritForm->parentWidget()->objectName(), QStringLiteral("CapacityTabSheet"));
+        QCOMPARE(CritForm->parentWidget()->objectName(), QStringLiteral("CapacityPanel"));
         CritForm->ParamGroup->setItemIndex(1);
         // The first calculation of the main window holds the progress window until it ends.
         for (int i = 0; i < 3000 && GraphForm && GraphForm->CalculationRunning(); ++i) QTest::qWait(10);

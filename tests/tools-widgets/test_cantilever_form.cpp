@@ -4,6 +4,7 @@
 #include "ChartModel.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
+#include "SingleData.h"
 #include "ToolWidgets.h"
 
 #include <QCheckBox>
@@ -36,6 +37,7 @@ private slots:
         Parameter::ResultHeader[1].Digits = 4;
         Parameter::ResultHeader[2].ID = 6;
         Parameter::MaxResultNo = 3;
+        Parameter::AppNo = 1;
         Parameter::ResLines = 0;
         Parameter::ResultArray.clear();
     }
@@ -55,8 +57,17 @@ private slots:
         QTest::mouseClick(f.AddSpeedButton, Qt::LeftButton);
         QVERIFY(!f.AddSpeedButton->isVisible());
         QCOMPARE(Parameter::ResLines, 1);
-        QCOMPARE(Parameter::ResultArray[2][0], 1.0);
-        QVERIFY(std::fabs(Parameter::ResultArray[1][0] - 40899.5 * 52 / 50) < 0.5);
+        // The line went into the single-point table, built for the cantilever's list.
+        QVERIFY(SingleData::SingleDataForm);
+        const auto column = [](int id) {
+            for (std::size_t i = 0; i < Parameter::ResultHeader.size(); ++i)
+                if (Parameter::ResultHeader[i].ID == id) return i;
+            return Parameter::ResultHeader.size();
+        };
+        QVERIFY(column(6) < Parameter::ResultArray.size() && column(28) < Parameter::ResultArray.size());
+        QCOMPARE(Parameter::ResultArray[column(6)][0], 1.0);
+        QVERIFY(std::fabs(Parameter::ResultArray[column(28)][0] - 40899.5 * 52 / 50) < 0.5);
+        delete SingleData::SingleDataForm.data();
 
         f.F2CheckBox->setChecked(true);
         f.ShowThicknessResponseClick();

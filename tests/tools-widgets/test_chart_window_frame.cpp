@@ -3,6 +3,7 @@
 // control; the buttons of the export frame by their tags.
 
 #include "ChartPlotView.h"
+#include "ChartRegistry.h"
 #include "ChartWindowFrame.h"
 #include "GraphExportFrame.h"
 
@@ -11,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <vector>
 
 namespace {
 
@@ -53,15 +56,22 @@ private slots:
     void init()
     {
         calls.clear();
-        Tools::ChartFrameHooks::assignChart = [this](const QString& caption, Results::ChartDocument* c) {
-            calls << QStringLiteral("assign %1 %2").arg(caption, c ? QStringLiteral("chart") : QStringLiteral("none"));
-        };
-        Tools::ChartFrameHooks::graphExport = [this](int tag, Results::ChartDocument*, const QString& caption) {
-            calls << QStringLiteral("export %1 %2").arg(tag).arg(caption);
-        };
-        Tools::ChartFrameHooks::copyGraphToPanel = [this](Results::ChartDocument*) {
-            calls << QStringLiteral("panel");
-        };
+        TChartRegistry& registry = TChartRegistry::Instance();
+        links = {connect(&registry, &TChartRegistry::registered, this,
+                         [this](const QString& caption, QObject* c, QWidget*) {
+                             calls << QStringLiteral("assign %1 %2").arg(caption, c ? QStringLiteral("chart")
+                                                                                   : QStringLiteral("none"));
+                         }),
+                 connect(&registry, &TChartRegistry::exportAsked, this,
+                         [this](int tag, QObject*, QWidget*, const QString& caption) {
+                             calls << QStringLiteral("export %1 %2").arg(tag).arg(caption);
+                         }),
+                 connect(&registry, &TChartRegistry::copyToPanelAsked, this,
+                         [this](QObject*) { calls << QStringLiteral("panel"); })};
+    }
+    void cleanup()
+    {
+        for (const QMetaObject::Connection& c : links) disconnect(c);
     }
 
     void registrationCloseGuardAndRelease()
@@ -167,6 +177,7 @@ private slots:
 
 private:
     QStringList calls;
+    std::vector<QMetaObject::Connection> links;
 };
 
 QTEST_MAIN(ChartWindowFrameTest)

@@ -3,6 +3,7 @@
 
 #include "ChartModel.h"
 #include "Parameter.h"
+#include "ModelDocument.h"
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
 
@@ -96,15 +97,16 @@ private slots:
         // During the run a second run, a read and a point analysis are refused.
         const Parameter::Paramtyp par = Parameter::Par;
         bool readRefused = false;
-        TProfileForm::runStarted = [&](Tensoria::Feedback*) {
+        const QMetaObject::Connection during = QObject::connect(
+            &Parameter::ModelDocument::Instance(), &Parameter::ModelDocument::runStarted, &f, [&](const QString&) {
             QVERIFY(f.berechne);
             readRefused = !f.ReadProfile(WriteProfile(dir_.path(), 50, QStringLiteral("other.txt")));
             f.CalculationButtonClick();
             f.AnalysePoint(10);
-        };
+        });
         f.ResultComboBox->setCurrentIndex(4);
         f.CalculationButton->click();
-        TProfileForm::runStarted = nullptr;
+        QObject::disconnect(during);
         QVERIFY(readRefused);
         QVERIFY(!f.berechne);
         QVERIFY(f.CalculationDone);

@@ -9,6 +9,7 @@
 #include "Parameter.h"
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
+#include "SingleData.h"
 #include "ToolWidgets.h"
 
 #include <QCheckBox>
@@ -22,9 +23,6 @@
 #include <algorithm>
 
 TCantileverForm* CantileverForm = nullptr;
-std::function<void()> TCantileverForm::ensureTable;
-std::function<void(int)> TCantileverForm::setResultCells;
-std::function<bool()> TCantileverForm::filling;
 
 namespace {
 
@@ -196,7 +194,7 @@ void TCantileverForm::CalcLoesungButtonClick()
 
 void TCantileverForm::AddSpeedButtonClick()
 {
-    if (ensureTable) ensureTable();
+    TSingleDataForm* table = SingleData::ShowTable();
     const std::vector<double> line = Cantilever::TableLine(Parameter::ResultHeader, Parameter::CurrentModel());
     const std::size_t rows = std::size_t(std::max(Parameter::MaxResultNo, 0));
     Parameter::ResultArray.resize(std::max(rows, line.size()));
@@ -206,13 +204,12 @@ void TCantileverForm::AddSpeedButtonClick()
         q.push_back(r < line.size() ? line[r] : 0.0);
     }
     ++Parameter::ResLines;
-    if (setResultCells) setResultCells(Parameter::ResLines);
+    table->SetResultCells(Parameter::ResLines);
     AddSpeedButton->setVisible(false);
 }
 
 void TCantileverForm::ShowThicknessResponseClick()
 {
-    if (filling && filling()) return;
     SetFooter();
     const Cantilever::TThicknessResponse r = Cantilever::ThicknessResponse(
         Parameter::CurrentModel(), {F1SpinEdit->value(), F2SpinEdit->value(), F3SpinEdit->value()},

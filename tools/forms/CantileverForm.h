@@ -37,12 +37,6 @@ public:
     void UpdateLayers();
     Results::ChartDocument* chart() const { return chart_; }
 
-    /// Links to the single-point table (empty until it exists): create and dock it with its
-    /// columns; write results-table line n into its grid.
-    static std::function<void()> ensureTable;
-    static std::function<void(int line)> setResultCells;
-    /// The main window fills its controls (AllowUpdate clear): the sweep does nothing. Empty: never.
-    static std::function<bool()> filling;
 
     QPushButton *CalcLoesungButton, *ShowThicknessResponse;
     QPlainTextEdit* Memo1;

@@ -1,7 +1,8 @@
 #include "ChartWindowFrame.h"
 
+#include "AxisNumberFormat.h"
 #include "ChartPlotView.h"
-#include "GraphCommander.h"
+#include "ChartRegistry.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -28,20 +29,6 @@ QWidget* ViewOf(Results::ChartDocument* chart)
 
 }  // namespace
 
-std::function<void(const QString&, Results::ChartDocument*)> ChartFrameHooks::assignChart =
-    [](const QString& caption, Results::ChartDocument* chart) {
-        if (GraphCommander::CommanderForm) GraphCommander::CommanderForm->AssignChart(caption, chart, ViewOf(chart));
-    };
-std::function<void(int, Results::ChartDocument*, const QString&)> ChartFrameHooks::graphExport =
-    [](int tag, Results::ChartDocument* chart, const QString& caption) {
-        if (GraphCommander::CommanderForm)
-            GraphCommander::CommanderForm->GraphExport(tag, chart, ViewOf(chart), caption);
-    };
-std::function<void(Results::ChartDocument*)> ChartFrameHooks::copyGraphToPanel;
-std::function<void(Results::ChartDocument*)> ChartFrameHooks::setAxisNumberFormat = [](Results::ChartDocument* chart) {
-    chart->update([](Results::ChartModel& m) { GraphCommander::TCommanderForm::SetAxisNumberFormat(m); });
-};
-
 ChartWindowFrame::ChartWindowFrame(QWidget* window, Results::ChartDocument* chart, Results::ChartPlotView* view,
                                    ChartFrameOptions options)
     : QObject(window), window_(window), chart_(chart), options_(std::move(options))
@@ -56,22 +43,22 @@ ChartWindowFrame::ChartWindowFrame(QWidget* window, Results::ChartDocument* char
     }
     // Axis formats follow every change of the chart (once: the format's own change is not followed).
     connect(chart, &Results::ChartDocument::changed, this, [this] {
-        if (formatting_ || !chart_ || !ChartFrameHooks::setAxisNumberFormat) return;
+        if (formatting_ || !chart_) return;
         formatting_ = true;
-        ChartFrameHooks::setAxisNumberFormat(chart_);
+        chart_->update([](Results::ChartModel& m) { AxisNumberFormat::SetAxisNumberFormat(m); });
         formatting_ = false;
     });
 }
 
 void ChartWindowFrame::registerChart()
 {
-    if (window_ && chart_ && ChartFrameHooks::assignChart) ChartFrameHooks::assignChart(window_->windowTitle(), chart_);
+    if (window_ && chart_) TChartRegistry::Register(window_->windowTitle(), chart_, ViewOf(chart_));
 }
 
 void ChartWindowFrame::exportChart(int tag)
 {
     if (tag < 1 || tag > 3 || !window_ || !chart_) return;
-    if (ChartFrameHooks::graphExport) ChartFrameHooks::graphExport(tag, chart_, window_->windowTitle());
+    TChartRegistry::Export(tag, chart_, ViewOf(chart_), window_->windowTitle());
 }
 
 void ChartWindowFrame::release()
@@ -95,7 +82,7 @@ void ChartWindowFrame::bindExport(QAbstractButton* button)
 void ChartWindowFrame::bindCopyToPanel(QAbstractButton* button)
 {
     connect(button, &QAbstractButton::clicked, this, [this] {
-        if (chart_ && ChartFrameHooks::copyGraphToPanel) ChartFrameHooks::copyGraphToPanel(chart_);
+        TChartRegistry::CopyToPanel(chart_);
     });
 }
 
@@ -139,7 +126,7 @@ bool ChartWindowFrame::eventFilter(QObject* watched, QEvent* event)
                 event->ignore();
                 return true;
             }
-            if (ChartFrameHooks::assignChart) ChartFrameHooks::assignChart(window_->windowTitle(), nullptr);
+            TChartRegistry::Unregister(chart_);
             break;
         default: break;
         }

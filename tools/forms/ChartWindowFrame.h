@@ -1,9 +1,10 @@
 #pragma once
 
-// The behaviour every chart window shares: registration of its chart with the graph commander on
-// activation and chart click, release on close, the close guard of a busy window, Enter to the
-// next control, axis formats, the export buttons by tag, copy to the comparison panels, and the
-// title, footer and point-mark toggles. The tool windows place their export buttons directly.
+// The behaviour every chart window shares: registration of its chart with the chart registry, which
+// the graph commander follows, on activation and chart click, release on close, the close guard of
+// a busy window, Enter to the next control, axis formats, the export buttons by tag, copy to the
+// comparison panels, and the title, footer and point-mark toggles. The tool windows place their
+// export buttons directly.
 
 #include "ChartModel.h"
 
@@ -26,18 +27,6 @@ class ChartPlotView;
 namespace Tools {
 
 struct FrameControls;
-
-/// Links to the graph commander (its instance when it exists) and to the main window (empty until set).
-struct ChartFrameHooks {
-    /// Makes chart (nullptr: none) the commander's target under the window's caption.
-    static std::function<void(const QString& caption, Results::ChartDocument* chart)> assignChart;
-    /// Print (tag 1), copy to the comparison window (2) or save (3) the chart.
-    static std::function<void(int tag, Results::ChartDocument* chart, const QString& caption)> graphExport;
-    /// Copies the chart into the main window's next comparison panel.
-    static std::function<void(Results::ChartDocument* chart)> copyGraphToPanel;
-    /// Chooses label formats and increments of the chart's visible axes.
-    static std::function<void(Results::ChartDocument* chart)> setAxisNumberFormat;
-};
 
 /// What a window takes of the frame.
 struct ChartFrameOptions {

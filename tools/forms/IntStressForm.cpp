@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -217,7 +218,7 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
         if (!filling_) StressNextGridExit();
     });
     connect(MaxStressDepthRealEdit, &TRealEdit::Committed, this, [this] {
-        Parameter::MaxIntStressDepth = MaxStressDepthRealEdit->Value();
+        Parameter::MaxIntStressDepth = DepthEdit();
         ShowStresses();
         chart_->update([](Results::ChartModel& m) {
             m.axis(Results::LeftAxis).maximum = 1.1 * Parameter::MaxIntStressDepth * LengthFactor();
@@ -269,7 +270,7 @@ void TIntStressForm::showEvent(QShowEvent* e)
 {
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     if (StressComboBox->currentIndex() < 0) StressComboBox->setCurrentIndex(0);
-    MaxStressDepthRealEdit->SetValue(Parameter::MaxIntStressDepth);
+    SetDepthEdit(Parameter::MaxIntStressDepth);
     UpdateUnits();
     ShowLayers();
     SetStressGrid();
@@ -288,6 +289,21 @@ void TIntStressForm::UpdateUnits()
     StressNextGrid->setHorizontalHeaderLabels({QStringLiteral("Position"),
                                                IntStress_Top + QStringLiteral(" (") + stress + u')',
                                                IntStress_Bottom + QStringLiteral(" (") + stress + u')'});
+    // The depth edit shows the same depth in the new unit, which its label names.
+    QString caption = MaxStressDepthLabel->text();
+    static const QRegularExpression unitInCaption(QStringLiteral("\\([^()]*\\)\\s*$"));
+    caption.replace(unitInCaption, QString());
+    MaxStressDepthLabel->setText(caption.trimmed() + QStringLiteral(" (") + LengthName() + u')');
+    SetDepthEdit(DepthEdit());
+}
+
+double TIntStressForm::DepthEdit() const { return MaxStressDepthRealEdit->Value() / depthFactor_; }
+
+void TIntStressForm::SetDepthEdit(double depth)
+{
+    depthFactor_ = LengthFactor();
+    MaxStressDepthRealEdit->SetMaxReal(kLimit * depthFactor_);
+    MaxStressDepthRealEdit->SetValue(depth * depthFactor_);
 }
 
 void TIntStressForm::SetStressGrid()
@@ -336,8 +352,8 @@ void TIntStressForm::StressNextGridExit()
 void TIntStressForm::ShowLayers()
 {
     const IntStressLayers::TLayerExtent e =
-        IntStressLayers::ShowLayers(Parameter::CurrentModel(), MaxStressDepthRealEdit->Value());
-    MaxStressDepthRealEdit->SetValue(e.depthEdit);
+        IntStressLayers::ShowLayers(Parameter::CurrentModel(), DepthEdit());
+    SetDepthEdit(e.depthEdit);
     const double sf = IntStressLayers::StressFactor(Parameter::CurrentModel()), lf = LengthFactor();
     chart_->update([&](Results::ChartModel& m) {
         Results::Series* s = m.find(kSurface);

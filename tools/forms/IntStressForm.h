@@ -66,6 +66,10 @@ private:
     Results::ChartDocument* chart_;
     Tools::ChartWindowFrame* frame_ = nullptr;
     bool filling_ = false;
+    /// The maximum stress depth of the edit in µm (it shows the display length unit).
+    double DepthEdit() const;
+    void SetDepthEdit(double depth);
+    double depthFactor_ = 1;  ///< display factor the depth edit shows its depth with
     int dragged_ = -1;
 };
 

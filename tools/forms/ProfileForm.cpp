@@ -1,6 +1,7 @@
 #include "ProfileForm.h"
 
 #include "ChartPlotView.h"
+#include "FileUi.h"
 #include "FormTranslation.h"
 #include "ModelWindow.h"
 #include "ImportData.h"
@@ -10,6 +11,7 @@
 #include "ParameterUnits.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
+#include "RunningInfo.h"
 #include "WorkerPool.h"
 
 #include <qcustomplot.h>
@@ -24,7 +26,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -44,11 +45,9 @@ namespace Profile {
 QPointer<TProfileForm> ProfileForm;
 }
 
-std::function<double()> TProfileForm::mainFriction;
 std::function<void(QWidget*, const QString&)> TProfileForm::showMessage = [](QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QString(), text);
 };
-std::function<void(Tensoria::Feedback*)> TProfileForm::runStarted;
 
 namespace {
 
@@ -495,8 +494,17 @@ void TProfileForm::CalculationButtonClick()
 {
     if (berechne || x_.size() < std::size_t(Profile::MinProfilePoints)) return;
     if (Parameter::geo != Parameter::geSphere) return;
-    CalculationDone = false;
+    Tensoria::Feedback feedback;
     berechne = true;
+    // The run holds the one progress window; while another run holds it this one is refused and
+    // the chart keeps what it shows.
+    if (!RunningInfo::StartRun(&feedback, this, QStringLiteral("profile"))) {
+        berechne = false;
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_CalcRunning, QString(),
+                                                     ConfigFilesUnit::MessageIcon::Warning);
+        return;
+    }
+    CalculationDone = false;
     SetSeriesActive(kSphere, false);
     chart_->update([](Results::ChartModel& m) { m.find(kResult)->clear(); });
 
@@ -505,36 +513,25 @@ void TProfileForm::CalculationButtonClick()
     choice.layer = std::max(LayerComboBox->currentIndex(), 0);
     choice.minimum = CalcMinButton->isChecked();
     choice.posX = myPos.X, choice.posZ = myPos.Z;
-    choice.friction = mainFriction ? mainFriction() : Parameter::Par.my;
+    choice.friction = Parameter::Par.my;
     const Parameter::Model snapshot = Parameter::CurrentModel();
     const std::vector<double> xs = x_, ys = y_;
     std::vector<Profile::TResultRow> rows;
-    Tensoria::Feedback feedback;
     std::atomic<bool> finished{false};
     Tensoria::Status status;
     std::thread worker([&] {
         status = Profile::CalculationRun(xs, ys, snapshot, choice, rows, &feedback);
         finished.store(true);
     });
-    QPointer<QProgressDialog> progress;
-    if (runStarted) {
-        runStarted(&feedback);
-    } else {
-        progress = new QProgressDialog(QStringLiteral("Calculation"), QStringLiteral("Cancel"), 0, 100, this);
-        progress->setAttribute(Qt::WA_DeleteOnClose);
-        progress->setMinimumDuration(0);
-        connect(progress, &QProgressDialog::canceled, this, [&feedback] { feedback.cancel(); });
-    }
     QEventLoop loop;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (progress) progress->setValue(int(feedback.progress()));
         if (finished.load()) loop.quit();
     });
     poll.start(20);
     loop.exec();
     worker.join();
-    if (progress) progress->close();
+    RunningInfo::EndRun(&feedback, QStringLiteral("profile"));
 
     ResultData = std::move(rows);
     CalculationDone = status.ok();

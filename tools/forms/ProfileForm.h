@@ -76,12 +76,8 @@ public:
     const Profile::TPointGeometry& Geometry() const { return g_; }
     Results::ChartDocument* chart() const { return chart_; }
 
-    /// The main window's friction coefficient (the model's when unset).
-    static std::function<double()> mainFriction;
     /// Shows a message (a message box unless replaced).
     static std::function<void(QWidget*, const QString&)> showMessage;
-    /// Called once a run has started, with its feedback (the progress window; a dialog unless replaced).
-    static std::function<void(Tensoria::Feedback*)> runStarted;
 
 protected:
     void showEvent(QShowEvent* e) override;

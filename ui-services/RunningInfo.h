@@ -9,6 +9,9 @@
 #include <functional>
 
 class QPushButton;
+namespace Tensoria {
+class Feedback;
+}
 
 class TRunningInfoForm : public QDialog {
     Q_OBJECT
@@ -45,6 +48,13 @@ TRunningInfoForm* Present(const void* holder, QWidget* owner);
 void Release(const void* holder);
 /// The run that holds the window (null: none).
 const void* Holder();
+
+/// A window's run asks for the progress window: true when it holds it (the window is shown over
+/// `owner`, its Cancel cancels `feedback` and the model document announces the run `what`); false,
+/// with nothing changed, while another run holds it (the caller refuses with General_CalcRunning).
+bool StartRun(Tensoria::Feedback* feedback, QWidget* owner, const QString& what);
+/// The run gives the window back (it closes) and its end is announced; nothing for a refused run.
+void EndRun(Tensoria::Feedback* feedback, const QString& what);
 
 /// Creates the progress window when missing (owned by `owner`) and presents it with Cancel.
 TRunningInfoForm* Begin(QWidget* owner);

@@ -1,7 +1,9 @@
 #include "RunningInfo.h"
 
 #include "FormTranslation.h"
+#include "ModelDocument.h"
 #include "Parameter.h"
+#include "Status.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,6 +106,21 @@ void Release(const void* holder)
 }
 
 const void* Holder() { return TheOwner().holder; }
+
+bool StartRun(Tensoria::Feedback* feedback, QWidget* owner, const QString& what)
+{
+    if (!feedback || !Acquire(feedback, [feedback] { feedback->cancel(); })) return false;
+    Parameter::ModelDocument::Instance().announceRun(what, true);
+    Present(feedback, owner);
+    return true;
+}
+
+void EndRun(Tensoria::Feedback* feedback, const QString& what)
+{
+    if (!feedback || Holder() != feedback) return;
+    Release(feedback);
+    Parameter::ModelDocument::Instance().announceRun(what, false);
+}
 
 TRunningInfoForm* Begin(QWidget* owner)
 {

@@ -1,0 +1,40 @@
+#include "PageDock.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace PageDock {
+
+namespace {
+
+QHash<QString, QPointer<QWidget>>& Panels()
+{
+    static QHash<QString, QPointer<QWidget>> panels;
+    return panels;
+}
+
+}  // namespace
+
+void DockInto(QWidget* window, QWidget* panel)
+{
+    if (!window || !panel) return;
+    if (!panel->layout()) {
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    if (window->parentWidget() != panel) {
+        window->setParent(panel, Qt::Widget);
+        panel->layout()->addWidget(window);
+    }
+    window->show();
+}
+
+void RegisterPanel(QWidget* panel)
+{
+    if (panel && !panel->objectName().isEmpty()) Panels().insert(panel->objectName(), panel);
+}
+
+QWidget* Panel(const QString& name) { return Panels().value(name); }
+
+}  // namespace PageDock
