@@ -47,6 +47,7 @@ void FitData::NewData()
 
 Tensoria::Status FitData::AddSeries(const std::vector<double>& x, const std::vector<double>& y)
 {
+    lastMessage.clear();
     const std::size_t n = std::min(x.size(), y.size());
     if (n < 2) {
         lastMessage = QStringLiteral("FitMath_NotEnoughData");
@@ -96,6 +97,7 @@ Tensoria::Status FitData::LoadMatrix(std::vector<std::vector<double>> rows, int 
 Tensoria::Status FitData::ReadDataFile(const QString& fileName, std::uint8_t art,
                                        const Parameter::TImportStructure& aImport, QStringList& titles)
 {
+    lastMessage.clear();  // the reader shows its own messages; a refused matrix names its own
     ConfigFilesUnit::TDataMatrix matrix;
     int rows = 0, cols = 0;
     QStringList read;
@@ -175,6 +177,7 @@ void FitData::SetTo(int value)
 
 Tensoria::Status FitData::PickRangeEnd(int p, bool leftEnd)
 {
+    lastMessage.clear();
     if (p < 0 || std::size_t(p) >= dataSeriesShow.size()) p = 0;
     if (leftEnd ? p >= to - 3 : p <= from + 3) {
         lastMessage = QStringLiteral("FitForm_TooClose");
@@ -270,6 +273,7 @@ void FitData::ShowFitCurve(double x1, double x2)
 
 Tensoria::Status FitData::BerechneFit()
 {
+    lastMessage.clear();  // a refusal of an earlier calculation is not this one's
     fitDone = false;
     fitSeriesShow.clear();
     mean = sigmaDiff = meandiffA = 0;

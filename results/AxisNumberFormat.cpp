@@ -97,11 +97,17 @@ void SetAxisNumberFormat(Results::ChartModel& chart)
         Results::Axis* axis = axes[i];
         if (!axis->visible) continue;
         double span = axis->maximum - axis->minimum;
-        if (axis->automatic && i < Results::StandardAxisCount) {
+        const bool fixedMinimum = !axis->automatic && axis->maximumFollowsData && !axis->minimumFollowsData;
+        const bool fixedMaximum = !axis->automatic && axis->minimumFollowsData && !axis->maximumFollowsData;
+        if ((axis->automatic || fixedMinimum || fixedMaximum) && i < Results::StandardAxisCount) {
             const auto id = Results::AxisId(i);
             if (std::find(flat.begin(), flat.end(), id) != flat.end()) {
                 const Results::ValueRange shown = ShownRange(chart, id);
-                if (shown.found) span = shown.maximum - shown.minimum;
+                // An end held fixed counts with the data that reach the other end.
+                if (shown.found)
+                    span = fixedMinimum   ? std::max(shown.maximum, axis->minimum) - axis->minimum
+                           : fixedMaximum ? axis->maximum - std::min(shown.minimum, axis->maximum)
+                                          : shown.maximum - shown.minimum;
             }
         }
         const Format f = ForSpan(span);

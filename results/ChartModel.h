@@ -113,8 +113,12 @@ struct Series {
 };
 
 /// One axis.
+/// What an axis labels: chosen by the chart, the values, or the texts of the points.
+enum class AxisLabelStyle { Automatic, Values, Text };
+
 struct Axis {
     bool visible = true;
+    AxisLabelStyle labelStyle = AxisLabelStyle::Automatic;
     QString title;
     bool titleVisible = true;
     double titleAngle = 90;
@@ -125,6 +129,8 @@ struct Axis {
     int tickLength = 4;
     bool automatic = true;
     double minimum = 0, maximum = 1;
+    /// With automatic off: this end still follows the data (the other stays where it was set).
+    bool minimumFollowsData = false, maximumFollowsData = false;
     bool logarithmic = false;
     bool inverted = false;
     QString labelFormat = QStringLiteral("#,##0.###");  ///< "#" and "0" digits, "," grouping, "." point
@@ -155,6 +161,10 @@ struct Legend {
     int fontSize = 10;
     bool customPosition = false;
     int left = 0, top = 0;  ///< chart pixels when customPosition
+    bool fromPlotArea = false;  ///< left and top count from the plot area's corner, not the chart's
+    bool outside = false;       ///< beside the plot area, which shrinks to make room (not customPosition)
+    bool transparent = false;   ///< no fill behind the entries
+    int symbolWidth = 0;        ///< pixels of an entry's symbol, 0 the view's own
 };
 
 /// The 3-D view values (rotation, elevation in degrees as the commander turns them).

@@ -257,8 +257,9 @@ void ApplyAxis(QCPAxis* a, const Axis& m)
     a->setVisible(m.visible);
     a->setLabel(m.titleVisible ? m.title : QString());
     a->setTickLabels(m.labels);
+    a->setTickLabelRotation(-m.labelAngle);  // counter-clockwise, as the angle is given
     a->setRangeReversed(m.inverted);
-    a->grid()->setVisible(m.gridVisible);
+    a->grid()->setVisible(m.visible && m.gridVisible);  // a hidden axis draws no grid of its own
     a->setTickLengthIn(m.tickLength);
     QFont f = a->labelFont();
     f.setPointSize(std::max(1, m.titleFontSize));
@@ -484,8 +485,8 @@ void ChartPlotView::rebuild()
 
     plot_->legend->setVisible(m.legend.visible);
     // A long legend of colour steps stands beside the map, not over it (when the right axis leaves room).
-    const bool beside =
-        m.legend.visible && m.legend.pointValues && !m.legend.customPosition && !plot_->yAxis2->visible();
+    const bool beside = m.legend.visible && !m.legend.customPosition &&
+                        (m.legend.outside || (m.legend.pointValues && !plot_->yAxis2->visible()));
     placeLegend(beside);
     QCPLayoutInset* inset = plot_->axisRect()->insetLayout();
     if (!beside && m.legend.customPosition) {
@@ -519,7 +520,9 @@ void ChartPlotView::rebuild()
     QCPAxisRect* rect = plot_->axisRect();
     legendBeside_ = beside;
     legendFontSize_ = std::max(1, m.legend.fontSize);
-    plot_->legend->setIconSize(kLegendIcon);
+    plot_->legend->setIconSize(m.legend.symbolWidth > 0 ? QSize(m.legend.symbolWidth, kLegendIcon.height())
+                                                        : kLegendIcon);
+    plot_->legend->setBrush(m.legend.transparent ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
     rect->setAutoMargins(QCP::msAll);
     if (beside) fitLegendBeside(true);
 
@@ -528,10 +531,19 @@ void ChartPlotView::rebuild()
                                                      {plot_->xAxis2, &m.axis(TopAxis)},
                                                      {plot_->yAxis2, &m.axis(RightAxis)}};
     for (const auto& [a, am] : axes) {
-        if (am->automatic)
+        if (am->automatic) {
             a->rescale(true);
-        else
+        } else if (am->minimumFollowsData != am->maximumFollowsData) {
+            // One end fixed, the other as the data reach.
+            a->rescale(true);
+            const QCPRange data = a->range();
+            if (am->maximumFollowsData)
+                a->setRange(am->minimum, data.upper > am->minimum ? data.upper : am->minimum + 1);
+            else
+                a->setRange(data.lower < am->maximum ? data.lower : am->maximum - 1, am->maximum);
+        } else {
             a->setRange(am->minimum, am->maximum);
+        }
     }
 
     // A map's axes keep to the computed grid: lines beyond it (interfaces deeper than the map)
@@ -583,8 +595,10 @@ void ChartPlotView::rebuild()
     {
         // Chart pixels, as the legend is dragged, relative to the laid-out plot area.
         const QRect area = inset->rect();
-        inset->setInsetRect(0, QRectF(double(m.legend.left - area.left()) / std::max(1, area.width()),
-                                      double(m.legend.top - area.top()) / std::max(1, area.height()), 0, 0));
+        const int left = m.legend.fromPlotArea ? m.legend.left : m.legend.left - area.left();
+        const int top = m.legend.fromPlotArea ? m.legend.top : m.legend.top - area.top();
+        inset->setInsetRect(0, QRectF(double(left) / std::max(1, area.width()),
+                                      double(top) / std::max(1, area.height()), 0, 0));
         plot_->replot();
     }
 }

@@ -431,6 +431,7 @@ void TCommanderForm::DoMouseMove(QPoint pos, Qt::MouseButtons buttons)
     } else if (onMoveLegend_) {
         update([&](ChartModel& m) {
             m.legend.customPosition = true;
+            m.legend.fromPlotArea = m.legend.outside = false;  // dragged: chart pixels
             m.legend.left = pos.x() - dX_;
             m.legend.top = pos.y() + dY_;
         });

@@ -32,6 +32,7 @@ struct TGraphForm::Outcome {
     RunKind kind = RunKind::Line;
     bool request = false;    // started by NewCalculation: the request's closing steps follow
     Parameter::Model model;  // the snapshot it ran on
+    std::uint64_t revision = 0;  // the inputs' revision of the snapshot
     double unitFak = 1;
     Results::LineInput lineIn;
     Results::MapInput mapIn;
@@ -176,6 +177,7 @@ void TGraphForm::startRun(Results::CalculationGuard& guard, std::unique_ptr<Outc
     setRunning(true);
     if (out->kind == RunKind::Fit) ProgressBar->setRange(0, 0);  // a search: busy, without a share done
     if (observer_) observer_->begin(*feedback_);
+    out->revision = inputsRevision_;
     outcome_ = std::move(out);
     Outcome* o = outcome_.get();
     auto fb = feedback_;
@@ -214,7 +216,7 @@ void TGraphForm::finishRun()
         // Write back what the solver found, unless the model changed meanwhile: the queued
         // recalculation then writes its own.
         const Paramtyp& par = line ? o->line.par : o->map.par;
-        if (!queued_) {
+        if (!queued_ && !inputsChangedSince(o->revision)) {
             Par.ak = par.ak;
             if (o->model.ContactMode == cmImpact) {
                 Par.Fn = par.Fn;
@@ -238,7 +240,7 @@ void TGraphForm::finishRun()
         // A field estimated to be more than 1 % off is not shown without a word.
         if (line ? o->line.accuracyWarning() : o->map.accuracyWarning()) Message(this, R::Main_HighRatio, false);
     } else if (o->kind == RunKind::Curve) {
-        drawn = showDepthCurve(o->model, o->curve);
+        drawn = showDepthCurve(o->model, o->curve, o->revision);
     } else if (o->kind == RunKind::FitCurve) {
         xf = o->fitCurve.xf;
         drawDepthCurve(o->model, o->fitCurve.curve, false);

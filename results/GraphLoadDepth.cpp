@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -32,6 +33,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <limits>
@@ -268,7 +271,7 @@ void TGraphForm::FitLoadDepthCurve()
     });
 }
 
-bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c)
+bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::uint64_t revision)
 {
     const Tensoria::StatusCode code = c.status.code;
     if (code != Tensoria::StatusCode::Ok && code != Tensoria::StatusCode::Cancelled) {
@@ -280,7 +283,7 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c)
     const bool finished = c.status.ok();
     // A cancelled curve leaves the model as it was; a finished one gives its contact radius at
     // full load and the series order it was computed with.
-    if (finished && !queued_) {
+    if (finished && !queued_ && !inputsChangedSince(revision)) {
         Par.ak = c.akFull;
         SetPressures(Par);  // at full load, as the status bar shows them
         const bool orderChanged = c.accuracy != accuracy;
@@ -385,7 +388,17 @@ bool TGraphForm::ReadMeasuredCurve(const QString& fileName, int filterIndex)
     // The model follows the measurement: its sphere radius and its largest force.
     Model& m = CurrentModel();
     m.Normalized = false;
-    if (instrumentRead_ && TestInfo.indenter_typ() == 2) m.Par.radius = TestInfo.indenter_IstRadius();
+    if (instrumentRead_ && TestInfo.indenter_typ() == 2) {
+        // A sphere of no size (0, negative, not a number) is no radius: the model keeps its own.
+        const double radius = TestInfo.indenter_IstRadius();
+        if (std::isfinite(radius) && radius > 0)
+            m.Par.radius = radius;
+        else
+            Message(this,
+                    R::General_InvalidFormat + QFileInfo(fileName).fileName() + QStringLiteral("\n") +
+                        R::AllResults_R_D + QStringLiteral(": ") + QString::number(radius),
+                    false);
+    }
     if (n > 0) m.Par.Fn = SeriesMax(measured_.F);
     SetTitleAndFooter();
     emit loadCaseChanged();
@@ -428,11 +441,31 @@ bool TGraphForm::FitLdGraph()
 {
     Results::CalculationGuard guard(running_);
     if (!guard.owns()) return false;
-    const LoadDepth::FitOptions o = fitOptions();
+    LoadDepth::FitOptions o = fitOptions();
     if (!o.range.Valid(int(measured_.h.size()))) return false;
     // The fit runs at the series order of its coating count on a snapshot: the model stays as it is.
     Model snapshot = CurrentModel();
     snapshot.accuracy = std::uint8_t(LoadDepth::FitOrder(snapshot.schichten));
+    // While it searches, the text box shows the parameter tried and its mean difference (at most
+    // ten a second; the last lines give way to the result).
+    QPointer<TGraphForm> self(this);
+    auto units = std::make_shared<const Model>(snapshot);
+    auto lastShown = std::make_shared<std::atomic<std::int64_t>>(0);
+    const LoadDepth::FitParameter parameter = o.parameter;
+    o.onStep = [self, units, lastShown, parameter](double value, double D) {
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count();
+        std::int64_t last = lastShown->load(std::memory_order_relaxed);
+        if (now - last < 100 || !lastShown->compare_exchange_strong(last, now)) return;
+        const QStringList lines = LoadDepth::FitProgressLines(parameter, value, D, *units);
+        QMetaObject::invokeMethod(
+            self,
+            [self, lines] {
+                if (self && self->running_) self->writeDepthText(lines);
+            },
+            Qt::QueuedConnection);
+    };
     xw = measured_.h;
     yw = measured_.F;
     startDepthRun(guard, RunKind::Fit, std::move(snapshot), o);

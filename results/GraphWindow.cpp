@@ -84,6 +84,13 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent)
     });
     SetGraphMode();
     using Parameter::Change;
+    // A run writes back what it found only while the model it ran on is still the model.
+    connect(&Parameter::ModelDocument::Instance(), &Parameter::ModelDocument::changed, this, [this](Parameter::Changes what) {
+        const Parameter::Changes inputs = Parameter::Changes(Change::Layers) | Change::Materials | Change::Geometry |
+                                          Change::ContactMode | Change::LoadCase | Change::IntStresses |
+                                          Change::Replaced;
+        if (what & inputs) ++inputsRevision_;
+    });
     new TModelSubscription(this, Change::Layers | Change::Materials | Change::Quantity | Change::Units | Change::Language,
                            [this](Parameter::Changes what) {
                                if (what & Change::Language) RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);

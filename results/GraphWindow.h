@@ -174,6 +174,7 @@ private:
     bool running_ = false;
     bool shownNormalized_ = false;
     bool queued_ = false;
+    std::uint64_t inputsRevision_ = 0;  ///< counts the changes of the solver's inputs
     double StepSize = 0.1;
     double stepFactor_ = 1;  ///< display factor the step edit shows StepSize with
     std::shared_ptr<Tensoria::Feedback> feedback_;
@@ -236,7 +237,12 @@ private:
     LoadDepth::FitOptions fitOptions() const;
     void drawDepthCurve(const Parameter::Model& m, const LoadDepth::Curve& c, bool evaluate);
     void writeDepthText(const QStringList& lines);
-    bool showDepthCurve(const Parameter::Model& m, const LoadDepth::Curve& c);
+    /// Draws a finished or stopped model curve; a finished one writes its contact radius back
+    /// unless the solver's inputs changed since `revision` (inputsRevision_ when it started).
+    bool showDepthCurve(const Parameter::Model& m, const LoadDepth::Curve& c, std::uint64_t revision);
+    /// The solver's inputs (layers, materials, geometry, contact mode, load case, intrinsic
+    /// stresses, the whole model) were changed since `revision`.
+    bool inputsChangedSince(std::uint64_t revision) const { return inputsRevision_ != revision; }
     void showFit(const Parameter::Model& m, const LoadDepth::FitResult& r, const LoadDepth::FitOptions& o);
 
     std::optional<Results::CalculationGuard> run_;

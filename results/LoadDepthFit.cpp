@@ -319,6 +319,7 @@ FitResult FitLdGraph(const Parameter::Model& m, const MeasuredCurve& mc, const F
         FitCurve fc = FitDepths(work, mc, o.range, o.radiusFunction, feedback, pool);
         const double D = fc.curve.status.ok() ? MeanDifference(fc.xf, mc, o.range) : NaN;
         if (std::isfinite(D) && !(D >= res.D)) res.D = D, res.best = std::move(fc);
+        if (o.onStep && std::isfinite(D)) o.onStep(p, D);
         return D;
     };
     res.D = Inf;
@@ -375,6 +376,21 @@ FitResult BerechneEfehler(const Parameter::Model& fitted, const MeasuredCurve& m
     res.status = Status::Success();
     res.halfWidth = std::fabs(bound[1] - bound[0]) / 2;
     return res;
+}
+
+QStringList FitProgressLines(FitParameter parameter, double value, double D, const Parameter::Model& m)
+{
+    namespace R = RessourceStringUnit;
+    const QChar sep = Parameter::LocalFormat.DecimalSeparator;
+    const auto general = [sep](double v) { return NumberFormat::FormatGeneral(v, 4, 0, sep); };
+    const int il = std::clamp<int>(m.BasicUnits.iLength, 0, int(Parameter::LengthFak.size()) - 1);
+    const double lf = Parameter::LengthFak[std::size_t(il)];
+    const QString lu = Parameter::LengthUnit[std::size_t(il)];
+    const QString first =
+        parameter == FitParameter::Modulus
+            ? R::AllResults_Es_D + QStringLiteral(":\t   ") + general(value) + QStringLiteral("\tGPa")
+            : QStringLiteral("Radius:\t   ") + general(value * lf) + QStringLiteral(" \t") + lu;
+    return {first, R::GraphWindow_MeanDiff + QStringLiteral("\t  ") + general(D * 1000) + QStringLiteral(" \tnm")};
 }
 
 QStringList FitTextLines(const FitResult& r, const FitOptions& o, const Parameter::Model& m)

@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 namespace LoadDepth {
@@ -87,6 +89,9 @@ struct FitOptions {
     RadiusFunction radiusFunction;
     int avrNumber = 1;   ///< averaged curves of the measurement
     int maxSteps = 400;  ///< cap of model evaluations per search
+    /// Each step of the search: the parameter tried and its mean difference (µm); called on the
+    /// searching thread.
+    std::function<void(double value, double D)> onStep;
 };
 
 /// The fit of the modulus of Mat[schichten] or of Par.radius to the measured curve.
@@ -105,5 +110,9 @@ FitResult BerechneEfehler(const Parameter::Model& fitted, const MeasuredCurve& m
 /// The text box after a fit: the fitted value (with " ±" half width when avrNumber > 1) or "no fit",
 /// the mean difference, then contact depth, stiffness and exponent of the best model curve.
 QStringList FitTextLines(const FitResult& r, const FitOptions& o, const Parameter::Model& m);
+
+/// The text box while the search runs: the parameter tried (GPa, or the radius in the length
+/// unit) and its mean difference in nm.
+QStringList FitProgressLines(FitParameter parameter, double value, double D, const Parameter::Model& m);
 
 }  // namespace LoadDepth

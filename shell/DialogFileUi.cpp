@@ -36,15 +36,34 @@ std::optional<ChosenFile> DialogFileUi::ChooseFileAndFilter(const FileDialogRequ
                       std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1)};
 }
 
+namespace {
+
+// While a window that stays on top is shown (the comparison window), a box stays on top as well:
+// it is never hidden behind the window it speaks for, which would look like a program that hangs.
+void KeepAbove(QWidget& box)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            return;
+        }
+}
+
+}  // namespace
+
 bool DialogFileUi::Ask(const QString& text, const QString& caption)
 {
-    return QMessageBox::question(QApplication::activeWindow(), caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    KeepAbove(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void DialogFileUi::ShowMessage(const QString& text, const QString& caption, MessageIcon icon)
 {
     QMessageBox box(QApplication::activeWindow());
+    KeepAbove(box);
     box.setText(text);
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     box.setIcon(icon == MessageIcon::Error      ? QMessageBox::Critical

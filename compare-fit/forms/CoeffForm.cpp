@@ -32,10 +32,13 @@ TCoeffForm::TCoeffForm(QWidget* parent) : QDialog(parent)
     CoeffFormWindow = this;
     setObjectName(QStringLiteral("CoeffForm"));
     setWindowTitle(QStringLiteral("Coefficients"));
-    StringGrid1 = new QTableWidget(2, 1, this);
+    // The fixed row holds "Coeff." and "Value", the fixed column the term names.
+    StringGrid1 = new QTableWidget(2, 2, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setColumnWidth(0, 95);
-    StringGrid1->verticalHeader()->setMinimumWidth(60);
+    StringGrid1->setColumnWidth(0, 60);
+    StringGrid1->setColumnWidth(1, 95);
+    StringGrid1->verticalHeader()->setVisible(false);
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Coeff."), QStringLiteral("Value")});
     FNrEdit = new QSpinBox(this);
     FNrEdit->setObjectName(QStringLiteral("FNrEdit"));
     FNrEdit->setRange(1, 27);
@@ -114,11 +117,14 @@ void TCoeffForm::FillGrid()
 {
     filling_ = true;
     StringGrid1->setRowCount(int(term.size()));
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Value")});
-    StringGrid1->setVerticalHeaderLabels(term);
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Coeff."), QStringLiteral("Value")});
     for (int i = 0; i < int(term.size()); ++i) {
         const double v = i < int(ca1.size()) ? ca1[std::size_t(i)] : 0.0;
-        StringGrid1->setItem(i, 0, new QTableWidgetItem(G10(v)));
+        auto* name = new QTableWidgetItem(term[i]);
+        name->setFlags(Qt::ItemIsEnabled);  // the term names are not edited
+        name->setBackground(StringGrid1->palette().button());
+        StringGrid1->setItem(i, 0, name);
+        StringGrid1->setItem(i, 1, new QTableWidgetItem(G10(v)));
     }
     filling_ = false;
 }
@@ -133,7 +139,7 @@ void TCoeffForm::FNrEditChange()
 
 void TCoeffForm::CellChanged(int row, int column)
 {
-    if (filling_) return;
+    if (filling_ || column != 1) return;
     QTableWidgetItem* item = StringGrid1->item(row, column);
     if (!item) return;
     const QString stored = row < int(c1.size()) ? G10(c1[std::size_t(row)]) : QStringLiteral("0");
@@ -151,14 +157,14 @@ void TCoeffForm::Button1Click()
 {
     QStringList cells;
     for (int i = 0; i < StringGrid1->rowCount(); ++i)
-        cells << (StringGrid1->item(i, 0) ? StringGrid1->item(i, 0)->text() : QString());
+        cells << (StringGrid1->item(i, 1) ? StringGrid1->item(i, 1)->text() : QString());
     FitMath::TCoefficientArray c = c1;
     const int bad = CoeffForm::ReadCells(cells, Parameter::LocalFormat.DecimalSeparator, c);
     if (bad >= 0) {
         // An unreadable cell: nothing is stored, the cell is marked and the dialog stays open.
         QApplication::beep();
-        StringGrid1->setCurrentCell(bad, 0);
-        if (StringGrid1->item(bad, 0)) StringGrid1->item(bad, 0)->setBackground(QColor(255, 200, 200));
+        StringGrid1->setCurrentCell(bad, 1);
+        if (StringGrid1->item(bad, 1)) StringGrid1->item(bad, 1)->setBackground(QColor(255, 200, 200));
         return;
     }
     c1 = c;

@@ -21,6 +21,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -163,7 +166,6 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
         m.axis(Results::RightAxis).title = QStringLiteral("Y2");
         m.axis(Results::RightAxis).visible = false;
         m.axis(Results::TopAxis).visible = false;
-        m.legend.customPosition = true;
     });
     CompareChart->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, CompareChart, {});
@@ -177,7 +179,7 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
     connect(ErrorBarCheckBox, &QCheckBox::clicked, this, &TCompareGraph::ErrorBarCheckBoxClick);
     connect(ZeroCheckBox, &QCheckBox::clicked, this, &TCompareGraph::ZeroCheckBoxClick);
     connect(Legende, &QCheckBox::clicked, this, &TCompareGraph::LegendeClick);
-    connect(InOut, &QCheckBox::clicked, this, &TCompareGraph::LegendeClick);
+    connect(InOut, &QCheckBox::clicked, this, &TCompareGraph::InOutClick);
     connect(WithTitle, &QCheckBox::clicked, this, &TCompareGraph::WithTitleClick);
     connect(OffsetRealEdit, &TRealEdit::Committed, this, &TCompareGraph::OffsetRealEditExit);
     connect(LeftRightSpeedButton, &QToolButton::clicked, this, &TCompareGraph::LeftRightSpeedButtonClick);
@@ -200,17 +202,50 @@ TCompareGraph::~TCompareGraph()
     if (CompareGraph == this) CompareGraph = nullptr;
 }
 
+void TCompareGraph::PlaceAtStart()
+{
+    // Left 10 and three title bars down, its title bar on the screen and the whole window on it.
+    // Before the window manager has framed the window its frame is not known: a title bar's
+    // height stands in for it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    int frame = frameGeometry().height() - height();
+    if (frame <= 0) frame = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int top = free.top() + 3 * frame;
+    const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+    resize(std::min(wanted.width(), free.width() - 10), std::min(wanted.height(), free.bottom() - top - frame));
+    move(free.left() + 10, top);
+}
+
 void TCompareGraph::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     // A later show (the language change) only translates: the curves stay.
+    // The frame's copy button hands a curve to the fit window.
+    GraphExportFrame1->CopyCompareButton()->setText(QStringLiteral("Fit"));
     if (!shownOnce_) {
         shownOnce_ = true;
         chart_->update([this](Results::ChartModel& m) { m.setIdentity(objectName()); });
         Initialisierung();
+        PlaceLegend(80, 30);
     }
+    formTitle_ = windowTitle();
     RefreshChart();
+}
+
+void TCompareGraph::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // While the user sizes the window, its caption gives the chart's size in pixels.
+    if (!shownOnce_ || formTitle_.isEmpty() || !isVisible()) return;
+    setWindowTitle(formTitle_ + QStringLiteral("   %1  X  %2").arg(CompareChart->width()).arg(CompareChart->height()));
+}
+
+void TCompareGraph::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    if (!formTitle_.isEmpty()) setWindowTitle(formTitle_);
 }
 
 void TCompareGraph::closeEvent(QCloseEvent* e)
@@ -234,6 +269,8 @@ void TCompareGraph::Initialisierung()
 
 bool TCompareGraph::AddSeries(Compare2D::TCompareCurve curve)
 {
+    // A curve without a title of its own keeps the one it is set up with.
+    if (curve.title.isEmpty()) curve.title = QStringLiteral("Graph%1").arg(curves_.Count() + 1);
     if (!curves_.Add(std::move(curve))) {
         if (curves_.TakeMaxMessage())
             ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::Compare_MaxNumber,
@@ -336,8 +373,7 @@ void TCompareGraph::RefreshChart()
             }
             err.active = !e.empty() && on && errorsShown;
         }
-        m.legend.visible = Legende->isChecked();
-        m.legend.customPosition = InOut->isChecked();
+        m.legend.visible = Legende->isChecked() && curves_.Count() > 0;  // no empty box
         m.title.visible = WithTitle->isChecked() && !m.title.lines.isEmpty();
         GraphCommander::TCommanderForm::SetAxisNumberFormat(m);
     });
@@ -359,6 +395,7 @@ bool TCompareGraph::AddSeriesData(const Results::Series* aSeries, const Results:
         }
     }
     if (!AddSeries(std::move(c))) return false;
+    if (curves_.Count() == 1) SetXAxisStyle();
     if (eSeries) {
         anyErrorBars_ = true;
         ErrorBarCheckBox->setEnabled(true);
@@ -412,7 +449,17 @@ void TCompareGraph::SetChartTitles(const Results::ChartModel& myChart)
             a.titleFontSize = src->titleFontSize;
             a.visible = src->visible;
             a.inverted = src->inverted;
+            a.labelStyle = src->labelStyle;
         }
+    });
+}
+
+void TCompareGraph::SetXAxisStyle()
+{
+    // Texts stand upright, values across; the curves hold no dates.
+    chart_->update([](Results::ChartModel& m) {
+        Results::Axis& a = m.axis(Results::BottomAxis);
+        a.labelAngle = a.labelStyle == Results::AxisLabelStyle::Text ? 90 : 0;
     });
 }
 
@@ -422,9 +469,11 @@ void TCompareGraph::CheckChartTitles(const Results::ChartModel& myChart, bool& a
     chart_->update([&](Results::ChartModel& m) {
         for (Results::AxisId id : kAxisOrder) {
             Results::Axis& a = m.axis(id);
-            if (a.titleVisible && !a.title.isEmpty()) {
+            // A title shows on a shown axis only: the hidden right axis's "Y2" asks nothing.
+            const bool shown = a.visible && a.titleVisible;
+            if (shown && !a.title.isEmpty()) {
                 if (myChart.axis(id).title != a.title) agree = false;
-            } else if (!a.titleVisible && myChart.axis(id).visible) {
+            } else if (!shown && myChart.axis(id).visible) {
                 a.title = myChart.axis(id).title;
             }
         }
@@ -432,6 +481,20 @@ void TCompareGraph::CheckChartTitles(const Results::ChartModel& myChart, bool& a
     if (!agree && !ConfigFilesUnit::CurrentFileUi().Ask(RessourceStringUnit::Compare_NoAxisAgree,
                                                         RessourceStringUnit::General_PleaseConfirm))
         accepted = false;
+    // Curves labelled by texts and by values do not share an axis whose style is set.
+    const Results::ChartModel& m = chart_->model();
+    const auto differs = [&](Results::AxisId id) {
+        return m.axis(id).labelStyle != myChart.axis(id).labelStyle &&
+               m.axis(id).labelStyle != Results::AxisLabelStyle::Automatic;
+    };
+    const QString* refusal = differs(Results::BottomAxis) ? &RessourceStringUnit::Compare_DifferentXStyle
+                             : differs(Results::LeftAxis) ? &RessourceStringUnit::Compare_DifferentYStyle
+                                                          : nullptr;
+    if (refusal) {
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(*refusal, RessourceStringUnit::General_Information,
+                                                     ConfigFilesUnit::MessageIcon::Information);
+        accepted = false;
+    }
 }
 
 void TCompareGraph::AddGraph()
@@ -519,6 +582,25 @@ void TCompareGraph::ErrorBarCheckBoxClick() { RefreshChart(); }
 
 void TCompareGraph::LegendeClick() { RefreshChart(); }
 
+void TCompareGraph::InOutClick() { PlaceLegend(InOut->isChecked() ? 10 : 0, 10); }
+
+void TCompareGraph::PlaceLegend(int left, int top)
+{
+    // Inside: at a place of its own in the plot area, over the curves without hiding them.
+    // Outside: beside the plot area, which gives it room.
+    const bool inside = InOut->isChecked();
+    chart_->update([&](Results::ChartModel& m) {
+        Results::Legend& l = m.legend;
+        l.customPosition = inside;
+        l.fromPlotArea = true;
+        l.outside = !inside;
+        l.left = left;
+        l.top = top;
+        l.symbolWidth = inside ? 25 : 20;
+        l.transparent = inside;
+    });
+}
+
 void TCompareGraph::WithTitleClick() { RefreshChart(); }
 
 void TCompareGraph::ScaleRadioGroupClick()
@@ -541,32 +623,32 @@ void TCompareGraph::OffsetRealEditExit()
 
 void TCompareGraph::ZeroCheckBoxClick()
 {
+    // Each axis starts (or, with nothing above 0, ends) at 0; its other end follows the curves.
     const bool on = ZeroCheckBox->isChecked();
     chart_->update([&](Results::ChartModel& m) {
         for (Results::AxisId id : {Results::LeftAxis, Results::RightAxis, Results::BottomAxis}) {
             Results::Axis& a = m.axis(id);
+            a.minimumFollowsData = a.maximumFollowsData = false;
             if (!on) {
                 a.automatic = true;
                 continue;
             }
-            double lo = 0, hi = 0;
+            double hi = 0;
             bool found = false;
             for (int k = 1; k <= curves_.Count(); ++k) {
                 const Compare2D::TCompareCurve& c = curves_.Curve(k);
                 if (id != Results::BottomAxis && c.verticalAxis != (id == Results::LeftAxis ? 0 : 1)) continue;
                 for (double v : id == Results::BottomAxis ? curves_.ShownX(k) : curves_.ShownY(k)) {
-                    lo = found ? std::min(lo, v) : v;
                     hi = found ? std::max(hi, v) : v;
                     found = true;
                 }
             }
-            if (!found) continue;
             a.automatic = false;
-            if (hi > 0) {
-                a.minimum = 0, a.maximum = hi;
-            } else {
-                a.minimum = lo, a.maximum = 0;
-            }
+            a.minimum = a.maximum = 0;
+            if (!found || hi > 0)
+                a.maximumFollowsData = true;
+            else
+                a.minimumFollowsData = true;
         }
     });
 }
@@ -629,7 +711,7 @@ TCompareGraph* ShowCompareGraph()
 {
     if (!CompareGraph) {
         new TCompareGraph;
-        CompareGraph->move(10, 3 * (CompareGraph->frameGeometry().height() - CompareGraph->height()));
+        CompareGraph->PlaceAtStart();
     } else if (CompareGraph->isMinimized()) {
         CompareGraph->showNormal();
     }

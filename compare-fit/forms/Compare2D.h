@@ -50,6 +50,10 @@ public:
     bool AddSeries(Compare2D::TCompareCurve curve);
     void SetChartTitles(const Results::ChartModel& myChart);
     void CheckChartTitles(const Results::ChartModel& myChart, bool& accepted);
+    /// Bottom labels upright for texts, across for values.
+    void SetXAxisStyle();
+    /// The place a new window opens at: left 10, three frame heights down, within the screen.
+    void PlaceAtStart();
     /// Empties the curve model (the first show).
     void Initialisierung();
 
@@ -63,6 +67,7 @@ public:
     void LeftRightSpeedButtonClick();
     void RemoveGraph1Click();
     void LegendeClick();
+    void InOutClick();
     void WithTitleClick();
     /// Hands curve CurveNo to the curve-fit window.
     void GraphExportFrame1CopyCompareButtonClick();
@@ -92,17 +97,22 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
     void AddCurveBoxes();
     void CurveCountChanged();
     void RefreshChart();
+    /// The legend inside (left, top from the plot area's corner) or beside the plot area.
+    void PlaceLegend(int left, int top);
 
     Compare2D::CompareCurves curves_;
     Results::ChartDocument* chart_;
     Tools::ChartWindowFrame* frame_;
     QVBoxLayout* boxLayout_;
     bool shownOnce_ = false;
+    QString formTitle_;  ///< the caption as the show left it
     bool anyErrorBars_ = false;
 };
 

@@ -41,8 +41,13 @@ template <class W> W* Named(W* w, const QString& name)
     return w;
 }
 
-const QStringList kMods = {QStringLiteral("No action"), QStringLiteral("Square (X)"), QStringLiteral("Square root (X)"),
-                           QStringLiteral("1 / X"),     QStringLiteral("ln (X)"),     QStringLiteral("Start at 0")};
+// The transform lists of X and of Y, in the order of FitFormular::TMod.
+QStringList Mods(QChar axis)
+{
+    return {QStringLiteral("No action"),          QStringLiteral("Square (%1)").arg(axis),
+            QStringLiteral("Square root (%1)").arg(axis), QStringLiteral("1 / %1").arg(axis),
+            QStringLiteral("ln (%1)").arg(axis),    QStringLiteral("Start at 0")};
+}
 
 void Fill(Results::Series& s, const FitFormular::TSeries& from)
 {
@@ -103,16 +108,18 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     YComboBox = Named(new QComboBox(this), QStringLiteral("YComboBox"));
     XModBox = Named(new QComboBox(this), QStringLiteral("XModBox"));
     YModBox = Named(new QComboBox(this), QStringLiteral("YModBox"));
-    XModBox->addItems(kMods);
-    YModBox->addItems(kMods);
+    XModBox->addItems(Mods(u'X'));
+    YModBox->addItems(Mods(u'Y'));
     XFactor = Named(new TRealEdit(this), QStringLiteral("XFactor"));
     YFactor = Named(new TRealEdit(this), QStringLiteral("YFactor"));
     XFactor->SetValue(1);
     YFactor->SetValue(1);
-    TXTButton = Tools::MakeSpeedButton(this, QStringLiteral("TXTButton"), 0, QString());
-    TXTButton->setText(QStringLiteral("Open"));
-    FormatButton = Tools::MakeSpeedButton(this, QStringLiteral("FormatButton"), 0, QString());
-    FormatButton->setText(QStringLiteral("Format"));
+    TXTButton = Tools::MakeSpeedButton(this, QStringLiteral("TXTButton"), 0,
+                                       QStringLiteral("Read any ASCII data file for fit (see configuration button to the right)"));
+    TXTButton->setText(QStringLiteral("Read data"));
+    FormatButton =
+        Tools::MakeSpeedButton(this, QStringLiteral("FormatButton"), 0, QStringLiteral("Define format of text files"));
+    FormatButton->setText(QStringLiteral("Data format"));
     Edit1 = Named(new QLineEdit(this), QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
     GraphExportFrame1 = Named(new TGraphExportFrame(this), QStringLiteral("GraphExportFrame1"));
@@ -183,9 +190,16 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     chart_->update([this](Results::ChartModel& m) { m.setIdentity(objectName()); });
     Chart1->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {});
+    // The range markers are the window's own: a print, copy or saved file never shows them.
     for (QToolButton* b : {GraphExportFrame1->PrintGraphButton(), GraphExportFrame1->CopyCompareButton(),
                            GraphExportFrame1->SaveGraphButton()})
-        frame_->bindExport(b);
+        connect(b, &QToolButton::clicked, this, [this, b] {
+            exporting_ = true;
+            RefreshChart();
+            frame_->exportChart(b->property("tag").toInt());
+            exporting_ = false;
+            RefreshChart();
+        });
 
     connect(TXTButton, &QToolButton::clicked, this, &TFitForm::TXTButtonClick);
     connect(FormatButton, &QToolButton::clicked, this, &TFitForm::FormatButtonClick);
@@ -240,8 +254,13 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
         PointFrom->setMaximum(v - 1);
         RefreshChart();
     });
-    for (QCheckBox* box : {ShowData, ShowDataMarks, ShowFit, ShowFitMarks, ResidualsBox, ShowResidualsMarks})
-        connect(box, &QCheckBox::clicked, this, &TFitForm::SetPresentation);
+    // The show boxes switch their curve (the user's choice stays until the next calculation).
+    for (QCheckBox* box : {ShowDataMarks, ShowFit, ShowFitMarks, ResidualsBox, ShowResidualsMarks})
+        connect(box, &QCheckBox::clicked, this, &TFitForm::RefreshChart);
+    connect(ShowData, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on) ModifyButton->setEnabled(true);
+        RefreshChart();
+    });
     Memo1->setPlainText(fit_.RefreshMemo(true).join(u'\n'));
     ExtrapolateButton->setEnabled(false);
     Yextrap->setEnabled(false);
@@ -278,8 +297,9 @@ void TFitForm::ShowStatus(const Tensoria::Status& status)
 
 void TFitForm::ReadControls()
 {
-    fit_.xColumn = std::max(0, XComboBox->currentIndex());
-    fit_.yColumn = std::max(0, YComboBox->currentIndex());
+    // Lists without entries (no data yet) keep the columns 1 and 2.
+    if (XComboBox->currentIndex() >= 0) fit_.xColumn = XComboBox->currentIndex();
+    if (YComboBox->currentIndex() >= 0) fit_.yColumn = YComboBox->currentIndex();
     fit_.xMod = XModBox->currentIndex();
     fit_.yMod = YModBox->currentIndex();
     fit_.xFactor = XFactor->Value();
@@ -449,7 +469,7 @@ void TFitForm::RefreshChart()
         fitted->marksVisible = ShowFitMarks->isChecked();
         residuals->active = fit_.fitDone && ResidualsBox->isChecked();
         residuals->marksVisible = ShowResidualsMarks->isChecked();
-        range->active = range->count() > 0 && ShowData->isChecked() && ShowDataMarks->isChecked();
+        range->active = range->count() > 0 && ShowData->isChecked() && ShowDataMarks->isChecked() && !exporting_;
         GraphCommander::TCommanderForm::SetAxisNumberFormat(m);
     });
 }
@@ -460,6 +480,7 @@ bool TFitForm::ReadFile(const QString& fileName, int art)
     ReadControls();
     const Tensoria::Status status = fit_.ReadDataFile(fileName, std::uint8_t(art), aImport, titles);
     if (!status.ok()) {
+        ShowStatus(status);  // a file of one row is refused with a word; the reader's own failures it said
         SetPresentation();
         return false;
     }

@@ -86,6 +86,7 @@ private:
     Results::ChartDocument* chart_;
     Tools::ChartWindowFrame* frame_;
     bool updating_ = false;
+    bool exporting_ = false;  ///< an export runs: the range markers are hidden
     int oldFilterIndex_ = 1;
 };
 

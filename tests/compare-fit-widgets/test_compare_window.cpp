@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <qcustomplot.h>
+
 #include <cmath>
 #include <memory>
 
@@ -269,7 +271,12 @@ private slots:
         QVERIFY(!left.automatic && !bottom.automatic);
         QCOMPARE(left.maximum, 0.0);
         QCOMPARE(bottom.maximum, 0.0);
-        QVERIFY(left.minimum <= -8 && bottom.minimum <= -3);
+        // The other end follows the curves: the view reaches their lowest values.
+        QVERIFY(left.minimumFollowsData && bottom.minimumFollowsData);
+        QVERIFY(!left.maximumFollowsData && !bottom.maximumFollowsData);
+        QCustomPlot* plot = w.CompareChart->plot();
+        QCOMPARE(plot->yAxis->range().upper, 0.0);
+        QVERIFY(plot->yAxis->range().lower <= -8 && plot->xAxis->range().lower <= -3);
         w.ZeroCheckBox->setChecked(false);
         w.ZeroCheckBoxClick();
         QVERIFY(w.chart()->model().axis(Results::LeftAxis).automatic);

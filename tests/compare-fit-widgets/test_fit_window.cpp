@@ -123,25 +123,31 @@ private slots:
         QCOMPARE(d.MinXEdit->text().toDouble(), 0.0);
         QCOMPARE(d.MaxXEdit->text().toDouble(), 1.0);
         QCOMPARE(d.StringGrid1->rowCount(), 2);
+        // The fixed row and column: "Coeff." and "Value" over the term names and their values.
+        QCOMPARE(d.StringGrid1->horizontalHeaderItem(0)->text(), QStringLiteral("Coeff."));
+        QCOMPARE(d.StringGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("Value"));
+        QCOMPARE(d.StringGrid1->item(0, 0)->text(), QStringLiteral("const."));
+        QCOMPARE(d.StringGrid1->item(1, 0)->text(), QStringLiteral("x"));
+        QVERIFY(!(d.StringGrid1->item(1, 0)->flags() & Qt::ItemIsEditable));
         struct Case {
             const char* typed;
             const char* shown;
         } cases[] = {{"1,5", "1.5"}, {".5", "2"}, {"2.5E-3", "2.5E-3"}, {"2.5e-3", "2"}};
         for (const Case& c : cases) {
-            d.StringGrid1->item(1, 0)->setText(QString::fromLatin1(c.typed));
-            QCOMPARE(d.StringGrid1->item(1, 0)->text(), QString::fromLatin1(c.shown));
+            d.StringGrid1->item(1, 1)->setText(QString::fromLatin1(c.typed));
+            QCOMPARE(d.StringGrid1->item(1, 1)->text(), QString::fromLatin1(c.shown));
         }
         // An unreadable cell: nothing stored, the dialog stays open.
-        d.StringGrid1->item(0, 0)->setText(QStringLiteral("1.2.3"));
+        d.StringGrid1->item(0, 1)->setText(QStringLiteral("1.2.3"));
         d.Button1Click();
         QVERIFY(d.isVisible());
         QCOMPARE(d.c1, (FitMath::TCoefficientArray{0.25, 2}));
         // Formula 3 keeps the first two coefficients and adds zeros; OK stores them.
         d.FNrEdit->setValue(3);
         QCOMPARE(d.StringGrid1->rowCount(), 4);
-        QCOMPARE(d.StringGrid1->item(1, 0)->text(), QStringLiteral("2"));
-        QCOMPARE(d.StringGrid1->item(3, 0)->text(), QStringLiteral("0"));
-        d.StringGrid1->item(0, 0)->setText(QStringLiteral("0.5"));
+        QCOMPARE(d.StringGrid1->item(1, 1)->text(), QStringLiteral("2"));
+        QCOMPARE(d.StringGrid1->item(3, 1)->text(), QStringLiteral("0"));
+        d.StringGrid1->item(0, 1)->setText(QStringLiteral("0.5"));
         d.Button1Click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.FitFunction, 3);

@@ -364,8 +364,8 @@ private slots:
         ChartWindow w(QStringLiteral("Framed"));
         w.document->update([](ChartModel& m) { m.title.lines = {QStringLiteral(" Von Mises ")}; });
         TGraphExportFrame frame(w.window.get());
-        QCOMPARE(frame.size(), QSize(116, 33));
         QVERIFY(!frame.CopyCompareButton()->isHidden());
+        QCOMPARE(frame.CopyCompareButton()->text(), QStringLiteral("Compare"));  // a word, not "Cmp"
         QObject::connect(&frame, &TGraphExportFrame::clicked, &c,
                          [&](int tag) { c.GraphExport(tag, w.document, w.view, QStringLiteral("Graph")); });
         Parameter::LastFileRead = QStringLiteral("/data/Sample.TPJ");

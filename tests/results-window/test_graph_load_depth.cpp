@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Parameter;
@@ -329,6 +330,20 @@ private slots:
         QVERIFY(fit->isEnabled());
         QVERIFY(messages_.isEmpty());
 
+        // A sphere of no size in the file leaves the model's radius, with a word.
+        const double noRadius[] = {0.0, -5.0, std::nan("")};
+        for (const double r : noRadius) {
+            messages_.clear();
+            Par.radius = 33;
+            img.Set<double>(Indenter + IstRadius, r);
+            QVERIFY(w.ReadMeasuredCurve(WriteFile(QStringLiteral("noradius.avr"), img.Bytes()), 1));
+            QVERIFY(Wait(done, done.count() + 1));
+            QCOMPARE(Par.radius, 33.0);
+            QCOMPARE(messages_.size(), 1);
+            QVERIFY2(messages_[0].contains(RessourceStringUnit::AllResults_R_D), qPrintable(messages_[0]));
+        }
+        messages_.clear();
+
         img.seqs = {Seq{6, 8, 1, 5, 12}};  // no load sequence
         QVERIFY(!w.ReadMeasuredCurve(WriteFile(QStringLiteral("unload.avr"), img.Bytes()), 1));
         QCOMPARE(messages_, QStringList{RessourceStringUnit::Profile_IncorrectDataStruc});
@@ -381,10 +396,25 @@ private slots:
             };
 
             QVERIFY(fit->isEnabled());
+            // While it searches the text box names the value tried and its mean difference.
+            QStringList shown;
+            auto* box = w.findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
+            const QMetaObject::Connection watch =
+                connect(box, &QTextEdit::textChanged, this, [&] { shown << box->toPlainText(); });
             fit->click();
             QVERIFY(w.CalculationRunning());
             QVERIFY(!w.FitLdGraph());  // one run at a time
             QVERIFY(Wait(done, 3));
+            disconnect(watch);
+            const QString progressHead = c.parameter ? QStringLiteral("Radius:\t   ")
+                                                     : RessourceStringUnit::AllResults_Es_D + QStringLiteral(":\t   ");
+            const auto progress = std::find_if(shown.begin(), shown.end(), [&](const QString& t) {
+                const QStringList lines = t.split(u'\n');
+                return lines.size() == 2 && lines[0].startsWith(progressHead) &&
+                       lines[1].startsWith(RessourceStringUnit::GraphWindow_MeanDiff + QStringLiteral("\t  ")) &&
+                       lines[1].endsWith(QStringLiteral(" \tnm"));
+            });
+            QVERIFY2(progress != shown.end(), qPrintable(shown.join(QStringLiteral(" | "))));
             const QString t = text(w);
             const double value = NumberAfter(t.section(u'\n', 0, 0), c.key);
             QVERIFY2(std::fabs(value / c.expected - 1) < c.tolerance, qPrintable(t));
@@ -401,6 +431,28 @@ private slots:
             same();
             QVERIFY(messages_.isEmpty());
         }
+    }
+
+    void aCurveWhoseForceChangedMeanwhileWritesNoContactRadius()
+    {
+        // With immediate calculation off nothing follows the change: the finished curve belongs
+        // to the old force, and its contact radius must not overwrite the model's.
+        TGraphForm w;
+        ShowDepthMode(w);
+        QSignalSpy done(&w, &TGraphForm::calculationFinished);
+        const double before = Par.ak = 0.5;
+        w.NewCalculation();
+        QVERIFY(w.CalculationRunning());
+        Par.Fn = 50;
+        NotifyModel(Change::LoadCase);
+        QVERIFY(Wait(done, 1));
+        QCOMPARE(Par.ak, before);
+        QCOMPARE(Par.Fn, 50.0);
+        // Unchanged, the next curve writes its radius at full load.
+        w.NewCalculation();
+        QVERIFY(Wait(done, 2));
+        const double a = std::cbrt(0.75 * 50 * R0 / ReducedModulus(Es));
+        QVERIFY2(std::fabs(Par.ak / a - 1) < 1e-6, qPrintable(QString::number(Par.ak)));
     }
 
     void invalidRangesAndBadFilesAreRefused()

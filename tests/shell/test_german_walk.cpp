@@ -284,6 +284,7 @@ bool SymbolicPart(const QString& t)
         "hc/h:", "epsilon:", "Exponent:", "hc(evar)/h:", "Zoom", "Format", "Spline", "transversal", "longitudinal",
         "Tau max", "Tau XY", "Tau XZ", "Tau YZ", "R min", "R max", "S_H sub.", "K1C", "Import", "Hexagonal",
         "Tetragonal", "Trigonal (6)", "Trigonal (7)",
+        "Fit",  // the comparison window's hand-over to the fit window ("Fit-Kurve")
         // Names: the program, its maker, the languages, the standard materials, methods, file kinds.
         "Tensoria", "Korvan GmbH", "English", "Deutsch", "Diamond", "Steel", "TiN", "CrN", "AlN", "Excel", "EXCEL",
         "Gwyddion", "ASCII", "XLSX", "PNG", "JPG", "BMP", "PDF", "SVG", "Voigt", "Reuss", "Hill", "Rayleigh",
