@@ -28,8 +28,8 @@ solvers-test: deps
 
 # Every library and window test (and the fuzz seeds) under AddressSanitizer and
 # UndefinedBehaviorSanitizer, windows offscreen; any report fails its test. Leaks that system
-# libraries keep until exit are suppressed (tests/sanitizers/lsan-system.supp). A test labelled
-# not-sanitized would be left out (none is).
+# libraries keep until exit are suppressed (tests/sanitizers/lsan-system.supp). The tests labelled
+# not-sanitized (slow accuracy sweeps, see tests/CMakeLists.txt) are left out.
 SANITIZE_BUILD_DIR ?= build-sanitize
 SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0 \

@@ -48,4 +48,19 @@ FieldResiduals MeasureResiduals(const Setup& s)
     return res;
 }
 
+CheckedSetup SelfChecked(const Setup& s)
+{
+    CheckedSetup best{std::make_shared<const Setup>(s), MeasureResiduals(s).estimate()};
+    if (!(best.estimate > kSelfCheckFrom) || !s.valid()) return best;
+    // Another raise is taken only where its estimate is below three quarters of the other's: closer
+    // estimates do not rank their fields (200/400/100 on 300 GPa, 0.5a each: 0.82 % at half the
+    // raise against 0.93 %, but uz 0.71 % off against 0.44 %).
+    for (double scale : {0.5, 2.0}) {
+        auto other = std::make_shared<const Setup>(WithRaiseScale(s, scale));
+        const double e = MeasureResiduals(*other).estimate();
+        if (e < 0.75 * best.estimate) best = {std::move(other), e};
+    }
+    return best;
+}
+
 }  // namespace Multilayer

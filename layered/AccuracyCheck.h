@@ -5,6 +5,8 @@
 // truncated image series leaves each side of an interface its own remainder; a series that does not
 // resolve the passes through a thin stiff top coating misses the pressure at the surface.
 
+#include <memory>
+
 namespace Multilayer {
 
 struct Setup;
@@ -33,5 +35,22 @@ FieldResiduals MeasureResiduals(const Setup& s);
 
 /// Estimated error above which a field is not shown without a warning.
 inline constexpr double kAccuracyWarningLimit = 0.01;
+
+/// Estimated error from which SelfChecked tries the other raises of A11.
+inline constexpr double kSelfCheckFrom = 0.005;
+
+/// A set-up with the estimated error of its field.
+struct CheckedSetup {
+    std::shared_ptr<const Setup> setup;
+    double estimate = 0;
+};
+
+/// The field of a coated stack is the limit of a vanishing raise of A11 (the material model's
+/// perturbation) from series built at two raises; too small a raise leaves the series fewer passes
+/// that they resolve, too large a one a bias of the limit: which wins depends on the stack. Where
+/// the estimated error of s is above kSelfCheckFrom, the same set-up with every raise halved and
+/// doubled is measured too, and the one of a clearly smaller estimate is taken (at most two more
+/// series, from the series cache where built before, and 206 more point evaluations); else s itself.
+CheckedSetup SelfChecked(const Setup& s);
 
 }  // namespace Multilayer

@@ -63,18 +63,6 @@ void SetMaterial(std::size_t i, double raise)
 
 const SeriesData* gMirrored = nullptr;  // the series whose arrays the globals hold
 
-/// What the series depend on.
-struct SeriesKey {
-    int lay = 0, order = 0;
-    int deeperPasses = 0;  ///< passes through the second and third coating beyond the order
-    double ifak = 1;
-    bool tangRows = false, tangFill = false;
-    std::uint8_t spitze = 1;
-    double maxIntStressDepth = 0;
-    std::array<double, 4> E{}, n{}, thickness{};
-    bool operator==(const SeriesKey&) const = default;
-};
-
 int SeriesOrder(int accur, int nCoatings)
 {
     int p = std::clamp(accur, kMinOrder, kMaxOrder);
@@ -152,7 +140,7 @@ Pending StartSeries(const SeriesKey& k, double raise, int levels = -1)
     const double allowed = nl == 1 ? 5 : 3;
     for (std::size_t i = 0; i + 1 < nMat; ++i)
         if (E[i + 1] / E[i] > allowed || E[i] / E[i + 1] > allowed) BadRatio = true;
-    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i, raise);
+    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i, raise * k.raiseScale);
     p.in = RecursionInput::FromGlobals();
 
     d->lay = nl;
@@ -295,6 +283,7 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
     // a stack may sum run at once.
     Pending model = StartSeries(k, kRaise, series::MaxLevels);
     const std::shared_ptr<SeriesData> d = model.d;
+    d->key = k;
     // The field as the weighted sum of the fields F of series S (stress and displacement weights).
     struct Part {
         double weight, displacementWeight;
@@ -593,6 +582,16 @@ void ClearSeriesCache()
     Cache& c = TheCache();
     const std::lock_guard lock(c.m);
     c.items.clear();
+}
+
+Setup WithRaiseScale(const Setup& s, double scale)
+{
+    Setup other = s;
+    if (!s.series || s.series->key.raiseScale == scale) return other;
+    SeriesKey k = s.series->key;
+    k.raiseScale = scale;
+    other.series = CachedSeries(k);
+    return other;
 }
 
 const Setup& Current() { return *CurrentSlot(); }

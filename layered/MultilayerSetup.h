@@ -11,6 +11,7 @@
 #include "Parameter.h"
 #include "Selectors.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +100,21 @@ struct SeriesPart {
     const series::FieldSetup* field = nullptr;
 };
 
+/// What the series of a set-up depend on.
+struct SeriesKey {
+    int lay = 0, order = 0;
+    int deeperPasses = 0;  ///< passes through the second and third coating beyond the order
+    double ifak = 1;
+    bool tangRows = false, tangFill = false;
+    std::uint8_t spitze = 1;
+    double maxIntStressDepth = 0;
+    std::array<double, 4> E{}, n{}, thickness{};
+    /// Factor on every raise of A11 the series are built with (see SeriesData::parts): 1 by default;
+    /// the self-check (SelfChecked) may take another where that leaves a smaller estimated error.
+    double raiseScale = 1;
+    bool operator==(const SeriesKey&) const = default;
+};
+
 /// The load-independent part of a set-up: materials, stack, series orders, the length scale the
 /// depths are held in, the image series and the prepared field terms. Built once per (materials,
 /// thicknesses, order, length scale, tangential load yes/no, tip) and shared, read-only, by every
@@ -108,6 +124,7 @@ struct SeriesData {
     SeriesData(const SeriesData&) = delete;
     SeriesData& operator=(const SeriesData&) = delete;
 
+    SeriesKey key;  ///< what it was built from
     int lay = 0;
     int l1max = 0, l2max = 0, l3max = 0;
     int l1dim = 1, l2dim = 1, l3dim = 1;
@@ -187,6 +204,9 @@ struct Setup {
 Setup BuildSetup(const SetupInput& in);
 /// The series built from scratch, bypassing the cache (for checks).
 Setup BuildSetupUncached(const SetupInput& in);
+/// Set-up s with the series of the same stack built with every raise of A11 times `scale` (from the
+/// cache where built before).
+Setup WithRaiseScale(const Setup& s, double scale);
 /// Empties the series cache.
 void ClearSeriesCache();
 

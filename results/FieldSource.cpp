@@ -99,18 +99,33 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         s = std::move(r.setup);
         out.par.ak = r.ak;
     }
-    auto sp = std::make_shared<const Multilayer::Setup>(std::move(s));
-    out.estimatedError = [sp] { return Multilayer::MeasureResiduals(*sp).estimate(); };
-    out.quantities = [sp] {
+    // The self-check chooses the raise of the material model whose field it estimates best: once,
+    // when the field, its depths or its estimate are first asked for.
+    struct Checked {
+        Multilayer::Setup built;
+        std::once_flag once;
+        Multilayer::CheckedSetup checked;
+        const Multilayer::CheckedSetup& get()
+        {
+            std::call_once(once, [this] { checked = Multilayer::SelfChecked(built); });
+            return checked;
+        }
+    };
+    auto chk = std::make_shared<Checked>();
+    chk->built = std::move(s);
+    out.estimatedError = [chk] { return chk->get().estimate; };
+    out.quantities = [chk] {
+        auto sp = chk->get().setup;
         auto ctx = std::make_shared<Multilayer::FieldContext>();
         return QuantityEvaluator([sp, ctx](std::uint8_t selector, double r, double z, double f, bool subtract) {
             return Multilayer::Value(*sp, *ctx, selector, r, z, f, subtract);
         });
     };
-    out.depths = [sp](Parameter::Model& into) {
-        if (!sp->valid()) return false;
+    out.depths = [chk](Parameter::Model& into) {
+        const Multilayer::Setup& sp = *chk->get().setup;
+        if (!sp.valid()) return false;
         Multilayer::Depths d;
-        if (!Multilayer::SurfaceDepths(*sp, d).ok()) return false;
+        if (!Multilayer::SurfaceDepths(sp, d).ok()) return false;
         into.ww0 = d.ww0;
         into.wwa = d.wwa;
         if (d.indenter) into.wwi0 = d.wwi0;

@@ -31,8 +31,9 @@ struct FieldSource {
     /// Writes the surface depths wwi0, ww0, wwa of the set-up into a model; false (nothing written)
     /// for geometries without a depth routine. Empty when status is not Ok.
     std::function<bool(Parameter::Model&)> depths;
-    /// The estimated relative error of the field (coatings: Multilayer::MeasureResiduals, a
-    /// four-hundredth of a 200 × 200 map); empty where the solver is exact to rounding.
+    /// The estimated relative error of the field (coatings: that of the set-up Multilayer::SelfChecked
+    /// takes, a four-hundredth of a 200 × 200 map, three times that and two more series where the
+    /// first estimate exceeds 0.5 %); empty where the solver is exact to rounding.
     std::function<double()> estimatedError;
 };
 

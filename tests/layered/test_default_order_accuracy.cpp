@@ -4,9 +4,10 @@
 // coatings and contrasts up to the warning limit (7 with two coatings, 6 with three). Errors: uz
 // relative to the largest |uz| of the stack's grid, the six stresses relative to the Hertz peak
 // pressure p0, at points from the surface down to 3a and out to 2a from the axis. Each stack is also
-// taken under a sliding load (μ = 0.3), whose tangential part the transform solution does not hold:
-// there the field's continuity across every interface is checked. The worst row of each table is
-// printed.
+// taken under a sliding load (μ = 0.3), against the transform solution of the pressure plus that of
+// the shear traction μ·p, below the surface (from 0.1a on). The fields are those of the set-ups the
+// self-check takes (Multilayer::SelfChecked), as the program shows them. The worst row of each table
+// is printed.
 #include "AccuracyCheck.h"
 #include "SeriesOrder.h"
 #include "test_multilayer_field_fixture.h"
@@ -51,11 +52,22 @@ int LayerOf(const std::vector<Mat>& layers, double z)
 }
 
 struct Row {
-    double uz = 0, stress = 0;  ///< against the transform solution (no sliding load)
-    double jumps = 0;           ///< the self-check's estimate (twice the largest interface jump)
-    double jumpsSliding = 0;    ///< the same under the sliding load
-    std::string where;
+    double uz = 0, stress = 0;                ///< against the transform solution (no sliding load)
+    double uzSliding = 0, stressSliding = 0;  ///< the same under the sliding load, below the surface
+    double jumps = 0;                         ///< the self-check's estimate (twice the largest interface jump)
+    double jumpsSliding = 0;                  ///< the same under the sliding load
+    std::string where, whereSliding;
 };
+
+constexpr double kMu = 0.3;  // friction coefficient of the sliding load
+
+// The field the program shows: the set-up its self-check takes, made current; its estimate.
+double SelfCheck()
+{
+    const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(Multilayer::Current());
+    Multilayer::MakeCurrent(*checked.setup);
+    return checked.estimate;
+}
 
 Row Measure(const Case& c)
 {
@@ -66,7 +78,7 @@ Row Measure(const Case& c)
     const auto ref = m.reference();
     m.setUp();
     Row row;
-    row.jumps = Multilayer::MeasureResiduals(Multilayer::Current()).estimate();
+    row.jumps = SelfCheck();
     struct Point {
         double r, z, s[6], uz;
     };
@@ -95,9 +107,39 @@ Row Measure(const Case& c)
                 row.where = b;
             }
         }
-    m.Ft = 0.3 * m.Fn;
+    // The sliding load: the pressure's field plus μ times that of the shear traction μ·p along +x,
+    // whose transforms converge below the surface only (the depths from 0.1a on).
+    m.Ft = kMu * m.Fn;
     m.setUp();
-    row.jumpsSliding = Multilayer::MeasureResiduals(Multilayer::Current()).estimate();
+    row.jumpsSliding = SelfCheck();
+    double umaxSliding = 0;
+    std::vector<Point> sliding;
+    for (const Point& p : pts) {
+        if (p.z <= 0) continue;
+        const double phi = kPhi;
+        const auto t = ref.tangentialAt(p.r, p.z, LayerOf(c.layers, p.z), phi);
+        const double tv[7] = {t.sxx, t.syy, t.szz, t.sxy, t.sxz, t.syz, t.uz};
+        Point q = p;
+        for (int k = 0; k < 6; ++k) q.s[k] += kMu * tv[k];
+        q.uz += kMu * tv[6];
+        sliding.push_back(q);
+        umaxSliding = std::max(umaxSliding, std::fabs(q.uz));
+    }
+    worst = -1;
+    for (const Point& p : sliding)
+        for (int k = 0; k < 7; ++k) {
+            const double v = Value(std::uint8_t(k < 6 ? k + 1 : 9), p.r, p.z, kPhi);
+            const double expected = k < 6 ? p.s[k] : p.uz;
+            const double e = std::fabs(v - expected) / (k < 6 ? m.p0() : umaxSliding);
+            (k < 6 ? row.stressSliding : row.uzSliding) = std::max(k < 6 ? row.stressSliding : row.uzSliding, e);
+            if (e > worst) {
+                worst = e;
+                char b[160];
+                std::snprintf(b, sizeof b, "%s at r %.1fa z %.2fa: expected %.5g, actual %.5g", names[k], p.r / kA,
+                              p.z / kA, expected, v);
+                row.whereSliding = b;
+            }
+        }
     return row;
 }
 
@@ -114,17 +156,24 @@ void Check(const char* title, const std::vector<Case>& cases)
         const Row r = Measure(c);
         std::printf("  %6.3f | %6.3f | %6.3f (%6.3f) | %s: %s\n", 100 * r.uz, 100 * r.stress, 100 * r.jumps,
                     100 * r.jumpsSliding, c.name, r.where.c_str());
+        std::printf("  %6.3f | %6.3f |   sliding       |   %s\n", 100 * r.uzSliding, 100 * r.stressSliding,
+                    r.whereSliding.c_str());
         EXPECT_LT(r.uz, c.uzBound) << r.where;
         EXPECT_LT(r.stress, c.stressBound) << r.where;
-        const double error = std::max(r.uz, r.stress);
+        EXPECT_LT(r.uzSliding, c.uzBound) << "sliding: " << r.whereSliding;
+        EXPECT_LT(r.stressSliding, c.stressBound) << "sliding: " << r.whereSliding;
         // No field more than 1 % off without a warning; no warning for one within 0.5 %.
-        const bool warns = r.jumps > Multilayer::kAccuracyWarningLimit;
-        if (error > Multilayer::kAccuracyWarningLimit) {
-            EXPECT_TRUE(warns) << "error " << error << ", estimate " << r.jumps;
+        for (const auto& [error, estimate] : {std::pair{std::max(r.uz, r.stress), r.jumps},
+                                              std::pair{std::max(r.uzSliding, r.stressSliding), r.jumpsSliding}}) {
+            const bool warns = estimate > Multilayer::kAccuracyWarningLimit;
+            if (error > Multilayer::kAccuracyWarningLimit) {
+                EXPECT_TRUE(warns) << "error " << error << ", estimate " << estimate;
+            }
+            if (warns) {
+                EXPECT_GT(error, kBound) << "estimate " << estimate;
+            }
         }
-        if (warns) {
-            EXPECT_GT(error, kBound) << "estimate " << r.jumps;
-        }
+        const double error = std::max({r.uz, r.stress, r.uzSliding, r.stressSliding});
         // The tangential part changes the continuity by little: the estimate under the sliding load
         // stays within a third of the one without.
         EXPECT_NEAR(r.jumpsSliding, r.jumps, std::max(5e-4, r.jumps / 3));
@@ -153,23 +202,24 @@ TEST(DefaultOrderAccuracy, OneCoating)
                          });
 }
 
-// Two coatings at order 9. Beyond 0.5 %: 300/600 under 0.2a of the softer (uz 1.5 %; its passes
-// through the stiff middle coating converge slowly), a stiff middle coating between softer ones at the
-// contrast limit (150/1000, uz 15 %) and a thin top coating five times stiffer than the middle one on a
-// soft substrate (stresses at the surface 3.7 % of p0): the self-check warns of all three. Within 1 %
-// without a warning: 200/600 on 300 (uz 0.58 %), 700/100 and 30/210 (stresses 0.62 % and 0.58 % of p0,
-// the latter warned of, its estimate 1.02 %).
+// Two coatings at order 9. Beyond 0.5 %: 300/600 under 0.2a of the softer (uz 1.0 %, 1.5 % at the
+// model's raise, which the self-check halves; its passes through the stiff middle coating converge
+// slowly), a stiff middle coating between softer ones at the contrast limit (150/1000, uz 15 %) and a
+// thin top coating five times stiffer than the middle one on a soft substrate (stresses at the surface
+// 3.7 % of p0): the self-check warns of all three. Within 1 % without a warning: 700/100 and 30/210
+// (stresses 0.62 % and 0.58 % of p0, the latter warned of, its estimate 1.02 %). 200/600 on 300 is
+// within 0.5 % at half the raise that the self-check takes (uz 0.58 % at the model's).
 TEST(DefaultOrderAccuracy, TwoCoatings)
 {
     Check("two coatings",
           {
               {"400 0.3a/100 0.5a on 210", {L(400, 0.25, 0.3), L(100, 0.3, 0.5), L(210, 0.3, 0)}},
-              {"300 0.2a/600 0.5a on 200", {L(300, 0.25, 0.2), L(600, 0.25, 0.5), L(200, 0.3, 0)}, 0.017, 0.006},
+              {"300 0.2a/600 0.5a on 200", {L(300, 0.25, 0.2), L(600, 0.25, 0.5), L(200, 0.3, 0)}, 0.012, kBound},
               {"100/50 0.5a each on 200", {L(100, 0.3, 0.5), L(50, 0.3, 0.5), L(200, 0.3, 0)}},
               {"100 0.3a/300 1a on 200", {L(100, 0.3, 0.3), L(300, 0.25, 1), L(200, 0.3, 0)}},
               {"600 0.2a/200 0.5a on 200", {L(600, 0.25, 0.2), L(200, 0.3, 0.5), L(200, 0.3, 0)}},
               {"100 1a/300 0.5a on 100", {L(100, 0.3, 1), L(300, 0.25, 0.5), L(100, 0.3, 0)}},
-              {"200/600 0.3a each on 300", {L(200, 0.3, 0.3), L(600, 0.25, 0.3), L(300, 0.3, 0)}, 0.007, kBound},
+              {"200/600 0.3a each on 300", {L(200, 0.3, 0.3), L(600, 0.25, 0.3), L(300, 0.3, 0)}},
               {"70 0.2a/210 2a on 210", {L(70, 0.3, 0.2), L(210, 0.3, 2), L(210, 0.3, 0)}},
               {"700 0.2a/100 0.5a on 200", {L(700, 0.25, 0.2), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.007},
               {"30 0.2a/210 0.5a on 200", {L(30, 0.3, 0.2), L(210, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.007},
@@ -179,10 +229,11 @@ TEST(DefaultOrderAccuracy, TwoCoatings)
 }
 
 // Three coatings at order 7. Beyond 0.5 %: 150/450/150 (uz 1.1 %), the contrast limit (1200/200/1200:
-// 28 %; 35/210/35: 2.9 %) and three thin coatings stiffer downwards to the top on a soft substrate
-// (1000/500/200 on 100: 64 %; their passes cancel beyond what the series resolve): the self-check
-// warns of all four. Within 1 % without a warning: 600/300/150 (stresses at the surface 0.90 % of
-// p0) and 70/210/500 (uz 0.72 %).
+// 12.6 %, 28 % at the model's raise, which the self-check doubles; 35/210/35: 0.9 %, 2.9 % at the
+// model's raise, doubled likewise) and three thin coatings stiffer downwards to the top on a soft
+// substrate (1000/500/200 on 100: 64 %; their passes cancel beyond what the series resolve): the
+// self-check warns of all four. Within 1 % without a warning: 600/300/150 (stresses at the surface
+// 0.90 % of p0) and 70/210/500 (uz 0.72 %, 0.83 % under the sliding load).
 TEST(DefaultOrderAccuracy, ThreeCoatings)
 {
     Check("three coatings",
@@ -192,11 +243,11 @@ TEST(DefaultOrderAccuracy, ThreeCoatings)
               {"380/300/400 0.5a each on 200",
                {L(380, 0.25, 0.5), L(300, 0.25, 0.5), L(400, 0.25, 0.5), L(200, 0.3, 0)}},
               {"600/300/150 0.2a/0.3a/0.5a on 200",
-               {L(600, 0.25, 0.2), L(300, 0.25, 0.3), L(150, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.01},
+               {L(600, 0.25, 0.2), L(300, 0.25, 0.3), L(150, 0.3, 0.5), L(200, 0.3, 0)}, 0.006, 0.01},
               {"150/450/150 0.4a each on 200",
                {L(150, 0.3, 0.4), L(450, 0.25, 0.4), L(150, 0.3, 0.4), L(200, 0.3, 0)}, 0.012, 0.006},
               {"70/210/500 0.2a/0.5a/0.5a on 200",
-               {L(70, 0.3, 0.2), L(210, 0.3, 0.5), L(500, 0.22, 0.5), L(200, 0.3, 0)}, 0.008, kBound},
+               {L(70, 0.3, 0.2), L(210, 0.3, 0.5), L(500, 0.22, 0.5), L(200, 0.3, 0)}, 0.009, kBound},
               {"400/100/300 0.5a each on 210",
                {L(400, 0.25, 0.5), L(100, 0.3, 0.5), L(300, 0.25, 0.5), L(210, 0.3, 0)}},
               {"300/260/230 0.4a/0.3a/0.4a on 200",
@@ -206,9 +257,9 @@ TEST(DefaultOrderAccuracy, ThreeCoatings)
               {"200/400/100 0.5a each on 300",
                {L(200, 0.3, 0.5), L(400, 0.25, 0.5), L(100, 0.3, 0.5), L(300, 0.3, 0)}},
               {"1200/200/1200 0.2a each on 200",
-               {L(1200, 0.25, 0.2), L(200, 0.3, 0.2), L(1200, 0.25, 0.2), L(200, 0.3, 0)}, 0.3, 0.25},
+               {L(1200, 0.25, 0.2), L(200, 0.3, 0.2), L(1200, 0.25, 0.2), L(200, 0.3, 0)}, 0.14, 0.08},
               {"35/210/35 0.3a each on 200",
-               {L(35, 0.3, 0.3), L(210, 0.3, 0.3), L(35, 0.3, 0.3), L(200, 0.3, 0)}, 0.032, 0.014},
+               {L(35, 0.3, 0.3), L(210, 0.3, 0.3), L(35, 0.3, 0.3), L(200, 0.3, 0)}, 0.01, 0.008},
               {"1000/500/200 0.2a each on 100",
                {L(1000, 0.25, 0.2), L(500, 0.25, 0.2), L(200, 0.3, 0.2), L(100, 0.3, 0)}, 0.7, 0.55},
           });

@@ -1,6 +1,8 @@
 // Checks of the transform reference for the coated half-space against closed forms.
 #include "layered/reference/LayeredReference.h"
 
+#include "core/support/HalfSpaceReference.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -213,6 +215,105 @@ TEST(LayeredReference, EquilibriumAndHookeInsideLayers)
                 EXPECT_NEAR(0.5 * ((zp.ur - zm.ur) / dr + (rp.uz - rm.uz) / dr), (1 + m.nu) * c.srz / m.E, tolH);
             }
     }
+}
+
+// Shear traction p0·sqrt(1 - r²/a²) along +x (a sliding sphere's friction, μ = 1) on a half-space:
+// the superposition of Cerruti's point-force solution over the contact (Johnson §2.2), for one layer
+// and for three layers of the same material, at points about the contact in every azimuth quadrant.
+// Tolerance 2e-6 p0 for the stresses, 2e-6 of the central surface displacement p0·a/E.
+TEST(LayeredReference, TangentialHalfSpaceIsCerruti)
+{
+    const Solution one({{E, nu, 0.0}}, Load::Hertz, a, p0);
+    const Solution three({{E, nu, 3.0}, {E, nu, 5.0}, {E, nu, 0.0}}, Load::Hertz, a, p0);
+    auto cerruti = [](double x, double y, double z) { return HalfSpaceReference::Cerruti(x, y, z, E, nu); };
+    auto rho = [](double t) { return a * std::sin(t); };
+    auto dF = [](double t) { return p0 * a * a * std::sin(t) * std::cos(t) * std::cos(t); };
+    const std::vector<double> panels{0, pi / 8, pi / 4, 3 * pi / 8, pi / 2};
+    const double u = p0 * a / E;
+    struct P {
+        double r, z, phi;
+    };
+    for (const P& q : {P{0.0, 3.0, 0.0}, P{5.0, 2.0, 0.7}, P{12.0, 5.0, 2.0}, P{8.0, 15.0, -0.4}, P{9.0, 4.0, 3.5}}) {
+        SCOPED_TRACE(testing::Message() << q.r << ", " << q.z << ", " << q.phi);
+        const auto ref = HalfSpaceReference::Superpose(q.r * std::cos(q.phi), q.r * std::sin(q.phi), q.z, rho, dF,
+                                                       panels, cerruti, 32, 512);
+        for (const Solution* s : {&one, &three}) {
+            const CartesianField f = s->tangentialAt(q.r, q.z, s->layerAt(q.z), q.phi);
+            EXPECT_NEAR(f.sxx, ref.sxx, 2e-6 * p0);
+            EXPECT_NEAR(f.syy, ref.syy, 2e-6 * p0);
+            EXPECT_NEAR(f.szz, ref.szz, 2e-6 * p0);
+            EXPECT_NEAR(f.sxy, ref.sxy, 2e-6 * p0);
+            EXPECT_NEAR(f.sxz, ref.sxz, 2e-6 * p0);
+            EXPECT_NEAR(f.syz, ref.syz, 2e-6 * p0);
+            EXPECT_NEAR(f.ux, ref.ux, 2e-6 * u);
+            EXPECT_NEAR(f.uy, ref.uy, 2e-6 * u);
+            EXPECT_NEAR(f.uz, ref.uz, 2e-6 * u);
+        }
+    }
+}
+
+// The sliding load on coated stacks (1000:1 contrast, three coatings): σzz, σxz, σyz and the
+// displacements continuous across every interface; local equilibrium and Hooke's law (central
+// differences in x, y and z) in every layer; at the surface (extrapolated from just below it)
+// σxz = -q(r), σyz = σzz = 0.
+TEST(LayeredReference, TangentialFieldOfCoatedStacks)
+{
+    const std::vector<std::vector<Layer>> stacks{
+        {{1000.0, 0.2, 5.0}, {1.0, 0.45, 0.0}},
+        {{5.0, 0.3, 2.0}, {500.0, 0.2, 3.0}, {50.0, 0.4, 4.0}, {200.0, 0.3, 0.0}},
+    };
+    const double d = 2e-4 * a;
+    for (std::size_t k = 0; k < stacks.size(); ++k) {
+        const auto& layers = stacks[k];
+        const Solution s(layers, Load::Hertz, a, p0);
+        double top = 0.0;
+        std::vector<double> depths;
+        for (std::size_t j = 0; j + 1 < layers.size(); ++j) {
+            const double h = top + layers[j].thickness;
+            SCOPED_TRACE(testing::Message() << "stack " << k << ", interface " << j);
+            const CartesianField up = s.tangentialAt(6.0, h, int(j), 0.8), down = s.tangentialAt(6.0, h, int(j) + 1, 0.8);
+            const double ul = std::abs(up.ux);
+            EXPECT_NEAR(up.szz, down.szz, 1e-9 * p0);
+            EXPECT_NEAR(up.sxz, down.sxz, 1e-9 * p0);
+            EXPECT_NEAR(up.syz, down.syz, 1e-9 * p0);
+            EXPECT_NEAR(up.ux, down.ux, 1e-9 * ul);
+            EXPECT_NEAR(up.uy, down.uy, 1e-9 * ul);
+            EXPECT_NEAR(up.uz, down.uz, 1e-9 * ul);
+            depths.push_back(top + 0.5 * layers[j].thickness);
+            top = h;
+        }
+        depths.push_back(top + 0.6 * a);
+        for (double r : {4.0, 11.0})
+            for (double z : depths) {
+                SCOPED_TRACE(testing::Message() << "stack " << k << ", r " << r << ", z " << z);
+                const int j = s.layerAt(z);
+                const Layer& m = layers[std::size_t(j)];
+                const double phi = 0.6, x = r * std::cos(phi), y = r * std::sin(phi);
+                auto at = [&](double px, double py, double pz) {
+                    return s.tangentialAt(std::hypot(px, py), pz, j, std::atan2(py, px));
+                };
+                const CartesianField c = at(x, y, z), xp = at(x + d, y, z), xm = at(x - d, y, z), yp = at(x, y + d, z),
+                                     ym = at(x, y - d, z), zp = at(x, y, z + d), zm = at(x, y, z - d);
+                const double level = std::max({std::abs(c.sxx), std::abs(c.syy), std::abs(c.sxz), 0.1 * p0});
+                const double h2 = 2 * d, tolEq = 2e-5 * level / a, tolH = 2e-5 * level / m.E, G = m.E / (2 * (1 + m.nu));
+                EXPECT_NEAR((xp.sxx - xm.sxx + yp.sxy - ym.sxy + zp.sxz - zm.sxz) / h2, 0.0, tolEq);
+                EXPECT_NEAR((xp.sxy - xm.sxy + yp.syy - ym.syy + zp.syz - zm.syz) / h2, 0.0, tolEq);
+                EXPECT_NEAR((xp.sxz - xm.sxz + yp.syz - ym.syz + zp.szz - zm.szz) / h2, 0.0, tolEq);
+                EXPECT_NEAR((xp.ux - xm.ux) / h2, (c.sxx - m.nu * (c.syy + c.szz)) / m.E, tolH);
+                EXPECT_NEAR((yp.uy - ym.uy) / h2, (c.syy - m.nu * (c.sxx + c.szz)) / m.E, tolH);
+                EXPECT_NEAR((zp.uz - zm.uz) / h2, (c.szz - m.nu * (c.sxx + c.syy)) / m.E, tolH);
+                EXPECT_NEAR((yp.ux - ym.ux + xp.uy - xm.uy) / h2, c.sxy / G, tolH);
+                EXPECT_NEAR((zp.ux - zm.ux + xp.uz - xm.uz) / h2, c.sxz / G, tolH);
+                EXPECT_NEAR((zp.uy - zm.uy + yp.uz - ym.uz) / h2, c.syz / G, tolH);
+            }
+        for (double r : {0.0, 4.0, 8.0}) {  // linear extrapolation from 0.01a and 0.02a
+            const CartesianField f = s.tangentialAt(r, 0.01 * a, 0, 1.1), g = s.tangentialAt(r, 0.02 * a, 0, 1.1);
+            EXPECT_NEAR(2 * f.sxz - g.sxz, -s.pressure(r), 0.005 * p0) << k << ", " << r;
+            EXPECT_NEAR(2 * f.syz - g.syz, 0.0, 0.005 * p0) << k << ", " << r;
+            EXPECT_NEAR(2 * f.szz - g.szz, 0.0, 0.005 * p0) << k << ", " << r;
+        }
+    }
+    EXPECT_THROW(Solution(stacks[0], Load::Hertz, a, p0).tangentialAt(1.0, 0.0, 0, 0.0), std::domain_error);
 }
 
 // The surface values (load closed parts plus the decaying rest) continue those just below,

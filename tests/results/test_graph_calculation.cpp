@@ -646,6 +646,8 @@ TEST(MapCalculation, ScatterWarningComesFromZigzagsInsideACoating)
 // the surface) by more than its warning limit says so: a stiff middle coating between softer ones at
 // the contrast limit (15 % off in uz at its default order), and a mild stack at an order below its
 // default (three coatings at order 4: 3 % off); the same mild stack at its default order does not.
+// The map shows the field the self-check takes: 200/600 on 300 GPa is estimated 0.74 % off at the
+// material model's raise, 0.23 % at half of it (uz 0.58 % and 0.27 % off the transform solution).
 TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
 {
     struct Case {
@@ -653,11 +655,13 @@ TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
         std::vector<TensoriaTest::Layer> stack;
         int order;
         bool warns;
+        double estimateBelow = 1;
     };
     const Case cases[] = {
         {"150/1000 on 200", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}}, 9, true},
         {"380/300/400 on 200, order 4", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 4, true},
         {"380/300/400 on 200, order 7", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 7, false},
+        {"200/600 on 300, order 9", {{200, 0.3, 3}, {600, 0.25, 3}, {300, 0.3, 0}}, 9, false, 0.004},
     };
     Tensoria::WorkerPool pool(0);
     for (const Case& c : cases) {
@@ -672,5 +676,6 @@ TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
         const MapRun run = RunMap(m, MapInput::FromModel(m), pool);
         ASSERT_TRUE(run.status.ok());
         EXPECT_EQ(run.accuracyWarning(), c.warns) << run.estimatedError;
+        EXPECT_LT(run.estimatedError, c.estimateBelow);
     }
 }

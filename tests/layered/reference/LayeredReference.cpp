@@ -14,6 +14,14 @@
 //   srr = λ·div J0 + 2μkV (J0 - J1(kr)/(kr)),  stt = λ·div J0 + 2μkV J1(kr)/(kr).
 // The substrate keeps only C and D. Boundary conditions: S = -1, T = 0 at the surface (unit load
 // transform), continuity of S, T, U, V at every interface; the result is scaled by the load transform.
+//
+// A shear traction q(r) along x is the first Fourier mode in the azimuth. Per plane wave of
+// wavevector k (direction α) it splits into the traction along k, which drives the same four modes
+// with S = 0, T = 1 at the surface (the in-plane field of the plane wave is (U, -iV, S, -iT) times
+// its amplitude), and the traction across k, which drives the horizontal shear modes
+//   E: 2μkW = e^zeta, σzt = e/2 (growing)     F: 2μkW = e^-zeta, σzt = -e/2 (decaying)
+// with σzt and W continuous. Integrating the plane waves over α (∫ cos nα e^{ikr cos(α-φ)} dα
+// = 2π iⁿ Jn(kr) cos nφ) gives the fields of tangentialAt, with Q(k) = ∫ q J0(kr) r dr.
 #include "layered/reference/LayeredReference.h"
 
 #include <algorithm>
@@ -260,7 +268,7 @@ int Solution::layerAt(double z) const
     return n - 1;
 }
 
-void Solution::solveTransfer(double k, double* coeff) const
+void Solution::solveTransfer(double k, double* coeff, double s0, double t0) const
 {
     const int n = static_cast<int>(layers_.size());
     const int N = 4 * n - 2;
@@ -278,7 +286,8 @@ void Solution::solveTransfer(double k, double* coeff) const
             M[0][var(0, q)] = m[q].S;
             M[1][var(0, q)] = m[q].T;
         }
-        M[0][N] = -1.0;
+        M[0][N] = s0;
+        M[1][N] = t0;
     }
     // Interfaces: S, T, μ-scaled U and V continuous.
     for (int j = 0; j < n - 1; ++j) {
@@ -434,6 +443,158 @@ Field Solution::atInLayer(double r, double z, int j) const
         f.uz = Iuz / (2.0 * mu_[j]);
         f.ur = Iur / (2.0 * mu_[j]);
     }
+    return f;
+}
+
+void Solution::solveShear(double k, double* coeff) const
+{
+    // Unknowns: E and F of every coating, F of the substrate. Rows: σzt = 1 at the surface, then
+    // σzt and W (2μkW/μ) continuous at every interface.
+    const int n = static_cast<int>(layers_.size());
+    const int N = 2 * n - 1;
+    std::array<std::array<double, 2 * MaxLayers>, 2 * MaxLayers> M{};
+    auto var = [n](int layer, int mode) { return layer < n - 1 ? 2 * layer + mode : 2 * layer; };
+    // Mode values (2μkW, σzt) of layer j at its top (top = true) or bottom.
+    auto shear = [&](int j, bool top, int mode, double& w, double& t) {
+        const bool finite = j < n - 1;
+        const double h = finite ? k * layers_[j].thickness : 0.0;
+        if (mode == 0) {  // growing, 1 at the layer's bottom
+            const double e = finite ? std::exp(top ? -h : 0.0) : 0.0;
+            w = e, t = 0.5 * e;
+        } else {  // decaying, 1 at the layer's top
+            const double e = top ? 1.0 : std::exp(-h);
+            w = e, t = -0.5 * e;
+        }
+    };
+    double w, t;
+    for (int q = n > 1 ? 0 : 1; q < 2; ++q) {
+        shear(0, true, q, w, t);
+        M[0][var(0, q)] = t;
+    }
+    M[0][N] = 1.0;
+    for (int j = 0; j < n - 1; ++j) {
+        const int row = 1 + 2 * j;
+        const double ratio = mu_[j] / mu_[j + 1];
+        for (int q = 0; q < 2; ++q) {
+            shear(j, false, q, w, t);
+            M[row][var(j, q)] = t;
+            M[row + 1][var(j, q)] = w;
+        }
+        for (int q = j + 1 < n - 1 ? 0 : 1; q < 2; ++q) {
+            shear(j + 1, true, q, w, t);
+            M[row][var(j + 1, q)] = -t;
+            M[row + 1][var(j + 1, q)] = -ratio * w;
+        }
+    }
+    // Gaussian elimination with partial pivoting (at most 15 unknowns).
+    for (int c = 0; c < N; ++c) {
+        int p = c;
+        for (int i = c + 1; i < N; ++i)
+            if (std::abs(M[i][c]) > std::abs(M[p][c])) p = i;
+        std::swap(M[p], M[c]);
+        for (int i = c + 1; i < N; ++i) {
+            const double f = M[i][c] / M[c][c];
+            if (f == 0.0) continue;
+            for (int q = c; q <= N; ++q) M[i][q] -= f * M[c][q];
+        }
+    }
+    std::array<double, 2 * MaxLayers> x{};
+    for (int i = N - 1; i >= 0; --i) {
+        double v = M[i][N];
+        for (int q = i + 1; q < N; ++q) v -= M[i][q] * x[q];
+        x[i] = v / M[i][i];
+    }
+    for (int j = 0; j < n - 1; ++j) coeff[2 * j] = x[2 * j], coeff[2 * j + 1] = x[2 * j + 1];
+    coeff[2 * (n - 1)] = 0.0;
+    coeff[2 * (n - 1) + 1] = x[N - 1];
+}
+
+CartesianField Solution::tangentialAt(double r, double z, int j, double phi) const
+{
+    const int n = static_cast<int>(layers_.size());
+    if (!(r >= 0.0) || !(z > 0.0) || !std::isfinite(r) || !std::isfinite(z))
+        throw std::domain_error("point not below the surface");
+    if (j < 0 || j >= n) throw std::domain_error("layer index out of range");
+    const bool finite = j < n - 1;
+    const double nu = layers_[j].nu;
+    const double scale = std::max({r + a_, z, 2.0 * coatTotal_});
+    const double width = std::numbers::pi / scale;
+    const double panelsD = std::ceil(DecayCut / z / width);
+    if (panelsD > MaxPanels) throw std::domain_error("point too close to the surface");
+    const long panels = static_cast<long>(panelsD);
+
+    const Gauss& g = gauss();
+    double coeff[4 * MaxLayers], sh[2 * MaxLayers];
+    Mode m[4];
+    // ∫Q(Vd+Wd)J0, ∫Q(Vd-Wd)J2, ∫Q·Ud·J1 (dk); ∫Q·S·J1, ∫Q(T+τ)J0, ∫Q(T-τ)J2, ∫Q(4L+3Vd+Wd)J1,
+    // ∫Q(4L+Vd-Wd)J1, ∫Q(Vd-Wd)J3, ∫Q(Vd+Wd)J1 (k dk).
+    double I[10] = {};
+    for (long p = -GradingLevels; p < panels; ++p) {
+        double k0, dk;
+        if (p < 0) {
+            k0 = p == -GradingLevels ? 0.0 : std::ldexp(width, p);
+            dk = std::ldexp(width, p + 1) - k0;
+        } else if (p == 0) {
+            continue;
+        } else {
+            k0 = p * width;
+            dk = width;
+        }
+        for (int i = 0; i < GaussPoints; ++i) {
+            const double k = k0 + 0.5 * dk * (1.0 + g.x[i]);
+            const double wt = 0.5 * dk * g.w[i] * loadTransform(k);
+            solveTransfer(k, coeff, 0.0, 1.0);
+            solveShear(k, sh);
+            modes(nu, finite ? k * (z - top_[j + 1]) : 0.0, k * (z - top_[j]), finite, m);
+            double S = 0, T = 0, Ud = 0, Vd = 0, L = 0;
+            for (int q = 0; q < 4; ++q) {
+                const double c = coeff[4 * j + q];
+                S += c * m[q].S;
+                T += c * m[q].T;
+                Ud += c * m[q].Ud;
+                Vd += c * m[q].Vd;
+                L += c * m[q].L;
+            }
+            const double eg = finite ? std::exp(k * (z - top_[j + 1])) : 0.0, ed = std::exp(-k * (z - top_[j]));
+            const double Wd = sh[2 * j] * eg + sh[2 * j + 1] * ed;
+            const double tau = 0.5 * (sh[2 * j] * eg - sh[2 * j + 1] * ed);
+            const double x = k * r;
+            double J0 = 1.0, J1 = 0.0, J2 = 0.0, J3 = 0.0;
+            if (r > 0.0) {
+                besselJ01(x, J0, J1);
+                if (x < AsymptoticFrom) {
+                    J2 = std::cyl_bessel_j(2.0, x);
+                    J3 = std::cyl_bessel_j(3.0, x);
+                } else {  // upward recurrence, stable for orders below the argument
+                    J2 = 2.0 / x * J1 - J0;
+                    J3 = 4.0 / x * J2 - J1;
+                }
+            }
+            I[0] += wt * (Vd + Wd) * J0;
+            I[1] += wt * (Vd - Wd) * J2;
+            I[2] += wt * Ud * J1;
+            const double wk = wt * k;
+            I[3] += wk * S * J1;
+            I[4] += wk * (T + tau) * J0;
+            I[5] += wk * (T - tau) * J2;
+            I[6] += wk * (4.0 * L + 3.0 * Vd + Wd) * J1;
+            I[7] += wk * (4.0 * L + Vd - Wd) * J1;
+            I[8] += wk * (Vd - Wd) * J3;
+            I[9] += wk * (Vd + Wd) * J1;
+        }
+    }
+    const double c1 = std::cos(phi), s1 = std::sin(phi), c2 = std::cos(2 * phi), s2 = std::sin(2 * phi);
+    const double c3 = std::cos(3 * phi), s3 = std::sin(3 * phi), mu = mu_[j];
+    CartesianField f{};
+    f.ux = -(I[0] - I[1] * c2) / (4.0 * mu);
+    f.uy = I[1] * s2 / (4.0 * mu);
+    f.uz = c1 * I[2] / (2.0 * mu);
+    f.szz = c1 * I[3];
+    f.sxz = -0.5 * (I[4] - I[5] * c2);
+    f.syz = 0.5 * I[5] * s2;
+    f.sxx = 0.25 * (I[6] * c1 - I[8] * c3);
+    f.syy = 0.25 * (I[7] * c1 + I[8] * c3);
+    f.sxy = 0.25 * (I[9] * s1 - I[8] * s3);
     return f;
 }
 

@@ -1,4 +1,5 @@
-// Independent reference for the coated half-space under an axisymmetric normal surface pressure:
+// Independent reference for the coated half-space under an axisymmetric normal surface pressure, and
+// under a shear traction along x whose magnitude is that pressure's distribution (a sliding load):
 // classical transfer solution per wavenumber (Hankel transform) and numerical inverse transform.
 // Used only by the tests. Units: µm, mN, GPa (1 GPa = 1 mN/µm²); depth z positive downwards.
 #pragma once
@@ -46,6 +47,12 @@ public:
     /// one-sided values on an interface.
     Field atInLayer(double r, double z, int layer) const;
 
+    /// Cartesian field at (r cos phi, r sin phi, z), z > 0, in the given layer, of the shear traction
+    /// q(r) = pressure(r) along +x on the surface (the body's surface pulled towards +x: σzx = -q
+    /// there); a sliding load of friction coefficient μ adds μ times this field to the pressure's.
+    /// Throws std::domain_error for z <= 0 (its transforms converge only algebraically there).
+    CartesianField tangentialAt(double r, double z, int layer, double phi) const;
+
     /// Surface pressure p(r) of the load (GPa).
     double pressure(double r) const;
 
@@ -53,7 +60,9 @@ public:
     int layerAt(double z) const;
 
 private:
-    void solveTransfer(double k, double* coeff) const;  // 4 coefficients per layer, unit load
+    // 4 coefficients per layer for surface values S = s0, T = t0 (the pressure: s0 = -1, t0 = 0).
+    void solveTransfer(double k, double* coeff, double s0 = -1.0, double t0 = 0.0) const;
+    void solveShear(double k, double* coeff) const;     // 2 per layer, horizontal shear σzt = 1 at the surface
     double loadTransform(double k) const;               // ∫ p(r) J0(kr) r dr
     double meanInside(double r) const;                  // (1/r²) ∫0^r p(s) s ds
     double surfacePotential(double r) const;            // ∫ p̄(k) J0(kr) dk
