@@ -1038,6 +1038,9 @@ double Sig1RawT(const FieldContext& c, const Sums& s, const LayerMat& M)
 /// One pass over the point's row for the slots of a normal (N) and a tangential (T) formula.
 constexpr unsigned kStressSlots = Bit(kernel::ZZ) | Bit(kernel::L2) | Bit(kernel::ZL) | Bit(kernel::K3);
 
+/// Fewest terms in the point's row for which its sums are kept (SumCache).
+constexpr std::size_t kCachedTerms = 2048;
+
 /// What the sums of a point's row depend on: the prepared terms, the point's radius, depth and layer,
 /// the contact and the thicknesses, how the terms are summed and which slots.
 struct SumKey {
@@ -1114,7 +1117,7 @@ template <unsigned N, unsigned T> struct Pass {
     double w[MaxLevels];
     explicit Pass(const FieldContext& c, bool torsion) : field(FieldOf(c)), n(field), t(field)
     {
-        if (field.lay < 2 || field.id == 0) {
+        if (!Cached(c)) {
             Sum(c, torsion);
             return;
         }
@@ -1133,6 +1136,17 @@ template <unsigned N, unsigned T> struct Pass {
     }
 
 private:
+    // Whether the sums are worth keeping: the rows of two and three coatings with many terms, beside
+    // which the copy costs next to nothing.
+    bool Cached(const FieldContext& c) const
+    {
+        if (field.lay < 2 || field.id == 0 || c.layer < 1 || c.layer >= int(field.rows.size())) return false;
+        std::size_t terms = 0;
+        for (const FieldSetup* f = &field; f; f = f->base)
+            if (c.layer < int(f->rows.size()))
+                for (const TermClass& k : f->rows[std::size_t(c.layer)].cls) terms += k.size();
+        return terms >= kCachedTerms;
+    }
     void Sum(const FieldContext& c, bool torsion)
     {
         if (((N | T) & kStressSlots) == 0 || !n.accelerate || n.trips < 4) {

@@ -1,6 +1,7 @@
 // Point evaluation of the layered field: re-entrancy, agreement of the fused and single sums and of
 // the two kernel drivers, the tangential load, the derived quantities and the intrinsic stress.
 #include "MultilayerFieldSeries.h"
+#include "SeriesOrder.h"
 #include "StressTensor.h"
 #include "test_multilayer_field_fixture.h"
 
@@ -70,7 +71,8 @@ TEST(MultilayerFieldEval, ThreadedGridEqualsSerialBitForBit)
 TEST(MultilayerFieldEval, PointAtTheSameRadiusAndDepthEqualsAFreshOne)
 {
     for (const int coatings : {2, 3}) {
-        Model m = ThreeCoatings(4, 300);
+        // At the default orders, whose rows are long enough for their sums to be kept.
+        Model m = ThreeCoatings(DefaultSeriesOrder(coatings), 300);
         if (coatings == 2) m.layers.erase(m.layers.begin());
         m.setUp();
         // r, z, and the azimuths evaluated one after the other.
