@@ -46,7 +46,8 @@ BENCHMARK(BM_Curve)
     ->ArgsProduct({{1}, {8}, {1, 0}})
     ->ArgsProduct({{3}, {4, 7, 10}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // CPU of every worker: the steadier figure on a shared machine
 
 // Argument: threads (0: one per core).
 void BM_ModulusFit(benchmark::State& state)

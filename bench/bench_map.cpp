@@ -85,8 +85,22 @@ void MapAtDefault(benchmark::State& state, int coatings)
 }
 void BM_Map200_ThreeCoatingsDefault(benchmark::State& state) { MapAtDefault(state, 3); }
 void BM_Map200_TwoCoatingsDefault(benchmark::State& state) { MapAtDefault(state, 2); }
-BENCHMARK(BM_Map200_ThreeCoatingsDefault)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Map200_TwoCoatingsDefault)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU column is that of the whole process (every worker): on a shared machine CPU time per point
+// is the steadier figure.
+BENCHMARK(BM_Map200_ThreeCoatingsDefault)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Map200_TwoCoatingsDefault)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The self-check of a three-coating field at its default order (continuity across the interfaces,
 // pressure at the surface), on one thread.

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -389,6 +391,8 @@ void PrepareTerms(std::span<const FieldOfSeries> fields)
         default: BuildClass(S, Field, out, nullptr, RowOf(S.sm3, i, T && coating), i, true, 3); break;
         }
     });
+    static std::atomic<std::uint64_t> prepared{0};
+    for (const FieldOfSeries& f : fields) f.field->id = ++prepared;
 }
 
 namespace series {
@@ -1034,11 +1038,116 @@ double Sig1RawT(const FieldContext& c, const Sums& s, const LayerMat& M)
 /// One pass over the point's row for the slots of a normal (N) and a tangential (T) formula.
 constexpr unsigned kStressSlots = Bit(kernel::ZZ) | Bit(kernel::L2) | Bit(kernel::ZL) | Bit(kernel::K3);
 
+/// Fewest terms in the point's row for which its sums are kept (SumCache).
+constexpr std::size_t kCachedTerms = 2048;
+
+/// What the sums of a point's row depend on: the prepared terms, the point's radius, depth and layer,
+/// the contact and the thicknesses, how the terms are summed and which slots.
+struct SumKey {
+    std::uint64_t field = 0;
+    const SeriesData* series = nullptr;
+    unsigned need[2] = {};
+    int layer = 0, doubleLevels = 0;
+    bool subst = false, depthUniform = false, wide = false, tangential = false, torsion = false, avx = false;
+    double v[10] = {};  // r, r², z, a, a², a³, depth scale, thicknesses
+
+    SumKey() = default;
+    SumKey(const FieldContext& c, const FieldSetup& F, unsigned N, unsigned T, bool tor)
+        : field(F.id), series(c.series), need{N, T}, layer(c.layer), doubleLevels(c.doubleLevels), subst(c.subst),
+          depthUniform(c.depthUniform), wide(c.wide), tangential(c.tangential), torsion(tor), avx(AllowAvx2),
+          v{c.r, c.r2, c.z, c.ak0, c.ak2, c.ak3, c.depthScale, c.d[0], c.d[1], c.d[2]}
+    {}
+    bool operator==(const SumKey& o) const
+    {
+        if (field != o.field || series != o.series || need[0] != o.need[0] || need[1] != o.need[1] ||
+            layer != o.layer || doubleLevels != o.doubleLevels || subst != o.subst || depthUniform != o.depthUniform ||
+            wide != o.wide || tangential != o.tangential || torsion != o.torsion || avx != o.avx)
+            return false;
+        for (int k = 0; k < 10; ++k)
+            if (std::bit_cast<std::uint64_t>(v[k]) != std::bit_cast<std::uint64_t>(o.v[k])) return false;
+        return true;
+    }
+};
+
+/// The sums of the last rows summed on this thread. The kernels do not depend on the azimuth, which
+/// enters only where the sums are combined: points at the same radius and depth (a map's mirror
+/// columns, the other azimuths of a map, the two sides of the axis) take the sums of the first
+/// of them, exactly those a new pass would give. Kept for two and three coatings, whose long rows
+/// dwarf the copy.
+struct SumCache {
+    static constexpr int kEntries = 8;
+    struct Entry {
+        SumKey key;
+        bool used = false, weighted = false;
+        int n = 0;
+        Sums sn[MaxLevels], st[MaxLevels];
+        double w[MaxLevels];
+    };
+    Entry e[kEntries];
+    int next = 0;
+
+    static SumCache& Mine()
+    {
+        thread_local SumCache mine;  // in the thread's own storage: a point allocates nothing
+        return mine;
+    }
+    const Entry* find(const SumKey& k) const
+    {
+        for (const Entry& x : e)
+            if (x.used && x.key == k) return &x;
+        return nullptr;
+    }
+    void keep(const SumKey& k, const LevelSums& n, const LevelSums& t, const double* w)
+    {
+        Entry& x = e[next];
+        next = (next + 1) % kEntries;
+        x.used = true;
+        x.key = k;
+        x.n = n.n;
+        for (int m = 0; m < n.n; ++m) x.sn[m] = n.lev[m], x.st[m] = t.lev[m];
+        x.weighted = n.weights != nullptr;
+        if (x.weighted)
+            for (int m = 0; m < n.n; ++m) x.w[m] = w[m];
+    }
+};
+
 template <unsigned N, unsigned T> struct Pass {
     const FieldSetup& field;
     LevelSums n, t;
     double w[MaxLevels];
     explicit Pass(const FieldContext& c, bool torsion) : field(FieldOf(c)), n(field), t(field)
+    {
+        if (!Cached(c)) {
+            Sum(c, torsion);
+            return;
+        }
+        SumCache& cache = SumCache::Mine();
+        const SumKey key(c, field, N, T, torsion);
+        if (const SumCache::Entry* x = cache.find(key); x && x->n == n.n) {
+            for (int m = 0; m < n.n; ++m) n.lev[m] = x->sn[m], t.lev[m] = x->st[m];
+            if (x->weighted) {
+                for (int m = 0; m < n.n; ++m) w[m] = x->w[m];
+                n.weights = t.weights = w;
+            }
+            return;
+        }
+        Sum(c, torsion);
+        cache.keep(key, n, t, w);
+    }
+
+private:
+    // Whether the sums are worth keeping: the rows of two and three coatings with many terms, beside
+    // which the copy costs next to nothing.
+    bool Cached(const FieldContext& c) const
+    {
+        if (field.lay < 2 || field.id == 0 || c.layer < 1 || c.layer >= int(field.rows.size())) return false;
+        std::size_t terms = 0;
+        for (const FieldSetup* f = &field; f; f = f->base)
+            if (c.layer < int(f->rows.size()))
+                for (const TermClass& k : f->rows[std::size_t(c.layer)].cls) terms += k.size();
+        return terms >= kCachedTerms;
+    }
+    void Sum(const FieldContext& c, bool torsion)
     {
         if (((N | T) & kStressSlots) == 0 || !n.accelerate || n.trips < 4) {
             RowSums<N, T>(c, field, torsion, n, t);

@@ -55,6 +55,9 @@ struct Row {
 
 /// The prepared field set-up.
 struct FieldSetup {
+    /// Names the prepared terms, unique in the process (0 until PrepareTerms has prepared them): what
+    /// the sums of a point are kept under for the next points at the same radius and depth.
+    std::uint64_t id = 0;
     int lay = 0;
     bool normalOn = false;         ///< the normal-load series has a kernel (sphere, or punch with one coating)
     bool punch = false;            ///< one coating under a flat punch: the punch kernels

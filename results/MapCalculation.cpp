@@ -51,6 +51,40 @@ std::vector<double> Steps(double from, double to, int n)
     return v;
 }
 
+// Rows evaluated together: those whose points share radius and depth point by point, at most
+// kGroupRows in one group, the groups in the order of their first rows.
+constexpr std::size_t kGroupRows = 8;
+std::vector<std::vector<std::size_t>> SharedRadiusGroups(Parameter::Tschnitt plane, const std::vector<double>& outer)
+{
+    using namespace Parameter;
+    // What decides the radius of a row's points: the square of its coordinate across the axis (the
+    // fixed coordinate and the depths or the second coordinate are common to all rows), nothing in
+    // FZ (one radius), the radius itself in RZ and RF.
+    const auto key = [plane](double o) {
+        switch (plane) {
+        case XZ:
+        case YZ:
+        case XY: return o * o;
+        case FZ: return 0.0;
+        default: return o;
+        }
+    };
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::pair<double, std::size_t>> open;  // key, group still taking rows
+    for (std::size_t io = 0; io < outer.size(); ++io) {
+        const double k = key(outer[io]);
+        const auto same = std::find_if(open.begin(), open.end(), [k](const auto& g) { return g.first == k; });
+        if (same != open.end() && groups[same->second].size() < kGroupRows) {
+            groups[same->second].push_back(io);
+            continue;
+        }
+        if (same != open.end()) open.erase(same);
+        open.emplace_back(k, groups.size());
+        groups.push_back({io});
+    }
+    return groups;
+}
+
 }  // namespace
 
 MapInput MapInput::FromModel(const Parameter::Model& m, int limitMode, double limit)
@@ -137,62 +171,70 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     out.layers.reset(in.coatings);
     if (nO == 0 || nI == 0) return out;
 
-    // Rows on the pool: raw values only.
+    // Rows on the pool: raw values only. Rows whose points lie at the same radius and depth (the
+    // mirror rows of a section through the axis, the azimuths of an FZ map) are evaluated together,
+    // point by point, so that the layered solver sums its radial terms once for them (the azimuth
+    // enters only where the sums are combined; every value is what the point alone gives).
     std::vector<unsigned char> rowDone(nO, 0);
     EvaluatorStock stock(factory);
     const Parameter::TPosition p0 = in.pos;
     const auto plane = in.plane;
+    const auto point = [&](std::size_t io, std::size_t ii, double& r, double& z, double& f) {
+        const double o = out.outer[io], q = out.inner[ii];
+        switch (plane) {
+        case XZ:
+            r = std::sqrt(o * o + p0.Y * p0.Y);
+            z = q;
+            f = std::atan2(p0.Y, o);
+            break;
+        case YZ:
+            r = std::sqrt(p0.X * p0.X + o * o);
+            z = q;
+            f = std::atan2(o, p0.X);
+            break;
+        case XY:
+            r = std::sqrt(o * o + q * q);
+            z = p0.Z;
+            f = std::atan2(q, o);
+            break;
+        case RZ:
+            r = o;
+            z = q;
+            f = p0.F;
+            break;
+        case FZ:
+            r = p0.R;
+            z = q;
+            f = o;
+            break;
+        case RF:
+            r = o;
+            z = p0.Z;
+            f = q;
+            break;
+        }
+    };
+    const std::vector<std::vector<std::size_t>> groups = SharedRadiusGroups(plane, out.outer);
     out.status = pool.Run(
-        nO,
-        [&](std::size_t io) {
+        groups.size(),
+        [&](std::size_t g) {
+            const std::vector<std::size_t>& rows = groups[g];
             auto eval = stock.take();
-            const double o = out.outer[io];
-            double* row = out.values.data() + io * nI;
             for (std::size_t ii = 0; ii < nI; ++ii) {
                 // Stop also ends a row under way; the row then counts as not computed.
                 if (feedback && (ii & 15) == 15 && feedback->isCanceled()) {
                     stock.give(std::move(eval));
                     return false;
                 }
-                const double q = out.inner[ii];
-                double r = 0, z = 0, f = 0;
-                switch (plane) {
-                case XZ:
-                    r = std::sqrt(o * o + p0.Y * p0.Y);
-                    z = q;
-                    f = std::atan2(p0.Y, o);
-                    break;
-                case YZ:
-                    r = std::sqrt(p0.X * p0.X + o * o);
-                    z = q;
-                    f = std::atan2(o, p0.X);
-                    break;
-                case XY:
-                    r = std::sqrt(o * o + q * q);
-                    z = p0.Z;
-                    f = std::atan2(q, o);
-                    break;
-                case RZ:
-                    r = o;
-                    z = q;
-                    f = p0.F;
-                    break;
-                case FZ:
-                    r = p0.R;
-                    z = q;
-                    f = o;
-                    break;
-                case RF:
-                    r = o;
-                    z = p0.Z;
-                    f = q;
-                    break;
+                for (const std::size_t io : rows) {
+                    double r = 0, z = 0, f = 0;
+                    point(io, ii, r, z, f);
+                    const double v = (*eval)(r, z, f);
+                    out.values[io * nI + ii] = std::isfinite(v) ? v : kNaN;
                 }
-                const double v = (*eval)(r, z, f);
-                row[ii] = std::isfinite(v) ? v : kNaN;
             }
             stock.give(std::move(eval));
-            rowDone[io] = 1;
+            for (const std::size_t io : rows) rowDone[io] = 1;
             return true;
         },
         feedback);

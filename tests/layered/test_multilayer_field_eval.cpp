@@ -1,6 +1,7 @@
 // Point evaluation of the layered field: re-entrancy, agreement of the fused and single sums and of
 // the two kernel drivers, the tangential load, the derived quantities and the intrinsic stress.
 #include "MultilayerFieldSeries.h"
+#include "SeriesOrder.h"
 #include "StressTensor.h"
 #include "test_multilayer_field_fixture.h"
 
@@ -37,6 +38,8 @@ Model OneCoating(double Ft, std::uint8_t tip = 1)
     return m;
 }
 
+constexpr double kPi = 3.141592653589793;
+
 // Points inside every layer of the models above (µm): r, z, azimuth.
 const double kPoints[][3] = {{3, 1, 0.3}, {7, 5, 1.1}, {12, 9, -2.0}, {5, 14, 2.9}, {0.5, 30, 0.7}};
 
@@ -60,6 +63,35 @@ TEST(MultilayerFieldEval, ThreadedGridEqualsSerialBitForBit)
         });
     for (auto& th : pool) th.join();
     EXPECT_EQ(0, std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(double)));
+}
+
+// A point at the radius and depth of the point before it (another azimuth: a mirror column, the other
+// side of the axis) takes the sums of that point: its values equal those of a thread that evaluates
+// it first, bit for bit, for stresses and displacements, normal and tangential, and on the axis.
+TEST(MultilayerFieldEval, PointAtTheSameRadiusAndDepthEqualsAFreshOne)
+{
+    for (const int coatings : {2, 3}) {
+        // At the default orders, whose rows are long enough for their sums to be kept.
+        Model m = ThreeCoatings(DefaultSeriesOrder(coatings), 300);
+        if (coatings == 2) m.layers.erase(m.layers.begin());
+        m.setUp();
+        // r, z, and the azimuths evaluated one after the other.
+        const double points[][4] = {{3, 1, 0.3, 0.3 - kPi}, {7, 5, 0, kPi}, {12, 9, -2.0, 1.1}, {0, 2, 0, kPi}};
+        for (const auto& p : points)
+            for (const std::uint8_t sel : {1, 4, 5, 7, 9, 13, 16}) {  // normal, shear, displacements, derived
+                SCOPED_TRACE(testing::Message() << coatings << " coatings, r " << p[0] << ", selector " << int(sel));
+                double fresh = 0, first = 0, second = 0;
+                std::thread([&] { GetValueMulti(sel, p[0], p[1], p[3], false, fresh); }).join();
+                std::thread([&] {
+                    // Points just beside it first: they must not lend it their sums.
+                    GetValueMulti(sel, p[0], p[1] + 0.5, p[3], false, first);
+                    GetValueMulti(sel, p[0] + 0.01, p[1], p[3], false, first);
+                    GetValueMulti(sel, p[0], p[1], p[2], false, first);
+                    GetValueMulti(sel, p[0], p[1], p[3], false, second);
+                }).join();
+                EXPECT_EQ(std::memcmp(&fresh, &second, sizeof(double)), 0) << fresh << " " << second;
+            }
+    }
 }
 
 // The fused six-component passes and the two-part passes equal the single sums (same terms, weights

@@ -102,6 +102,54 @@ TEST(MapCalculation, PointTablesOfAllPlanes)
     }
 }
 
+// Rows whose points share their radius and depth (mirror rows of a section through the axis, the
+// azimuths of an FZ map, at most eight together) are evaluated together, point by point: every
+// point once, in its place, and the mirror point right after its twin.
+TEST(MapCalculation, RowsOfOneRadiusAreEvaluatedTogether)
+{
+    for (const auto plane : {Parameter::XZ, Parameter::YZ, Parameter::FZ, Parameter::RZ}) {
+        SCOPED_TRACE(int(plane));
+        MapInput in;
+        in.plane = plane;
+        in.pmin = {-4, -4, 0, 0, 0};
+        in.pmax = {4, 4, 6, 8, 6};
+        in.pos = {0, 0, 0, 2.5, 0};
+        in.points = {9, 9, 4, 9, 11};
+        in.hh = {1e12, 0};
+        struct Call {
+            double r, z, f;
+        };
+        std::vector<Call> calls;
+        const EvaluatorFactory log = [&calls] {
+            return PointEvaluator([&calls](double r, double z, double f) {
+                calls.push_back({r, z, f});
+                return Code(r, z, f);
+            });
+        };
+        Tensoria::WorkerPool one(1);
+        const MapResult m = ComputeMap(in, log, one);
+        ASSERT_TRUE(m.status.ok());
+        ASSERT_EQ(calls.size(), m.values.size());
+        const std::size_t nI = m.inner.size();
+        for (std::size_t io = 0; io < m.outer.size(); ++io)
+            for (std::size_t ii = 0; ii < nI; ++ii) {
+                const double o = m.outer[io], q = m.inner[ii];
+                const double r = plane == Parameter::FZ ? 2.5 : std::fabs(o);
+                double f = o;  // FZ
+                if (plane == Parameter::RZ) f = 0;
+                if (plane == Parameter::XZ) f = o < 0 ? kPi : 0;
+                if (plane == Parameter::YZ) f = o < 0 ? -kPi / 2 : o > 0 ? kPi / 2 : 0;
+                EXPECT_DOUBLE_EQ(m.values[io * nI + ii], Code(r, q, f)) << io << " " << ii;
+            }
+        // Points of one radius and depth follow one another: mirror pairs, FZ in eights; RZ alone.
+        std::size_t repeats = 0;
+        for (std::size_t k = 1; k < calls.size(); ++k)
+            repeats += calls[k].r == calls[k - 1].r && calls[k].z == calls[k - 1].z;
+        const std::size_t expected = plane == Parameter::FZ ? 4 * (7 + 2) : plane == Parameter::RZ ? 0 : 4 * 4;
+        EXPECT_EQ(repeats, expected);
+    }
+}
+
 TEST(MapCalculation, SweepTakesFirstOfEqualExtremesAndSkipsNonFiniteValues)
 {
     // Values by point number; NaN and inf at the punch edge or under a point force.
