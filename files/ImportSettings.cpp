@@ -13,20 +13,6 @@ using Parameter::TImportStructure;
 
 namespace {
 
-// The structure a dialog starts from.
-TImportStructure Defaults()
-{
-    TImportStructure s;
-    s.DelimiterIndex = 0;
-    s.Delimiter = u';';
-    s.FileExtension = QStringLiteral("TXT");
-    s.hColumn = 1;
-    s.FColumn = 2;
-    s.hUnitIndex = 2;
-    s.FUnitIndex = 2;
-    return s;
-}
-
 template <std::size_t N> QStringList Names(const std::array<QString, N>& units)
 {
     return QStringList(units.begin(), units.end());
@@ -55,6 +41,24 @@ int Within(int i, qsizetype count) { return (i >= 0 && i < count) ? i : 0; }
 
 }  // namespace
 
+TImportStructure DefaultImportStructure(TImportSettings::TKind kind)
+{
+    TImportStructure s;
+    s.DelimiterIndex = 0;
+    s.Delimiter = u';';
+    s.FileExtension = QStringLiteral("TXT");
+    s.hColumn = 1;
+    s.FColumn = 2;
+    s.hUnitIndex = 2;
+    s.FUnitIndex = 2;
+    if (kind == TImportSettings::Profile) {
+        // A profile instrument's text export: 19 header lines, tab separated.
+        s.toplines = 19;
+        s.Delimiter = u'\t';
+    }
+    return s;
+}
+
 QString ReadImportOwnSign(const QString& FileName)
 {
     return Tensoria::IniFile(FileName).ReadString(QStringLiteral("Import"), QStringLiteral("Delimiter"),
@@ -68,7 +72,8 @@ QStringList TImportSettings::DelimiterItems()
             QStringLiteral("Other sign")};
 }
 
-TImportSettings::TImportSettings(TKind kind, const QString& folder) : kind_(kind), aImport_(Defaults())
+TImportSettings::TImportSettings(TKind kind, const QString& folder)
+    : kind_(kind), aImport_(DefaultImportStructure(kind))
 {
     static const char* names[] = {"Import.ini", "ImportLD.ini", "ImportProfile.ini"};
     fileName_ = folder + QLatin1String(names[kind]);

@@ -47,6 +47,9 @@ private:
     QString ownSign_;  // the "Delimiter" key as stored
 };
 
+/// The structure a tool reads with, and its dialog starts from, while kind's file does not exist.
+Parameter::TImportStructure DefaultImportStructure(TImportSettings::TKind kind);
+
 /// The "Delimiter" key's own text (";" when missing); the separator of index 6.
 QString ReadImportOwnSign(const QString& FileName);
 

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -122,6 +123,17 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
 {
     // A click on the chart registers it before the commander acts on the click.
     if (event->type() == QEvent::MouseButtonPress) registerChart();
+    if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* w = qobject_cast<QWidget*>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && w && w->hasFocus() && isAncestorOf(w)) {
+            QWidget* next = w->nextInFocusChain();
+            while (next != w && !((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible()))
+                next = next->nextInFocusChain();
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -238,7 +250,7 @@ void TGraphForm::buildUi()
     lev->setContentsMargins(0, 0, 0, 0);
     LevelsSpinEdit = new QSpinBox(LevelsPanel);
     LevelsSpinEdit->setObjectName(QStringLiteral("LevelsSpinEdit"));
-    LevelsSpinEdit->setRange(5, 40);
+    LevelsSpinEdit->setRange(5, 50);
     DefineLevelsButton = new QPushButton(QStringLiteral("Define"), LevelsPanel);
     DefineLevelsButton->setObjectName(QStringLiteral("DefineLevelsButton"));
     AutoLevelsCheckBox = new QCheckBox(QStringLiteral("Auto"), LevelsPanel);
@@ -354,6 +366,9 @@ void TGraphForm::buildUi()
     RichEdit1->setFont(f);
     col->addWidget(RichEdit1, 1);
     col->addWidget(panel1);
+    // Enter in a control of the column moves to the next control (the controls keep their key
+    // releases to themselves, so each is watched).
+    for (QWidget* child : side->findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 void TGraphForm::showEvent(QShowEvent* e)

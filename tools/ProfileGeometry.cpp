@@ -231,9 +231,11 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
             x1 = left;
             x2 = right;
             if (x2 - x1 < 2.4 * a) {
+                // A contact off the point: the interval reaches further on the contact's far side.
                 const double before = ic == iPos ? 1.2 : (ic < iPos ? 1.3 : 0.8);
+                const double after = ic == iPos ? 1.2 : (ic < iPos ? 0.8 : 1.3);
                 x1 = x[ic] - before * a;
-                x2 = x[ic] + (2.4 - before) * a;
+                x2 = x[ic] + after * a;
             }
         }
         XW.resize(7);

@@ -12,6 +12,8 @@
 #include "EConvertForm.h"
 #include "FitFormular.h"
 #include "GraphCommander.h"
+#include "ImportLDCurve.h"
+#include "IntEdit.h"
 #include "IntStressForm.h"
 #include "MainGeometry.h"
 #include "MainPages.h"
@@ -20,7 +22,10 @@
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
 #include "SingleData.h"
+#include "ToolWidgets.h"
 
+#include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -30,6 +35,9 @@
 #include <QTableWidget>
 #include <QTextStream>
 #include <qcustomplot.h>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -608,6 +616,147 @@ private slots:
             QVERIFY2(announced == 1, c.what);
         }
         QVERIFY(App::WaitForRuns());
+    }
+
+    // The surface-profile page through the main window: a run leaves no point text or normal line
+    // of an earlier point; units, coatings and materials reach its axes, labels, layer list and
+    // footer; the result titles name the display unit; its import dialog starts with the 19 header
+    // lines the page reads with.
+    void profilePageFollowsTheModel()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
+        auto* f = app.Get<TProfileForm>(QStringLiteral("ProfileForm"));
+        QVERIFY(f);
+        QVERIFY(!QFileInfo::exists(ProgramPath + QStringLiteral("ImportProfile.ini")));
+        QCOMPARE(f->aImport.toplines, 19);
+        // h = cos(2πx/100) every 0.5 µm after 19 title lines.
+        const QString file = app.folder() + QStringLiteral("/profile.txt");
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
+            QTextStream t(&out);
+            for (int i = 0; i < 19; ++i) t << "title " << i << '\n';
+            for (int i = 0; i < 81; ++i) t << i * 0.5 << '\t' << std::cos(2 * std::numbers::pi * i * 0.5 / 100) << '\n';
+        }
+        QVERIFY(f->ReadProfile(file));
+        f->PointSpinEdit->setValue(30);
+        const Results::ChartModel& chart = f->chart()->model();
+        QCOMPARE(int(chart.find(QStringLiteral("VerticalSeries"))->x.size()), 2);
+        QVERIFY(!f->RichEdit1->toPlainText().isEmpty());
+        QTest::mouseClick(f->CalculationButton, Qt::LeftButton);  // the main window has one of that name
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(f->CalculationDone);
+        QVERIFY(f->RichEdit1->toPlainText().isEmpty());
+        for (const char* name : {"VerticalSeries", "RSurfaceSeries", "RadiusSeries"})
+            QVERIFY2(chart.find(QLatin1String(name))->x.empty(), name);
+        const double lastX = chart.find(QStringLiteral("ProfileSeries"))->x.back();
+        QCOMPARE(lastX, 40.0);
+
+        // nm and N on the settings page; three coatings.
+        QVERIFY(app.ShowPage(QStringLiteral("ConfigTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("ResultsTabSheet")));
+        QVERIFY(app.Choose(QStringLiteral("LengthUnitBox"), QStringLiteral("nm")));
+        QVERIFY(app.Choose(QStringLiteral("ForceUnitBox"), QStringLiteral("N")));
+        QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("ThreeRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
+        QCOMPARE(f->LayerComboBox->count(), 4);
+        QCOMPARE(f->LayerComboBox->currentText(), QStringLiteral("3"));
+        QVERIFY2(chart.axis(Results::BottomAxis).title.endsWith(QStringLiteral("(nm)")),
+                 qPrintable(chart.axis(Results::BottomAxis).title));
+        QVERIFY2(chart.axis(Results::LeftAxis).title.endsWith(QStringLiteral("(nm)")),
+                 qPrintable(chart.axis(Results::LeftAxis).title));
+        QCOMPARE(f->XLabel->text(), QStringLiteral("X (nm)"));
+        QCOMPARE(chart.find(QStringLiteral("ProfileSeries"))->x.back(), 1000 * lastX);
+        const QString top = WideCharsToString(Mat[3].Material), bottom = WideCharsToString(Mat[0].Material);
+        QVERIFY2(chart.foot.lines.join(QString()).startsWith(QString::number(Dicken[3] * 1000) + QStringLiteral("nm ")),
+                 qPrintable(chart.foot.lines.join(QString())));
+        QVERIFY(chart.foot.lines.join(QString()).contains(top));
+        QVERIFY(chart.foot.lines.join(QString()).endsWith(QStringLiteral(" on ") + bottom));
+        const struct {
+            const char* item;
+            const char* title;
+        } titles[] = {{"Normal force", "Normal force (N)"},
+                      {"Effective radius", "Effective radius (nm)"},
+                      {"Contact radius", "Contact radius (nm)"},
+                      {"Force ratio Ft/Fn", "Force ratio Ft/Fn"}};
+        for (const auto& t : titles) {
+            QVERIFY(app.Choose(QStringLiteral("ResultComboBox"), QLatin1String(t.item)));
+            QCOMPARE(chart.axis(Results::RightAxis).title, QLatin1String(t.title));
+        }
+
+        // The import dialog starts from what the page reads with.
+        int firstLine = -1;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (!ImportLDForm || !ImportLDForm->isVisible()) return;
+            firstLine = ImportLDForm->FirstLine->GetInt();
+            ImportLDForm->reject();
+        });
+        poll.start(20);
+        QTest::mouseClick(f->ImportSpeedButton, Qt::LeftButton);  // the graph window has one of that name
+        QCOMPARE(firstLine, 19);
+    }
+
+    // Enter moves the focus to the next control in the critical-load, surface-profile,
+    // intrinsic-stress and graph windows.
+    void enterMovesToTheNextControl()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("IntStressTabSheet")));
+        QVERIFY(GraphForm);
+        const struct {
+            const char* page;
+            QWidget* edit;
+        } edits[] = {
+            {"CapacityTabSheet", app.Get<TCritForm>(QStringLiteral("CritForm"))->RminRealEdit},
+            {"SurfaceTabSheet", app.Get<TProfileForm>(QStringLiteral("ProfileForm"))->XPosRealEdit},
+            {"IntStressTabSheet", app.Get<TIntStressForm>(QStringLiteral("IntStressForm"))->MaxStressDepthRealEdit},
+            {"ProfileTabSheet", GraphForm->findChild<TRealEdit*>(QStringLiteral("StepSizeRealEdit"))},
+        };
+        for (const auto& [what, edit] : edits) {
+            QVERIFY2(edit, what);
+            QVERIFY(app.ShowPage(QLatin1String(what)));
+            QVERIFY(App::WaitForRuns());
+            QVERIFY2(edit->isVisible(), what);
+            QApplication::setActiveWindow(edit->window());
+            edit->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            QVERIFY2(edit->hasFocus(), what);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QWidget* now = QApplication::focusWidget();
+            QVERIFY2(now && now != edit, what);
+            QVERIFY2(edit->window() == now->window(), what);
+        }
+    }
+
+    // The critical contact pressure of the half-space does not depend on the radius: the chart
+    // shows one value, 2/3 · Y / 0.620 (Hertz, ν 0.3), on an axis from 0.9 to 1.1 times it with labels.
+    void constantCriticalPressureHasALabelledAxis()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
+        auto* crit = app.Get<TCritForm>(QStringLiteral("CritForm"));
+        crit->ParamGroup->findChildren<QAbstractButton*>()[1]->click();
+        crit->StepsSpinEdit->setValue(4);
+        QTest::mouseClick(crit->Button1, Qt::LeftButton);
+        QVERIFY(App::WaitForRuns());
+        const Results::ChartModel& chart = ChartOf(crit);
+        const Results::Series* s = chart.find(QStringLiteral("Series1"));
+        QCOMPARE(int(s->y.size()), 4);
+        const double pm = 2.0 / 3.0 * Mat[0].Y / 0.620;
+        for (const double y : s->y) QVERIFY2(std::fabs(y / pm - 1) < 0.003, qPrintable(QString::number(y)));
+        const Results::Axis& left = chart.axis(Results::LeftAxis);
+        QVERIFY(!left.automatic);
+        const double mean = (s->y.front() + s->y.back()) / 2;
+        QCOMPARE(left.minimum, 0.9 * mean);
+        QCOMPARE(left.maximum, 1.1 * mean);
+        QVERIFY(left.increment > 0 && (left.maximum - left.minimum) / left.increment >= 2);
     }
 };
 

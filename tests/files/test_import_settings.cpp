@@ -52,11 +52,15 @@ TEST_F(ImportSettings, OpeningWithoutAFileCreatesItFromTheDefaults)
         TImportSettings s(kind, folder);
         EXPECT_EQ(s.FileName(), folder + name);
         const TImportDialogState st = s.Show();
-        EXPECT_EQ(Read(name), DefaultFile) << name;
+        // A profile instrument's export has 19 header lines and tabs, as the profile page reads it.
+        const bool profile = kind == TImportSettings::Profile;
+        QByteArray file = DefaultFile;
+        if (profile) file.replace("Toplines=0", "Toplines=19").replace("Delimiter=;", "Delimiter=\t");
+        EXPECT_EQ(Read(name), file) << name;
         EXPECT_EQ(st.DelimiterItem, 0) << name;
-        EXPECT_EQ(st.OwnSign, ";") << name;
+        EXPECT_EQ(st.OwnSign, profile ? "\t" : ";") << name;
         EXPECT_EQ(st.Extension, "TXT");
-        EXPECT_EQ(st.FirstLine, 0);
+        EXPECT_EQ(st.FirstLine, profile ? 19 : 0);
         if (kind == TImportSettings::Ascii) continue;
         EXPECT_EQ(st.DepthItems, QStringList({"1", "2"}));
         EXPECT_EQ(st.DepthItem, 0);

@@ -331,14 +331,15 @@ private slots:
         w.SetGraphMode();
         auto* spin = w.findChild<QSpinBox*>(QStringLiteral("LevelsSpinEdit"));
         auto* autoBox = w.findChild<QCheckBox*>(QStringLiteral("AutoLevelsCheckBox"));
-        QCOMPARE(spin->maximum(), 40);
+        QCOMPARE(spin->minimum(), 5);
+        QCOMPARE(spin->maximum(), 50);
         autoBox->click();
         QVERIFY(!autoBox->isChecked());
-        spin->setValue(12);
+        spin->setValue(50);
         QVERIFY(autoBox->isChecked());
-        QCOMPARE(AnzLevels, 12);
+        QCOMPARE(AnzLevels, 50);
         const Results::Series* s = w.document()->model().find(QStringLiteral("ContourSeries"));
-        QCOMPARE(s->contour.levelCount, 12);
+        QCOMPARE(s->contour.levelCount, 50);
         QVERIFY(s->contour.autoLevels);
     }
 

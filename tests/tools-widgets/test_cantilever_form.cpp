@@ -8,6 +8,7 @@
 #include "ToolWidgets.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -82,6 +83,28 @@ private slots:
         QCOMPARE(Parameter::Dicken, (Parameter::DickenArray{50, 1, 1}));
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         QVERIFY(f.close());
+    }
+
+    // Without coatings, or with coatings of no thickness, there is nothing to grow: the button is
+    // hidden and the sweep draws nothing (it drew 1001 points at thickness 0). The sketch is drawn.
+    void noThicknessNoSweep()
+    {
+        const Parameter::Model saved = Parameter::CurrentModel();
+        TCantileverForm f;
+        f.show();
+        QVERIFY(!f.Image1->pixmap().isNull());
+        QVERIFY(f.Image1->pixmap().width() > 100);
+        for (const int layers : {0, 2}) {
+            Parameter::schichten = layers;
+            Parameter::Dicken = {50, 0, 0};
+            f.UpdateLayers();
+            QCOMPARE(f.ShowThicknessResponse->isVisible(), layers > 0);
+            f.ShowThicknessResponseClick();
+            QVERIFY(f.chart()->model().find(QStringLiteral("Series1"))->x.empty());
+            QVERIFY(!f.DirectionRadioGroup->isVisible());
+        }
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        Parameter::CurrentModel() = saved;
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include "CritLoadSearch.h"
 #include "LoadCase.h"
+#include "MultilayerContact.h"
+#include "MultilayerField.h"
 #include "MultilayerSetup.h"
 #include "RessourceStringUnit.h"
 #include "WorkerPool.h"
@@ -178,6 +180,59 @@ TEST(CritLoad, CriticalForceLiesAtTheFirstExceededStrength)
             }
         }
     }
+}
+
+// A TiN coating (400 GPa, 0.25, Y 12 GPa) 1.90 µm thick on steel (200 GPa, 0.3, Y 2 GPa): the von
+// Mises stress jumps at the interface, and near R = 13..14 µm the substrate's own side just below it
+// decides. The critical load at 13 and 14 µm against an independent reference: bisection on the
+// force, each layer's largest stress taken on a grid of its own side of the solver's field.
+TEST(CritLoad, CoatedCurveFollowsEachLayersOwnSide)
+{
+    constexpr double d = 1.90, Ycoat = 12, Ysub = 2;
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .coating(400, 0.25, d)
+                             .substrate(200, 0.3)
+                             .indenter(1140, 0.07)
+                             .sphere(13)
+                             .mode(Parameter::cmContact)
+                             .build();
+    m.Mat[1].Y = Ycoat, m.Mat[1].T = 6;
+    m.Mat[0].Y = Ysub, m.Mat[0].T = 2;
+    Multilayer::SetupInput in = Multilayer::SetupInput::FromModel(m);
+    in.accuracy = std::max(int(m.accuracy) - 1, 1);  // the search's order
+    const Multilayer::Setup base = Multilayer::BuildSetup(in);
+    // True when some layer's largest von Mises stress exceeds its strength at force F.
+    const auto exceeds = [&](double F, double R) {
+        const Multilayer::ContactResult c = Multilayer::SearchContact(base, F, R, 0);
+        EXPECT_TRUE(c.status.ok());
+        const double a = c.setup.ak0 * c.setup.ifak;
+        Multilayer::FieldContext ctx;
+        double coat = 0, sub = 0;
+        for (int i = 0; i <= 20; ++i) {
+            const double r = 1.6 * a * i / 20;
+            for (int k = 0; k <= 24; ++k) {
+                coat = std::max(coat, Multilayer::Value(c.setup, ctx, 13, r, d * (1e-9 + (1 - 2e-9) * k / 24), 0));
+                sub = std::max(sub, Multilayer::Value(c.setup, ctx, 13, r, d * (1 + 1e-9) + 1.2 * a * k / 24, 0));
+            }
+        }
+        return coat > Ycoat || sub > Ysub;
+    };
+    const CritLoad::TCritResult r = CritLoad::Calculate(Input(13, 14, 2, 0), m);
+    ASSERT_EQ(r.status, CritStatus::Done);
+    ASSERT_EQ(r.points.size(), 2u);
+    double ref[2] = {};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const double R = r.points[i].R;
+        double lo = 0.9 * r.points[i].F, hi = 1.1 * r.points[i].F;
+        ASSERT_FALSE(exceeds(lo, R)) << R;
+        ASSERT_TRUE(exceeds(hi, R)) << R;
+        while (hi - lo > 2e-4 * lo) (exceeds(0.5 * (lo + hi), R) ? hi : lo) = 0.5 * (lo + hi);
+        ref[i] = 0.5 * (lo + hi);
+        // The search's bracket is 0.1 % wide; the grid may miss the peak by a little more.
+        EXPECT_NEAR(r.points[i].F / ref[i], 1, 0.004) << "R " << R << ": " << r.points[i].F << " against " << ref[i];
+    }
+    // Continuous in the radius (the jump was 60 %): the ratio of the two loads as the reference's.
+    EXPECT_NEAR((r.points[1].F / r.points[0].F) / (ref[1] / ref[0]), 1, 0.005);
 }
 
 TEST(CritLoad, RadiiRunFromRminToRmaxInclusive)

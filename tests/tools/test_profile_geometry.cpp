@@ -242,3 +242,33 @@ TEST(ProfileGeometry, DrawnCurvesFollowTheFit)
 }
 
 }  // namespace
+
+TEST(ProfileGeometry, SparseFitIntervalAroundAnOffContact)
+{
+    // A jagged profile one micrometre apart with a contact radius of 2: fewer than seven points lie
+    // in the fit window, so the fit takes seven spline samples over an interval that is widened to
+    // 1.2 a either side when the contact is the point itself, and otherwise reaches 1.3 a on the
+    // contact's far side from the analysed point and 0.8 a on its near side.
+    TestProfile p;
+    for (int i = 0; i < 40; ++i) {
+        p.x.push_back(i);
+        p.y.push_back(0.4 * std::sin(1.7 * i) + 0.25 * std::cos(0.9 * i * i));
+    }
+    int before = 0, after = 0, same = 0;
+    for (int i = 4; i < 36; ++i) {
+        TPointGeometry g;
+        if (!SurfaceRadiusCalculation(p.x, p.y, i, R, a, F, g).ok()) continue;
+        if (g.ic < 3 || g.ic > 36) continue;
+        SCOPED_TRACE(testing::Message() << "point " << i << " contact " << g.ic);
+        const double xc = p.x[std::size_t(g.ic)];
+        const double left = g.ic == i ? 1.2 : (g.ic < i ? 1.3 : 0.8);
+        const double right = g.ic == i ? 1.2 : (g.ic < i ? 0.8 : 1.3);
+        ASSERT_EQ(g.fitX.size(), 101u);
+        EXPECT_NEAR(g.fitX.front(), xc - left * a, 1e-12);
+        EXPECT_NEAR(g.fitX.back(), xc + right * a, 1e-12);
+        (g.ic < i ? before : g.ic > i ? after : same)++;
+    }
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, 0);
+    EXPECT_GT(same, 0);
+}

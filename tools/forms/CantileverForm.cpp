@@ -15,12 +15,16 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 TCantileverForm* CantileverForm = nullptr;
 
@@ -35,6 +39,85 @@ QSpinBox* Spin(QWidget* parent, const QString& name, int value)
     s->setRange(1, 7);
     s->setValue(value);
     return s;
+}
+
+// The fixed sketch beside the chart: the strip clamped at its left end in side view, with length
+// L, thickness d, the coatings on its upper face and the bending across the thickness (X); beside
+// it the cross-section, width b, and the bending across the width (Y).
+QPixmap CantileverSketch()
+{
+    const qreal dpr = 2;
+    QPixmap pix(QSize(260, 120) * dpr);
+    pix.setDevicePixelRatio(dpr);
+    pix.fill(Qt::white);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f = p.font();
+    f.setPointSize(9);
+    f.setItalic(true);
+    p.setFont(f);
+    const QColor substrate(190, 200, 215), coating(230, 150, 60), ink(40, 40, 40);
+
+    // Clamp: a hatched block.
+    const QRectF clamp(8, 22, 22, 70);
+    p.setPen(QPen(ink, 1));
+    p.setBrush(QColor(225, 225, 225));
+    p.drawRect(clamp);
+    p.save();
+    p.setClipRect(clamp);
+    for (qreal x = clamp.left() - clamp.height(); x < clamp.right(); x += 7)
+        p.drawLine(QPointF(x, clamp.bottom()), QPointF(x + clamp.height(), clamp.top()));
+    p.restore();
+
+    // The strip in side view: substrate and coating on its upper face.
+    const qreal left = clamp.right(), right = 168, top = 50, coat = 5, thick = 12;
+    p.setBrush(coating);
+    p.drawRect(QRectF(left, top, right - left, coat));
+    p.setBrush(substrate);
+    p.drawRect(QRectF(left, top + coat, right - left, thick));
+    // The first bending mode across the thickness, dashed.
+    QPainterPath bent;
+    bent.moveTo(left, top + coat + thick / 2);
+    bent.cubicTo(left + 60, top + coat + thick / 2, right - 40, top + 2, right, top - 14);
+    p.setPen(QPen(ink, 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bent);
+
+    auto arrow = [&](QPointF a, QPointF b, bool both) {
+        p.setPen(QPen(ink, 1));
+        p.drawLine(a, b);
+        const QPointF d = (b - a) / std::max<qreal>(1, std::hypot(b.x() - a.x(), b.y() - a.y()));
+        const QPointF n(-d.y(), d.x());
+        auto head = [&](QPointF tip, QPointF dir) {
+            p.setBrush(ink);
+            p.drawPolygon(QPolygonF{tip, tip - 6 * dir + 3 * n, tip - 6 * dir - 3 * n});
+            p.setBrush(Qt::NoBrush);
+        };
+        head(b, d);
+        if (both) head(a, -d);
+    };
+    // Length below the strip, thickness at its free end, X at the free end.
+    const qreal below = top + coat + thick + 14;
+    arrow(QPointF(left, below), QPointF(right, below), true);
+    p.drawText(QRectF(left, below, right - left, 16), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("L"));
+    arrow(QPointF(right + 8, top), QPointF(right + 8, top + coat + thick), true);
+    p.drawText(QPointF(right + 12, top + coat + thick / 2 + 4), QStringLiteral("d"));
+    arrow(QPointF(right - 14, top + 6), QPointF(right - 14, top - 22), false);
+    p.drawText(QPointF(right - 26, top - 14), QStringLiteral("X"));
+
+    // Cross-section: width b, coating on top, bending across the width (Y).
+    const QRectF section(198, top, 46, coat + thick);
+    p.setPen(QPen(ink, 1));
+    p.setBrush(coating);
+    p.drawRect(QRectF(section.left(), section.top(), section.width(), coat));
+    p.setBrush(substrate);
+    p.drawRect(QRectF(section.left(), section.top() + coat, section.width(), thick));
+    arrow(QPointF(section.left(), below), QPointF(section.right(), below), true);
+    p.drawText(QRectF(section.left(), below, section.width(), 16), Qt::AlignHCenter | Qt::AlignTop,
+               QStringLiteral("b"));
+    arrow(QPointF(section.center().x(), top - 12), QPointF(section.right() + 8, top - 12), false);
+    p.drawText(QPointF(section.right() - 4, top - 18), QStringLiteral("Y"));
+    return pix;
 }
 
 }  // namespace
@@ -70,6 +153,8 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
     const Tools::FrameControls controls = Tools::AdoptFrameControls(*this);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(CantileverSketch());
+    Image1->setAlignment(Qt::AlignCenter);
     Chart1 = new Results::ChartPlotView(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setMinimumSize(420, 320);
@@ -210,6 +295,12 @@ void TCantileverForm::AddSpeedButtonClick()
 
 void TCantileverForm::ShowThicknessResponseClick()
 {
+    // Without a coating there is no thickness to grow (the button is then hidden as well).
+    const Parameter::Model& model = Parameter::CurrentModel();
+    double total = 0;
+    for (int k = 1; k <= model.schichten && std::size_t(k) < model.Dicken.size(); ++k)
+        total += model.Dicken[std::size_t(k)];
+    if (model.schichten < 1 || !(total > 0)) return;
     SetFooter();
     const Cantilever::TThicknessResponse r = Cantilever::ThicknessResponse(
         Parameter::CurrentModel(), {F1SpinEdit->value(), F2SpinEdit->value(), F3SpinEdit->value()},

@@ -138,7 +138,9 @@ bool ChartWindowFrame::eventFilter(QObject* watched, QEvent* event)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (QWidget* f = window_->focusWidget()) {
                 QWidget* next = f->nextInFocusChain();
-                while (next != f && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+                // The next control that can take the focus (hidden and disabled ones cannot).
+                while (next != f && !((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible()))
+                    next = next->nextInFocusChain();
                 next->setFocus(Qt::TabFocusReason);
             }
             return true;

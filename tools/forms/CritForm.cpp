@@ -267,17 +267,27 @@ void TCritForm::Redraw()
     const bool pressure = resultParam_ == 1;
     const double fx = LengthFactor(), fy = pressure ? StressFactor() : ForceFactor();
     const std::size_t count = result_.points.size();
-    const double single = count == 1 ? (pressure ? result_.points[0].pm : result_.points[0].F) * fy : 0;
     const bool complete = result_.status == CritLoad::CritStatus::Done;
+    // Values that differ by less than the search's resolution (0.1 % of the load) are one value:
+    // scaled automatically their axis would spread the rounding over the whole height and its span
+    // would be too small for any label. They get the axis of a single point, 0.9 to 1.1 times it.
+    double lo = 0, hi = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double v = (pressure ? result_.points[i].pm : result_.points[i].F) * fy;
+        lo = i == 0 ? v : std::min(lo, v);
+        hi = i == 0 ? v : std::max(hi, v);
+    }
+    const double middle = (lo + hi) / 2;
+    const bool one = count == 1 ? complete : count > 1 && hi - lo <= 1e-3 * std::abs(middle) && middle != 0;
     chart_->update([&](Results::ChartModel& m) {
         Results::Series* s = m.find(QStringLiteral("Series1"));
         s->clear();
         for (const CritLoad::TCritPoint& p : result_.points) s->add(p.R * fx, (pressure ? p.pm : p.F) * fy);
         Results::Axis& left = m.axis(Results::LeftAxis);
-        left.automatic = !(count == 1 && complete);
-        if (!left.automatic) {
-            left.minimum = std::min(0.9 * single, 1.1 * single);
-            left.maximum = std::max(0.9 * single, 1.1 * single);
+        left.automatic = !one;
+        if (one) {
+            left.minimum = std::min(0.9 * middle, 1.1 * middle);
+            left.maximum = std::max(0.9 * middle, 1.1 * middle);
         }
     });
     frame_->applyToggles();

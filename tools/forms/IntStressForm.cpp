@@ -204,7 +204,7 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
         p.penWidth = 2, p.marksVisible = true, p.markWidth = p.markHeight = 5;
     });
     Chart1->setDocument(chart_);
-    frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {false, {kProfile}});
+    frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {true, {kProfile}});
     frame_->busy = [this] { return berechne; };
     frame_->bindControls(controls);
     Chart1->plot()->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include "ModelWindow.h"
 #include "ImportData.h"
 #include "ImportLDCurve.h"
+#include "ImportSettings.h"
 #include "IntEdit.h"
 #include "NumberFormat.h"
 #include "ParameterUnits.h"
@@ -272,6 +273,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     frame_->bindControls(controls);
 
     myPos = Parameter::aPos;
+    oldlfak = LengthFactor();
     Chart1->plot()->installEventFilter(this);
     connect(OpenSpeedButton, &QToolButton::clicked, this, &TProfileForm::OpenSpeedButtonClick);
     connect(ImportSpeedButton, &QToolButton::clicked, this, &TProfileForm::ImportSpeedButtonClick);
@@ -297,13 +299,13 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
 
     // Units, layers and language reach the window from the model.
     using Parameter::Change;
-    new TModelSubscription(this, Change::Units | Change::Layers | Change::Language | Change::Replaced,
+    new TModelSubscription(this,
+                           Change::Units | Change::Layers | Change::Materials | Change::Language | Change::Replaced,
                            [this](Parameter::Changes what) {
-                               if (what & Change::Language) {
+                               if (what & Change::Language)
                                    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
-                                   SetPresentation();
-                               }
                                if (what & (Change::Units | Change::Layers | Change::Replaced)) UpdateUnits();
+                               SetPresentation();  // titles and footer
                            });
 }
 
@@ -312,22 +314,19 @@ TProfileForm::~TProfileForm() = default;
 void TProfileForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);  // every show: a language change
-    if (shown_) return;
-    shown_ = true;
+    // Every show: the language, the import settings, the layer list, unit texts and footer of the
+    // model as it is now.
+    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     const QString ini = Parameter::ProgramPath + QStringLiteral("ImportProfile.ini");
-    if (QFileInfo(ini).isFile()) {
+    if (QFileInfo(ini).isFile())
         ConfigFilesUnit::ReadImportStructure(ini, aImport);
-    } else {
-        aImport = {};
-        aImport.toplines = 19;
-        aImport.Delimiter = u'\t';
-        aImport.FileExtension = QStringLiteral("TXT");
-        aImport.hColumn = 1, aImport.FColumn = 2;
-        aImport.hUnitIndex = aImport.FUnitIndex = 2;
-    }
+    else
+        aImport = ConfigFilesUnit::DefaultImportStructure(ConfigFilesUnit::TImportSettings::Profile);
     UpdateUnits();
     SetPresentation();
+    if (shown_) return;
+    shown_ = true;
+    // The first show: the result choice starts at its first item (later shows keep the user's).
     ResultComboBox->setCurrentIndex(0);
     AllowUpdate = true;
 }
@@ -343,10 +342,28 @@ void TProfileForm::UpdateUnits()
         m.axis(Results::BottomAxis).title = RessourceStringUnit::ScanResults_L + unit;
         m.axis(Results::LeftAxis).title = RessourceStringUnit::Profile_Height + unit;
     });
-    XPosRealEdit->SetValue(Parameter::aPos.X * LengthFactor());
-    ZPosRealEdit->SetValue(Parameter::aPos.Z * LengthFactor());
+    // The position the run uses (the model's when the window was made, then what was typed).
+    XPosRealEdit->SetValue(myPos.X * LengthFactor());
+    ZPosRealEdit->SetValue(myPos.Z * LengthFactor());
     XLabel->setText(QStringLiteral("X") + unit);
     ZLabel->setText(QStringLiteral("Z") + unit);
+
+    // What is drawn follows the display unit: the profile and the point's curves are lengths on
+    // both axes, the results are drawn anew from their internal values.
+    const double ratio = LengthFactor() / oldlfak;
+    oldlfak = LengthFactor();
+    if (ratio != 1 && std::isfinite(ratio))
+        chart_->update([&](Results::ChartModel& m) {
+            for (Results::Series& s : m.series) {
+                if (s.name == kResult) continue;
+                for (double& v : s.x) v *= ratio;
+                for (double& v : s.y) v *= ratio;
+            }
+        });
+    if (CalculationDone)
+        ResultComboBoxChange();
+    else if (!ResultData.empty())
+        DrawResults(false);
 }
 
 void TProfileForm::SetPresentation()
@@ -464,21 +481,7 @@ void TProfileForm::AnalysePoint(int iPos)
     const Parameter::Paramtyp& par = Parameter::Par;
     Profile::TPointGeometry g;
     const Tensoria::Status st = Profile::SurfaceRadiusCalculation(x_, y_, iPos, par.radius, par.ak, par.Fn, g);
-    const double lf = LengthFactor();
-    chart_->update([&](Results::ChartModel& m) {
-        for (const QString& n : {kSphere, kFit, kVertical, kRadius}) m.find(n)->clear();
-        Results::Series* s = m.find(kSphere);
-        for (std::size_t k = 0; k < g.arc.x.size(); ++k) s->add(g.arc.x[k] * lf, g.arc.y[k] * lf);
-        s->active = SphereCheckBox->isChecked();
-        if (!st.ok()) return;
-        auto fill = [&](const QString& n, const std::vector<double>& xs, const std::vector<double>& ys) {
-            Results::Series* t = m.find(n);
-            for (std::size_t k = 0; k < xs.size() && k < ys.size(); ++k) t->add(xs[k] * lf, ys[k] * lf);
-        };
-        fill(kFit, g.fitX, g.fitY);
-        fill(kVertical, g.normalX, g.normalY);
-        fill(kRadius, g.circleX, g.circleY);
-    });
+    DrawGeometry(g, st.ok());
     if (!st.ok()) {
         RichEdit1->clear();
         g_ = {};
@@ -488,6 +491,25 @@ void TProfileForm::AnalysePoint(int iPos)
     CPointIntEdit->SetValue(g.ic + 1);
     RichEdit1->setPlainText(
         Profile::PointText(iPos, x_[std::size_t(iPos)], g, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
+}
+
+void TProfileForm::DrawGeometry(const Profile::TPointGeometry& g, bool complete)
+{
+    const double lf = LengthFactor();
+    chart_->update([&](Results::ChartModel& m) {
+        for (const QString& n : {kSphere, kFit, kVertical, kRadius}) m.find(n)->clear();
+        Results::Series* s = m.find(kSphere);
+        for (std::size_t k = 0; k < g.arc.x.size(); ++k) s->add(g.arc.x[k] * lf, g.arc.y[k] * lf);
+        s->active = SphereCheckBox->isChecked();
+        if (!complete) return;
+        auto fill = [&](const QString& n, const std::vector<double>& xs, const std::vector<double>& ys) {
+            Results::Series* t = m.find(n);
+            for (std::size_t k = 0; k < xs.size() && k < ys.size(); ++k) t->add(xs[k] * lf, ys[k] * lf);
+        };
+        fill(kFit, g.fitX, g.fitY);
+        fill(kVertical, g.normalX, g.normalY);
+        fill(kRadius, g.circleX, g.circleY);
+    });
 }
 
 void TProfileForm::CalculationButtonClick()
@@ -506,7 +528,11 @@ void TProfileForm::CalculationButtonClick()
     }
     CalculationDone = false;
     SetSeriesActive(kSphere, false);
-    chart_->update([](Results::ChartModel& m) { m.find(kResult)->clear(); });
+    // The run analyses every point in turn: the single point's text, fit, normal and circle go.
+    RichEdit1->clear();
+    chart_->update([](Results::ChartModel& m) {
+        for (const QString& n : {kResult, kFit, kVertical, kRadius}) m.find(n)->clear();
+    });
 
     Profile::TStressChoice choice;
     choice.searchInLayer = ExtremaCheckBox->isChecked();
@@ -576,12 +602,12 @@ void TProfileForm::ResultComboBoxChange()
 {
     if (!CalculationDone) return;
     DrawResults(false);
-    static const QString fixed[5] = {QStringLiteral("Effective radius (µm)"), QStringLiteral("Normal force (mN)"),
-                                     QStringLiteral("Lateral force (mN)"), QStringLiteral("Force ratio Ft/Fn"),
-                                     QStringLiteral("Contact radius (µm)")};
+    // The title is the chosen item's (translated) text with the display unit of its values.
     const int item = ResultComboBox->currentIndex();
     if (item < 0 || item > 5) return;
-    const QString title = item < 5 ? fixed[item] : QuantityTitle();
+    const QString unit = item == 1 || item == 2 ? Parameter::ForceUnit[ForceIndex()] : LengthName();
+    const QString text = ResultComboBox->itemText(item);
+    const QString title = item == 5 ? QuantityTitle() : item == 3 ? text : text + QStringLiteral(" (") + unit + u')';
     chart_->update([&](Results::ChartModel& m) { m.axis(Results::RightAxis).title = title; });
 }
 

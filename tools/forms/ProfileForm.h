@@ -53,6 +53,7 @@ public:
 
     bool berechne = false;         ///< a run is going on
     bool CalculationDone = false;  ///< the last run ended normally
+    double oldlfak = 1;            ///< the display length factor the chart is drawn in
     Parameter::TImportStructure aImport;
     Parameter::TPosition myPos;
     std::vector<Profile::TResultRow> ResultData;
@@ -85,6 +86,8 @@ protected:
 
 private:
     void ShowProfile();
+    /// The arc and, for a complete analysis, the fit, normal and circle of g in the display unit.
+    void DrawGeometry(const Profile::TPointGeometry& g, bool complete);
     void DrawResults(bool runTitles);
     void SetSeriesActive(const QString& name, bool on);
 
