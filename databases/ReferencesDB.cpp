@@ -1,6 +1,7 @@
 #include "ReferencesDB.h"
 
 #include "FormTranslation.h"
+#include "NameEdit.h"
 #include "QuickFind.h"
 #include "RessourceStringUnit.h"
 
@@ -79,7 +80,7 @@ TReferencesForm::TReferencesForm(QWidget* parent) : TDatabaseWindow(parent)
         l->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(f.edit)));
         auto* edit = new QLineEdit(GroupBox_Edit);
         edit->setObjectName(QString::fromLatin1(f.edit));
-        if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
+        if (f.maxLength > 0) LimitNameLength(edit, f.maxLength);
         e->addWidget(l, row, 0);
         e->addWidget(edit, row, 1);
         ++row;
@@ -158,8 +159,8 @@ void TReferencesForm::InitComponents()
 void TReferencesForm::ShowRecord()
 {
     for (const Field& f : Fields)
-        findChild<QLineEdit*>(QString::fromLatin1(f.edit))
-            ->setText(ADOQuery_Master.FieldByName(QString::fromLatin1(f.column)).toString());
+        ShowStoredText(findChild<QLineEdit*>(QString::fromLatin1(f.edit)),
+                       ADOQuery_Master.FieldByName(QString::fromLatin1(f.column)).toString(), f.maxLength);
 }
 
 std::vector<std::pair<QString, QVariant>> TReferencesForm::RecordValues() const
