@@ -1,7 +1,6 @@
 #include "ReferencesDB.h"
 
 #include "FormTranslation.h"
-#include "NameEdit.h"
 #include "QuickFind.h"
 #include "RessourceStringUnit.h"
 
@@ -80,7 +79,7 @@ TReferencesForm::TReferencesForm(QWidget* parent) : TDatabaseWindow(parent)
         l->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(f.edit)));
         auto* edit = new QLineEdit(GroupBox_Edit);
         edit->setObjectName(QString::fromLatin1(f.edit));
-        if (f.maxLength > 0) LimitNameLength(edit, f.maxLength);
+        if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
         e->addWidget(l, row, 0);
         e->addWidget(edit, row, 1);
         ++row;
