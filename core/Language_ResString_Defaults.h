@@ -104,6 +104,7 @@
     K(ScanResults_Rv) \
     X(General_PleaseConfirm, u"Please confirm") \
     X(General_undefined, u"undefined") \
+    X(General_NameTooLong, u"Names are limited to 50 characters.") \
     X(General_none, u"none") \
     X(General_Normal, u"Normal") \
     X(General_Lateral, u"Lateral") \

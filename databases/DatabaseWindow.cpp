@@ -1,5 +1,6 @@
 #include "DatabaseWindow.h"
 
+#include "DatabaseDialogs.h"
 #include "FormTranslation.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
@@ -10,8 +11,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -36,6 +38,7 @@ TDatabaseDialogs& DatabaseDialogs()
                                   QMessageBox box(QMessageBox::Question, caption, text,
                                                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
                                   box.setDefaultButton(QMessageBox::Yes);
+                                  FitCaption(box);
                                   return box.exec() == QMessageBox::Yes;
                               },
                               [](const QString& text, const QString& caption) {
@@ -206,6 +209,7 @@ void TDatabaseWindow::FormShow()
     // Typed changes are offered for saving before the table is loaded again.
     if (EditMode() && SaveChanges(true) == 254) return;
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    columnsFitted_ = false;  // the headers' language may have changed
     if (ResetBeforeInit()) Reset_DataFilter();
     InitComponents();
     AddRecord = false;
@@ -323,12 +327,17 @@ void TDatabaseWindow::FitColumnsToHeaders()
 {
     if (columnsFitted_) return;
     columnsFitted_ = true;
-    const QFontMetrics fm(NextDBGrid61->horizontalHeader()->font());
+    QHeaderView* header = NextDBGrid61->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    // Each header line fits beside the sort mark, which any column may carry.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int mark = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int room = 4 * margin + mark + 8;
     const auto& c = Model->Columns();
     for (std::size_t i = 0; i < c.size(); ++i) {
         int w = 60;
         for (const QString& line : c[i].header.split(QLatin1Char('\n')))
-            w = std::max(w, fm.horizontalAdvance(line) + 24);
+            w = std::max(w, fm.horizontalAdvance(line) + room);
         if (!c[i].numeric) w = std::max(w, 160);
         NextDBGrid61->setColumnWidth(static_cast<int>(i), w);
     }
@@ -347,8 +356,10 @@ void TDatabaseWindow::SetFields(bool FocusGrid)
     SumStringForSave = GetSumStringForSave();
     FooterLabel->setText(R::DBModul_DBrecord + QString::number(ADOQuery_Master.RecNo()) + R::General_von +
                          QString::number(ADOQuery_Master.RecordCount()));
-    if (isVisible() && FocusGrid && !ADOQuery_Master.IsEmpty()) NextDBGrid61->setFocus();
+    // The row is selected before the grid takes the focus: a grid without a current row makes its
+    // first row current on focus, which would move the query away from the record just shown.
     selectGridRow();
+    if (isVisible() && FocusGrid && !ADOQuery_Master.IsEmpty()) NextDBGrid61->setFocus();
     CheckSortMark();
 }
 
@@ -362,6 +373,8 @@ QString TDatabaseWindow::GetSumStringForSave() const
             sum += e->text() + QString::number(e->property("Tag").toInt());
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
             if (!m->objectName().toLower().contains(QStringLiteral("referenc"))) sum += m->toPlainText();
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            sum += QLatin1Char('\x1f') + c->currentText();  // a choice alone is a change too
         }
     }
     return sum;
@@ -515,7 +528,11 @@ bool TDatabaseWindow::DeleteRecord(bool WithQuestion)
     bool deleted = false;
     ++LoadingMark;
     try {
-        deleted = DataModuleX->DeleteRecord(1, ADOQuery_Master, TableName(), WithQuestion);
+        // The question names the record as its first grid column shows it.
+        const QString name = Model->Columns().empty() || ADOQuery_Master.IsEmpty()
+                                 ? QString()
+                                 : ADOQuery_Master.FieldByName(Model->Columns().front().field).toString();
+        deleted = DataModuleX->DeleteRecord(1, ADOQuery_Master, TableName(), WithQuestion, name);
     } catch (const TDatabaseError& e) {
         DatabaseDialogs().Error(QString::fromStdString(e.what()), R::General_Error);
     }
@@ -615,6 +632,13 @@ QString TDatabaseWindow::CheckNumbersInput(QLineEdit* edit)
     p.setColor(QPalette::Base, QColor(255, 128, 128));
     edit->setPalette(p);
     return {};
+}
+
+void TDatabaseWindow::ShowStoredText(QLineEdit* edit, const QString& text, int limit)
+{
+    const int most = limit > 0 ? limit : 32767;
+    edit->setMaxLength(std::max<int>(most, static_cast<int>(text.size())));
+    edit->setText(text);
 }
 
 void TDatabaseWindow::FilterBoundKeys(QLineEdit* edit) { edit->setProperty("boundKeys", true); }

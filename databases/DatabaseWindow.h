@@ -138,6 +138,9 @@ protected:
     void ApplyWhere(const QString& sql, const QVariantList& params);
     /// A numeric bound edit: trimmed, ',' as '.', light red when it is no number; '' then.
     static QString CheckNumbersInput(QLineEdit* edit);
+    /// Shows a stored text in a field limited to `limit` characters (0: none); a longer stored text
+    /// is shown whole (the field then takes its length), so that saving never cuts it unasked.
+    static void ShowStoredText(QLineEdit* edit, const QString& text, int limit);
     /// Drops keys other than digits, signs, separators and backspace in the edit.
     static void FilterBoundKeys(QLineEdit* edit);
     /// The bound part of a find panel: "between Min." and "Max." over their edits in columns

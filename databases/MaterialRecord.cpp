@@ -21,7 +21,7 @@ const std::array<const char*, 9> ReferenceColumns = {"Ref_E_Modulus", "Ref_Poiss
 void SetName(Parameter::Materialtyp3& m, const QString& name)
 {
     std::fill(std::begin(m.Material), std::end(m.Material), u'\0');
-    qsizetype n = std::min<qsizetype>(name.size(), 50);
+    qsizetype n = std::min<qsizetype>(name.size(), MaxNameLength);
     if (n > 0 && n < name.size() && name[n - 1].isHighSurrogate()) --n;
     for (qsizetype i = 0; i < n; ++i) m.Material[i] = name[i].unicode();
 }

@@ -13,6 +13,9 @@
 
 namespace MaterialRecord {
 
+/// The longest material name the model holds.
+inline constexpr int MaxNameLength = 50;
+
 /// The nine value columns of the Materials table in grid order, and the reference column of each.
 extern const std::array<const char*, 9> ValueColumns;
 extern const std::array<const char*, 9> ReferenceColumns;

@@ -2,6 +2,7 @@
 
 #include "FormTranslation.h"
 #include "MaterialRecord.h"
+#include "NameEdit.h"
 #include "QuickFind.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
@@ -102,7 +103,7 @@ TMaterialsForm::TMaterialsForm(QWidget* parent) : TDatabaseWindow(parent)
     e->addWidget(label(GroupBox_Edit, "MaterialLabel", "Material"), 0, 0);
     MaterialEdit = new QLineEdit(GroupBox_Edit);
     MaterialEdit->setObjectName(QStringLiteral("MaterialEdit"));
-    MaterialEdit->setMaxLength(50);
+    LimitNameLength(MaterialEdit, MaterialRecord::MaxNameLength);
     e->addWidget(MaterialEdit, 0, 1, 1, 3);
     for (std::size_t i = 0; i < Values.size(); ++i) {
         const Value& v = Values[i];
@@ -191,7 +192,8 @@ void TMaterialsForm::InitComponents()
 
 void TMaterialsForm::ShowRecord()
 {
-    MaterialEdit->setText(ADOQuery_Master.FieldByName(QStringLiteral("Material")).toString());
+    ShowStoredText(MaterialEdit, ADOQuery_Master.FieldByName(QStringLiteral("Material")).toString(),
+                   MaterialRecord::MaxNameLength);
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         const QVariant v = ADOQuery_Master.FieldByName(QString::fromLatin1(MaterialRecord::ValueColumns[i]));
         edits_[i]->SetWert(v.isNull() ? 0.0 : v.toDouble());
@@ -310,6 +312,10 @@ void TMaterialsForm::TransferBitBtnClick()
         return;
     }
     Parameter::DBMaterial = m;
+    // A longer stored name is taken shortened, and the user is told what was taken.
+    const QString stored = ADOQuery_Master.FieldByName(QStringLiteral("Material")).toString();
+    if (stored.size() > MaterialRecord::MaxNameLength)
+        DatabaseDialogs().Message(R::General_NameTooLong + QLatin1Char('\n') + QString::fromUtf16(m.Material));
     TransferBitBtn->hide();
     const bool waited = transferring_;
     transferring_ = false;

@@ -158,8 +158,8 @@ void TReferencesForm::InitComponents()
 void TReferencesForm::ShowRecord()
 {
     for (const Field& f : Fields)
-        findChild<QLineEdit*>(QString::fromLatin1(f.edit))
-            ->setText(ADOQuery_Master.FieldByName(QString::fromLatin1(f.column)).toString());
+        ShowStoredText(findChild<QLineEdit*>(QString::fromLatin1(f.edit)),
+                       ADOQuery_Master.FieldByName(QString::fromLatin1(f.column)).toString(), f.maxLength);
 }
 
 std::vector<std::pair<QString, QVariant>> TReferencesForm::RecordValues() const

@@ -1,6 +1,8 @@
 #include "SingleCrystalsDB.h"
 
 #include "FormTranslation.h"
+#include "MaterialRecord.h"
+#include "NameEdit.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
 #include "QuickFind.h"
@@ -85,7 +87,7 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     top->addWidget(label(GroupBox_Edit, QStringLiteral("MaterialLabel"), QStringLiteral("Material")));
     MaterialEdit = new QLineEdit(GroupBox_Edit);
     MaterialEdit->setObjectName(QStringLiteral("MaterialEdit"));
-    MaterialEdit->setMaxLength(50);
+    LimitNameLength(MaterialEdit, MaterialRecord::MaxNameLength);
     MaterialEdit->setProperty("Tag", 0);
     top->addWidget(MaterialEdit, 2);
     top->addWidget(label(GroupBox_Edit, QStringLiteral("ClassLabel"), QStringLiteral("Class")));
@@ -94,6 +96,8 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     for (std::string_view n : CrystalAverage::ClassNames)
         ClassComboBox->addItem(QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size())));
     top->addWidget(ClassComboBox, 1);
+    // The constants a class takes become editable as soon as it is chosen.
+    connect(ClassComboBox, &QComboBox::activated, this, [this](int k) { EnableElasticFields(k); });
     top->addWidget(label(GroupBox_Edit, QStringLiteral("DensityLabel"), QStringLiteral("Density (g/cm³)")));
     DensityRealEdit = new TRealEdit(GroupBox_Edit);
     DensityRealEdit->setObjectName(QStringLiteral("DensityRealEdit"));
@@ -231,7 +235,8 @@ void TSingleCrystalsForm::EnableElasticFields(int ClassIndex)
 
 void TSingleCrystalsForm::ShowRecord()
 {
-    MaterialEdit->setText(ADOQuery_Master.FieldByName(QStringLiteral("Material")).toString());
+    ShowStoredText(MaterialEdit, ADOQuery_Master.FieldByName(QStringLiteral("Material")).toString(),
+                   MaterialRecord::MaxNameLength);
     const QVariant d = ADOQuery_Master.FieldByName(QStringLiteral("Density"));
     DensityRealEdit->SetWert(d.isNull() ? 0.0 : d.toDouble());
     // The stored class name, trimmed and without case; one that matches no class selects none.

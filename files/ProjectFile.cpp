@@ -293,7 +293,17 @@ bool ReadTProject(const QString& MyFileName, bool withMessages)
     QByteArray bytes;
     ProjectImage project;
     project.model = CurrentModel();
-    if (!ReadWholeFile(MyFileName, bytes) || !ParseProject(bytes, project)) {
+    bool tooLarge = false;
+    const bool read = ReadWholeFile(MyFileName, bytes, MaxProjectFileBytes, &tooLarge);
+    if (tooLarge) {
+        // No project is that large: the file is not read, and nothing the user has is replaced.
+        if (withMessages)
+            CurrentFileUi().ShowMessage(General_ErrorReading + MyFileName + u"\n"_qs +
+                                            TooLargeText(MaxProjectFileBytes),
+                                        General_Error, MessageIcon::Error);
+        return false;
+    }
+    if (!read || !ParseProject(bytes, project)) {
         if (withMessages)
             CurrentFileUi().ShowMessage(ConfigFiles_ConfigFileError + ConfigFiles_DefaultUsed + u"\n"_qs + MyFileName,
                                         {}, MessageIcon::Warning);

@@ -38,9 +38,13 @@ bool ValidProject(const Parameter::Model& model);
 /// Writes the current model. With withDialog or an empty name a save dialog offers a name first
 /// (cancel: the given name is used; an existing file is replaced only after Yes).
 bool WriteTProject(QString& MyFileName, bool withDialog);
+/// The largest project file read: the program writes a few kilobytes.
+inline constexpr qint64 MaxProjectFileBytes = qint64(16) << 20;
+
 /// Reads a project into the current model, its result list included, then announces the model
 /// as replaced.
-/// On false the standard parameters are set (with withMessages, after a message).
+/// On false the standard parameters are set (with withMessages, after a message), except for a
+/// file above MaxProjectFileBytes: it is not read, and the model stays as it was.
 bool ReadTProject(const QString& MyFileName, bool withMessages);
 
 

@@ -875,6 +875,11 @@ QList<QWidget*> TMainForm::CollectAllOpenForms()
 void TMainForm::NewCalculation()
 {
     if (!AllowUpdate || ToolSearchRunning()) return;
+    // A modulus or ratio that no grid shows is refused with a word rather than computed as another.
+    if (const QString problem = MainInput::ElasticProblem(CurrentModel()); !problem.isEmpty()) {
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(problem, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
+        return;
+    }
     ++calculations_;
     if (GraphForm) GraphForm->NewCalculation();
 }

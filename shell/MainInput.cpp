@@ -3,6 +3,8 @@
 #include "NumberFormat.h"
 #include "RessourceStringUnit.h"
 
+#include <cmath>
+
 namespace MainInput {
 
 using namespace Parameter;
@@ -26,6 +28,25 @@ void StoreFallbacks()
 {
     Ind = WithFallbacks(Ind, true);
     for (int i = 0; i <= schichten && i < int(Mat.size()); ++i) Mat[i] = WithFallbacks(Mat[i], false);
+}
+
+QString ElasticProblem(const Model& m)
+{
+    using namespace RessourceStringUnit;
+    const auto problem = [](const Materialtyp3& x, const QString& where) -> QString {
+        QString what;
+        if (!(x.E > 0 && std::isfinite(x.E)))
+            what = AllResults_Es_D;
+        else if (!(x.n > 0 && x.n < 0.5))
+            what = AllResults_nys;
+        else
+            return {};
+        return what + General_von + where + u' ' + General_is + u' ' + General_undefined + u'!';
+    };
+    if (QString p = problem(m.Ind, AllResults_Ind); !p.isEmpty()) return p;
+    for (int i = 0; i <= m.schichten && i < int(m.Mat.size()); ++i)
+        if (QString p = problem(m.Mat[std::size_t(i)], PositionText(i, m.schichten, m.geo)); !p.isEmpty()) return p;
+    return {};
 }
 
 QString PositionText(int row, int schichten, TGeometrie geo)

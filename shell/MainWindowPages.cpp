@@ -34,6 +34,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -319,17 +320,45 @@ void TMainForm::PageControl2Change()
 void TMainForm::ShowDatabaseWindow(int kind)
 {
     auto* panel = findChild<QWidget*>(QStringLiteral("DatabasePanel"));
+    QWidget* shown = nullptr;
     switch (kind) {
-    case 2: MainPages::ShowDocked(MaterialsForm, panel); break;
-    case 3: MainPages::ShowDocked(ReferencesForm, panel); break;
-    case 4: MainPages::ShowDocked(SingleCrystalsForm, panel); break;
-    default: break;
+    case 2: shown = MainPages::ShowDocked(MaterialsForm, panel); break;
+    case 3: shown = MainPages::ShowDocked(ReferencesForm, panel); break;
+    case 4: shown = MainPages::ShowDocked(SingleCrystalsForm, panel); break;
+    default: return;
     }
+    // One database in front, filling the page; the others stay open behind it with their state.
+    for (QWidget* other : std::initializer_list<QWidget*>{MaterialsForm, ReferencesForm, SingleCrystalsForm})
+        if (other && other != shown && other->parentWidget() == panel) other->hide();
+    for (auto* b : findChild<QWidget*>(QStringLiteral("DBGroupBox"))->findChildren<QRadioButton*>())
+        if (b->property("tag").toInt() == kind && !b->isChecked()) {
+            const QSignalBlocker block(b);
+            b->setChecked(true);
+        }
 }
 
 void TMainForm::DBCloseButtonClick()
 {
-    CloseFormsONWinControl(findChild<QWidget*>(QStringLiteral("DatabasePanel")));
+    // Each open database is brought forward and closed, the one in front first, so that a question
+    // about unsaved changes is asked where the user sees the record; a window that stays open ends
+    // the operation.
+    auto* panel = findChild<QWidget*>(QStringLiteral("DatabasePanel"));
+    QList<QPointer<QWidget>> open;
+    for (QWidget* w : std::initializer_list<QWidget*>{MaterialsForm, ReferencesForm, SingleCrystalsForm})
+        if (w && w->parentWidget() == panel) {
+            if (w->isVisible())
+                open.prepend(w);
+            else
+                open.append(w);
+        }
+    for (const QPointer<QWidget>& w : open) {
+        if (!w) continue;
+        for (const QPointer<QWidget>& other : open)
+            if (other && other != w) other->hide();
+        w->show();
+        if (!w->close()) return;
+        QCoreApplication::processEvents();
+    }
     for (auto* b : findChild<QWidget*>(QStringLiteral("DBGroupBox"))->findChildren<QRadioButton*>()) {
         b->setAutoExclusive(false);
         b->setChecked(false);

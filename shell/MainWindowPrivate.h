@@ -7,6 +7,7 @@
 
 #include "MainInput.h"
 #include "ModelDocument.h"
+#include "NameEdit.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
 #include "RealEdit.h"
@@ -149,7 +150,7 @@ public:
     {
         if (index.column() == nameColumn_) {
             auto* e = new QLineEdit(parent);
-            e->setMaxLength(MainInput::MaxNameLength);
+            LimitNameLength(e, MainInput::MaxNameLength);
             open_ = e;
             return e;
         }

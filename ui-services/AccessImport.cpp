@@ -1,5 +1,6 @@
 #include "AccessImport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,34 +13,65 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace AccessImport {
+
+qint64 OutputLimitFor(qint64 fileBytes)
+{
+    constexpr qint64 MB = 1024 * 1024;
+    return std::min<qint64>(16 * std::max<qint64>(fileBytes, 0) + 16 * MB, 1024 * MB);
+}
 
 namespace {
 
-// Runs one tool; its standard output, or an error text.
+// Runs one tool; its standard output, or an error text. The output is read as it comes, so that
+// neither the tool nor this program holds more than the limit; the time limit covers the whole run.
 bool RunTool(const Tools& tools, const QString& name, const QStringList& args, QByteArray& out, QString& error)
 {
+    constexpr qsizetype errorBytes = 64 * 1024;
     const QString program = tools.dir.isEmpty() ? name : QDir(tools.dir).filePath(name);
+    const QDeadlineTimer deadline(tools.timeoutMs);
     QProcess p;
     p.setProgram(program);
     p.setArguments(args);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(QIODevice::ReadOnly);
-    if (!p.waitForStarted(tools.timeoutMs)) {
+    if (!p.waitForStarted(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
         error = name + QStringLiteral(" could not be started");
         return false;
     }
-    if (!p.waitForFinished(tools.timeoutMs)) {
+    out.clear();
+    QByteArray errText;
+    const auto drain = [&] {
+        out += p.readAllStandardOutput();
+        const QByteArray e = p.readAllStandardError();
+        errText += e.left(std::max<qsizetype>(errorBytes - errText.size(), 0));
+    };
+    const auto stop = [&](const QString& why) {
         p.kill();
         p.waitForFinished(1000);
-        error = name + QStringLiteral(" did not finish in time");
+        out.clear();
+        error = name + why;
         return false;
+    };
+    while (p.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) return stop(QStringLiteral(" did not finish in time"));
+        if (!p.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 0, 100))) &&
+            p.state() != QProcess::NotRunning)
+            p.waitForFinished(0);
+        drain();
+        if (out.size() > tools.maxOutputBytes)
+            return stop(QStringLiteral(" printed more than %1 MB").arg(tools.maxOutputBytes / (1024 * 1024)));
     }
+    drain();
+    if (out.size() > tools.maxOutputBytes)
+        return stop(QStringLiteral(" printed more than %1 MB").arg(tools.maxOutputBytes / (1024 * 1024)));
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        error = name + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError()).trimmed();
+        out.clear();
+        error = name + QStringLiteral(" failed: ") + QString::fromUtf8(errText).trimmed();
         return false;
     }
-    out = p.readAllStandardOutput();
     return true;
 }
 

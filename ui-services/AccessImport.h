@@ -12,11 +12,15 @@
 
 namespace AccessImport {
 
-/// Where the tools are (empty: the search path) and how long each run may take.
+/// Where the tools are (empty: the search path), how long each run may take and how much each
+/// may print (a tool that prints more is stopped: its output is not what an Access file gives).
 struct Tools {
     QString dir;
     int timeoutMs = 60000;
+    qint64 maxOutputBytes = 256 * 1024 * 1024;
 };
+/// The output limit for an Access file of `fileBytes`: 16 times the file plus 16 MB, at most 1 GB.
+qint64 OutputLimitFor(qint64 fileBytes);
 
 /// Outcome of a conversion; `error` says what failed.
 struct Result {

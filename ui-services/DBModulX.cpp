@@ -231,6 +231,7 @@ void TDataModuleX::importAccessIfNewer(const QString& sqliteFile)
     AccessImport::Tools tools;
     tools.dir = MdbToolsDir;
     tools.timeoutMs = MdbToolsTimeoutMs;
+    tools.maxOutputBytes = AccessImport::OutputLimitFor(mdb.size());
     const AccessImport::Result r = AccessImport::ImportAccessFile(mdb.filePath(), sqliteFile, tools);
     LastImportDetail = r.error;
     if (!r.ok) {
@@ -322,12 +323,14 @@ void TDataModuleX::ExecuteSQL(TDBQuery& query, const QString& sql, int& ModRows)
     }
 }
 
-bool TDataModuleX::DeleteRecord(int Number, TDBQuery& query, const QString& TableName, bool withQuestion)
+bool TDataModuleX::DeleteRecord(int Number, TDBQuery& query, const QString& TableName, bool withQuestion,
+                                const QString& name)
 {
     if (!query.Active() || query.IsEmpty()) return false;
     const int recNo = query.Tag > 0 ? query.Tag : query.RecNo();
     if (withQuestion) {
-        const QString text = RessourceStringUnit::DBModul_DelRecord + QString::number(recNo);
+        QString text = RessourceStringUnit::DBModul_DelRecord + QLatin1Char(' ') + QString::number(recNo);
+        if (!name.trimmed().isEmpty()) text += QLatin1Char('\n') + name.trimmed();
         if (!Question || !Question(text, RessourceStringUnit::General_PleaseConfirm)) return false;
     }
     // Exactly the records passed: the current one and the next Number-1 of the query.

@@ -107,8 +107,10 @@ public:
     bool ConnectToDB(TDBConnection& connection);
     /// Runs one command; ModRows receives the affected rows of an action command, 0 for a select.
     void ExecuteSQL(TDBQuery& query, const QString& sql, int& ModRows);
-    /// Deletes the current record and the next Number-1 records of the query (by their keys).
-    bool DeleteRecord(int Number, TDBQuery& query, const QString& TableName, bool withQuestion);
+    /// Deletes the current record and the next Number-1 records of the query (by their keys). The
+    /// question names the record by its number and, when given, by `name`.
+    bool DeleteRecord(int Number, TDBQuery& query, const QString& TableName, bool withQuestion,
+                      const QString& name = {});
     /// ",A,B," for the user tables A and B, sorted by name; empty without connection or tables.
     QString GetDBTableList(TDBConnection& connection);
     /// ",a,b," for the columns of the table in table order; empty when the table is missing.

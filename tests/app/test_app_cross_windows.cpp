@@ -14,23 +14,31 @@
 #include "GraphCommander.h"
 #include "ImportLDCurve.h"
 #include "IntEdit.h"
+#include "DatabaseWindow.h"
 #include "IntStressForm.h"
 #include "MainGeometry.h"
 #include "MainPages.h"
+#include "MaterialsDB.h"
 #include "ModelWindow.h"
 #include "NumberFormat.h"
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
+#include "SingleCrystalsDB.h"
 #include "SingleData.h"
 #include "ToolWidgets.h"
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextStream>
@@ -757,6 +765,197 @@ private slots:
         QCOMPARE(left.minimum, 0.9 * mean);
         QCOMPARE(left.maximum, 1.1 * mean);
         QVERIFY(left.increment > 0 && (left.maximum - left.minimum) / left.increment >= 2);
+    }
+
+    // The database page as a user works it: one window per database, in front and filling the
+    // page; Add gives a record to type into, Save keeps it there; a class choice alone is saved;
+    // Delete names the record; the headers stay readable beside their sort marks.
+    void databasePageAddSaveAndOneWindowPerDatabase()
+    {
+        App app;
+        const TDatabaseDialogs dialogs = DatabaseDialogs();
+        QStringList asked;
+        bool answer = true;
+        DatabaseDialogs().AskYes = [&](const QString& text, const QString&) {
+            asked << text;
+            return answer;
+        };
+        QStringList shown;
+        DatabaseDialogs().Error = [&](const QString& text, const QString&) { shown << text; };
+        DatabaseDialogs().Message = [&](const QString& text) { shown << text; };
+        DataModuleX->Question = [&](const QString& text, const QString& caption) {
+            asked << caption + QLatin1Char('|') + text;
+            return answer;
+        };
+        // Both windows have buttons and fields of the same names: each is reached in its window.
+        const auto press = [](QWidget* window, const char* button) {
+            auto* b = window->findChild<QAbstractButton*>(QLatin1String(button));
+            QVERIFY2(b && b->isVisible() && b->isEnabled(), button);
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        const auto count = [](const QString& sql) {
+            QSqlQuery q(DataModuleX->ADOConnection_MaterialsDB.Database());
+            return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+        };
+        QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
+        auto* panel = app.Get(QStringLiteral("DatabasePanel"));
+        QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
+        TMaterialsForm* materials = MaterialsForm;
+        QVERIFY(materials && materials->isVisible() && materials->DBconnected());
+        QVERIFY(app.Click(QStringLiteral("DBSingleCrystalConstRadioButton")));
+        QVERIFY(SingleCrystalsForm && SingleCrystalsForm->isVisible());
+        QVERIFY(!materials->isVisible());
+        QVERIFY(SingleCrystalsForm->height() >= panel->height() - 4);  // not sharing the page
+        QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
+        QCOMPARE(MaterialsForm, materials);  // the same window, brought forward
+        QVERIFY(materials->isVisible() && !SingleCrystalsForm->isVisible());
+
+        // Headers: each line fits beside a sort mark.
+        QHeaderView* header = materials->Grid()->horizontalHeader();
+        const int mark = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+        const QFontMetrics fm(header->font());
+        for (int c = 0; c < header->count(); ++c)
+            for (const QString& line :
+                 materials->Grid()->model()->headerData(c, Qt::Horizontal).toString().split(u'\n'))
+                QVERIFY2(header->sectionSize(c) >= fm.horizontalAdvance(line) + mark + 8, qPrintable(line));
+
+        // Add in edit mode: no question; the new record stands last, ready to be typed into.
+        QApplication::setActiveWindow(&app.main());
+        const int before = count(QStringLiteral("select count(*) from Materials"));
+        press(materials, "EditSpeedButton");
+        press(materials, "AddBitBtn");
+        QCoreApplication::processEvents();
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(materials->MasterQuery().RecordCount(), before + 1);
+        QCOMPARE(materials->MasterQuery().RecNo(), before + 1);
+        auto* name = materials->findChild<QLineEdit*>(QStringLiteral("MaterialEdit"));
+        QCOMPARE(name->text(), QStringLiteral("undefined"));
+        QVERIFY(!name->isReadOnly());
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Tungsten carbide"));
+        QVERIFY(app.Type(QStringLiteral("ModulusRealEdit"), QStringLiteral("620")));
+        QCOMPARE(asked, QStringList());
+        press(materials, "SaveBitBtn");
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(count(QStringLiteral("select count(*) from Materials where Material = 'Tungsten carbide' "
+                                      "and E_Modulus = 620")),
+                 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from Materials where Material = 'undefined'")), 0);
+        QCOMPARE(name->text(), QStringLiteral("Tungsten carbide"));  // still on the saved record
+        QCOMPARE(materials->FooterText(), QStringLiteral("Record %1 of %1").arg(before + 1));
+
+        // Add, then No: the new record goes again without a further question.
+        press(materials, "AddBitBtn");
+        answer = false;
+        press(materials, "EditSpeedButton");
+        QCOMPARE(asked, QStringList{RessourceStringUnit::General_SaveChanges});
+        QCOMPARE(count(QStringLiteral("select count(*) from Materials")), before + 1);
+
+        // Delete names the record; its caption is the confirmation's.
+        asked.clear();
+        answer = true;
+        press(materials, "EditSpeedButton");
+        const int recNo = materials->MasterQuery().RecNo();
+        press(materials, "DeleteBitBtn");
+        QCOMPARE(asked, QStringList{RessourceStringUnit::General_PleaseConfirm + QLatin1Char('|') +
+                                    RessourceStringUnit::DBModul_DelRecord + QStringLiteral(" %1\n").arg(recNo) +
+                                    QStringLiteral("Tungsten carbide")});
+        QCOMPARE(count(QStringLiteral("select count(*) from Materials")), before);
+        press(materials, "EditSpeedButton");
+
+        // A class chosen alone is a change: it is offered, saved and its constants become editable.
+        asked.clear();
+        QVERIFY(app.Click(QStringLiteral("DBSingleCrystalConstRadioButton")));
+        TSingleCrystalsForm* crystals = SingleCrystalsForm;
+        press(crystals, "EditSpeedButton");
+        const QString crystal = crystals->findChild<QLineEdit*>(QStringLiteral("MaterialEdit"))->text();
+        auto* c13 = crystals->findChild<QWidget*>(QStringLiteral("RealEdit_ela_const_4"));
+        QVERIFY(!c13->isEnabled());
+        QVERIFY(app.Choose(QStringLiteral("ClassComboBox"), QStringLiteral("Hexagonal")));
+        QVERIFY(c13->isEnabled());
+        press(crystals, "EditSpeedButton");
+        QCOMPARE(asked, QStringList{RessourceStringUnit::General_SaveChanges});
+        QCOMPARE(count(QStringLiteral("select count(*) from SingleCrystals where Class = 'Hexagonal' and "
+                                      "Material = '%1'")
+                           .arg(crystal)),
+                 1);
+        // Close ends every open database, the one behind included.
+        QVERIFY(MaterialsForm && !MaterialsForm->isVisible());
+        QVERIFY(app.Click(QStringLiteral("DBCloseButton")));
+        QTRY_VERIFY(!MaterialsForm && !SingleCrystalsForm);
+        QCOMPARE(shown, QStringList());
+        DatabaseDialogs() = dialogs;
+    }
+
+    // A materials database another program holds locked: the window says so at once, the program
+    // stays usable, and the database opens once it is free again.
+    void lockedDatabaseIsReportedAtOnce()
+    {
+        App app;
+        const TDatabaseDialogs dialogs = DatabaseDialogs();
+        QStringList shown;
+        DatabaseDialogs().Error = [&](const QString& text, const QString&) { shown << text; };
+        DatabaseDialogs().Message = [&](const QString& text) { shown << text; };
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            holder.setDatabaseName(DatabasePath + TDataModuleX::MaterialsFileName());
+            QVERIFY(holder.open());
+            QSqlQuery lock(holder);
+            QVERIFY(lock.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
+            QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(MaterialsForm && MaterialsForm->Grid()->model()->rowCount() == 0);
+            // Still usable: the other pages work meanwhile.
+            QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
+            QVERIFY(app.Click(QStringLiteral("ThreeRadioButton")));
+            QVERIFY(App::WaitForRuns());
+            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+            lock = QSqlQuery();
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("DBCloseButton")));
+        QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
+        QVERIFY(MaterialsForm && MaterialsForm->DBconnected());
+        QVERIFY(MaterialsForm->Grid()->model()->rowCount() > 10);
+        QCOMPARE(shown.size(), 1);
+        DatabaseDialogs() = dialogs;
+    }
+
+    // A modulus or ratio that reaches the calculation unshown is refused with a word, never computed
+    // as a default; the grid's name editor refuses a name beyond 50 characters with a word.
+    void undefinedElasticValuesAreRefusedAndLongNamesTold()
+    {
+        App app;
+        App::TakeMessages();
+        CurrentModel().Mat[0].E = 0;
+        app.main().NewCalculation();
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(App::TakeMessages(), QStringList{QStringLiteral("Young´s modulus of Substrate is undefined!")});
+        CurrentModel().Mat[0].E = 210;
+        CurrentModel().Mat[0].n = 0.5;
+        app.main().NewCalculation();
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(App::TakeMessages(), QStringList{QStringLiteral("Poisson´s ratio of Substrate is undefined!")});
+        CurrentModel().Mat[0].n = 0.3;
+
+        auto* g = app.Get<QTableWidget>(QStringLiteral("MatNextGrid"));
+        g->setCurrentCell(0, 1);
+        g->editItem(g->item(0, 1));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString(60, u'w'));
+        QCOMPARE(editor->text().size(), 50);
+        QVERIFY(editor->property("nameTooLong").toBool());
     }
 };
 

@@ -13,7 +13,7 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 400);  // the names of the language database and three of the tools
+    EXPECT_EQ(R::ResStringVariablesNumber, 401);  // the language database's names, three tools' and the name limit
 
     QSet<QString> names;
     QSet<const QString*> variables;

@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(Value(QStringLiteral("select count(*) from Materials where Material = 'tin'")), 1.0);
         form.EditSpeedButtonClick(true);
         QTest::keyClick(form.Grid(), Qt::Key_Delete);
-        QCOMPARE(questions.last(), R::DBModul_DelRecord + QLatin1Char('1'));
+        QCOMPARE(questions.last(), R::DBModul_DelRecord + QStringLiteral(" 1\ntin"));
         QCOMPARE(Value(QStringLiteral("select count(*) from Materials where Material = 'tin'")), 0.0);
         QCOMPARE(form.FooterText(), QStringLiteral("Record 0 of 0"));
     }
@@ -510,6 +510,39 @@ private slots:
         QVERIFY(Sql().exec(QStringLiteral("ALTER TABLE Kept RENAME TO Referencesdb")));
         Child<QPushButton>(&form, "Reset_BitBtn")->click();
         QCOMPARE(form.Grid()->model()->rowCount(), all);
+    }
+
+    // A stored name longer than the model holds is shown whole (a save never cuts it unasked), and a
+    // transfer takes it shortened with a word; typing beyond the limit is refused with a word.
+    void longNamesAreNeverCutUnasked()
+    {
+        const QString longName = QStringLiteral("Sintered tungsten carbide with twelve percent cobalt binder");
+        QVERIFY(longName.size() > 50);
+        QVERIFY(Sql().exec(QStringLiteral("INSERT INTO Materials (Material, E_Modulus, Poisson) VALUES ('%1', 600, "
+                                          "0.22)")
+                               .arg(longName)));
+        TMaterialsForm form;
+        form.show();
+        Type(Child<QLineEdit>(&form, "FindTextEdit"), QStringLiteral("sintered"));
+        auto* name = Child<QLineEdit>(&form, "MaterialEdit");
+        QCOMPARE(name->text(), longName);
+        form.EditSpeedButtonClick(true);
+        Type(Child<TRealEdit>(&form, "ModulusRealEdit"), QStringLiteral("610"));
+        QCOMPARE(form.SaveChanges(false), std::uint8_t(2));
+        QCOMPARE(Value(QStringLiteral("select count(*) from Materials where Material = '%1'").arg(longName)), 1.0);
+        form.EditSpeedButtonClick(false);
+        Parameter::Materialtyp3 target;
+        QTimer::singleShot(0, &form, [&] { Child<QPushButton>(&form, "TransferBitBtn")->click(); });
+        QVERIFY(ChooseFromDatabase(form, target));
+        QCOMPARE(QString::fromUtf16(target.Material), longName.left(50));
+        QCOMPARE(messages, QStringList{R::General_NameTooLong + QLatin1Char('\n') + longName.left(50)});
+        // A new name is refused beyond 50 characters, and the refusal is told.
+        Type(Child<QLineEdit>(&form, "FindTextEdit"), QStringLiteral("tin"));
+        form.EditSpeedButtonClick(true);
+        name->selectAll();
+        QTest::keyClicks(name, QString(55, u'x'));
+        QCOMPARE(name->text(), QString(50, u'x'));
+        QVERIFY(name->property("nameTooLong").toBool());
     }
 };
 

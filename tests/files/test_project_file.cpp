@@ -404,6 +404,28 @@ TEST_F(ProjectFileTest, MissingFile)
     EXPECT_EQ(stress, 1);
 }
 
+// A file far larger than any project is refused before it is read; the model stays as it was.
+TEST_F(ProjectFileTest, OversizedFileIsRefusedAndTheModelKept)
+{
+    stress = 7;
+    const QString name = path("huge.TPJ");
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(MaxProjectFileBytes + 1));  // sparse: no time or disk spent
+    f.close();
+    EXPECT_FALSE(ReadTProject(name, true));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "Error reading " + name + "\nThe file is larger than 16 MB.");
+    EXPECT_EQ(ui().messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(stress, 7);
+    // At the limit the file is read (and refused as damaged, a file of zeros being no project).
+    ui().Clear();
+    ASSERT_TRUE(f.resize(MaxProjectFileBytes));
+    EXPECT_FALSE(ReadTProject(name, true));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.startsWith("Error reading configuration file!"));
+}
+
 TEST_F(ProjectFileTest, SaveDialog)
 {
     QString known = path("known.TPJ");

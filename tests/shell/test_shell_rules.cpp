@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 using namespace Parameter;
@@ -202,6 +203,41 @@ private slots:
         QCOMPARE(MainInput::WithFallbacks(set, false).E, set.E);
         QCOMPARE(MainInput::CutName(QString(60, u'x')).size(), 50);
         QCOMPARE(MainInput::LimitText(QStringLiteral("Min: "), 0).left(5), QStringLiteral("Min: "));
+    }
+
+    // A model whose modulus or ratio is out of its physical range is named, never computed as another.
+    void elasticProblemsAreNamed()
+    {
+        Model m;
+        m.geo = geSphere;
+        m.schichten = 1;
+        m.Ind.E = 1140, m.Ind.n = 0.07;
+        m.Mat.assign(2, {});
+        for (auto& x : m.Mat) x.E = 200, x.n = 0.3;
+        QCOMPARE(MainInput::ElasticProblem(m), QString());
+        const struct {
+            int row;  // -1 the indenter
+            double E, n;
+            const char* expected;
+        } cases[] = {
+            {0, 0, 0.3, "Young´s modulus of Substrate is undefined!"},
+            {1, -5, 0.3, "Young´s modulus of Top layer is undefined!"},
+            {1, std::numeric_limits<double>::infinity(), 0.3, "Young´s modulus of Top layer is undefined!"},
+            {0, 200, 0.5, "Poisson´s ratio of Substrate is undefined!"},
+            {0, 200, 0, "Poisson´s ratio of Substrate is undefined!"},
+            {1, 200, -1, "Poisson´s ratio of Top layer is undefined!"},
+            {-1, 200, std::nan(""), "Poisson´s ratio of Indenter is undefined!"},
+        };
+        for (const auto& c : cases) {
+            Model k = m;
+            Materialtyp3& x = c.row < 0 ? k.Ind : k.Mat[std::size_t(c.row)];
+            x.E = c.E, x.n = c.n;
+            QCOMPARE(MainInput::ElasticProblem(k), QString::fromUtf8(c.expected));
+        }
+        // A layer not in use is not looked at.
+        Model hidden = m;
+        hidden.Mat.push_back({});
+        QCOMPARE(MainInput::ElasticProblem(hidden), QString());
     }
 
     void positionTexts()

@@ -172,6 +172,14 @@ TEST_F(AccessImportTest, FailedConversionReportsAndChangesNoFile)
                                {{QStringLiteral("T"), "{\"a\":1}\n"}}, 30);
              module->MdbToolsTimeoutMs = 300;
          }},
+        {"endless output",  // stopped at its limit, long before its time limit
+         [&] {
+             UseStandIns();
+             WriteStandInTools(tools.path(), "CREATE TABLE `T`\n (\n\t`a`\t\t\tINTEGER\n);\n",
+                               {{QStringLiteral("T"), "{\"a\":1}\n"}});
+             WriteFile(QDir(tools.path()).filePath(QStringLiteral("mdb-json")), "#!/bin/sh\nexec yes '{\"a\":1}'\n",
+                       true);
+         }},
         {"unreadable rows",
          [&] {
              UseStandIns();
@@ -202,6 +210,10 @@ TEST_F(AccessImportTest, FailedConversionReportsAndChangesNoFile)
         ASSERT_TRUE(module->ConnectToDB(module->ADOConnection_MaterialsDB));
         EXPECT_EQ(module->GetDBTableList(module->ADOConnection_MaterialsDB), QStringLiteral(",Kept,"));
         EXPECT_EQ(shown, QStringList{QStringLiteral("Error|Error reading Materials.mdb")});
+        if (std::string(k.what) == "endless output") {
+            EXPECT_TRUE(module->LastImportDetail.contains(QStringLiteral("printed more than")))
+                << module->LastImportDetail.toStdString();
+        }
         module->ADOConnection_MaterialsDB.Close();
         EXPECT_EQ(Hash(mdb), mdbBefore);
         EXPECT_EQ(Hash(db), dbBefore);

@@ -219,7 +219,7 @@ TEST_F(Commands, DeleteAsksAndKeepsThePosition)
     };
     query.MoveTo(2);  // key 10
     EXPECT_FALSE(module->DeleteRecord(1, query, QStringLiteral("Materials"), true));
-    EXPECT_EQ(asked, QStringList{QStringLiteral("Delete Record?2|Please confirm")});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Delete Record? 2|Please confirm")});
     EXPECT_EQ(Keys().size(), 4);
 
     // Descending keys: the current record and the next one, nothing between them.
