@@ -114,7 +114,7 @@ void TCoeffForm::FillGrid()
 {
     filling_ = true;
     StringGrid1->setRowCount(int(term.size()));
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Value")});
+    StringGrid1->setHorizontalHeaderLabels({RessourceStringUnit::TermInfo_Value});
     StringGrid1->setVerticalHeaderLabels(term);
     for (int i = 0; i < int(term.size()); ++i) {
         const double v = i < int(ca1.size()) ? ca1[std::size_t(i)] : 0.0;

@@ -13,7 +13,8 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 400);  // the names of the language database and three of the tools
+    EXPECT_EQ(R::ResStringVariablesNumber, 408);  // the names of the language database, three of the tools and
+                                                  // eight texts the windows write themselves
 
     QSet<QString> names;
     QSet<const QString*> variables;
