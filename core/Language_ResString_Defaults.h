@@ -231,6 +231,7 @@
     X(FitMath_NumberExceeded, u"Maximum function number exceeded!") \
     X(FitMath_NotEnoughData, u"Not enough data!") \
     X(FitForm_TooClose, u"Points are too close together!") \
+    X(FitForm_Mean, u"Mean") \
     X(GCommander_NoActive, u"No graph window active. Please click on a graph window!") \
     X(GCommander_Active, u"Active: ") \
     X(GCommander_Size, u"Size: ") \
@@ -254,6 +255,9 @@
     X(GraphWindow_Scatter2, u"Please reduce the accuracy or move away from the indentation center!") \
     X(GraphWindow_Fdgraph, u"Force-Displacement Graph") \
     X(GraphWindow_MeanDiff, u"Mean difference") \
+    X(GraphWindow_At, u"at ") \
+    X(GraphWindow_Mean, u"Mean: ") \
+    X(GraphWindow_Model, u"Model") \
     X(IntStress_Top, u"Top") \
     X(IntStress_Bottom, u"Bottom") \
     X(Main_MainDB, u"Materials database not available!") \
@@ -268,6 +272,7 @@
     X(Main_ForceSearchFailed, u"No normal force gives this contact radius - the load case was left unchanged!") \
     X(Main_Layers, u"Layers") \
     X(Main_Arrangement, u"Arrangement") \
+    X(Main_Infinite, u"infinite") \
     K(Main_DatabaseFile) \
     K(Main_Measure) \
     K(Main_Compare) \
@@ -320,6 +325,7 @@
     X(Profile_SmallRadius, u"Surface radius too small. Calculation not possible!") \
     X(Profile_IncorrectDataStruc, u"Incorrect data structure") \
     X(Profile_Height, u"Height") \
+    X(Profile_NoResults, u"no results") \
     K(ReportDlg_SeeBelow) \
     X(Results_Ratio, u" ratio") \
     K(Results_ContactDepth) \
@@ -356,6 +362,7 @@
     K(SCrystalDB_longitudinal) \
     K(SCrystalDB_Rayleigh) \
     X(SingleData_Point, u"Point position") \
+    X(SingleData_No, u"No.") \
     X(SingleData_CoType, u"The coordinate system type differs from that in the table! - Addition not possible!") \
     X(Summary_ResultsLost, u"All existing results will be lost.") \
     K(Summary_No) \
@@ -392,6 +399,7 @@
     K(Summary_OpenFilter2) \
     X(TermInfo_FunctionNo, u"Function number") \
     X(TermInfo_Terms, u"Terms") \
+    X(TermInfo_Value, u"Value") \
     K(ApplicationMode0) \
     K(ApplicationMode1) \
     K(ApplicationMode2) \

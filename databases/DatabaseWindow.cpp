@@ -2,6 +2,7 @@
 
 #include "DatabaseDialogs.h"
 #include "FormTranslation.h"
+#include "ModelWindow.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
 #include "QuickFind.h"
@@ -183,6 +184,11 @@ TDatabaseWindow::TDatabaseWindow(QWidget* parent) : QWidget(parent)
     });
     connect(NextDBGrid61->horizontalScrollBar(), &QScrollBar::valueChanged, NextDBGrid61->viewport(),
             qOverload<>(&QWidget::update));
+    // A language change reaches the window from the model: shown again in the new language at once,
+    // or when it is next shown (a docked window on another page).
+    new TModelSubscription(this, Parameter::Change::Language, [this](Parameter::Changes) {
+        if (shown_) FormShow();
+    });
 }
 
 TDatabaseWindow::~TDatabaseWindow()

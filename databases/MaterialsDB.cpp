@@ -177,7 +177,7 @@ void TMaterialsForm::InitComponents()
     ++FindMark;
     FieldsComboBox->clear();
     PropertyIndex.clear();
-    FieldsComboBox->addItem(QStringLiteral("none"));
+    FieldsComboBox->addItem(RessourceStringUnit::General_none);
     const auto& c = Model->Columns();
     for (std::size_t i = 1; i < c.size(); ++i) {
         FieldsComboBox->addItem(OneLine(c[i].header));

@@ -193,6 +193,10 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
             reg->Add(QStringLiteral("Grid1"), QStringLiteral("TStringGrid"),
                      QStringLiteral("Cells_%1_%2").arg(c).arg(r),
                      [this, r, c](const QString& t) { Grid1->item(r, c)->setText(t); });
+    // The column titles, numbered from 1.
+    for (int c = 0; c < Grid1->columnCount(); ++c)
+        reg->Add(QStringLiteral("Grid1"), QStringLiteral("TStringGrid"), QStringLiteral("Caption_%1").arg(c + 1),
+                 [this, c](const QString& t) { Grid1->horizontalHeaderItem(c)->setText(t); });
     if (!SingleCrystalsForm) SingleCrystalsForm = this;
 }
 

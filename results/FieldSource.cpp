@@ -309,6 +309,8 @@ ChartScale MakeChartScale(const Parameter::Model& m, const Parameter::Paramtyp& 
         c.nfak = a;
     else if (kind == 3)
         c.nfak = F / (std::numbers::pi * a * a);
+    else if (unitFak > 0)
+        c.nfak = 1 / unitFak;  // strains and the energy density have no scale: shown in their unit
     return c;
 }
 

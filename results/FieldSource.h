@@ -94,7 +94,9 @@ inline double SecondPlaneFactor(double bfak, double bfak2, Parameter::Tschnitt p
 }
 
 /// The scale of a graph of model m with load case par. Normalising needs a contact radius and a
-/// normal force above 0; without them the graph is drawn unnormalised. unitFak: display factor of
+/// normal force above 0; without them the graph is drawn unnormalised. Normalised, displacements
+/// are divided by the contact radius and stresses by the mean pressure, while strains and the
+/// energy density, which have no such scale, keep their display unit. unitFak: display factor of
 /// the quantity (Parameter::UnitFak); keepLengths: FZ maps keep their display length factor.
 ChartScale MakeChartScale(const Parameter::Model& m, const Parameter::Paramtyp& par, double unitFak,
                           bool keepLengths = false);

@@ -10,6 +10,7 @@ class QToolButton;
 class TGraphExportFrame : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("Module", "GraphExportFrameUnit")
+    Q_CLASSINFO("Frame", "true")
 public:
     explicit TGraphExportFrame(QWidget* parent = nullptr);
     QToolButton* SaveGraphButton() const { return save_; }

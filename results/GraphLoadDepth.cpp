@@ -110,6 +110,7 @@ void TGraphForm::buildDepthPanel(QVBoxLayout* col)
         s->setRange(lo, hi);
         s->setValue(value);
         auto* lab = new QLabel(QLatin1String(text), LDPanel);
+        lab->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
         range->addWidget(lab, row, col0);
         range->addWidget(s, row, col0 + 1);
         return s;
@@ -232,7 +233,7 @@ void TGraphForm::drawDepthCurve(const Model& m, const LoadDepth::Curve& c, bool 
         Results::Series* s = chart.find(QStringLiteral("LineSeries"));
         s->clear();
         for (std::size_t i = 0; i < d.x.size(); ++i) s->add(d.x[i], d.y[i]);
-        s->title = QStringLiteral("Model");
+        s->title = R::GraphWindow_Model;
         s->marksVisible = marks;
         s->active = true;
         DepthAxisTitles(chart, m);

@@ -97,7 +97,7 @@ std::vector<ExtremaLine> ExtremaText(const ExtremaValues& v, int mode, Tschnitt 
     static const char* secondLabels[] = {"  z: ", "  z: ", "  y: ", "  z: ", "  z: ", "  f: "};
     const int s = std::clamp<int>(schnitt, 0, 5);
     auto position = [&](double p1, double p2) {
-        QString t = QStringLiteral("at ");
+        QString t = R::GraphWindow_At;
         bool angle = false;
         if (mode == 0) {
             t += QLatin1String(lineLabels[s]) + NumberFormat::FormatFixed(p1, 4, sep);
@@ -117,7 +117,7 @@ std::vector<ExtremaLine> ExtremaText(const ExtremaValues& v, int mode, Tschnitt 
     out.push_back({position(v.posMax1, v.posMax2), true});
     out.push_back({QStringLiteral("Min.: ") + value(v.smin), false});
     out.push_back({position(v.posMin1, v.posMin2), true});
-    out.push_back({QStringLiteral("Mean: ") + value(v.average), false});
+    out.push_back({R::GraphWindow_Mean + value(v.average), false});
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "ModelWindow.h"
 #include "MapDecorations.h"
 #include "Parameter.h"
+#include "ParameterUnits.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
 #include "SurfaceView.h"
@@ -550,7 +551,7 @@ void LineAxisTitles(Results::ChartModel& c, const Parameter::Model& m, bool norm
     case 3:
         left = R::AllResults_Stress + (normalized ? QStringLiteral("/pm") : QStringLiteral(" (") + UnitString + ")");
         break;
-    default: left = R::AllResults_Edens + QStringLiteral(" (J/m³)"); break;
+    default: left = R::AllResults_Edens + QStringLiteral(" (") + EdensityUnit + u')'; break;
     }
     c.axis(Results::LeftAxis).title = left;
 }
@@ -722,10 +723,10 @@ void TGraphForm::setLimitRange(const Parameter::Model& m)
     if (kind == 0)
         unit = QStringLiteral(" (") + UnitString + QStringLiteral(")");
     else if (kind == 4)
-        unit = QStringLiteral(" (J/m³)");
+        unit = QStringLiteral(" (") + EdensityUnit + u')';
     else if (!shownNormalized_)
         unit = QStringLiteral(" (") + UnitString + QStringLiteral(")");
-    LimitLabel->setText(QStringLiteral("Limit") + unit);
+    LimitLabel->setText(R::Main_Limit + unit);
 }
 
 void TGraphForm::writeExtrema(const Parameter::Model& m)

@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -83,15 +84,25 @@ TLevelsForm::TLevelsForm(int count, double from, double to, QWidget* parent)
     ToRealEdit = makeEdit("ToRealEdit");
     RoundCheckBox = new QCheckBox(QStringLiteral("Round"), this);
     RoundCheckBox->setObjectName(QStringLiteral("RoundCheckBox"));
-    form->addRow(QStringLiteral("Levels"), LevelsSpinEdit);
-    form->addRow(QStringLiteral("From"), FromRealEdit);
-    form->addRow(QStringLiteral("To"), ToRealEdit);
+    auto label = [this](const char* name, const char* text) {
+        auto* l = new QLabel(QLatin1String(text), this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    form->addRow(label("LevelsLabel", "Levels"), LevelsSpinEdit);
+    form->addRow(label("FromLabel", "From"), FromRealEdit);
+    form->addRow(label("ToLabel", "To"), ToRealEdit);
     form->addRow(RoundCheckBox);
     col->addLayout(form);
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setColumnCount(2);
     StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Level"), QStringLiteral("Value")});
+    // The column titles are the grid's fixed first row, translated as its cells (column, row).
+    for (int c = 0; c < 2; ++c)
+        TextRegistryOf(this)->Add(QStringLiteral("StringGrid1"), QStringLiteral("TStringGrid"),
+                                  QStringLiteral("Cells_%1_0").arg(c),
+                                  [this, c](const QString& t) { StringGrid1->horizontalHeaderItem(c)->setText(t); });
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     StringGrid1->setItemDelegateForColumn(1, new LevelCellDelegate(this, StringGrid1));

@@ -110,7 +110,7 @@ MapAxisTitles MakeMapAxisTitles(Parameter::Tschnitt plane, bool normalized, int 
     if (!normalized) {
         t.axisUnit = unit;
         t.leftAxis3D = name + unit;
-        t.limitLabel = QStringLiteral("Limit") + unit;
+        t.limitLabel = RessourceStringUnit::Main_Limit + unit;
     } else if (!normalizedSuffix.isEmpty()) {
         t.leftAxis3D = name + normalizedSuffix;
     } else {

@@ -117,6 +117,9 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
+        // The number column's title is shown in the current language (files keep "No.").
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section == 0 && !titles.isEmpty())
+            return RessourceStringUnit::SingleData_No + u'\n';
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles.size())
             return titles.at(section);
         return {};

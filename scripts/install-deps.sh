@@ -11,7 +11,7 @@ PACKAGES=(
   libsqlite3-dev mdbtools
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libgl1-mesa-dri xvfb xauth
-  desktop-file-utils
+  desktop-file-utils qt6-translations-l10n
 )
 
 missing=()

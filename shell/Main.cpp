@@ -100,10 +100,11 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
         if (!shown_) return;
         if (what & Change::Replaced && !inFormShow_) BeginProject();
         // The texts the window writes itself (load labels, grid texts, the thickness header, the
-        // displacement captions) are written again in the new language.
+        // displacement captions, the contact mode's button) are written again in the new language.
         if (what & Change::Language) {
             FillFields();
             SetStressButtonCaptions(KoordinateType);
+            SetStressDefButtons();
         }
         if (what & (Change::IntStresses | Change::Replaced))
             findChild<QLabel*>(QStringLiteral("IntStressLabel"))->setVisible(InternalStressesDefined);

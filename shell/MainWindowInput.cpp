@@ -64,10 +64,11 @@ void TMainForm::SetCells()
         R::AllResults_d + QStringLiteral("   (") + LengthUnit[BasicUnits.iLength] + QStringLiteral(")");
     IndNextGrid->horizontalHeaderItem(2)->setText(thick);
     MatNextGrid->horizontalHeaderItem(2)->setText(thick);
+    if (CantNextGrid) CantNextGrid->horizontalHeaderItem(2)->setText(thick);  // its page may be shown later
 
-    SetTextCell(IndNextGrid, 0, 0, QStringLiteral("Indenter"), false);
+    SetTextCell(IndNextGrid, 0, 0, R::AllResults_Ind, false);
     SetTextCell(IndNextGrid, 0, 1, ModelName(Ind), true);
-    SetTextCell(IndNextGrid, 0, 2, QStringLiteral("infinite"), false);
+    SetTextCell(IndNextGrid, 0, 2, R::Main_Infinite, false);
     SetNumberCell(IndNextGrid, 0, 3, Ind.E, MaterialFormat(3));
     SetNumberCell(IndNextGrid, 0, 4, Ind.n, MaterialFormat(4));
     SetNumberCell(IndNextGrid, 0, 5, Ind.Y * 1000, MaterialFormat(5));

@@ -529,9 +529,8 @@ void TMainForm::RetranslateOpenWindows()
 {
     for (QWidget* w : CollectAllOpenForms()) {
         if (w == this) continue;
-        if (auto* db = qobject_cast<TDatabaseWindow*>(w))
-            db->FormShow();
-        else if (auto* config = qobject_cast<TConfigForm*>(w))
+        if (qobject_cast<TDatabaseWindow*>(w)) continue;  // shown again by the model's language notification
+        if (auto* config = qobject_cast<TConfigForm*>(w))
             config->FormShow();
         else if (w->metaObject()->indexOfMethod("FormShow()") >= 0)
             QMetaObject::invokeMethod(w, "FormShow");

@@ -61,6 +61,7 @@ struct Candidate {
 bool Exactly(const QObject* o, const QMetaObject& m) { return o->metaObject() == &m; }
 
 bool IsModuleWidget(const QObject* o) { return o->isWidgetType() && o->metaObject()->indexOfClassInfo("Module") >= 0; }
+bool IsFrame(const QObject* o) { return o->metaObject()->indexOfClassInfo("Frame") >= 0; }
 
 QStringList Lines(const QString& text)
 {
@@ -423,8 +424,10 @@ private:
     void Walk(QObject* parent)
     {
         for (QObject* child : parent->children()) {
+            // A frame is translated with its window; a window docked into this one translates
+            // itself, and none of its rows or components take part in this pass.
             if (IsModuleWidget(child) && !static_cast<QWidget*>(child)->isWindow()) {
-                CollectComponentsFromFormAndFrame(child);
+                if (IsFrame(child)) CollectComponentsFromFormAndFrame(child);
                 continue;
             }
             Add(child);

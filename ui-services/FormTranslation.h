@@ -4,7 +4,9 @@
 // database. Widgets are found by objectName; elements that are no widgets (grid columns, tabs,
 // status-bar panels, chart titles and series) are registered per window in a TTextRegistry.
 // A window names its module with Q_CLASSINFO("Module", "<Module>"); a frame is a widget inside
-// a window whose class names a module of its own. QLabels that stand for static texts carry the
+// a window whose class names a module of its own and declares Q_CLASSINFO("Frame", "true"). Any
+// other window of a module placed inside a window (a docked window) is left to its own
+// translation. QLabels that stand for static texts carry the
 // dynamic property "staticText" = true.
 
 #include <QObject>

@@ -3,7 +3,11 @@
 #include "DBModulX.h"
 #include "RessourceStringUnit.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QStringList>
+#include <QTranslator>
 
 namespace RessourceStringUnit {
 
@@ -12,6 +16,26 @@ namespace {
 bool Listed(const QString& list, const QString& name)
 {
     return list.contains(QLatin1Char(',') + name + QLatin1Char(','));
+}
+
+// Qt's own texts (standard buttons, file, print and progress dialogs) follow the program's language:
+// for the language column "LT_XX" Qt's translation qtbase_xx is installed, for English none.
+void FollowWithQtTexts(const QString& column)
+{
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString code = column.startsWith(QLatin1String("LT_")) ? column.mid(3).toLower() : QString();
+    if (!app || code.isEmpty() || code == QLatin1String("en")) return;
+    auto* t = new QTranslator(app);
+    if (t->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(t))
+        installed = t;
+    else
+        delete t;  // a language Qt does not translate keeps Qt's English
 }
 
 }  // namespace
@@ -40,17 +64,19 @@ bool LoadResourceStringsFromDB(std::uint8_t aLanguage)
 {
     if (aLanguage == 0) {
         SetDefaultResourceStrings(true);
+        FollowWithQtTexts(QStringLiteral("LT_EN"));
         return true;
     }
     SetDefaultResourceStrings(false);
     TDataModuleX* dm = DataModuleX;
     bool loaded = false;
+    QString column = QStringLiteral("LT_EN");
     try {
         if (dm && dm->ConnectToDB(dm->ADOConnection_LanguageDB) &&
             Listed(dm->GetDBTableList(dm->ADOConnection_LanguageDB), QStringLiteral("L_Languages"))) {
             const QStringList names =
                 LoadAvailableLanguagesFromDB(false).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-            const QString column = aLanguage > names.size() - 1 ? QStringLiteral("LT_EN") : names.at(aLanguage);
+            column = aLanguage > names.size() - 1 ? QStringLiteral("LT_EN") : names.at(aLanguage);
             const QString columns =
                 dm->GetDBFieldsToTable(dm->ADOConnection_LanguageDB, QStringLiteral("LT_ResStringTransTrans"));
             if (Listed(columns, column)) {
@@ -69,6 +95,7 @@ bool LoadResourceStringsFromDB(std::uint8_t aLanguage)
         loaded = false;  // a damaged database: English, as when it is missing
     }
     if (!loaded) SetDefaultResourceStrings(true);
+    FollowWithQtTexts(loaded ? column : QStringLiteral("LT_EN"));
     return loaded;
 }
 

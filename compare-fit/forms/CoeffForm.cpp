@@ -117,7 +117,7 @@ void TCoeffForm::FillGrid()
 {
     filling_ = true;
     StringGrid1->setRowCount(int(term.size()));
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Coeff."), QStringLiteral("Value")});
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Coeff."), RessourceStringUnit::TermInfo_Value});
     for (int i = 0; i < int(term.size()); ++i) {
         const double v = i < int(ca1.size()) ? ca1[std::size_t(i)] : 0.0;
         auto* name = new QTableWidgetItem(term[i]);

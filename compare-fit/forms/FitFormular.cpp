@@ -9,6 +9,7 @@
 #include "GraphExportFrame.h"
 #include "ImportASCII.h"
 #include "ImportData.h"
+#include "ModelWindow.h"
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
@@ -67,7 +68,7 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     Chart1 = Named(new Results::ChartPlotView(this), QStringLiteral("Chart1"));
     Chart1->setMinimumSize(420, 320);
     FitComboBox = Named(new QComboBox(this), QStringLiteral("FitComboBox"));
-    FitComboBox->addItems({QStringLiteral("Spline"), QStringLiteral("Mean")});
+    FitComboBox->addItems({QStringLiteral("Spline"), RessourceStringUnit::FitForm_Mean});
     for (int i = 1; i <= 27; ++i) FitComboBox->addItem(QString::number(i));
     FitComboBox->setCurrentIndex(FitFormular::ChoiceFormula1);
     SpeedButton8 = Tools::MakeSpeedButton(this, QStringLiteral("SpeedButton8"), 0,
@@ -265,6 +266,11 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     ExtrapolateButton->setEnabled(false);
     Yextrap->setEnabled(false);
     SetPresentation();
+    // A language change reaches the window from the model: the form texts and the list's own entry.
+    new TModelSubscription(this, Parameter::Change::Language, [this](Parameter::Changes) {
+        RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+        FitComboBox->setItemText(1, RessourceStringUnit::FitForm_Mean);
+    });
 }
 
 TFitForm::~TFitForm()
@@ -277,6 +283,7 @@ void TFitForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    FitComboBox->setItemText(1, RessourceStringUnit::FitForm_Mean);
 }
 
 void TFitForm::closeEvent(QCloseEvent* e)

@@ -4,6 +4,8 @@
 
 #include "LineCalculation.h"
 #include "MapCalculation.h"
+#include "ParameterUnits.h"
+#include "StressTensor.h"
 
 #include "support/ModelBuilder.h"
 
@@ -458,6 +460,31 @@ TEST(ChartScale, NormalisesOnlyWithAContactAndAForce)
         EXPECT_FALSE(s.normalized);
         EXPECT_DOUBLE_EQ(s.shown(5), 5e-3);
     }
+}
+
+TEST(ChartScale, EnergyDensityIsShownInJoulePerCubicMetre)
+{
+    // By its definition, a uniaxial stress σ in a material of modulus E stores w = σ²/(2E): 1 GPa in
+    // 200 GPa gives (1e9 Pa)² / (2 · 200e9 Pa) = 2.5e6 J/m³, drawn and normalised alike.
+    const double w = StressTensor::EnergyDensity({1, 0, 0, 0, 0, 0}, 200, 0.3);  // as the solvers give it
+    const double perCubicMetre = 1e9 * 1e9 / (2 * 200e9);
+    Parameter::Model m;
+    m.stress = 25;
+    Parameter::Paramtyp par;
+    par.ak = 2;
+    par.Fn = 10;
+    const double unitFak = Parameter::UnitFactor(Parameter::utEdensity, 0);
+    for (bool normalized : {false, true}) {
+        m.Normalized = normalized;
+        const ChartScale s = MakeChartScale(m, par, unitFak);
+        EXPECT_EQ(s.normalized, normalized);
+        EXPECT_NEAR(s.shown(w), perCubicMetre, 1e-9 * perCubicMetre) << normalized;
+    }
+    EXPECT_EQ(Parameter::UnitName(Parameter::utEdensity, 0), QStringLiteral("J/m³"));
+    // A strain in percent keeps its unit when normalised too.
+    m.stress = 18;
+    m.Normalized = true;
+    EXPECT_DOUBLE_EQ(MakeChartScale(m, par, 100).shown(0.002), 0.2);
 }
 
 // ---- The solvers behind the graphs ----

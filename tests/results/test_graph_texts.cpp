@@ -68,6 +68,7 @@ TEST(GraphTexts, FooterNamesTheLayersAndTheLoad)
 
 TEST(GraphTexts, ExtremaTextLabelsItsPositions)
 {
+    RessourceStringUnit::SetDefaultResourceStrings(true);  // "at ", "Mean: " are message texts
     TUnitsRecord u;
     u.iLength = 2;
     ExtremaValues v;

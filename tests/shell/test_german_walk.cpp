@@ -10,11 +10,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -81,6 +83,8 @@ public:
             const QString at = PathOf(w);
             Add(at + QStringLiteral(":hint"), w->toolTip());
             if (auto* l = qobject_cast<QLabel*>(w)) Add(at, l->text());
+            if (auto* e = qobject_cast<QLineEdit*>(w)) Add(at + QStringLiteral(":placeholder"), e->placeholderText());
+            if (auto* e = qobject_cast<QTextEdit*>(w)) Add(at + QStringLiteral(":placeholder"), e->placeholderText());
             if (auto* t = qobject_cast<QTextEdit*>(w)) {
                 const QStringList lines = t->toPlainText().split(u'\n');
                 for (int i = 0; i < lines.size(); ++i) Add(at + QStringLiteral(":line") + QString::number(i), lines[i]);
@@ -112,6 +116,8 @@ public:
             }
         }
         for (QMenu* m : top->findChildren<QMenu*>()) {
+            // A context menu opens over its visible owner only.
+            if (m->parentWidget() && !m->parentWidget()->isVisible()) continue;
             const QList<QAction*> actions = m->actions();
             for (int i = 0; i < actions.size(); ++i) Add(PathOf(m) + u':' + QString::number(i), actions[i]->text());
         }
@@ -166,8 +172,73 @@ void ShowTab(const char* tabs, int index)
     }
 }
 
+// Qt's own windows: a question with Yes, No and Cancel, and Qt's file dialog (in `folder`).
+void TakeQtDialogs(Collector& c, const QString& folder)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tensoria"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setObjectName(QStringLiteral("QtMessageBox"));
+    box.show();
+    Settle(50);
+    c.Take(&box);
+    box.close();
+    QFileDialog files(nullptr, QString(), folder);
+    files.setObjectName(QStringLiteral("QtFileDialog"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.show();
+    Settle(50);
+    c.Take(&files);
+    files.close();
+}
+
+// After a language switch: the graph window's views, the tool pages, the main pages and Qt's
+// own windows as the user sees them again.
+void TakeAgain(Collector& c, const QString& folder)
+{
+    for (const char* mode : {"ContourToolButton", "DepthToolButton", "LineToolButton"}) {
+        Click(mode);
+        c.TakeAll();
+    }
+    if (auto* tools = Find<QTabWidget>("PageControl2"))
+        for (int i = 0; i < tools->count(); ++i) {
+            ShowTab("PageControl2", i);
+            c.TakeAll();
+        }
+    ShowTab("PageControl2", 0);
+    if (auto* pages = Find<QTabWidget>("PageControl1"))
+        for (int i = 1; i < pages->count(); ++i) {
+            ShowTab("PageControl1", i);
+            c.TakeAll();
+        }
+    ShowTab("PageControl1", 0);
+    TakeQtDialogs(c, folder);
+}
+
+void ChooseLanguage(int index)
+{
+    auto* box = Find<QComboBox>("LanguageComboBox");
+    if (!box || index >= box->count()) return;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    Settle(500);
+}
+
+bool Write(const Collector& c, const QString& file)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    QTextStream s(&out);
+    s.setEncoding(QStringConverter::Utf8);
+    for (const auto& [where, seen] : c.texts)
+        for (const QString& text : seen)
+            s << where << u'\t' << QString(text).replace(u'\n', QStringLiteral("\\n")) << u'\n';
+    return true;
+}
+
 // Starts the program in a fresh folder with the shipped databases and `language`, opens every
-// window from the main window and writes "where TAB text" lines into `file`.
+// window from the main window and writes "where TAB text" lines into `file`. Started in English,
+// it then switches to German and back, and writes what it sees after each switch into `file`
+// + ".switched" and `file` + ".back".
 int CollectTexts(int language, const QString& file)
 {
     QTemporaryDir dir;
@@ -238,27 +309,29 @@ int CollectTexts(int language, const QString& file)
         // The coated arrangement shows the series order.
         Click("OneRadioButton");
         c.TakeAll();
+        TakeQtDialogs(c, dir.path());
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &f && w->isVisible()) w->close();
         Settle();
+        if (language == 0) {
+            // The open windows follow a language switch, and a switch back.
+            Collector switched, back;
+            ChooseLanguage(1);
+            TakeAgain(switched, dir.path());
+            ChooseLanguage(0);
+            TakeAgain(back, dir.path());
+            if (!Write(switched, file + QStringLiteral(".switched")) || !Write(back, file + QStringLiteral(".back")))
+                return 2;
+        }
     }
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) return 2;
-    QTextStream s(&out);
-    s.setEncoding(QStringConverter::Utf8);
-    for (const auto& [where, seen] : c.texts)
-        for (const QString& text : seen)
-            s << where << u'\t' << QString(text).replace(u'\n', QStringLiteral("\\n")) << u'\n';
-    return 0;
+    return Write(c, file) ? 0 : 2;
 }
 
-std::map<QString, QStringList> Run(int language, const QString& file)
+using Texts = std::map<QString, QStringList>;
+
+Texts Read(const QString& file)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--collect"), QString::number(language), file});
-    std::map<QString, QStringList> texts;
-    if (!p.waitForFinished(300000) || p.exitCode() != 0) return texts;
+    Texts texts;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return texts;
     QTextStream in(&f);
@@ -311,6 +384,8 @@ bool MeantToStay(const QString& text)
 {
     // The main window's title: maker, program, version.
     if (text.startsWith(QStringLiteral("Korvan GmbH"))) return true;
+    // Folders (the file dialog's "Look in").
+    if (text.startsWith(u'/')) return true;
     // Every line, and every word of a row of symbols ("X    Y    Z"), must stay by itself.
     const QStringList lines = text.split(QStringLiteral("\\n"));
     if (lines.size() > 1)
@@ -322,28 +397,6 @@ bool MeantToStay(const QString& text)
            std::all_of(words.begin(), words.end(), [](const QString& w) { return SymbolicPart(w); });
 }
 
-// Texts the windows still set from their own code, without a key of the language tables: listed so
-// that any other English text fails the walk, and to be removed here as the windows take keys.
-bool NotYetTranslated(const QString& text)
-{
-    static const QStringList texts{
-        // Chart titles, axis titles and series of the tool windows.
-        "Resonance frequency (Hz)", "Absolute layer thickness (µm)", "Resonance frequencies", "Resonance 1",
-        "Radius (µm)", "Load carrying capacity", "Series1", "- Compressive       + Tensile", "Surface",
-        "Stress profile", "Percent (%)", "Critical stress in percentage of material strength", "Height (µm)",
-        "Effective radius (µm)", "Surface profile", "Profile", "Sphere", "Surface radius", "Vertical",
-        // Unnamed labels and grid texts filled by code.
-        "From", "Period", "Value", "Cancel", "No.", "Indenter", "infinite", "Limit (GPa)", "Result", "none", "Mean",
-        "Levels", "Level", "no results", "Thickness   (µm)",
-        // Names of the graph window's series.
-        "ContourSeries", "Model"};
-    const QString t = QString(text).replace(QStringLiteral("\\n"), QStringLiteral(" ")).trimmed();
-    return texts.contains(t) || t.startsWith(QStringLiteral("at ")) ||
-           t.startsWith(QStringLiteral("Mean: ")) ||  // extrema lines
-           t.endsWith(QStringLiteral(" (MPa)")) ||    // the materials window's property list
-           t.endsWith(QStringLiteral("(10E-6*1/K)")) || t.endsWith(QStringLiteral("(mJ/m²)"));
-}
-
 }  // namespace
 
 class TestGermanWalk : public QObject {
@@ -352,23 +405,69 @@ private slots:
     void everyWindowInGerman()
     {
         QTemporaryDir dir;
-        const auto english = Run(0, dir.filePath(QStringLiteral("en.txt")));
-        const auto german = Run(1, dir.filePath(QStringLiteral("de.txt")));
+        const QString en = dir.filePath(QStringLiteral("en.txt")), de = dir.filePath(QStringLiteral("de.txt"));
+        QProcess englishRun, germanRun;  // both at once
+        Start(englishRun, 0, en);
+        Start(germanRun, 1, de);
+        QVERIFY(Finished(englishRun));
+        QVERIFY(Finished(germanRun));
+        const Texts english = Read(en), german = Read(de);
         QVERIFY2(english.size() > 300, qPrintable(QStringLiteral("only %1 texts seen").arg(english.size())));
-        QStringList stayed;
+
         int compared = 0;
-        for (const auto& [where, texts] : german) {
-            const auto e = english.find(where);
-            if (e == english.end()) continue;
+        const QStringList stayed = Unchanged(german, english, nullptr, compared);
+        QVERIFY(compared > 300);
+        Report(stayed, "stayed English");
+
+        // Qt's own buttons and dialogs were seen, and are German.
+        QStringList qtTexts;
+        for (const auto& [where, texts] : german)
+            if (where.startsWith(QStringLiteral("QtMessageBox/")) || where.startsWith(QStringLiteral("QtFileDialog/")))
+                qtTexts << texts;
+        for (const char* want : {"&Ja", "&Nein", "Abbrechen", "Datei&name:", "Suchen in:"})
+            QVERIFY2(qtTexts.contains(QLatin1String(want)), want);
+
+        // Switched from English to German while running: the open windows follow; switched back,
+        // nothing German stays.
+        int switchedCompared = 0, backCompared = 0;
+        Report(Unchanged(Read(en + QStringLiteral(".switched")), english, nullptr, switchedCompared),
+               "stayed English after the switch to German");
+        Report(Unchanged(Read(en + QStringLiteral(".back")), german, &english, backCompared),
+               "stayed German after the switch back to English");
+        QVERIFY(switchedCompared > 300);
+        QVERIFY(backCompared > 300);
+    }
+
+private:
+    static void Start(QProcess& p, int language, const QString& file)
+    {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--collect"), QString::number(language), file});
+    }
+    static bool Finished(QProcess& p) { return p.waitForFinished(300000) && p.exitCode() == 0; }
+
+    // The texts of `shown` that `before` showed at the same place (and `except`, when given, did
+    // not), unless they are meant to stay; `compared` counts the texts looked at.
+    static QStringList Unchanged(const Texts& shown, const Texts& before, const Texts* except, int& compared)
+    {
+        QStringList same;
+        for (const auto& [where, texts] : shown) {
+            const auto b = before.find(where);
+            if (b == before.end()) continue;
+            const auto x = except ? except->find(where) : Texts::const_iterator();
             for (const QString& text : texts) {
                 ++compared;
-                if (e->second.contains(text) && !MeantToStay(text) && !NotYetTranslated(text))
-                    stayed << where + QStringLiteral("  \"") + text + u'"';
+                if (!b->second.contains(text) || MeantToStay(text)) continue;
+                if (except && x != except->end() && x->second.contains(text)) continue;
+                same << where + QStringLiteral("  \"") + text + u'"';
             }
         }
-        QVERIFY(compared > 300);
-        for (const QString& s : stayed) qInfo("stayed English: %s", qPrintable(s));
-        QVERIFY2(stayed.isEmpty(), qPrintable(QStringLiteral("%1 texts stayed English").arg(stayed.size())));
+        return same;
+    }
+    static void Report(const QStringList& texts, const char* what)
+    {
+        for (const QString& s : texts) qInfo("%s: %s", what, qPrintable(s));
+        QVERIFY2(texts.isEmpty(), qPrintable(QStringLiteral("%1 texts %2").arg(texts.size()).arg(QLatin1String(what))));
     }
 };
 

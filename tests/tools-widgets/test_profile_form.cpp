@@ -168,6 +168,30 @@ private slots:
         f.setAttribute(Qt::WA_DeleteOnClose, false);
     }
 
+    void energyDensityIsDrawnInItsUnit()
+    {
+        // The solvers give the energy density in GPa; the axis says J/m³, so the points are 1e9 times it.
+        Parameter::CurrentModel().stress = 25;
+        TProfileForm f;
+        f.show();
+        QVERIFY(f.ReadProfile(WriteProfile(dir_.path(), 41)));
+        f.ResultComboBox->setCurrentIndex(5);
+        f.CalculationButton->click();
+        Parameter::CurrentModel().stress = 3;
+        QVERIFY(f.CalculationDone);
+        QCOMPARE(f.chart()->model().axis(Results::RightAxis).title, QStringLiteral("Energy density (J/m³)"));
+        const Results::Series* results = f.chart()->model().find(QStringLiteral("ResultSeries"));
+        QVERIFY(!results->y.empty());
+        std::size_t k = 0;
+        for (std::size_t i = 1; i + 1 < f.ResultData.size(); ++i) {
+            if (!std::isfinite(f.ResultData[i][0])) continue;
+            QVERIFY(f.ResultData[i][6] > 0);
+            QCOMPARE(results->y[k++], f.ResultData[i][6] * 1e9);
+        }
+        QCOMPARE(k, results->y.size());
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
     void layerChoiceAndFooter()
     {
         const Parameter::Model saved = Parameter::CurrentModel();

@@ -35,6 +35,7 @@ namespace R = RessourceStringUnit;
 class TGraphExportFrame : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("Module", "GraphExportFrameUnit")
+    Q_CLASSINFO("Frame", "true")
 public:
     explicit TGraphExportFrame(QWidget* parent) : QWidget(parent)
     {
@@ -148,6 +149,25 @@ class TOtherForm : public QWidget {
 public:
     TOtherForm() : frame(new TGraphExportFrame(this)) { setObjectName(QStringLiteral("OtherForm")); }
     TGraphExportFrame* frame;
+};
+
+/// A window of module TestForm with a window of another module docked into it, whose button has the
+/// name of the window's own button and comes first.
+class TDockingForm : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("Module", "TestForm")
+public:
+    TDockingForm() : docked(new TOtherForm)
+    {
+        setObjectName(QStringLiteral("TestForm"));
+        docked->setParent(this);
+        namesake = new QPushButton(QStringLiteral("Calculate"), docked);
+        namesake->setObjectName(QStringLiteral("CalculationButton"));
+        button = new QPushButton(QStringLiteral("Calculate"), this);
+        button->setObjectName(QStringLiteral("CalculationButton"));
+    }
+    TOtherForm* docked;
+    QPushButton *namesake, *button;
 };
 
 namespace {
@@ -360,6 +380,19 @@ private slots:
         QLineEdit e;
         e.setObjectName(name);
         QCOMPARE(R::CheckTheTranslation(&e, text), accepted);
+    }
+
+    void dockedWindowIsLeftToItsOwnTranslation()
+    {
+        // Its components are not the window's, even where their names agree, and its frame is not
+        // the window's frame.
+        UseLanguageDatabase(TestFormRows);
+        TDockingForm form;
+        form.show();
+        R::SetLanguageDFM(&form, 1);
+        QCOMPARE(form.button->text(), QStringLiteral("Berechnen"));
+        QCOMPARE(form.namesake->text(), QStringLiteral("Calculate"));
+        QCOMPARE(form.docked->frame->print->text(), QStringLiteral("Print"));
     }
 
     void windowWithoutTableLeavesItsFrameAlone()

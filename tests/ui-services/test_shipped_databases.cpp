@@ -4,6 +4,7 @@
 #include "Language_ResString_LoadStrings.h"
 #include "db_test_support.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -74,6 +75,35 @@ TEST_F(ShippedDatabasesTest, GermanLoadsAndEnglishComesBack)
     EXPECT_LT(same, 15);
     ASSERT_TRUE(R::LoadResourceStringsFromDB(2));  // beyond the list: the English column
     EXPECT_EQ(R::General_Error, QStringLiteral("Error"));
+}
+
+TEST_F(ShippedDatabasesTest, QtsOwnTextsFollowTheLanguage)
+{
+    // Qt's standard buttons and dialogs take their texts from Qt's translations (qt6-translations-l10n).
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    const auto qt = [](const char* context, const char* text) { return QCoreApplication::translate(context, text); };
+    ASSERT_TRUE(R::LoadResourceStringsFromDB(1));
+    EXPECT_EQ(qt("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
+    EXPECT_EQ(qt("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(qt("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
+    ASSERT_TRUE(R::LoadResourceStringsFromDB(1));  // loaded again: one translation, still German
+    EXPECT_EQ(qt("QPlatformTheme", "&No"), QStringLiteral("&Nein"));
+    for (std::uint8_t english : {0, 2}) {  // built-in English, and the English column beyond the list
+        ASSERT_TRUE(R::LoadResourceStringsFromDB(1));
+        ASSERT_TRUE(R::LoadResourceStringsFromDB(english));
+        EXPECT_EQ(qt("QPlatformTheme", "&Yes"), QStringLiteral("&Yes")) << int(english);
+    }
+    // A language that cannot be loaded leaves Qt's English too.
+    ASSERT_TRUE(R::LoadResourceStringsFromDB(1));
+    Parameter::DatabasePath = dir.path() + u'/';  // an empty folder: no language database
+    module = std::make_unique<TDataModuleX>();
+    DataModuleX = module.get();
+    EXPECT_FALSE(R::LoadResourceStringsFromDB(1));
+    EXPECT_EQ(qt("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 TEST_F(ShippedDatabasesTest, DefaultMaterialsAreThoseOfANewProject)

@@ -3,12 +3,15 @@
 #include "AxisNumberFormat.h"
 #include "ChartPlotView.h"
 #include "ChartRegistry.h"
+#include "FormTranslation.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <qcustomplot.h>
@@ -27,6 +30,32 @@ QWidget* ViewOf(Results::ChartDocument* chart)
     return nullptr;
 }
 
+// The chart's own texts are translated with the window's other texts, from the rows
+// "<chart>.Title.Text.Strings", "<chart>.<Left|Right|Bottom>Axis.Title.Caption" and "<series>.Title"
+// of the window's table; a text the window writes itself (a title with a unit) has no row.
+void RegisterChartTexts(QWidget* window, Results::ChartDocument* chart, const QString& chartName)
+{
+    TTextRegistry* reg = TextRegistryOf(window);
+    const QPointer<Results::ChartDocument> doc(chart);
+    reg->Add(chartName, QStringLiteral("TChart"), QStringLiteral("Title.Text.Strings"), [doc](const QString& t) {
+        if (doc) doc->update([&](Results::ChartModel& m) { m.title.lines = t.split(QRegularExpression(QStringLiteral("\\r?\\n"))); });
+    });
+    const std::pair<const char*, Results::AxisId> axes[] = {
+        {"LeftAxis", Results::LeftAxis}, {"RightAxis", Results::RightAxis}, {"BottomAxis", Results::BottomAxis}};
+    for (const auto& [name, id] : axes)
+        reg->Add(chartName, QStringLiteral("TChart"), QLatin1String(name) + QStringLiteral(".Title.Caption"),
+                 [doc, id = id](const QString& t) {
+                     if (doc) doc->update([&](Results::ChartModel& m) { m.axis(id).title = t; });
+                 });
+    for (const Results::Series& s : chart->model().series)
+        reg->Add(s.name, QStringLiteral("TChartSeries"), QStringLiteral("Title"), [doc, name = s.name](const QString& t) {
+            if (!doc) return;
+            doc->update([&](Results::ChartModel& m) {
+                if (Results::Series* series = m.find(name)) series->title = t;
+            });
+        });
+}
+
 }  // namespace
 
 ChartWindowFrame::ChartWindowFrame(QWidget* window, Results::ChartDocument* chart, Results::ChartPlotView* view,
@@ -34,6 +63,7 @@ ChartWindowFrame::ChartWindowFrame(QWidget* window, Results::ChartDocument* char
     : QObject(window), window_(window), chart_(chart), options_(std::move(options))
 {
     window->installEventFilter(this);
+    RegisterChartTexts(window, chart, view && !view->objectName().isEmpty() ? view->objectName() : chart->model().name);
     // A control keeps its key releases to itself; the frame watches them for Enter.
     if (options_.enterMovesFocus)
         for (QWidget* c : window->findChildren<QWidget*>()) c->installEventFilter(this);

@@ -219,12 +219,15 @@ void TCritForm::RmaxExit()
 void TCritForm::SetPresentation()
 {
     using namespace RessourceStringUnit;
-    const QString left = ParamGroup->itemIndex() == 1 ? CritLoad_Critp + QStringLiteral(" (") + StressName() + u')'
-                                                      : CritLoad_CritF + QStringLiteral(" (") + ForceName() + u')';
+    const bool pressure = ParamGroup->itemIndex() == 1;
+    const QString left = pressure ? CritLoad_Critp + QStringLiteral(" (") + StressName() + u')'
+                                  : CritLoad_CritF + QStringLiteral(" (") + ForceName() + u')';
     const QString bottom = AllResults_R + QStringLiteral(" (") + LengthName() + u')';
     chart_->update([&](Results::ChartModel& m) {
         m.axis(Results::LeftAxis).title = left;
         m.axis(Results::BottomAxis).title = bottom;
+        // The curve is named after the critical parameter (legends, exported columns).
+        if (Results::Series* s = m.find(QStringLiteral("Series1"))) s->title = pressure ? CritLoad_Critp : CritLoad_CritF;
     });
     RangeLabel->setText(CritLoad_Rrange + QStringLiteral(" (") + LengthName() + u')');
     SetFooter();

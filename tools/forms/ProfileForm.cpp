@@ -103,7 +103,7 @@ bool ResultPoint(int item, const Profile::TResultRow& r, double& y)
         else if (kind == 3)
             y = r[6] * StressFak[std::min<std::size_t>(BasicUnits.iStress, 5)];
         else if (kind == 4)
-            y = r[6];
+            y = r[6] * EdensityFak;  // GPa from the solvers, shown in J/m³
         else
             return false;
         return true;
@@ -125,9 +125,37 @@ QString QuantityTitle()
     case 1: return AllResults_Def + QStringLiteral(" (") + LengthName() + u')';
     case 3:
         return StressName[sel] + QStringLiteral(" (") + StressUnit[std::min<std::size_t>(BasicUnits.iStress, 5)] + u')';
-    case 4: return AllResults_Edens + QStringLiteral(" (J/m³)");
+    case 4: return AllResults_Edens + QStringLiteral(" (") + EdensityUnit + u')';
     default: return {};
     }
+}
+
+// The right axis title of result item `item`: its name in the result list (`name`) and its unit.
+QString ResultTitle(int item, const QString& name)
+{
+    switch (item) {
+    case 0:
+    case 4: return name + QStringLiteral(" (") + LengthName() + u')';
+    case 1:
+    case 2: return name + QStringLiteral(" (") + Parameter::ForceUnit[ForceIndex()] + u')';
+    case 3: return name;
+    case 5: return QuantityTitle();
+    default: return {};
+    }
+}
+
+// The axis titles the window writes: distance, height and the shown result, in the current language
+// and units (the result list `results` is translated before).
+void AxisTitles(Results::ChartDocument& chart, const QComboBox& results)
+{
+    const QString unit = QStringLiteral(" (") + LengthName() + u')';
+    const int item = results.currentIndex();
+    const QString right = ResultTitle(item, results.itemText(item));
+    chart.update([&](Results::ChartModel& m) {
+        m.axis(Results::BottomAxis).title = RessourceStringUnit::ScanResults_L + unit;
+        m.axis(Results::LeftAxis).title = RessourceStringUnit::Profile_Height + unit;
+        if (!right.isEmpty()) m.axis(Results::RightAxis).title = right;
+    });
 }
 
 }  // namespace
@@ -159,7 +187,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
-    RichEdit1->setPlainText(QStringLiteral("no results"));
+    RichEdit1->setPlaceholderText(RessourceStringUnit::Profile_NoResults);  // shown while there is no analysis
     RichEdit1->setMinimumHeight(140);
     XLabel = Label(this, QStringLiteral("XLabel"), QStringLiteral("X-Position (µm)"));
     ZLabel = Label(this, QStringLiteral("ZLabel"), QStringLiteral("Z-Position (µm)"));
@@ -241,13 +269,14 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     main->addLayout(side);
     main->addWidget(Chart1, 1);
 
-    chart_->update([](Results::ChartModel& m) {
+    const QString rightTitle = ResultTitle(0, ResultComboBox->itemText(0));
+    chart_->update([&](Results::ChartModel& m) {
         m.title.lines = {QStringLiteral("Surface profile")};
         m.legend.visible = false;
         m.foot.visible = false;
         m.axis(Results::BottomAxis).title = QStringLiteral("Distance (µm)");
         m.axis(Results::LeftAxis).title = QStringLiteral("Height");
-        m.axis(Results::RightAxis).title = QStringLiteral("Effective radius (µm)");
+        m.axis(Results::RightAxis).title = rightTitle;
         m.axis(Results::RightAxis).visible = true;
         m.axis(Results::RightAxis).gridVisible = false;
         using Results::SeriesKind;
@@ -338,10 +367,7 @@ void TProfileForm::UpdateUnits()
     for (int k = 0; k <= n; ++k) LayerComboBox->addItem(QString::number(k));
     LayerComboBox->setCurrentIndex(n);
     const QString unit = QStringLiteral(" (") + LengthName() + u')';
-    chart_->update([&](Results::ChartModel& m) {
-        m.axis(Results::BottomAxis).title = RessourceStringUnit::ScanResults_L + unit;
-        m.axis(Results::LeftAxis).title = RessourceStringUnit::Profile_Height + unit;
-    });
+    AxisTitles(*chart_, *ResultComboBox);
     // The position the run uses (the model's when the window was made, then what was typed).
     XPosRealEdit->SetValue(myPos.X * LengthFactor());
     ZPosRealEdit->SetValue(myPos.Z * LengthFactor());
@@ -368,11 +394,8 @@ void TProfileForm::UpdateUnits()
 
 void TProfileForm::SetPresentation()
 {
-    chart_->update([](Results::ChartModel& m) {
-        m.axis(Results::LeftAxis).title = QStringLiteral("Height (") + LengthName() + u')';
-        m.axis(Results::BottomAxis).title =
-            RessourceStringUnit::ScanResults_L + QStringLiteral(" (") + LengthName() + u')';
-    });
+    AxisTitles(*chart_, *ResultComboBox);
+    RichEdit1->setPlaceholderText(RessourceStringUnit::Profile_NoResults);
     SetFooter();
 }
 
@@ -388,7 +411,7 @@ void TProfileForm::SetFooter()
         line = QString::number(m.Dicken[std::size_t(n)] * LengthFactor(), 'g', 6) + LengthName() + u' ';
     if (n >= 3) line += name(3) + u'/';
     if (n >= 2) line += name(2) + u'/';
-    if (n >= 1) line += name(1) + QStringLiteral(" on ");
+    if (n >= 1) line += name(1) + u' ' + RessourceStringUnit::Cantilever_on + u' ';
     line += name(0);
     chart_->update([&](Results::ChartModel& cm) {
         cm.foot.lines = {line};
@@ -582,19 +605,8 @@ void TProfileForm::DrawResults(bool runTitles)
             if (std::isfinite(ResultData[i][0]) && ResultPoint(item, ResultData[i], y)) s->add(ResultData[i][0] * lf, y);
         if (!runTitles) return;
         s->active = ResultsCheckBox->isChecked();
-        using namespace RessourceStringUnit;
-        const QString force = Parameter::ForceUnit[ForceIndex()];
-        QString title;
-        switch (item) {
-        case 0: title = Profile_Eradius + u'(' + LengthName() + u')'; break;
-        case 1: title = Profile_Fnor + u'(' + force + u')'; break;
-        case 2: title = Profile_Flat + u'(' + force + u')'; break;
-        case 3: title = Profile_Ratio; break;
-        case 4: title = Profile_Cradius + QStringLiteral(" (") + LengthName() + u')'; break;
-        case 5: title = QuantityTitle(); break;
-        default: return;
-        }
-        m.axis(Results::RightAxis).title = title;
+        const QString title = ResultTitle(item, ResultComboBox->itemText(item));
+        if (!title.isEmpty()) m.axis(Results::RightAxis).title = title;
     });
 }
 
@@ -602,12 +614,9 @@ void TProfileForm::ResultComboBoxChange()
 {
     if (!CalculationDone) return;
     DrawResults(false);
-    // The title is the chosen item's (translated) text with the display unit of its values.
     const int item = ResultComboBox->currentIndex();
     if (item < 0 || item > 5) return;
-    const QString unit = item == 1 || item == 2 ? Parameter::ForceUnit[ForceIndex()] : LengthName();
-    const QString text = ResultComboBox->itemText(item);
-    const QString title = item == 5 ? QuantityTitle() : item == 3 ? text : text + QStringLiteral(" (") + unit + u')';
+    const QString title = ResultTitle(item, ResultComboBox->itemText(item));
     chart_->update([&](Results::ChartModel& m) { m.axis(Results::RightAxis).title = title; });
 }
 
