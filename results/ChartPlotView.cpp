@@ -352,8 +352,13 @@ void ChartPlotView::resizeEvent(QResizeEvent* e)
 
 void ChartPlotView::wrapTexts()
 {
-    // Titles and footers longer than the chart is wide break between words.
-    const int width = std::max(40, plot_->width() - 12);
+    // Titles and footers longer than the chart is wide break between words. They stand over and
+    // under the plot area's column: a legend in a column of its own leaves them the rest.
+    int room = plot_->width() - 12;
+    QCPLegend* legend = plot_->legend;
+    if (legend->visible() && legend->layout() == plot_->plotLayout())
+        room -= legend->minimumOuterSizeHint().width() + plot_->plotLayout()->columnSpacing();
+    const int width = std::max(40, room);
     for (std::size_t i = 0; i < texts_.size() && i < std::size_t(textSources_.size()); ++i) {
         const QFontMetrics metrics(texts_[i]->font());
         QStringList out;
