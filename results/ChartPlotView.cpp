@@ -6,6 +6,7 @@
 #include "Levels.h"
 #include "Parameter.h"
 
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -362,16 +363,33 @@ void ChartPlotView::wrapTexts()
     for (std::size_t i = 0; i < texts_.size() && i < std::size_t(textSources_.size()); ++i) {
         const QFontMetrics metrics(texts_[i]->font());
         QStringList out;
+        // Items of a line stand apart by runs of blanks ("Normal force: 50 mN   Indenter radius:
+        // 10 µm"): lines break between items first, and within an item only where it is wider alone.
+        static const QRegularExpression itemGap(QStringLiteral("\\s{3,}"));
         for (const QString& line : textSources_.at(qsizetype(i)).split(u'\n')) {
             QString current;
-            for (const QString& word : line.split(u' ')) {
-                const QString candidate = current.isEmpty() ? word : current + u' ' + word;
-                if (!current.trimmed().isEmpty() && metrics.horizontalAdvance(candidate) > width) {
-                    out << current;
-                    current = word;
-                } else {
+            for (const QString& item : line.trimmed().split(itemGap, Qt::SkipEmptyParts)) {
+                const QString candidate = current.isEmpty() ? item : current + QStringLiteral("   ") + item;
+                if (current.isEmpty() || metrics.horizontalAdvance(candidate) <= width) {
                     current = candidate;
+                    if (metrics.horizontalAdvance(current) <= width) continue;
+                } else {
+                    out << current;
+                    current = item;
+                    if (metrics.horizontalAdvance(current) <= width) continue;
                 }
+                // An item wider than the chart alone breaks between words.
+                QString part;
+                for (const QString& word : current.split(u' ', Qt::SkipEmptyParts)) {
+                    const QString next = part.isEmpty() ? word : part + u' ' + word;
+                    if (!part.isEmpty() && metrics.horizontalAdvance(next) > width) {
+                        out << part;
+                        part = word;
+                    } else {
+                        part = next;
+                    }
+                }
+                current = part;
             }
             out << current;
         }
