@@ -367,6 +367,10 @@ void ChartPlotView::wrapTexts()
         // 10 µm"): lines break between items first, and within an item only where it is wider alone.
         static const QRegularExpression itemGap(QStringLiteral("\\s{3,}"));
         for (const QString& line : textSources_.at(qsizetype(i)).split(u'\n')) {
+            if (metrics.horizontalAdvance(line) <= width) {  // a line that fits stays as written
+                out << line;
+                continue;
+            }
             QString current;
             for (const QString& item : line.trimmed().split(itemGap, Qt::SkipEmptyParts)) {
                 const QString candidate = current.isEmpty() ? item : current + QStringLiteral("   ") + item;

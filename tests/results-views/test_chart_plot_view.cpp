@@ -76,7 +76,7 @@ private slots:
             view.resize(fm.horizontalAdvance(QStringLiteral("Indenter radius: 10")) + 4, 480);
             QTRY_VERIFY(foot->text().endsWith(QStringLiteral("\nIndenter radius:\n10 µm")));
             view.resize(640, 480);
-            QTRY_COMPARE(foot->text(), QStringLiteral("TiN on steel\nNormal force: 50 mN   Indenter radius: 10 µm"));
+            QTRY_COMPARE(foot->text(), QStringLiteral("TiN on steel\n") + items);  // as written where it fits
             doc.update([](ChartModel& m) { m.foot.lines = {QStringLiteral("F = 50 mN")}; });
         }
         const QImage img = view.grab().toImage();
