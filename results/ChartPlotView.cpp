@@ -6,6 +6,7 @@
 #include "Levels.h"
 #include "Parameter.h"
 
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -353,21 +354,47 @@ void ChartPlotView::resizeEvent(QResizeEvent* e)
 
 void ChartPlotView::wrapTexts()
 {
-    // Titles and footers longer than the chart is wide break between words.
-    const int width = std::max(40, plot_->width() - 12);
+    // Titles and footers longer than the chart is wide break between words. They stand over and
+    // under the plot area's column: a legend in a column of its own leaves them the rest.
+    int room = plot_->width() - 12;
+    QCPLegend* legend = plot_->legend;
+    if (legend->visible() && legend->layout() == plot_->plotLayout())
+        room -= legend->minimumOuterSizeHint().width() + plot_->plotLayout()->columnSpacing();
+    const int width = std::max(40, room);
     for (std::size_t i = 0; i < texts_.size() && i < std::size_t(textSources_.size()); ++i) {
         const QFontMetrics metrics(texts_[i]->font());
         QStringList out;
+        // Items of a line stand apart by runs of blanks ("Normal force: 50 mN   Indenter radius:
+        // 10 µm"): lines break between items first, and within an item only where it is wider alone.
+        static const QRegularExpression itemGap(QStringLiteral("\\s{3,}"));
         for (const QString& line : textSources_.at(qsizetype(i)).split(u'\n')) {
+            if (metrics.horizontalAdvance(line) <= width) {  // a line that fits stays as written
+                out << line;
+                continue;
+            }
             QString current;
-            for (const QString& word : line.split(u' ')) {
-                const QString candidate = current.isEmpty() ? word : current + u' ' + word;
-                if (!current.trimmed().isEmpty() && metrics.horizontalAdvance(candidate) > width) {
-                    out << current;
-                    current = word;
-                } else {
+            for (const QString& item : line.trimmed().split(itemGap, Qt::SkipEmptyParts)) {
+                const QString candidate = current.isEmpty() ? item : current + QStringLiteral("   ") + item;
+                if (current.isEmpty() || metrics.horizontalAdvance(candidate) <= width) {
                     current = candidate;
+                    if (metrics.horizontalAdvance(current) <= width) continue;
+                } else {
+                    out << current;
+                    current = item;
+                    if (metrics.horizontalAdvance(current) <= width) continue;
                 }
+                // An item wider than the chart alone breaks between words.
+                QString part;
+                for (const QString& word : current.split(u' ', Qt::SkipEmptyParts)) {
+                    const QString next = part.isEmpty() ? word : part + u' ' + word;
+                    if (!part.isEmpty() && metrics.horizontalAdvance(next) > width) {
+                        out << part;
+                        part = word;
+                    } else {
+                        part = next;
+                    }
+                }
+                current = part;
             }
             out << current;
         }

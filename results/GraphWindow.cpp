@@ -29,6 +29,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -135,6 +137,8 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // Controls shown, hidden or translated: the column takes the width of its widest row.
+    if (event->type() == QEvent::LayoutRequest && sideScroll_ && watched == sideScroll_->widget()) fitSideColumn();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -148,6 +152,7 @@ TGraphForm::~TGraphForm()
 void TGraphForm::buildUi()
 {
     auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(2, 2, 2, 2);
     views_ = new QStackedWidget(this);
     plotView_ = new Results::ChartPlotView(views_);
     plotView_->setObjectName(QStringLiteral("Chart1"));
@@ -157,13 +162,19 @@ void TGraphForm::buildUi()
     for (QWidget* child : plotView_->findChildren<QWidget*>()) child->installEventFilter(this);
     top->addWidget(views_, 1);
 
-    auto* side = new QWidget(this);
+    sideScroll_ = new QScrollArea(this);
+    sideScroll_->setObjectName(QStringLiteral("SideScrollArea"));
+    sideScroll_->setFrameShape(QFrame::NoFrame);
+    sideScroll_->setWidgetResizable(true);
+    sideScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* side = new QWidget;
     side->setObjectName(QStringLiteral("Panel13"));
-    side->setFixedWidth(230);
     auto* col = new QVBoxLayout(side);
-    top->addWidget(side);
+    col->setContentsMargins(4, 4, 4, 4);
+    top->addWidget(sideScroll_);
 
-    auto* modes = new QHBoxLayout;
+    // The mode buttons two abreast, so that the column stays narrow beside the chart.
+    auto* modes = new QGridLayout;
     modeButtons_ = new QButtonGroup(this);
     const char* modeNames[] = {"LineToolButton", "ContourToolButton", "SurfaceToolButton", "DepthToolButton"};
     const char* modeTexts[] = {"Line", "Contour", "Surface", "Depth"};
@@ -174,7 +185,8 @@ void TGraphForm::buildUi()
         b->setText(QLatin1String(modeTexts[i]));
         b->setCheckable(true);
         modeButtons_->addButton(b, i);
-        modes->addWidget(b);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        modes->addWidget(b, i / 2, i % 2);
         *modeFields[i] = b;
     }
     connect(modeButtons_, &QButtonGroup::idClicked, this, &TGraphForm::LineToolButtonClick);
@@ -365,11 +377,22 @@ void TGraphForm::buildUi()
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(13);
     RichEdit1->setFont(f);
+    RichEdit1->setMinimumHeight(6 * RichEdit1->fontMetrics().height());
     col->addWidget(RichEdit1, 1);
     col->addWidget(panel1);
     // Enter in a control of the column moves to the next control (the controls keep their key
     // releases to themselves, so each is watched).
     for (QWidget* child : side->findChildren<QWidget*>()) child->installEventFilter(this);
+    sideScroll_->setWidget(side);
+    side->installEventFilter(this);
+    fitSideColumn();
+}
+
+void TGraphForm::fitSideColumn()
+{
+    QWidget* side = sideScroll_->widget();
+    const int width = std::max(230, side->minimumSizeHint().width()) + sideScroll_->verticalScrollBar()->sizeHint().width();
+    if (sideScroll_->width() != width || sideScroll_->minimumWidth() != width) sideScroll_->setFixedWidth(width);
 }
 
 void TGraphForm::showEvent(QShowEvent* e)

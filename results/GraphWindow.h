@@ -27,6 +27,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
 class QTextEdit;
@@ -331,6 +332,10 @@ private:
     bool extremaFound_ = false;
     std::shared_ptr<ExtremaSearch> search_;
     QCPItemTracer* cursor_ = nullptr;  ///< the measuring cursor's cross-hair
+    /// The control column scrolls where the window is lower than its controls; it is as wide as
+    /// its widest row of controls, in any language and mode.
+    QScrollArea* sideScroll_ = nullptr;
+    void fitSideColumn();
 };
 
 /// The graph window (null while none exists).

@@ -1,5 +1,8 @@
 #include "SurfaceView.h"
 
+#include "AxisNumberFormat.h"
+#include "Parameter.h"
+
 #include <QLinearGradient>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -9,12 +12,73 @@
 #include <QtDataVisualization/QSurface3DSeries>
 #include <QtDataVisualization/QSurfaceDataProxy>
 #include <QtDataVisualization/QValue3DAxis>
+#include <QtDataVisualization/QValue3DAxisFormatter>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace Results {
+
+namespace {
+
+// Labels of a 3-D axis in the chart's label format with the user's separators, in steps that
+// read whole (see AxisNumberFormat::FormatForStep).
+class FormatFormatter : public QValue3DAxisFormatter {
+public:
+    explicit FormatFormatter(const QString& labelFormat = QStringLiteral("#,##0.###"), double step = 1)
+        : format_(labelFormat), step_(step)
+    {
+    }
+
+protected:
+    QValue3DAxisFormatter* createNewInstance() const override { return new FormatFormatter(format_, step_); }
+    void populateCopy(QValue3DAxisFormatter& copy) const override
+    {
+        QValue3DAxisFormatter::populateCopy(copy);
+        static_cast<FormatFormatter&>(copy).format_ = format_;
+        static_cast<FormatFormatter&>(copy).step_ = step_;
+    }
+    QString stringForValue(qreal value, const QString&) const override
+    {
+        const auto& f = Parameter::LocalFormat;
+        // A tick at zero computed from the range's ends may miss it by a rounding error.
+        const double v = std::abs(value) < step_ * 1e-9 ? 0.0 : value;
+        return AxisNumberFormat::FormatLabel(v, AxisNumberFormat::FormatForStep(format_, step_), f.DecimalSeparator,
+                                             f.ThousandSeparator);
+    }
+
+private:
+    QString format_;
+    double step_;
+};
+
+// An axis from a round value below `lo` to one above `hi`, in 2 to 5 steps of 1, 2 or 5 times a
+// power of ten, labelled in `labelFormat`.
+void SetRoundRange(QValue3DAxis* axis, double lo, double hi, const QString& labelFormat)
+{
+    if (!(std::isfinite(lo) && std::isfinite(hi))) return;
+    if (hi - lo <= std::abs(hi) * 1e-12) {
+        const double pad = std::max(std::abs(hi) * 0.05, 1e-9);
+        lo -= pad;
+        hi += pad;
+    }
+    const double raw = (hi - lo) / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = power;
+    for (double k : {1.0, 2.0, 5.0, 10.0})
+        if (k * power >= raw * 0.999) {
+            step = k * power;
+            break;
+        }
+    const double a = std::floor(lo / step + 1e-9) * step, b = std::ceil(hi / step - 1e-9) * step;
+    axis->setFormatter(new FormatFormatter(labelFormat, step));
+    axis->setSegmentCount(std::max(1, int(std::lround((b - a) / step))));
+    axis->setSubSegmentCount(1);
+    axis->setRange(float(a), float(b));
+}
+
+}  // namespace
 
 CameraAngles CameraOf(const View3D& view)
 {
@@ -24,7 +88,8 @@ CameraAngles CameraOf(const View3D& view)
     if (x > 180) x -= 360;
     float y = float(360 - view.elevation % 360);
     if (y > 180) y -= 360;
-    return {x, std::clamp(y, -90.0f, 90.0f), float(std::max(view.zoom, 5))};
+    // The graph's zoom 100 leaves a wide margin about the box; the chart's 100 fills the view.
+    return {x, std::clamp(y, -90.0f, 90.0f), float(std::max(view.zoom, 5)) * SurfaceView::kZoomScale};
 }
 
 SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent), graph_(new Q3DSurface)
@@ -42,10 +107,20 @@ SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent), graph_(new Q3DSurfa
     graph_->axisX()->setTitleVisible(true);
     graph_->axisY()->setTitleVisible(true);
     graph_->axisZ()->setTitleVisible(true);
-    QFont f = graph_->activeTheme()->font();
-    f.setPointSize(48);  // labels are drawn into textures and scaled with the graph
-    graph_->activeTheme()->setFont(f);
     graph_->activeTheme()->setLabelBackgroundEnabled(false);
+    fitLabels();
+}
+
+void SurfaceView::fitLabels()
+{
+    // Labels are drawn into textures and scaled with the graph: a small view needs a larger font
+    // for labels of the same size on the screen.
+    const int side = std::max(1, std::min(width(), height()));
+    QFont f = graph_->activeTheme()->font();
+    const int points = std::clamp(int(std::lround(48.0 * 480.0 / side)), 40, 110);
+    if (f.pointSize() == points) return;
+    f.setPointSize(points);
+    graph_->activeTheme()->setFont(f);
 }
 
 void SurfaceView::setDocument(ChartDocument* document)
@@ -109,6 +184,10 @@ void SurfaceView::rebuild()
     series_->setBaseGradient(gradient);
     series_->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
 
+    const auto [gx0, gx1] = std::minmax_element(g.x.begin(), g.x.end());
+    const auto [gz0, gz1] = std::minmax_element(g.z.begin(), g.z.end());
+    SetRoundRange(graph_->axisX(), *gx0, *gx1, m.axis(BottomAxis).labelFormat);
+    SetRoundRange(graph_->axisZ(), *gz0, *gz1, m.axis(DepthAxis).labelFormat);
     graph_->axisX()->setTitle(m.axis(BottomAxis).title);
     graph_->axisY()->setTitle(m.axis(LeftAxis).title);
     graph_->axisZ()->setTitle(m.axis(DepthAxis).title);
@@ -139,6 +218,7 @@ void SurfaceView::applyDrawMode()
 void SurfaceView::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    fitLabels();
     if (side_ > 0) applyDrawMode();
 }
 
@@ -192,7 +272,6 @@ void SurfaceView::rebuildExtras(const ChartModel& m, const Series* main)
     const auto [z0, z1] = std::minmax_element(main->grid.z.begin(), main->grid.z.end());
     const double dx = (*x1 - *x0) / 40, dz = (*z1 - *z0) / 40;
     const double rise = (values.maximum - values.minimum) / 12;
-    bool marked = false;
     for (const Series& c : m.series) {
         if (!c.active || c.z.empty()) continue;
         const std::size_t n = std::min({c.x.size(), c.y.size(), c.z.size()});
@@ -200,7 +279,6 @@ void SurfaceView::rebuildExtras(const ChartModel& m, const Series* main)
             if (!std::isfinite(c.y[i])) continue;
             values.minimum = std::min(values.minimum, c.y[i]);
             values.maximum = std::max(values.maximum, c.y[i] + rise);
-            marked = true;
             const double x = std::clamp(c.x[i], *x0 + dx, *x1 - dx), z = std::clamp(c.z[i], *z0 + dz, *z1 - dz);
             // A small tent whose tip rises above the value, so that the surface does not hide it.
             auto* data = new QSurfaceDataArray;
@@ -221,10 +299,7 @@ void SurfaceView::rebuildExtras(const ChartModel& m, const Series* main)
             marks_.push_back(mark);
         }
     }
-    if ((marked || over) && values.maximum > values.minimum)
-        graph_->axisY()->setRange(float(values.minimum), float(values.maximum));
-    else
-        graph_->axisY()->setAutoAdjustRange(true);
+    SetRoundRange(graph_->axisY(), values.minimum, values.maximum, m.axis(LeftAxis).labelFormat);
 }
 
 }  // namespace Results

@@ -23,6 +23,8 @@ public:
     static constexpr int kMaxSide = 300;
     /// Least spacing (pixels) at which grid lines are drawn over the coloured surface.
     static constexpr int kFrameSpacing = 6;
+    /// The graph's camera zoom for the chart's zoom of 1 %: the chart's 100 % fills the view.
+    static constexpr float kZoomScale = 1.5f;
 
     explicit SurfaceView(QWidget* parent = nullptr);
     /// Observes a document (not owned) and draws it; null draws nothing.
@@ -41,6 +43,8 @@ private:
     void clearMarks();
     /// Grid lines over the colours where they stand apart on screen; always in the frame-only look.
     void applyDrawMode();
+    /// The label font for the view's size: labels keep a legible size on the screen.
+    void fitLabels();
 
     QPointer<ChartDocument> document_;
     Q3DSurface* graph_ = nullptr;

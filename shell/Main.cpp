@@ -45,6 +45,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -56,6 +58,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -110,7 +113,9 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
             findChild<QLabel*>(QStringLiteral("IntStressLabel"))->setVisible(InternalStressesDefined);
         if (what & ~Changes(Change::Language)) SetStatusBar();
     });
-    resize(1500, 900);
+    // The first size leaves room for the input and a graph beside it, within the screen's free area.
+    const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1500, 900);
+    resize(std::min(1500, free.width()), std::min(900, free.height()));
 }
 
 TMainForm::~TMainForm()
@@ -199,10 +204,37 @@ QToolButton* StepButton(const char* name, const QString& text, QWidget* parent)
     return b;
 }
 
+// A column header that breaks its caption onto two lines where that makes the column narrower
+// ("E modulus" over "(GPa)"), so that the material grids fit beside the graph on a small screen.
+class TwoLineHeader : public QHeaderView {
+public:
+    explicit TwoLineHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logical) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logical);
+        const QString text = model() ? model()->headerData(logical, orientation()).toString() : QString();
+        const QFontMetrics fm(font());
+        const int whole = fm.horizontalAdvance(text);
+        int best = whole;
+        for (qsizetype i = text.indexOf(u' '); i > 0; i = text.indexOf(u' ', i + 1))
+            best = std::min(best, std::max(fm.horizontalAdvance(text.left(i).trimmed()),
+                                           fm.horizontalAdvance(text.mid(i + 1).trimmed())));
+        size.setWidth(size.width() - whole + best);
+        size.setHeight(std::max(size.height(), 2 * fm.lineSpacing() + 6));
+        return size;
+    }
+};
+
 QTableWidget* Grid(const char* name, int rows, const QStringList& headers, const QStringList& columnNames,
                    QWidget* parent, QWidget* window)
 {
     auto* g = Named(new QTableWidget(rows, int(headers.size()), parent), name);
+    g->setHorizontalHeader(new TwoLineHeader(g));
     g->setHorizontalHeaderLabels(headers);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(25);
@@ -325,7 +357,9 @@ void TMainForm::BuildForm()
     }
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({840, 660});
+    // The input keeps the width it needs; the results beside it take the rest.
+    const int input = PageControl3->widget(0)->findChild<QScrollArea*>()->widget()->sizeHint().width() + 8;
+    split->setSizes({input, std::max(660, 1500 - input)});
     setCentralWidget(PageControl1);
 
     auto* status = Named(new QStatusBar(this), "StatusBar1");
@@ -338,7 +372,15 @@ void TMainForm::BuildForm()
 QWidget* TMainForm::BuildInputPage()
 {
     auto* page = Named(new QWidget, "SurfaceContactTabSheet");
-    auto* grid = new QGridLayout(page);
+    // Where the window is narrower or lower than the input, the input scrolls instead of being cut.
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = Named(new QScrollArea(page), "InputScrollArea");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    pageLayout->addWidget(scroll);
+    auto* inner = new QWidget;
+    auto* grid = new QGridLayout(inner);
 
     const QString thick = R::AllResults_d + QStringLiteral("   (µm)");
     IndNextGrid = Grid("IndNextGrid", 1,
@@ -460,6 +502,7 @@ QWidget* TMainForm::BuildInputPage()
     grid->addLayout(side, 2, 2, 2, 1);
     grid->addWidget(BuildLoadPanel(), 4, 0, 1, 3);
     grid->setRowStretch(5, 1);
+    scroll->setWidget(inner);
     return page;
 }
 

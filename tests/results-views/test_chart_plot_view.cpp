@@ -65,6 +65,20 @@ private slots:
         auto* foot = qobject_cast<QCPTextElement*>(p->plotLayout()->element(p->plotLayout()->rowCount() - 1, 0));
         QVERIFY(foot);
         QCOMPARE(foot->text(), QStringLiteral("F = 50 mN"));
+        {
+            // A footer wider than the chart breaks between its items, an item wider alone between words.
+            const QString items = QStringLiteral("   Normal force: 50 mN   Indenter radius: 10 µm");
+            doc.update([&](ChartModel& m) { m.foot.lines = {QStringLiteral("TiN on steel"), items}; });
+            foot = qobject_cast<QCPTextElement*>(p->plotLayout()->element(p->plotLayout()->rowCount() - 1, 0));
+            const QFontMetrics fm(foot->font());
+            view.resize(fm.horizontalAdvance(QStringLiteral("Indenter radius: 10 µm")) + 40, 480);
+            QTRY_COMPARE(foot->text(), QStringLiteral("TiN on steel\nNormal force: 50 mN\nIndenter radius: 10 µm"));
+            view.resize(fm.horizontalAdvance(QStringLiteral("Indenter radius: 10")) + 4, 480);
+            QTRY_VERIFY(foot->text().endsWith(QStringLiteral("\nIndenter radius:\n10 µm")));
+            view.resize(640, 480);
+            QTRY_COMPARE(foot->text(), QStringLiteral("TiN on steel\n") + items);  // as written where it fits
+            doc.update([](ChartModel& m) { m.foot.lines = {QStringLiteral("F = 50 mN")}; });
+        }
         const QImage img = view.grab().toImage();
         ViewTest::Keep(img, QStringLiteral("chart_plot_view_lines.png"));
         QVERIFY(ViewTest::CountDominant(img, 0) > 300);  // the maroon interface line across the plot

@@ -6,6 +6,7 @@
 
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
+#include <QtDataVisualization/Q3DTheme>
 #include <QtDataVisualization/QSurface3DSeries>
 #include <QtDataVisualization/QSurfaceDataProxy>
 #include <QtDataVisualization/QValue3DAxis>
@@ -23,10 +24,10 @@ private slots:
         const struct {
             int rotation, elevation, zoom;
             float x, y, zoomOut;
-        } cases[] = {{360, 360, 100, 0, 0, 100},
-                     {317, 342, 66, -43, 18, 66},
-                     {270, 270, 3, -90, 90, 5},
-                     {10, 350, 150, 10, 10, 150}};
+        } cases[] = {{360, 360, 100, 0, 0, 150},
+                     {317, 342, 66, -43, 18, 99},
+                     {270, 270, 3, -90, 90, 7.5},
+                     {10, 350, 150, 10, 10, 225}};
         for (const auto& c : cases) {
             View3D v;
             v.rotation = c.rotation;
@@ -74,7 +75,7 @@ private slots:
         QCOMPARE(g->axisZ()->title(), QStringLiteral("Z (µm)"));
         QCOMPARE(g->scene()->activeCamera()->xRotation(), -30.0f);
         QCOMPARE(g->scene()->activeCamera()->yRotation(), 45.0f);
-        QCOMPARE(g->scene()->activeCamera()->zoomLevel(), 80.0f);
+        QCOMPARE(g->scene()->activeCamera()->zoomLevel(), 80.0f * SurfaceView::kZoomScale);
         // Grid lines over the colours where they stand apart: on this grid in this view, not on a
         // fine grid nor in a small view (they would cover the colours); the frame-only look keeps
         // them always.
@@ -88,8 +89,13 @@ private slots:
             m.series[1].surface.wireFrame = false;
             m.series[1].grid = ViewTest::Hill(61, 31);
         });
+        // Labels at round steps in the chart's label format; a smaller view draws them larger.
+        QTRY_COMPARE(g->axisX()->labels(), (QStringList{"-2", "-1", "0", "1", "2"}));
+        QCOMPARE(g->axisX()->segmentCount(), 4);
+        const int points = g->activeTheme()->font().pointSize();
         view.resize(320, 240);
         QTRY_COMPARE(surface->drawMode(), QSurface3DSeries::DrawSurface);
+        QCOMPARE(g->activeTheme()->font().pointSize(), 2 * points);
         view.resize(640, 480);
         QTRY_COMPARE(surface->drawMode(), QSurface3DSeries::DrawSurfaceAndWireframe);
 

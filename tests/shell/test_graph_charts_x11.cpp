@@ -1,13 +1,25 @@
 // Every chart kind of the graph window as the program shows it, at the main window's first size
-// and at 1280 x 800: the legend never covers the plot area and the axes keep to the computed range.
+// and at 1280 x 800: the window fits the screen, the graph's controls and texts are not cut off,
+// the legend never covers the plot area and the axes keep to the computed range.
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtDataVisualization/Q3DCamera>
+#include <QtDataVisualization/Q3DScene>
 #include <QDir>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../app/AppHarness.h"
 #include "ChartPlotView.h"
+#include "GraphCommander.h"
 #include "ConfigFilesUnit.h"
 #include "DBModulX.h"
 #include "GraphWindow.h"
@@ -58,7 +70,7 @@ class TestGraphChartsX11 : public QObject {
         const QString folder = qEnvironmentVariable("TENSORIA_SHOTS");
         if (folder.isEmpty()) return;
         QDir().mkpath(folder);
-        form_->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name + QStringLiteral(".png"));
     }
 
     // The legend of a 2-D chart stands beside the plot area or inside it without covering drawn data.
@@ -81,8 +93,152 @@ class TestGraphChartsX11 : public QObject {
         QVERIFY2(plot->rect().contains(legend), what);
     }
 
+    // The window fits the screen, and the graph's controls and texts are not cut off.
+    void CheckFits(Results::ChartPlotView* view, const char* what)
+    {
+        const QRect screen = form_->screen()->availableGeometry();
+        QVERIFY2(form_->width() <= screen.width() && form_->height() <= screen.height(), what);
+        // A screen of 1280 x 800 takes the whole window, whatever the screen the test runs on.
+        QVERIFY2(form_->minimumSizeHint().width() <= 1280 && form_->minimumSizeHint().height() <= 800, what);
+        auto* scroll = GraphForm->findChild<QScrollArea*>(QStringLiteral("SideScrollArea"));
+        QVERIFY(scroll);
+        for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->inherits("QScrollBar")) continue;
+            const QPoint right = w->mapTo(scroll->viewport(), QPoint(w->width() - 1, 0));
+            QVERIFY2(right.x() < scroll->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: %2 cut off").arg(QLatin1String(what), w->objectName())));
+        }
+        QVERIFY2(view->width() >= 200, what);
+        // Titles and footers break into lines no wider than the chart's plot column.
+        QCustomPlot* plot = view->plot();
+        for (int i = 0; i < plot->plotLayout()->elementCount(); ++i) {
+            auto* text = qobject_cast<QCPTextElement*>(plot->plotLayout()->elementAt(i));
+            if (!text) continue;
+            const QFontMetrics fm(text->font());
+            for (const QString& line : text->text().split(u'\n'))
+                QVERIFY2(fm.horizontalAdvance(line.trimmed()) <= text->outerRect().width(),
+                         qPrintable(QStringLiteral("%1: \"%2\" wider than %3").arg(QLatin1String(what), line).arg(text->outerRect().width())));
+        }
+    }
+
+    static void Send(QObject* target, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, QPointF(pos), QPointF(pos), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    }
+    static void Drag(QObject* target, QPoint from, QPoint to)
+    {
+        Send(target, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Send(target, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        Send(target, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Send(target, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+
 private slots:
     void cleanup() { form_.reset(); }
+
+    // The commander's actions on the graph window's chart, with the program started as a user
+    // starts it: print preview, measuring, renaming axes and series, dragging the legend and the
+    // 3-D modes.
+    void commanderActsOnTheGraphChart()
+    {
+        AppTest::App app;
+        auto* c = GraphCommander::CommanderForm.data();
+        QVERIFY(c && GraphForm);
+        c->show();
+        // The comparison page's first chart is a "Chart1" too.
+        auto* view = GraphForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"));
+        QCustomPlot* plot = view->plot();
+        const QPoint middle = plot->axisRect()->rect().center();
+        Send(plot, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+        Send(plot, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(c->MyChart(), GraphForm->document());
+
+        // Print preview: the pages it asks for show the chart (a blank page is a PDF of ~1 kB).
+        qint64 printed = -1;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()));
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(app.folder() + QStringLiteral("/preview.pdf"));
+            emit preview->paintRequested(&pdf);
+            printed = QFileInfo(pdf.outputFileName()).size();
+            QVERIFY(preview->findChild<QPrintPreviewWidget*>()->pageCount() == 1);
+            preview->reject();
+        });
+        QVERIFY(app.Click(QStringLiteral("PrintButton")));
+        QVERIFY2(printed > 10000, qPrintable(QString::number(printed)));
+
+        // Measuring: the values under the pointer in the status bar.
+        QVERIFY(app.Click(QStringLiteral("MeasureButton")));
+        QVERIFY(c->MeasureInGraph);
+        Send(plot, QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton);
+        const double x = plot->xAxis->pixelToCoord(middle.x());
+        QVERIFY2(c->statusText(1).startsWith(QStringLiteral(" X: ")), qPrintable(c->statusText(1)));
+        QCOMPARE(c->statusText(1).mid(4).toDouble(), QString::number(x, 'g', 6).toDouble());
+        QVERIFY(app.Click(QStringLiteral("MeasureButton")));
+        QVERIFY(!c->MeasureInGraph);
+
+        // An axis title renamed in place (right click on the axis, Enter).
+        const QPoint onAxis(middle.x(), plot->axisRect()->bottom() + 2);
+        Send(plot, QEvent::MouseButtonPress, onAxis, Qt::RightButton, Qt::RightButton);
+        Send(plot, QEvent::MouseButtonRelease, onAxis, Qt::RightButton, Qt::NoButton);
+        auto* titleEdit = app.Get<QLineEdit>(QStringLiteral("AxisTitleEdit"));
+        QVERIFY(titleEdit && titleEdit->isVisible());
+        QCOMPARE(titleEdit->text(), GraphForm->document()->model().axis(Results::BottomAxis).title);
+        titleEdit->setText(QStringLiteral("Distance"));
+        QTest::keyClick(titleEdit, Qt::Key_Return);
+        QCOMPARE(GraphForm->document()->model().axis(Results::BottomAxis).title, QStringLiteral("Distance"));
+        QCOMPARE(plot->xAxis->label(), QStringLiteral("Distance"));
+
+        // The legend: series renamed in place (right click), then dragged (left button).
+        QVERIFY(app.Click(QStringLiteral("LegendBox")));
+        QTRY_VERIFY(plot->legend->visible());
+        plot->replot();
+        QPoint onLegend = plot->legend->outerRect().center();
+        Send(plot, QEvent::MouseButtonPress, onLegend, Qt::RightButton, Qt::RightButton);
+        Send(plot, QEvent::MouseButtonRelease, onLegend, Qt::RightButton, Qt::NoButton);
+        auto* names = app.Get<QTableWidget>(QStringLiteral("SeriesNameGrid"));
+        QVERIFY(names && names->isVisible() && names->rowCount() >= 1);
+        names->item(0, 0)->setText(QStringLiteral("Stress at the surface"));
+        QTest::keyClick(names, Qt::Key_Return);
+        QVERIFY(!names->isVisible());
+        QVERIFY(GraphForm->document()->model().find(QStringLiteral("LineSeries"))->title ==
+                QStringLiteral("Stress at the surface"));
+        plot->replot();
+        onLegend = plot->legend->outerRect().center();
+        const QPoint before = plot->legend->outerRect().topLeft();
+        Drag(plot, onLegend, onLegend + QPoint(-60, 40));
+        QVERIFY(GraphForm->document()->model().legend.customPosition);
+        QTRY_COMPARE(plot->legend->outerRect().topLeft(), before + QPoint(-60, 40));
+
+        // 3-D: move, turn and zoom change the view values, and the camera follows them.
+        GraphMode = 2;
+        GraphForm->SetGraphMode();
+        GraphForm->NewCalculation();
+        QVERIFY(AppTest::App::WaitForRuns());
+        auto* surface = app.Get<Results::SurfaceView>(QStringLiteral("SurfaceView"));
+        QVERIFY(surface && surface->isVisible());
+        QCOMPARE(c->ChartView(), static_cast<QWidget*>(surface));
+        Q3DCamera* camera = surface->graph()->scene()->activeCamera();
+        const Results::View3D start = GraphForm->document()->model().view3D;
+        QVERIFY(app.Click(QStringLiteral("MoveButton")));
+        Drag(surface->graph(), {100, 100}, {140, 120});
+        QCOMPARE(GraphForm->document()->model().view3D.horizontalOffset, start.horizontalOffset + 40);
+        QCOMPARE(GraphForm->document()->model().view3D.verticalOffset, start.verticalOffset + 20);
+        QVERIFY(camera->target().x() != 0);
+        QVERIFY(app.Click(QStringLiteral("RotateButton")));
+        Drag(surface->graph(), {100, 100}, {100 + c->width() / 9, 100});
+        QVERIFY(GraphForm->document()->model().view3D.rotation != start.rotation);
+        QCOMPARE(camera->xRotation(), Results::CameraOf(GraphForm->document()->model().view3D).xRotation);
+        QVERIFY(app.Click(QStringLiteral("ZoomButton")));
+        Drag(surface->graph(), {100, 300}, {100, 100});
+        QVERIFY(GraphForm->document()->model().view3D.zoom > start.zoom);
+        QCOMPARE(camera->zoomLevel(), Results::CameraOf(GraphForm->document()->model().view3D).zoom);
+        QVERIFY(app.Click(QStringLiteral("NormalButton")));
+    }
 
     void everyChartKindAtBothSizes_data()
     {
@@ -103,11 +259,13 @@ private slots:
 
         Show(0);
         CheckLegend(plotView, "line");
+        CheckFits(plotView, "line");
         Keep(QStringLiteral("line-") + tag);
 
         Show(1);
         QVERIFY(plotView->plot()->legend->visible());
         CheckLegend(plotView, "contour map");
+        CheckFits(plotView, "contour map");
         // The depth axis keeps to the map's range.
         const Results::Series* map = GraphForm->document()->model().find(QStringLiteral("ContourSeries"));
         const QCPRange depth = plotView->plot()->yAxis->range();
@@ -122,6 +280,7 @@ private slots:
 
         Show(3);
         CheckLegend(plotView, "load-depth curve");
+        CheckFits(plotView, "load-depth curve");
         Keep(QStringLiteral("loaddepth-") + tag);
     }
 };
