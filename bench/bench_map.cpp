@@ -87,20 +87,12 @@ void BM_Map200_ThreeCoatingsDefault(benchmark::State& state) { MapAtDefault(stat
 void BM_Map200_TwoCoatingsDefault(benchmark::State& state) { MapAtDefault(state, 2); }
 // The CPU column is that of the whole process (every worker): on a shared machine CPU time per point
 // is the steadier figure.
-BENCHMARK(BM_Map200_ThreeCoatingsDefault)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK(BM_Map200_TwoCoatingsDefault)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+void DefaultMapRuns(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_Map200_ThreeCoatingsDefault)->Apply(DefaultMapRuns);
+BENCHMARK(BM_Map200_TwoCoatingsDefault)->Apply(DefaultMapRuns);
 
 // The self-check of a three-coating field at its default order (continuity across the interfaces,
 // pressure at the surface), on one thread.

@@ -74,6 +74,28 @@ const Gauss& gauss()
     return g;
 }
 
+/// Calls node(k, w) for each quadrature node k in [0, panels · width] with its weight w: Gauss
+/// panels of `width`, the first of them split, when `graded`, into GradingLevels sub-panels that
+/// halve towards k = 0.
+template <class Node>
+void ForEachNode(long panels, double width, bool graded, Node&& node)
+{
+    const Gauss& g = gauss();
+    for (long p = graded ? -GradingLevels : 0; p < panels; ++p) {
+        double k0, dk;
+        if (p < 0) {
+            k0 = p == -GradingLevels ? 0.0 : std::ldexp(width, p);
+            dk = std::ldexp(width, p + 1) - k0;
+        } else if (p == 0) {
+            continue;
+        } else {
+            k0 = p * width;
+            dk = width;
+        }
+        for (int i = 0; i < GaussPoints; ++i) node(k0 + 0.5 * dk * (1.0 + g.x[i]), 0.5 * dk * g.w[i]);
+    }
+}
+
 struct Mode {
     double S, T, Ud, Vd, L;
 };
@@ -382,50 +404,36 @@ Field Solution::atInLayer(double r, double z, int j) const
     if (panelsD > MaxPanels) throw std::domain_error("point too close to the surface");
     const long panels = static_cast<long>(panelsD);
 
-    const Gauss& g = gauss();
     double coeff[4 * MaxLayers];
     Mode m[4];
     double Izz = 0, Irz = 0, Irr = 0, Itt = 0, Iuz = 0, Iur = 0;
     // The first panel is graded geometrically towards k = 0: for stiff-soft stacks the transfer
     // coefficients vary there on a scale far below 1/h.
-    for (long p = panels > 0 ? -GradingLevels : 0; p < panels; ++p) {
-        double k0, dk;
-        if (p < 0) {
-            k0 = p == -GradingLevels ? 0.0 : std::ldexp(width, p);
-            dk = std::ldexp(width, p + 1) - k0;
-        } else if (p == 0) {
-            continue;
-        } else {
-            k0 = p * width;
-            dk = width;
+    ForEachNode(panels, width, panels > 0, [&](double k, double w) {
+        const double wt = w * loadTransform(k);
+        solveTransfer(k, coeff);
+        modes(nu, finite ? k * (z - top_[j + 1]) : 0.0, k * (z - top_[j]), finite, m);
+        double S = 0, T = 0, Ud = 0, Vd = 0, L = 0;
+        for (int q = 0; q < 4; ++q) {
+            const double c = coeff[4 * j + q];
+            S += c * m[q].S;
+            T += c * m[q].T;
+            Ud += c * m[q].Ud;
+            Vd += c * m[q].Vd;
+            L += c * m[q].L;
         }
-        for (int i = 0; i < GaussPoints; ++i) {
-            const double k = k0 + 0.5 * dk * (1.0 + g.x[i]);
-            const double wt = 0.5 * dk * g.w[i] * loadTransform(k);
-            solveTransfer(k, coeff);
-            modes(nu, finite ? k * (z - top_[j + 1]) : 0.0, k * (z - top_[j]), finite, m);
-            double S = 0, T = 0, Ud = 0, Vd = 0, L = 0;
-            for (int q = 0; q < 4; ++q) {
-                const double c = coeff[4 * j + q];
-                S += c * m[q].S;
-                T += c * m[q].T;
-                Ud += c * m[q].Ud;
-                Vd += c * m[q].Vd;
-                L += c * m[q].L;
-            }
-            const double x = k * r;
-            double J0 = 1.0, J1 = 0.0;
-            if (r > 0.0) besselJ01(x, J0, J1);
-            const double J1x = r > 0.0 && x >= 1e-6 ? J1 / x : 0.5 - x * x / 16.0;
-            const double Lr = L - Linf, Vr = Vd - Winf;
-            Izz += wt * S * J0 * k;
-            Irz += wt * T * J1 * k;
-            Irr += wt * ((Lr + Vr) * J0 - Vr * J1x) * k;
-            Itt += wt * (Lr * J0 + Vr * J1x) * k;
-            Iuz += wt * (Ud - Uinf) * J0;
-            Iur += wt * Vr * J1;
-        }
-    }
+        const double x = k * r;
+        double J0 = 1.0, J1 = 0.0;
+        if (r > 0.0) besselJ01(x, J0, J1);
+        const double J1x = r > 0.0 && x >= 1e-6 ? J1 / x : 0.5 - x * x / 16.0;
+        const double Lr = L - Linf, Vr = Vd - Winf;
+        Izz += wt * S * J0 * k;
+        Irz += wt * T * J1 * k;
+        Irr += wt * ((Lr + Vr) * J0 - Vr * J1x) * k;
+        Itt += wt * (Lr * J0 + Vr * J1x) * k;
+        Iuz += wt * (Ud - Uinf) * J0;
+        Iur += wt * Vr * J1;
+    });
     Field f{};
     if (surface) {
         const double p = pressure(r), Q = meanInside(r);
@@ -523,66 +531,52 @@ CartesianField Solution::tangentialAt(double r, double z, int j, double phi) con
     if (panelsD > MaxPanels) throw std::domain_error("point too close to the surface");
     const long panels = static_cast<long>(panelsD);
 
-    const Gauss& g = gauss();
     double coeff[4 * MaxLayers], sh[2 * MaxLayers];
     Mode m[4];
     // ∫Q(Vd+Wd)J0, ∫Q(Vd-Wd)J2, ∫Q·Ud·J1 (dk); ∫Q·S·J1, ∫Q(T+τ)J0, ∫Q(T-τ)J2, ∫Q(4L+3Vd+Wd)J1,
     // ∫Q(4L+Vd-Wd)J1, ∫Q(Vd-Wd)J3, ∫Q(Vd+Wd)J1 (k dk).
     double I[10] = {};
-    for (long p = -GradingLevels; p < panels; ++p) {
-        double k0, dk;
-        if (p < 0) {
-            k0 = p == -GradingLevels ? 0.0 : std::ldexp(width, p);
-            dk = std::ldexp(width, p + 1) - k0;
-        } else if (p == 0) {
-            continue;
-        } else {
-            k0 = p * width;
-            dk = width;
+    ForEachNode(panels, width, true, [&](double k, double w) {
+        const double wt = w * loadTransform(k);
+        solveTransfer(k, coeff, 0.0, 1.0);
+        solveShear(k, sh);
+        modes(nu, finite ? k * (z - top_[j + 1]) : 0.0, k * (z - top_[j]), finite, m);
+        double S = 0, T = 0, Ud = 0, Vd = 0, L = 0;
+        for (int q = 0; q < 4; ++q) {
+            const double c = coeff[4 * j + q];
+            S += c * m[q].S;
+            T += c * m[q].T;
+            Ud += c * m[q].Ud;
+            Vd += c * m[q].Vd;
+            L += c * m[q].L;
         }
-        for (int i = 0; i < GaussPoints; ++i) {
-            const double k = k0 + 0.5 * dk * (1.0 + g.x[i]);
-            const double wt = 0.5 * dk * g.w[i] * loadTransform(k);
-            solveTransfer(k, coeff, 0.0, 1.0);
-            solveShear(k, sh);
-            modes(nu, finite ? k * (z - top_[j + 1]) : 0.0, k * (z - top_[j]), finite, m);
-            double S = 0, T = 0, Ud = 0, Vd = 0, L = 0;
-            for (int q = 0; q < 4; ++q) {
-                const double c = coeff[4 * j + q];
-                S += c * m[q].S;
-                T += c * m[q].T;
-                Ud += c * m[q].Ud;
-                Vd += c * m[q].Vd;
-                L += c * m[q].L;
+        const double eg = finite ? std::exp(k * (z - top_[j + 1])) : 0.0, ed = std::exp(-k * (z - top_[j]));
+        const double Wd = sh[2 * j] * eg + sh[2 * j + 1] * ed;
+        const double tau = 0.5 * (sh[2 * j] * eg - sh[2 * j + 1] * ed);
+        const double x = k * r;
+        double J0 = 1.0, J1 = 0.0, J2 = 0.0, J3 = 0.0;
+        if (r > 0.0) {
+            besselJ01(x, J0, J1);
+            if (x < AsymptoticFrom) {
+                J2 = std::cyl_bessel_j(2.0, x);
+                J3 = std::cyl_bessel_j(3.0, x);
+            } else {  // upward recurrence, stable for orders below the argument
+                J2 = 2.0 / x * J1 - J0;
+                J3 = 4.0 / x * J2 - J1;
             }
-            const double eg = finite ? std::exp(k * (z - top_[j + 1])) : 0.0, ed = std::exp(-k * (z - top_[j]));
-            const double Wd = sh[2 * j] * eg + sh[2 * j + 1] * ed;
-            const double tau = 0.5 * (sh[2 * j] * eg - sh[2 * j + 1] * ed);
-            const double x = k * r;
-            double J0 = 1.0, J1 = 0.0, J2 = 0.0, J3 = 0.0;
-            if (r > 0.0) {
-                besselJ01(x, J0, J1);
-                if (x < AsymptoticFrom) {
-                    J2 = std::cyl_bessel_j(2.0, x);
-                    J3 = std::cyl_bessel_j(3.0, x);
-                } else {  // upward recurrence, stable for orders below the argument
-                    J2 = 2.0 / x * J1 - J0;
-                    J3 = 4.0 / x * J2 - J1;
-                }
-            }
-            I[0] += wt * (Vd + Wd) * J0;
-            I[1] += wt * (Vd - Wd) * J2;
-            I[2] += wt * Ud * J1;
-            const double wk = wt * k;
-            I[3] += wk * S * J1;
-            I[4] += wk * (T + tau) * J0;
-            I[5] += wk * (T - tau) * J2;
-            I[6] += wk * (4.0 * L + 3.0 * Vd + Wd) * J1;
-            I[7] += wk * (4.0 * L + Vd - Wd) * J1;
-            I[8] += wk * (Vd - Wd) * J3;
-            I[9] += wk * (Vd + Wd) * J1;
         }
-    }
+        I[0] += wt * (Vd + Wd) * J0;
+        I[1] += wt * (Vd - Wd) * J2;
+        I[2] += wt * Ud * J1;
+        const double wk = wt * k;
+        I[3] += wk * S * J1;
+        I[4] += wk * (T + tau) * J0;
+        I[5] += wk * (T - tau) * J2;
+        I[6] += wk * (4.0 * L + 3.0 * Vd + Wd) * J1;
+        I[7] += wk * (4.0 * L + Vd - Wd) * J1;
+        I[8] += wk * (Vd - Wd) * J3;
+        I[9] += wk * (Vd + Wd) * J1;
+    });
     const double c1 = std::cos(phi), s1 = std::sin(phi), c2 = std::cos(2 * phi), s2 = std::sin(2 * phi);
     const double c3 = std::cos(3 * phi), s3 = std::sin(3 * phi), mu = mu_[j];
     CartesianField f{};
