@@ -31,27 +31,6 @@
 
 namespace {
 
-// The progress window of a tool run: Cancel (or closing it) asks this run to stop. While another
-// run holds the window the tool run is refused: it stops at once and the user is told why.
-void PresentProgress(bool show, Tensoria::Feedback* feedback)
-{
-    if (!show) {
-        if (RunningInfo::Holder() == feedback) {
-            RunningInfo::Release(feedback);
-            Parameter::ModelDocument::Instance().announceRun(QStringLiteral("tool"), false);
-        }
-        return;
-    }
-    if (!RunningInfo::Acquire(feedback, [feedback] { feedback->cancel(); })) {
-        feedback->cancel();
-        ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_CalcRunning, QString(),
-                                                     ConfigFilesUnit::MessageIcon::Warning);
-        return;
-    }
-    Parameter::ModelDocument::Instance().announceRun(QStringLiteral("tool"), true);
-    RunningInfo::Present(feedback, MainForm);
-}
-
 // The graph commander: created hidden with the main window (closing it only hides it); its copy
 // action hands any chart to the comparison window.
 GraphCommander::TCommanderForm* Commander(QWidget* owner)
@@ -87,8 +66,6 @@ void TMainForm::InstallToolPages()
 {
     Commander(this);
     TCompareGraph::fitWindow = ChooseFitWindow;
-    TCritForm::presentProgress = PresentProgress;
-    TOptimForm::presentProgress = PresentProgress;
     // The copy buttons of the tool charts and of the graph window fill the next comparison panel.
     connect(&TChartRegistry::Instance(), &TChartRegistry::copyToPanelAsked, this, [this](QObject* chart) {
         if (auto* document = qobject_cast<Results::ChartDocument*>(chart)) CopyGraphToPanel(document->model());

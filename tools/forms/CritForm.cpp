@@ -1,6 +1,7 @@
 #include "CritForm.h"
 
 #include "ChartPlotView.h"
+#include "FileUi.h"
 #include "FormTranslation.h"
 #include "ModelWindow.h"
 #include "NumberFormat.h"
@@ -8,6 +9,7 @@
 #include "ParameterUnits.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
+#include "RunningInfo.h"
 #include "ToolWidgets.h"
 #include "WorkerPool.h"
 
@@ -28,7 +30,6 @@ TCritForm* CritForm = nullptr;
 std::function<void(QWidget*, const QString&)> TCritForm::showMessage = [](QWidget* parent, const QString& text) {
     QMessageBox::information(parent, QString(), text);
 };
-std::function<void(bool, Tensoria::Feedback*)> TCritForm::presentProgress;
 
 namespace {
 
@@ -310,7 +311,13 @@ bool TCritForm::Berechnung2()
     resultParam_ = in.paramItem;
     Redraw();
     feedback_ = std::make_unique<Tensoria::Feedback>();
-    if (presentProgress) presentProgress(true, feedback_.get());
+    // The run holds the one progress window; while another run holds it this one stops at once and
+    // the user is told why.
+    if (!RunningInfo::StartRun(feedback_.get(), window(), QStringLiteral("tool"))) {
+        feedback_->cancel();
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_CalcRunning, QString(),
+                                                     ConfigFilesUnit::MessageIcon::Warning);
+    }
     Tensoria::Feedback* fb = feedback_.get();
     Tensoria::WorkerPool* pool = pool_ ? pool_ : &Tensoria::WorkerPool::Shared();
     auto out = std::make_shared<CritLoad::TCritResult>();
@@ -335,7 +342,7 @@ bool TCritForm::Berechnung2()
 void TCritForm::Finish(const CritLoad::TCritResult& r)
 {
     // Every way out closes the progress window and clears the flag before a message shows.
-    if (presentProgress) presentProgress(false, feedback_.get());
+    RunningInfo::EndRun(feedback_.get(), QStringLiteral("tool"));
     feedback_.reset();
     berechne = false;
     Button1->setEnabled(true);

@@ -56,8 +56,6 @@ public:
 
     /// Shows a message of the search (a message box unless replaced).
     static std::function<void(QWidget*, const QString&)> showMessage;
-    /// Shows (true) or closes (false) the progress window for a run; empty until the shell sets it.
-    static std::function<void(bool show, Tensoria::Feedback* feedback)> presentProgress;
 
     Tools::RadioGroup *ParamGroup, *StressGroup;
     QLabel* RangeLabel;

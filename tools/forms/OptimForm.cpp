@@ -1,9 +1,11 @@
 #include "OptimForm.h"
 
 #include "ChartPlotView.h"
+#include "FileUi.h"
 #include "FormTranslation.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
+#include "RunningInfo.h"
 #include "ToolWidgets.h"
 
 #include <QGridLayout>
@@ -21,7 +23,6 @@ TOptimForm* OptimForm = nullptr;
 std::function<void(QWidget*, const QString&)> TOptimForm::showMessage = [](QWidget* parent, const QString& text) {
     QMessageBox::information(parent, QString(), text);
 };
-std::function<void(bool, Tensoria::Feedback*)> TOptimForm::presentProgress;
 
 namespace {
 
@@ -145,7 +146,13 @@ bool TOptimForm::Calculation(int art)
         for (Results::Series& s : m.series) s.clear(), s.pointColors.clear(), s.labels.clear();
     });
     feedback_ = std::make_unique<Tensoria::Feedback>();
-    if (presentProgress) presentProgress(true, feedback_.get());
+    // The run holds the one progress window; while another run holds it this one stops at once and
+    // the user is told why.
+    if (!RunningInfo::StartRun(feedback_.get(), window(), QStringLiteral("tool"))) {
+        feedback_->cancel();
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_CalcRunning, QString(),
+                                                     ConfigFilesUnit::MessageIcon::Warning);
+    }
     Button1->setEnabled(false);
     Tensoria::Feedback* fb = feedback_.get();
     auto out = std::make_shared<Optimization::TOptimResult>();
@@ -168,7 +175,7 @@ bool TOptimForm::Calculation(int art)
 
 void TOptimForm::Finish(const Optimization::TOptimResult& r, int art, int stressItem)
 {
-    if (presentProgress) presentProgress(false, feedback_.get());
+    RunningInfo::EndRun(feedback_.get(), QStringLiteral("tool"));
     feedback_.reset();
     Button1->setEnabled(true);
     result_ = r;

@@ -40,8 +40,6 @@ public:
 
     /// Shows a message (a message box unless replaced).
     static std::function<void(QWidget*, const QString&)> showMessage;
-    /// Shows (true) or closes (false) the progress window; empty until the shell sets it.
-    static std::function<void(bool show, Tensoria::Feedback* feedback)> presentProgress;
 
     QGroupBox* CalcTypeGroup;
     QRadioButton *LoadButton, *ThicknessButton, *StrengthButton, *RadiusButton;
