@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <type_traits>
+
 namespace PageDock {
 
 /// Places a window into a panel: no frame, the panel's only stretch child, shown.
@@ -28,10 +30,14 @@ template <class Global, class Make> auto ShowDocked(Global& global, QWidget* pan
     if (!global) {
         Window window = make();
         window->setAttribute(Qt::WA_DeleteOnClose);
-        Global* slot = &global;
-        QObject::connect(window, &QObject::destroyed, [slot, window] {
-            if (*slot == window) *slot = nullptr;
-        });
+        // A QPointer clears itself; reading it while the window is destroyed would cast an object
+        // that is no longer of the window's type.
+        if constexpr (std::is_pointer_v<Global>) {
+            Global* slot = &global;
+            QObject::connect(window, &QObject::destroyed, [slot, window] {
+                if (*slot == window) *slot = nullptr;
+            });
+        }
         global = window;
     }
     Window window = global;
