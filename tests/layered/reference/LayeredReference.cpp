@@ -100,6 +100,20 @@ struct Mode {
     double S, T, Ud, Vd, L;
 };
 
+// The kernels of a layer: its four modes weighted by the layer's coefficients `c`.
+Mode Combine(const double* c, const Mode m[4])
+{
+    Mode k{0, 0, 0, 0, 0};
+    for (int q = 0; q < 4; ++q) {
+        k.S += c[q] * m[q].S;
+        k.T += c[q] * m[q].T;
+        k.Ud += c[q] * m[q].Ud;
+        k.Vd += c[q] * m[q].Vd;
+        k.L += c[q] * m[q].L;
+    }
+    return k;
+}
+
 // Mode values of one layer: zb <= 0 measured from its bottom, zt >= 0 from its top.
 void modes(double nu, double zb, double zt, bool growing, Mode m[4])
 {
@@ -413,15 +427,7 @@ Field Solution::atInLayer(double r, double z, int j) const
         const double wt = w * loadTransform(k);
         solveTransfer(k, coeff);
         modes(nu, finite ? k * (z - top_[j + 1]) : 0.0, k * (z - top_[j]), finite, m);
-        double S = 0, T = 0, Ud = 0, Vd = 0, L = 0;
-        for (int q = 0; q < 4; ++q) {
-            const double c = coeff[4 * j + q];
-            S += c * m[q].S;
-            T += c * m[q].T;
-            Ud += c * m[q].Ud;
-            Vd += c * m[q].Vd;
-            L += c * m[q].L;
-        }
+        const auto [S, T, Ud, Vd, L] = Combine(coeff + 4 * j, m);
         const double x = k * r;
         double J0 = 1.0, J1 = 0.0;
         if (r > 0.0) besselJ01(x, J0, J1);
@@ -541,15 +547,7 @@ CartesianField Solution::tangentialAt(double r, double z, int j, double phi) con
         solveTransfer(k, coeff, 0.0, 1.0);
         solveShear(k, sh);
         modes(nu, finite ? k * (z - top_[j + 1]) : 0.0, k * (z - top_[j]), finite, m);
-        double S = 0, T = 0, Ud = 0, Vd = 0, L = 0;
-        for (int q = 0; q < 4; ++q) {
-            const double c = coeff[4 * j + q];
-            S += c * m[q].S;
-            T += c * m[q].T;
-            Ud += c * m[q].Ud;
-            Vd += c * m[q].Vd;
-            L += c * m[q].L;
-        }
+        const auto [S, T, Ud, Vd, L] = Combine(coeff + 4 * j, m);
         const double eg = finite ? std::exp(k * (z - top_[j + 1])) : 0.0, ed = std::exp(-k * (z - top_[j]));
         const double Wd = sh[2 * j] * eg + sh[2 * j + 1] * ed;
         const double tau = 0.5 * (sh[2 * j] * eg - sh[2 * j + 1] * ed);
