@@ -91,22 +91,27 @@ Row Measure(const Case& c)
             pts.push_back({r, z, {f.sxx, f.syy, f.szz, f.sxy, f.sxz, f.syz}, f.uz});
             umax = std::max(umax, std::fabs(f.uz));
         }
-    static const char* names[7] = {"sxx", "syy", "szz", "sxy", "sxz", "syz", "uz"};
-    double worst = -1;
-    for (const Point& p : pts)
-        for (int k = 0; k < 7; ++k) {
-            const double v = Value(std::uint8_t(k < 6 ? k + 1 : 9), p.r, p.z, kPhi);
-            const double expected = k < 6 ? p.s[k] : p.uz;
-            const double e = std::fabs(v - expected) / (k < 6 ? m.p0() : umax);
-            (k < 6 ? row.stress : row.uz) = std::max(k < 6 ? row.stress : row.uz, e);
-            if (e > worst) {
-                worst = e;
-                char b[160];
-                std::snprintf(b, sizeof b, "%s at r %.1fa z %.2fa: expected %.5g, actual %.5g", names[k], p.r / kA,
-                              p.z / kA, expected, v);
-                row.where = b;
+    // The worst error of the program's field against the reference points: stresses of p0, uz of
+    // `umax`; `where` names the worst value.
+    auto compare = [&](const std::vector<Point>& points, double umax, double& stress, double& uz, std::string& where) {
+        static const char* names[7] = {"sxx", "syy", "szz", "sxy", "sxz", "syz", "uz"};
+        double worst = -1;
+        for (const Point& p : points)
+            for (int k = 0; k < 7; ++k) {
+                const double v = Value(std::uint8_t(k < 6 ? k + 1 : 9), p.r, p.z, kPhi);
+                const double expected = k < 6 ? p.s[k] : p.uz;
+                const double e = std::fabs(v - expected) / (k < 6 ? m.p0() : umax);
+                (k < 6 ? stress : uz) = std::max(k < 6 ? stress : uz, e);
+                if (e > worst) {
+                    worst = e;
+                    char b[160];
+                    std::snprintf(b, sizeof b, "%s at r %.1fa z %.2fa: expected %.5g, actual %.5g", names[k],
+                                  p.r / kA, p.z / kA, expected, v);
+                    where = b;
+                }
             }
-        }
+    };
+    compare(pts, umax, row.stress, row.uz, row.where);
     // The sliding load: the pressure's field plus μ times that of the shear traction μ·p along +x,
     // whose transforms converge below the surface only (the depths from 0.1a on).
     m.Ft = kMu * m.Fn;
@@ -125,21 +130,7 @@ Row Measure(const Case& c)
         sliding.push_back(q);
         umaxSliding = std::max(umaxSliding, std::fabs(q.uz));
     }
-    worst = -1;
-    for (const Point& p : sliding)
-        for (int k = 0; k < 7; ++k) {
-            const double v = Value(std::uint8_t(k < 6 ? k + 1 : 9), p.r, p.z, kPhi);
-            const double expected = k < 6 ? p.s[k] : p.uz;
-            const double e = std::fabs(v - expected) / (k < 6 ? m.p0() : umaxSliding);
-            (k < 6 ? row.stressSliding : row.uzSliding) = std::max(k < 6 ? row.stressSliding : row.uzSliding, e);
-            if (e > worst) {
-                worst = e;
-                char b[160];
-                std::snprintf(b, sizeof b, "%s at r %.1fa z %.2fa: expected %.5g, actual %.5g", names[k], p.r / kA,
-                              p.z / kA, expected, v);
-                row.whereSliding = b;
-            }
-        }
+    compare(sliding, umaxSliding, row.stressSliding, row.uzSliding, row.whereSliding);
     return row;
 }
 
