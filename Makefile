@@ -22,7 +22,7 @@ test: deps configure
 
 # The solver libraries and their tests alone, with Qt Core and the test libraries only.
 solvers-test: deps
-	cmake -S . -B $(SOLVERS_BUILD_DIR) $(CMAKE_FLAGS) -DTENSORIA_SOLVERS_ONLY=ON -DTENSORIA_BUILD_BENCH=OFF
+	cmake -S . -B $(SOLVERS_BUILD_DIR) $(CMAKE_FLAGS) -DTENSORIA_SOLVERS_ONLY=ON -DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_HEADER_CHECK=OFF
 	cmake --build $(SOLVERS_BUILD_DIR) -j $(JOBS)
 	cd $(SOLVERS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -37,7 +37,7 @@ SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_SANITIZE=ON -DTENSORIA_SOLVERS_ONLY=OFF \
-		-DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_WERROR=$(WERROR)
+		-DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_HEADER_CHECK=OFF -DTENSORIA_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE not-sanitized
 

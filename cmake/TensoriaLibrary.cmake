@@ -41,7 +41,7 @@ function(tensoria_add_library target)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 
   # With the tests: every header compiles on its own (it includes what it uses).
-  if(TENSORIA_BUILD_TESTS)
+  if(TENSORIA_HEADER_CHECK)
     file(GLOB all_headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/internal/*.h)
     set(units)
     foreach(h ${all_headers})
