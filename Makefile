@@ -50,7 +50,7 @@ tsan: deps
 		-DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_WERROR=$(WERROR)
 	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TESTS)
 	cd $(TSAN_BUILD_DIR)/tests && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./tensoria_core_tests \
-		--gtest_filter='WorkerPool*' && TSAN_OPTIONS=halt_on_error=1 ./tensoria_results_tests \
+		--gtest_filter='WorkerPool*' && TSAN_OPTIONS=halt_on_error=1 ./results/tensoria_results_tests \
 		--gtest_filter='GraphRuns*:MapCalculation*:LineCalculation*:LoadDepth*' && \
 		TSAN_OPTIONS=halt_on_error=1 ./tensoria_tools_tests --gtest_filter='ToolRuns*:CritLoad*'
 

@@ -73,3 +73,31 @@ function(tensoria_forbid_includes folder)
            COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DFOLDER=${folder} -DFORBIDDEN=${forbidden}
                    -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
 endfunction()
+
+# tensoria_add_header_check(<target>)
+#
+# With the header check: the target <target>_header_check compiles each header of the current folder on
+# its own with what <target> gives its dependents, so that a header includes what it uses and
+# reaches only the headers of the libraries <target> links.
+function(tensoria_add_header_check target)
+  if(NOT TENSORIA_HEADER_CHECK)
+    return()
+  endif()
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(units)
+  foreach(h ${headers})
+    get_filename_component(name ${h} NAME_WE)
+    set(unit ${CMAKE_CURRENT_BINARY_DIR}/header-check/${name}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${h}\"\n" @ONLY)
+    list(APPEND units ${unit})
+  endforeach()
+  file(GLOB stale ${CMAKE_CURRENT_BINARY_DIR}/header-check/*.cpp)
+  foreach(f ${stale})
+    if(NOT f IN_LIST units)
+      file(REMOVE ${f})
+    endif()
+  endforeach()
+  add_library(${target}_header_check OBJECT ${units})
+  target_link_libraries(${target}_header_check PRIVATE ${target})
+  set_target_properties(${target}_header_check PROPERTIES AUTOMOC OFF)
+endfunction()
