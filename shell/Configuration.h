@@ -4,6 +4,7 @@
 // calculation range of line graphs and maps. Docked into the main window's "Configuration" page.
 
 #include "ConfigResultList.h"
+#include "UpdateGate.h"
 
 #include <QWidget>
 
@@ -97,7 +98,9 @@ private:
     /// The working list into the model's list (when it is the model's application), announced.
     void CommitList();
 
-    bool AllowUpdate = false;
+    /// Shut before the first fill ends and while the page fills its controls.
+    UpdateGate AllowUpdate;
+    void FillFields();
     bool committing_ = false;
     QTabWidget* PageControl2 = nullptr;
     QLineEdit *OwnerEdit = nullptr, *DataPathEdit = nullptr;
