@@ -3,6 +3,7 @@
 #include "AutoRange.h"
 #include "ConfigRange.h"
 #include "ConfigUnits.h"
+#include "FileUi.h"
 #include "FormTranslation.h"
 #include "IntEdit.h"
 #include "Main.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -677,10 +677,9 @@ void TConfigForm::StartRadioGroupClick(int item)
 
 void TConfigForm::DATpathButtonClick()
 {
-    const QString folder = ChooseFolder ? ChooseFolder(MainForm ? static_cast<QWidget*>(MainForm) : this, DataPath)
-                                        : QFileDialog::getExistingDirectory(this, QString(), DataPath);
-    if (folder.isEmpty()) return;  // cancelled: nothing changes
-    DataPath = ConfigUnits::FolderText(folder);
+    const std::optional<QString> folder = ConfigFilesUnit::CurrentFileUi().ChooseFolder(DataPath);
+    if (!folder || folder->isEmpty()) return;  // cancelled: nothing changes
+    DataPath = ConfigUnits::FolderText(*folder);
     DataPathEdit->setText(DataPath);
     oldDataPath = DataPath;
     ConfigFilesUnit::WriteParamsToIniFile();

@@ -72,9 +72,6 @@ public:
     void SaveResultsSpeedButtonClick();
     const ConfigResultList::WorkingList& ResultList() const { return list_; }
 
-    /// The folder dialog (tests replace it); an empty text is a cancelled dialog.
-    static inline std::function<QString(QWidget*, const QString&)> ChooseFolder;
-
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
