@@ -127,7 +127,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RessourceStringUnit::SetDefaultResourceStrings(true);
-    TGraphForm::Message = [](QWidget*, const QString&, bool) {};
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -75,6 +75,23 @@ public:
         ModelDocument& document_;
     };
 
+    /// The main window fills its inputs from the model (or is not ready for edits: before its
+    /// first show ends, while it closes). A window that would start work on an edit of an input
+    /// (a recalculation, the extrema text) leaves it meanwhile. Counted: fills nest.
+    bool filling() const { return fills_ > 0; }
+
+    /// Marks the main window as filling while it lives; restores the previous state when it ends.
+    class Filling {
+    public:
+        explicit Filling(ModelDocument& document = Instance()) : document_(document) { ++document_.fills_; }
+        Filling(const Filling&) = delete;
+        Filling& operator=(const Filling&) = delete;
+        ~Filling() { --document_.fills_; }
+
+    private:
+        ModelDocument& document_;
+    };
+
 signals:
     /// The model changed; `revision` is the revision after the change.
     void changed(Parameter::Changes what, quint64 revision);
@@ -88,6 +105,7 @@ private:
     std::uint64_t revision_ = 0;
     int batches_ = 0;
     int runs_ = 0;
+    int fills_ = 0;
     Changes pending_;
 };
 

@@ -28,6 +28,16 @@ std::optional<ChosenFile> RecordingFileUi::ChooseFileAndFilter(const FileDialogR
     return chosen;
 }
 
+std::optional<QString> RecordingFileUi::ChooseFolder(const QString& start)
+{
+    folderDialogs.push_back(start);
+    if (folderAnswers.empty()) return std::nullopt;
+    const QString answer = folderAnswers.front();
+    folderAnswers.pop_front();
+    if (answer.isEmpty()) return std::nullopt;
+    return answer;
+}
+
 bool RecordingFileUi::Ask(const QString& text, const QString& caption)
 {
     questions.push_back({text, caption, MessageIcon::Question});
@@ -44,6 +54,8 @@ void RecordingFileUi::ShowMessage(const QString& text, const QString& caption, M
 
 void RecordingFileUi::Clear()
 {
+    folderAnswers.clear();
+    folderDialogs.clear();
     fileAnswers.clear();
     filterAnswers.clear();
     questionAnswers.clear();

@@ -45,6 +45,13 @@ public:
     /// The chosen file and its filter. The default asks ChooseFile and takes the first filter whose
     /// extension the name carries (the first filter for any other name).
     virtual std::optional<ChosenFile> ChooseFileAndFilter(const FileDialogRequest& request);
+    /// The chosen folder (the dialog opens at `start`), or nothing when the user cancelled. An
+    /// implementation without a folder dialog cancels.
+    virtual std::optional<QString> ChooseFolder(const QString& start)
+    {
+        (void)start;
+        return std::nullopt;
+    }
     /// Yes/No question with No as default; true only for Yes.
     virtual bool Ask(const QString& text, const QString& caption) = 0;
     /// A message box with caption and icon (an empty caption: a plain box centred on the screen).
@@ -56,9 +63,12 @@ class RecordingFileUi : public FileUi {
 public:
     std::optional<QString> ChooseFile(const FileDialogRequest& request) override;
     std::optional<ChosenFile> ChooseFileAndFilter(const FileDialogRequest& request) override;
+    std::optional<QString> ChooseFolder(const QString& start) override;
     bool Ask(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) override;
 
+    std::deque<QString> folderAnswers;       ///< next folder dialog results (an empty name cancels); none left: cancel
+    std::vector<QString> folderDialogs;      ///< the folders the folder dialogs opened at
     std::deque<QString> fileAnswers;         ///< next dialog results (an empty name cancels); none left: cancel
     std::deque<int> filterAnswers;           ///< filters chosen with the next names; none left: by extension
     std::deque<bool> questionAnswers;        ///< next question results; empty: No

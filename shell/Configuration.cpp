@@ -3,6 +3,7 @@
 #include "AutoRange.h"
 #include "ConfigRange.h"
 #include "ConfigUnits.h"
+#include "FileUi.h"
 #include "FormTranslation.h"
 #include "IntEdit.h"
 #include "Main.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -96,12 +96,10 @@ TConfigForm::TConfigForm(QWidget* parent) : QWidget(parent)
                                // The working list takes the units the model's list now has, so that
                                // the next Modify does not write the old ones back.
                                if ((what & Change::Units || (what & Change::ResultList && !committing_)) && list_.app == AppNo) {
-                                   const bool allow = AllowUpdate;
-                                   AllowUpdate = false;
+                                   const UpdateGate::Hold filling(AllowUpdate);
                                    list_ = ConfigResultList::WorkingList{AppNo, ResultHeader};
                                    list_.rows.resize(std::size_t(std::clamp<int>(MaxResultNo, 0, int(ResultHeader.size()))));
                                    SetResultsListView();
-                                   AllowUpdate = allow;
                                }
                            });
     // The model is left alone here: the angle range is whatever the project holds.
@@ -390,8 +388,7 @@ QString Text16(const char16_t* s, std::size_t n)
 
 void TConfigForm::SetResultsListView()
 {
-    const bool allow = AllowUpdate;
-    AllowUpdate = false;
+    const UpdateGate::Hold filling(AllowUpdate);
     ResGrid->setRowCount(list_.count());
     for (int r = 0; r < list_.count(); ++r) SetResultCells(r);
     LastRow = 0;
@@ -402,7 +399,6 @@ void TConfigForm::SetResultsListView()
     }
     UpBitBtn->setEnabled(false);
     DownBitBtn->setEnabled(list_.count() > 1);
-    AllowUpdate = allow;
 }
 
 void TConfigForm::SetResultCells(int row)
@@ -592,7 +588,15 @@ void TConfigForm::FormShow()
 
 void TConfigForm::SetFields()
 {
-    AllowUpdate = false;
+    {
+        const UpdateGate::Hold filling(AllowUpdate);
+        FillFields();
+    }
+    AllowUpdate = true;  // ready from the first fill on
+}
+
+void TConfigForm::FillFields()
+{
     const QSignalBlocker b1(NormalizeCheckBox), b2(StartRadioGroup);
     OwnerEdit->setText(ConfigUnits::ProgramOwnerText());
     DataPathEdit->setText(DataPath);
@@ -613,7 +617,6 @@ void TConfigForm::SetFields()
     list_.rows.resize(std::size_t(std::clamp<int>(MaxResultNo, 0, int(ResultHeader.size()))));
     LanguageEdit->setText(LanguageName(ResultsLanguage));
     SetResultsListView();
-    AllowUpdate = true;
 }
 
 void TConfigForm::SaveSettings()
@@ -674,10 +677,9 @@ void TConfigForm::StartRadioGroupClick(int item)
 
 void TConfigForm::DATpathButtonClick()
 {
-    const QString folder = ChooseFolder ? ChooseFolder(MainForm ? static_cast<QWidget*>(MainForm) : this, DataPath)
-                                        : QFileDialog::getExistingDirectory(this, QString(), DataPath);
-    if (folder.isEmpty()) return;  // cancelled: nothing changes
-    DataPath = ConfigUnits::FolderText(folder);
+    const std::optional<QString> folder = ConfigFilesUnit::CurrentFileUi().ChooseFolder(DataPath);
+    if (!folder || folder->isEmpty()) return;  // cancelled: nothing changes
+    DataPath = ConfigUnits::FolderText(*folder);
     DataPathEdit->setText(DataPath);
     oldDataPath = DataPath;
     ConfigFilesUnit::WriteParamsToIniFile();

@@ -4,6 +4,7 @@
 // calculation range of line graphs and maps. Docked into the main window's "Configuration" page.
 
 #include "ConfigResultList.h"
+#include "UpdateGate.h"
 
 #include <QWidget>
 
@@ -71,9 +72,6 @@ public:
     void SaveResultsSpeedButtonClick();
     const ConfigResultList::WorkingList& ResultList() const { return list_; }
 
-    /// The folder dialog (tests replace it); an empty text is a cancelled dialog.
-    static inline std::function<QString(QWidget*, const QString&)> ChooseFolder;
-
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -97,7 +95,9 @@ private:
     /// The working list into the model's list (when it is the model's application), announced.
     void CommitList();
 
-    bool AllowUpdate = false;
+    /// Shut before the first fill ends and while the page fills its controls.
+    UpdateGate AllowUpdate;
+    void FillFields();
     bool committing_ = false;
     QTabWidget* PageControl2 = nullptr;
     QLineEdit *OwnerEdit = nullptr, *DataPathEdit = nullptr;

@@ -51,6 +51,13 @@ void KeepAbove(QWidget& box)
 
 }  // namespace
 
+std::optional<QString> DialogFileUi::ChooseFolder(const QString& start)
+{
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), start);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
+}
+
 bool DialogFileUi::Ask(const QString& text, const QString& caption)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,

@@ -9,6 +9,7 @@ public:
     std::optional<QString> ChooseFile(const ConfigFilesUnit::FileDialogRequest& request) override;
     std::optional<ConfigFilesUnit::ChosenFile>
     ChooseFileAndFilter(const ConfigFilesUnit::FileDialogRequest& request) override;
+    std::optional<QString> ChooseFolder(const QString& start) override;
     bool Ask(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption, ConfigFilesUnit::MessageIcon icon) override;
 };

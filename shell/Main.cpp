@@ -800,8 +800,6 @@ void TMainForm::ConnectGraphWindow()
         for (int i = 1; i < PageControl1->count(); ++i) PageControl1->widget(i)->setEnabled(!hold);
     });
     GraphForm->setProgressObserver(graphProgress_.get());
-    QPointer<TMainForm> self(this);
-    TGraphForm::AllowUpdate = [self] { return !self || self->AllowUpdate; };
     // The graph runs on a snapshot of the model: a request that arrives meanwhile is queued, and
     // one recalculation follows the run.
     connect(GraphForm, &TGraphForm::loadCaseChanged, this, [this] { SetParFields(); });
@@ -817,7 +815,7 @@ void TMainForm::RunFormShow()
     const ModelDocument::Batch batch;  // what the start set is announced once, as a replaced model
     NotifyModel(Change::Replaced);
     R::SetLanguageDFM(this, ProgramLanguage);
-    AllowUpdate = false;
+    std::optional<UpdateBlock> filling(std::in_place, *this);
     SetStressNameAndSybol(KoordinateType);
     if (StartParamType == 0 && !changingLanguage_) ConfigFilesUnit::SetStandardParameter();
     ConfigFilesUnit::SetDefaultResultValues(0);
@@ -856,7 +854,9 @@ void TMainForm::RunFormShow()
     if (StartParamType == 0) PromptCalc = true;
     CalculationButton->setVisible(!PromptCalc);
     PromptCalcBox->setChecked(PromptCalc);
+    filling.reset();
     AllowUpdate = true;
+    notReady_.reset();
     if (PromptCalc && !cantilever) NewCalculation();
 }
 
@@ -871,6 +871,7 @@ void TMainForm::closeEvent(QCloseEvent* e)
     }
     ReadBackGrids();
     AllowUpdate = false;
+    if (!notReady_) notReady_.emplace();
     if (StartParamType == 1) {
         QString name = DataPath + QStringLiteral("Last selection.TPJ");
         ConfigFilesUnit::WriteTProject(name, false);
@@ -931,7 +932,6 @@ void TMainForm::NewCalculation()
 void TMainForm::BeginProject()
 {
     if (!GraphForm) return;
-    const bool remembered = AllowUpdate;
     {
         UpdateBlock block(*this);
         if (geo == geCantilever) {
@@ -957,7 +957,7 @@ void TMainForm::BeginProject()
         }
     }
     CalculationButton->setVisible(!PromptCalc);
-    if (geo != geCantilever && PromptCalc && remembered) NewCalculation();
+    if (geo != geCantilever && PromptCalc) NewCalculation();  // waits while an outer fill lasts
 }
 
 bool TMainForm::OpenProject(const QString& fileName)

@@ -6,7 +6,9 @@
 
 #include "GraphWindow.h"
 #include "MainPages.h"
+#include "ModelDocument.h"
 #include "Parameter.h"
+#include "UpdateGate.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -14,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -44,8 +47,9 @@ public:
     explicit TMainForm(QWidget* parent = nullptr, const QString& programDir = {});
     ~TMainForm() override;
 
-    /// False while the window fills its controls or closes: handlers and the calculation do nothing.
-    bool AllowUpdate = false;
+    /// Shut while the window fills its controls (UpdateBlock), before its first show ends and
+    /// when it closes: handlers and the calculation do nothing.
+    UpdateGate AllowUpdate;
     /// True while a database choice waits for the materials window.
     bool TransferringData = false;
 
@@ -142,9 +146,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    /// Attaches the graph window: progress window, AllowUpdate, inputs held during its runs.
+    /// Attaches the graph window: progress window, inputs held during its runs.
     void ConnectGraphWindow();
     std::unique_ptr<TGraphForm::ProgressObserver> graphProgress_;
+    /// The model's "filling" state while the window is not ready (built, not yet shown; closing).
+    std::optional<Parameter::ModelDocument::Filling> notReady_{std::in_place};
 
     friend class UpdateBlock;
     void BuildForm();

@@ -269,7 +269,6 @@ void TMainForm::SetContactMode()
     PageControl3->setTabVisible(1, false);
     PageControl2->setCurrentIndex(0);
     PageControl3->setCurrentIndex(0);
-    const bool wasAllowed = AllowUpdate;
     {
         UpdateBlock block(*this);
         if (geo == geCantilever) SphereButtonClick(0);
@@ -280,5 +279,5 @@ void TMainForm::SetContactMode()
         GeometrySettings();
         SetButtonParams();
     }
-    if (PromptCalc && wasAllowed) NewCalculation();
+    if (PromptCalc) NewCalculation();  // waits while an outer fill lasts
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers shared by the main window's sources: the AllowUpdate guard, the grid cells and the grid
+// Helpers shared by the main window's sources: the guard of a fill, the grid cells and the grid
 // delegate with the shared numeric edit. Used only by the main window's own sources.
 
 #include "Main.h"
@@ -21,18 +21,15 @@
 
 #include <functional>
 
-// ---- Guard of AllowUpdate: clears it and restores the previous state ----
+// ---- The main window fills its controls: its handlers and the other windows wait ----
 
 class UpdateBlock {
 public:
-    explicit UpdateBlock(TMainForm& f) : f_(f), old_(f.AllowUpdate) { f_.AllowUpdate = false; }
-    ~UpdateBlock() { f_.AllowUpdate = old_; }
-    UpdateBlock(const UpdateBlock&) = delete;
-    UpdateBlock& operator=(const UpdateBlock&) = delete;
+    explicit UpdateBlock(TMainForm& f) : hold_(f.AllowUpdate) {}
 
 private:
-    TMainForm& f_;
-    bool old_;
+    UpdateGate::Hold hold_;                 ///< the main window's own handlers
+    Parameter::ModelDocument::Filling filling_;  ///< the windows that start work on an edit
 };
 
 namespace MainWindowCells {

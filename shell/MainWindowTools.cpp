@@ -8,6 +8,7 @@
 #include "ChartRegistry.h"
 #include "FileUi.h"
 #include "ModelDocument.h"
+#include "PageDock.h"
 #include "RessourceStringUnit.h"
 
 #include "CantileverForm.h"
@@ -31,33 +32,27 @@
 
 namespace {
 
-// The graph commander: created hidden with the main window (closing it only hides it); its copy
-// action hands any chart to the comparison window.
+// The graph commander: created hidden with the main window (closing it only hides it).
 GraphCommander::TCommanderForm* Commander(QWidget* owner)
 {
-    if (!GraphCommander::CommanderForm) {
-        GraphCommander::CommanderForm = new GraphCommander::TCommanderForm(owner);
-        ConnectCompareWindow(*GraphCommander::CommanderForm);
-    }
+    if (!GraphCommander::CommanderForm) GraphCommander::CommanderForm = new GraphCommander::TCommanderForm(owner);
     return GraphCommander::CommanderForm;
 }
 
-// The curve-fit window for a curve of the comparison window: the tools page with "Fit window"
-// chosen, which docks the window (created when missing) into the tool panel.
-TFitForm* ChooseFitWindow()
+// The curve-fit window as the user reaches it: the tools page with "Fit window" chosen, which
+// docks the window (created when missing) into the tool panel.
+void ShowFitWindow(TMainForm& main)
 {
-    if (!MainForm) return nullptr;
-    auto* pages = MainForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    auto* page = MainForm->findChild<QWidget*>(QStringLiteral("ToolsTabSheet"));
-    auto* fit = MainForm->findChild<QCheckBox*>(QStringLiteral("FitRadioButton"));
-    auto* panel = MainForm->findChild<QWidget*>(QStringLiteral("ToolsPanel"));
-    if (!pages || !page || !fit || !panel) return nullptr;
+    auto* pages = main.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* page = main.findChild<QWidget*>(QStringLiteral("ToolsTabSheet"));
+    auto* fit = main.findChild<QCheckBox*>(QStringLiteral("FitRadioButton"));
+    auto* panel = main.findChild<QWidget*>(QStringLiteral("ToolsPanel"));
+    if (!pages || !page || !fit || !panel) return;
     pages->setCurrentWidget(page);
     if (fit->isChecked())
         MainPages::ShowDocked(FitForm, panel);
     else
         fit->setChecked(true);
-    return FitForm;
 }
 
 }  // namespace
@@ -65,7 +60,14 @@ TFitForm* ChooseFitWindow()
 void TMainForm::InstallToolPages()
 {
     Commander(this);
-    TCompareGraph::fitWindow = ChooseFitWindow;
+    // A window that hands a curve on asks for the fit window by name.
+    connect(&PageDock::Requests::Instance(), &PageDock::Requests::showAsked, this, [this](const QString& window) {
+        if (window == QLatin1String("FitForm")) ShowFitWindow(*this);
+    });
+    // The copy-to-comparison buttons of every chart fill the comparison window.
+    connect(&TChartRegistry::Instance(), &TChartRegistry::compareAsked, this, [](QObject* chart, const QString&) {
+        if (auto* document = qobject_cast<Results::ChartDocument*>(chart)) CopyToCompareWindow(document->model());
+    });
     // The copy buttons of the tool charts and of the graph window fill the next comparison panel.
     connect(&TChartRegistry::Instance(), &TChartRegistry::copyToPanelAsked, this, [this](QObject* chart) {
         if (auto* document = qobject_cast<Results::ChartDocument*>(chart)) CopyGraphToPanel(document->model());

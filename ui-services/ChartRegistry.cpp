@@ -29,7 +29,13 @@ void TChartRegistry::Unregister(QObject* chart)
 
 void TChartRegistry::Export(int tag, QObject* chart, QWidget* view, const QString& caption)
 {
-    if (chart && tag >= 1 && tag <= 3) emit Instance().exportAsked(tag, chart, view, caption);
+    if (tag == 2) return CopyToCompare(chart, caption);
+    if (chart && (tag == 1 || tag == 3)) emit Instance().exportAsked(tag, chart, view, caption);
+}
+
+void TChartRegistry::CopyToCompare(QObject* chart, const QString& caption)
+{
+    if (chart) emit Instance().compareAsked(chart, caption);
 }
 
 void TChartRegistry::CopyToPanel(QObject* chart)

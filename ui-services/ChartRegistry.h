@@ -4,7 +4,8 @@
 // chart here when it is activated or clicked and unregisters it when it closes; the commander
 // follows the register from its creation on. The chart buttons' actions (print, copy to the
 // comparison window, save, copy to the next comparison panel) are asked for here too and carried
-// out by whoever listens: the commander and the main window's comparison page.
+// out by whoever listens: the commander (print, save), the comparison window's owner (the copy to
+// it) and the main window's comparison page.
 
 #include <QObject>
 #include <QPointer>
@@ -23,6 +24,8 @@ public:
     static void Unregister(QObject* chart);
     /// Print (tag 1), copy to the comparison window (2) or save (3) the chart.
     static void Export(int tag, QObject* chart, QWidget* view, const QString& caption);
+    /// Copies the chart's curves into the comparison window.
+    static void CopyToCompare(QObject* chart, const QString& caption);
     /// Copies the chart into the next comparison panel of the main window.
     static void CopyToPanel(QObject* chart);
 
@@ -33,7 +36,9 @@ public:
 signals:
     /// The current chart changed (`chart` null: none).
     void registered(const QString& caption, QObject* chart, QWidget* view);
+    /// Print (tag 1) or save (tag 3) the chart.
     void exportAsked(int tag, QObject* chart, QWidget* view, const QString& caption);
+    void compareAsked(QObject* chart, const QString& caption);
     void copyToPanelAsked(QObject* chart);
 
 private:

@@ -37,4 +37,21 @@ void RegisterPanel(QWidget* panel)
 
 QWidget* Panel(const QString& name) { return Panels().value(name); }
 
+Requests& Requests::Instance()
+{
+    static Requests* requests = new Requests;  // lives as long as the program
+    return *requests;
+}
+
+QWidget* ShowWindow(const QString& windowName)
+{
+    emit Requests::Instance().showAsked(windowName);
+    for (const QPointer<QWidget>& panel : std::as_const(Panels())) {
+        if (!panel) continue;
+        QWidget* window = panel->findChild<QWidget*>(windowName, Qt::FindDirectChildrenOnly);
+        if (window && !window->isHidden()) return window;
+    }
+    return nullptr;
+}
+
 }  // namespace PageDock

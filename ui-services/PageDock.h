@@ -4,6 +4,8 @@
 // the main window's pages (no frame, the panel's only stretch child) and shown. The main window
 // names its panels here once; any window can then show another one in its place (the graph
 // window's rows show the single-point table on the "Data" page) without knowing the main window.
+// A window that hands work to a page window asks for it by its objectName: the panels' owner shows
+// it as the user reaches it (its page in front, its choice ticked).
 
 #include <QObject>
 #include <QString>
@@ -20,6 +22,24 @@ void DockInto(QWidget* window, QWidget* panel);
 void RegisterPanel(QWidget* panel);
 /// The registered panel of that name, or null.
 QWidget* Panel(const QString& name);
+
+/// The requests for a page window by name; the owner of the panels (the main window) answers them.
+class Requests : public QObject {
+    Q_OBJECT
+public:
+    static Requests& Instance();
+
+signals:
+    /// Show the page window named `windowName` where the user sees it.
+    void showAsked(const QString& windowName);
+
+private:
+    Requests() = default;
+};
+
+/// Asks the panels' owner to show the page window named `windowName` and returns it from its
+/// panel; null when no registered panel holds such a window afterwards (no main window).
+QWidget* ShowWindow(const QString& windowName);
 
 /// The page windows reached through a global (a raw pointer or a QPointer): created by `make`
 /// when the global is null, docked into `panel` and shown (a window of its own when `panel` is

@@ -9,6 +9,7 @@
 #include "FormTranslation.h"
 #include "GraphCommander.h"
 #include "GraphExportFrame.h"
+#include "PageDock.h"
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
@@ -35,7 +36,6 @@
 #include <algorithm>
 
 TCompareGraph* CompareGraph = nullptr;
-std::function<TFitForm*()> TCompareGraph::fitWindow;
 
 namespace {
 
@@ -696,7 +696,10 @@ void TCompareGraph::GraphExportFrame1CopyCompareButtonClick()
 {
     const int k = CurveNo->value();
     if (k < 1 || k > curves_.Count()) return;
-    TFitForm* fit = fitWindow ? fitWindow() : FitForm;
+    // The fit window the user sees: the main window shows it on its tools page. Without a main
+    // window the curve goes to a fit window of its own.
+    auto* fit = qobject_cast<TFitForm*>(PageDock::ShowWindow(QStringLiteral("FitForm")));
+    if (!fit) fit = FitForm;
     if (!fit) {
         fit = new TFitForm;
         fit->show();
@@ -720,11 +723,10 @@ TCompareGraph* ShowCompareGraph()
     return CompareGraph;
 }
 
-void ConnectCompareWindow(GraphCommander::TCommanderForm& commander)
+TCompareGraph* CopyToCompareWindow(const Results::ChartModel& chart)
 {
-    commander.copyToCompareGraph = [](const Results::ChartModel& m, const QString&) {
-        ShowCompareGraph();
-        CompareGraph->CopyToCompareGraph(m);
-        TChartRegistry::Register(CompareGraph->windowTitle(), CompareGraph->chart(), CompareGraph->CompareChart);
-    };
+    TCompareGraph* window = ShowCompareGraph();
+    window->CopyToCompareGraph(chart);
+    TChartRegistry::Register(window->windowTitle(), window->chart(), window->CompareChart);
+    return window;
 }

@@ -78,9 +78,6 @@ public:
 
     /// The column choice for files of more than two columns (the column dialog unless replaced).
     Compare2D::TColumnChooser chooseColumns;
-    /// The curve-fit window to hand a curve to (created and docked by the main window).
-    static std::function<class TFitForm*()> fitWindow;
-
     Results::ChartPlotView* CompareChart;
     Tools::RadioGroup *AllSer, *AllMark, *ScaleRadioGroup;
     QCheckBox *Legende, *InOut, *ErrorBarCheckBox, *WithTitle, *ZeroCheckBox;
@@ -123,9 +120,6 @@ extern TCompareGraph* CompareGraph;
 /// restores it from minimised; shows it in front and returns it.
 TCompareGraph* ShowCompareGraph();
 
-namespace GraphCommander {
-class TCommanderForm;
-}
-/// Binds the commander's copy action: creates and shows the comparison window when needed, adds
-/// the chart's curves and registers the comparison chart with the commander.
-void ConnectCompareWindow(GraphCommander::TCommanderForm& commander);
+/// The copy to the comparison window asked for by a chart's button: creates and shows the window
+/// when needed, adds the chart's curves and registers the comparison chart with the commander.
+TCompareGraph* CopyToCompareWindow(const Results::ChartModel& chart);

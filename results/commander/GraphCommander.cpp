@@ -825,7 +825,7 @@ void TCommanderForm::GraphExport(int tag, Results::ChartDocument* chart, QWidget
         return;
     }
     if (tag == 2) {
-        if (copyToCompareGraph) copyToCompareGraph(chart->model(), caption);
+        TChartRegistry::CopyToCompare(chart, caption);
         return;
     }
     if (tag != 3 || chart->model().series.empty()) return;

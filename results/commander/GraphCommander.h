@@ -72,10 +72,9 @@ public:
     /// The registered chart as an image of its view's size.
     QImage ChartImage() const;
 
-    /// The chart buttons' actions: tag 1 print, 2 copy to the comparison window, 3 save.
+    /// The chart buttons' actions: tag 1 print, 2 copy to the comparison window (asked for at the
+    /// chart register, whose listener owns that window), 3 save.
     void GraphExport(int tag, Results::ChartDocument* chart, QWidget* view, const QString& caption);
-    /// Called by tag 2 with the chart and the caption (the comparison window sets it).
-    std::function<void(const Results::ChartModel&, const QString&)> copyToCompareGraph;
 
     /// Gives every visible axis the label format of its span.
     static void SetAxisNumberFormat(Results::ChartModel& chart);

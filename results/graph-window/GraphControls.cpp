@@ -315,7 +315,7 @@ void TGraphForm::positionExited(TRealEdit* edit)
 
 void TGraphForm::YPosUpClick(TRealEdit* edit, bool up)
 {
-    if (running_ || !edit->isEnabled() || (AllowUpdate && !AllowUpdate())) return;
+    if (running_ || !edit->isEnabled() || !AllowUpdate()) return;
     // The step is in µm (rad for the angle); the edit shows display units.
     double factor = 1;
     double* target = positionField(edit, factor);
@@ -330,7 +330,7 @@ void TGraphForm::YPosUpClick(TRealEdit* edit, bool up)
 
 void TGraphForm::StepSizeUpClick(bool up)
 {
-    if (AllowUpdate && !AllowUpdate()) return;
+    if (!AllowUpdate()) return;
     StepSize = LayerExtrema::ChangeStepSize(StepSize, up);
     ShowStepSize();
 }

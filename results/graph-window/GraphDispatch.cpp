@@ -83,7 +83,7 @@ void TGraphForm::NewCalculation()
     UpdateUnits();
     const Parameter::Model& m = CurrentModel();
     // The line waits while the main window fills its own fields; the rest of the request runs.
-    if (m.GraphMode == 0 && (!AllowUpdate || AllowUpdate()))
+    if (m.GraphMode == 0 && AllowUpdate())
         startFieldRun(guard, RunKind::Line);
     else if (m.GraphMode == 1 || m.GraphMode == 2)
         startFieldRun(guard, RunKind::Map);
@@ -207,8 +207,7 @@ void TGraphForm::finishRun()
         // No contact: the old chart stays.
         drawn = false;
         if (status.code != Tensoria::StatusCode::Cancelled)
-            Message(this,
-                    R::AllResults_a + QStringLiteral(": ") +
+            Message(R::AllResults_a + QStringLiteral(": ") +
                         QString::fromLatin1(Tensoria::ToString(status.code).data()),
                     true);
     } else if (field) {
@@ -233,12 +232,12 @@ void TGraphForm::finishRun()
             drawLine(o->model, o->lineIn, o->line);
         else
             drawMap(o->model, o->mapIn, o->map);
-        if (!AllowUpdate || AllowUpdate()) writeExtrema(o->model);
+        if (AllowUpdate()) writeExtrema(o->model);
         setLimitRange(o->model);
         const bool warn = line ? o->line.line.scatterWarning : o->map.map.scatterWarning;
-        if (warn) Message(this, R::GraphWindow_Scatter1 + QStringLiteral("\n\r") + R::GraphWindow_Scatter2, false);
+        if (warn) Message(R::GraphWindow_Scatter1 + QStringLiteral("\n\r") + R::GraphWindow_Scatter2, false);
         // A field estimated to be more than 1 % off is not shown without a word.
-        if (line ? o->line.accuracyWarning() : o->map.accuracyWarning()) Message(this, R::Main_HighRatio, false);
+        if (line ? o->line.accuracyWarning() : o->map.accuracyWarning()) Message(R::Main_HighRatio, false);
     } else if (o->kind == RunKind::Curve) {
         drawn = showDepthCurve(o->model, o->curve, o->revision);
     } else if (o->kind == RunKind::FitCurve) {

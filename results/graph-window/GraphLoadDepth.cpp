@@ -277,7 +277,7 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::
     const Tensoria::StatusCode code = c.status.code;
     if (code != Tensoria::StatusCode::Ok && code != Tensoria::StatusCode::Cancelled) {
         // No contact at some force: the old chart stays.
-        Message(this, R::AllResults_a + QStringLiteral(": ") + QString::fromLatin1(Tensoria::ToString(code).data()),
+        Message(R::AllResults_a + QStringLiteral(": ") + QString::fromLatin1(Tensoria::ToString(code).data()),
                 true);
         return false;
     }
@@ -303,7 +303,7 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::
     e.ak = c.akFull;
     ShowInterface->setChecked(false);
     document_->update([&](Results::ChartModel& chart) { writeTitleAndFooter(chart, m, m.Normalized); });
-    if (!AllowUpdate || AllowUpdate()) writeDepthText(LoadDepth::TextLines(e, m));
+    if (AllowUpdate()) writeDepthText(LoadDepth::TextLines(e, m));
     document_->update([](Results::ChartModel& c) { AxisNumberFormat::SetAxisNumberFormat(c); });
     return true;
 }
@@ -354,7 +354,7 @@ bool TGraphForm::ReadMeasuredCurve(const QString& fileName, int filterIndex)
     FitLDButton->setEnabled(false);
     if (!ok) return false;
     if (!mc.status.ok()) {
-        Message(this, R::Profile_IncorrectDataStruc, true);
+        Message(R::Profile_IncorrectDataStruc, true);
         return false;
     }
     if (filterIndex == 1) {
@@ -395,8 +395,7 @@ bool TGraphForm::ReadMeasuredCurve(const QString& fileName, int filterIndex)
         if (std::isfinite(radius) && radius > 0)
             m.Par.radius = radius;
         else
-            Message(this,
-                    R::General_InvalidFormat + QFileInfo(fileName).fileName() + QStringLiteral("\n") +
+            Message(R::General_InvalidFormat + QFileInfo(fileName).fileName() + QStringLiteral("\n") +
                         R::AllResults_R_D + QStringLiteral(": ") + QString::number(radius),
                     false);
     }
@@ -432,7 +431,7 @@ bool TGraphForm::FitLDButtonClick()
     // A range that uses no point (a short curve, From beyond to) is refused.
     const LoadDepth::FitOptions o = fitOptions();
     if (measured_.h.empty() || !o.range.Valid(int(measured_.h.size()))) {
-        Message(this, R::FitMath_NotEnoughData, false);
+        Message(R::FitMath_NotEnoughData, false);
         return false;
     }
     return FitLdGraph();

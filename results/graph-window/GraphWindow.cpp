@@ -8,9 +8,11 @@
 #include "GraphExportFrame.h"
 #include "GraphTexts.h"
 #include "DefaultParameters.h"
+#include "FileUi.h"
 #include "LevelsForm.h"
 #include "ModelWindow.h"
 #include "MapDecorations.h"
+#include "ModelDocument.h"
 #include "Parameter.h"
 #include "ParameterUnits.h"
 #include "RealEdit.h"
@@ -25,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,14 +48,14 @@ namespace R = RessourceStringUnit;
 
 QPointer<TGraphForm> GraphForm;
 
-std::function<bool()> TGraphForm::AllowUpdate;
-std::function<void(QWidget*, const QString&, bool)> TGraphForm::Message = [](QWidget* parent, const QString& text,
-                                                                             bool error) {
-    if (error)
-        QMessageBox::critical(parent, R::General_Error, text);
-    else
-        QMessageBox::warning(parent, R::General_Information, text);
-};
+bool TGraphForm::AllowUpdate() { return !ModelDocument::Instance().filling(); }
+
+void TGraphForm::Message(const QString& text, bool error)
+{
+    using ConfigFilesUnit::MessageIcon;
+    ConfigFilesUnit::CurrentFileUi().ShowMessage(text, error ? R::General_Error : R::General_Information,
+                                                 error ? MessageIcon::Error : MessageIcon::Warning);
+}
 
 namespace {
 

@@ -87,10 +87,10 @@ public:
     QWidget* chartView() const;
     /// Registers the chart with the graph commander (activation, a click on the chart, a new mode).
     void registerChart();
-    /// The main window's AllowUpdate: while it answers false no calculation starts (null: allowed).
-    static std::function<bool()> AllowUpdate;
-    /// Shows a warning or an error (a message box; checks replace it).
-    static std::function<void(QWidget* parent, const QString& text, bool error)> Message;
+    /// The main window does not fill its inputs now: an edit of the window may start work.
+    static bool AllowUpdate();
+    /// Shows a warning or an error through the program's message service.
+    static void Message(const QString& text, bool error);
 
     // Window values read by the extrema text and the tables.
     double smin = 0, smax = 0, average = 0, nfak = 1, bfak = 1, bfak2 = 1;

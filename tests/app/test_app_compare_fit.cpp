@@ -7,7 +7,9 @@
 #include "ChartPlotView.h"
 #include "Compare2D.h"
 #include "FitFormular.h"
+#include "GraphCommander.h"
 #include "GraphExportFrame.h"
+#include "GraphWindow.h"
 #include "RessourceStringUnit.h"
 #include "ToolWidgets.h"
 
@@ -174,6 +176,12 @@ private slots:
         QCoreApplication::processEvents();
         TFitForm* fit = FitForm;
         QVERIFY(fit && fit->isVisible());
+        // The fit window the user sees: docked on the tools page, which comes to the front with
+        // "Fit window" chosen.
+        QCOMPARE(fit->parentWidget(), app.Get(QStringLiteral("ToolsPanel")));
+        QCOMPARE(app.Get<QTabWidget>(QStringLiteral("PageControl1"))->currentWidget(),
+                 app.Get(QStringLiteral("ToolsTabSheet")));
+        QVERIFY(app.Get<QCheckBox>(QStringLiteral("FitRadioButton"))->isChecked());
         QCOMPARE(fit->data().Rows(), 11);
         QCOMPARE(fit->YModBox->itemText(1), QStringLiteral("Square (Y)"));
         QCOMPARE(fit->XModBox->itemText(1), QStringLiteral("Square (X)"));
@@ -210,6 +218,62 @@ private slots:
         QCOMPARE(w->kanz(), before + 2);
         for (int k = 1; k <= w->kanz(); ++k) QVERIFY(w->curves().Curve(k).title != QStringLiteral("Range"));
         QVERIFY(active("RangeSeries"));
+    }
+
+    // A curve handed on while the other tool is shown, or after the tools were closed, reaches a
+    // fit window on the tools page all the same, never one of its own beside the main window.
+    void handedCurveFindsTheFitWindowOfTheToolsPage()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("ToolsTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("EstimationRadioButton")));
+        QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("CompareSpeedButton")));
+        TCompareGraph* w = CompareGraph;
+        QString text;
+        for (int i = 1; i <= 5; ++i) text += Row(i, kIntercept + kSlope * i);
+        w->FillSeries(1, {WriteText(app.folder() + QStringLiteral("/line.txt"), text)});
+        w->CurveNo->setValue(1);
+        auto* pages = app.Get<QTabWidget>(QStringLiteral("PageControl1"));
+        QWidget* panel = app.Get(QStringLiteral("ToolsPanel"));
+        for (const char* when : {"estimation shown", "tools closed"}) {
+            QTest::mouseClick(w->GraphExportFrame1->CopyCompareButton(), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QVERIFY2(FitForm && FitForm->isVisible() && FitForm->parentWidget() == panel, when);
+            QVERIFY2(pages->currentWidget() == app.Get(QStringLiteral("ToolsTabSheet")), when);
+            QVERIFY2(app.Get<QCheckBox>(QStringLiteral("FitRadioButton"))->isChecked(), when);
+            QVERIFY2(!app.Get<QCheckBox>(QStringLiteral("EstimationRadioButton"))->isChecked(), when);
+            QVERIFY2(FitForm->data().Rows() == 5, when);  // a fresh window holds the one curve
+            QVERIFY(app.Click(QStringLiteral("CloseToolsButton")));
+            QTest::qWait(0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(!FitForm, when);
+        }
+    }
+
+    // The copy button of a chart reaches the comparison window through the chart register: the
+    // curve arrives as the chart shows it, and the comparison chart becomes the commander's.
+    void chartCopyReachesTheComparisonWindow()
+    {
+        App app;
+        QVERIFY(App::WaitForRuns());
+        const Results::Series* line = GraphForm->document()->model().find(QStringLiteral("LineSeries"));
+        QVERIFY(line && line->active && line->x.size() > 2);
+        QVERIFY(!CompareGraph);
+        QAbstractButton* copy =
+            GraphForm->findChild<TGraphExportFrame*>(QStringLiteral("GraphExportFrame1"))->CopyCompareButton();
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        TCompareGraph* w = CompareGraph;
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->kanz(), 1);
+        QCOMPARE(w->curves().ShownX(1), line->x);
+        QCOMPARE(w->curves().ShownY(1), line->y);
+        QCOMPARE(GraphCommander::CommanderForm->MyChart(), w->chart());
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(CompareGraph, w);  // the same window takes the second copy
+        QCOMPARE(w->kanz(), 2);
     }
 
     void fitWindowReadsFiles()

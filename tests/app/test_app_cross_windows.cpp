@@ -19,6 +19,7 @@
 #include "MainGeometry.h"
 #include "MainPages.h"
 #include "MaterialsDB.h"
+#include "ModelDocument.h"
 #include "ModelWindow.h"
 #include "NumberFormat.h"
 #include "ProfileForm.h"
@@ -454,6 +455,46 @@ private slots:
         QTRY_VERIFY(!CritForm);
         QVERIFY(!commander->MyChart());
         QVERIFY(!TChartRegistry::Instance().chart());
+    }
+
+    // While the main window fills its inputs from the model the graph window starts nothing: each
+    // action that fills them ends with one run, started after the fill, and leaves no fill behind.
+    void graphWaitsWhileTheMainWindowFillsItself()
+    {
+        App app;
+        QString project = app.folder() + QStringLiteral("/project.TPJ");
+        QVERIFY(ConfigFilesUnit::WriteTProject(project, false));
+        auto* languages = app.Get<QComboBox>(QStringLiteral("LanguageComboBox"));
+        const auto trigger = [&app](const char* action) {
+            auto* a = app.main().findChild<QAction*>(QLatin1String(action));
+            if (a) a->trigger();
+            return a != nullptr;
+        };
+        const auto language = [languages](int index) {
+            languages->setCurrentIndex(index);
+            emit languages->activated(index);
+            return true;
+        };
+        const std::pair<const char*, std::function<bool()>> cases[] = {
+            {"contact mode", [&] { return trigger("Contact1"); }},
+            {"pressure mode", [&] { return trigger("Pressure1"); }},
+            {"open project", [&] { return app.main().OpenProject(project); }},
+            {"language", [&] { return language(1); }},
+            {"language back", [&] { return language(0); }},
+        };
+        for (const auto& [name, act] : cases) {
+            QVERIFY(App::WaitForRuns());
+            QList<bool> fillingAtStart;
+            const QMetaObject::Connection link =
+                connect(GraphForm, &TGraphForm::runningChanged, this, [&fillingAtStart](bool running) {
+                    if (running) fillingAtStart << Parameter::ModelDocument::Instance().filling();
+                });
+            QVERIFY2(act(), name);
+            QVERIFY(App::WaitForRuns());
+            disconnect(link);
+            QVERIFY2(fillingAtStart == QList<bool>{false}, qPrintable(QStringLiteral("%1: %2 runs").arg(name).arg(fillingAtStart.size())));
+            QVERIFY2(!Parameter::ModelDocument::Instance().filling(), name);
+        }
     }
 
     // A profile run asked for while the graph computes a map is refused with a message and leaves

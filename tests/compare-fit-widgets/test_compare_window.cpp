@@ -5,6 +5,7 @@
 #include "../support/ShippedLanguage.h"
 
 #include "ChartPlotView.h"
+#include "ChartRegistry.h"
 #include "ChartWindowFrame.h"
 #include "Compare2D.h"
 #include "FileUi.h"
@@ -201,14 +202,20 @@ private slots:
     void commanderCopyActionCreatesTheWindowAndRegistersIt()
     {
         GraphCommander::TCommanderForm commander;
-        ConnectCompareWindow(commander);
         Results::ChartDocument doc;
         doc.update([](ChartModel& m) {
             m = Chart();
             m.series.push_back(Line(QStringLiteral("S1"), QStringLiteral("a"), {0, 1}, {2, 3}));
         });
+        // The commander asks at the chart register; its listener (the main window) copies.
+        const QMetaObject::Connection link =
+            connect(&TChartRegistry::Instance(), &TChartRegistry::compareAsked, this, [&doc](QObject* chart) {
+                QCOMPARE(chart, &doc);
+                CopyToCompareWindow(doc.model());
+            });
         QVERIFY(!CompareGraph);
         commander.GraphExport(2, &doc, nullptr, QStringLiteral("Graph"));
+        disconnect(link);
         QVERIFY(CompareGraph);
         QCOMPARE(CompareGraph->kanz(), 1);
         QCOMPARE(commander.MyChart(), CompareGraph->chart());
@@ -340,11 +347,9 @@ private slots:
         }
         m.series.push_back(Line(QStringLiteral("A"), QStringLiteral("line"), x, y));
         w.CopyToCompareGraph(m);
-        TFitForm fit;
-        TCompareGraph::fitWindow = [&fit] { return &fit; };
+        TFitForm fit;  // no main window answers: the curve goes to the fit window there is
         w.CurveNo->setValue(1);
         w.GraphExportFrame1->CopyCompareButton()->click();
-        TCompareGraph::fitWindow = nullptr;
         QCOMPARE(fit.data().Rows(), 8);
         QCOMPARE(fit.chart()->model().axis(Results::BottomAxis).title, QStringLiteral("Depth"));
         QCOMPARE(fit.chart()->model().axis(Results::LeftAxis).title, QStringLiteral("Load"));

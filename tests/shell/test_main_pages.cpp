@@ -270,14 +270,16 @@ private slots:
         Start();
         ShowConfig();
         const QString before = DataPath;
-        TConfigForm::ChooseFolder = [](QWidget*, const QString&) { return QString(); };
-        ConfigForm->DATpathButtonClick();
+        ConfigFilesUnit::RecordingFileUi& ui = ConfigFilesUnit::DefaultFileUi();
+        ui.Clear();
+        ConfigForm->DATpathButtonClick();  // no answer: cancelled
         QCOMPARE(DataPath, before);
-        TConfigForm::ChooseFolder = [this](QWidget*, const QString&) { return dir_->path(); };
+        QCOMPARE(ui.folderDialogs, std::vector<QString>{before});  // the dialog opens at the data folder
+        ui.folderAnswers = {dir_->path()};
         ConfigForm->DATpathButtonClick();
         QCOMPARE(DataPath, dir_->path() + u'/');
         QCOMPARE(oldDataPath, DataPath);
-        TConfigForm::ChooseFolder = nullptr;
+        ui.Clear();
     }
 
     // A tool tab's window: created on first selection, docked into its panel, reused; closing it

@@ -25,6 +25,7 @@
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
 #include "RunningInfo.h"
+#include "../support/ShownMessages.h"
 
 #include <cmath>
 #include <memory>
@@ -655,8 +656,7 @@ private slots:
     {
         TMainForm& f = Start();
         QStringList messages;
-        const auto restore = qScopeGuard([message = TGraphForm::Message] { TGraphForm::Message = message; });
-        TGraphForm::Message = [&messages](QWidget*, const QString& text, bool) { messages << text; };
+        const TensoriaTest::ShownMessages shown(messages);
         auto* inputs = Get<QTabWidget>("PageControl3");
         QVERIFY(inputs->isEnabled());
         CF::SetFilmDimensions(2, 0);  // two coatings: some µs a point

@@ -66,6 +66,10 @@ private slots:
                          [this](int tag, QObject*, QWidget*, const QString& caption) {
                              calls << QStringLiteral("export %1 %2").arg(tag).arg(caption);
                          }),
+                 connect(&registry, &TChartRegistry::compareAsked, this,
+                         [this](QObject*, const QString& caption) {
+                             calls << QStringLiteral("export 2 %1").arg(caption);
+                         }),
                  connect(&registry, &TChartRegistry::copyToPanelAsked, this,
                          [this](QObject*) { calls << QStringLiteral("panel"); })};
     }

@@ -7,6 +7,7 @@
 #include "RessourceStringUnit.h"
 #include "ToolWidgets.h"
 #include "WorkerPool.h"
+#include "../support/ShownMessages.h"
 
 #include "ChartModel.h"
 
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -64,12 +66,16 @@ const Results::Series& Series1(TCritForm& f) { return *f.chart()->model().find(Q
 class CritFormTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RessourceStringUnit::SetDefaultResourceStrings(true); }
+    void initTestCase()
+    {
+        RessourceStringUnit::SetDefaultResourceStrings(true);
+        shown_ = std::make_unique<TensoriaTest::ShownMessages>(messages);
+    }
+    void cleanupTestCase() { shown_.reset(); }
 
     void init()
     {
         HomogeneousModel();
-        TCritForm::showMessage = [this](QWidget*, const QString& text) { messages << text; };
         messages.clear();
     }
 
@@ -188,6 +194,7 @@ private slots:
 
 private:
     QStringList messages;
+    std::unique_ptr<TensoriaTest::ShownMessages> shown_;
 };
 
 QTEST_MAIN(CritFormTest)

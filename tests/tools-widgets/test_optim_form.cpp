@@ -5,6 +5,7 @@
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
 #include "ToolWidgets.h"
+#include "../support/ShownMessages.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,7 +79,7 @@ private slots:
     {
         CoatedModel(0);
         QStringList messages;
-        TOptimForm::showMessage = [&](QWidget*, const QString& t) { messages << t; };
+        const TensoriaTest::ShownMessages shown(messages);
         TOptimForm f;
         f.show();
         QSignalSpy done(&f, &TOptimForm::finished);

@@ -6,6 +6,7 @@
 #include "ModelDocument.h"
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
+#include "../support/ShownMessages.h"
 
 #include "ChartPlotView.h"
 
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -46,8 +48,10 @@ QString WriteProfile(const QString& dir, int n, const QString& name = QStringLit
 class ProfileFormTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { shown_.reset(); }
     void initTestCase()
     {
+        shown_ = std::make_unique<TensoriaTest::ShownMessages>(messages_);
         RessourceStringUnit::SetDefaultResourceStrings(true);
         QVERIFY(dir_.isValid());
         Parameter::ProgramPath = dir_.path() + u'/';
@@ -70,7 +74,6 @@ private slots:
         m.BasicUnits.iLength = 2;
         m.BasicUnits.iForce = 2;
         Parameter::CurrentModel() = m;
-        TProfileForm::showMessage = [this](QWidget*, const QString& text) { messages_ << text; };
     }
 
     void readAnalyseAndRun()
@@ -214,6 +217,7 @@ private slots:
 private:
     QTemporaryDir dir_;
     QStringList messages_;
+    std::unique_ptr<TensoriaTest::ShownMessages> shown_;
 };
 
 QTEST_MAIN(ProfileFormTest)

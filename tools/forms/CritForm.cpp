@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QThread>
@@ -27,9 +26,10 @@
 
 TCritForm* CritForm = nullptr;
 
-std::function<void(QWidget*, const QString&)> TCritForm::showMessage = [](QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, QString(), text);
-};
+void TCritForm::showMessage(const QString& text)
+{
+    ConfigFilesUnit::CurrentFileUi().ShowMessage(text, QString(), ConfigFilesUnit::MessageIcon::Information);
+}
 
 namespace {
 
@@ -349,6 +349,6 @@ void TCritForm::Finish(const CritLoad::TCritResult& r)
     result_ = r;
     Redraw();
     const QString message = CritLoad::StatusMessage(r.status);
-    if (!message.isEmpty()) showMessage(this, message);
+    if (!message.isEmpty()) showMessage(message);
     emit finished();
 }

@@ -9,7 +9,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -54,8 +53,8 @@ public:
     void setPool(Tensoria::WorkerPool* pool) { pool_ = pool; }
     Results::ChartDocument* chart() const { return chart_; }
 
-    /// Shows a message of the search (a message box unless replaced).
-    static std::function<void(QWidget*, const QString&)> showMessage;
+    /// Shows a message of the search through the program's message service.
+    static void showMessage(const QString& text);
 
     Tools::RadioGroup *ParamGroup, *StressGroup;
     QLabel* RangeLabel;

@@ -10,7 +10,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,9 +19,10 @@
 
 TOptimForm* OptimForm = nullptr;
 
-std::function<void(QWidget*, const QString&)> TOptimForm::showMessage = [](QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, QString(), text);
-};
+void TOptimForm::showMessage(const QString& text)
+{
+    ConfigFilesUnit::CurrentFileUi().ShowMessage(text, QString(), ConfigFilesUnit::MessageIcon::Information);
+}
 
 namespace {
 
@@ -181,7 +181,7 @@ void TOptimForm::Finish(const Optimization::TOptimResult& r, int art, int stress
     result_ = r;
     using Optimization::OptimStatus;
     const QString message = Optimization::StatusMessage(r);
-    if (!message.isEmpty()) showMessage(this, message);
+    if (!message.isEmpty()) showMessage(message);
     const QStringList lines = Optimization::MemoLines(r, art, stressItem, Parameter::LocalFormat.DecimalSeparator);
     if (!lines.isEmpty()) Memo1->setPlainText(lines.join(u'\n'));
     if (r.status == OptimStatus::Done) {

@@ -8,7 +8,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QGroupBox;
@@ -38,8 +37,8 @@ public:
     Tensoria::Feedback* feedback() const { return feedback_.get(); }
     Results::ChartDocument* chart() const { return chart_; }
 
-    /// Shows a message (a message box unless replaced).
-    static std::function<void(QWidget*, const QString&)> showMessage;
+    /// Shows a message through the program's message service.
+    static void showMessage(const QString& text);
 
     QGroupBox* CalcTypeGroup;
     QRadioButton *LoadButton, *ThicknessButton, *StrengthButton, *RadiusButton;

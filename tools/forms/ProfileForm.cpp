@@ -26,7 +26,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -46,9 +45,10 @@ namespace Profile {
 QPointer<TProfileForm> ProfileForm;
 }
 
-std::function<void(QWidget*, const QString&)> TProfileForm::showMessage = [](QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QString(), text);
-};
+void TProfileForm::showMessage(const QString& text)
+{
+    ConfigFilesUnit::CurrentFileUi().ShowMessage(text, QString(), ConfigFilesUnit::MessageIcon::Warning);
+}
 
 namespace {
 
@@ -440,12 +440,12 @@ bool TProfileForm::ReadProfile(const QString& fileName)
         if (std::isfinite(xv) && std::isfinite(yv)) points.emplace_back(xv, yv);
     }
     if (int(points.size()) < Profile::MinProfilePoints) {
-        showMessage(this, RessourceStringUnit::Profile_IncorrectDataStruc);
+        showMessage(RessourceStringUnit::Profile_IncorrectDataStruc);
         return false;
     }
     // Points out of order take their place by distance (equal distances keep the file's order).
     std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    AllowUpdate = false;
+    const UpdateGate::Hold filling(AllowUpdate);  // the point choice below is the program's
     x_.clear(), y_.clear();
     for (const auto& [px, py] : points) x_.push_back(px), y_.push_back(py);
     g_ = {};
@@ -457,7 +457,6 @@ bool TProfileForm::ReadProfile(const QString& fileName)
     PointSpinEdit->setValue(2);
     CPointIntEdit->SetValue(2);
     CalculationButton->setEnabled(true);
-    AllowUpdate = true;
     return true;
 }
 

@@ -7,11 +7,11 @@
 #include "ChartWindowFrame.h"
 #include "Parameter.h"
 #include "ProfileStress.h"
+#include "UpdateGate.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -77,8 +77,8 @@ public:
     const Profile::TPointGeometry& Geometry() const { return g_; }
     Results::ChartDocument* chart() const { return chart_; }
 
-    /// Shows a message (a message box unless replaced).
-    static std::function<void(QWidget*, const QString&)> showMessage;
+    /// Shows a message through the program's message service.
+    static void showMessage(const QString& text);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -95,7 +95,7 @@ private:
     Tools::ChartWindowFrame* frame_ = nullptr;
     std::vector<double> x_, y_;
     Profile::TPointGeometry g_;
-    bool AllowUpdate = false;
+    UpdateGate AllowUpdate;  ///< shut before the first show and while a read fills the controls
     bool shown_ = false;
 };
 

@@ -2,6 +2,7 @@
 // replaced and destroyed charts, first presentations, in-place editors and picture output.
 
 #include "ChartPlotView.h"
+#include "ChartRegistry.h"
 
 #include "ChartTemplate.h"
 #include "GraphCommander.h"
@@ -379,10 +380,14 @@ private slots:
         QVERIFY(FileContents(name).startsWith("Produced with Tensoria version "));
         QCOMPARE(Parameter::oldDataPath, dir.path() + u'/');
 
-        // Copy: the comparison window's hook gets the chart and the caption.
+        // Copy: asked for at the chart register with the chart and the caption.
         QString copied;
-        c.copyToCompareGraph = [&](const ChartModel& m, const QString& caption) { copied = caption + m.title.line(0); };
+        const QMetaObject::Connection link = QObject::connect(
+            &TChartRegistry::Instance(), &TChartRegistry::compareAsked, &c, [&](QObject* chart, const QString& caption) {
+                if (auto* d = qobject_cast<Results::ChartDocument*>(chart)) copied = caption + d->model().title.line(0);
+            });
         emit frame.clicked(2);
+        QObject::disconnect(link);
         QCOMPARE(copied, QStringLiteral("Graph Von Mises "));
     }
 

@@ -123,7 +123,6 @@ private slots:
     void initTestCase()
     {
         RessourceStringUnit::SetDefaultResourceStrings(true);
-        TGraphForm::Message = [](QWidget*, const QString& text, bool) { qWarning("%s", qPrintable(text)); };
     }
     void cleanup() { delete SingleData::SingleDataForm.data(); }
 

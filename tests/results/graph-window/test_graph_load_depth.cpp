@@ -9,6 +9,7 @@
 
 #include "files/support/AvrImage.h"
 #include "support/ModelBuilder.h"
+#include "support/ShownMessages.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 using namespace Parameter;
 
@@ -72,8 +75,9 @@ class GraphLoadDepthTest : public QObject {
 
 private:
     QStringList messages_;
+    std::unique_ptr<TensoriaTest::ShownMessages> shown_;
     int statusBars_ = 0;
-    bool allow_ = true;
+    std::optional<ModelDocument::Filling> filling_;  ///< the main window fills its fields
     QTemporaryDir dir_;
 
     const Results::Series* series(TGraphForm& w, const char* name)
@@ -112,18 +116,18 @@ private slots:
         QVERIFY(dir_.isValid());
         RessourceStringUnit::SetDefaultResourceStrings(true);
         ProgramPath = dir_.path() + u'/';  // no ImportLD.ini: the window's own description holds
-        TGraphForm::Message = [this](QWidget*, const QString& text, bool) { messages_ << text; };
+        shown_ = std::make_unique<TensoriaTest::ShownMessages>(messages_);
         // The status bar and the single-point table follow the solver results the graph announces.
         QObject::connect(&ModelDocument::Instance(), &ModelDocument::changed, this, [this](Changes what, quint64) {
             if (what & Change::SolverResult) ++statusBars_;
         });
-        TGraphForm::AllowUpdate = [this] { return allow_; };
     }
+    void cleanupTestCase() { shown_.reset(); }
     void init()
     {
         messages_.clear();
         statusBars_ = 0;
-        allow_ = true;
+        filling_.reset();
         CurrentModel() = Hertz();
         Arrangement = QStringLiteral("Sphere on steel");
     }
@@ -150,7 +154,8 @@ private slots:
             geo = c.geo;
             w.SetGraphMode();
             statusBars_ = 0;
-            allow_ = c.allow;
+            filling_.reset();
+            if (!c.allow) filling_.emplace();
             QSignalSpy running(&w, &TGraphForm::runningChanged);
             w.NewCalculation();
             QVERIFY2(!w.CalculationRunning(), c.name);
@@ -160,7 +165,7 @@ private slots:
             QCOMPARE(title.value(0), Arrangement);
             QCOMPARE(title.value(1), c.title1);
             QVERIFY2(series(w, "LineSeries")->x.empty(), c.name);
-            QVERIFY(!allow_ || c.allow);  // a clear flag stays clear
+            QCOMPARE(ModelDocument::Instance().filling(), !c.allow);  // the window leaves the state alone
         }
     }
 
@@ -177,7 +182,7 @@ private slots:
         w.show();
         GraphMode = 1;
         w.SetGraphMode();
-        allow_ = false;  // the main window fills its fields: the map runs all the same
+        filling_.emplace();  // the main window fills its fields: the map runs all the same
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         QSignalSpy running(&w, &TGraphForm::runningChanged);
         bool flagAfterNested = false;
@@ -201,7 +206,7 @@ private slots:
         QCOMPARE(running.count(), 4);
         QVERIFY(!w.CalculationRunning());
         QCOMPARE(statusBars_, 2);
-        QVERIFY(!allow_);
+        QVERIFY(ModelDocument::Instance().filling());
         QVERIFY(text(w).isEmpty());  // no extrema text while the main window fills its fields
     }
 

@@ -8,6 +8,7 @@
 #include "RessourceStringUnit.h"
 
 #include "support/ModelBuilder.h"
+#include "support/ShownMessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <memory>
 
 using namespace Parameter;
 
@@ -42,6 +44,7 @@ class GraphWindowTest : public QObject {
 
 private:
     QStringList messages_;
+    std::unique_ptr<TensoriaTest::ShownMessages> shown_;
 
     static void HertzModel(int n)
     {
@@ -73,8 +76,9 @@ private slots:
     void initTestCase()
     {
         RessourceStringUnit::SetDefaultResourceStrings(true);
-        TGraphForm::Message = [this](QWidget*, const QString& text, bool) { messages_ << text; };
+        shown_ = std::make_unique<TensoriaTest::ShownMessages>(messages_);
     }
+    void cleanupTestCase() { shown_.reset(); }
     void init() { messages_.clear(); }
 
     void contourMapOfHertzHasItsMinimumAtTheOrigin()

@@ -40,7 +40,6 @@ private slots:
     void initTestCase()
     {
         RessourceStringUnit::SetDefaultResourceStrings(true);
-        TGraphForm::Message = [](QWidget*, const QString&, bool) {};
         Model m = TensoriaTest::ModelBuilder()
                       .coating(600, 0.25, 1)
                       .coating(400, 0.28, 1)
