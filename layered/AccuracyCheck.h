@@ -50,7 +50,9 @@ struct CheckedSetup {
 /// that they resolve, too large a one a bias of the limit: which wins depends on the stack. Where
 /// the estimated error of s is above kSelfCheckFrom, the same set-up with every raise halved and
 /// doubled is measured too, and the one of a clearly smaller estimate is taken (at most two more
-/// series, from the series cache where built before, and 206 more point evaluations); else s itself.
+/// series, from the series cache where built before, and 206 more point evaluations); where that
+/// still leaves the estimate above kSelfCheckFrom, from the default order on, the order one higher at
+/// the three raises likewise (at most three more series and 309 more points); else s itself.
 CheckedSetup SelfChecked(const Setup& s);
 
 }  // namespace Multilayer
