@@ -36,6 +36,10 @@ FieldResiduals MeasureResiduals(const Setup& s)
     const double f = pi / 4;
     for (double rho : {0.0, 0.3, 0.5, 0.7, 0.9})
         res.surface = std::max(res.surface, std::fabs(stress(Tensoria::SigmaZZ, rho * a, 0, f) + pressure(rho)) / p);
+    // Outside the contact the surface is free of traction.
+    for (double rho : {1.2, 1.5, 2.0})
+        for (std::uint8_t sel : {Tensoria::SigmaZZ, Tensoria::TauXZ, Tensoria::TauYZ})
+            res.surface = std::max(res.surface, std::fabs(stress(sel, rho * a, 0, f)) / p);
     // Every interface, from each side (1e-7 a off it).
     for (int k = 1; k <= s.lay; ++k) {
         const double H = s.h[std::size_t(k)] * s.ifak, d = 1e-7 * a;
