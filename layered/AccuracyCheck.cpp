@@ -2,6 +2,7 @@
 
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
+#include "SeriesOrder.h"
 #include "Selectors.h"
 
 #include <algorithm>
@@ -35,6 +36,10 @@ FieldResiduals MeasureResiduals(const Setup& s)
     const double f = pi / 4;
     for (double rho : {0.0, 0.3, 0.5, 0.7, 0.9})
         res.surface = std::max(res.surface, std::fabs(stress(Tensoria::SigmaZZ, rho * a, 0, f) + pressure(rho)) / p);
+    // Outside the contact the surface is free of traction.
+    for (double rho : {1.2, 1.5, 2.0})
+        for (std::uint8_t sel : {Tensoria::SigmaZZ, Tensoria::TauXZ, Tensoria::TauYZ})
+            res.surface = std::max(res.surface, std::fabs(stress(sel, rho * a, 0, f)) / p);
     // Every interface, from each side (1e-7 a off it).
     for (int k = 1; k <= s.lay; ++k) {
         const double H = s.h[std::size_t(k)] * s.ifak, d = 1e-7 * a;
@@ -55,11 +60,19 @@ CheckedSetup SelfChecked(const Setup& s)
     // Another raise is taken only where its estimate is below three quarters of the other's: closer
     // estimates do not rank their fields (200/400/100 on 300 GPa, 0.5a each: 0.82 % at half the
     // raise against 0.93 %, but uz 0.71 % off against 0.44 %).
-    for (double scale : {0.5, 2.0}) {
-        auto other = std::make_shared<const Setup>(WithRaiseScale(s, scale));
+    const auto tryOther = [&best](const Setup& o) {
+        auto other = std::make_shared<const Setup>(o);
         const double e = MeasureResiduals(*other).estimate();
         if (e < 0.75 * best.estimate) best = {std::move(other), e};
-    }
+    };
+    for (double scale : {0.5, 2.0}) tryOther(WithRaiseScale(s, scale));
+    // From the default order on, where no raise leaves the estimate within kSelfCheckFrom, the order
+    // one higher (up to the highest) at the three raises: its round trips resolve what the passes
+    // of the order miss under a thin coating on contrasting ones (30/210 on 200 GPa, 0.2a and 0.5a
+    // thick: 0.58 % of p0 at order 9, 0.13 % at 10).
+    const int order = s.S().key.order, higher = std::min(order + 1, HighestSeriesOrder(s.lay));
+    if (best.estimate > kSelfCheckFrom && order >= DefaultSeriesOrder(s.lay) && higher > order)
+        for (double scale : {1.0, 0.5, 2.0}) tryOther(WithSeries(s, higher, scale));
     return best;
 }
 

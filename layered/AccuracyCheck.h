@@ -1,9 +1,11 @@
 #pragma once
 
 // An estimate of the error of a layered field from what the exact field obeys: σzz, τxz, τyz and uz
-// are continuous across a bonded interface, and σzz equals the contact pressure at the surface. A
-// truncated image series leaves each side of an interface its own remainder; a series that does not
-// resolve the passes through a thin stiff top coating misses the pressure at the surface.
+// are continuous across a bonded interface, σzz equals the contact pressure at the surface and the
+// surface outside the contact is free of traction. A truncated image series leaves each side of an
+// interface its own remainder; a series that does not resolve the passes through a thin stiff top
+// coating misses the pressure at the surface (and under a thin stiff coating on a soft one leaves
+// σzz some 0.25 % of p0 off zero beside the contact, where the stresses are 0.6 to 0.8 % off).
 
 #include <memory>
 
@@ -15,7 +17,7 @@ struct Setup;
 /// (the stresses) and to |uz| at the centre of the surface (uz).
 struct FieldResiduals {
     double jump = 0;     ///< largest jump of σzz, τxz, τyz or uz across an interface
-    double surface = 0;  ///< largest difference of σzz at the surface from the contact pressure
+    double surface = 0;  ///< largest difference of the surface traction from the contact pressure
     /// The estimated error of the field, relative: twice the largest jump, or two and a half times the
     /// largest surface difference. Over the stacks of the accuracy tests the error against the
     /// transform solution was 1.2 to 2.2 times the first wherever that exceeded 0.25 %, and 2.2 to
@@ -29,8 +31,9 @@ struct FieldResiduals {
 
 /// The residuals of set-up s (a sphere's or a flat punch's pressure): at 0, 0.5, 1 and 1.5 contact
 /// radii from the axis on every interface, from each side (32 point evaluations per interface), and
-/// at 0 to 0.9 contact radii on the surface (5), azimuth π/4: 103 point evaluations for three
-/// coatings, a four-hundredth of the work of a 200 × 200 map.
+/// at 0 to 0.9 contact radii on the surface (5), and σzz, τxz and τyz at 1.2 to 2 contact radii on
+/// the surface, free of traction (9), azimuth π/4: 112 point evaluations for three coatings, a
+/// 350th of the work of a 200 × 200 map.
 FieldResiduals MeasureResiduals(const Setup& s);
 
 /// Estimated error above which a field is not shown without a warning.
@@ -50,7 +53,9 @@ struct CheckedSetup {
 /// that they resolve, too large a one a bias of the limit: which wins depends on the stack. Where
 /// the estimated error of s is above kSelfCheckFrom, the same set-up with every raise halved and
 /// doubled is measured too, and the one of a clearly smaller estimate is taken (at most two more
-/// series, from the series cache where built before, and 206 more point evaluations); else s itself.
+/// series, from the series cache where built before, and 224 more point evaluations); where that
+/// still leaves the estimate above kSelfCheckFrom, from the default order on, the order one higher at
+/// the three raises likewise (at most three more series and 336 more points); else s itself.
 CheckedSetup SelfChecked(const Setup& s);
 
 }  // namespace Multilayer

@@ -129,8 +129,11 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     const double ifak = s.ifak, ak0 = s.ak0;
     const auto& h = s.h;
     const bool BadRatio = s.S().BadRatio;
-    // Keep the point off the axis, the surface and the punch edge; pin angles near 0 and ±π.
-    if (cr < 1e-5) cr = 1e-5;
+    // Keep the point off the surface and the punch edge; pin angles near 0 and ±π. A point within
+    // rmin of the axis takes the axis value, whatever the size of the contact: a floor on the radius
+    // in µm would put a contact of a few nm radius (a thousandth of it near 1e-5 µm) off the axis,
+    // on one side, where τrz is some 4e-4 of p0.
+    if (cr < 0) cr = 0;
     if (cz < 1e-5) cz = 1e-5;
     double r = cr / ifak, z = cz / ifak, f = cf;
     if (s.S().field.spitze == 2 && std::fabs(r - ak0) < 0.01) r = ak0 > r ? ak0 - 0.01 : ak0 + 0.01;

@@ -233,7 +233,7 @@ constexpr int kDeeperPasses = 4;
 constexpr int kFirstOrders = 5;
 
 // Passes through the second and third coating that the displacements of three coatings sum beyond
-// those of the highest order: under a thin top coating on contrasting ones they converge slowly
+// those of the order (from the default on): under a thin top coating on contrasting ones they converge slowly
 // (70/210/500 on 200 GPa, 0.2a, 0.5a and 0.5a thick: uz 1.4 % off at order 7, 0.7 % with one pass
 // more). The passes through the top coating beyond the order would fall in the last group, which
 // the limit of the displacements leaves out. The stresses keep the box of the order: one pass more
@@ -269,7 +269,7 @@ constexpr int kExtraRoundTrips = 1;
 // from the pair of five and eight times the raise, which resolve more; where those do not
 // extrapolate, the bias of eight times the raise is taken off to first order by the first orders
 // at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) − f(4r)), the difference from the
-// first orders alone, which resolve it). At the highest order of three coatings the displacements
+// first orders alone, which resolve it). From the default order of three coatings on, the displacements
 // sum kDeeperDisplacementPasses more passes through the deeper coatings of the series of eight
 // times the raise, its bias taken off so. See SeriesData::parts.
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
@@ -358,12 +358,12 @@ std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
             }
         }
     } else if (k.lay == 3) {
-        // At the highest order the displacements take the series of eight times the raise with
+        // From the default order on the displacements take the series of eight times the raise with
         // kDeeperDisplacementPasses more passes through the deeper coatings, and the series of four
         // times the raise for its first orders; the stresses, and every quantity below that order, the
         // box of the order (its first levels), from the series of four times the raise only where the
         // pair of five and eight times the raise does not extrapolate.
-        const bool deepDisplacements = k.order >= kMaxOrderThree;
+        const bool deepDisplacements = k.order >= DefaultSeriesOrder(3);
         SeriesKey eightKey = k, first = k;
         if (deepDisplacements) eightKey.deeperPasses = kDeeperDisplacementPasses;
         first.order = std::min(k.order, kFirstOrders);
@@ -586,10 +586,17 @@ void ClearSeriesCache()
 
 Setup WithRaiseScale(const Setup& s, double scale)
 {
+    return s.series ? WithSeries(s, s.series->key.order, scale) : s;
+}
+
+Setup WithSeries(const Setup& s, int order, double scale)
+{
     Setup other = s;
-    if (!s.series || s.series->key.raiseScale == scale) return other;
+    if (!s.series) return other;
     SeriesKey k = s.series->key;
+    k.order = SeriesOrder(order, k.lay);
     k.raiseScale = scale;
+    if (k == s.series->key) return other;
     other.series = CachedSeries(k);
     return other;
 }

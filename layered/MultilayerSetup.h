@@ -144,7 +144,7 @@ struct SeriesData {
     /// times the raise − that of eight times, both with more passes. Three coatings, every
     /// quantity: from the series of five and eight times the raise (whose amplitudes grow less, so
     /// that their sums resolve more passes), or the series of eight times the raise − 2 × its first
-    /// orders + 2 × the series of four times the raise at those orders; at the highest order the
+    /// orders + 2 × the series of four times the raise at those orders; from the default order on the
     /// displacements from the latter with a deeper box of the series of eight times the raise. Parts
     /// that sum the same field are one part. See BuildSeries.
     std::vector<SeriesPart> parts;  ///< at most kMaxParts
@@ -207,6 +207,9 @@ Setup BuildSetupUncached(const SetupInput& in);
 /// Set-up s with the series of the same stack built with every raise of A11 times `scale` (from the
 /// cache where built before).
 Setup WithRaiseScale(const Setup& s, double scale);
+/// Set-up s with the series of the same stack at series order `order` (lowered to the highest the
+/// stack's coatings take) and every raise of A11 times `scale` (from the cache where built before).
+Setup WithSeries(const Setup& s, int order, double scale);
 /// Empties the series cache.
 void ClearSeriesCache();
 

@@ -198,8 +198,9 @@ TEST(DefaultOrderAccuracy, OneCoating)
 // slowly), a stiff middle coating between softer ones at the contrast limit (150/1000, uz 15 %) and a
 // thin top coating five times stiffer than the middle one on a soft substrate (stresses at the surface
 // 3.7 % of p0): the self-check warns of all three. Within 1 % without a warning: 700/100 and 30/210
-// (stresses 0.62 % and 0.58 % of p0, the latter warned of, its estimate 1.02 %). 200/600 on 300 is
-// within 0.5 % at half the raise that the self-check takes (uz 0.58 % at the model's).
+// (stresses 0.62 % and 0.58 % of p0 at order 9, the latter warned of, its estimate 1.02 %): the
+// self-check takes order 10 for 30/210, which leaves 0.13 %. 200/600 on 300 is within 0.5 % at half
+// the raise that the self-check takes (uz 0.58 % at the model's).
 TEST(DefaultOrderAccuracy, TwoCoatings)
 {
     Check("two coatings",
@@ -213,7 +214,7 @@ TEST(DefaultOrderAccuracy, TwoCoatings)
               {"200/600 0.3a each on 300", {L(200, 0.3, 0.3), L(600, 0.25, 0.3), L(300, 0.3, 0)}},
               {"70 0.2a/210 2a on 210", {L(70, 0.3, 0.2), L(210, 0.3, 2), L(210, 0.3, 0)}},
               {"700 0.2a/100 0.5a on 200", {L(700, 0.25, 0.2), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.007},
-              {"30 0.2a/210 0.5a on 200", {L(30, 0.3, 0.2), L(210, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.007},
+              {"30 0.2a/210 0.5a on 200", {L(30, 0.3, 0.2), L(210, 0.3, 0.5), L(200, 0.3, 0)}},
               {"1000 0.1a/200 1a on 100", {L(1000, 0.25, 0.1), L(200, 0.3, 1), L(100, 0.3, 0)}, 0.015, 0.045},
               {"150/1000 0.3a each on 200", {L(150, 0.3, 0.3), L(1000, 0.25, 0.3), L(200, 0.3, 0)}, 0.18, 0.07},
           });
@@ -223,8 +224,9 @@ TEST(DefaultOrderAccuracy, TwoCoatings)
 // 12.6 %, 28 % at the model's raise, which the self-check doubles; 35/210/35: 0.9 %, 2.9 % at the
 // model's raise, doubled likewise) and three thin coatings stiffer downwards to the top on a soft
 // substrate (1000/500/200 on 100: 64 %; their passes cancel beyond what the series resolve): the
-// self-check warns of all four. Within 1 % without a warning: 600/300/150 (stresses at the surface
-// 0.90 % of p0) and 70/210/500 (uz 0.72 %, 0.83 % under the sliding load).
+// self-check warns of all four. Within 1 % without a warning: 70/210/500 (uz 0.72 %, 0.83 % under the
+// sliding load). 600/300/150 (stresses at the surface 0.90 % of p0 at order 7) is within 0.5 % at
+// order 8 and half the raise, which the self-check takes.
 TEST(DefaultOrderAccuracy, ThreeCoatings)
 {
     Check("three coatings",
@@ -234,7 +236,7 @@ TEST(DefaultOrderAccuracy, ThreeCoatings)
               {"380/300/400 0.5a each on 200",
                {L(380, 0.25, 0.5), L(300, 0.25, 0.5), L(400, 0.25, 0.5), L(200, 0.3, 0)}},
               {"600/300/150 0.2a/0.3a/0.5a on 200",
-               {L(600, 0.25, 0.2), L(300, 0.25, 0.3), L(150, 0.3, 0.5), L(200, 0.3, 0)}, 0.006, 0.01},
+               {L(600, 0.25, 0.2), L(300, 0.25, 0.3), L(150, 0.3, 0.5), L(200, 0.3, 0)}},
               {"150/450/150 0.4a each on 200",
                {L(150, 0.3, 0.4), L(450, 0.25, 0.4), L(150, 0.3, 0.4), L(200, 0.3, 0)}, 0.012, 0.006},
               {"70/210/500 0.2a/0.5a/0.5a on 200",

@@ -254,37 +254,44 @@ TEST(MultilayerField, InterfaceContinuityAndSurfaceTraction)
 // a/40 and a/20 away on both sides (the mean of opposite points, then Richardson's step: within 1e-4
 // of the scale, the series' own changes from point to point; the value at a/1000 from the axis differs
 // by 5e-4 of p0 in τxz). The transform solution on the axis agrees within the accuracy of the series.
+// The same stack scaled down to a = 5 nm (the same p0) gives the same on its axis: a floor of 1e-5 µm
+// on the radius, two thousandths of that contact radius, put its axis on one side of it.
 TEST(MultilayerField, AxisIsTheLimitOfTheFieldOffIt)
 {
-    Model m;
-    m.layers = {{400, 0.25, 3}, {100, 0.3, 5}, {210, 0.3, 0}};
-    const auto ref = m.reference();
-    for (const double mu : {0.0, 0.3}) {
-        m.Ft = mu * m.Fn;
-        m.setUp();
-        const double p0 = m.p0(), uzScale = std::fabs(Value(9, 0, 0));
-        ASSERT_GT(uzScale, 0);
-        for (const double z : {0.0, 2.0, 5.0, 12.0}) {
-            for (std::uint8_t sel = 1; sel <= 25; ++sel) {
-                SCOPED_TRACE(testing::Message() << "mu " << mu << " z " << z << " selector " << int(sel));
-                const double phi = 0.3;
-                const double onAxis = Value(sel, 0, z, phi);
-                auto mean = [&](double r) { return (Value(sel, r, z, phi) + Value(sel, r, z, phi - std::numbers::pi)) / 2; };
-                const double limit = (4 * mean(m.a / 40) - mean(m.a / 20)) / 3;
-                const bool length = (sel >= 7 && sel <= 9) || sel == 16;
-                double scale = length ? uzScale : p0;
-                if (sel >= 18) {  // strains and the energy density: their largest value near the contact
-                    scale = 0;
-                    for (const auto& [r, zz] : {std::pair{0.0, 0.0}, {5.0, 2.0}, {10.0, 5.0}, {0.0, 12.0}})
-                        scale = std::max(scale, std::fabs(Value(sel, r, zz, phi)));
-                }
-                EXPECT_NEAR(onAxis, limit, 1e-4 * scale);
-                if (mu == 0 && (sel == 5 || sel == 6 || sel == 7 || sel == 8)) {
-                    EXPECT_NEAR(onAxis, 0, 1e-12 * scale);
-                }
-                if (mu == 0 && (sel == 3 || sel == 9)) {
-                    const auto f = ref.at(0, z);
-                    EXPECT_NEAR(onAxis, sel == 3 ? f.szz : f.uz, 0.005 * scale);
+    for (const double k : {1.0, 0.0005}) {
+        Model m;
+        m.layers = {{400, 0.25, 3 * k}, {100, 0.3, 5 * k}, {210, 0.3, 0}};
+        m.a *= k;
+        m.Fn *= k * k;
+        const auto ref = m.reference();
+        for (const double mu : {0.0, 0.3}) {
+            m.Ft = mu * m.Fn;
+            m.setUp();
+            const double p0 = m.p0(), uzScale = std::fabs(Value(9, 0, 0));
+            ASSERT_GT(uzScale, 0);
+            for (const double zk : {0.0, 2.0, 5.0, 12.0}) {
+                const double z = zk * k;
+                for (std::uint8_t sel = 1; sel <= 25; ++sel) {
+                    SCOPED_TRACE(testing::Message() << "a " << m.a << " mu " << mu << " z " << z << " selector " << int(sel));
+                    const double phi = 0.3;
+                    const double onAxis = Value(sel, 0, z, phi);
+                    auto mean = [&](double r) { return (Value(sel, r, z, phi) + Value(sel, r, z, phi - std::numbers::pi)) / 2; };
+                    const double limit = (4 * mean(m.a / 40) - mean(m.a / 20)) / 3;
+                    const bool length = (sel >= 7 && sel <= 9) || sel == 16;
+                    double scale = length ? uzScale : p0;
+                    if (sel >= 18) {  // strains and the energy density: their largest value near the contact
+                        scale = 0;
+                        for (const auto& [r, zz] : {std::pair{0.0, 0.0}, {5.0, 2.0}, {10.0, 5.0}, {0.0, 12.0}})
+                            scale = std::max(scale, std::fabs(Value(sel, r * k, zz * k, phi)));
+                    }
+                    EXPECT_NEAR(onAxis, limit, 1e-4 * scale);
+                    if (mu == 0 && (sel == 5 || sel == 6 || sel == 7 || sel == 8)) {
+                        EXPECT_NEAR(onAxis, 0, 1e-12 * scale);
+                    }
+                    if (mu == 0 && (sel == 3 || sel == 9)) {
+                        const auto f = ref.at(0, z);
+                        EXPECT_NEAR(onAxis, sel == 3 ? f.szz : f.uz, 0.005 * scale);
+                    }
                 }
             }
         }

@@ -98,11 +98,11 @@ TEST(MultilayerSetup, SeriesCaps)
     struct Case {
         int coatings, accur, l1, l2, l3;
     };
-    // Caps 9 with two and 7 with three coatings; an order below 2 is raised to 2, one above 14
+    // Caps 10 with two and 8 with three coatings; an order below 2 is raised to 2, one above 14
     // (a project file holds any byte) lowered to 14.
-    const Case cases[] = {{1, 12, 12, 0, 0}, {2, 12, 9, 9, 0},  {3, 12, 7, 7, 7},   {3, 5, 5, 5, 5},
+    const Case cases[] = {{1, 12, 12, 0, 0}, {2, 12, 10, 10, 0}, {3, 12, 8, 8, 8},   {3, 5, 5, 5, 5},
                           {2, 9, 9, 9, 0},   {1, 0, 2, 0, 0},   {1, 1, 2, 0, 0},    {2, 1, 2, 2, 0},
-                          {1, 14, 14, 0, 0}, {1, 15, 14, 0, 0}, {1, 255, 14, 0, 0}, {3, 255, 7, 7, 7}};
+                          {1, 14, 14, 0, 0}, {1, 15, 14, 0, 0}, {1, 255, 14, 0, 0}, {3, 255, 8, 8, 8}};
     for (const Case& c : cases) {
         std::vector<Layer> layers(static_cast<std::size_t>(c.coatings), {300, 0.25, 1});
         layers.push_back({200, 0.3, 0});

@@ -541,7 +541,7 @@ private slots:
         TMainForm& f = Start();
         auto* spin = Get<QSpinBox>("AccuracySpinEdit");
         Get<QRadioButton>("TwoRadioButton")->click();
-        QCOMPARE(spin->maximum(), 9);
+        QCOMPARE(spin->maximum(), 10);
         QCOMPARE(accuracy, 9);
         // The order set in the spin box stays when a quantity is selected.
         spin->setValue(6);

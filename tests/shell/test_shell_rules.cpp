@@ -90,8 +90,8 @@ private slots:
         QTest::addColumn<int>("spinMax");
         // A sphere on coatings takes the order from which its field stops changing, whatever was set.
         QTest::newRow("sphere, 1 coating") << int(geSphere) << 1 << 5 << 8 << 14;
-        QTest::newRow("sphere, 2 coatings") << int(geSphere) << 2 << 5 << 9 << 9;
-        QTest::newRow("sphere, 3 coatings") << int(geSphere) << 3 << 12 << 7 << 7;
+        QTest::newRow("sphere, 2 coatings") << int(geSphere) << 2 << 5 << 9 << 10;
+        QTest::newRow("sphere, 3 coatings") << int(geSphere) << 3 << 12 << 7 << 8;
         QTest::newRow("punch raises to 10") << int(gePunch) << 1 << 6 << 10 << 14;
         QTest::newRow("punch keeps 14") << int(gePunch) << 1 << 14 << 14 << 14;
         QTest::newRow("cone unchanged") << int(geCone) << 0 << 9 << 9 << 0;
