@@ -135,6 +135,15 @@ TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
                 double fast[6];
                 TotalStress(c, fast[0], fast[1], fast[2], fast[3], fast[4], fast[5]);
                 for (int k = 0; k < 6; ++k) EXPECT_NEAR(fast[k], scalar[k], 1e-9 * m.p0());
+                // The eight-wide kernels sum as the four-wide ones, bit for bit.
+                series::AllowAvx512 = false;
+                double four[6];
+                TotalStress(c, four[0], four[1], four[2], four[3], four[4], four[5]);
+                const std::array<double, 3> u4 = Displacements(c);
+                series::AllowAvx512 = true;
+                const std::array<double, 3> u8 = Displacements(c);
+                EXPECT_EQ(std::memcmp(fast, four, sizeof fast), 0);
+                EXPECT_EQ(std::memcmp(u4.data(), u8.data(), sizeof(double) * 3), 0);
             }
         }
     }
