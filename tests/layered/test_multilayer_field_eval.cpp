@@ -135,16 +135,37 @@ TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
                 double fast[6];
                 TotalStress(c, fast[0], fast[1], fast[2], fast[3], fast[4], fast[5]);
                 for (int k = 0; k < 6; ++k) EXPECT_NEAR(fast[k], scalar[k], 1e-9 * m.p0());
-                // The eight-wide kernels sum as the four-wide ones, bit for bit.
-                series::AllowAvx512 = false;
-                double four[6];
-                TotalStress(c, four[0], four[1], four[2], four[3], four[4], four[5]);
-                const std::array<double, 3> u4 = Displacements(c);
-                series::AllowAvx512 = true;
-                const std::array<double, 3> u8 = Displacements(c);
-                EXPECT_EQ(std::memcmp(fast, four, sizeof fast), 0);
-                EXPECT_EQ(std::memcmp(u4.data(), u8.data(), sizeof(double) * 3), 0);
             }
+        }
+    }
+}
+
+// With AVX-512 the long image groups take their kernels eight at a time: the stresses and the
+// displacements are those of the four-wide kernels bit for bit (two coatings, whose deep levels are
+// summed in double-double, and three; with friction), so that a map is the same on every processor.
+TEST(MultilayerFieldEval, EightWideSumsAreTheFourWideBitForBit)
+{
+    if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX-512";
+    Model two;
+    two.layers = {{600, 0.25, 4}, {400, 0.28, 3}, {210, 0.3, 0}};
+    two.order = HighestSeriesOrder(2);
+    two.Ft = 300;
+    for (const Model& m : {two, ThreeCoatings(HighestSeriesOrder(3), 300)}) {
+        m.setUp();
+        for (const auto& p : kPoints) {
+            SCOPED_TRACE(testing::Message() << m.coatings() << " coatings at r " << p[0] << " z " << p[1]);
+            FieldContext c;
+            SetPoint(c, p[0], p[1], p[2]);
+            std::array<double, 9> v[2];
+            for (int wide = 0; wide < 2; ++wide) {
+                series::AllowAvx512 = wide == 1;
+                TotalStress(c, v[wide][0], v[wide][1], v[wide][2], v[wide][3], v[wide][4], v[wide][5]);
+                const std::array<double, 3> u = Displacements(c);
+                std::copy(u.begin(), u.end(), v[wide].begin() + 6);
+            }
+            series::AllowAvx512 = true;
+            for (int k = 0; k < 9; ++k)
+                EXPECT_EQ(std::memcmp(&v[0][k], &v[1][k], sizeof(double)), 0) << k << ": " << v[0][k] << " " << v[1][k];
         }
     }
 }
