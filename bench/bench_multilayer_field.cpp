@@ -121,6 +121,17 @@ BENCHMARK(BM_PerTerm)
     ->Args({3, 7, 10, 13})
     ->Unit(benchmark::kMicrosecond);
 
+// The same with the four-wide kernels alone (processors with AVX-512 otherwise take eight at a time):
+// the cost per term that the eight-wide kernels save.
+void BM_PerTermFourWide(benchmark::State& state)
+{
+    Multilayer::series::AllowAvx512 = false;
+    SetUp(int(state.range(0)), int(state.range(1)), false, double(state.range(2)));
+    TimePerTerm(state, std::uint8_t(state.range(3)));
+    Multilayer::series::AllowAvx512 = true;
+}
+BENCHMARK(BM_PerTermFourWide)->Args({2, 8, 10, 9})->Args({3, 7, 10, 9})->Args({3, 7, 10, 13})->Unit(benchmark::kMicrosecond);
+
 // One coating of a contrast whose amplitudes grow beyond what double resolves at the depth of its
 // images (its last levels summed in double-double, or in extended precision without AVX2): args
 // coating modulus (GPa, on 200 GPa / 0.3), thickness in tenths of the contact radius, selector.

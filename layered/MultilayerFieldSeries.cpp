@@ -6,6 +6,7 @@
 #include "MultilayerField.h"
 #include "MultilayerFieldKernels.h"
 #include "MultilayerFieldKernelsAvx.h"
+#include "MultilayerFieldKernelsAvx512.h"
 #include "MultilayerSetup.h"
 
 #include "SeriesAcceleration.h"
@@ -23,6 +24,7 @@ namespace Multilayer {
 namespace series {
 
 bool AllowAvx2 = true;
+bool AllowAvx512 = true;
 
 namespace {
 
@@ -273,6 +275,7 @@ series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool t
     Field.lay = lay;
     Field.spitze = spitze;
     Field.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    Field.avx512 = Field.avx2 && __builtin_cpu_supports("avx512f");
     Field.maxIntStressDepth = maxIntStressDepth;
     if (lay < 1 || lay > 3) return Field;
     Field.punch = lay == 1 && Field.spitze == 2;
@@ -668,6 +671,30 @@ TENSORIA_AVX2 inline void Block4(const kernel::Geo& g, const TermClass& tc, std:
     }
 }
 
+/// Block4 over the terms j, j + 4, ... of a class while eight remain before n, the kernels of two
+/// blocks from one eight-wide evaluation and added to the accumulators block by block, as Block4
+/// adds them: the sums are those of Block4 bit for bit. Returns the first term left.
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_AVX512 std::size_t Blocks8(const kernel::Geo& g, const TermClass& tc, std::size_t j, std::size_t n, double az,
+                                    double sb, kernel::avx::V* an, kernel::avx::V* at)
+{
+    using namespace kernel::avx512;
+    const V az8 = Set(az), sb8 = Set(sb);
+    for (; j + 8 <= n; j += 8) {
+        const V zw = az8 + sb8 * _mm512_loadu_pd(&tc.b[j]);
+        V K[NSlots];
+        Radial<NeedN | NeedT>(g, zw, K);
+        for (int h = 0; h < 2; ++h) {
+            const kernel::avx::V wn = _mm256_loadu_pd(&tc.cn[j + 4 * h]), wt = _mm256_loadu_pd(&tc.ct[j + 4 * h]);
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                if (NeedN & (1u << sl)) an[sl] = _mm256_fmadd_pd(wn, Half(K[sl], h), an[sl]);
+                if (NeedT & (1u << sl)) at[sl] = _mm256_fmadd_pd(wt, Half(K[sl], h), at[sl]);
+            }
+        }
+    }
+    return j;
+}
+
 /// SumRowAvx for a row whose few terms are kept apart by level: the terms of a class stream through
 /// the four lanes whatever their level, and each lane's products go to the sum of its level. One
 /// coating streams the levels it sums in double; those beyond are summed in double-double.
@@ -728,6 +755,7 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
     using namespace kernel::avx;
     const kernel::Geo g(c);
     const V sb = Set(c.depthScale);
+    const bool wide8 = FieldOf(c).avx512 && AllowAvx512;
     for (int k = first; k <= last; ++k) {
         const TermClass& tc = row.cls[k];
         // A class of few terms per level group (one coating) streams them through the lanes
@@ -742,6 +770,7 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
             for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = at[sl] = Set(0.0);
             std::size_t j = tc.levelStart[m];
             const std::size_t n = ShallowEnd(c, tc, m);
+            if (wide8) j = Blocks8<NeedN, NeedT>(g, tc, j, n, tc.dz * c.z, c.depthScale, an, at);
             for (; j + 4 <= n; j += 4) Block4<NeedN, NeedT>(g, tc, j, n, az, sb, an, at);
             if (j < n) Block4<NeedN, NeedT, true>(g, tc, j, n, az, sb, an, at);
             double sumN[NSlots] = {}, sumT[NSlots] = {};
@@ -1048,20 +1077,22 @@ struct SumKey {
     const SeriesData* series = nullptr;
     unsigned need[2] = {};
     int layer = 0, doubleLevels = 0;
-    bool subst = false, depthUniform = false, wide = false, tangential = false, torsion = false, avx = false;
+    bool subst = false, depthUniform = false, wide = false, tangential = false, torsion = false, avx = false,
+         avx512 = false;
     double v[10] = {};  // r, r², z, a, a², a³, depth scale, thicknesses
 
     SumKey() = default;
     SumKey(const FieldContext& c, const FieldSetup& F, unsigned N, unsigned T, bool tor)
         : field(F.id), series(c.series), need{N, T}, layer(c.layer), doubleLevels(c.doubleLevels), subst(c.subst),
-          depthUniform(c.depthUniform), wide(c.wide), tangential(c.tangential), torsion(tor), avx(AllowAvx2),
+          depthUniform(c.depthUniform), wide(c.wide), tangential(c.tangential), torsion(tor), avx(AllowAvx2), avx512(AllowAvx512),
           v{c.r, c.r2, c.z, c.ak0, c.ak2, c.ak3, c.depthScale, c.d[0], c.d[1], c.d[2]}
     {}
     bool operator==(const SumKey& o) const
     {
         if (field != o.field || series != o.series || need[0] != o.need[0] || need[1] != o.need[1] ||
             layer != o.layer || doubleLevels != o.doubleLevels || subst != o.subst || depthUniform != o.depthUniform ||
-            wide != o.wide || tangential != o.tangential || torsion != o.torsion || avx != o.avx)
+            wide != o.wide || tangential != o.tangential || torsion != o.torsion || avx != o.avx ||
+            avx512 != o.avx512)
             return false;
         for (int k = 0; k < 10; ++k)
             if (std::bit_cast<std::uint64_t>(v[k]) != std::bit_cast<std::uint64_t>(o.v[k])) return false;

@@ -63,6 +63,7 @@ struct FieldSetup {
     bool punch = false;            ///< one coating under a flat punch: the punch kernels
     bool tangOn = false;           ///< tangential series present (sphere and |Ft| ≥ 1e-8)
     bool avx2 = false;             ///< four-wide kernels (two and three coatings) on this processor (with FMA)
+    bool avx512 = false;           ///< and eight-wide ones (AVX-512), the same sums bit for bit
     std::uint8_t spitze = 1;       ///< indenter code taken in at the set-up
     double maxIntStressDepth = 0;  ///< µm
     double d[3] = {};              ///< coating thicknesses (solver units) the offsets b were built with
@@ -93,6 +94,8 @@ struct FieldSetup {
 
 /// Whether the four-wide kernels may be used where the processor has them (for checks).
 extern bool AllowAvx2;
+/// Whether the eight-wide kernels may be used where the processor has them (for checks).
+extern bool AllowAvx512;
 
 /// One coating: whether the sums of F need more than double at a contact of radius a under a coating
 /// of thickness d (one unit): the amplitude growth its levels resolve against the digits its kernels

@@ -140,6 +140,36 @@ TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
     }
 }
 
+// With AVX-512 the long image groups take their kernels eight at a time: the stresses and the
+// displacements are those of the four-wide kernels bit for bit (two coatings, whose deep levels are
+// summed in double-double, and three; with friction), so that a map is the same on every processor.
+TEST(MultilayerFieldEval, EightWideSumsAreTheFourWideBitForBit)
+{
+    if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX-512";
+    Model two;
+    two.layers = {{600, 0.25, 4}, {400, 0.28, 3}, {210, 0.3, 0}};
+    two.order = HighestSeriesOrder(2);
+    two.Ft = 300;
+    for (const Model& m : {two, ThreeCoatings(HighestSeriesOrder(3), 300)}) {
+        m.setUp();
+        for (const auto& p : kPoints) {
+            SCOPED_TRACE(testing::Message() << m.coatings() << " coatings at r " << p[0] << " z " << p[1]);
+            FieldContext c;
+            SetPoint(c, p[0], p[1], p[2]);
+            std::array<double, 9> v[2];
+            for (int wide = 0; wide < 2; ++wide) {
+                series::AllowAvx512 = wide == 1;
+                TotalStress(c, v[wide][0], v[wide][1], v[wide][2], v[wide][3], v[wide][4], v[wide][5]);
+                const std::array<double, 3> u = Displacements(c);
+                std::copy(u.begin(), u.end(), v[wide].begin() + 6);
+            }
+            series::AllowAvx512 = true;
+            for (int k = 0; k < 9; ++k)
+                EXPECT_EQ(std::memcmp(&v[0][k], &v[1][k], sizeof(double)), 0) << k << ": " << v[0][k] << " " << v[1][k];
+        }
+    }
+}
+
 // The contact search and the depths take uz from every series the field sums, as Value does (one
 // coating: its own; three coatings: the series of other raises of A11): with the tangential part,
 // and without it, that of the same contact without friction (the field is linear in the load).

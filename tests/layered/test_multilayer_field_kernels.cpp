@@ -3,11 +3,13 @@
 // Hamilton and Goodman). Checked by central differences, tolerance 1e-6 of the kernel scale a.
 #include "MultilayerFieldKernels.h"
 #include "MultilayerFieldKernelsAvx.h"
+#include "MultilayerFieldKernelsAvx512.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace Multilayer;
 using namespace Multilayer::kernel;
@@ -102,7 +104,48 @@ TENSORIA_AVX2 void FourWide(const Geo& g, const double (&z)[4], double (*out)[4]
     for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) _mm256_storeu_pd(out[s], K[s]);
 }
 
+// The eight-wide double kernels at eight depths.
+TENSORIA_AVX512 void EightWide(const Geo& g, const double (&z)[8], double (*out)[8])
+{
+    kernel::avx512::V K[NSlots];
+    kernel::avx512::Radial<kAllSlots>(g, _mm512_loadu_pd(z), K);
+    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) _mm512_storeu_pd(out[s], K[s]);
+}
+
 }  // namespace
+
+// The eight-wide kernels are the four-wide ones bit for bit in every lane, so that a field sums the
+// same on processors with and without AVX-512: depths on every branch (at the surface, inside and
+// outside the contact radius, deep), mixed in one block or not, at radii on the axis, inside, at
+// and beyond the contact edge.
+TEST(MultilayerFieldKernels, EightWideKernelsAreTheFourWideBitForBit)
+{
+    if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX-512";
+    const double zs[6][4] = {{35.0, 60.0, 140.0, 900.0}, {18.0, 19.5, 24.0, 45.0}, {6.0, 9.0, 2.0, 0.3},
+                             {4.0, 30.0, 0.5, 250.0},    {0.0, 1e-6, 3.0, 0.2},    {3e-4, 1e-5, 2e-5, 0.02}};
+    for (const double a : {10.0, 2.5, 49.0, 19.2126})
+        for (const double r : {1e-5, 1e-3, 3.0, 10.0, 10.00005, 27.0}) {
+            FieldContext c;
+            c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
+            const Geo g(c);
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) {
+                    double z8[8], K8[NSlots][8], lo[NSlots][4], hi[NSlots][4];
+                    std::copy(std::begin(zs[i]), std::end(zs[i]), z8);
+                    std::copy(std::begin(zs[j]), std::end(zs[j]), z8 + 4);
+                    EightWide(g, z8, K8);
+                    FourWide(g, zs[i], lo);
+                    FourWide(g, zs[j], hi);
+                    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3})
+                        for (int q = 0; q < 8; ++q) {
+                            const double four = q < 4 ? lo[s][q] : hi[s][q - 4];
+                            EXPECT_EQ(std::memcmp(&K8[s][q], &four, sizeof(double)), 0)
+                                << "slot " << s << " at a " << a << ", r " << r << ", z " << z8[q] << ": "
+                                << K8[s][q] << " against " << four;
+                        }
+                }
+        }
+}
 
 // The kernels in double-double (deep image levels) against the same formulas in extended
 // precision, over depths where the arc sine series is used directly (a/l2 ≤ 0.3), after one halving
