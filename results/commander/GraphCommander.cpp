@@ -665,7 +665,7 @@ bool TCommanderForm::render(QPaintDevice* device, QSize size) const
     QPainter painter(device);
     if (!painter.isActive()) return false;
     if (auto* surface = qobject_cast<Results::SurfaceView*>(view_.data()); surface && surface->graph())
-        painter.drawImage(0, 0, surface->graph()->renderToImage(0, size));
+        surface->paintChart(painter, size);
     else if (view_)
         view_->render(&painter);
     return true;

@@ -1,6 +1,7 @@
 #include "ChartPlotView.h"
 
 #include "AxisNumberFormat.h"
+#include "ChartTextWrap.h"
 
 #include "Contours.h"
 #include "Levels.h"
@@ -344,6 +345,46 @@ void ChartPlotView::placeLegend(bool beside)
     if (beside) legend->setMargins(QMargins(6, 4, 6, 4));
 }
 
+QString WrapChartText(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList out;
+    // Items of a line stand apart by runs of blanks ("Normal force: 50 mN   Indenter radius:
+    // 10 µm"): lines break between items first, and within an item only where it is wider alone.
+    static const QRegularExpression itemGap(QStringLiteral("\\s{3,}"));
+    for (const QString& line : text.split(u'\n')) {
+        if (metrics.horizontalAdvance(line) <= width) {  // a line that fits stays as written
+            out << line;
+            continue;
+        }
+        QString current;
+        for (const QString& item : line.trimmed().split(itemGap, Qt::SkipEmptyParts)) {
+            const QString candidate = current.isEmpty() ? item : current + QStringLiteral("   ") + item;
+            if (current.isEmpty() || metrics.horizontalAdvance(candidate) <= width) {
+                current = candidate;
+                if (metrics.horizontalAdvance(current) <= width) continue;
+            } else {
+                out << current;
+                current = item;
+                if (metrics.horizontalAdvance(current) <= width) continue;
+            }
+            // An item wider than the chart alone breaks between words.
+            QString part;
+            for (const QString& word : current.split(u' ', Qt::SkipEmptyParts)) {
+                const QString next = part.isEmpty() ? word : part + u' ' + word;
+                if (!part.isEmpty() && metrics.horizontalAdvance(next) > width) {
+                    out << part;
+                    part = word;
+                } else {
+                    part = next;
+                }
+            }
+            current = part;
+        }
+        out << current;
+    }
+    return out.join(u'\n');
+}
+
 void ChartPlotView::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
@@ -361,45 +402,8 @@ void ChartPlotView::wrapTexts()
     if (legend->visible() && legend->layout() == plot_->plotLayout())
         room -= legend->minimumOuterSizeHint().width() + plot_->plotLayout()->columnSpacing();
     const int width = std::max(40, room);
-    for (std::size_t i = 0; i < texts_.size() && i < std::size_t(textSources_.size()); ++i) {
-        const QFontMetrics metrics(texts_[i]->font());
-        QStringList out;
-        // Items of a line stand apart by runs of blanks ("Normal force: 50 mN   Indenter radius:
-        // 10 µm"): lines break between items first, and within an item only where it is wider alone.
-        static const QRegularExpression itemGap(QStringLiteral("\\s{3,}"));
-        for (const QString& line : textSources_.at(qsizetype(i)).split(u'\n')) {
-            if (metrics.horizontalAdvance(line) <= width) {  // a line that fits stays as written
-                out << line;
-                continue;
-            }
-            QString current;
-            for (const QString& item : line.trimmed().split(itemGap, Qt::SkipEmptyParts)) {
-                const QString candidate = current.isEmpty() ? item : current + QStringLiteral("   ") + item;
-                if (current.isEmpty() || metrics.horizontalAdvance(candidate) <= width) {
-                    current = candidate;
-                    if (metrics.horizontalAdvance(current) <= width) continue;
-                } else {
-                    out << current;
-                    current = item;
-                    if (metrics.horizontalAdvance(current) <= width) continue;
-                }
-                // An item wider than the chart alone breaks between words.
-                QString part;
-                for (const QString& word : current.split(u' ', Qt::SkipEmptyParts)) {
-                    const QString next = part.isEmpty() ? word : part + u' ' + word;
-                    if (!part.isEmpty() && metrics.horizontalAdvance(next) > width) {
-                        out << part;
-                        part = word;
-                    } else {
-                        part = next;
-                    }
-                }
-                current = part;
-            }
-            out << current;
-        }
-        texts_[i]->setText(out.join(u'\n'));
-    }
+    for (std::size_t i = 0; i < texts_.size() && i < std::size_t(textSources_.size()); ++i)
+        texts_[i]->setText(WrapChartText(textSources_.at(qsizetype(i)), QFontMetrics(texts_[i]->font()), width));
 }
 
 void ChartPlotView::setDocument(ChartDocument* document)

@@ -1,9 +1,12 @@
 #include "SurfaceView.h"
 
 #include "AxisNumberFormat.h"
+#include "ChartTextWrap.h"
 #include "Parameter.h"
 
+#include <QLabel>
 #include <QLinearGradient>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DCamera>
@@ -96,7 +99,25 @@ SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent), graph_(new Q3DSurfa
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(QWidget::createWindowContainer(graph_, this));
+    layout->setSpacing(0);
+    const char* names[] = {"SurfaceTitle", "SurfaceSubTitle", "SurfaceFoot"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QLatin1String(names[i]));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setContentsMargins(6, 3, 6, 3);
+        // Broken to the view's width, a text never widens the view.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        label->setAutoFillBackground(true);
+        label->hide();
+        texts_[i] = label;
+    }
+    layout->addWidget(texts_[0]);
+    layout->addWidget(texts_[1]);
+    container_ = QWidget::createWindowContainer(graph_, this);
+    layout->addWidget(container_, 1);
+    layout->addWidget(texts_[2]);
     series_ = new QSurface3DSeries;
     series_->setFlatShadingEnabled(true);
     graph_->addSeries(series_);
@@ -123,6 +144,57 @@ void SurfaceView::fitLabels()
     graph_->activeTheme()->setFont(f);
 }
 
+void SurfaceView::showTexts(const ChartModel* m)
+{
+    const ChartText* texts[] = {m ? &m->title : nullptr, m ? &m->subTitle : nullptr, m ? &m->foot : nullptr};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* label = texts_[i];
+        const ChartText* t = texts[i];
+        textSources_[i] = t && t->visible ? t->lines.join(u'\n') : QString();
+        if (textSources_[i].trimmed().isEmpty()) {
+            textSources_[i].clear();
+            label->hide();
+            continue;
+        }
+        QFont f = font();
+        f.setPointSize(std::max(1, t->fontSize));
+        label->setFont(f);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, m->color);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+        label->show();
+    }
+    wrapTexts();
+}
+
+void SurfaceView::wrapTexts()
+{
+    for (int i = 0; i < 3; ++i) {
+        QLabel* label = texts_[i];
+        if (textSources_[i].isEmpty()) continue;
+        const QMargins margins = label->contentsMargins();
+        const int width = std::max(40, this->width() - margins.left() - margins.right());
+        label->setText(WrapChartText(textSources_[i], QFontMetrics(label->font()), width));
+    }
+}
+
+void SurfaceView::paintChart(QPainter& painter, QSize size) const
+{
+    const QSize own = this->size().expandedTo(QSize(1, 1));
+    QRect box = container_->geometry();
+    if (box.isEmpty()) box = QRect(QPoint(0, 0), own);  // never laid out: the graph alone
+    const double sx = double(size.width()) / own.width(), sy = double(size.height()) / own.height();
+    const QRectF target(box.x() * sx, box.y() * sy, box.width() * sx, box.height() * sy);
+    painter.save();
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), graph_->activeTheme()->windowColor());
+    painter.drawImage(target, graph_->renderToImage(0, target.size().toSize().expandedTo(QSize(1, 1))));
+    painter.scale(sx, sy);
+    for (QLabel* label : texts_)
+        if (!label->isHidden()) label->render(&painter, label->pos());
+    painter.restore();
+}
+
 void SurfaceView::setDocument(ChartDocument* document)
 {
     if (document_) disconnect(document_, nullptr, this, nullptr);
@@ -133,6 +205,7 @@ void SurfaceView::setDocument(ChartDocument* document)
 
 void SurfaceView::rebuild()
 {
+    showTexts(document_ ? &document_->model() : nullptr);
     const Series* s = nullptr;
     if (document_)
         for (const Series& c : document_->model().series)
@@ -219,6 +292,7 @@ void SurfaceView::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     fitLabels();
+    wrapTexts();
     if (side_ > 0) applyDrawMode();
 }
 

@@ -2,13 +2,18 @@
 
 // Draws the first active surface series of a chart model as a 3-D surface (Qt Data
 // Visualization), with the model's axis titles, colour range and 3-D view values; a second active
-// surface (an overlay) in its own colour, and the 3-D points of active series as small marks. Needs an
-// OpenGL platform (xcb); it is created only where a surface is shown.
+// surface (an overlay) in its own colour, and the 3-D points of active series as small marks. The
+// chart's title and subtitle stand over the graph and its footer under it, broken to the view's
+// width as in the 2-D chart. Needs an OpenGL platform (xcb); it is created only where a surface is
+// shown.
 
 #include "ChartModel.h"
 
 #include <QPointer>
 #include <QWidget>
+
+class QLabel;
+class QPainter;
 
 #include <vector>
 
@@ -31,8 +36,15 @@ public:
     void setDocument(ChartDocument* document);
     ChartDocument* document() const { return document_; }
     Q3DSurface* graph() const { return graph_; }
+    /// The chart's title, subtitle and footer (objectNames "SurfaceTitle", "SurfaceSubTitle",
+    /// "SurfaceFoot"); hidden when the chart's text is hidden or empty.
+    QLabel* titleLabel() const { return texts_[0]; }
+    QLabel* subTitleLabel() const { return texts_[1]; }
+    QLabel* footLabel() const { return texts_[2]; }
     /// Rebuilds the surface from the document's model.
     void rebuild();
+    /// Paints the chart as the view shows it, title and footer included, scaled to `size`.
+    void paintChart(QPainter& painter, QSize size) const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -45,6 +57,9 @@ private:
     void applyDrawMode();
     /// The label font for the view's size: labels keep a legible size on the screen.
     void fitLabels();
+    /// Shows the chart's title, subtitle and footer, broken to the view's width.
+    void showTexts(const ChartModel* m);
+    void wrapTexts();
 
     QPointer<ChartDocument> document_;
     Q3DSurface* graph_ = nullptr;
@@ -54,6 +69,9 @@ private:
     bool frame_ = false, frameOnly_ = false;
     std::size_t side_ = 0;  // longest grid side shown
     int zoom_ = 100;
+    QWidget* container_ = nullptr;  // holds the graph's window
+    QLabel* texts_[3] = {};  // title, subtitle, footer
+    QString textSources_[3];  // their texts before breaking
 };
 
 /// Camera of the 3-D view values: x rotation, y rotation (degrees) and zoom (percent).

@@ -3,6 +3,7 @@
 // the legend never covers the plot area and the axes keep to the computed range.
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -13,6 +14,7 @@
 #include <QtDataVisualization/Q3DScene>
 #include <QDir>
 #include <QScreen>
+#include <QLabel>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -276,6 +278,16 @@ private slots:
         Show(2);
         auto* surface = GraphForm->findChild<Results::SurfaceView*>(QStringLiteral("SurfaceView"));
         QVERIFY(surface && surface->isVisible());
+        // The 3-D chart shows its title over the graph and its footer under it, as the flat ones
+        // do, in lines no wider than the view.
+        const Results::ChartModel& model = GraphForm->document()->model();
+        QVERIFY(surface->titleLabel()->isVisible() && surface->footLabel()->isVisible());
+        QCOMPARE(surface->titleLabel()->text().remove(u'\n').remove(u' '),
+                 model.title.lines.join(QString()).remove(u' '));
+        QVERIFY(surface->footLabel()->geometry().top() > surface->titleLabel()->geometry().bottom() + 100);
+        for (QLabel* label : {surface->titleLabel(), surface->footLabel()})
+            for (const QString& line : label->text().split(u'\n'))
+                QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(line) < surface->width(), qPrintable(line));
         Keep(QStringLiteral("surface-") + tag);
 
         Show(3);

@@ -8,6 +8,7 @@
 #include <Parameter.h>
 #include <RessourceStringUnit.h>
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtDataVisualization/Q3DCamera>
@@ -71,6 +72,21 @@ private slots:
         ViewTest::Keep(image, QStringLiteral("commander_surface.png"));
         QVERIFY(commander.SavePicture(dir.filePath(QStringLiteral("s.bmp")), 2));
         QCOMPARE(QImage(dir.filePath(QStringLiteral("s.bmp"))).size(), view.size());
+
+        // The picture holds the chart's title over the graph, as the view shows it.
+        doc.update([](ChartModel& m) {
+            m.title.lines = QStringList{QStringLiteral("Von Mises stress")};
+            m.title.fontSize = 16;
+        });
+        QTRY_VERIFY(view.titleLabel()->isVisible() && view.titleLabel()->height() > 10);
+        QVERIFY(commander.SavePicture(dir.filePath(QStringLiteral("t.bmp")), 2));
+        const QImage shot(dir.filePath(QStringLiteral("t.bmp")));
+        QCOMPARE(shot.size(), view.size());
+        const QRect band = view.titleLabel()->geometry();
+        int dark = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x) dark += qGray(shot.pixel(x, y)) < 100;
+        QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "SurfaceView.h"
 #include "view_test_util.h"
 
+#include <QLabel>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DTheme>
@@ -114,6 +115,56 @@ private slots:
         QCOMPARE(proxy->itemAt(SurfaceView::kMaxSide - 1, SurfaceView::kMaxSide - 1)->x(), 2.0f);
         doc.update([](ChartModel& m) { m.series[1].active = false; });
         QCOMPARE(proxy->rowCount(), 0);
+    }
+
+    void showsTheTitleAndTheFooterAsTheFlatChart()
+    {
+        // Title over the graph, footer under it, broken between its items to the view's width
+        // first; a hidden or empty text takes no room.
+        const QString foot = QStringLiteral("Normal force: 50 mN   Lateral force: 0 mN   Indenter radius: 10 µm");
+        ChartDocument doc;
+        doc.update([&](ChartModel& m) {
+            m.title.lines = QStringList{QStringLiteral("Von Mises stress")};
+            m.title.fontSize = 14;
+            m.subTitle.lines = QStringList{QStringLiteral("  ")};
+            m.foot.lines = QStringList{foot};
+            Series& s = m.add(SeriesKind::Surface, QStringLiteral("SurfaceSeries"), QStringLiteral("Von Mises"));
+            s.grid = ViewTest::Hill(21, 11);
+        });
+        SurfaceView view;
+        view.resize(900, 500);
+        view.setDocument(&doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QLabel* title = view.findChild<QLabel*>(QStringLiteral("SurfaceTitle"));
+        QLabel* sub = view.findChild<QLabel*>(QStringLiteral("SurfaceSubTitle"));
+        QLabel* footer = view.findChild<QLabel*>(QStringLiteral("SurfaceFoot"));
+        QVERIFY(title && sub && footer);
+        QCOMPARE(title->text(), QStringLiteral("Von Mises stress"));
+        QCOMPARE(title->font().pointSize(), 14);
+        QVERIFY(title->isVisible() && !sub->isVisible() && footer->isVisible());
+        QCOMPARE(footer->text(), foot);  // a line that fits stays as written
+        QTRY_VERIFY(title->geometry().bottom() < footer->geometry().top());
+        QCOMPARE(title->y(), 0);
+        QCOMPARE(footer->geometry().bottom(), view.height() - 1);
+        // Narrower views: every line fits, and the lines break between the items, not within.
+        for (int width : {300, 200}) {
+            view.resize(width, 400);
+            QTRY_COMPARE(view.width(), width);
+            const QStringList lines = footer->text().split(u'\n');
+            const QFontMetrics fm(footer->font());
+            for (const QString& line : lines) QVERIFY2(fm.horizontalAdvance(line) < width, qPrintable(line));
+            if (fm.horizontalAdvance(foot) >= width - 12) QVERIFY(lines.size() >= 2);
+            QCOMPARE(lines.join(QStringLiteral("   ")), foot);
+        }
+
+        doc.update([](ChartModel& m) {
+            m.title.visible = false;
+            m.foot.lines.clear();
+        });
+        QVERIFY(!title->isVisible() && !footer->isVisible());
+        view.setDocument(nullptr);
+        QVERIFY(!title->isVisible());
     }
 };
 
