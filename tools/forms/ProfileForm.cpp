@@ -335,6 +335,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
                                    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
                                if (what & (Change::Units | Change::Layers | Change::Replaced)) UpdateUnits();
                                SetPresentation();  // titles and footer
+                               if (what & Change::Language) RewriteTexts();
                            });
 }
 
@@ -366,13 +367,11 @@ void TProfileForm::UpdateUnits()
     LayerComboBox->clear();
     for (int k = 0; k <= n; ++k) LayerComboBox->addItem(QString::number(k));
     LayerComboBox->setCurrentIndex(n);
-    const QString unit = QStringLiteral(" (") + LengthName() + u')';
     AxisTitles(*chart_, *ResultComboBox);
     // The position the run uses (the model's when the window was made, then what was typed).
     XPosRealEdit->SetValue(myPos.X * LengthFactor());
     ZPosRealEdit->SetValue(myPos.Z * LengthFactor());
-    XLabel->setText(QStringLiteral("X") + unit);
-    ZLabel->setText(QStringLiteral("Z") + unit);
+    PositionCaptions();
 
     // What is drawn follows the display unit: the profile and the point's curves are lengths on
     // both axes, the results are drawn anew from their internal values.
@@ -449,6 +448,7 @@ bool TProfileForm::ReadProfile(const QString& fileName)
     x_.clear(), y_.clear();
     for (const auto& [px, py] : points) x_.push_back(px), y_.push_back(py);
     g_ = {};
+    analysedPoint_ = clickedPoint_ = -1;
     CalculationDone = false;
     ResultData.clear();
     ShowProfile();
@@ -508,12 +508,30 @@ void TProfileForm::AnalysePoint(int iPos)
     if (!st.ok()) {
         RichEdit1->clear();
         g_ = {};
+        analysedPoint_ = -1;
         return;
     }
     g_ = g;
+    analysedPoint_ = iPos;
     CPointIntEdit->SetValue(g.ic + 1);
-    RichEdit1->setPlainText(
-        Profile::PointText(iPos, x_[std::size_t(iPos)], g, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
+    RewriteTexts();
+}
+
+void TProfileForm::PositionCaptions()
+{
+    const QString unit = QStringLiteral(" (") + LengthName() + u')';
+    XLabel->setText(QStringLiteral("X") + unit);
+    ZLabel->setText(QStringLiteral("Z") + unit);
+}
+
+void TProfileForm::RewriteTexts()
+{
+    PositionCaptions();
+    if (analysedPoint_ >= 0 && std::size_t(analysedPoint_) < x_.size())
+        RichEdit1->setPlainText(Profile::PointText(analysedPoint_, x_[std::size_t(analysedPoint_)], g_,
+                                                   Parameter::LocalFormat.DecimalSeparator)
+                                    .join(u'\n'));
+    if (clickedPoint_ >= 0) PointLabel->setText(RessourceStringUnit::Profile_PointNo + QString::number(clickedPoint_));
 }
 
 void TProfileForm::DrawGeometry(const Profile::TPointGeometry& g, bool complete)
@@ -553,6 +571,7 @@ void TProfileForm::CalculationButtonClick()
     SetSeriesActive(kSphere, false);
     // The run analyses every point in turn: the single point's text, fit, normal and circle go.
     RichEdit1->clear();
+    analysedPoint_ = -1;
     chart_->update([](Results::ChartModel& m) {
         for (const QString& n : {kResult, kFit, kVertical, kRadius}) m.find(n)->clear();
     });
@@ -649,7 +668,7 @@ bool TProfileForm::eventFilter(QObject* watched, QEvent* event)
     // A clicked point shows its profile point's number; result point k belongs to profile point k + 2.
     const QPointF pos = static_cast<QMouseEvent*>(event)->position();
     double best = 6 * 6;
-    QString text;
+    int point = -1;
     for (const auto& [name, axis, offset] :
          {std::tuple{kProfile, plot->yAxis, 1}, std::tuple{kResult, plot->yAxis2, 2}}) {
         const Results::Series* s = chart_->model().find(name);
@@ -659,10 +678,13 @@ bool TProfileForm::eventFilter(QObject* watched, QEvent* event)
             const double dy = axis->coordToPixel(s->y[k]) - pos.y();
             if (dx * dx + dy * dy < best) {
                 best = dx * dx + dy * dy;
-                text = QStringLiteral("Point ") + QString::number(int(k) + offset);
+                point = int(k) + offset;
             }
         }
     }
-    if (!text.isEmpty()) PointLabel->setText(text);
+    if (point >= 0) {
+        clickedPoint_ = point;
+        RewriteTexts();
+    }
     return QWidget::eventFilter(watched, event);
 }
