@@ -29,6 +29,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -265,9 +267,21 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     side->addLayout(buttons, row++, 0, 1, 2);
     side->addWidget(CalculationButton, row++, 0, 1, 2);
     side->setRowStretch(row, 1);
+    // The controls scroll where the page is lower than they are (a screen 800 pixels high).
+    auto* sideWidget = new QWidget;
+    sideWidget->setObjectName(QStringLiteral("SidePanel"));
+    side->setContentsMargins(0, 0, 0, 0);
+    sideWidget->setLayout(side);
+    sideScroll_ = new QScrollArea(this);
+    sideScroll_->setObjectName(QStringLiteral("SideScrollArea"));
+    sideScroll_->setFrameShape(QFrame::NoFrame);
+    sideScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideScroll_->setWidgetResizable(true);
+    sideScroll_->setWidget(sideWidget);
     auto* main = new QHBoxLayout(this);
-    main->addLayout(side);
+    main->addWidget(sideScroll_);
     main->addWidget(Chart1, 1);
+    FitSideColumn();
 
     const QString rightTitle = ResultTitle(0, ResultComboBox->itemText(0));
     chart_->update([&](Results::ChartModel& m) {
@@ -354,6 +368,7 @@ void TProfileForm::showEvent(QShowEvent* e)
         aImport = ConfigFilesUnit::DefaultImportStructure(ConfigFilesUnit::TImportSettings::Profile);
     UpdateUnits();
     SetPresentation();
+    FitSideColumn();
     if (shown_) return;
     shown_ = true;
     // The first show: the result choice starts at its first item (later shows keep the user's).
@@ -517,6 +532,13 @@ void TProfileForm::AnalysePoint(int iPos)
     RewriteTexts();
 }
 
+void TProfileForm::FitSideColumn()
+{
+    // As wide as the widest row of controls in the language shown, with room for the scroll bar.
+    const int width = sideScroll_->widget()->minimumSizeHint().width() + sideScroll_->verticalScrollBar()->sizeHint().width();
+    sideScroll_->setFixedWidth(width);
+}
+
 void TProfileForm::PositionCaptions()
 {
     const QString unit = QStringLiteral(" (") + LengthName() + u')';
@@ -527,6 +549,7 @@ void TProfileForm::PositionCaptions()
 void TProfileForm::RewriteTexts()
 {
     PositionCaptions();
+    FitSideColumn();
     if (analysedPoint_ >= 0 && std::size_t(analysedPoint_) < x_.size())
         RichEdit1->setPlainText(Profile::PointText(analysedPoint_, x_[std::size_t(analysedPoint_)], g_,
                                                    Parameter::LocalFormat.DecimalSeparator)
