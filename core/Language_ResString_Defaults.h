@@ -258,6 +258,11 @@
     X(GraphWindow_At, u"at ") \
     X(GraphWindow_Mean, u"Mean: ") \
     X(GraphWindow_Model, u"Model") \
+    X(GraphWindow_TangentLine, u"Tangent") \
+    X(GraphWindow_Measurement, u"Measurement") \
+    X(GraphWindow_ContactPosition, u"Contact position") \
+    X(GraphWindow_Limits, u"Limits") \
+    X(GraphWindow_Results, u"Results") \
     X(IntStress_Top, u"Top") \
     X(IntStress_Bottom, u"Bottom") \
     X(Main_MainDB, u"Materials database not available!") \
@@ -326,6 +331,7 @@
     X(Profile_IncorrectDataStruc, u"Incorrect data structure") \
     X(Profile_Height, u"Height") \
     X(Profile_NoResults, u"no results") \
+    X(Profile_PointNo, u"Point ") \
     K(ReportDlg_SeeBelow) \
     X(Results_Ratio, u" ratio") \
     K(Results_ContactDepth) \

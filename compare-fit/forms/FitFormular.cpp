@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,6 +116,11 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     YFactor = Named(new TRealEdit(this), QStringLiteral("YFactor"));
     XFactor->SetValue(1);
     YFactor->SetValue(1);
+    XComboBox->setToolTip(QStringLiteral("Column number in data file for X values (only numerical columns)"));
+    YComboBox->setToolTip(QStringLiteral("Column number in data file for Y values (only numerical columns)"));
+    XFactor->setToolTip(QStringLiteral("Multiplier for X values"));
+    YFactor->setToolTip(QStringLiteral("Multiplier for Y values"));
+    NullStartBox->setToolTip(QStringLiteral("Set the first selected point to (0,0) and force a recalculation"));
     TXTButton = Tools::MakeSpeedButton(this, QStringLiteral("TXTButton"), 0,
                                        QStringLiteral("Read any ASCII data file for fit (see configuration button to the right)"));
     TXTButton->setText(QStringLiteral("Read data"));
@@ -134,11 +140,22 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     side->addWidget(label(QStringLiteral("XLabel"), QStringLiteral("X column")), row, 0);
     side->addWidget(XComboBox, row, 1);
     side->addWidget(XModBox, row, 2);
-    side->addWidget(XFactor, row++, 3);
+    // Each factor with its caption before it: "Factor X", then "Y" below it.
+    auto factor = [&](const QString& name, const QString& text, TRealEdit* edit) {
+        auto* cell = new QHBoxLayout;
+        cell->setContentsMargins(0, 0, 0, 0);
+        QLabel* caption = label(name, text);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setBuddy(edit);
+        cell->addWidget(caption, 1);
+        cell->addWidget(edit);
+        return cell;
+    };
+    side->addLayout(factor(QStringLiteral("XFactorLabel"), QStringLiteral("Factor  X"), XFactor), row++, 3);
     side->addWidget(label(QStringLiteral("YLabel"), QStringLiteral("Y column")), row, 0);
     side->addWidget(YComboBox, row, 1);
     side->addWidget(YModBox, row, 2);
-    side->addWidget(YFactor, row++, 3);
+    side->addLayout(factor(QStringLiteral("YFactorLabel"), QStringLiteral("Y"), YFactor), row++, 3);
     side->addWidget(NullStartBox, row, 0, 1, 2);
     side->addWidget(ShowRangeOnly, row++, 2, 1, 2);
     side->addWidget(label(QStringLiteral("FitLabel"), QStringLiteral("Fit function")), row, 0);
@@ -348,6 +365,11 @@ void TFitForm::AddSeries(const std::vector<double>& x, const std::vector<double>
     updating_ = true;
     XFactor->SetValue(1);
     YFactor->SetValue(1);
+    XComboBox->setToolTip(QStringLiteral("Column number in data file for X values (only numerical columns)"));
+    YComboBox->setToolTip(QStringLiteral("Column number in data file for Y values (only numerical columns)"));
+    XFactor->setToolTip(QStringLiteral("Multiplier for X values"));
+    YFactor->setToolTip(QStringLiteral("Multiplier for Y values"));
+    NullStartBox->setToolTip(QStringLiteral("Set the first selected point to (0,0) and force a recalculation"));
     XComboBox->clear();
     YComboBox->clear();
     XComboBox->addItems({QStringLiteral("1"), QStringLiteral("2")});
@@ -521,6 +543,11 @@ bool TFitForm::ReadFile(const QString& fileName, int art)
     YModBox->setCurrentIndex(FitFormular::NoAction);
     XFactor->SetValue(1);
     YFactor->SetValue(1);
+    XComboBox->setToolTip(QStringLiteral("Column number in data file for X values (only numerical columns)"));
+    YComboBox->setToolTip(QStringLiteral("Column number in data file for Y values (only numerical columns)"));
+    XFactor->setToolTip(QStringLiteral("Multiplier for X values"));
+    YFactor->setToolTip(QStringLiteral("Multiplier for Y values"));
+    NullStartBox->setToolTip(QStringLiteral("Set the first selected point to (0,0) and force a recalculation"));
     NullStartBox->setChecked(false);
     ShowRangeOnly->setChecked(false);
     ResidualsBox->setChecked(false);

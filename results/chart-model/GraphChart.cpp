@@ -1,5 +1,7 @@
 #include "GraphChart.h"
 
+#include "RessourceStringUnit.h"
+
 namespace Results {
 
 QString GraphModeSuffix(int mode)
@@ -17,12 +19,12 @@ ChartModel MakeGraphChart()
 {
     ChartModel c;
     c.name = QStringLiteral("Chart1");
-    Series& line = c.add(SeriesKind::Line, QStringLiteral("LineSeries"), QStringLiteral("Results"));
+    Series& line = c.add(SeriesKind::Line, QStringLiteral("LineSeries"), RessourceStringUnit::GraphWindow_Results);
     line.penWidth = 2;
     line.marksVisible = true;
     line.markWidth = line.markHeight = 3;
-    c.add(SeriesKind::Contour, QStringLiteral("ContourSeries"), QStringLiteral("Results"));
-    c.add(SeriesKind::Surface, QStringLiteral("SurfaceSeries"), QStringLiteral("Results"));
+    c.add(SeriesKind::Contour, QStringLiteral("ContourSeries"), RessourceStringUnit::GraphWindow_Results);
+    c.add(SeriesKind::Surface, QStringLiteral("SurfaceSeries"), RessourceStringUnit::GraphWindow_Results);
     for (const auto& [name, color] : {std::pair{QStringLiteral("MaximaSeries"), QColor(Qt::red)},
                                       std::pair{QStringLiteral("MinimaSeries"), QColor(0, 255, 0)}}) {
         Series& s = c.add(SeriesKind::Point, name);
@@ -32,13 +34,13 @@ ChartModel MakeGraphChart()
         s.color = color;
         s.marksVisible = true;
     }
-    Series& contact = c.add(SeriesKind::FastLine, QStringLiteral("ContactSeries"), QStringLiteral("Contact position"));
+    Series& contact = c.add(SeriesKind::FastLine, QStringLiteral("ContactSeries"), RessourceStringUnit::GraphWindow_ContactPosition);
     contact.color = Qt::red;
     contact.penWidth = 2;
-    Series& limit = c.add(SeriesKind::FastLine, QStringLiteral("LimitSeries"), QStringLiteral("Limits"));
+    Series& limit = c.add(SeriesKind::FastLine, QStringLiteral("LimitSeries"), RessourceStringUnit::GraphWindow_Limits);
     limit.color = QColor(255, 0, 255);
     limit.penWidth = 2;
-    c.add(SeriesKind::Surface, QStringLiteral("LimitSeries3D"), QStringLiteral("Limits")).surface.transparency = 60;
+    c.add(SeriesKind::Surface, QStringLiteral("LimitSeries3D"), RessourceStringUnit::GraphWindow_Limits).surface.transparency = 60;
     c.add(SeriesKind::Surface, QStringLiteral("Extrema3DSeries"));
     c.add(SeriesKind::ErrorBar, QStringLiteral("ErrorSeries"));
     c.add(SeriesKind::Line, QStringLiteral("MeasurementSeries"));

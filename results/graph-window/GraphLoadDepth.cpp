@@ -169,7 +169,7 @@ void TGraphForm::showMeasurement()
         if (!s) return;
         s->clear();
         for (std::size_t i = 0; i < measured_.h.size(); ++i) s->add(measured_.h[i] * lf, measured_.F[i] * ff);
-        s->title = QStringLiteral("Measurement");
+        s->title = R::GraphWindow_Measurement;
         s->color = Qt::blue;
         s->active = on && !measured_.h.empty();
     });
@@ -244,6 +244,17 @@ void TGraphForm::drawDepthCurve(const Model& m, const LoadDepth::Curve& c, bool 
     if (evaluate) FitLoadDepthCurve();
 }
 
+void TGraphForm::writeDepthTexts(Results::ChartModel& c) const
+{
+    // Without a curve the chart describes the model as it is now.
+    const Model& m = shownCurve_.h.empty() ? CurrentModel() : shownModel_;
+    DepthAxisTitles(c, m);
+    if (Results::Series* s = c.find(QStringLiteral("LineSeries")); s && !shownCurve_.h.empty())
+        s->title = R::GraphWindow_Model;
+    if (Results::Series* s = c.find(QStringLiteral("ContactSeries"))) s->title = R::GraphWindow_TangentLine;
+    writeTitleAndFooter(c, m, m.Normalized);
+}
+
 void TGraphForm::FitLoadDepthCurve()
 {
     const LoadDepth::Curve& c = shownCurve_;
@@ -267,7 +278,7 @@ void TGraphForm::FitLoadDepthCurve()
             s->add(hr, 0);
             s->add(p.hmax * xf, p.Fmax * ff);
         }
-        s->title = QStringLiteral("Tangent");
+        s->title = R::GraphWindow_TangentLine;
         s->active = show;
     });
 }
@@ -303,7 +314,11 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::
     e.ak = c.akFull;
     ShowInterface->setChecked(false);
     document_->update([&](Results::ChartModel& chart) { writeTitleAndFooter(chart, m, m.Normalized); });
-    if (AllowUpdate()) writeDepthText(LoadDepth::TextLines(e, m));
+    if (AllowUpdate()) {
+        shownEvaluation_ = e;
+        boxText_ = BoxText::Evaluation;
+        writeDepthText(LoadDepth::TextLines(e, m));
+    }
     document_->update([](Results::ChartModel& c) { AxisNumberFormat::SetAxisNumberFormat(c); });
     return true;
 }
@@ -479,6 +494,7 @@ void TGraphForm::showFit(const Model& m, const LoadDepth::FitResult& r, const Lo
     lastFitModel_ = m;
     xf = r.best.xf;
     if (r.best.curve.h.size() > 1) drawDepthCurve(m, r.best.curve, true);
+    boxText_ = BoxText::Fit;
     writeDepthText(LoadDepth::FitTextLines(r, o, m));
     // Both curves whole, from the origin.
     const Results::ChartModel& now = document_->model();

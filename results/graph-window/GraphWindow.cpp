@@ -101,6 +101,7 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent)
                                if (what & Change::Language) RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
                                if (what & (Change::Units | Change::Language)) UpdateUnits();
                                UpdateLimitType(bool(what & (Change::Layers | Change::Materials)));
+                               if (what & Change::Language) rewriteTexts();
                            });
 }
 
@@ -427,6 +428,7 @@ void TGraphForm::SetGraphMode()
     if (auto* b = modeButtons_->button(mode)) b->setChecked(true);
     document_->update([&](Results::ChartModel& c) {
         Results::ApplyGraphMode(c, mode, objectName(), AnzLevels, views_->height());
+        writeFixedSeriesTitles(c);  // the tangent of the load-depth curve is the contact range elsewhere
         if (auto* s = c.find(QStringLiteral("ContourSeries"))) s->contour.filled = FullColorCheckBox->isChecked();
     });
     Panel2->setVisible(mode < 3);
@@ -580,6 +582,23 @@ void LineAxisTitles(Results::ChartModel& c, const Parameter::Model& m, bool norm
     c.axis(Results::LeftAxis).title = left;
 }
 
+// Titles of a map's axes and its series' value name with unit.
+void MapTexts(Results::ChartModel& c, const Parameter::Model& m, bool normalized)
+{
+    const int kind = m.stress < UnitTyp.size() ? UnitTyp[m.stress] : 0;
+    const Results::MapAxisTitles titles = Results::MakeMapAxisTitles(m.schnitt, normalized, kind, BasicUnits);
+    // The map series carry the value's name and unit: the exports head the value column with it.
+    c.find(QStringLiteral("ContourSeries"))->title = titles.leftAxis3D;
+    c.find(QStringLiteral("SurfaceSeries"))->title = titles.leftAxis3D;
+    c.axis(Results::BottomAxis).title = titles.bottomAxis;
+    if (m.GraphMode == 1) {
+        c.axis(Results::LeftAxis).title = titles.verticalAxis;
+    } else {
+        c.axis(Results::LeftAxis).title = titles.leftAxis3D;
+        c.axis(Results::DepthAxis).title = titles.verticalAxis;
+    }
+}
+
 double Tiny0(double v) { return std::fabs(v) < 1e-5 ? 0 : v; }
 
 }  // namespace
@@ -669,8 +688,6 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
     if (imax > 0) at(imax, PosMax1, PosMax2);
     if (imin > 0) at(imin, PosMin1, PosMin2);
     const int mode = m.GraphMode;
-    const int kind = m.stress < UnitTyp.size() ? UnitTyp[m.stress] : 0;
-    const Results::MapAxisTitles titles = Results::MakeMapAxisTitles(m.schnitt, scale.normalized, kind, BasicUnits);
     const bool interfaces = m.schichten > 0 && mode == 1 && (m.schnitt == XZ || m.schnitt == YZ);
     const bool showInterfaces = ShowInterface->isChecked();
     const int levels = std::max(AnzLevels, 2);
@@ -702,17 +719,8 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
         ss->palette.steps = levels;
         ss->active = mode == 2;
         c.positionScale = bfak;
-        // The map series carry the value's name and unit: the exports head the value column with it.
-        cs->title = ss->title = titles.leftAxis3D;
-        c.axis(Results::BottomAxis).title = titles.bottomAxis;
-        if (mode == 1) {
-            c.axis(Results::LeftAxis).title = titles.verticalAxis;
-            c.axis(Results::LeftAxis).inverted = in.depthPlane();
-        } else {
-            c.axis(Results::LeftAxis).title = titles.leftAxis3D;
-            c.axis(Results::LeftAxis).inverted = false;
-            c.axis(Results::DepthAxis).title = titles.verticalAxis;
-        }
+        MapTexts(c, m, scale.normalized);
+        c.axis(Results::LeftAxis).inverted = mode == 1 && in.depthPlane();
         writeTitleAndFooter(c, m, scale.normalized);
         if (interfaces) {
             Results::CreateInterfaceSeries(c, m.schichten);
@@ -742,6 +750,11 @@ void TGraphForm::setLimitRange(const Parameter::Model& m)
     case 1: LimitRealEdit->SetMinReal(lo); break;
     default: LimitRealEdit->SetMaxReal(hi); break;
     }
+    writeLimitLabel(m);
+}
+
+void TGraphForm::writeLimitLabel(const Parameter::Model& m)
+{
     QString unit;
     const int kind = m.stress < UnitTyp.size() ? UnitTyp[m.stress] : 0;
     if (kind == 0)
@@ -769,6 +782,7 @@ void TGraphForm::writeExtrema(const Parameter::Model& m)
     v.unitFak = UnitFak;
     v.unit = UnitString;
     QString html;
+    boxText_ = imax > 0 ? BoxText::Extrema : BoxText::None;
     if (imax > 0) {
         for (const Results::ExtremaLine& l :
              Results::ExtremaText(v, m.GraphMode, m.schnitt, m.BasicUnits, LocalFormat.DecimalSeparator))
@@ -777,4 +791,54 @@ void TGraphForm::writeExtrema(const Parameter::Model& m)
     }
     // Written without taking the keyboard focus.
     RichEdit1->setHtml(html);
+}
+
+void TGraphForm::writeFixedSeriesTitles(Results::ChartModel& c)
+{
+    const std::pair<const char*, const QString*> titles[] = {
+        {"ContactSeries", &R::GraphWindow_ContactPosition}, {"LimitSeries", &R::GraphWindow_Limits},
+        {"LimitSeries3D", &R::GraphWindow_Limits}, {"MeasurementSeries", &R::GraphWindow_Measurement}};
+    for (const auto& [name, title] : titles)
+        if (Results::Series* s = c.find(QLatin1String(name))) s->title = *title;
+}
+
+void TGraphForm::rewriteTexts()
+{
+    // A run ending later writes its texts in the language then in force.
+    if (running_) return;
+    const Results::ChartDocument::Batch batch(*document_);
+    const int mode = std::min<int>(GraphMode, 3);
+    // The graph of the last pass, when the chart is in its mode (a mode switch since leaves the
+    // chart empty: its titles are the pass's all the same).
+    const bool pass = mode < 3 && pass_ && pass_->GraphMode == mode;
+    document_->update([&](Results::ChartModel& c) {
+        writeFixedSeriesTitles(c);
+        if (pass) {
+            if (mode == 0) {
+                LineAxisTitles(c, *pass_, shownNormalized_);
+                c.find(QStringLiteral("LineSeries"))->title =
+                    pass_->stress < StressName.size() ? StressName[pass_->stress] : QString();
+            } else {
+                MapTexts(c, *pass_, shownNormalized_);
+            }
+            writeTitleAndFooter(c, *pass_, shownNormalized_);
+        } else if (mode == 3) {
+            writeDepthTexts(c);
+        } else {
+            writeTitleAndFooter(c, CurrentModel(), CurrentModel().Normalized);
+        }
+    });
+    if (pass) writeLimitLabel(*pass_);
+    // The window's own caption of the check box replaces the one of its table.
+    ShowContactCheckBox->setText(mode == 3 ? R::GraphWindow_Tangent : R::GraphWindow_ShowRange);
+    switch (boxText_) {
+    case BoxText::Extrema:
+        if (pass_) writeExtrema(*pass_);
+        break;
+    case BoxText::Evaluation: writeDepthText(LoadDepth::TextLines(shownEvaluation_, shownModel_)); break;
+    case BoxText::Fit:
+        if (lastFit_) writeDepthText(LoadDepth::FitTextLines(*lastFit_, lastFitOptions_, lastFitModel_));
+        break;
+    case BoxText::None: break;
+    }
 }

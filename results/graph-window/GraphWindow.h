@@ -124,6 +124,12 @@ private:
     void drawMap(const Parameter::Model& m, const Results::MapInput& in, const Results::MapRun& run);
     void writeExtrema(const Parameter::Model& m);
     void setLimitRange(const Parameter::Model& m);
+    void writeLimitLabel(const Parameter::Model& m);
+    /// After a language switch: the chart's titles, series titles, the limit label and the text
+    /// box are written again from what the shown graph kept; nothing is computed.
+    void rewriteTexts();
+    /// The titles of the series whose title does not follow the quantity.
+    static void writeFixedSeriesTitles(Results::ChartModel& c);
     void planeClicked(int button);
     /// The presentation switches a graph mode offers and their state when it starts.
     void followModeBoxes(int mode);
@@ -245,6 +251,13 @@ private:
     /// stresses, the whole model) were changed since `revision`.
     bool inputsChangedSince(std::uint64_t revision) const { return inputsRevision_ != revision; }
     void showFit(const Parameter::Model& m, const LoadDepth::FitResult& r, const LoadDepth::FitOptions& o);
+    /// The load-depth chart's texts of the curve shown (axis titles, title, footer).
+    void writeDepthTexts(Results::ChartModel& c) const;
+
+    /// What the text box beside the chart shows, so that it can be written again in another language.
+    enum class BoxText { None, Extrema, Evaluation, Fit };
+    BoxText boxText_ = BoxText::None;
+    LoadDepth::Evaluation shownEvaluation_;  ///< the evaluation of the curve shown (BoxText::Evaluation)
 
     std::optional<Results::CalculationGuard> run_;
     LoadDepth::MeasuredCurve measured_;

@@ -6,6 +6,7 @@
 // texts meant to stay (unit and quantity symbols, names, numbers, words that German shares).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -30,11 +32,14 @@
 
 #include "GraphWindow.h"
 #include "Main.h"
+#include "ProfileForm.h"
 #include "qcustomplot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 
 namespace {
 
@@ -66,17 +71,18 @@ QString PathOf(const QObject* o)
 class Collector {
 public:
     std::map<QString, QStringList> texts;  // where -> every text seen there
+    QString prefix;                        // put before every place (one state of the windows)
 
     void Add(const QString& where, const QString& text)
     {
-        if (!text.trimmed().isEmpty() && !texts[where].contains(text)) texts[where] << text;
+        if (!text.trimmed().isEmpty() && !texts[prefix + where].contains(text)) texts[prefix + where] << text;
     }
 
     // Every text of the visible window `top`.
     void Take(QWidget* top)
     {
         if (!top->isVisible()) return;
-        Add(PathOf(top) + QStringLiteral(":title"), top->windowTitle());
+        if (top->isWindow()) Add(PathOf(top) + QStringLiteral(":title"), top->windowTitle());
         const QList<QWidget*> all = top->findChildren<QWidget*>();
         for (QWidget* w : all) {
             if (!w->isVisibleTo(top)) continue;
@@ -214,13 +220,13 @@ void TakeAgain(Collector& c, const QString& folder)
     TakeQtDialogs(c, folder);
 }
 
-void ChooseLanguage(int index)
+void ChooseLanguage(int index, int settle = 500)
 {
     auto* box = Find<QComboBox>("LanguageComboBox");
     if (!box || index >= box->count()) return;
     box->setCurrentIndex(index);
     emit box->activated(index);
-    Settle(500);
+    Settle(settle);
 }
 
 bool Write(const Collector& c, const QString& file)
@@ -239,16 +245,22 @@ bool Write(const Collector& c, const QString& file)
 // window from the main window and writes "where TAB text" lines into `file`. Started in English,
 // it then switches to German and back, and writes what it sees after each switch into `file`
 // + ".switched" and `file` + ".back".
-int CollectTexts(int language, const QString& file)
+// A program folder with the shipped databases and `language` chosen in the settings.
+bool MakeProgramFolder(const QTemporaryDir& dir, int language)
 {
-    QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Database"));
     for (const QString& f : QDir(QStringLiteral(TENSORIA_DATABASE_DIR)).entryList({QStringLiteral("*.sqlite")}))
         QFile::copy(QStringLiteral(TENSORIA_DATABASE_DIR "/") + f, dir.filePath(QStringLiteral("Database/")) + f);
     QFile ini(dir.filePath(QStringLiteral("Database/Tensoria.ini")));
-    if (!ini.open(QIODevice::WriteOnly)) return 2;
+    if (!ini.open(QIODevice::WriteOnly)) return false;
     ini.write(QStringLiteral("[Settings]\r\nProgramLanguage=%1\r\n").arg(language).toLatin1());
-    ini.close();
+    return true;
+}
+
+int CollectTexts(int language, const QString& file)
+{
+    QTemporaryDir dir;
+    if (!MakeProgramFolder(dir, language)) return 2;
 
     Collector c;
     {
@@ -327,6 +339,87 @@ int CollectTexts(int language, const QString& file)
     return Write(c, file) ? 0 : 2;
 }
 
+// A profile of n points: a cosine of period 100 µm, 0.5 µm apart, below 19 title lines.
+QString WriteProfile(const QString& folder, int n)
+{
+    const QString path = folder + QStringLiteral("/profile.txt");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return {};
+    QTextStream out(&f);
+    for (int i = 0; i < 19; ++i) out << "title line " << i << '\n';
+    for (int i = 0; i < n; ++i) out << i * 0.5 << '\t' << std::cos(2 * std::numbers::pi * i * 0.5 / 100) << '\n';
+    return path;
+}
+
+// The texts the windows write from their results, with immediate calculation off: a map, a line
+// and the load-depth curve in the graph window, and the profile page after its run with one point
+// analysed. Each is taken in English, after a switch to German and after the switch back (into
+// `file` + ".en", ".de", ".back"), under a prefix naming the state. A switch must compute nothing:
+// exit code 3 when one did.
+int CollectResultTexts(const QString& file)
+{
+    QTemporaryDir dir;
+    if (!MakeProgramFolder(dir, 0)) return 2;
+    Collector en, de, back;
+    int runsDuringSwitch = 0;
+    {
+        TMainForm f(nullptr, dir.path());
+        f.resize(1500, 900);
+        f.show();
+        Settle(300);  // the first graph
+        auto* prompt = Find<QCheckBox>("PromptCalcBox");
+        if (!prompt || !GraphForm) {
+            qWarning("no immediate-calculation box or graph window");
+            return 2;
+        }
+        int runs = 0;
+        QObject::connect(GraphForm, &TGraphForm::calculationFinished, [&] { ++runs; });
+        // Takes the texts of `window` in English, in German and in English again, with immediate
+        // calculation off.
+        auto takeSwitched = [&](const QString& state, QWidget* window) {
+            if (prompt->isChecked()) prompt->click();
+            const int before = runs;
+            for (Collector* c : {&en, &de, &back}) c->prefix = state + u'|';
+            en.Take(window);
+            ChooseLanguage(1, 30);  // the chart is drawn anew after the switch
+            de.Take(window);
+            ChooseLanguage(0, 30);
+            back.Take(window);
+            runsDuringSwitch += runs - before;
+            prompt->click();
+        };
+        ShowTab("PageControl2", 0);
+        for (const char* mode : {"ContourToolButton", "LineToolButton", "DepthToolButton"}) {
+            Click(mode);  // computed at once
+            takeSwitched(QLatin1String(mode), GraphForm);
+        }
+        // The profile page (its window is made when the page is first shown).
+        if (auto* page = Find<QWidget>("SurfaceTabSheet")) Find<QTabWidget>("PageControl2")->setCurrentWidget(page);
+        Settle();
+        auto* profile = Profile::ProfileForm.data();
+        if (!profile || !profile->isVisible()) {
+            qWarning("no profile page");
+            return 2;
+        }
+        const bool read = profile->ReadProfile(WriteProfile(dir.path(), 41));
+        if (read) profile->CalculationButton->click();
+        if (!read || !profile->CalculationDone) {
+            qWarning("the profile was not read or its run did not end");
+            return 2;
+        }
+        profile->PointSpinEdit->setValue(20);  // the point's own analysis
+        Settle();
+        takeSwitched(QStringLiteral("Profile"), profile);
+    }
+    if (runsDuringSwitch > 0) {
+        qWarning("%d calculations ran during the language switches", runsDuringSwitch);
+        return 3;
+    }
+    const bool written = Write(en, file + QStringLiteral(".en")) && Write(de, file + QStringLiteral(".de")) &&
+                         Write(back, file + QStringLiteral(".back"));
+    return written ? 0 : 2;
+}
+
 using Texts = std::map<QString, QStringList>;
 
 Texts Read(const QString& file)
@@ -351,7 +444,7 @@ bool SymbolicPart(const QString& t)
 {
     static const QStringList words{
         // Words German shares with English (reviewed).
-        "Radius", "Exponent", "Position: ", "Normal", "Lateral", "norm.", "von Mises", "Tresca", "Cantilever", "Min",
+        "Radius", "Exponent", "Position: ", "Position:", "Normal", "Lateral", "norm.", "von Mises", "Tresca", "Cantilever", "Min",
         "Max", "Min:", "Max:", "Min.", "Max.", "Min.:", "Max.:", "Start", "Status", "Material", "Position", "Hertz",
         "Symbol", "Name", "Filter", "Text", "Index", "OK", "Ec:", "3D", "F-h",
         "hc/h:", "epsilon:", "Exponent:", "hc(evar)/h:", "Zoom", "Format", "Spline", "transversal", "longitudinal",
@@ -367,9 +460,13 @@ bool SymbolicPart(const QString& t)
         "Tmax", "pmax", "Eimp", "exy", "exz", "eyz", "erf", "erz", "efz", "nys", "nyi", "rho"};
     const QString x = t.trimmed();
     if (x.isEmpty() || words.contains(x)) return true;
-    // Numbers, signs, arrows; unit names; short symbols (XX, S1, Fn, t1, E2, S_vM).
-    static const QRegularExpression symbolic(QStringLiteral(
-        R"(^[\s\d.,:;+\-−*/%()\[\]<>=_^²³½°µσετνφ|…→←↑↓▲▼?x]*$|^(µm|nm|mm|m|mN|N|kN|µN|GPa|MPa|kPa|N/mm²|g|kg|mg|rad|deg|nJ|mJ|µJ|J|m/s|g/cm³|Hz|kHz|MHz|J/m³|mN/µm|in|ft|lbf|kp|kgf|gf|p|mgf|cal|Nm|mNµm|km/h|cm/s|km/s|mi/h|ft/s|kg/m³|lb/in³|lb/ft³|kp/mm²|kgf/mm²|MPa\*m½)$|^\w{1,2}$|^\w[+\-]$|^[A-Z]{1,3}\d*$|^[a-zA-Z]{1,3}\d+$|^\w+_\w+$)"));
+    // Numbers, signs, arrows; unit names, alone or after a number; short symbols (XX, S1, Fn, t1, E2, S_vM).
+    static const QString units = QStringLiteral(
+        R"((µm|nm|mm|m|mN|N|kN|µN|GPa|MPa|kPa|N/mm²|g|kg|mg|rad|deg|nJ|mJ|µJ|J|m/s|g/cm³|Hz|kHz|MHz|J/m³|mN/µm|in|ft|lbf|kp|kgf|gf|p|mgf|cal|Nm|mNµm|km/h|cm/s|km/s|mi/h|ft/s|kg/m³|lb/in³|lb/ft³|kp/mm²|kgf/mm²|MPa\*m½))");
+    static const QRegularExpression symbolic(
+        QStringLiteral(R"(^[\s\d.,:;+\-−*/%()\[\]<>=_^²³½°µσετνφ|…→←↑↓▲▼?x]*$|^)") + units +
+        QStringLiteral(R"($|^[-+]?[\d.,]+(?:[eE][-+]?\d+)?\s*)") + units +
+        QStringLiteral(R"($|^\w{1,2}$|^\w[+\-]$|^[A-Z]{1,3}\d*$|^[a-zA-Z]{1,3}\d+$|^\w+_\w+$)"));
     if (symbolic.match(x).hasMatch()) return true;
     // "symbol (unit)" and "symbol: number".
     static const QRegularExpression withUnit(QStringLiteral(R"(^(.*?)\s*\(([^()]*)\)$)"));
@@ -386,10 +483,13 @@ bool MeantToStay(const QString& text)
     if (text.startsWith(QStringLiteral("Korvan GmbH"))) return true;
     // Folders (the file dialog's "Look in").
     if (text.startsWith(u'/')) return true;
-    // Every line, and every word of a row of symbols ("X    Y    Z"), must stay by itself.
-    const QStringList lines = text.split(QStringLiteral("\\n"));
-    if (lines.size() > 1)
-        return std::all_of(lines.begin(), lines.end(), [](const QString& l) { return MeantToStay(l); });
+    // Every line, every cell of a line split by tabs, and every word of a row of symbols
+    // ("X    Y    Z") must stay by itself.
+    for (const QString& separator : {QStringLiteral("\\n"), QStringLiteral("\t")}) {
+        const QStringList parts = text.split(separator);
+        if (parts.size() > 1)
+            return std::all_of(parts.begin(), parts.end(), [](const QString& l) { return MeantToStay(l); });
+    }
     if (SymbolicPart(text)) return true;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
@@ -438,6 +538,59 @@ private slots:
         QVERIFY(backCompared > 300);
     }
 
+    // The texts written from results (chart titles, footers, axis and series titles, the extrema
+    // and load-depth text, the profile's point text) follow a language switch made with immediate
+    // calculation off: the words change, the numbers stay, nothing is computed.
+    void resultTextsFollowASwitchWithoutACalculation()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("results"));
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--results"), file});
+        QVERIFY(run.waitForFinished(120000));
+        QCOMPARE(run.exitCode(), 0);
+        // A chart breaks its title and footer lines by its width at the moment: the blanks are not compared.
+        const auto read = [&](const char* suffix) {
+            Texts texts = Read(file + QLatin1String(suffix));
+            for (auto& [where, seen] : texts)
+                for (QString& t : seen) t = t.replace(QStringLiteral("\\n"), QStringLiteral(" ")).simplified();
+            return texts;
+        };
+        const Texts en = read(".en"), de = read(".de"), back = read(".back");
+        // Every state showed its chart and its text box.
+        for (const char* state : {"ContourToolButton|", "LineToolButton|", "DepthToolButton|", "Profile|"}) {
+            bool chart = false, box = false;
+            for (const auto& [where, texts] : en) {
+                if (!where.startsWith(QLatin1String(state))) continue;
+                chart = chart || where.contains(QStringLiteral(":chart"));
+                box = box || (where.contains(QStringLiteral("RichEdit1:line")) && !texts.isEmpty());
+            }
+            QVERIFY2(chart && box, state);
+        }
+        int compared = 0, backCompared = 0;
+        Report(Unchanged(de, en, nullptr, compared), "stayed English after the switch to German");
+        Report(Unchanged(back, de, &en, backCompared), "stayed German after the switch back to English");
+        QVERIFY(compared > 50);
+        // The numbers are those of the results shown before the switch.
+        static const QRegularExpression number(QStringLiteral(R"([-+]?\d+(?:[.,]\d+)?(?:[eE][-+]?\d+)?)"));
+        auto numbers = [](const QStringList& texts) {
+            QStringList found;
+            for (const QString& t : texts)
+                for (auto it = number.globalMatch(t); it.hasNext();) found << it.next().captured();
+            found.sort();
+            return found;
+        };
+        for (const auto& [where, texts] : en) {
+            const auto g = de.find(where);
+            const auto b = back.find(where);
+            QVERIFY2(g != de.end() && b != back.end(), qPrintable(where));
+            QVERIFY2(numbers(g->second) == numbers(texts), qPrintable(where + u' ' + g->second.join(u'|')));
+            QVERIFY2(b->second == texts, qPrintable(where + u' ' + b->second.join(u'|') + QStringLiteral(" before: ") +
+                                                    texts.join(u'|')));
+        }
+    }
+
 private:
     static void Start(QProcess& p, int language, const QString& file)
     {
@@ -475,6 +628,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--collect") return CollectTexts(QByteArray(argv[2]).toInt(), argv[3]);
+    if (argc == 3 && QByteArray(argv[1]) == "--results") return CollectResultTexts(argv[2]);
     TestGermanWalk test;
     return QTest::qExec(&test, argc, argv);
 }

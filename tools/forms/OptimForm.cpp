@@ -3,6 +3,7 @@
 #include "ChartPlotView.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
+#include "ModelWindow.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
 #include "RunningInfo.h"
@@ -61,7 +62,7 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
                                         1, this);
     Label4 = new QLabel(QStringLiteral("Result:"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Memo1 = new QPlainTextEdit(QStringLiteral("none"), this);
+    Memo1 = new QPlainTextEdit(RessourceStringUnit::General_none, this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     SaveGraphButton = Tools::MakeSpeedButton(this, QStringLiteral("SaveGraphButton"), 3,
@@ -115,6 +116,10 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
                                                    : 4);
     });
     SetPresentation();
+    // The result box says "none" in the language in force until a run has shown its lines.
+    new TModelSubscription(this, Parameter::Change::Language, [this](Parameter::Changes) {
+        if (!shownResult_) Memo1->setPlainText(RessourceStringUnit::General_none);
+    });
 }
 
 TOptimForm::~TOptimForm()
@@ -128,6 +133,7 @@ TOptimForm::~TOptimForm()
 void TOptimForm::showEvent(QShowEvent* e)
 {
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    if (!shownResult_) Memo1->setPlainText(RessourceStringUnit::General_none);
     chart_->update([](Results::ChartModel& m) {
         for (Results::Series& s : m.series) s.clear(), s.pointColors.clear(), s.labels.clear();
     });
@@ -183,7 +189,10 @@ void TOptimForm::Finish(const Optimization::TOptimResult& r, int art, int stress
     const QString message = Optimization::StatusMessage(r);
     if (!message.isEmpty()) showMessage(message);
     const QStringList lines = Optimization::MemoLines(r, art, stressItem, Parameter::LocalFormat.DecimalSeparator);
-    if (!lines.isEmpty()) Memo1->setPlainText(lines.join(u'\n'));
+    if (!lines.isEmpty()) {
+        Memo1->setPlainText(lines.join(u'\n'));
+        shownResult_ = true;
+    }
     if (r.status == OptimStatus::Done) {
         const auto bars = Optimization::Bars(r, stressItem);
         chart_->update([&](Results::ChartModel& m) {

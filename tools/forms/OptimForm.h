@@ -61,6 +61,7 @@ private:
     Results::ChartDocument* chart_;
     Tools::ChartWindowFrame* frame_;
     Optimization::TOptimResult result_;
+    bool shownResult_ = false;  ///< the result box shows a run's lines (else "none")
     std::unique_ptr<Tensoria::Feedback> feedback_;
     QThread* worker_ = nullptr;
 };

@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -265,9 +267,21 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     side->addLayout(buttons, row++, 0, 1, 2);
     side->addWidget(CalculationButton, row++, 0, 1, 2);
     side->setRowStretch(row, 1);
+    // The controls scroll where the page is lower than they are (a screen 800 pixels high).
+    auto* sideWidget = new QWidget;
+    sideWidget->setObjectName(QStringLiteral("SidePanel"));
+    side->setContentsMargins(0, 0, 0, 0);
+    sideWidget->setLayout(side);
+    sideScroll_ = new QScrollArea(this);
+    sideScroll_->setObjectName(QStringLiteral("SideScrollArea"));
+    sideScroll_->setFrameShape(QFrame::NoFrame);
+    sideScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideScroll_->setWidgetResizable(true);
+    sideScroll_->setWidget(sideWidget);
     auto* main = new QHBoxLayout(this);
-    main->addLayout(side);
+    main->addWidget(sideScroll_);
     main->addWidget(Chart1, 1);
+    FitSideColumn();
 
     const QString rightTitle = ResultTitle(0, ResultComboBox->itemText(0));
     chart_->update([&](Results::ChartModel& m) {
@@ -335,6 +349,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
                                    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
                                if (what & (Change::Units | Change::Layers | Change::Replaced)) UpdateUnits();
                                SetPresentation();  // titles and footer
+                               if (what & Change::Language) RewriteTexts();
                            });
 }
 
@@ -353,6 +368,7 @@ void TProfileForm::showEvent(QShowEvent* e)
         aImport = ConfigFilesUnit::DefaultImportStructure(ConfigFilesUnit::TImportSettings::Profile);
     UpdateUnits();
     SetPresentation();
+    FitSideColumn();
     if (shown_) return;
     shown_ = true;
     // The first show: the result choice starts at its first item (later shows keep the user's).
@@ -366,13 +382,11 @@ void TProfileForm::UpdateUnits()
     LayerComboBox->clear();
     for (int k = 0; k <= n; ++k) LayerComboBox->addItem(QString::number(k));
     LayerComboBox->setCurrentIndex(n);
-    const QString unit = QStringLiteral(" (") + LengthName() + u')';
     AxisTitles(*chart_, *ResultComboBox);
     // The position the run uses (the model's when the window was made, then what was typed).
     XPosRealEdit->SetValue(myPos.X * LengthFactor());
     ZPosRealEdit->SetValue(myPos.Z * LengthFactor());
-    XLabel->setText(QStringLiteral("X") + unit);
-    ZLabel->setText(QStringLiteral("Z") + unit);
+    PositionCaptions();
 
     // What is drawn follows the display unit: the profile and the point's curves are lengths on
     // both axes, the results are drawn anew from their internal values.
@@ -449,6 +463,7 @@ bool TProfileForm::ReadProfile(const QString& fileName)
     x_.clear(), y_.clear();
     for (const auto& [px, py] : points) x_.push_back(px), y_.push_back(py);
     g_ = {};
+    analysedPoint_ = clickedPoint_ = -1;
     CalculationDone = false;
     ResultData.clear();
     ShowProfile();
@@ -507,12 +522,38 @@ void TProfileForm::AnalysePoint(int iPos)
     if (!st.ok()) {
         RichEdit1->clear();
         g_ = {};
+        analysedPoint_ = -1;
         return;
     }
     g_ = g;
+    analysedPoint_ = iPos;
     CPointIntEdit->SetValue(g.ic + 1);
-    RichEdit1->setPlainText(
-        Profile::PointText(iPos, x_[std::size_t(iPos)], g, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
+    RewriteTexts();
+}
+
+void TProfileForm::FitSideColumn()
+{
+    // As wide as the widest row of controls in the language shown, with room for the scroll bar.
+    const int width = sideScroll_->widget()->minimumSizeHint().width() + sideScroll_->verticalScrollBar()->sizeHint().width();
+    sideScroll_->setFixedWidth(width);
+}
+
+void TProfileForm::PositionCaptions()
+{
+    const QString unit = QStringLiteral(" (") + LengthName() + u')';
+    XLabel->setText(QStringLiteral("X") + unit);
+    ZLabel->setText(QStringLiteral("Z") + unit);
+}
+
+void TProfileForm::RewriteTexts()
+{
+    PositionCaptions();
+    FitSideColumn();
+    if (analysedPoint_ >= 0 && std::size_t(analysedPoint_) < x_.size())
+        RichEdit1->setPlainText(Profile::PointText(analysedPoint_, x_[std::size_t(analysedPoint_)], g_,
+                                                   Parameter::LocalFormat.DecimalSeparator)
+                                    .join(u'\n'));
+    if (clickedPoint_ >= 0) PointLabel->setText(RessourceStringUnit::Profile_PointNo + QString::number(clickedPoint_));
 }
 
 void TProfileForm::DrawGeometry(const Profile::TPointGeometry& g, bool complete)
@@ -552,6 +593,7 @@ void TProfileForm::CalculationButtonClick()
     SetSeriesActive(kSphere, false);
     // The run analyses every point in turn: the single point's text, fit, normal and circle go.
     RichEdit1->clear();
+    analysedPoint_ = -1;
     chart_->update([](Results::ChartModel& m) {
         for (const QString& n : {kResult, kFit, kVertical, kRadius}) m.find(n)->clear();
     });
@@ -648,7 +690,7 @@ bool TProfileForm::eventFilter(QObject* watched, QEvent* event)
     // A clicked point shows its profile point's number; result point k belongs to profile point k + 2.
     const QPointF pos = static_cast<QMouseEvent*>(event)->position();
     double best = 6 * 6;
-    QString text;
+    int point = -1;
     for (const auto& [name, axis, offset] :
          {std::tuple{kProfile, plot->yAxis, 1}, std::tuple{kResult, plot->yAxis2, 2}}) {
         const Results::Series* s = chart_->model().find(name);
@@ -658,10 +700,13 @@ bool TProfileForm::eventFilter(QObject* watched, QEvent* event)
             const double dy = axis->coordToPixel(s->y[k]) - pos.y();
             if (dx * dx + dy * dy < best) {
                 best = dx * dx + dy * dy;
-                text = QStringLiteral("Point ") + QString::number(int(k) + offset);
+                point = int(k) + offset;
             }
         }
     }
-    if (!text.isEmpty()) PointLabel->setText(text);
+    if (point >= 0) {
+        clickedPoint_ = point;
+        RewriteTexts();
+    }
     return QWidget::eventFilter(watched, event);
 }

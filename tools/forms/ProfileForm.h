@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 class QTextEdit;
 class QToolButton;
@@ -90,11 +91,21 @@ private:
     void DrawGeometry(const Profile::TPointGeometry& g, bool complete);
     void DrawResults(bool runTitles);
     void SetSeriesActive(const QString& name, bool on);
+    /// The texts the window writes from message strings (the analysed point, the clicked point),
+    /// written again in the language now in force.
+    void RewriteTexts();
+    /// The captions of the position fields, with the length unit.
+    void PositionCaptions();
+    /// The control column as wide as its widest row.
+    void FitSideColumn();
 
     Results::ChartDocument* chart_;
     Tools::ChartWindowFrame* frame_ = nullptr;
     std::vector<double> x_, y_;
     Profile::TPointGeometry g_;
+    QScrollArea* sideScroll_ = nullptr;
+    int analysedPoint_ = -1;  ///< the point whose analysis the text box shows (-1: none)
+    int clickedPoint_ = -1;   ///< the point number the point label shows (-1: none)
     UpdateGate AllowUpdate;  ///< shut before the first show and while a read fills the controls
     bool shown_ = false;
 };
