@@ -249,6 +249,19 @@ private slots:
         QCOMPARE(w->kanz(), before + 2);
         for (int k = 1; k <= w->kanz(); ++k) QVERIFY(w->curves().Curve(k).title != QStringLiteral("Range"));
         QVERIFY(active("RangeSeries"));
+
+        // Each showing of the fit page starts from formula 1 with the coefficients 0 and 1; the
+        // data stay.
+        QVERIFY(app.Choose(QStringLiteral("FitComboBox"), QStringLiteral("5")));
+        QCOMPARE(fit->data().fitFunct, 5);
+        QVERIFY(app.ShowPage(QStringLiteral("ConfigTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("ToolsTabSheet")));
+        QVERIFY(fit->isVisible());
+        QCOMPARE(fit->FitComboBox->currentText(), QStringLiteral("1"));
+        QCOMPARE(fit->data().fitFunct, 1);
+        QCOMPARE(fit->data().c1, (FitMath::TCoefficientArray{0, 1}));
+        QCOMPARE(fit->data().Rows(), 11);
+        QCOMPARE(fit->chart()->model().find(QStringLiteral("FitSeriesShow"))->title, QStringLiteral("Fit"));
     }
 
     void fitWindowReadsFiles()
