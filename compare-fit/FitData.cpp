@@ -219,6 +219,15 @@ void FitData::SetChoice(int index)
     fitFunct = choice >= ChoiceFormula1 ? choice - 1 : 1;
 }
 
+void FitData::ResetFormula()
+{
+    SetChoice(ChoiceFormula1);
+    params = 2;
+    c1 = {0, 1};
+    minfitdepth = 0;
+    maxfitdepth = 1;
+}
+
 bool FitData::SplineSamples(std::vector<double>& sx, std::vector<double>& sy) const
 {
     // Knots sorted by X; points of equal X become one knot at their mean Y.

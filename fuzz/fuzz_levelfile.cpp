@@ -1,5 +1,5 @@
 // Contour level files: reading any bytes never faults; a file read is refused whole or gives
-// 5..40 finite levels, which write with "," and read back to the same count.
+// 5..50 finite levels, which write with "," and read back to the same count.
 
 #include "LevelFile.h"
 

@@ -164,6 +164,7 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
         m.axis(Results::LeftAxis).title = QStringLiteral("Y");
         m.axis(Results::BottomAxis).title = QStringLiteral("X");
         m.axis(Results::RightAxis).title = QStringLiteral("Y2");
+        m.axis(Results::RightAxis).color = Qt::red;  // the second side stands apart from the first
         m.axis(Results::RightAxis).visible = false;
         m.axis(Results::TopAxis).visible = false;
     });

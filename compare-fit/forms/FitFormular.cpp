@@ -287,6 +287,7 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     new TModelSubscription(this, Parameter::Change::Language, [this](Parameter::Changes) {
         RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
         FitComboBox->setItemText(1, RessourceStringUnit::FitForm_Mean);
+        ResetFormula();  // as a new showing
     });
 }
 
@@ -301,6 +302,18 @@ void TFitForm::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     FitComboBox->setItemText(1, RessourceStringUnit::FitForm_Mean);
+    if (!e->spontaneous()) ResetFormula();  // each showing of the page, not a window brought back
+}
+
+void TFitForm::ResetFormula()
+{
+    // Every showing starts from formula 1 (a + b·x); loaded data stay.
+    FitComboBox->setCurrentIndex(FitFormular::ChoiceFormula1);
+    fit_.ResetFormula();
+    chart_->update(
+        [](Results::ChartModel& m) { m.find(QStringLiteral("FitSeriesShow"))->title = QStringLiteral("Fit"); });
+    SetPresentation();
+    Memo1->setPlainText(fit_.RefreshMemo(!fit_.fitDone, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
 }
 
 void TFitForm::closeEvent(QCloseEvent* e)

@@ -131,6 +131,44 @@ void ChartModel::clearSeries()
     }
 }
 
+void ChartModel::zoom(const std::array<std::pair<double, double>, 4>& bottomLeftTopRight)
+{
+    const AxisId ids[4] = {BottomAxis, LeftAxis, TopAxis, RightAxis};
+    for (int i = 0; i < 4; ++i) {
+        const auto [lower, upper] = bottomLeftTopRight[std::size_t(i)];
+        if (!(lower < upper) || !std::isfinite(lower) || !std::isfinite(upper)) continue;
+        Axis& a = axes[ids[i]];
+        if (!a.unzoomed)
+            a.unzoomed = Axis::Limits{a.automatic, a.minimum, a.maximum, a.minimumFollowsData, a.maximumFollowsData};
+        a.automatic = false;
+        a.minimumFollowsData = a.maximumFollowsData = false;
+        a.minimum = lower;
+        a.maximum = upper;
+    }
+}
+
+bool ChartModel::undoZoom()
+{
+    bool any = false;
+    for (Axis& a : axes) {
+        if (!a.unzoomed) continue;
+        const Axis::Limits l = *a.unzoomed;
+        a.automatic = l.automatic;
+        a.minimum = l.minimum;
+        a.maximum = l.maximum;
+        a.minimumFollowsData = l.minimumFollowsData;
+        a.maximumFollowsData = l.maximumFollowsData;
+        a.unzoomed.reset();
+        any = true;
+    }
+    return any;
+}
+
+bool ChartModel::zoomed() const
+{
+    return std::any_of(axes.begin(), axes.end(), [](const Axis& a) { return a.unzoomed.has_value(); });
+}
+
 void ChartDocument::setModel(ChartModel model)
 {
     model_ = std::move(model);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace Results {
@@ -137,6 +138,15 @@ struct Axis {
     double increment = 0;                               ///< desired label step, 0 automatic
     bool gridVisible = true;
     int titleFontSize = 10, labelFontSize = 10;
+    QColor color = Qt::black;  ///< title and labels
+
+    /// The limits an axis had before the chart was zoomed; zooming makes the axis manual.
+    struct Limits {
+        bool automatic = true;
+        double minimum = 0, maximum = 1;
+        bool minimumFollowsData = false, maximumFollowsData = false;
+    };
+    std::optional<Limits> unzoomed;  ///< set while zoomed (the first zoom's limits)
 
     /// Decimals shown by the label format (digits after the ".").
     int formatDecimals() const;
@@ -160,7 +170,9 @@ struct Legend {
     bool pointValues = false;  ///< lists the values (colour steps) of a map instead of the series
     int fontSize = 10;
     bool customPosition = false;
-    int left = 0, top = 0;  ///< chart pixels when customPosition
+    int left = 0, top = 0;      ///< chart pixels when customPosition (percent with `percent`)
+    bool percent = false;       ///< left and top in percent of the chart's width and height
+    bool frame = true;          ///< a line around the legend
     bool fromPlotArea = false;  ///< left and top count from the plot area's corner, not the chart's
     bool outside = false;       ///< beside the plot area, which shrinks to make room (not customPosition)
     bool transparent = false;   ///< no fill behind the entries
@@ -209,6 +221,13 @@ struct ChartModel {
     void setIdentity(const QString& windowName, const QString& suffix = QString());
     /// Empties every series and makes it inactive.
     void clearSeries();
+
+    /// Zooms the four flat axes to [lower, upper] each (bottom, left, top, right; an empty range
+    /// leaves its axis): manual limits, the former ones kept for undoZoom.
+    void zoom(const std::array<std::pair<double, double>, 4>& bottomLeftTopRight);
+    /// Gives every zoomed axis its limits from before the first zoom back. False when not zoomed.
+    bool undoZoom();
+    bool zoomed() const;
 };
 
 /// A chart model held by a window; views observe it and redraw on changed().

@@ -15,17 +15,18 @@
 
 namespace Results::LevelFile {
 
-inline constexpr int kMinCount = 5, kMaxCount = 40;
+/// Level counts a file and the dialog hold: those of the graph window's count field.
+inline constexpr int kMinCount = 5, kMaxCount = 50;
 
 /// Reads the levels of a file. Ok: `levels` holds the file's values. BadInput: empty name or no
-/// such file (nothing happens). IoError: unreadable or damaged file, or a count outside 5..40
+/// such file (nothing happens). IoError: unreadable or damaged file, or a count outside 5..50
 /// (ReadMessage). `levels` changes only on success.
 Tensoria::Status Read(const QString& fileName, std::vector<double>& levels);
 /// Reads from an open device, as Read does from a file.
 Tensoria::Status Read(QIODevice& in, std::vector<double>& levels);
 
 /// Writes the count and the value texts atomically. IoError (WriteMessage) when the file cannot
-/// be written, which leaves an existing file as it was; BadInput for a count outside 5..40.
+/// be written, which leaves an existing file as it was; BadInput for a count outside 5..50.
 Tensoria::Status Write(const QString& fileName, const QStringList& valueTexts);
 
 /// Value texts of computed levels: general format, 5 significant digits.

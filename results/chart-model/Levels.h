@@ -36,7 +36,7 @@ public:
     static constexpr double kRangeLimit = 1e12;  ///< |from|, |to| at most
     static constexpr double kMinSpan = 1e-6;     ///< to stays this far above from
 
-    /// count clamped to 5..40, range kept within its limits; regenerates the levels.
+    /// count clamped to 5..50, range kept within its limits; regenerates the levels.
     LevelEditor(int count, double from, double to, bool round);
 
     int count() const { return count_; }

@@ -90,25 +90,28 @@ void TextFromJson(Reader& r, const QJsonObject& o, ChartText& t)
 
 QJsonObject AxisToJson(const Axis& a)
 {
-    return {{"visible", a.visible},
-            {"title", a.title},
-            {"titleVisible", a.titleVisible},
-            {"titleAngle", a.titleAngle},
-            {"labels", a.labels},
-            {"labelSize", a.labelSize},
-            {"labelsOpposite", a.labelsOpposite},
-            {"labelAngle", a.labelAngle},
-            {"tickLength", a.tickLength},
-            {"automatic", a.automatic},
-            {"minimum", a.minimum},
-            {"maximum", a.maximum},
-            {"logarithmic", a.logarithmic},
-            {"inverted", a.inverted},
-            {"labelFormat", a.labelFormat},
-            {"increment", a.increment},
-            {"gridVisible", a.gridVisible},
-            {"titleFontSize", a.titleFontSize},
-            {"labelFontSize", a.labelFontSize}};
+    QJsonObject o{{"visible", a.visible},
+                  {"title", a.title},
+                  {"titleVisible", a.titleVisible},
+                  {"titleAngle", a.titleAngle},
+                  {"labels", a.labels},
+                  {"labelSize", a.labelSize},
+                  {"labelsOpposite", a.labelsOpposite},
+                  {"labelAngle", a.labelAngle},
+                  {"tickLength", a.tickLength},
+                  {"automatic", a.automatic},
+                  {"minimum", a.minimum},
+                  {"maximum", a.maximum},
+                  {"logarithmic", a.logarithmic},
+                  {"inverted", a.inverted},
+                  {"labelFormat", a.labelFormat},
+                  {"increment", a.increment},
+                  {"gridVisible", a.gridVisible},
+                  {"titleFontSize", a.titleFontSize},
+                  {"labelFontSize", a.labelFontSize}};
+    // Written only when not black: templates of black axes keep their bytes.
+    if (a.color != QColor(Qt::black)) o.insert(QStringLiteral("color"), a.color.name(QColor::HexArgb));
+    return o;
 }
 
 void AxisFromJson(Reader& r, const QJsonObject& o, Axis& a)
@@ -132,6 +135,7 @@ void AxisFromJson(Reader& r, const QJsonObject& o, Axis& a)
     a.gridVisible = r.boolean(o, "gridVisible");
     a.titleFontSize = r.integer(o, "titleFontSize", -1000, 1000);
     a.labelFontSize = r.integer(o, "labelFontSize", -1000, 1000);
+    a.color = o.contains(QLatin1String("color")) ? r.color(o, "color") : QColor(Qt::black);
 }
 
 QJsonObject SeriesToJson(const Series& s)
@@ -203,6 +207,12 @@ QByteArray ToJson(const ChartModel& chart)
     for (const Axis& a : chart.customAxes) custom.append(AxisToJson(a));
     for (const Series& s : chart.series) series.append(SeriesToJson(s));
     const Results::View3D& v = chart.view3D;
+    QJsonObject legend{{"visible", chart.legend.visible},   {"pointValues", chart.legend.pointValues},
+                       {"fontSize", chart.legend.fontSize}, {"customPosition", chart.legend.customPosition},
+                       {"left", chart.legend.left},         {"top", chart.legend.top}};
+    // Written only when not the default: templates of other legends keep their bytes.
+    if (chart.legend.percent) legend.insert(QStringLiteral("percent"), true);
+    if (!chart.legend.frame) legend.insert(QStringLiteral("frame"), false);
     const QJsonObject root{{"format", kFormat},
                            {"version", kVersion},
                            {"title", TextToJson(chart.title)},
@@ -210,12 +220,7 @@ QByteArray ToJson(const ChartModel& chart)
                            {"foot", TextToJson(chart.foot)},
                            {"axes", axes},
                            {"customAxes", custom},
-                           {"legend", QJsonObject{{"visible", chart.legend.visible},
-                                                  {"pointValues", chart.legend.pointValues},
-                                                  {"fontSize", chart.legend.fontSize},
-                                                  {"customPosition", chart.legend.customPosition},
-                                                  {"left", chart.legend.left},
-                                                  {"top", chart.legend.top}}},
+                           {"legend", legend},
                            {"view3D", QJsonObject{{"enabled", v.enabled},
                                                   {"orthogonal", v.orthogonal},
                                                   {"rotation", v.rotation},
@@ -261,6 +266,8 @@ Tensoria::Status FromJson(const QByteArray& json, ChartModel& look)
     out.legend.customPosition = r.boolean(legend, "customPosition");
     out.legend.left = r.integer(legend, "left", -100000, 100000);
     out.legend.top = r.integer(legend, "top", -100000, 100000);
+    out.legend.percent = legend.contains(QLatin1String("percent")) && r.boolean(legend, "percent");
+    out.legend.frame = !legend.contains(QLatin1String("frame")) || r.boolean(legend, "frame");
     const QJsonObject v = r.object(root, "view3D");
     out.view3D.enabled = r.boolean(v, "enabled");
     out.view3D.orthogonal = r.boolean(v, "orthogonal");

@@ -9,6 +9,7 @@
 #include "GraphTexts.h"
 #include "DefaultParameters.h"
 #include "FileUi.h"
+#include "LevelFile.h"
 #include "LevelsForm.h"
 #include "ModelWindow.h"
 #include "MapDecorations.h"
@@ -265,7 +266,7 @@ void TGraphForm::buildUi()
     lev->setContentsMargins(0, 0, 0, 0);
     LevelsSpinEdit = new QSpinBox(LevelsPanel);
     LevelsSpinEdit->setObjectName(QStringLiteral("LevelsSpinEdit"));
-    LevelsSpinEdit->setRange(5, 50);
+    LevelsSpinEdit->setRange(Results::LevelFile::kMinCount, Results::LevelFile::kMaxCount);  // as the dialog and files
     DefineLevelsButton = new QPushButton(QStringLiteral("Define"), LevelsPanel);
     DefineLevelsButton->setObjectName(QStringLiteral("DefineLevelsButton"));
     AutoLevelsCheckBox = new QCheckBox(QStringLiteral("Auto"), LevelsPanel);

@@ -7,8 +7,10 @@
 #include "Levels.h"
 #include "Parameter.h"
 
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QRubberBand>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace Results {
 
@@ -269,6 +272,8 @@ void ApplyAxis(QCPAxis* a, const Axis& m)
     f = a->tickLabelFont();
     f.setPointSize(std::max(1, m.labelFontSize));
     a->setTickLabelFont(f);
+    a->setLabelColor(m.color);
+    a->setTickLabelColor(m.color);
     if (m.logarithmic) {
         a->setScaleType(QCPAxis::stLogarithmic);
         a->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
@@ -288,6 +293,86 @@ ChartPlotView::ChartPlotView(QWidget* parent) : QWidget(parent), plot_(new QCust
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(plot_);
+    plot_->installEventFilter(this);  // zoom by dragging (after the windows' own filters)
+}
+
+void ChartPlotView::plotResized()
+{
+    // What is placed in pixels of the plot area follows its new size.
+    const bool percentLegend =
+        document_ && document_->model().legend.customPosition && document_->model().legend.percent;
+    if (!percentLegend && capPadding_.empty()) return;
+    plot_->replot();  // the plot area's new size and place first
+    applyCapPadding();
+    if (percentLegend)
+        placeCustomLegend();
+    else
+        plot_->replot();
+}
+
+bool ChartPlotView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != plot_ || !document_) return QWidget::eventFilter(watched, event);
+    const auto type = event->type();
+    if (type == QEvent::Resize)  // after the plot has taken its new size
+        QMetaObject::invokeMethod(this, &ChartPlotView::plotResized, Qt::QueuedConnection);
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    auto* me = static_cast<QMouseEvent*>(event);
+    const QPoint pos = me->position().toPoint();
+    constexpr int kMinDrag = 4;  // pixels: a shorter drag is a click
+    if (type == QEvent::MouseButtonPress) {
+        // In the plot area, not on the legend (which the commander drags).
+        zoomPressed_ = me->button() == Qt::LeftButton && plot_->axisRect()->rect().contains(pos) &&
+                       !(plot_->legend->visible() && plot_->legend->outerRect().contains(pos));
+        zoomStart_ = pos;
+    } else if (type == QEvent::MouseMove) {
+        if (zoomPressed_ && (me->buttons() & Qt::LeftButton) && (pos - zoomStart_).manhattanLength() >= kMinDrag) {
+            if (!zoomBand_) zoomBand_ = new QRubberBand(QRubberBand::Rectangle, plot_);
+            zoomBand_->setGeometry(QRect(zoomStart_, pos).normalized());
+            zoomBand_->show();
+        }
+    } else if (zoomPressed_ && me->button() == Qt::LeftButton) {
+        zoomPressed_ = false;
+        if (zoomBand_) zoomBand_->hide();
+        // To the lower right the dragged rectangle is zoomed into; to the left or up the zoom is undone.
+        const QPoint d = pos - zoomStart_;
+        if (d.x() >= kMinDrag && d.y() >= kMinDrag)
+            zoomTo(QRect(zoomStart_, pos));
+        else if (d.x() <= -kMinDrag || d.y() <= -kMinDrag)
+            undoZoom();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChartPlotView::zoomTo(const QRect& pixels)
+{
+    if (!document_) return;
+    const QRect r = pixels.normalized().intersected(plot_->axisRect()->rect());
+    if (r.width() < 1 || r.height() < 1) return;
+    auto span = [](QCPAxis* a, int from, int to) {
+        if (!a->visible()) return std::pair<double, double>(0, 0);  // an empty range: the axis stays
+        const double p = a->pixelToCoord(from), q = a->pixelToCoord(to);
+        return std::pair<double, double>(std::min(p, q), std::max(p, q));
+    };
+    const std::array<std::pair<double, double>, 4> ranges = {
+        span(plot_->xAxis, r.left(), r.right()), span(plot_->yAxis, r.bottom(), r.top()),
+        span(plot_->xAxis2, r.left(), r.right()), span(plot_->yAxis2, r.bottom(), r.top())};
+    document_->update([&](ChartModel& m) {
+        m.zoom(ranges);
+        AxisNumberFormat::SetAxisNumberFormat(m);
+    });
+    emit zoomed();
+}
+
+void ChartPlotView::undoZoom()
+{
+    if (!document_ || !document_->model().zoomed()) return;
+    document_->update([](ChartModel& m) {
+        m.undoZoom();
+        AxisNumberFormat::SetAxisNumberFormat(m);
+    });
+    emit zoomUndone();
 }
 
 void ChartPlotView::fitLegendBeside(bool fresh)
@@ -390,6 +475,7 @@ void ChartPlotView::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     if (legendBeside_ && plot_->legend->visible()) fitLegendBeside(false);
     wrapTexts();
+
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -514,18 +600,6 @@ void ChartPlotView::rebuild()
     ApplyAxis(plot_->xAxis2, m.axis(TopAxis));
     ApplyAxis(plot_->yAxis2, m.axis(RightAxis));
 
-    plot_->legend->setVisible(m.legend.visible);
-    // A long legend of colour steps stands beside the map, not over it (when the right axis leaves room).
-    const bool beside = m.legend.visible && !m.legend.customPosition &&
-                        (m.legend.outside || (m.legend.pointValues && !plot_->yAxis2->visible()));
-    placeLegend(beside);
-    QCPLayoutInset* inset = plot_->axisRect()->insetLayout();
-    if (!beside && m.legend.customPosition) {
-        inset->setInsetPlacement(0, QCPLayoutInset::ipFree);  // placed after the layout, below
-    } else if (!beside) {
-        inset->setInsetPlacement(0, QCPLayoutInset::ipBorderAligned);
-        inset->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
-    }
     QFont lf = plot_->legend->font();
     lf.setPointSize(std::max(1, m.legend.fontSize));
     plot_->legend->setFont(lf);
@@ -546,6 +620,22 @@ void ChartPlotView::rebuild()
                                         FormatLevel(levels[std::size_t(l)], Parameter::LocalFormat.DecimalSeparator)));
             break;
         }
+    }
+
+    // A legend without entries (no series shown) draws no empty box.
+    const bool legendShown = m.legend.visible && plot_->legend->itemCount() > 0;
+    plot_->legend->setVisible(legendShown);
+    plot_->legend->setBorderPen(m.legend.frame ? QPen(Qt::black) : QPen(Qt::NoPen));
+    // A long legend of colour steps stands beside the map, not over it (when the right axis leaves room).
+    const bool beside = legendShown && !m.legend.customPosition &&
+                        (m.legend.outside || (m.legend.pointValues && !plot_->yAxis2->visible()));
+    placeLegend(beside);
+    QCPLayoutInset* inset = plot_->axisRect()->insetLayout();
+    if (!beside && m.legend.customPosition) {
+        inset->setInsetPlacement(0, QCPLayoutInset::ipFree);  // placed after the layout, below
+    } else if (!beside) {
+        inset->setInsetPlacement(0, QCPLayoutInset::ipBorderAligned);
+        inset->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     }
 
     QCPAxisRect* rect = plot_->axisRect();
@@ -577,6 +667,42 @@ void ChartPlotView::rebuild()
         }
     }
 
+    // Error bars' end caps stand wholly inside the plot area: an axis end that follows the data
+    // and meets a bar's end leaves room for half a cap across and for the cap's pen along.
+    struct CapRoom {
+        QCPRange reach;  // what the bars reach on the axis
+        double pixels = 0;
+    };
+    std::multimap<QCPAxis*, CapRoom> capRoom;
+    capPadding_.clear();
+    for (int i = 0; i < plot_->plottableCount(); ++i) {
+        auto* e = qobject_cast<QCPErrorBars*>(plot_->plottable(i));
+        if (!e || e->dataCount() == 0) continue;
+        const double pen = std::max(1.0, e->pen().widthF());
+        bool found = false;
+        const QCPAbstractPlottable* plottable = e;  // the ranges are public there
+        const QCPRange keys = plottable->getKeyRange(found);
+        if (found) capRoom.insert({e->keyAxis(), {keys, e->whiskerWidth() / 2 + pen}});
+        const QCPRange values = plottable->getValueRange(found);
+        if (found) capRoom.insert({e->valueAxis(), {values, pen + 1}});
+    }
+    for (const auto& [a, am] : axes) {
+        if (a->scaleType() != QCPAxis::stLinear) continue;
+        const bool lowerFollows = am->automatic || (am->minimumFollowsData && !am->maximumFollowsData);
+        const bool upperFollows = am->automatic || (am->maximumFollowsData && !am->minimumFollowsData);
+        const QCPRange r = a->range();
+        const double near = 1e-9 * std::max(r.size(), 1e-300);
+        double below = 0, above = 0;
+        for (auto [it, last] = capRoom.equal_range(a); it != last; ++it) {
+            if (lowerFollows && std::abs(it->second.reach.lower - r.lower) <= near)
+                below = std::max(below, it->second.pixels);
+            if (upperFollows && std::abs(it->second.reach.upper - r.upper) <= near)
+                above = std::max(above, it->second.pixels);
+        }
+        if (below > 0 || above > 0) capPadding_.push_back({a, r.lower, r.upper, below, above});
+    }
+    applyCapPadding();
+
     // A map's axes keep to the computed grid: lines beyond it (interfaces deeper than the map)
     // do not stretch them.
     for (const Series& s : m.series) {
@@ -604,7 +730,7 @@ void ChartPlotView::rebuild()
     addText(m.subTitle, true);
     addText(m.title, true);
     wrapTexts();
-    if (!(m.legend.visible && m.legend.customPosition)) {
+    if (!(legendShown && m.legend.customPosition)) {
         // A large map is painted after the next turn of the event loop (input and timers first):
         // its contours, computed above, and their painting then hold the window in two shorter
         // pieces, not one. Rebuilds meanwhile share the one painting.
@@ -622,16 +748,42 @@ void ChartPlotView::rebuild()
         }
         return;
     }
-    plot_->replot();
-    {
-        // Chart pixels, as the legend is dragged, relative to the laid-out plot area.
-        const QRect area = inset->rect();
-        const int left = m.legend.fromPlotArea ? m.legend.left : m.legend.left - area.left();
-        const int top = m.legend.fromPlotArea ? m.legend.top : m.legend.top - area.top();
-        inset->setInsetRect(0, QRectF(double(left) / std::max(1, area.width()),
-                                      double(top) / std::max(1, area.height()), 0, 0));
-        plot_->replot();
+    plot_->replot();  // lays out the plot area the legend is placed over
+    placeCustomLegend();
+}
+
+void ChartPlotView::applyCapPadding()
+{
+    // Pixels of room at the ends of the plot area as it is laid out now.
+    for (const CapPadding& c : capPadding_) {
+        const int length =
+            c.axis->orientation() == Qt::Horizontal ? plot_->axisRect()->width() : plot_->axisRect()->height();
+        const double perPixel = (c.upper - c.lower) / std::max(10.0, length - c.below - c.above);
+        c.axis->setRange(c.lower - c.below * perPixel, c.upper + c.above * perPixel);
     }
+}
+
+void ChartPlotView::placeCustomLegend()
+{
+    const Legend& l = document_->model().legend;
+    QCPLayoutInset* inset = plot_->axisRect()->insetLayout();
+    const QRect area = inset->rect();
+    int left = 0, top = 0;
+    if (l.percent) {
+        // A share of the chart's size, the legend kept within the chart.
+        const QSize size = plot_->legend->minimumOuterSizeHint();
+        left =
+            std::clamp(l.left * plot_->width() / 100, 0, std::max(0, plot_->width() - size.width() - 2)) - area.left();
+        top =
+            std::clamp(l.top * plot_->height() / 100, 0, std::max(0, plot_->height() - size.height() - 2)) - area.top();
+    } else {
+        // Chart pixels, as the legend is dragged, relative to the laid-out plot area.
+        left = l.fromPlotArea ? l.left : l.left - area.left();
+        top = l.fromPlotArea ? l.top : l.top - area.top();
+    }
+    inset->setInsetRect(
+        0, QRectF(double(left) / std::max(1, area.width()), double(top) / std::max(1, area.height()), 0, 0));
+    plot_->replot();
 }
 
 }  // namespace Results

@@ -11,6 +11,8 @@
 
 class QCustomPlot;
 class QCPTextElement;
+class QCPAxis;
+class QRubberBand;
 
 namespace Results {
 
@@ -24,11 +26,34 @@ public:
     QCustomPlot* plot() const { return plot_; }
     /// Rebuilds the plot from the document's model and repaints.
     void rebuild();
+    /// Zooms the document's chart to a rectangle of plot pixels (all four flat axes), and gives the
+    /// axes label formats for their new spans.
+    void zoomTo(const QRect& pixels);
+    /// Gives the zoomed axes their former limits back; nothing when not zoomed.
+    void undoZoom();
+
+signals:
+    /// A drag with the left button zoomed the chart (to the lower right) or undid the zoom (to
+    /// the upper left); the model has its new limits.
+    void zoomed();
+    void zoomUndone();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// A legend at a custom position, laid out over the plot area after the plot's layout.
+    void placeCustomLegend();
+    void plotResized();
+    /// Widens the axes whose ends meet error bars by the pixels their end caps need.
+    void applyCapPadding();
+    struct CapPadding {
+        QCPAxis* axis;
+        double lower, upper;  // the data's range, without room
+        double below, above;  // pixels
+    };
+    std::vector<CapPadding> capPadding_;
     void drawSeries(const Series& s, const ChartModel& m);
     /// A legend of colour steps beside the map: its boxes and text shrink until it fits the height.
     void placeLegend(bool beside);
@@ -43,6 +68,9 @@ private:
     int legendFontSize_ = 8;
     QMargins legendItemMargins_;
     int legendRowSpacing_ = 0;
+    QRubberBand* zoomBand_ = nullptr;
+    QPoint zoomStart_;
+    bool zoomPressed_ = false;
 };
 
 }  // namespace Results

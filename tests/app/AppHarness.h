@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -141,6 +142,15 @@ public:
             QTest::qWait(10);
         }
         return false;
+    }
+    /// With TENSORIA_SCREENSHOT_DIR set (a run under Xvfb), the whole screen as it is now is
+    /// saved there as `name`, for a look by eye; otherwise nothing.
+    static void Shot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("TENSORIA_SCREENSHOT_DIR");
+        if (dir.isEmpty() || !QGuiApplication::primaryScreen()) return;
+        QTest::qWait(300);  // queued paints first
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(name));
     }
     /// Messages shown since the last call.
     static QStringList TakeMessages()

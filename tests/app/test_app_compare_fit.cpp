@@ -107,9 +107,14 @@ private slots:
         ClickItem(w->ScaleRadioGroup, 0);
         ClickBox(w->ZeroCheckBox);
 
-        // Everything on the right axis: the left axis goes, and its grid with it.
+        // Everything on the right axis: the left axis goes, and its grid with it. The right axis
+        // reads in red.
         QVERIFY(app.Click(QStringLiteral("LeftRightSpeedButton")));
         QVERIFY(plot->yAxis2->visible());
+        QCOMPARE(plot->yAxis2->tickLabelColor(), QColor(Qt::red));
+        QCOMPARE(plot->yAxis2->labelColor(), QColor(Qt::red));
+        QCOMPARE(plot->yAxis->tickLabelColor(), QColor(Qt::black));
+        App::Shot(QStringLiteral("comparison_right.png"));
         QVERIFY(!plot->yAxis->visible());
         QVERIFY(!plot->yAxis->grid()->visible());
         QVERIFY(app.Click(QStringLiteral("LeftRightSpeedButton")));
@@ -142,9 +147,43 @@ private slots:
         QCOMPARE(w->kanz(), 2);
         QVERIFY(w->ErrorBarCheckBox->isChecked());
         QVERIFY2(plot->yAxis->range().upper >= 48, qPrintable(QString::number(plot->yAxis->range().upper)));
+        // Every bar's end caps lie wholly inside the plot area: the top cap of the highest bar and
+        // the caps of the first bar, half a cap left of its point.
+        const auto capsInside = [plot] {
+            plot->replot();
+            const QRect area = plot->axisRect()->rect();
+            auto* bars = qobject_cast<QCPErrorBars*>(plot->plottable(plot->plottableCount() - 1));
+            if (!bars) return false;
+            const double half = bars->whiskerWidth() / 2, pen = bars->pen().widthF();
+            return plot->yAxis->coordToPixel(48) - pen >= area.top() &&
+                   plot->xAxis->coordToPixel(1) - half - pen >= area.left() - 0.01 &&
+                   plot->xAxis->coordToPixel(3) + half + pen <= area.right() + 1.01;
+        };
+        QVERIFY(capsInside());
+        App::Shot(QStringLiteral("comparison.png"));
         ClickBox(w->ZeroCheckBox);  // the end that follows the curves reaches the bars as well
         QCOMPARE(plot->yAxis->range().lower, 0.0);
         QVERIFY2(plot->yAxis->range().upper >= 48, qPrintable(QString::number(plot->yAxis->range().upper)));
+        QVERIFY(capsInside());
+
+        // A drag to the lower right zooms into its rectangle; one to the upper left undoes it.
+        const QRect area = plot->axisRect()->rect();
+        const QPoint from = area.topLeft() + QPoint(area.width() / 4, area.height() / 4);
+        const QPoint to = area.center();
+        const double xFrom = plot->xAxis->pixelToCoord(from.x()), xTo = plot->xAxis->pixelToCoord(to.x());
+        const Results::Axis unzoomed = w->chart()->model().axis(Results::BottomAxis);
+        QTest::mousePress(plot, Qt::LeftButton, {}, from);
+        QTest::mouseMove(plot, to);
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
+        QVERIFY(std::fabs(plot->xAxis->range().lower - xFrom) < 1e-9 * std::fabs(xTo - xFrom));
+        QVERIFY(std::fabs(plot->xAxis->range().upper - xTo) < 1e-9 * std::fabs(xTo - xFrom));
+        QTest::mousePress(plot, Qt::LeftButton, {}, to);
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, from);
+        QCOMPARE(plot->yAxis->range().lower, 0.0);  // "Start at (0,0)" holds again
+        const Results::Axis& back = w->chart()->model().axis(Results::BottomAxis);
+        QVERIFY(!back.unzoomed && back.automatic == unzoomed.automatic && back.minimum == unzoomed.minimum &&
+                back.maximumFollowsData == unzoomed.maximumFollowsData);
+        ClickBox(w->ZeroCheckBox);
 
         // A chart whose bottom axis is labelled by texts is refused beside curves labelled by values.
         Results::ChartModel bars;
@@ -218,6 +257,19 @@ private slots:
         QCOMPARE(w->kanz(), before + 2);
         for (int k = 1; k <= w->kanz(); ++k) QVERIFY(w->curves().Curve(k).title != QStringLiteral("Range"));
         QVERIFY(active("RangeSeries"));
+
+        // Each showing of the fit page starts from formula 1 with the coefficients 0 and 1; the
+        // data stay.
+        QVERIFY(app.Choose(QStringLiteral("FitComboBox"), QStringLiteral("5")));
+        QCOMPARE(fit->data().fitFunct, 5);
+        QVERIFY(app.ShowPage(QStringLiteral("ConfigTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("ToolsTabSheet")));
+        QVERIFY(fit->isVisible());
+        QCOMPARE(fit->FitComboBox->currentText(), QStringLiteral("1"));
+        QCOMPARE(fit->data().fitFunct, 1);
+        QCOMPARE(fit->data().c1, (FitMath::TCoefficientArray{0, 1}));
+        QCOMPARE(fit->data().Rows(), 11);
+        QCOMPARE(fit->chart()->model().find(QStringLiteral("FitSeriesShow"))->title, QStringLiteral("Fit"));
     }
 
     // A curve handed on while the other tool is shown, or after the tools were closed, reaches a

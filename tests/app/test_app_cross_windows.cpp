@@ -22,6 +22,7 @@
 #include "ModelDocument.h"
 #include "ModelWindow.h"
 #include "NumberFormat.h"
+#include "OptimForm.h"
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
 #include "SingleCrystalsDB.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -524,6 +526,27 @@ private slots:
         QVERIFY(profile->CalculationDone);
         QVERIFY(!RunningInfo::Holder());
         QVERIFY(App::TakeMessages().isEmpty());
+        QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
+        App::Shot(QStringLiteral("profile_run.png"));
+
+        // A drag on the map zooms into the dragged rectangle; a drag back gives the whole grid.
+        const double gridLeft = map->grid.x.front(), gridRight = map->grid.x.back();
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QCustomPlot* plot = GraphForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot();
+        plot->replot();
+        const QRect area = plot->axisRect()->rect();
+        const QPoint from = area.center() - QPoint(area.width() / 4, area.height() / 4), to = area.center();
+        const double x0 = plot->xAxis->pixelToCoord(from.x()), x1 = plot->xAxis->pixelToCoord(to.x());
+        QTest::mousePress(plot, Qt::LeftButton, {}, from);
+        QTest::mouseMove(plot, to);
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
+        QCOMPARE(plot->xAxis->range().lower, x0);
+        QCOMPARE(plot->xAxis->range().upper, x1);
+        App::Shot(QStringLiteral("map_zoomed.png"));
+        QTest::mousePress(plot, Qt::LeftButton, {}, to);
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, from);
+        QCOMPARE(plot->xAxis->range().lower, gridLeft);
+        QCOMPARE(plot->xAxis->range().upper, gridRight);
     }
 
     // The single-point table follows the model by itself: units (headers, cells, position view),
@@ -806,6 +829,31 @@ private slots:
         QCOMPARE(left.minimum, 0.9 * mean);
         QCOMPARE(left.maximum, 1.1 * mean);
         QVERIFY(left.increment > 0 && (left.maximum - left.minimum) / left.increment >= 2);
+    }
+
+    // The optimisation chart shows no legend box while it has no bars; after a run its legend
+    // stands at 80 % of the chart's width and 10 % of its height, without a frame.
+    void optimisationLegendAtItsPlace()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
+        QVERIFY(OptimForm);
+        QCustomPlot* plot = OptimForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot();
+        QVERIFY(!plot->legend->visible());
+        QSignalSpy done(OptimForm, &TOptimForm::finished);
+        QTest::mouseClick(OptimForm->Button1, Qt::LeftButton);
+        QVERIFY(done.wait(30000));
+        QVERIFY(plot->legend->visible());
+        App::Shot(QStringLiteral("optimisation.png"));
+        QCOMPARE(plot->legend->borderPen().style(), Qt::NoPen);
+        const QRect legend = plot->legend->outerRect();
+        const int left = std::min(plot->width() * 80 / 100, plot->width() - legend.width() - 2);
+        QVERIFY2(std::abs(legend.left() - left) <= 1 && std::abs(legend.top() - plot->height() / 10) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 in %3x%4")
+                                .arg(legend.left())
+                                .arg(legend.top())
+                                .arg(plot->width())
+                                .arg(plot->height())));
     }
 
     // The database page as a user works it: one window per database, in front and filling the

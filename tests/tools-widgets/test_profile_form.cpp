@@ -158,6 +158,47 @@ private slots:
         QVERIFY(f.close());
     }
 
+    // Equal scale: the bottom axis spans twice the left axis's span around its middle, before and
+    // after a zoom (around the zoomed middle then); unticked, both axes follow the data again. The
+    // results' axis reads in red.
+    void equalScaleFollowsTheZoom()
+    {
+        TProfileForm f;
+        f.resize(900, 600);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.ReadProfile(WriteProfile(dir_.path(), 41)));  // x 0..20
+        QCustomPlot* plot = f.Chart1->plot();
+        QCOMPARE(plot->yAxis2->tickLabelColor(), QColor(Qt::red));
+        const auto twiceTheLeftSpan = [plot](double middle) {
+            const QCPRange b = plot->xAxis->range(), l = plot->yAxis->range();
+            return std::fabs(b.size() - 2 * l.size()) < 1e-9 * b.size() &&
+                   std::fabs(b.center() - middle) < 1e-9 * b.size();
+        };
+        const QCPRange before = plot->xAxis->range();
+        const double middle = before.center();
+        f.EqualScaleCheckBox->click();
+        QVERIFY(twiceTheLeftSpan(middle));
+
+        const QRect area = plot->axisRect()->rect();
+        const QPoint from = area.topLeft() + QPoint(area.width() / 3, 10), to = area.center() + QPoint(40, 30);
+        const double zoomedMiddle = (plot->xAxis->pixelToCoord(from.x()) + plot->xAxis->pixelToCoord(to.x())) / 2;
+        const QCPRange zoomedLeft(plot->yAxis->pixelToCoord(to.y()), plot->yAxis->pixelToCoord(from.y()));
+        QTest::mousePress(plot, Qt::LeftButton, {}, from);
+        QTest::mouseMove(plot, to);
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
+        QCOMPARE(plot->yAxis->range().lower, zoomedLeft.lower);
+        QVERIFY(twiceTheLeftSpan(zoomedMiddle));
+
+        f.EqualScaleCheckBox->click();
+        const Results::ChartModel& m = f.chart()->model();
+        for (Results::AxisId id : {Results::LeftAxis, Results::BottomAxis})
+            QVERIFY(m.axis(id).automatic && !m.axis(id).unzoomed);
+        QCOMPARE(plot->xAxis->range().lower, before.lower);
+        QCOMPARE(plot->xAxis->range().upper, before.upper);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
     void runOnlyForTheSphere()
     {
         TProfileForm f;

@@ -98,6 +98,12 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
         m.title.lines = {QStringLiteral("Critical stress in percentage of material strength")};
         m.axis(Results::LeftAxis).title = QStringLiteral("Percent (%)");
         m.legend.visible = true;
+        // At 80 % of the chart's width and 10 % of its height, without a frame.
+        m.legend.customPosition = true;
+        m.legend.percent = true;
+        m.legend.left = 80;
+        m.legend.top = 10;
+        m.legend.frame = false;
         Results::Series& y =
             m.add(Results::SeriesKind::Bar, QStringLiteral("Series1"), QStringLiteral("Yield strength"));
         y.color = QColor(0, 255, 0);

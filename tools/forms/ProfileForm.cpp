@@ -292,6 +292,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
         m.axis(Results::LeftAxis).title = QStringLiteral("Height");
         m.axis(Results::RightAxis).title = rightTitle;
         m.axis(Results::RightAxis).visible = true;
+        m.axis(Results::RightAxis).color = Qt::red;  // the results' axis stands apart from the profile's
         m.axis(Results::RightAxis).gridVisible = false;
         using Results::SeriesKind;
         Results::Series& p = m.add(SeriesKind::Line, kProfile, QStringLiteral("Profile"));
@@ -330,10 +331,13 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     connect(EqualScaleCheckBox, &QCheckBox::toggled, this, [this](bool on) {
         if (on) return SetEqualAxisScale();
         chart_->update([](Results::ChartModel& m) {
-            m.axis(Results::LeftAxis).automatic = true;
-            m.axis(Results::BottomAxis).automatic = true;
+            for (Results::AxisId id : {Results::LeftAxis, Results::BottomAxis}) {
+                m.axis(id).automatic = true;
+                m.axis(id).unzoomed.reset();  // back to automatic is the end of a zoom as well
+            }
         });
     });
+    connect(Chart1, &Results::ChartPlotView::zoomed, this, &TProfileForm::Chart1Zoom);
     const std::pair<QCheckBox*, QString> toggles[] = {{ShowProfileCheckBox, kProfile},   {ResultsCheckBox, kResult},
                                                       {SphereCheckBox, kSphere},         {ShowFitCheckBox, kFit},
                                                       {ShowVerticalCheckBox, kVertical}, {ShowRadiusCheckBox, kRadius}};
@@ -664,24 +668,20 @@ void TProfileForm::ResultComboBoxChange()
 void TProfileForm::SetEqualAxisScale()
 {
     if (!EqualScaleCheckBox->isChecked()) return;
-    const Results::ChartModel& cm = chart_->model();
-    double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
-    for (const Results::Series& s : cm.series) {
-        if (!s.active || s.verticalAxis != 0) continue;
-        for (std::size_t i = 0; i < s.x.size(); ++i) {
-            xmin = std::min(xmin, s.x[i]), xmax = std::max(xmax, s.x[i]);
-            ymin = std::min(ymin, s.y[i]), ymax = std::max(ymax, s.y[i]);
-        }
-    }
-    if (!(xmax >= xmin) || !(ymax >= ymin)) return;
-    const double mid = (xmin + xmax) / 2, d = ymax - ymin;
+    // The bottom axis spans twice the left axis's span, around the middle it shows now.
+    const QCPRange bottom = Chart1->plot()->xAxis->range(), left = Chart1->plot()->yAxis->range();
+    const double mid = bottom.center(), d = left.size();
+    if (!(d > 0) || !std::isfinite(mid) || !std::isfinite(d)) return;
     chart_->update([&](Results::ChartModel& m) {
         Results::Axis& b = m.axis(Results::BottomAxis);
         b.automatic = false;
+        b.minimumFollowsData = b.maximumFollowsData = false;
         b.minimum = mid - d;
         b.maximum = mid + d;
     });
 }
+
+void TProfileForm::Chart1Zoom() { SetEqualAxisScale(); }  // the axis formats follow the change
 
 bool TProfileForm::eventFilter(QObject* watched, QEvent* event)
 {

@@ -72,6 +72,8 @@ public:
     void SetPresentation();
     void SetFooter();
     void SetEqualAxisScale();
+    /// After a zoom: the equal scale kept around the zoomed middle.
+    void Chart1Zoom();
 
     const std::vector<double>& ProfileX() const { return x_; }
     const std::vector<double>& ProfileY() const { return y_; }

@@ -71,7 +71,7 @@ TEST(LevelFile, DamagedFilesChangeNothing)
         QByteArray bytes;
     } cases[] = {
         {"count below 5", "4\r\n1\r\n2\r\n3\r\n4\r\n"},
-        {"count above 40", "41\r\n" + QByteArray("1\r\n").repeated(41)},
+        {"count above 50", "51\r\n" + QByteArray("1\r\n").repeated(51)},
         {"count 1", "1\r\n5\r\n"},
         {"count no integer", "seven\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n"},
         {"fewer values", "6\r\n1\r\n2\r\n3\r\n4\r\n5\r\n"},

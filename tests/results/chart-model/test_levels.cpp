@@ -90,9 +90,9 @@ TEST(LevelEditor, GridTextsFollowCountRangeAndRounding)
     EXPECT_EQ(e.texts(), (QStringList{"0", "16.7", "33.3", "50", "66.7", "83.3", "100"}));
     e.setRound(false);
     EXPECT_EQ(e.texts().at(1), QStringLiteral("16.667"));
-    e.setCount(50);  // the count field holds 5..40
-    EXPECT_EQ(e.count(), 40);
-    EXPECT_EQ(e.levels().size(), 40u);
+    e.setCount(60);  // the count field holds 5..50, as the graph window's
+    EXPECT_EQ(e.count(), 50);
+    EXPECT_EQ(e.levels().size(), 50u);
     e.setRange(5, 5);  // to stays above from
     EXPECT_EQ(e.to(), 5 + LevelEditor::kMinSpan);
     e.setRange(-1e15, 1e15);
@@ -127,9 +127,18 @@ TEST(LevelEditor, FilesSetCountAndRangeOnlyWhenReadInFull)
     EXPECT_EQ(r.to(), 20.5);
     EXPECT_EQ(r.levels().at(2), 10.25);
 
+    // The largest count of the graph window goes through a file whole.
+    LevelEditor most(50, 0, 49, false);
+    const QString fifty = dir.filePath(QStringLiteral("fifty.LEV"));
+    ASSERT_TRUE(most.saveFile(fifty).ok());
+    LevelEditor back(5, 0, 1, false);
+    ASSERT_TRUE(back.readFile(fifty).ok());
+    EXPECT_EQ(back.count(), 50);
+    EXPECT_EQ(back.levels().back(), 49.0);
+
     QFile bad(dir.filePath(QStringLiteral("bad.LEV")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("41\r\n1\r\n2\r\n");
+    bad.write("51\r\n1\r\n2\r\n");
     bad.close();
     const QStringList before = r.texts();
     EXPECT_EQ(r.readFile(bad.fileName()).code, Tensoria::StatusCode::IoError);

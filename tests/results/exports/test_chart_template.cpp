@@ -3,6 +3,9 @@
 #include "ChartTemplate.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 using namespace Results;
@@ -89,6 +92,28 @@ TEST(ChartTemplate, RoundTripKeepsTheLookAndApplyKeepsDataAndIdentity)
     // Series 1 differs in kind (points against error bars): left alone.
     EXPECT_EQ(chart.series[1].errorPenWidth, 1);
     EXPECT_EQ(chart.identity(), QStringLiteral("FitForm_Chart1")) << "the sub-footer names the chart, not its look";
+}
+
+// An axis colour and a legend placed in percent or without a frame go through a template; a
+// template of black axes and a framed legend holds none of these keys, as before they existed.
+TEST(ChartTemplate, AxisColourAndLegendPlaceOnlyWhereSet)
+{
+    const QJsonObject plain = QJsonDocument::fromJson(ChartTemplate::ToJson(Plain())).object();
+    for (const QJsonValue& a : plain.value(QStringLiteral("axes")).toArray())
+        EXPECT_FALSE(a.toObject().contains(QStringLiteral("color")));
+    const QJsonObject legend = plain.value(QStringLiteral("legend")).toObject();
+    EXPECT_FALSE(legend.contains(QStringLiteral("percent")) || legend.contains(QStringLiteral("frame")));
+
+    ChartModel chart = Plain();
+    chart.axis(RightAxis).color = Qt::red;
+    chart.legend.percent = true;
+    chart.legend.frame = false;
+    ChartModel look;
+    ASSERT_TRUE(ChartTemplate::FromJson(ChartTemplate::ToJson(chart), look));
+    EXPECT_EQ(look.axis(RightAxis).color, QColor(Qt::red));
+    EXPECT_EQ(look.axis(LeftAxis).color, QColor(Qt::black));
+    EXPECT_TRUE(look.legend.percent);
+    EXPECT_FALSE(look.legend.frame);
 }
 
 TEST(ChartTemplate, AppliedOnlyWhenThreeDAndBackWallAgree)

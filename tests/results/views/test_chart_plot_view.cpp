@@ -1,5 +1,6 @@
 // The 2-D chart view draws what the model holds and follows its changes.
 
+#include "AxisNumberFormat.h"
 #include "ChartPlotView.h"
 #include "view_test_util.h"
 
@@ -99,6 +100,146 @@ private slots:
         });
         QCOMPARE(p->plottableCount(), 1);
         QVERIFY(!qobject_cast<QCPTextElement*>(p->plotLayout()->element(0, 0)));
+    }
+
+    // A legend shows only with entries; at a place given in percent it keeps that share of the
+    // chart's size when the chart is resized; an axis reads in its own colour.
+    void legendPlaceFrameAndAxisColour()
+    {
+        ChartDocument doc;
+        doc.update([](ChartModel& m) {
+            m.legend.customPosition = true;
+            m.legend.percent = true;
+            m.legend.left = 80;
+            m.legend.top = 10;
+            m.legend.frame = false;
+            m.axis(RightAxis).visible = true;
+            m.axis(RightAxis).color = Qt::red;
+            m.add(SeriesKind::Bar, QStringLiteral("Series1"), QStringLiteral("Yield"));
+        });
+        ChartPlotView view;
+        view.resize(600, 400);
+        view.setDocument(&doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCustomPlot* p = view.plot();
+        QVERIFY(!p->legend->visible());  // no series with points: no empty box
+        doc.update([](ChartModel& m) { m.series[0].add(1, 50); });
+        QVERIFY(p->legend->visible());
+        QCOMPARE(p->legend->borderPen().style(), Qt::NoPen);
+        const auto near = [p](QPoint at) { return (p->legend->outerRect().topLeft() - at).manhattanLength() <= 1; };
+        QVERIFY(near(QPoint(480, 40)));
+        view.resize(800, 500);
+        QTRY_VERIFY(near(QPoint(640, 50)));
+        // Near the right edge it stays wholly inside the chart.
+        doc.update([](ChartModel& m) { m.legend.left = 99; });
+        QVERIFY(p->legend->outerRect().right() < p->width());
+
+        QCOMPARE(p->yAxis2->tickLabelColor(), QColor(Qt::red));
+        QCOMPARE(p->yAxis2->labelColor(), QColor(Qt::red));
+        QCOMPARE(p->yAxis->tickLabelColor(), QColor(Qt::black));
+    }
+
+    // A drag to the lower right zooms every shown axis into the dragged rectangle with labels for
+    // its span; a click, a drag on the legend or from outside the plot area does not; a drag to
+    // the upper left gives the former limits back.
+    void dragZoomsAndUndoes()
+    {
+        ChartDocument doc;
+        doc.update([](ChartModel& m) {
+            m.axis(RightAxis).visible = true;
+            m.axis(LeftAxis).automatic = false;
+            m.axis(LeftAxis).minimum = -2;
+            m.axis(LeftAxis).maximum = 2;
+            Series& a = m.add(SeriesKind::Line, QStringLiteral("A"));
+            for (int i = 0; i <= 100; ++i) a.add(i, std::sin(i * 0.1));
+            Series& b = m.add(SeriesKind::Line, QStringLiteral("B"));
+            b.verticalAxis = 1;
+            for (int i = 0; i <= 100; ++i) b.add(i, 1000 + i);
+        });
+        ChartPlotView view;
+        view.resize(640, 480);
+        view.setDocument(&doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCustomPlot* p = view.plot();
+        QSignalSpy zoomed(&view, &ChartPlotView::zoomed), undone(&view, &ChartPlotView::zoomUndone);
+        const QRect area = p->axisRect()->rect();
+        const auto drag = [p](QPoint from, QPoint to) {
+            QTest::mousePress(p, Qt::LeftButton, {}, from);
+            QTest::mouseMove(p, to);
+            QTest::mouseRelease(p, Qt::LeftButton, {}, to);
+        };
+        const QPoint from = area.center() - QPoint(100, 80), to = area.center() + QPoint(60, 40);
+        drag(from, from + QPoint(2, 2));                                                          // a click
+        drag(p->legend->outerRect().center(), p->legend->outerRect().center() + QPoint(50, 50));  // on the legend
+        drag(QPoint(area.left() - 5, area.top() + 5), area.center());  // from beside the plot area
+        QCOMPARE(zoomed.count(), 0);
+
+        const double x0 = p->xAxis->pixelToCoord(from.x()), x1 = p->xAxis->pixelToCoord(to.x());
+        const double y0 = p->yAxis->pixelToCoord(to.y()), y1 = p->yAxis->pixelToCoord(from.y());
+        const double r0 = p->yAxis2->pixelToCoord(to.y()), r1 = p->yAxis2->pixelToCoord(from.y());
+        doc.update([](ChartModel& c) { AxisNumberFormat::SetAxisNumberFormat(c); });
+        const double fullIncrement = doc.model().axis(LeftAxis).increment;
+        drag(from, to);
+        QCOMPARE(zoomed.count(), 1);
+        const ChartModel& m = doc.model();
+        QCOMPARE(m.axis(BottomAxis).minimum, x0);
+        QCOMPARE(m.axis(BottomAxis).maximum, x1);
+        QCOMPARE(m.axis(LeftAxis).minimum, y0);
+        QCOMPARE(m.axis(LeftAxis).maximum, y1);
+        QCOMPARE(m.axis(RightAxis).minimum, r0);
+        QCOMPARE(m.axis(RightAxis).maximum, r1);
+        QCOMPARE(p->xAxis->range().lower, x0);
+        QVERIFY(!m.axis(BottomAxis).automatic && !m.axis(TopAxis).unzoomed);  // the hidden top axis stays
+        QVERIFY(m.axis(LeftAxis).increment > 0 && m.axis(LeftAxis).increment < fullIncrement);  // finer labels
+
+        drag(to, to + QPoint(20, 20));  // zooming further keeps the first limits for the undo
+        QCOMPARE(zoomed.count(), 2);
+        drag(to, from);
+        QCOMPARE(undone.count(), 1);
+        QVERIFY(m.axis(BottomAxis).automatic && m.axis(RightAxis).automatic && !m.zoomed());
+        QCOMPARE(m.axis(LeftAxis).minimum, -2.0);  // the manual axis gets its own limits back
+        QVERIFY(!m.axis(LeftAxis).automatic);
+        QCOMPARE(p->xAxis->range().lower, 0.0);
+        drag(to, from);  // nothing left to undo
+        QCOMPARE(undone.count(), 1);
+    }
+
+    // Error bars at the ends of automatic axes keep their end caps inside the plot area.
+    void errorBarCapsStayInsideThePlotArea()
+    {
+        ChartDocument doc;
+        doc.update([](ChartModel& m) {
+            m.legend.visible = false;
+            Series& e = m.add(SeriesKind::ErrorBar, QStringLiteral("ErrorSeries"));
+            e.errorPenWidth = 2;
+            e.add(1, 10, 8);
+            e.add(2, 20, 8);
+            e.add(3, 40, 8);
+        });
+        ChartPlotView view;
+        view.resize(500, 400);
+        view.setDocument(&doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCustomPlot* p = view.plot();
+        auto* bars = qobject_cast<QCPErrorBars*>(p->plottable(p->plottableCount() - 1));
+        QVERIFY(bars);
+        const double half = bars->whiskerWidth() / 2 + 2;
+        constexpr double slack = 0.01;  // pixels of rounding
+        const auto capsInside = [&] {
+            const QRect area = p->axisRect()->rect();
+            return p->yAxis->coordToPixel(48) - 2 >= area.top() - slack &&
+                   p->yAxis->coordToPixel(2) + 2 <= area.bottom() + 1 + slack &&
+                   p->xAxis->coordToPixel(1) - half >= area.left() - slack &&
+                   p->xAxis->coordToPixel(3) + half <= area.right() + 1 + slack &&
+                   // the room is a few pixels, not a stretched axis
+                   p->yAxis->coordToPixel(48) - area.top() < 8 && p->xAxis->coordToPixel(1) - area.left() < half + 6;
+        };
+        QTRY_VERIFY(capsInside());
+        view.resize(300, 200);  // the room stays in pixels on a smaller chart
+        QTRY_VERIFY(capsInside());
     }
 
     void drawsContourBandsInThePaletteColours()
