@@ -3,6 +3,7 @@
 #include "CubicSpline.h"
 #include "ImportData.h"
 #include "NumberFormat.h"
+#include "RessourceStringUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -357,7 +358,7 @@ Tensoria::Status FitData::BerechneFit()
 
 QStringList FitData::RefreshMemo(bool clear, QChar sep)
 {
-    if (clear) return {QStringLiteral("No calculation done")};
+    if (clear) return {RessourceStringUnit::FitForm_NoCalculation};
     if (fitSeriesShow.size() > 0) std::tie(minfitdepth, maxfitdepth) = XRange(fitSeriesShow);
     QStringList m;
     const QString points = QString::number(to - from + 1);

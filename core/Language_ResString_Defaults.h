@@ -232,6 +232,7 @@
     X(FitMath_NotEnoughData, u"Not enough data!") \
     X(FitForm_TooClose, u"Points are too close together!") \
     X(FitForm_Mean, u"Mean") \
+    X(FitForm_NoCalculation, u"No calculation done") \
     X(GCommander_NoActive, u"No graph window active. Please click on a graph window!") \
     X(GCommander_Active, u"Active: ") \
     X(GCommander_Size, u"Size: ") \

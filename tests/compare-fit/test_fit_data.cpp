@@ -2,6 +2,7 @@
 // extrapolation.
 
 #include "FitData.h"
+#include "RessourceStringUnit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +50,7 @@ TEST(FitData, ExactPolynomialsGiveBackTheirCoefficients)
 
 TEST(FitData, MeanOverPartOfTheData)
 {
+    RessourceStringUnit::SetDefaultResourceStrings(true);
     FitData f;
     ASSERT_TRUE(f.AddSeries({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}));
     EXPECT_EQ(f.RefreshMemo(true), QStringList{QStringLiteral("No calculation done")});

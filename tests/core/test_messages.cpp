@@ -13,8 +13,8 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 415);  // the names of the language database, three of the tools,
-                                                  // the name limit and fourteen texts the windows write themselves
+    EXPECT_EQ(R::ResStringVariablesNumber, 416);  // the names of the language database, three of the tools,
+                                                  // the name limit and fifteen texts the windows write themselves
 
     QSet<QString> names;
     QSet<const QString*> variables;

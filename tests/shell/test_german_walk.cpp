@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -92,6 +93,11 @@ public:
             if (auto* e = qobject_cast<QLineEdit*>(w)) Add(at + QStringLiteral(":placeholder"), e->placeholderText());
             if (auto* e = qobject_cast<QTextEdit*>(w)) Add(at + QStringLiteral(":placeholder"), e->placeholderText());
             if (auto* t = qobject_cast<QTextEdit*>(w)) {
+                const QStringList lines = t->toPlainText().split(u'\n');
+                for (int i = 0; i < lines.size(); ++i) Add(at + QStringLiteral(":line") + QString::number(i), lines[i]);
+            }
+            // The remarks of a database record are the record's own data.
+            if (auto* t = qobject_cast<QPlainTextEdit*>(w); t && t->objectName() != QLatin1String("Memo_remarks")) {
                 const QStringList lines = t->toPlainText().split(u'\n');
                 for (int i = 0; i < lines.size(); ++i) Add(at + QStringLiteral(":line") + QString::number(i), lines[i]);
             }
