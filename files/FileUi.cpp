@@ -62,6 +62,7 @@ void RecordingFileUi::Clear()
     dialogs.clear();
     questions.clear();
     messages.clear();
+    beeps = 0;
 }
 
 namespace {

@@ -56,6 +56,8 @@ public:
     virtual bool Ask(const QString& text, const QString& caption) = 0;
     /// A message box with caption and icon (an empty caption: a plain box centred on the screen).
     virtual void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) = 0;
+    /// The system's sound of a refused action; silent where there is no screen.
+    virtual void Beep() {}
 };
 
 /// Records messages, answers No and cancels unless answers were scripted.
@@ -66,6 +68,7 @@ public:
     std::optional<QString> ChooseFolder(const QString& start) override;
     bool Ask(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) override;
+    void Beep() override { ++beeps; }
 
     std::deque<QString> folderAnswers;       ///< next folder dialog results (an empty name cancels); none left: cancel
     std::vector<QString> folderDialogs;      ///< the folders the folder dialogs opened at
@@ -75,6 +78,7 @@ public:
     std::vector<FileDialogRequest> dialogs;  ///< dialogs asked for
     std::vector<ShownMessage> questions;     ///< questions asked
     std::vector<ShownMessage> messages;      ///< messages shown
+    int beeps = 0;                           ///< beeps sounded
     void Clear();
 };
 

@@ -79,3 +79,5 @@ void DialogFileUi::ShowMessage(const QString& text, const QString& caption, Mess
                                                 : QMessageBox::Information);
     box.exec();
 }
+
+void DialogFileUi::Beep() { QApplication::beep(); }

@@ -12,4 +12,5 @@ public:
     std::optional<QString> ChooseFolder(const QString& start) override;
     bool Ask(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption, ConfigFilesUnit::MessageIcon icon) override;
+    void Beep() override;
 };

@@ -192,6 +192,8 @@ private:
     void CLengthRealEditExit();
     void SpeedCheck();
     void ContactRadiusCheck();
+    // Brings the model's contact radius up to date from a snapshot; the size code of the check.
+    std::uint8_t UpdateContactRadius();
     void Warn(const QString& text);
     void ShowLimits(double min, double max);
 

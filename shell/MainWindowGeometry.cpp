@@ -5,7 +5,6 @@
 #include "GraphWindow.h"
 #include "MainGeometry.h"
 #include "MainLoad.h"
-#include "MultilayerContact.h"
 #include "RessourceStringUnit.h"
 #include "SingleData.h"
 
@@ -220,8 +219,7 @@ void TMainForm::GeometrySettings()
         break;
     default: break;
     }
-    std::uint8_t res = 0;
-    Multilayer::CalcContactRadius(res);
+    UpdateContactRadius();
     SetParFields();
 }
 

@@ -3,10 +3,10 @@
 
 #include "ConfigFilesUnit.h"
 #include "EffRadiusForm.h"
+#include "FieldSource.h"
 #include "GraphWindow.h"
 #include "MainGeometry.h"
 #include "MainLoad.h"
-#include "MultilayerContact.h"
 #include "RessourceStringUnit.h"
 
 #include <QButtonGroup>
@@ -23,6 +23,7 @@
 
 #include <cmath>
 
+#include "AutoRange.h"
 #include "ForceSearch.h"
 #include "RunningInfo.h"
 #include "SolverServices.h"
@@ -35,10 +36,18 @@ namespace R = RessourceStringUnit;
 void TMainForm::ContactRadiusCheck()
 {
     if (ContactMode == cmPressure) return;
-    std::uint8_t res = 0;
-    Multilayer::CalcContactRadius(res);
+    const std::uint8_t res = UpdateContactRadius();
     if (res == 1) Warn(R::Main_Warning1);
     if (res == 2) Warn(R::Main_Warning2);
+}
+
+std::uint8_t TMainForm::UpdateContactRadius()
+{
+    // Computed on a snapshot through the calculation context: no program-wide solver set-up is written.
+    const Results::ModelContactCheck check = Results::CheckModelContact(CurrentModel());
+    Par = check.par;
+    if (AutoRange) Calculations::SetAutoRange();
+    return check.code;
 }
 
 void TMainForm::SpeedCheck()
@@ -81,8 +90,7 @@ void TMainForm::LoadFieldExit(TRealEdit* edit)
         if (value / af == Par.winkel) return;
         Par.winkel = value / af;
         if (ContactMode != cmPressure) {
-            std::uint8_t res = 0;
-            Multilayer::CalcContactRadius(res);
+            UpdateContactRadius();
         }
     } else if (edit == MassRealEdit || edit == SpeedRealEdit) {
         if (edit == MassRealEdit) {
@@ -94,8 +102,7 @@ void TMainForm::LoadFieldExit(TRealEdit* edit)
         UpdateImpactEnergy(Par);
         SpeedCheck();
         if (ContactMode == cmImpact) {
-            std::uint8_t res = 0;
-            Multilayer::CalcContactRadius(res);
+            UpdateContactRadius();
         }
     } else {
         return;
@@ -192,8 +199,7 @@ void TMainForm::ImpactRadioGroupClick(int item)
     UpdateImpactEnergy(Par);
     SpeedCheck();
     if (ContactMode == cmImpact) {
-        std::uint8_t res = 0;
-        Multilayer::CalcContactRadius(res);
+        UpdateContactRadius();
     }
     SetParFields();
     if (PromptCalc) NewCalculation();
@@ -259,8 +265,7 @@ void TMainForm::SetContactMode()
     if (ContactMode == cmImpact) {
         Par.m = MainLoad::SphereMass(Ind.rho, Par.radius);
         UpdateImpactEnergy(Par);
-        std::uint8_t res = 0;
-        Multilayer::CalcContactRadius(res);
+        UpdateContactRadius();
         SetParFields();
     }
     for (int p : {0, 2, 3}) PageControl2->setTabVisible(p, true);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -255,6 +256,87 @@ void ForgetSharedFieldSource()
     const std::lock_guard lock(shared.mutex);
     shared.valid = false;
     shared.source = {};
+}
+
+namespace {
+
+// Halvings of the force at most: each shrinks the contact by 2^(1/3), so 200 cover any contact.
+constexpr int kMaxHalvings = 200;
+
+// Size test of a sphere's contact in load case p: 1 above a quarter of R (and a contact above 0.49 R
+// that cannot be reduced: an impact, whose force the impact determines), 2 when the force was halved
+// until the contact fell below 0.25 R; search(F) gives the contact radius of force F.
+template <class Search>
+std::uint8_t SizeCode(Parameter::Paramtyp& p, Parameter::TContactmode mode, Search search)
+{
+    const double R = p.radius;
+    if (mode == Parameter::cmPressure || !(p.ak > 0.25 * R)) return 0;
+    if (p.ak <= 0.49 * R || mode == Parameter::cmImpact) return 1;
+    if (!std::isfinite(p.Fn) || !(p.Fn > 0)) return 1;
+    double F = p.Fn;
+    for (int k = 0; k < kMaxHalvings; ++k) {
+        F /= 2;
+        const double a = search(F);
+        if (!std::isfinite(a)) return 1;
+        if (a < 0.25 * R) {
+            p.Fn = F;
+            p.ak = a;
+            return 2;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+ModelContactCheck CheckModelContact(const Parameter::Model& m)
+{
+    using namespace Parameter;
+    ModelContactCheck out;
+    Paramtyp& p = out.par;
+    p = m.Par;
+    const double R = p.radius;
+    const bool positiveRadius = std::isfinite(R) && R > 0;
+    if ((m.geo == geSphere || m.geo == geCone) && m.schichten == 0) {
+        const NoLayer::Setup s = NoLayer::Setup::FromModel(m);
+        if (m.ContactMode == cmImpact) {
+            const NoLayer::ImpactResult r = s.WithImpact(p);
+            p.Ui = r.Ui, p.ak = r.ak, p.Fn = r.Fn;
+        }
+        const std::uint8_t tip = m.spitze;
+        if (m.ContactMode == cmContact) p.ak = s.WithContact(tip, p.Fn, R).ak;
+        if (m.geo == geCone)
+            out.code = 0;
+        else if (positiveRadius)
+            out.code = SizeCode(p, m.ContactMode, [&](double F) { return s.WithContact(tip, F, R).ak; });
+    } else if (m.geo == gePunch) {
+        p.ak = p.radius;
+    } else if (m.geo == geSphere && m.schichten > 0) {
+        out.code = 0;
+        if (m.ContactMode != cmPressure) {
+            // The calculation context searches the contact once and keeps the set-up; a failed search
+            // leaves the load case as it was.
+            const FieldSource source = SharedFieldSource(m);
+            if (source.status.ok()) p = source.par;
+            if (positiveRadius && p.ak > 0.25 * R) {
+                out.code = 1;
+                if (p.ak > 0.49 * R && m.ContactMode == cmContact && std::isfinite(p.Fn) && p.Fn > 0) {
+                    const Multilayer::Setup base = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
+                    bool failed = false;
+                    out.code = SizeCode(p, m.ContactMode, [&](double F) {
+                        const Multilayer::ContactResult r = Multilayer::SearchContact(base, F, R, p.ak);
+                        if (r.status.ok()) return r.ak;
+                        failed = true;
+                        return std::numeric_limits<double>::quiet_NaN();
+                    });
+                    // A failed search leaves the load case as the model has it.
+                    if (failed) p = m.Par;
+                }
+            }
+        }
+    }
+    SetPressures(p);
+    return out;
 }
 
 void LayerExtremes::reset(int coatings)

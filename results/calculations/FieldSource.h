@@ -56,6 +56,16 @@ Parameter::Paramtyp ContactLoadCase(const Parameter::Model& m);
 /// Forgets the shared set-up (tests; a model read from a file).
 void ForgetSharedFieldSource();
 
+/// The contact check of model m, computed on values and writing no program-wide state: its load
+/// case with the contact radius brought up to date for geometry and contact mode (a coated sphere's
+/// through its calculation context, which keeps the set-up for the graph and the table; the
+/// half-space's in closed form), checked against the indenter radius, with pm and pmax.
+struct ModelContactCheck {
+    Parameter::Paramtyp par;  ///< the model's load case with ak (impact: Ui or Fn too) and pressures
+    std::uint8_t code = 4;    ///< 0 fine or not tested, 1 above 0.25 R, 2 force halved, 4 not checked
+};
+ModelContactCheck CheckModelContact(const Parameter::Model& m);
+
 /// Sets the solver of model m up (half-space, crack or coatings under a sphere or punch) and finds
 /// its contact radius as the contact mode asks; feedback cancels the search. Geometries without a
 /// field give evaluators of 0.

@@ -190,8 +190,6 @@ TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
 
     panel1_->setEnabled(false);
     resize(662, 67);
-    // A workbook that another program holds open is refused with the system's beep and a message.
-    ChartExport::SetBeep([] { QApplication::beep(); });
     FollowRegistry();
 }
 

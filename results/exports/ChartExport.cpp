@@ -30,12 +30,6 @@ using Results::SeriesKind;
 
 namespace {
 
-std::function<void()>& BeepHook()
-{
-    static std::function<void()> beep;
-    return beep;
-}
-
 const QString CrLf = QStringLiteral("\r\n");
 
 bool Exported(const Series& s, bool map)
@@ -157,7 +151,7 @@ Tensoria::Status WriteWorkbook(const QString& fileName, const ChartModel& chart)
 {
     using namespace RessourceStringUnit;
     if (WorkbookLocked(fileName)) {
-        if (BeepHook()) BeepHook()();
+        ConfigFilesUnit::CurrentFileUi().Beep();
         ConfigFilesUnit::CurrentFileUi().ShowMessage(General_File + QStringLiteral(": ") + fileName + General_IsOpen +
                                                          CrLf + General_TryAgain,
                                                      General_Information, ConfigFilesUnit::MessageIcon::Information);
@@ -258,7 +252,6 @@ Tensoria::Status WriteWorkbook(const QString& fileName, const ChartModel& chart)
 
 }  // namespace
 
-void SetBeep(std::function<void()> beep) { BeepHook() = std::move(beep); }
 
 std::vector<MapPoint> SortedMapPoints(const Series& series)
 {

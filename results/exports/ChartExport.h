@@ -62,7 +62,4 @@ QString ProposedFileName(const QString& lastFileRead, const QString& chartTitle)
 /// Filter of the save dialog; the Gwyddion entry only for maps.
 QString SaveFilter(bool map);
 
-/// The sound of a refused export (QApplication::beep in the program; nothing headless).
-void SetBeep(std::function<void()> beep);
-
 }  // namespace ChartExport

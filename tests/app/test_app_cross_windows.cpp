@@ -10,6 +10,7 @@
 #include "Configuration.h"
 #include "CritForm.h"
 #include "EConvertForm.h"
+#include "FieldSource.h"
 #include "FitFormular.h"
 #include "GraphCommander.h"
 #include "ImportLDCurve.h"
@@ -19,8 +20,10 @@
 #include "MainGeometry.h"
 #include "MainPages.h"
 #include "MaterialsDB.h"
+#include "MultilayerSetup.h"
 #include "ModelDocument.h"
 #include "ModelWindow.h"
+#include "NoLayer.h"
 #include "NumberFormat.h"
 #include "OptimForm.h"
 #include "ProfileForm.h"
@@ -301,6 +304,45 @@ private slots:
                     ->text()
                     .contains(MainPages::StatusNumber(pH * StressFak[BasicUnits.iStress], LocalFormat.DecimalSeparator)));
         TableAgreesWithGraph("contact mode");
+    }
+
+    // A force typed on a coated sphere, then a material edit: the status bar's contact radius and
+    // pressure are those of a solver made afresh from the model, and the main window's contact check
+    // writes no program-wide solver set-up (neither the coated nor the half-space one).
+    void coatedContactCheckFollowsAFreshSolver()
+    {
+        App app;
+        QVERIFY(app.Click(QStringLiteral("OneRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(int(schichten), 1);
+        QCOMPARE(int(ContactMode), int(cmContact));
+        const std::shared_ptr<const Multilayer::Setup> layered = Multilayer::CurrentShared();
+        const double halfSpaceModulus = NoLayer::CurrentSetupNL().EffectiveModulus();
+        const auto statusAgrees = [&app](const char* what) {
+            const Results::FieldSource fresh = Results::MakeFieldSource(CurrentModel());
+            QVERIFY2(fresh.status.ok(), what);
+            Paramtyp p = fresh.par;
+            SetPressures(p);
+            const QChar sep = LocalFormat.DecimalSeparator;
+            QVERIFY2(app.Get<QLabel>(QStringLiteral("StatusPanel3"))
+                         ->text()
+                         .contains(MainPages::StatusNumber(p.ak * LengthFak[BasicUnits.iLength], sep)),
+                     what);
+            QVERIFY2(app.Get<QLabel>(QStringLiteral("StatusPanel4"))
+                         ->text()
+                         .contains(MainPages::StatusNumber(p.pm * StressFak[BasicUnits.iStress], sep)),
+                     what);
+        };
+        QVERIFY(app.Type(QStringLiteral("FnRealEdit"), QStringLiteral("20")));
+        QVERIFY(App::WaitForRuns());
+        statusAgrees("typed force");
+        QVERIFY(std::abs(Par.ak / Results::MakeFieldSource(CurrentModel()).par.ak - 1) < 1e-12);
+        EditCell(app, QStringLiteral("MatNextGrid"), 0, 3, QStringLiteral("100"));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(Mat[0].E, 100.0);
+        statusAgrees("substrate's modulus");
+        QVERIFY(Multilayer::CurrentShared() == layered);
+        QCOMPARE(NoLayer::CurrentSetupNL().EffectiveModulus(), halfSpaceModulus);
     }
 
     // A critical-load run started while the graph computes a map is refused with a message; the

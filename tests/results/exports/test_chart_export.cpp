@@ -470,11 +470,8 @@ TEST_F(ChartExportTest, LockedWorkbookBeepsAsksToCloseAndKeepsTheFile)
     QFile lock(path(".~lock.open.xlsx#"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
-    int beeps = 0;
-    ChartExport::SetBeep([&] { ++beeps; });
     EXPECT_FALSE(ChartExport::WriteMatrix(name, TwoCurves(), QString(), 3));
-    ChartExport::SetBeep(nullptr);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(ui.beeps, 1);
     ASSERT_EQ(ui.messages.size(), 1u);
     using namespace RessourceStringUnit;
     EXPECT_EQ(ui.messages[0].text, General_File + ": " + name + General_IsOpen + "\r\n" + General_TryAgain);
