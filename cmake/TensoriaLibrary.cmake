@@ -5,8 +5,8 @@
 # A static library from every *.cpp of the current folder. Dependents see only the interface: the
 # public include directory holds one forwarding header per interface header of the folder, while
 # the headers under internal/ and those named in INTERNAL_HEADERS are reachable only from the
-# folder's own sources (and from its white-box tests, see tensoria_add_gtest). With the tests, the
-# target <target>_header_check compiles each header of the folder on its own.
+# folder's own sources (and from its white-box tests, see tensoria_add_gtest). With the header
+# check, the target <target>_header_check compiles each header of the folder on its own.
 function(tensoria_add_library target)
   cmake_parse_arguments(arg "" "" "INTERNAL_HEADERS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -40,27 +40,8 @@ function(tensoria_add_library target)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${public_dir}> PRIVATE ${dir} ${dir}/internal)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 
-  # With the tests: every header compiles on its own (it includes what it uses).
-  if(TENSORIA_HEADER_CHECK)
-    file(GLOB all_headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/internal/*.h)
-    set(units)
-    foreach(h ${all_headers})
-      get_filename_component(name ${h} NAME_WE)
-      set(unit ${CMAKE_CURRENT_BINARY_DIR}/header-check/${name}.cpp)
-      file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${h}\"\n" @ONLY)
-      list(APPEND units ${unit})
-    endforeach()
-    file(GLOB stale ${CMAKE_CURRENT_BINARY_DIR}/header-check/*.cpp)
-    foreach(f ${stale})
-      if(NOT f IN_LIST units)
-        file(REMOVE ${f})
-      endif()
-    endforeach()
-    add_library(${target}_header_check OBJECT ${units})
-    target_include_directories(${target}_header_check PRIVATE ${dir} ${dir}/internal)
-    target_link_libraries(${target}_header_check PRIVATE ${target})
-    set_target_properties(${target}_header_check PROPERTIES AUTOMOC OFF)
-  endif()
+  # Every header compiles on its own (it includes what it uses), the internal ones too.
+  tensoria_add_header_check(${target} INTERNAL)
 endfunction()
 
 # tensoria_forbid_includes(<folder> <forbidden folder>...)
@@ -74,16 +55,23 @@ function(tensoria_forbid_includes folder)
                    -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
 endfunction()
 
-# tensoria_add_header_check(<target>)
+# tensoria_add_header_check(<target> [INTERNAL])
 #
 # With the header check: the target <target>_header_check compiles each header of the current folder on
 # its own with what <target> gives its dependents, so that a header includes what it uses and
-# reaches only the headers of the libraries <target> links.
+# reaches only the headers of the libraries <target> links. INTERNAL adds the headers under
+# internal/, compiled as the folder's own sources see them.
 function(tensoria_add_header_check target)
   if(NOT TENSORIA_HEADER_CHECK)
     return()
   endif()
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(arg "INTERNAL" "" "" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(arg_INTERNAL)
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/internal/*.h)
+  else()
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  endif()
   set(units)
   foreach(h ${headers})
     get_filename_component(name ${h} NAME_WE)
@@ -98,6 +86,9 @@ function(tensoria_add_header_check target)
     endif()
   endforeach()
   add_library(${target}_header_check OBJECT ${units})
+  if(arg_INTERNAL)
+    target_include_directories(${target}_header_check PRIVATE ${dir} ${dir}/internal)
+  endif()
   target_link_libraries(${target}_header_check PRIVATE ${target})
   set_target_properties(${target}_header_check PROPERTIES AUTOMOC OFF)
 endfunction()
