@@ -3,6 +3,7 @@
 #include "AutoRange.h"
 #include "ConfigRange.h"
 #include "ConfigUnits.h"
+#include "FieldSource.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
 #include "IntEdit.h"
@@ -760,7 +761,11 @@ void TConfigForm::SetRangeFields()
     rows_[2].upper->SetMaxReal(limit);
     const double zLimit = geo == gePCrack ? -limit : 0;
 
-    if (AutoRange) Calculations::AutoRangeCalculation();
+    if (AutoRange) {
+        // The contact radius of a snapshot, through the calculation context: no program-wide set-up is written.
+        Par = Results::CheckModelContact(Parameter::CurrentModel()).par;
+        Calculations::SetAutoRange();
+    }
     if (cyl && Pmin.R < 0) Pmin.R = 0;
 
     nLineIntEdit->SetInt(std::max(LinePoints, ConfigRange::MinCount));

@@ -341,6 +341,10 @@ private slots:
         QVERIFY(App::WaitForRuns());
         QCOMPARE(Mat[0].E, 100.0);
         statusAgrees("substrate's modulus");
+        // The configuration page's automatic plot range takes its contact radius the same way.
+        QVERIFY(app.ShowPage(QStringLiteral("ConfigTabSheet")));
+        QVERIFY(App::WaitForRuns());
+        statusAgrees("configuration page");
         QVERIFY(Multilayer::CurrentShared() == layered);
         QCOMPARE(NoLayer::CurrentSetupNL().EffectiveModulus(), halfSpaceModulus);
     }
