@@ -77,14 +77,23 @@ int VisibleRows(const QTableWidget* g)
     return n;
 }
 
+// Opens the cell's editor. It is found in the view, not by the focus, which another window may hold.
+QLineEdit* OpenCellEditor(QTableWidget* g, int row, int col)
+{
+    g->setCurrentCell(row, col);
+    g->editItem(g->item(row, col));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    return editor;
+}
+
 // Opens the cell's editor, types and commits it through the window's read-back.
 void EditCell(App& app, const QString& grid, int row, int col, const QString& text)
 {
     auto* g = app.Get<QTableWidget>(grid);
     QVERIFY(g);
-    g->setCurrentCell(row, col);
-    g->editItem(g->item(row, col));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = OpenCellEditor(g, row, col);
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, text);
@@ -1082,10 +1091,7 @@ private slots:
         QCOMPARE(App::TakeMessages(), QStringList{QStringLiteral("Poisson´s ratio of Substrate is undefined!")});
         CurrentModel().Mat[0].n = 0.3;
 
-        auto* g = app.Get<QTableWidget>(QStringLiteral("MatNextGrid"));
-        g->setCurrentCell(0, 1);
-        g->editItem(g->item(0, 1));
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QLineEdit* editor = OpenCellEditor(app.Get<QTableWidget>(QStringLiteral("MatNextGrid")), 0, 1);
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClicks(editor, QString(60, u'w'));
