@@ -31,6 +31,7 @@
 #include "SingleCrystalsDB.h"
 #include "SingleData.h"
 #include "ToolWidgets.h"
+#include "../support/ProfileFile.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -146,17 +147,7 @@ void ChooseLengthUnit(App& app, const QString& unit)
     QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
 }
 
-// A surface profile of `n` points (a cosine of period 100 µm, 0.5 µm apart) after 19 title lines.
-QString WriteProfile(const QString& dir, int n)
-{
-    const QString path = dir + QStringLiteral("/profile.txt");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return {};
-    QTextStream out(&f);
-    for (int i = 0; i < 19; ++i) out << "title line " << i << '\n';
-    for (int i = 0; i < n; ++i) out << i * 0.5 << '\t' << std::cos(2 * std::numbers::pi * i * 0.5 / 100) << '\n';
-    return path;
-}
+using TensoriaTest::WriteProfile;
 
 // A number the program shows, in the user's format.
 double Shown(const QString& text)

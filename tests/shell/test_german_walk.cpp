@@ -35,6 +35,7 @@
 #include "Main.h"
 #include "ProfileForm.h"
 #include "qcustomplot.h"
+#include "../support/ProfileFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -345,17 +346,7 @@ int CollectTexts(int language, const QString& file)
     return Write(c, file) ? 0 : 2;
 }
 
-// A profile of n points: a cosine of period 100 µm, 0.5 µm apart, below 19 title lines.
-QString WriteProfile(const QString& folder, int n)
-{
-    const QString path = folder + QStringLiteral("/profile.txt");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return {};
-    QTextStream out(&f);
-    for (int i = 0; i < 19; ++i) out << "title line " << i << '\n';
-    for (int i = 0; i < n; ++i) out << i * 0.5 << '\t' << std::cos(2 * std::numbers::pi * i * 0.5 / 100) << '\n';
-    return path;
-}
+using TensoriaTest::WriteProfile;
 
 // The texts the windows write from their results, with immediate calculation off: a map, a line
 // and the load-depth curve in the graph window, and the profile page after its run with one point
