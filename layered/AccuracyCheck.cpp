@@ -36,8 +36,11 @@ FieldResiduals MeasureResiduals(const Setup& s)
     const double f = pi / 4;
     for (double rho : {0.0, 0.3, 0.5, 0.7, 0.9})
         res.surface = std::max(res.surface, std::fabs(stress(Tensoria::SigmaZZ, rho * a, 0, f) + pressure(rho)) / p);
-    // Outside the contact the surface is free of traction.
-    for (double rho : {1.2, 1.5, 2.0})
+    // Outside the contact the surface is free of traction. Under a thin stiff top coating on a soft
+    // one the traction the series leave there peaks between 1.3 and 1.7 contact radii, the nearer the
+    // thinner the coating (500/100 on 200 GPa, 0.1a and 0.5a thick: σzz 0.41 % of p0 at 1.3a against
+    // 0.37 % at 1.2a, while the stresses beside the contact are 1.1 % off).
+    for (double rho : {1.2, 1.3, 1.5, 1.7, 2.0})
         for (std::uint8_t sel : {Tensoria::SigmaZZ, Tensoria::TauXZ, Tensoria::TauYZ})
             res.surface = std::max(res.surface, std::fabs(stress(sel, rho * a, 0, f)) / p);
     // Every interface, from each side (1e-7 a off it).

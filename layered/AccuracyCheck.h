@@ -21,7 +21,7 @@ struct FieldResiduals {
     /// The estimated error of the field, relative: twice the largest jump, or two and a half times the
     /// largest surface difference. Over the stacks of the accuracy tests the error against the
     /// transform solution was 1.2 to 2.2 times the first wherever that exceeded 0.25 %, and 2.2 to
-    /// 2.5 times the second under thin stiff top coatings, whose interfaces show no jump.
+    /// 3.1 times the second under thin stiff top coatings, whose interfaces show no jump.
     double estimate() const
     {
         const double a = 2 * jump, b = 2.5 * surface;
@@ -32,8 +32,8 @@ struct FieldResiduals {
 /// The residuals of set-up s (a sphere's or a flat punch's pressure): at 0, 0.5, 1 and 1.5 contact
 /// radii from the axis on every interface, from each side (32 point evaluations per interface), and
 /// at 0 to 0.9 contact radii on the surface (5), and σzz, τxz and τyz at 1.2 to 2 contact radii on
-/// the surface, free of traction (9), azimuth π/4: 112 point evaluations for three coatings, a
-/// 350th of the work of a 200 × 200 map.
+/// the surface, free of traction (15), azimuth π/4: 118 point evaluations for three coatings, a
+/// 340th of the work of a 200 × 200 map.
 FieldResiduals MeasureResiduals(const Setup& s);
 
 /// Estimated error above which a field is not shown without a warning.
@@ -53,9 +53,9 @@ struct CheckedSetup {
 /// that they resolve, too large a one a bias of the limit: which wins depends on the stack. Where
 /// the estimated error of s is above kSelfCheckFrom, the same set-up with every raise halved and
 /// doubled is measured too, and the one of a clearly smaller estimate is taken (at most two more
-/// series, from the series cache where built before, and 224 more point evaluations); where that
+/// series, from the series cache where built before, and 236 more point evaluations); where that
 /// still leaves the estimate above kSelfCheckFrom, from the default order on, the order one higher at
-/// the three raises likewise (at most three more series and 336 more points); else s itself.
+/// the three raises likewise (at most three more series and 354 more points); else s itself.
 CheckedSetup SelfChecked(const Setup& s);
 
 }  // namespace Multilayer

@@ -153,9 +153,13 @@ void Check(const char* title, const std::vector<Case>& cases)
         EXPECT_LT(r.stress, c.stressBound) << r.where;
         EXPECT_LT(r.uzSliding, c.uzBound) << "sliding: " << r.whereSliding;
         EXPECT_LT(r.stressSliding, c.stressBound) << "sliding: " << r.whereSliding;
-        // No field more than 1 % off without a warning; no warning for one within 0.5 %.
-        for (const auto& [error, estimate] : {std::pair{std::max(r.uz, r.stress), r.jumps},
-                                              std::pair{std::max(r.uzSliding, r.stressSliding), r.jumpsSliding}}) {
+        // No field more than 1 % off without a warning; no warning for one within 0.5 %. The sliding
+        // load's field is compared below the surface only: at the surface it carries the pressure's
+        // error too.
+        const double normal = std::max(r.uz, r.stress);
+        for (const auto& [error, estimate] :
+             {std::pair{normal, r.jumps},
+              std::pair{std::max({r.uzSliding, r.stressSliding, normal}), r.jumpsSliding}}) {
             const bool warns = estimate > Multilayer::kAccuracyWarningLimit;
             if (error > Multilayer::kAccuracyWarningLimit) {
                 EXPECT_TRUE(warns) << "error " << error << ", estimate " << estimate;
@@ -200,7 +204,11 @@ TEST(DefaultOrderAccuracy, OneCoating)
 // 3.7 % of p0): the self-check warns of all three. Within 1 % without a warning: 700/100 and 30/210
 // (stresses 0.62 % and 0.58 % of p0 at order 9, the latter warned of, its estimate 1.02 %): the
 // self-check takes order 10 for 30/210, which leaves 0.13 %. 200/600 on 300 is within 0.5 % at half
-// the raise that the self-check takes (uz 0.58 % at the model's).
+// the raise that the self-check takes (uz 0.58 % at the model's). A stiff top coating of 0.1a on a soft
+// one: the field sums the round trips in it that its amplitudes resolve (five for 500 and 700 GPa,
+// whatever the order), and the stresses at the surface beside the contact miss more of their tail
+// the thinner and stiffer the top (300, 500 and 700 GPa on 100: 0.81 %, 1.1 % and 2.0 % of p0); the
+// self-check warns of the last two by the traction left on the free surface beside the contact.
 TEST(DefaultOrderAccuracy, TwoCoatings)
 {
     Check("two coatings",
@@ -215,6 +223,9 @@ TEST(DefaultOrderAccuracy, TwoCoatings)
               {"70 0.2a/210 2a on 210", {L(70, 0.3, 0.2), L(210, 0.3, 2), L(210, 0.3, 0)}},
               {"700 0.2a/100 0.5a on 200", {L(700, 0.25, 0.2), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.007},
               {"30 0.2a/210 0.5a on 200", {L(30, 0.3, 0.2), L(210, 0.3, 0.5), L(200, 0.3, 0)}},
+              {"300 0.1a/100 0.5a on 200", {L(300, 0.25, 0.1), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.009},
+              {"500 0.1a/100 0.5a on 200", {L(500, 0.25, 0.1), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.012},
+              {"700 0.1a/100 0.5a on 200", {L(700, 0.25, 0.1), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.021},
               {"1000 0.1a/200 1a on 100", {L(1000, 0.25, 0.1), L(200, 0.3, 1), L(100, 0.3, 0)}, 0.015, 0.045},
               {"150/1000 0.3a each on 200", {L(150, 0.3, 0.3), L(1000, 0.25, 0.3), L(200, 0.3, 0)}, 0.18, 0.07},
           });
