@@ -724,18 +724,25 @@ TENSORIA_AVX512 std::size_t Blocks8(const kernel::Geo& g, const TermClass& tc, s
 {
     using namespace kernel::avx512;
     const V az8 = Set(az), sb8 = Set(sb);
+    // The point and the sums in locals: the stores of sums through a pointer could otherwise reach
+    // the point or the terms for all the compiler knows, which then reloads them every block.
+    const kernel::Geo pt = g;
+    const double *b = tc.b.data(), *cn = tc.cn.data(), *ct = tc.ct.data();
+    kernel::avx::V sn[NSlots], st[NSlots];
+    for (unsigned sl = 0; sl < NSlots; ++sl) sn[sl] = an[sl], st[sl] = at[sl];
     for (; j + 8 <= n; j += 8) {
-        const V zw = az8 + sb8 * _mm512_loadu_pd(&tc.b[j]);
+        const V zw = az8 + sb8 * _mm512_loadu_pd(b + j);
         V K[NSlots];
-        Radial<NeedN | NeedT>(g, zw, K);
+        Radial<NeedN | NeedT>(pt, zw, K);
         for (int h = 0; h < 2; ++h) {
-            const kernel::avx::V wn = _mm256_loadu_pd(&tc.cn[j + 4 * h]), wt = _mm256_loadu_pd(&tc.ct[j + 4 * h]);
+            const kernel::avx::V wn = _mm256_loadu_pd(cn + j + 4 * h), wt = _mm256_loadu_pd(ct + j + 4 * h);
             for (unsigned sl = 0; sl < NSlots; ++sl) {
-                if (NeedN & (1u << sl)) an[sl] = _mm256_fmadd_pd(wn, Half(K[sl], h), an[sl]);
-                if (NeedT & (1u << sl)) at[sl] = _mm256_fmadd_pd(wt, Half(K[sl], h), at[sl]);
+                if (NeedN & (1u << sl)) sn[sl] = _mm256_fmadd_pd(wn, Half(K[sl], h), sn[sl]);
+                if (NeedT & (1u << sl)) st[sl] = _mm256_fmadd_pd(wt, Half(K[sl], h), st[sl]);
             }
         }
     }
+    for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = sn[sl], at[sl] = st[sl];
     return j;
 }
 
