@@ -115,3 +115,185 @@ template <unsigned Need> TENSORIA_AVX512 inline void Radial(const Geo& g, V z, V
 }
 
 }  // namespace Multilayer::kernel::avx512
+
+/// Eight-wide form of the double-double kernels (kernel::dd): the same operations in the same order
+/// on eight lanes, so that each lane is that of the four-wide form bit for bit. Where a lane needs
+/// another form of the arc sine (a/l2 above the direct series), the four-wide form chooses per
+/// block of four: such blocks are handed to it half by half.
+namespace Multilayer::kernel::dd8 {
+
+using avx512::M;
+using avx512::V;
+
+struct D {
+    V h, l;
+};
+
+TENSORIA_AVX512 inline V Set(double x) { return _mm512_set1_pd(x); }
+TENSORIA_AVX512 inline D Dd(double h, double l = 0.0) { return {Set(h), Set(l)}; }
+TENSORIA_AVX512 inline D Sel(M m, D a, D b) { return {m ? a.h : b.h, m ? a.l : b.l}; }
+TENSORIA_AVX512 inline D TwoSum(V a, V b)
+{
+    const V s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+TENSORIA_AVX512 inline D TwoProd(V a, V b)
+{
+    const V p = a * b;
+    return {p, _mm512_fmsub_pd(a, b, p)};
+}
+TENSORIA_AVX512 inline D Add(D a, D b)
+{
+    const D s = TwoSum(a.h, b.h);
+    return {s.h, s.l + (a.l + b.l)};
+}
+TENSORIA_AVX512 inline D Add(D a, V b)
+{
+    const D s = TwoSum(a.h, b);
+    return {s.h, s.l + a.l};
+}
+TENSORIA_AVX512 inline D Sub(D a, D b)
+{
+    const V s = a.h - b.h, bb = s - a.h;
+    return {s, ((a.h - (s - bb)) - (b.h + bb)) + (a.l - b.l)};
+}
+TENSORIA_AVX512 inline D Neg(D a) { return {Set(0.0) - a.h, Set(0.0) - a.l}; }
+TENSORIA_AVX512 inline D Mul(D a, D b)
+{
+    const V p = a.h * b.h;
+    return {p, _mm512_fmadd_pd(a.h, b.l, _mm512_fmadd_pd(a.l, b.h, _mm512_fmsub_pd(a.h, b.h, p)))};
+}
+TENSORIA_AVX512 inline D Mul(D a, V b)
+{
+    const V p = a.h * b;
+    return {p, _mm512_fmadd_pd(a.l, b, _mm512_fmsub_pd(a.h, b, p))};
+}
+TENSORIA_AVX512 inline D Scale(D a, double b) { return {a.h * Set(b), a.l * Set(b)}; }
+TENSORIA_AVX512 inline D Sq(D a)
+{
+    const V p = a.h * a.h;
+    return {p, _mm512_fmadd_pd(a.h + a.h, a.l, _mm512_fmsub_pd(a.h, a.h, p))};
+}
+TENSORIA_AVX512 inline D Div(D a, D b)
+{
+    const V y = Set(1.0) / b.h, q1 = a.h * y;
+    const D r = Sub(a, Mul(b, q1));
+    return {q1, (r.h + r.l) * y};
+}
+TENSORIA_AVX512 inline D Div(D a, V b)
+{
+    const V y = Set(1.0) / b, q1 = a.h * y;
+    const D r = Sub(a, TwoProd(q1, b));
+    return {q1, (r.h + r.l) * y};
+}
+TENSORIA_AVX512 inline D Sqrt(D a)
+{
+    const V s = avx512::Sqrt(a.h);
+    return {s, (_mm512_fnmadd_pd(s, s, a.h) + a.l) / (s + s)};
+}
+/// A four-wide pair as eight lanes (lo in lanes 0..3), and the lanes of one half back.
+TENSORIA_AVX512 inline V Join(avx::V lo, avx::V hi)
+{
+    return _mm512_mask_broadcast_f64x4(_mm512_maskz_broadcast_f64x4(avx512::kAll, lo), 0xF0, hi);
+}
+TENSORIA_AVX512 inline D Join(dd::D lo, dd::D hi) { return {Join(lo.h, hi.h), Join(lo.l, hi.l)}; }
+TENSORIA_AVX512 inline dd::D Half(D a, int half) { return {avx512::Half(a.h, half), avx512::Half(a.l, half)}; }
+
+/// dd::AsinSeries, eight lanes.
+TENSORIA_AVX512 inline D AsinSeries(D y)
+{
+    using dd::kAsinTail;
+    using dd::kAsinTerms;
+    const D s = Sq(y);
+    V p[kAsinTerms];
+    for (int k = 0; k < kAsinTerms; ++k) p[k] = Set(kAsinTail.c[k]);
+    V w = s.h;
+#pragma GCC unroll 8
+    for (int n = kAsinTerms; n > 1; n = (n + 1) / 2, w = w * w) {
+#pragma GCC unroll 16
+        for (int k = 0; 2 * k < n; ++k) p[k] = 2 * k + 1 < n ? _mm512_fmadd_pd(p[2 * k + 1], w, p[2 * k]) : p[2 * k];
+    }
+    const V t = p[0];
+    const D v = Add(Dd(3.0 / 40.0, dd::kC2Lo), Mul(s, t));
+    const D u = Add(Dd(1.0 / 6.0, dd::kSixthLo), Mul(s, v));
+    return Add(y, Mul(Mul(y, s), u));
+}
+
+/// dd::Point, eight lanes.
+struct Point {
+    D ia, i3r2;
+    TENSORIA_AVX512 explicit Point(const dd::Point& p) : ia(Join(p.ia, p.ia)), i3r2(Join(p.i3r2, p.i3r2)) {}
+};
+
+/// dd::Radial at eight effective depths z (lanes 0..3 and 4..7 as two four-wide calls would give
+/// them); returns the lanes left to the extended kernels (bit q for lane q).
+template <unsigned Need>
+TENSORIA_AVX512 inline int Radial(const Geo& g, const dd::Point& pt4, const Point& pt, D z, D* out)
+{
+    constexpr bool kS1 = (Need & (Bit(L1) | Bit(ZZ) | Bit(L2) | Bit(U2) | Bit(K3))) != 0;
+    constexpr bool kQ = (Need & (Bit(L1) | Bit(L2) | Bit(U2) | Bit(K3))) != 0;
+    const V tiny = Set(1e-14);
+    const D pi = Dd(3.141592653589793116, 1.2246467991473532e-16);
+    const D z2 = Sq(z);
+    const D l2 = Scale(Add(Sqrt(Add(z2, Set(g.rpa2))), Sqrt(Add(z2, Set(g.rma2)))), 0.5);
+    const D il2 = Div(Dd(1.0), l2);
+    const D x = Mul(il2, Set(g.a));
+    if (!avx512::None(M(x.h > Set(dd::kAsinDirect)))) {
+        // The arc sine after halvings of the angle: as the four-wide form takes it, block by block.
+        dd::D lo[NSlots], hi[NSlots];
+        const int bad = dd::Radial<Need>(g, pt4, Half(z, 0), lo) | (dd::Radial<Need>(g, pt4, Half(z, 1), hi) << 4);
+        for (unsigned sl = 0; sl < NSlots; ++sl)
+            if (Need & (1u << sl)) out[sl] = Join(lo[sl], hi[sl]);
+        return bad;
+    }
+    D l1 = Mul(x, Set(g.r));
+    l1 = Sel(l1.h < Set(1e-16), Dd(1e-16), l1);
+    const D l12 = Sq(l1);
+    const D d2 = Add(Sq(l2), Set(-g.a2));
+    const M hasS2 = d2.h > tiny;
+    const D S2 = Sel(hasS2, Sqrt(Sel(hasS2, d2, Dd(1.0))), Dd(0.0));
+    const D c = Mul(S2, il2);
+    M bad = z.h < Set(0.0005);
+    const D A = AsinSeries(x);
+    if constexpr ((Need & Bit(Z0)) != 0) {
+        const D t1 = Add(Scale(z2, 2.0), TwoSum(Set(2 * g.a2), Set(-g.r2)));
+        const D t2 = Mul(Sub(Dd(2 * g.a2), Mul(l12, Set(3.0))), pt.ia);
+        out[Z0] = Mul(Sub(Mul(t1, A), Mul(t2, S2)), Scale(pi, 0.5));
+    }
+    if constexpr ((Need & Bit(ZL)) != 0) out[ZL] = Mul(Sub(Mul(x, c), A), Mul(pi, Set(g.r)));
+    if constexpr (kS1) {
+        const D da = Add(Neg(l12), Set(g.a2));
+        const M hasS1 = da.h > tiny;
+        const D S1 = Sel(hasS1, Sqrt(Sel(hasS1, da, Dd(1.0))), Dd(0.0));
+        if constexpr ((Need & Bit(ZZ)) != 0) out[ZZ] = Mul(Sub(Mul(z, A), S1), Scale(pi, 2.0));
+        if constexpr (kQ) {
+            const D num = Mul(Sq(l12), Add(l12, TwoProd(Set(3.0), Set(g.a2))));
+            const D den = Add(Mul(Add(l12, Set(2 * g.a2)), S1), Set(2 * g.a3));
+            const D Q = Sel(hasS1, Div(num, den), Dd(2 * g.a3));
+            const D Q3 = Mul(Q, pt.i3r2);
+            const D L2r = Mul(Q3, Scale(pi, -2.0));
+            const M hasS3 = (Set(g.r2) - l12.h) > tiny;
+            if constexpr ((Need & Bit(L1)) != 0) out[L1] = Mul(Mul(Add(Sub(S1, Mul(z, A)), Q3), Set(g.r)), pi);
+            if constexpr ((Need & Bit(L2)) != 0) out[L2] = L2r;
+            if constexpr ((Need & Bit(U2)) != 0) {
+                const D bend = Mul(Mul(x, Add(Sq(x), Set(-0.5))), c);
+                const D inner = Add(Scale(A, 0.5), Sel(hasS3, bend, Dd(0.0)));
+                const D P2 = Mul(inner, Scale(Mul(pi, Set(g.r2)), -0.5));
+                out[U2] = Sub(Mul(z, L2r), P2);
+            }
+            if constexpr ((Need & Bit(K3)) != 0) {
+                const D dl = Sub(Sq(l2), l12);
+                bad = bad | (da.h <= Set(0.0005)) | (dl.h < tiny);
+                const D idl = Div(Dd(1.0), Sel(dl.h < tiny, Dd(1.0), dl));
+                const D B = Mul(Mul(Mul(x, l1), S1), idl);
+                const D L3 = Mul(Sub(B, Scale(Div(Q3, Set(g.r)), 4.0)), Scale(pi, -2.0));
+                const D xc = Mul(x, c);
+                const D P3 = Mul(Mul(Mul(Sq(xc), xc), idl), Scale(Mul(pi, Set(g.r2 * g.r)), 2.0));
+                out[K3] = Sub(Mul(z, L3), Sel(hasS3 & hasS2, P3, Dd(0.0)));
+            }
+        }
+    }
+    return int(_mm512_test_epi64_mask(__m512i(bad), __m512i(bad)));
+}
+
+}  // namespace Multilayer::kernel::dd8

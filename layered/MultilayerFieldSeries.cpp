@@ -467,6 +467,28 @@ std::size_t ShallowEnd(const FieldContext& c, const TermClass& tc, int m)
     return tc.deepStart.empty() || m < c.doubleLevels ? tc.levelStart[m + 1] : tc.deepStart[m];
 }
 
+/// The lanes `wide` (bit q for lane q) of the double-double kernels K of the terms j .. j + count − 1
+/// (count ≤ 4; lanes past count: the last term) from the extended kernels, which cover the branches
+/// the double-double form leaves out.
+template <unsigned Need>
+TENSORIA_FMA_INLINE inline void ExtendedLanes(const FieldContext& c, const kernel::Geo& g, const TermClass& tc,
+                                              std::size_t j, std::size_t count, int wide, kernel::dd::D* K)
+{
+    double kh[NSlots][4], kl[NSlots][4];
+    for (unsigned sl = 0; sl < NSlots; ++sl)
+        if (Need & (1u << sl)) _mm256_storeu_pd(kh[sl], K[sl].h), _mm256_storeu_pd(kl[sl], K[sl].l);
+    for (std::size_t q = 0; q < 4; ++q) {
+        if ((wide & (1 << q)) == 0) continue;
+        const Wide z = Wide(tc.dz) * Wide(c.z) + Wide(c.depthScale) * tc.bw[j + std::min(q, count - 1)];
+        Wide Kw[NSlots];
+        kernel::Radial<Need, false, Wide>(g, z, Kw);
+        for (unsigned sl = 0; sl < NSlots; ++sl)
+            if (Need & (1u << sl)) kh[sl][q] = double(Kw[sl]), kl[sl][q] = double(Kw[sl] - Wide(kh[sl][q]));
+    }
+    for (unsigned sl = 0; sl < NSlots; ++sl)
+        if (Need & (1u << sl)) K[sl] = kernel::dd::D{_mm256_loadu_pd(kh[sl]), _mm256_loadu_pd(kl[sl])};
+}
+
 /// The kernels of the four terms j .. j + count − 1 (count ≤ 4) of a class at their extended depths,
 /// in double-double, with their amplitudes (lanes past count: the last term's kernels, amplitude 0);
 /// the lanes the double-double kernels do not cover take the extended ones.
@@ -488,23 +510,43 @@ TENSORIA_FMA_INLINE inline void BlockDd(const FieldContext& c, const kernel::Geo
         wn4 = pn, wt4 = pt, bh4 = ph, bl4 = pl;
     }
     const D zw = Add(az, Mul(D{_mm256_loadu_pd(bh4), _mm256_loadu_pd(bl4)}, sb));
-    if (const int wide = Radial<Need>(g, pc, zw, K)) {
-        double kh[NSlots][4], kl[NSlots][4];
-        for (unsigned sl = 0; sl < NSlots; ++sl)
-            if (Need & (1u << sl)) _mm256_storeu_pd(kh[sl], K[sl].h), _mm256_storeu_pd(kl[sl], K[sl].l);
-        for (std::size_t q = 0; q < 4; ++q) {
-            if ((wide & (1 << q)) == 0) continue;
-            const Wide z = Wide(tc.dz) * Wide(c.z) + Wide(c.depthScale) * tc.bw[j + std::min(q, count - 1)];
-            Wide Kw[NSlots];
-            kernel::Radial<Need, false, Wide>(g, z, Kw);
-            for (unsigned sl = 0; sl < NSlots; ++sl)
-                if (Need & (1u << sl)) kh[sl][q] = double(Kw[sl]), kl[sl][q] = double(Kw[sl] - Wide(kh[sl][q]));
-        }
-        for (unsigned sl = 0; sl < NSlots; ++sl)
-            if (Need & (1u << sl)) K[sl] = D{_mm256_loadu_pd(kh[sl]), _mm256_loadu_pd(kl[sl])};
-    }
+    if (const int wide = Radial<Need>(g, pc, zw, K)) ExtendedLanes<Need>(c, g, tc, j, count, wide, K);
     wn = _mm256_loadu_pd(wn4);
     wt = _mm256_loadu_pd(wt4);
+}
+
+/// The blocks of four terms from j on of DeepTermsDd while eight remain before `end`, the kernels of
+/// two blocks from one eight-wide evaluation and added to the sums block by block, as BlockDd gives
+/// and DeepTermsDd adds them: the sums are those of the four-wide form bit for bit. Returns the first
+/// term left.
+template <unsigned NeedN, unsigned NeedT>
+TENSORIA_AVX512 std::size_t BlocksDd8(const FieldContext& c, const kernel::Geo& g, const kernel::dd::Point& pc,
+                                      const TermClass& tc, std::size_t j, std::size_t end, kernel::dd::D* sn,
+                                      kernel::dd::D* st)
+{
+    namespace d8 = kernel::dd8;
+    constexpr unsigned Need = NeedN | NeedT;
+    const d8::D az = d8::TwoProd(d8::Set(tc.dz), d8::Set(c.z));
+    const kernel::avx512::V sb = d8::Set(c.depthScale);
+    const d8::Point p8(pc);
+    for (; j + 8 <= end; j += 8) {
+        const d8::D zw = d8::Add(az, d8::Mul(d8::D{_mm512_loadu_pd(&tc.bwHi[j]), _mm512_loadu_pd(&tc.bwLo[j])}, sb));
+        d8::D K8[NSlots];
+        const int wide = d8::Radial<Need>(g, pc, p8, zw, K8);
+        for (int h = 0; h < 2; ++h) {
+            kernel::dd::D K[NSlots];
+            for (unsigned sl = 0; sl < NSlots; ++sl)
+                if (Need & (1u << sl)) K[sl] = d8::Half(K8[sl], h);
+            const std::size_t b = j + 4 * std::size_t(h);
+            if (const int lanes = (wide >> (4 * h)) & 0xF) ExtendedLanes<Need>(c, g, tc, b, 4, lanes, K);
+            const kernel::dd::V wn = _mm256_loadu_pd(&tc.cn[b]), wt = _mm256_loadu_pd(&tc.ct[b]);
+            for (unsigned sl = 0; sl < NSlots; ++sl) {
+                if (NeedN & (1u << sl)) sn[sl] = kernel::dd::Sum(sn[sl], kernel::dd::Mul(K[sl], wn));
+                if (NeedT & (1u << sl)) st[sl] = kernel::dd::Sum(st[sl], kernel::dd::Mul(K[sl], wt));
+            }
+        }
+    }
+    return j;
 }
 
 /// DeepTerms on processors with AVX2 and FMA for depths that scale uniformly: four terms at a time
@@ -521,7 +563,9 @@ TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const
     D sn[NSlots], st[NSlots];
     for (unsigned sl = 0; sl < NSlots; ++sl) sn[sl] = st[sl] = Dd(0.0);
     const std::size_t end = tc.levelStart[m + 1];
-    for (std::size_t j = tc.deepStart[m]; j < end; j += 4) {
+    std::size_t j = tc.deepStart[m];
+    if (FieldOf(c).avx512 && AllowAvx512) j = BlocksDd8<NeedN, NeedT>(c, g, pc, tc, j, end, sn, st);
+    for (; j < end; j += 4) {
         D K[NSlots];
         V wn, wt;
         BlockDd<Need>(c, g, pc, az, tc, j, std::min<std::size_t>(4, end - j), K, wn, wt);
@@ -680,18 +724,25 @@ TENSORIA_AVX512 std::size_t Blocks8(const kernel::Geo& g, const TermClass& tc, s
 {
     using namespace kernel::avx512;
     const V az8 = Set(az), sb8 = Set(sb);
+    // The point and the sums in locals: the stores of sums through a pointer could otherwise reach
+    // the point or the terms for all the compiler knows, which then reloads them every block.
+    const kernel::Geo pt = g;
+    const double *b = tc.b.data(), *cn = tc.cn.data(), *ct = tc.ct.data();
+    kernel::avx::V sn[NSlots], st[NSlots];
+    for (unsigned sl = 0; sl < NSlots; ++sl) sn[sl] = an[sl], st[sl] = at[sl];
     for (; j + 8 <= n; j += 8) {
-        const V zw = az8 + sb8 * _mm512_loadu_pd(&tc.b[j]);
+        const V zw = az8 + sb8 * _mm512_loadu_pd(b + j);
         V K[NSlots];
-        Radial<NeedN | NeedT>(g, zw, K);
+        Radial<NeedN | NeedT>(pt, zw, K);
         for (int h = 0; h < 2; ++h) {
-            const kernel::avx::V wn = _mm256_loadu_pd(&tc.cn[j + 4 * h]), wt = _mm256_loadu_pd(&tc.ct[j + 4 * h]);
+            const kernel::avx::V wn = _mm256_loadu_pd(cn + j + 4 * h), wt = _mm256_loadu_pd(ct + j + 4 * h);
             for (unsigned sl = 0; sl < NSlots; ++sl) {
-                if (NeedN & (1u << sl)) an[sl] = _mm256_fmadd_pd(wn, Half(K[sl], h), an[sl]);
-                if (NeedT & (1u << sl)) at[sl] = _mm256_fmadd_pd(wt, Half(K[sl], h), at[sl]);
+                if (NeedN & (1u << sl)) sn[sl] = _mm256_fmadd_pd(wn, Half(K[sl], h), sn[sl]);
+                if (NeedT & (1u << sl)) st[sl] = _mm256_fmadd_pd(wt, Half(K[sl], h), st[sl]);
             }
         }
     }
+    for (unsigned sl = 0; sl < NSlots; ++sl) an[sl] = sn[sl], at[sl] = st[sl];
     return j;
 }
 

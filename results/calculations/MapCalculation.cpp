@@ -43,11 +43,20 @@ private:
     std::vector<std::unique_ptr<PointEvaluator>> free_;
 };
 
+// n equidistant values from `from` to `to`. A range symmetric about 0 gets values symmetric to the
+// last bit (the upper half the negated lower half, a middle value 0): each point of a map section
+// through the axis then has its mirror point at exactly the same radius, whose sums the layered
+// solver takes from the first of the two. Computed as from + i·d, the two halves would differ in
+// the last bits for most steps.
 std::vector<double> Steps(double from, double to, int n)
 {
     std::vector<double> v(std::size_t(std::max(n, 0)));
     const double d = n > 1 ? (to - from) / (n - 1) : 0;
     for (int i = 0; i < n; ++i) v[std::size_t(i)] = from + i * d;
+    if (n > 1 && from == -to) {
+        for (int i = 0; i < n / 2; ++i) v[std::size_t(n - 1 - i)] = -v[std::size_t(i)];
+        if (n % 2 == 1) v[std::size_t(n / 2)] = 0.0;
+    }
     return v;
 }
 

@@ -112,6 +112,28 @@ TENSORIA_AVX512 void EightWide(const Geo& g, const double (&z)[8], double (*out)
     for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) _mm512_storeu_pd(out[s], K[s]);
 }
 
+// The double-double kernels at four and at eight depths h + l, as stored (high and low parts), and
+// the lanes left to the extended kernels.
+TENSORIA_FMA int DoubleDoubleFour(const Geo& g, const double* zh, const double* zl, double (*h)[8], double (*l)[8])
+{
+    using namespace kernel::dd;
+    const kernel::dd::Point pc(g);
+    D K[NSlots];
+    const int wide = kernel::dd::Radial<kAllSlots>(g, pc, D{_mm256_loadu_pd(zh), _mm256_loadu_pd(zl)}, K);
+    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) _mm256_storeu_pd(h[s], K[s].h), _mm256_storeu_pd(l[s], K[s].l);
+    return wide;
+}
+TENSORIA_AVX512 int DoubleDoubleEight(const Geo& g, const double* zh, const double* zl, double (*h)[8],
+                                      double (*l)[8])
+{
+    const kernel::dd::Point pc(g);
+    kernel::dd8::D K[NSlots];
+    const kernel::dd8::D z{_mm512_loadu_pd(zh), _mm512_loadu_pd(zl)};
+    const int wide = kernel::dd8::Radial<kAllSlots>(g, pc, kernel::dd8::Point(pc), z, K);
+    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3}) _mm512_storeu_pd(h[s], K[s].h), _mm512_storeu_pd(l[s], K[s].l);
+    return wide;
+}
+
 }  // namespace
 
 // The eight-wide kernels are the four-wide ones bit for bit in every lane, so that a field sums the
@@ -142,6 +164,48 @@ TEST(MultilayerFieldKernels, EightWideKernelsAreTheFourWideBitForBit)
                             EXPECT_EQ(std::memcmp(&K8[s][q], &four, sizeof(double)), 0)
                                 << "slot " << s << " at a " << a << ", r " << r << ", z " << z8[q] << ": "
                                 << K8[s][q] << " against " << four;
+                        }
+                }
+        }
+}
+
+// The eight-wide double-double kernels give each lane and the lanes left to the extended kernels as
+// the four-wide ones do, bit for bit, for blocks of one kind of arc sine and mixed (direct series, one
+// and two halvings of the angle, the complementary angle), surface depths and low parts of the depth.
+TEST(MultilayerFieldKernels, EightWideDoubleDoubleKernelsAreTheFourWideBitForBit)
+{
+    if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX-512";
+    const double zs[5][4] = {{35.0, 60.0, 140.0, 900.0},
+                             {13.0, 18.0, 24.0, 45.0},
+                             {6.0, 9.0, 16.5, 0.0003},
+                             {2.0, 4.0, 0.5, 1.0},
+                             {3.0, 5.0, 7.0, 12.0}};
+    for (const double a : {10.0, 2.5, 19.2126})
+        for (const double r : {1e-5, 3.0, 10.0, 27.0}) {
+            FieldContext c;
+            c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
+            const Geo g(c);
+            for (int i = 0; i < 5; ++i)
+                for (int j = 0; j < 5; ++j) {
+                    double zh[8], zl[8];
+                    for (int q = 0; q < 8; ++q) {
+                        zh[q] = q < 4 ? zs[i][q] : zs[j][q - 4];
+                        zl[q] = zh[q] * (q % 2 == 0 ? 3e-17 : -1e-17);
+                    }
+                    double h4[NSlots][8], l4[NSlots][8], h8[NSlots][8], l8[NSlots][8];
+                    double hh[NSlots][8], lh[NSlots][8];
+                    const int wide4 = DoubleDoubleFour(g, zh, zl, h4, l4) | (DoubleDoubleFour(g, zh + 4, zl + 4, hh, lh) << 4);
+                    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3})
+                        for (int q = 4; q < 8; ++q) h4[s][q] = hh[s][q - 4], l4[s][q] = lh[s][q - 4];
+                    const int wide8 = DoubleDoubleEight(g, zh, zl, h8, l8);
+                    EXPECT_EQ(wide8, wide4) << a << ", " << r << ", rows " << i << " " << j;
+                    for (Slot s : {Z0, L1, ZZ, L2, ZL, U2, K3})
+                        for (int q = 0; q < 8; ++q) {
+                            if ((wide4 >> q) & 1) continue;
+                            EXPECT_EQ(std::memcmp(&h8[s][q], &h4[s][q], sizeof(double)), 0)
+                                << "slot " << s << " at a " << a << ", r " << r << ", z " << zh[q];
+                            EXPECT_EQ(std::memcmp(&l8[s][q], &l4[s][q], sizeof(double)), 0)
+                                << "slot " << s << " at a " << a << ", r " << r << ", z " << zh[q];
                         }
                 }
         }

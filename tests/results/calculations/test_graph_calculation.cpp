@@ -152,6 +152,42 @@ TEST(MapCalculation, RowsOfOneRadiusAreEvaluatedTogether)
     }
 }
 
+// A range symmetric about the axis gives every column its mirror column at exactly the same
+// radius, also where from + i·step would differ in the last bits (most of the 200 steps of ±3).
+TEST(MapCalculation, SymmetricRangeMirrorsEveryColumnExactly)
+{
+    for (const int n : {200, 201}) {
+        SCOPED_TRACE(n);
+        MapInput in;
+        in.plane = Parameter::XZ;
+        in.pmin = {-3, 0, 0.001, 0, 0};
+        in.pmax = {3, 0, 4, 0, 0};
+        in.points = {n, 2, 3, 2, 2};
+        in.hh = {1e12, 0};
+        std::size_t calls = 0, repeats = 0;
+        double lastR = -1, lastZ = -1;
+        const EvaluatorFactory log = [&] {
+            return PointEvaluator([&](double r, double z, double f) {
+                repeats += r == lastR && z == lastZ;
+                lastR = r, lastZ = z, ++calls;
+                return Code(r, z, f);
+            });
+        };
+        Tensoria::WorkerPool one(1);
+        const MapResult m = ComputeMap(in, log, one);
+        ASSERT_TRUE(m.status.ok());
+        ASSERT_EQ(m.outer.size(), std::size_t(n));
+        EXPECT_EQ(m.outer.front(), -3.0);
+        EXPECT_EQ(m.outer.back(), 3.0);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(m.outer[std::size_t(i)], -m.outer[std::size_t(n - 1 - i)]) << i;
+            EXPECT_NEAR(m.outer[std::size_t(i)], -3.0 + 6.0 * i / (n - 1), 4e-15) << i;
+        }
+        EXPECT_EQ(calls, m.values.size());
+        EXPECT_EQ(repeats, std::size_t(n / 2) * 3);  // one per mirror pair and depth
+    }
+}
+
 TEST(MapCalculation, SweepTakesFirstOfEqualExtremesAndSkipsNonFiniteValues)
 {
     // Values by point number; NaN and inf at the punch edge or under a point force.
