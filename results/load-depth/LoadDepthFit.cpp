@@ -21,8 +21,9 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Neighbouring measured points of one pool item: their contact searches try the same radii, whose
-// displacements the worker keeps (see SearchContact).
-constexpr std::size_t kPointsPerItem = 16;
+// displacements the worker keeps (see SearchContact). Fewer where that leaves workers idle: at least
+// two items per worker, of four points at least.
+constexpr std::size_t kMostPointsPerItem = 16, kFewestPointsPerItem = 4;
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
 bool ColumnOk(const ConfigFilesUnit::TDataMatrix& d, int c) { return c >= 0 && c < d.cols(); }
@@ -211,15 +212,17 @@ FitCurve FitDepths(const Parameter::Model& m, const MeasuredCurve& mc, const Use
     // alone, and the curve is the same on any number of threads.
     std::vector<DepthPoint> points(nu);
     std::vector<unsigned char> done(nu);
+    const std::size_t perItem =
+        std::clamp(nu / (2 * std::size_t(workers.size())), kFewestPointsPerItem, kMostPointsPerItem);
     int order = std::max<int>(m.accuracy, 3);
     for (int pass = 0; pass < 64; ++pass) {
         const ForceSweep sw(m, order);
         std::fill(done.begin(), done.end(), 0);
-        const std::size_t items = (nu + kPointsPerItem - 1) / kPointsPerItem;
+        const std::size_t items = (nu + perItem - 1) / perItem;
         workers.Run(
             items,
             [&](std::size_t item) {
-                for (std::size_t k = item * kPointsPerItem; k < std::min(nu, (item + 1) * kPointsPerItem); ++k) {
+                for (std::size_t k = item * perItem; k < std::min(nu, (item + 1) * perItem); ++k) {
                     if (feedback && feedback->isCanceled()) return false;
                     const std::size_t i = std::size_t(used[k]);
                     points[k] = DepthAt(sw, m, mc.F[i], mc.h[i], rf, 0);
