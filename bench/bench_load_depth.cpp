@@ -3,6 +3,8 @@
 
 #include "LoadDepth.h"
 #include "LoadDepthFit.h"
+#include "MultilayerContact.h"
+#include "MultilayerSetup.h"
 #include "WorkerPool.h"
 #include "support/ModelBuilder.h"
 
@@ -48,6 +50,26 @@ BENCHMARK(BM_Curve)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();  // CPU of every worker: the steadier figure on a shared machine
+
+// The contact searches of the three-coating curve alone: 100 forces (1 .. 100 mN) on one thread at
+// series order range(0); the counter gives the trial radii per force.
+void BM_ContactTrials(benchmark::State& state)
+{
+    const Parameter::Model m = Model(3, int(state.range(0)));
+    const Multilayer::Setup base = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
+    double perForce = 0;
+    for (auto _ : state) {
+        int trials = 0;
+        for (int i = 1; i <= 100; ++i) {
+            const Multilayer::ContactResult c = Multilayer::SearchContact(base, i, m.Par.radius);
+            if (!c.status.ok()) state.SkipWithError("search failed");
+            trials += c.status.iterations;
+        }
+        perForce = trials / 100.0;
+    }
+    state.counters["trials"] = perForce;
+}
+BENCHMARK(BM_ContactTrials)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // Argument: threads (0: one per core).
 void BM_ModulusFit(benchmark::State& state)

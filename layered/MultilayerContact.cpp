@@ -3,8 +3,10 @@
 #include "MultilayerContact.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 #include "GaussLegendre.h"
@@ -41,8 +43,8 @@ constexpr double kMaxNoise = 10 * kSeriesNoise;
 constexpr double kNoiseStep = 1e-4;
 // A residual up to this many standard deviations of the noise lies within it.
 constexpr double kNoiseFactor = 4;
-// Width of the final bracket, relative to the radius. The bracket comes from the fixed grid, so
-// the result is the same from every start whatever this width.
+// Accepted distance to the root, relative to the radius: the step the secant predicts from the
+// last trial, or the width of the final bracket of the grid search.
 constexpr double kRadiusTolerance = 1e-7;
 // Accepted energy residual, relative to the impact energy: the rounding of the series leaves
 // ~1e-6 of it under small contacts (2e-7 of the radius, as the work grows with its fifth power).
@@ -76,6 +78,31 @@ void StartModulus(const Setup& s, double& E1, double& ny1)
     }
     E1 /= s.h[lay];
     ny1 /= s.h[lay];
+}
+
+// Hertz estimate of the sphere's contact radius (µm) on set-up s (force and indenter radius set):
+// the reduced modulus of the stack weighted by depth against the contact radius, the share of the
+// depths down to z taken as (2/π)·atan(z/a) (σzz of the Hertz pressure on the axis falls as
+// 1/(1 + z²/a²)); radius and weights iterated a few times from the start modulus. Exact for a
+// homogeneous stack.
+double HertzEstimate(const Setup& s)
+{
+    const SeriesData& d = s.S();
+    double E1, ny1;
+    StartModulus(s, E1, ny1);
+    const double indenter = (1 - s.ni * s.ni) / s.Ei;
+    const double FR = 0.75 * (s.Fn / s.ifak2) * (s.radius / s.ifak);  // solver units
+    double a = std::cbrt(FR * ((1 - ny1 * ny1) / E1 + indenter));     // solver length
+    for (int it = 0; it < 4 && Positive(a); ++it) {
+        double inv = 0, above = 0;
+        for (int k = 0; k <= s.lay; ++k) {
+            const double share = k < s.lay ? 2 / pi * std::atan(s.h[std::size_t(k) + 1] / a) : 1.0;
+            inv += (1 - d.ny[std::size_t(k)] * d.ny[std::size_t(k)]) / d.E[std::size_t(k)] * (share - above);
+            above = share;
+        }
+        a = std::cbrt(FR * (inv + indenter));
+    }
+    return a * s.ifak;
 }
 
 // The set-up s with its lengths held in units of f µm (h, di and the contact radius converted).
@@ -114,22 +141,89 @@ double UnitFor(double a, double depth)
     return f;
 }
 
+// Surface displacements per unit force (µm/N) at the centre and at the edge of the pressure of
+// the tip of `base` (the Hertz pressure of a sphere, that of a flat punch) of radius a (µm): the
+// field is linear in the load, so that they depend on the stack, the tip and a alone, and every
+// force's trial at a takes the same values.
+struct UnitDisplacements {
+    double u0 = NaN, ua = NaN;
+};
+
+UnitDisplacements Unit(const Setup& base, double a)
+{
+    // The interface depths from the series' own, so that every set-up of the stack (whatever the
+    // length unit it went through) gives the same values: the sums of the images cancel, and
+    // magnify a change of a depth in its last digit.
+    const SeriesData& d = base.S();
+    Setup s = Rescaled(base, UnitFor(a, d.h[std::size_t(base.lay)] * d.ifak));
+    for (std::size_t n = 1; n + 1 < s.h.size() && n + 1 < d.h.size(); ++n) s.h[n] = d.h[n] * (d.ifak / s.ifak);
+    s.ak0 = a / s.ifak;
+    s.ak2 = s.ak0 * s.ak0;
+    s.ak3 = s.ak2 * s.ak0;
+    // Evaluated for the load whose displacements are of the order of the contact radius (the
+    // approach of the substrate as the estimate), so that no small displacement is flushed to zero
+    // and the flush of the sums stays at the same fraction of them for every force.
+    const double Esub = s.S().E[s.lay] / (1 - s.S().ny[s.lay] * s.S().ny[s.lay]);
+    const double load = s.ifak2 * s.ak0 * s.ak0 * Esub;  // N
+    s.Fn = std::isfinite(load) && load > 0 ? load : 1.0;
+    s.Ft = 0;
+    s.vorf = s.spitze == 2 ? s.PunchAmplitude(s.Fn) : s.SphereAmplitude(s.Fn);
+    const double unit = s.ifak / s.Fn;  // µm/N per displacement evaluated
+    return {W(s, 1e-5, 1e-5, false) * unit, W(s, s.ak0, 1e-5, false) * unit};
+}
+
+// The unit displacements of the last radii evaluated on this thread, by series, tip and radius: the
+// neighbouring forces of a sweep, and the steps of a force search, try the same radii of the
+// search's grid, and the depths of a contact found are those of its last trial. The series is held
+// weakly: one freed is never taken for a new one at the same address.
+class UnitCache {
+public:
+    static UnitCache& Mine()
+    {
+        thread_local UnitCache mine;
+        return mine;
+    }
+    UnitDisplacements Get(const Setup& base, double a)
+    {
+        const Key key = KeyOf(base, a);
+        for (const Entry& e : entries_)
+            if (e.key == key && !e.series.expired() && e.series.lock() == base.series) return e.value;
+        const UnitDisplacements v = Unit(base, a);
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % kEntries;
+        e = {key, base.series, v};
+        return v;
+    }
+
+private:
+    struct Key {
+        const SeriesData* series = nullptr;
+        int lay = 0;
+        std::uint8_t spitze = 0;
+        double a = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        Key key;
+        std::weak_ptr<const SeriesData> series;
+        UnitDisplacements value;
+    };
+    static Key KeyOf(const Setup& s, double a) { return {s.series.get(), s.lay, s.spitze, a}; }
+    static constexpr std::size_t kEntries = 32;
+    std::array<Entry, kEntries> entries_;
+    std::size_t next_ = 0;
+};
+
 // Residual of the sphere's contact condition at contact radius a (µm), relative to the height of
 // the sphere's profile at the edge (which the approaches balance at the root): positive below the
 // contact radius, negative above it. `base` carries force, indenter radius and the stack.
 double Residual(const Setup& base, double a)
 {
-    Setup s = Rescaled(base, UnitFor(a, base.h[base.lay] * base.ifak));
-    SetSphereContact(s, a / s.ifak);
-    const double profile = s.ak0 * s.ak0 / (2 * s.radius / s.ifak);
-    // The field is linear in the load: evaluated for a load that makes the displacements of the
-    // order of the contact radius, so that no small displacement is flushed to zero.
-    const double k = s.ak0 / profile;
-    s.vorf *= k;
-    const double wi0 = 0.75 * (s.Fn / s.ifak2) / s.ak0 * (1 - s.ni * s.ni) / s.Ei;
-    const double w0 = W(s, 1e-5, 1e-5, false) / k;
-    const double wa = W(s, s.ak0, 1e-5, false) / k;
-    return ((w0 + wi0) - wi0 / 2 - wa) / profile - 1;
+    const UnitDisplacements u = UnitCache::Mine().Get(base, a);
+    const double F = base.Fn;  // N
+    const double profile = a * a / (2 * base.radius);
+    const double wi0 = 0.75 * F / a * (1 - base.ni * base.ni) / base.Ei;
+    return ((F * u.u0 + wi0) - wi0 / 2 - F * u.ua) / profile - 1;
 }
 
 void RefineOnce(Setup& s, bool punch);
@@ -240,6 +334,131 @@ Tensoria::RootResult PositiveRoot(const std::function<double(double)>& f, double
     return out;
 }
 
+// The residual's logarithm g = ln(1 + f) against x = ln a is nearly a straight line of slope −3
+// (the approaches of a homogeneous half-space grow as F/a, the profile as a²). The search first
+// takes trials on the grid 2^(k/kFineGridPerOctave) until two neighbours of it bracket the root,
+// jumping to the node nearest the root that the line through the last trials predicts: the
+// displacements per unit force at a radius are kept per thread (UnitCache), so that the
+// neighbouring forces of a sweep share these trials. The inverse quadratic through the
+// bracket and the nearer next node then puts a trial within about 1e-8 of the root; secant steps
+// from there, kept inside the bracket, where it is not yet within the tolerance.
+constexpr double kHertzSlope = -3;
+constexpr double kFineGridPerOctave = 64;
+constexpr int kMaxGridTrials = 8;
+constexpr int kMaxSecantSteps = 8;
+constexpr double kMaxSecantFactor = 8;
+
+struct SecantOutcome {
+    bool ok = false;
+    double x = NaN;  ///< the root, µm: the last trial
+    int trials = 0;
+};
+
+/// Root of the sphere's residual f from the estimate a0: grid trials, then secant steps on
+/// g = ln(1 + f) against ln a (see above). Converged where the step the secant predicts from the
+/// last trial is within kRadiusTolerance of the radius and the residual there within
+/// kResidualTolerance: the last trial is the root. Not converged (ok false) after the bounded
+/// trials, on a residual that does not fall with the radius, a non-finite one or a cancel: the
+/// caller then brackets the root on the coarse grid (PositiveRoot).
+SecantOutcome SecantRoot(const std::function<double(double)>& f, double a0, Tensoria::Feedback* feedback)
+{
+    SecantOutcome out;
+    const double ln2 = std::numbers::ln2, maxStep = std::log(kMaxSecantFactor);
+    const auto nodeX = [ln2](long k) { return double(k) * ln2 / kFineGridPerOctave; };
+    const auto nearestNode = [ln2](double x) { return std::lround(x / ln2 * kFineGridPerOctave); };
+    double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+    double glo = 0, ghi = 0;
+    // Trial at ln a = x: g there, or NaN where the residual is not usable.
+    double fx = NaN;  // the residual of the last trial
+    const auto trial = [&](double x) {
+        ++out.trials;
+        const double a = std::exp(x);
+        fx = f(a);
+        if (!(fx > -1) || !std::isfinite(fx) || !(a > 0) || !std::isfinite(a)) return NaN;
+        const double g = std::log1p(fx);
+        if (g > 0 && x > lo) lo = x, glo = g;
+        if (g <= 0 && x < hi) hi = x, ghi = g;
+        return g;
+    };
+    const double x0 = std::log(a0);
+    if (!std::isfinite(x0)) return out;
+    // Grid trials: the nodes evaluated (k, g), until two neighbours bracket the root.
+    struct Node {
+        long k;
+        double g;
+    };
+    Node nodes[kMaxGridTrials];
+    int n = 0;
+    const auto evaluated = [&](long k) {
+        for (int m = 0; m < n; ++m)
+            if (nodes[m].k == k) return true;
+        return false;
+    };
+    long k = nearestNode(x0);
+    double slope = kHertzSlope;
+    while (n < kMaxGridTrials) {
+        if (feedback && feedback->isCanceled()) return out;
+        const double g = trial(nodeX(k));
+        if (!std::isfinite(g)) return out;
+        nodes[n++] = {k, g};
+        if (n >= 2) {
+            const Node& p = nodes[n - 2];
+            slope = (g - p.g) / (nodeX(k) - nodeX(p.k));
+            if (!(slope < 0) || !std::isfinite(slope)) return out;
+        }
+        if (std::isfinite(lo) && std::isfinite(hi) && nearestNode(hi) - nearestNode(lo) == 1) break;
+        long next = nearestNode(nodeX(k) - std::clamp(g / slope, -maxStep, maxStep));
+        if (evaluated(next)) next = k + (g > 0 ? 1 : -1);  // the neighbour on the root's side
+        while (evaluated(next)) next += g > 0 ? 1 : -1;
+        k = next;
+    }
+    if (!(std::isfinite(lo) && std::isfinite(hi) && nearestNode(hi) - nearestNode(lo) == 1)) return out;
+    // The next node on the side nearer the root the bracket's secant gives: the inverse quadratic
+    // through the three.
+    const long klo = nearestNode(lo), khi = nearestNode(hi);
+    double x1 = lo - glo * (hi - lo) / (ghi - glo);
+    const long third = x1 - lo < hi - x1 ? klo - 1 : khi + 1;
+    double g3 = NaN;
+    for (int m = 0; m < n; ++m)
+        if (nodes[m].k == third) g3 = nodes[m].g;
+    if (!std::isfinite(g3)) {
+        if (feedback && feedback->isCanceled()) return out;
+        g3 = trial(nodeX(third));
+        if (!std::isfinite(g3)) return out;
+    }
+    const double xs[3] = {lo, hi, nodeX(third)}, gs[3] = {glo, ghi, g3};
+    if (gs[0] != gs[1] && gs[1] != gs[2] && gs[0] != gs[2]) {
+        double q = 0;
+        for (int i = 0; i < 3; ++i) {
+            double w = xs[i];
+            for (int j = 0; j < 3; ++j)
+                if (j != i) w *= (0 - gs[j]) / (gs[i] - gs[j]);
+            q += w;
+        }
+        if (q > lo && q < hi) x1 = q;
+    }
+    slope = (ghi - glo) / (hi - lo);
+    if (!(slope < 0) || !std::isfinite(slope)) return out;
+    // Secant steps from there, inside the bracket.
+    double xPrev = glo < -ghi ? lo : hi, gPrev = glo < -ghi ? glo : ghi;
+    for (int step = 0; step < kMaxSecantSteps; ++step) {
+        if (feedback && feedback->isCanceled()) return out;
+        if (!(x1 > lo && x1 < hi)) x1 = (lo + hi) / 2;
+        const double g1 = trial(x1);
+        if (!std::isfinite(g1)) return out;
+        if (x1 != xPrev) slope = (g1 - gPrev) / (x1 - xPrev);
+        if (!(slope < 0) || !std::isfinite(slope)) return out;
+        if (std::fabs(g1 / slope) <= kRadiusTolerance && std::fabs(fx) <= kResidualTolerance) {
+            out.ok = true;
+            out.x = std::exp(x1);
+            return out;
+        }
+        xPrev = x1, gPrev = g1;
+        x1 -= std::clamp(g1 / slope, -maxStep, maxStep);
+    }
+    return out;
+}
+
 }  // namespace
 
 ContactResult SearchContact(const Setup& s, double F, double R, double start, Tensoria::Feedback* feedback)
@@ -256,26 +475,30 @@ ContactResult SearchContact(const Setup& s, double F, double R, double start, Te
     t.Fn = F / 1000;
     t.radius = R;
     if (tip == 1) {
-        double E1, ny1;
-        StartModulus(t, E1, ny1);
-        const double Er = 1 / ((1 - ny1 * ny1) / E1 + (1 - t.ni * t.ni) / t.Ei);
-        const double hertz = std::cbrt(0.75 * (t.Fn / t.ifak2) * (t.radius / t.ifak) / Er) * t.ifak;  // µm
-        // A start is only a hint: a far one (or none) is replaced by the Hertz estimate.
-        double a0 = hertz;
-        if (Positive(start) && start >= 1e-6 && (!Positive(hertz) || (start > 1e-3 * hertz && start < 1e3 * hertz)))
-            a0 = start;
+        const double hertz = HertzEstimate(t);
+        // The search starts from the Hertz estimate, so that the radius found depends on the
+        // set-up, the force and the indenter radius alone; the start stands in where there is none.
+        const double a0 = Positive(hertz) ? hertz : start >= 1e-6 ? start : NaN;
         if (!Positive(a0)) {
             out.status = Status::Failure(StatusCode::NoConvergence);
             return out;
         }
-        const Tensoria::RootResult r =
-            PositiveRoot([&t](double a) { return Residual(t, a); }, a0, kResidualTolerance, feedback);
-        if (!r.status.ok() || !Positive(r.x)) {
-            out.status = r.status.ok() ? Status::Failure(StatusCode::NoConvergence, r.status.iterations) : r.status;
-            return out;
+        const SecantOutcome quick = SecantRoot([&t](double a) { return Residual(t, a); }, a0, feedback);
+        double root = quick.x;
+        int trials = quick.trials;
+        if (!quick.ok) {
+            const Tensoria::RootResult r =
+                PositiveRoot([&t](double a) { return Residual(t, a); }, a0, kResidualTolerance, feedback);
+            trials += r.status.iterations;
+            if (!r.status.ok() || !Positive(r.x)) {
+                out.status = r.status.ok() ? Status::Failure(StatusCode::NoConvergence, trials)
+                                           : Status::Failure(r.status.code, trials);
+                return out;
+            }
+            root = r.x;
         }
-        SetSphereContact(t, r.x / t.ifak);
-        out.status = Status::Success(r.status.iterations);
+        SetSphereContact(t, root / t.ifak);
+        out.status = Status::Success(trials);
     } else if (tip == 2) {
         t.ak0 = t.radius / t.ifak;
         t.vorf = t.PunchAmplitude(t.Fn);
@@ -309,12 +532,19 @@ Tensoria::Status SurfaceDepths(const Setup& in, Depths& out)
     const bool tangential = s.tangential();
     const double ak0 = s.ak0, ifak = s.ifak, unit = s.ifak / k;  // unit: µm per displacement evaluated
     int evaluations = 1;
-    // Along azimuth 0, the direction of the tangential force.
-    out.wwa = W(s, ak0, 1e-5, tangential) * unit;
-    if (!tangential) {
+    if (!tangential && (s.spitze == 1 || s.spitze == 2)) {
+        // Those the contact search evaluates (the same values where it tried this radius).
+        const UnitDisplacements u = UnitCache::Mine().Get(in, in.ak0 * in.ifak);
+        out.ww0 = in.Fn * u.u0;
+        out.wwa = in.Fn * u.ua;
+        ++evaluations;
+    } else if (!tangential) {
+        out.wwa = W(s, ak0, 1e-5, false) * unit;
         out.ww0 = W(s, 1e-5, 1e-5, false) * unit;
         ++evaluations;
     } else {
+        // Along azimuth 0, the direction of the tangential force.
+        out.wwa = W(s, ak0, 1e-5, true) * unit;
         // The deepest point along the radius: coarse steps of a/100 from the estimate, outward
         // while the surface sinks and inward when it rises, then steps of a/1000 back over the last
         // coarse step; every walk stays inside the contact.

@@ -98,13 +98,15 @@ int GetAkImpact(Parameter::Paramtyp& cPar, const ContactProgress& progress = {})
 
 /// A contact found: the set-up holding it (force, contact radius, amplitude, scale) and its radius, µm.
 struct ContactResult {
-    Tensoria::Status status;
+    Tensoria::Status status;  ///< its iterations: the trial radii evaluated
     Setup setup;
     double ak = 0;
 };
 /// Contact radius of the sphere (or punch) of set-up s for force F (mN) and indenter radius R (µm).
-/// The root of the contact condition is bracketed and refined (Brent), its residual checked
-/// relative to the surface displacements; start (µm) only speeds the search. Failure is a status.
+/// From the Hertz estimate of the force, secant steps on the contact condition; where they do not
+/// converge, its root bracketed on a fixed grid and refined (Brent). The residual is checked
+/// relative to the surface displacements. The radius found depends on s, F and R alone: start (µm)
+/// is taken only where the force gives no estimate. Failure is a status.
 ContactResult SearchContact(const Setup& s, double F, double R, double start = 0,
                             Tensoria::Feedback* feedback = nullptr);
 

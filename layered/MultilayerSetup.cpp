@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <list>
+#include <malloc.h>
 #include <mutex>
 #include <numbers>
 
@@ -41,6 +42,18 @@ constexpr int kMaxOrderThree = HighestSeriesOrder(3);
 constexpr int kMaxOrder = HighestSeriesOrder(1);
 // Series kept for reuse: a sweep alternates between few stacks.
 constexpr std::size_t kCacheSize = 8;
+
+// A set-up of three coatings writes some ten megabytes of image terms and prepared terms into fresh
+// arrays, and frees those of the series the cache drops. By default the allocator maps every block
+// above 128 kB afresh, faulted in page by page, and unmaps it when freed, which flushes the mapping
+// on every core the process runs on: that took more than half of a set-up's time on a busy machine.
+// Blocks up to 32 MB come from the heap instead, and up to 256 MB of freed heap is kept for the
+// next set-up. Set once, before anything is allocated.
+const bool kHeapKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return true;
+}();
 
 /// The material constants of material index i from E[i] and ny[i] (into the globals, which the
 /// coefficient functions and the recursion read while a series is built).

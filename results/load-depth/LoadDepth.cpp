@@ -113,7 +113,9 @@ double ForceSweep::Flattening(double F, double a) const
 
 namespace {
 
-constexpr std::size_t kForcesPerItem = 4;  // forces of one pool item
+// Consecutive forces of one pool item: their contact searches try the same radii, whose
+// displacements the worker keeps (see SearchContact).
+constexpr std::size_t kForcesPerItem = 16;
 
 }  // namespace
 
@@ -130,35 +132,23 @@ Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedba
     std::vector<DepthPoint> points(std::size_t(n) + 1);
     std::vector<unsigned char> done(std::size_t(n) + 1);
     int order = std::max<int>(m.accuracy, 3);
+    const double start = pressure ? m.Par.ak : 0.0;
     for (int pass = 0; pass < 64; ++pass) {  // the order only falls: at most accuracy - 2 passes
         std::fill(done.begin(), done.end(), 0);
-        // The full load first: its contact radius, scaled, starts the search of every other force.
-        double aFull = 0;
-        if (!(feedback && feedback->isCanceled())) {
-            points[std::size_t(n)] = at(order, force(n), pressure ? m.Par.ak : 0);
-            done[std::size_t(n)] = 1;
-            if (points[std::size_t(n)].status.ok()) aFull = points[std::size_t(n)].a;
-        }
-        const auto start = [&](int i) {
-            if (pressure) return m.Par.ak;
-            return aFull > 0 ? aFull * std::cbrt(force(i) / force(n)) : 0.0;
-        };
-        if (done[std::size_t(n)] && n > 1) {
-            const std::size_t items = (std::size_t(n) - 1 + kForcesPerItem - 1) / kForcesPerItem;
-            workers.Run(
-                items,
-                [&](std::size_t item) {
-                    const int first = 1 + int(item * kForcesPerItem);
-                    const int last = std::min(n - 1, first + int(kForcesPerItem) - 1);
-                    for (int i = first; i <= last; ++i) {
-                        if (feedback && feedback->isCanceled()) return false;
-                        points[std::size_t(i)] = at(order, force(i), start(i));
-                        done[std::size_t(i)] = 1;
-                    }
-                    return true;
-                },
-                feedback);
-        }
+        const std::size_t items = (std::size_t(n) + kForcesPerItem - 1) / kForcesPerItem;
+        workers.Run(
+            items,
+            [&](std::size_t item) {
+                const int first = 1 + int(item * kForcesPerItem);
+                const int last = std::min(n, first + int(kForcesPerItem) - 1);
+                for (int i = first; i <= last; ++i) {
+                    if (feedback && feedback->isCanceled()) return false;
+                    points[std::size_t(i)] = at(order, force(i), start);
+                    done[std::size_t(i)] = 1;
+                }
+                return true;
+            },
+            feedback);
         // The points in force order, up to the first that was not computed or failed.
         c = Curve{};
         c.accuracy = order;

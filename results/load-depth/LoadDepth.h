@@ -56,9 +56,9 @@ private:
 /// Called from several threads at once.
 using PointAt = std::function<DepthPoint(int order, double F, double start)>;
 /// The passes of the model curve over the points `at` gives (see ModelCurve), the forces of a pass
-/// on the workers of pool (null: the shared pool). Every force's contact search starts from the
-/// contact radius at full load scaled as F^(1/3), computed first, never from the force before: a
-/// point depends on its force alone and the curve is the same on any number of threads.
+/// on the workers of pool (null: the shared pool). Every force's contact search starts from its
+/// own estimate, never from the force before: a point depends on its force alone and the curve is
+/// the same on any number of threads.
 Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedback* feedback = nullptr,
                   Tensoria::WorkerPool* pool = nullptr);
 

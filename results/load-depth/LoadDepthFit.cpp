@@ -20,7 +20,10 @@ using Tensoria::StatusCode;
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr std::size_t kPointsPerItem = 4;  // measured points of one pool item
+// Neighbouring measured points of one pool item: their contact searches try the same radii, whose
+// displacements the worker keeps (see SearchContact). Fewer where that leaves workers idle: at least
+// two items per worker, of four points at least.
+constexpr std::size_t kMostPointsPerItem = 16, kFewestPointsPerItem = 4;
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
 bool ColumnOk(const ConfigFilesUnit::TDataMatrix& d, int c) { return c >= 0 && c < d.cols(); }
@@ -205,41 +208,29 @@ FitCurve FitDepths(const Parameter::Model& m, const MeasuredCurve& mc, const Use
     const std::size_t nu = used.size();
     const bool coated = m.schichten >= 1;
     Tensoria::WorkerPool& workers = pool ? *pool : Tensoria::WorkerPool::Shared();
-    // The point of the largest force first: its contact radius, scaled as F^(1/3), starts the search
-    // at every other point, so that a point depends on its own force alone.
-    std::size_t ref = 0;
-    for (std::size_t k = 1; k < nu; ++k)
-        if (mc.F[std::size_t(used[k])] > mc.F[std::size_t(used[ref])]) ref = k;
+    // Every point's contact search starts from its own estimate: a point depends on its own force
+    // alone, and the curve is the same on any number of threads.
     std::vector<DepthPoint> points(nu);
     std::vector<unsigned char> done(nu);
+    const std::size_t perItem =
+        std::clamp(nu / (2 * std::size_t(workers.size())), kFewestPointsPerItem, kMostPointsPerItem);
     int order = std::max<int>(m.accuracy, 3);
     for (int pass = 0; pass < 64; ++pass) {
         const ForceSweep sw(m, order);
         std::fill(done.begin(), done.end(), 0);
-        const double Fref = mc.F[std::size_t(used[ref])];
-        double aRef = 0;
-        if (!(feedback && feedback->isCanceled())) {
-            points[ref] = DepthAt(sw, m, Fref, mc.h[std::size_t(used[ref])], rf, 0);
-            done[ref] = 1;
-            if (points[ref].status.ok()) aRef = points[ref].a;
-        }
-        if (done[ref]) {
-            const std::size_t items = (nu + kPointsPerItem - 1) / kPointsPerItem;
-            workers.Run(
-                items,
-                [&](std::size_t item) {
-                    for (std::size_t k = item * kPointsPerItem; k < std::min(nu, (item + 1) * kPointsPerItem); ++k) {
-                        if (k == ref) continue;
-                        if (feedback && feedback->isCanceled()) return false;
-                        const std::size_t i = std::size_t(used[k]);
-                        const double start = aRef > 0 && Fref > 0 ? aRef * std::cbrt(mc.F[i] / Fref) : 0;
-                        points[k] = DepthAt(sw, m, mc.F[i], mc.h[i], rf, start);
-                        done[k] = 1;
-                    }
-                    return true;
-                },
-                feedback);
-        }
+        const std::size_t items = (nu + perItem - 1) / perItem;
+        workers.Run(
+            items,
+            [&](std::size_t item) {
+                for (std::size_t k = item * perItem; k < std::min(nu, (item + 1) * perItem); ++k) {
+                    if (feedback && feedback->isCanceled()) return false;
+                    const std::size_t i = std::size_t(used[k]);
+                    points[k] = DepthAt(sw, m, mc.F[i], mc.h[i], rf, 0);
+                    done[k] = 1;
+                }
+                return true;
+            },
+            feedback);
         // The points in their order, up to the first that was not computed or failed.
         out.xf.assign(std::size_t(n), NaN);
         c = Curve{};

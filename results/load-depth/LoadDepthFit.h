@@ -59,8 +59,8 @@ struct FitCurve {
     Curve curve;
     std::vector<double> xf;
 };
-/// The points run on pool (null: the shared pool); each contact search starts from the contact
-/// radius at the largest force scaled as F^(1/3), so the depths are the same on any number of threads.
+/// The points run on pool (null: the shared pool); each contact search starts from its own force's
+/// estimate, so the depths are the same on any number of threads.
 /// After a Stop the curve holds the leading points computed and the status is Cancelled.
 FitCurve FitDepths(const Parameter::Model& m, const MeasuredCurve& mc, const UsedRange& r,
                    const RadiusFunction& rf = {}, Tensoria::Feedback* feedback = nullptr,

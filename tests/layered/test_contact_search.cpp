@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "MultilayerContact.h"
@@ -179,6 +180,40 @@ TEST(ContactSearch, RejectsBadInputAndStaysBounded)
     EXPECT_EQ(Multilayer::Fn, 0.5);
     Multilayer::MakeCurrent(stiff);
     EXPECT_LT(Elapsed(t0), 20.0);
+}
+
+TEST(ContactSearch, RadiusAndDepthsDependOnTheForceAloneInFewTrials)
+{
+    // Three coatings (400/150/300 on 200 GPa, 0.5 µm each, order 7) under a sphere of 100 µm. The
+    // searches of a thread keep the displacements of the radii they tried: a search on a thread
+    // that has tried none, one after neighbouring forces and one from another start find the same
+    // radius and depths, bit for bit. Each takes at most six trial radii (the bracket on the coarse
+    // grid took eight).
+    SetUpModel({{400, 0.25, 0.5}, {150, 0.3, 0.5}, {300, 0.22, 0.5}, {200, 0.3, 0}}, Load(100, 200), 7,
+               Parameter::cmContact);
+    const Multilayer::Setup s = Multilayer::Current();
+    struct Found {
+        double a = 0, ww0 = 0, wwa = 0;
+        int trials = 0;
+    };
+    const auto search = [&s](double F, double start) {
+        const Multilayer::ContactResult c = Multilayer::SearchContact(s, F, 100, start);
+        Multilayer::Depths d;
+        EXPECT_TRUE(c.status.ok() && Multilayer::SurfaceDepths(c.setup, d).ok()) << F;
+        return Found{c.ak, d.ww0, d.wwa, c.status.iterations};
+    };
+    Found fresh;
+    std::thread([&] { fresh = search(200, 0); }).join();
+    for (const double F : {199.0, 201.0, 200.5, 150.0}) EXPECT_LE(search(F, 0).trials, 6) << F;
+    for (const Found& f : {search(200, 0), search(200, 0.7 * fresh.a)}) {
+        EXPECT_EQ(f.a, fresh.a);
+        EXPECT_EQ(f.ww0, fresh.ww0);
+        EXPECT_EQ(f.wwa, fresh.wwa);
+    }
+    EXPECT_LE(fresh.trials, 6);
+    // The root of the contact condition, evaluated from the field directly.
+    EXPECT_GT(ContactCondition(s, (1 - 1e-5) * fresh.a, 200, 100), 0);
+    EXPECT_LT(ContactCondition(s, (1 + 1e-5) * fresh.a, 200, 100), 0);
 }
 
 TEST(ContactSearch, DepthUnderFrictionFollowsForceDirection)

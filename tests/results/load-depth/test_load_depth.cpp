@@ -331,6 +331,41 @@ TEST_F(LoadDepthTest, CurvesAreTheSameOnAnyNumberOfThreads)
     }
 }
 
+// Three coatings at their default order: the workers keep the displacements of the radii their
+// searches tried, and the forces of one item share them. The curve on one thread, where every force
+// finds those of the forces before it, equals the curve on eight, bit for bit, and each point a lone
+// search on a thread that has tried nothing.
+TEST_F(LoadDepthTest, ThreeCoatingCurvesAreTheSameOnAnyNumberOfThreads)
+{
+    Parameter::Model m = TensoriaTest::ModelBuilder()
+                             .coating(400, 0.25, 1.0)
+                             .coating(300, 0.25, 1.5)
+                             .coating(250, 0.25, 2.0)
+                             .substrate(210, 0.3)
+                             .indenter(Ei, ni)
+                             .sphere(R0)
+                             .load(F0)
+                             .mode(Parameter::cmContact)
+                             .order(7)
+                             .build();
+    m.LinePoints = 48;
+    Tensoria::WorkerPool one(1), eight(8);
+    const Curve a = ModelCurve(m, nullptr, &one), b = ModelCurve(m, nullptr, &eight);
+    ASSERT_TRUE(a.status.ok());
+    ASSERT_EQ(a.accuracy, 7);
+    ASSERT_EQ(b.h.size(), a.h.size());
+    for (std::size_t i = 0; i < a.h.size(); ++i) {
+        EXPECT_EQ(a.h[i], b.h[i]) << i;
+        EXPECT_EQ(a.a[i], b.a[i]) << i;
+    }
+    for (const std::size_t i : {std::size_t(1), std::size_t(17), std::size_t(48)}) {
+        DepthPoint p;
+        std::thread([&] { p = ForceSweep(m, 7).At(a.F[i], R0, 0); }).join();
+        EXPECT_EQ(p.h, a.h[i]) << i;
+        EXPECT_EQ(p.a, a.a[i]) << i;
+    }
+}
+
 // Stop at random moments of a curve (1000 forces) and of a fit's curve on eight threads: a curve
 // reported finished has every point; a stopped one says Cancelled and holds leading points only,
 // each the finished curve's own.
