@@ -11,6 +11,7 @@
 
 #include "TransformField.h"
 
+#include "MultilayerSetup.h"
 #include "Parameter.h"
 #include "Selectors.h"
 
@@ -420,6 +421,30 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out) c
     }
     out = p;
     return true;
+}
+
+std::shared_ptr<const TransformField> TransformFieldOf(const Setup& s)
+{
+    if (!s.valid() || s.spitze != 1 || !(s.ak0 > 0)) return nullptr;
+    const SeriesData& d = s.S();
+    std::vector<TransformField::Layer> layers;
+    for (int j = 0; j <= s.lay; ++j) {
+        if (std::size_t(j) >= d.E.size() || std::size_t(j) >= d.ny.size()) return nullptr;
+        const double t = j < s.lay ? (s.h[std::size_t(j + 1)] - s.h[std::size_t(j)]) / s.ak0 : 0.0;
+        layers.push_back({d.E[std::size_t(j)], d.ny[std::size_t(j)], t});
+    }
+    return TransformField::Build(layers);
+}
+
+const TransformField* UsableTransform(const Setup& s)
+{
+    const TransformField* t = s.transform.get();
+    if (!t || s.spitze != 1 || !s.valid() || !(s.ak0 > 0) || t->Layers() != s.lay + 1) return nullptr;
+    for (int j = 0; j < s.lay; ++j) {
+        const double want = (s.h[std::size_t(j + 1)] - s.h[std::size_t(j)]) / s.ak0;
+        if (!(std::fabs(t->LayerData(j).thickness - want) <= 1e-12 * want)) return nullptr;
+    }
+    return t;
 }
 
 }  // namespace Multilayer

@@ -21,6 +21,8 @@
 
 namespace Multilayer {
 
+struct Setup;
+
 class TransformField {
 public:
     /// One layer, top coating first, the substrate last: Young's modulus (any unit, the same for
@@ -84,5 +86,11 @@ private:
     NoLayer::Setup halfNormal_, halfSliding_;
     double closedScale_ = 1;  ///< their stresses (GPa) per p0
 };
+
+/// The evaluator of set-up s's stack at its contact radius (moduli in TPa); nullptr where s is not a
+/// sphere's on one to three coatings or Build refuses the stack.
+std::shared_ptr<const TransformField> TransformFieldOf(const Setup& s);
+/// The evaluator that s carries, where it was built for s's stack and contact radius.
+const TransformField* UsableTransform(const Setup& s);
 
 }  // namespace Multilayer
