@@ -102,49 +102,73 @@ bool SolveDense(int n, double (&A)[kMaxUnknowns][kMaxUnknowns], double (&b)[kMax
 
 }  // namespace
 
+namespace {
+
+/// Coefficients of the Bessel functions: the power series of J0..J3 in y = x²/4, (−1)^m/(m!(m+n)!),
+/// and Hankel's asymptotic P and Q of J0 and J1 in 1/x², (−1)^m a_2m(n) and (−1)^m a_2m+1(n) with
+/// a_k(n) = (4n² − 1²)(4n² − 3²)…(4n² − (2k − 1)²)/(k! 8^k).
+struct BesselTables {
+    static constexpr int kSeries = 44, kAsymptotic = 15;
+    double series[4][kSeries]{};
+    double P[2][kAsymptotic]{}, Q[2][kAsymptotic]{};
+    BesselTables()
+    {
+        for (int n = 0; n < 4; ++n) {
+            double f = 1;
+            for (int i = 2; i <= n; ++i) f *= i;
+            double t = 1 / f;  // 1/(0!·n!)
+            for (int m = 0; m < kSeries; ++m) {
+                series[n][m] = m % 2 == 0 ? t : -t;
+                t /= double(m + 1) * (m + 1 + n);
+            }
+        }
+        for (int n = 0; n < 2; ++n) {
+            double a = 1;
+            for (int k = 0; k < 2 * kAsymptotic; ++k) {
+                const double signed_ = (k / 2) % 2 == 0 ? a : -a;
+                (k % 2 == 0 ? P[n][k / 2] : Q[n][k / 2]) = signed_;
+                a *= (4.0 * n * n - double(2 * k + 1) * (2 * k + 1)) / (8.0 * (k + 1));
+            }
+        }
+    }
+};
+
+const BesselTables& Tables()
+{
+    static const BesselTables t;
+    return t;
+}
+
+double Horner(const double* c, int terms, double y)
+{
+    double v = c[terms - 1];
+    for (int m = terms - 2; m >= 0; --m) v = v * y + c[m];
+    return v;
+}
+
+}  // namespace
+
 void TransformField::Bessel0123(double x, double j[4])
 {
+    const BesselTables& T = Tables();
     if (x < 14.0) {
-        // Power series, J0 and J1 side by side; below 2 also J2 and J3 (the recurrence would
-        // cancel there).
-        const double y = 0.25 * x * x;
-        double t0 = 1, t1 = 0.5 * x, s0 = 1, s1 = t1;
-        for (int m = 1; m < 60; ++m) {
-            t0 *= -y / (double(m) * m);
-            t1 *= -y / (double(m) * (m + 1));
-            s0 += t0, s1 += t1;
-            if (std::fabs(t0) < 1e-17 && std::fabs(t1) < 1e-17) break;
-        }
-        j[0] = s0, j[1] = s1;
+        // Power series (terms to below 1e-17 of the largest argument of each range); below 2 also
+        // J2 and J3, where the recurrence would cancel.
+        const double y = 0.25 * x * x, h = 0.5 * x;
+        const int terms = x < 2 ? 12 : x < 6 ? 22 : x < 10 ? 32 : BesselTables::kSeries;
+        j[0] = Horner(T.series[0], terms, y);
+        j[1] = h * Horner(T.series[1], terms, y);
         if (x < 2.0) {
-            double t2 = 0.125 * x * x, t3 = x * x * x / 48, s2 = t2, s3 = t3;
-            for (int m = 1; m < 30; ++m) {
-                t2 *= -y / (double(m) * (m + 2));
-                t3 *= -y / (double(m) * (m + 3));
-                s2 += t2, s3 += t3;
-                if (std::fabs(t2) < 1e-18 && std::fabs(t3) < 1e-18) break;
-            }
-            j[2] = s2, j[3] = s3;
+            j[2] = h * h * Horner(T.series[2], terms, y);
+            j[3] = h * h * h * Horner(T.series[3], terms, y);
             return;
         }
     } else {
-        // Hankel's asymptotic expansion, its terms summed while they fall.
-        double a0 = 1, a1 = 1, p0 = 1, q0 = 0, p1 = 1, q1 = 0, xk = 1;
-        const double inv = 1.0 / x;
-        for (int k = 1; k < 40; ++k) {
-            const double odd = double(2 * k - 1) * (2 * k - 1);
-            const double n0 = a0 * (0 - odd) / (8.0 * k), n1 = a1 * (4 - odd) / (8.0 * k);
-            xk *= inv;
-            const double v0 = n0 * xk, v1 = n1 * xk;
-            if (std::fabs(v0) > std::fabs(a0 * xk / inv) && k > 2) break;  // the series starts to grow
-            const int sign = (k / 2) % 2 == 0 ? 1 : -1;                      // (−1)^⌊k/2⌋
-            if (k % 2 == 0)
-                p0 += sign * v0, p1 += sign * v1;
-            else
-                q0 += sign * v0, q1 += sign * v1;
-            a0 = n0, a1 = n1;
-            if (std::fabs(v0) < 1e-17 && std::fabs(v1) < 1e-17) break;
-        }
+        // Hankel's asymptotic expansion, to its smallest term (about 1e-13 at x = 14) or below 1e-17.
+        const double w = 1.0 / (x * x);
+        const int terms = x >= 100 ? 5 : x >= 40 ? 7 : x >= 25 ? 10 : x >= 20 ? 13 : BesselTables::kAsymptotic - 1;
+        const double p0 = Horner(T.P[0], terms, w), q0 = Horner(T.Q[0], terms, w) / x;
+        const double p1 = Horner(T.P[1], terms, w), q1 = Horner(T.Q[1], terms, w) / x;
         const double s = std::sin(x), c = std::cos(x);
         const double cs = (c + s) * std::numbers::sqrt2 / 2, sn = (s - c) * std::numbers::sqrt2 / 2;  // of x − π/4
         const double A = std::sqrt(2.0 / (Pi * x));
