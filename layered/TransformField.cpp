@@ -212,6 +212,7 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
         if (int(edges.size() - 1) * kGauss > kMaxNodes) return nullptr;
     }
     const GaussRule& g = Rule();
+    f->edges_ = edges;
     const std::size_t nodes = (edges.size() - 1) * kGauss;
     f->k_.reserve(nodes), f->weight_.reserve(nodes);
     f->ampN_.resize(nodes * 4 * std::size_t(L));
@@ -345,10 +346,10 @@ int TransformField::LayerAt(double z) const
     return j;
 }
 
-bool TransformField::At(double r, double z, double phi, int layer, Point& out) const
+bool TransformField::At(double r, double z, double phi, int layer, Point& out, bool tangential) const
 {
     const int L = int(mat_.size());
-    if (layer < 0 || layer >= L || !(r >= 0) || r > kMaxRadius || !(z >= 0)) return false;
+    if (layer < 0 || layer >= L || !(r >= 0) || !(r <= kMaxRefinedRadius) || !(z >= 0)) return false;
     const Material& m = mat_[std::size_t(layer)];
     constexpr double slack = 1e-6;
     if (z < m.top - slack || z > m.bottom + slack) return false;
@@ -360,18 +361,12 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out) c
     double nU0 = 0, nV1 = 0, nZ0 = 0, nR1 = 0, nS0 = 0, nD2 = 0;
     double tU1 = 0, tA0 = 0, tA2 = 0, tZ1 = 0, tB0 = 0, tB2 = 0, tC1 = 0, tD1 = 0, tD3 = 0;
     const double h = 0.5 / m.mu, l2 = m.lambda + 2 * m.mu, ik = m.kappa, lm = m.lambda + m.mu;
-    const std::size_t N = k_.size();
-    for (std::size_t i = 0; i < N; ++i) {
-        const double k = k_[i];
-        if (k > kEnd) break;
+    // One node: wavenumber k, weight G (quadrature times the load's transform), the layer's amplitudes.
+    const auto node = [&](double k, double G, const double* an, const double* at, const double* as) {
         const double s = k * zt, e = std::exp(-s);
         const double su = substrate ? 0.0 : k * zb, eu = substrate ? 0.0 : std::exp(-su);
         double J[4];
         Bessel0123(k * r, J);
-        const double G = weight_[i];
-        const double* an = &ampN_[(i * std::size_t(L) + std::size_t(layer)) * 4];
-        const double* at = &ampT_[(i * std::size_t(L) + std::size_t(layer)) * 4];
-        const double* as = &ampS_[(i * std::size_t(L) + std::size_t(layer)) * 2];
         // The mode functions at the point (see Solve).
         const double fU[4] = {e, s * e, eu, su * eu};
         const double fV[4] = {-e, (ik - s) * e, eu, (su - ik) * eu};
@@ -393,6 +388,7 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out) c
         nR1 += G * k * Tr * J[1];
         nS0 += G * k * S1 * J[0];
         nD2 += G * k * 2 * m.mu * V * J[2];
+        if (!tangential) return;
         field(at, U, V, Tz, Tr, S1);
         const double Wr = as[0] * e + as[1] * eu, W = Wr / m.mu, Tt = -as[0] * e + as[1] * eu;
         tU1 += G * U * J[1];
@@ -404,6 +400,27 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out) c
         tC1 += G * k * S1 * J[1];
         tD1 += G * k * m.mu * (V + W) * J[1];
         tD3 += G * k * m.mu * (V - W) * J[3];
+    };
+    const std::size_t N = k_.size(), Ls = std::size_t(L), j = std::size_t(layer);
+    if (r <= kMaxRadius) {
+        for (std::size_t i = 0; i < N && k_[i] <= kEnd; ++i)
+            node(k_[i], weight_[i], &ampN_[(i * Ls + j) * 4], &ampT_[(i * Ls + j) * 4], &ampS_[(i * Ls + j) * 2]);
+    } else {
+        // Farther from the axis J_n(kr) oscillates faster than the grid resolves: each panel in
+        // `parts` panels, whose amplitudes are solved here.
+        const int parts = int(std::ceil((r + 1) / (kMaxRadius + 1)));
+        const GaussRule& g = Rule();
+        double an[4 * 4], at[4 * 4], as[2 * 4];
+        for (std::size_t p = 0; p + 1 < edges_.size() && edges_[p] <= kEnd; ++p) {
+            const double width = (edges_[p + 1] - edges_[p]) / parts;
+            for (int q = 0; q < parts; ++q)
+                for (int i = 0; i < kGauss; ++i) {
+                    const double k = edges_[p] + width * (q + g.x[std::size_t(i)]);
+                    if (k > kEnd) break;
+                    if (!Solve(k, an, at, as)) return false;
+                    node(k, width * g.w[std::size_t(i)] * HertzTransform(k), an + 4 * j, at + 4 * j, as + 2 * j);
+                }
+        }
     }
     const double c1 = std::cos(phi), s1 = std::sin(phi), c2 = std::cos(2 * phi), s2 = std::sin(2 * phi);
     const double c3 = std::cos(3 * phi), s3 = std::sin(3 * phi);
@@ -431,7 +448,7 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out) c
             for (int q = 0; q < 9; ++q) {
                 const std::uint8_t sel = std::uint8_t(Tensoria::SigmaXX + q);
                 const double a = halfNormal_.Value(Tensoria::Sphere, sel, rr, z, f, false);
-                const double b = halfSliding_.Value(Tensoria::Sphere, sel, rr, z, f, false);
+                const double b = tangential ? halfSliding_.Value(Tensoria::Sphere, sel, rr, z, f, false) : a;
                 sum[0][q] += w * a, sum[1][q] += w * (b - a);
             }
         }

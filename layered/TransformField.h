@@ -41,6 +41,8 @@ public:
 
     /// Largest distance from the axis (contact radii) at which the wavenumber grid resolves the field.
     static constexpr double kMaxRadius = 8.0;
+    /// Largest distance from the axis (contact radii) at which a point is evaluated at all.
+    static constexpr double kMaxRefinedRadius = 8 * (kMaxRadius + 1) - 1;
     /// Most wavenumber nodes a stack may take; a thinner top coating is refused.
     static constexpr int kMaxNodes = 12288;
 
@@ -50,9 +52,11 @@ public:
     static std::shared_ptr<const TransformField> Build(std::span<const Layer> topDown);
 
     /// The field at distance r from the axis, depth z ≥ 0 and azimuth phi (rad from +x), taken with
-    /// the constants of `layer` (0 = top coating; a point on an interface may take either side).
-    /// False (and `out` unchanged) where r > kMaxRadius or the layer does not hold z.
-    bool At(double r, double z, double phi, int layer, Point& out) const;
+    /// the constants of `layer` (0 = top coating; a point on an interface may take either side);
+    /// without `tangential` the tangential part is left 0. Beyond kMaxRadius the grid's panels are
+    /// split and their amplitudes solved per point (some milliseconds). False (and `out` unchanged)
+    /// where r > kMaxRefinedRadius or the layer does not hold z.
+    bool At(double r, double z, double phi, int layer, Point& out, bool tangential = true) const;
 
     /// Index of the layer holding depth z (an interface belongs to the layer below it).
     int LayerAt(double z) const;
@@ -80,6 +84,7 @@ private:
     // Per node: wavenumber, quadrature weight times the load's transform, and per layer the
     // amplitudes of the four spheroidal modes (normal load, then tangential) and of the two
     // torsional modes; the top coating's with its half-space solution taken out.
+    std::vector<double> edges_;  ///< of the Gauss panels
     std::vector<double> k_, weight_;
     std::vector<double> ampN_, ampT_, ampS_;  ///< [node][layer][4], [node][layer][4], [node][layer][2]
     /// The top coating's material as a half-space, without and with the traction (closed forms).

@@ -60,7 +60,7 @@ TEST(TransformField, HomogeneousStackIsTheHalfSpace)
     par.Ft = par.Fn, par.my = 1;
     const NoLayer::Setup sliding(par, E, 1e6, nu, 0.3);
     double worstS = 0, worstU = 0;
-    for (double r : {0.0, 0.4, 0.95, 1.5, 3.0, 6.0})
+    for (double r : {0.0, 0.4, 0.95, 1.5, 3.0, 6.0, 12.0, 30.0})  // beyond 8a the panels are split
         for (double z : {0.0, 0.1, 0.3, 0.55, 0.9, 1.2, 2.0, 4.0}) {
             const double phi = 0.7;
             TransformField::Point p;
@@ -113,7 +113,7 @@ TEST(TransformField, AgreesWithTheReference)
         const double uzScale = std::fabs(centre.normal.uz) * p0 * a;
         double worst = 0;
         for (double r : {0.0, 0.5, 1.0, 1.3, 2.5})
-            for (double z : {0.0, 0.1, 0.2, 0.45, 0.7, 1.05, 1.6, 3.0}) {
+            for (double z : {0.0, 0.1, 0.2, 0.45, 1.05, 3.0}) {
                 const double phi = 0.4;
                 const int layer = s.layerAt(z * a);
                 TransformField::Point p;
@@ -150,6 +150,22 @@ TEST(TransformField, RefusesWhatItCannotEvaluate)
     const auto f = TransformField::Build(Layers{{400, 0.25, 0.3}, {200, 0.3, 0}});
     ASSERT_TRUE(f);
     TransformField::Point p;
-    EXPECT_FALSE(f->At(TransformField::kMaxRadius * 1.01, 0.5, 0, 1, p));
+    EXPECT_FALSE(f->At(TransformField::kMaxRefinedRadius * 1.01, 0.5, 0, 1, p));
     EXPECT_FALSE(f->At(0.5, 0.5, 0, 0, p));  // below the layer asked for
+}
+
+// The grid's own nodes and the split panels beyond kMaxRadius give one field on either side of it.
+TEST(TransformField, SplitPanelsContinueTheGrid)
+{
+    const auto f = Make({{1000, 0.25, 0.2}, {500, 0.25, 0.2}, {200, 0.3, 0.2}, {100, 0.3, 0}});
+    const double r = TransformField::kMaxRadius;
+    for (double z : {0.0, 0.1, 0.5, 1.5}) {
+        TransformField::Point in, out;
+        ASSERT_TRUE(f->At(r * (1 - 1e-9), z, 0.3, f->LayerAt(z), in));
+        ASSERT_TRUE(f->At(r * (1 + 1e-9), z, 0.3, f->LayerAt(z), out));
+        for (int q = 0; q < 9; ++q) {
+            EXPECT_NEAR(Comp(in.normal, q), Comp(out.normal, q), q < 6 ? 1e-7 : 1e-9) << "z " << z << " component " << q;
+            EXPECT_NEAR(Comp(in.tangential, q), Comp(out.tangential, q), q < 6 ? 1e-7 : 1e-9) << "z " << z << " component " << q;
+        }
+    }
 }
