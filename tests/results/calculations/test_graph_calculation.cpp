@@ -583,6 +583,27 @@ TEST(MapCalculation, OneThreadEqualsAllThreadsExactly)
     EXPECT_EQ(std::memcmp(la.line.values.data(), lb.line.values.data(), 300 * sizeof(double)), 0);
     EXPECT_EQ(la.line.layers.vmax, lb.line.layers.vmax);
     EXPECT_EQ(la.line.scatter, lb.line.scatter);
+
+    // The field summed in the transform domain (a stiff middle coating between softer ones, whose
+    // series the self-check replaces), under a sliding sphere, likewise.
+    Parameter::Model t = TensoriaTest::ModelBuilder()
+                             .stack({{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}})
+                             .sphere(200)
+                             .load(1000, 300)
+                             .friction(0.3)
+                             .contactRadius(10)
+                             .build();
+    t.stress = 13;
+    t.schnitt = Parameter::XZ;
+    t.Points = {24, 2, 19, 2, 2};
+    t.Pmin = {-30, 0, 0, 0, 0};
+    t.Pmax = {30, 0, 30, 0, 0};
+    const MapInput ti = MapInput::FromModel(t);
+    const MapRun ta = RunMap(t, ti, one), tb = RunMap(t, ti, all);
+    ASSERT_TRUE(ta.status.ok());
+    EXPECT_LT(ta.estimatedError, 1e-4);
+    ASSERT_EQ(ta.map.values.size(), tb.map.values.size());
+    EXPECT_EQ(std::memcmp(ta.map.values.data(), tb.map.values.data(), ta.map.values.size() * sizeof(double)), 0);
 }
 
 TEST(LineCalculation, StopOfALineDrawsNothing)
