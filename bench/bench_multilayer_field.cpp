@@ -2,6 +2,7 @@
 // cap, for σzz, von Mises and Tresca with and without friction; a 100 × 100 von Mises map with
 // three coatings at order 7 with friction, on one core and on all cores of the worker pool. The field
 // summed in the transform domain: its construction, its time per point and a 200 × 200 map.
+#include "AccuracyCheck.h"
 #include "MultilayerField.h"
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
@@ -251,6 +252,23 @@ void BM_TransformBuild(benchmark::State& state)
     state.counters["nodes"] = nodes;
 }
 BENCHMARK(BM_TransformBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The whole self-check of a stack whose series it replaces (the other raises and the order one higher
+// built afresh, their residuals, the evaluator and its residuals); arg: stack.
+void BM_TransformSelfCheck(benchmark::State& state)
+{
+    SetUpStack(int(state.range(0)), false);
+    const Multilayer::Setup s = Multilayer::Current();
+    double estimate = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Multilayer::ClearSeriesCache();
+        state.ResumeTiming();
+        estimate = Multilayer::SelfChecked(s).estimate;
+    }
+    state.counters["estimate_pct"] = 100 * estimate;
+}
+BENCHMARK(BM_TransformSelfCheck)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Von Mises at the 48 points of Points(), per point; args: stack, friction.
 void BM_TransformPoint(benchmark::State& state)
