@@ -65,7 +65,7 @@ public:
     /// Number of wavenumber nodes of the grid.
     int Nodes() const { return int(k_.size()); }
 
-    /// Bessel functions J0 .. J3 at x ≥ 0 (absolute error below 1e-13).
+    /// Bessel functions J0 .. J3 at x ≥ 0 (absolute error below 1e-11).
     static void Bessel0123(double x, double j[4]);
 
     TransformField(const TransformField&) = delete;
