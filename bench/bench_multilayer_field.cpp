@@ -1,10 +1,13 @@
 // Layered field: time per point for one, two and three coatings at their default orders and at the
 // cap, for σzz, von Mises and Tresca with and without friction; a 100 × 100 von Mises map with
-// three coatings at order 7 with friction, on one core and on all cores of the worker pool.
+// three coatings at order 7 with friction, on one core and on all cores of the worker pool. The field
+// summed in the transform domain: its construction, its time per point and a 200 × 200 map.
+#include "AccuracyCheck.h"
 #include "MultilayerField.h"
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
+#include "TransformField.h"
 #include "WorkerPool.h"
 #include "support/LayeredSetUp.h"
 
@@ -203,6 +206,108 @@ void BM_Map(benchmark::State& state)
     state.counters["threads"] = pool.size();
 }
 BENCHMARK(BM_Map)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Stacks whose series the self-check replaces by the transform-domain field (a = 10 µm, Fn 1000 mN,
+// friction 0.3 when asked): 0 = 1600 GPa 0.2a on 200; 1 = 700 0.2a / 100 0.5a on 200;
+// 2 = 70 0.2a / 210 0.5a / 500 0.5a on 200; 3 = 1000 / 500 / 200 0.2a each on 100.
+void SetUpStack(int stack, bool friction)
+{
+    struct L {
+        double E, nu, t;
+    };
+    static const std::vector<std::vector<L>> stacks = {
+        {{1600, 0.25, 2}, {200, 0.3, 0}},
+        {{700, 0.25, 2}, {100, 0.3, 5}, {200, 0.3, 0}},
+        {{70, 0.3, 2}, {210, 0.3, 5}, {500, 0.22, 5}, {200, 0.3, 0}},
+        {{1000, 0.25, 2}, {500, 0.25, 2}, {200, 0.3, 2}, {100, 0.3, 0}},
+    };
+    const auto& l = stacks[std::size_t(stack)];
+    TensoriaTest::ModelBuilder b;
+    for (std::size_t k = 0; k + 1 < l.size(); ++k) b.coating(l[k].E, l[k].nu, l[k].t);
+    b.substrate(l.back().E, l.back().nu, 1000.0).indenter(1e6, 0.2).sphere(200).contactRadius(10);
+    b.order(int(l.size()) == 2 ? 8 : int(l.size()) == 3 ? 9 : 7);
+    b.load(1000, friction ? 300 : 0).friction(friction ? 0.3 : 0);
+    TensoriaTest::SetUpLayered(b);
+}
+
+// The current set-up with its transform-domain field attached.
+std::shared_ptr<const Multilayer::Setup> WithTransform()
+{
+    auto s = std::make_shared<Multilayer::Setup>(Multilayer::Current());
+    s->transform = Multilayer::TransformFieldOf(*s);
+    return s;
+}
+
+// Construction of the evaluator (grid, amplitudes per node); arg: stack.
+void BM_TransformBuild(benchmark::State& state)
+{
+    SetUpStack(int(state.range(0)), false);
+    const Multilayer::Setup& s = Multilayer::Current();
+    int nodes = 0;
+    for (auto _ : state) {
+        auto t = Multilayer::TransformFieldOf(s);
+        nodes = t ? t->Nodes() : 0;
+        benchmark::DoNotOptimize(t);
+    }
+    state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_TransformBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The whole self-check of a stack whose series it replaces (the other raises and the order one higher
+// built afresh, their residuals, the evaluator and its residuals); arg: stack.
+void BM_TransformSelfCheck(benchmark::State& state)
+{
+    SetUpStack(int(state.range(0)), false);
+    const Multilayer::Setup s = Multilayer::Current();
+    double estimate = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Multilayer::ClearSeriesCache();
+        state.ResumeTiming();
+        estimate = Multilayer::SelfChecked(s).estimate;
+    }
+    state.counters["estimate_pct"] = 100 * estimate;
+}
+BENCHMARK(BM_TransformSelfCheck)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Von Mises at the 48 points of Points(), per point; args: stack, friction.
+void BM_TransformPoint(benchmark::State& state)
+{
+    SetUpStack(int(state.range(0)), state.range(1) != 0);
+    const auto s = WithTransform();
+    const auto pts = Points();
+    Multilayer::FieldContext ctx;
+    for (auto _ : state)
+        for (const auto& p : pts) benchmark::DoNotOptimize(Multilayer::Value(*s, ctx, 13, p.R, p.Z, p.F));
+    state.counters["per_point"] = benchmark::Counter(double(state.iterations()) * double(pts.size()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TransformPoint)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// 200 × 200 von Mises map in the xz section (x −25..25 µm, z 0..25 µm) of stack 3 with friction, row
+// by row on a worker pool of range(0) threads (0 = all cores).
+void BM_TransformMap(benchmark::State& state)
+{
+    SetUpStack(3, true);
+    const auto setup = WithTransform();
+    const int n = 200;
+    Tensoria::WorkerPool pool(unsigned(state.range(0)));
+    std::vector<double> map(n * n);
+    for (auto _ : state) {
+        pool.Run(n, [&](std::size_t iz) {
+            Multilayer::FieldContext ctx;
+            for (int ix = 0; ix < n; ++ix) {
+                const double x = -25.0 + 50.0 * ix / (n - 1), z = 25.0 * double(iz) / (n - 1);
+                map[iz * n + ix] = Multilayer::Value(*setup, ctx, 13, std::abs(x), z, x < 0 ? std::numbers::pi : 0.0);
+            }
+        });
+        benchmark::DoNotOptimize(map.data());
+    }
+    state.counters["threads"] = pool.size();
+    state.counters["per_point"] = benchmark::Counter(double(state.iterations()) * n * n,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TransformMap)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
 #include "SeriesOrder.h"
+#include "TransformField.h"
 #include "Selectors.h"
 
 #include <algorithm>
@@ -76,6 +77,15 @@ CheckedSetup SelfChecked(const Setup& s)
     const int order = s.S().key.order, higher = std::min(order + 1, HighestSeriesOrder(s.lay));
     if (best.estimate > kSelfCheckFrom && order >= DefaultSeriesOrder(s.lay) && higher > order)
         for (double scale : {1.0, 0.5, 2.0}) tryOther(WithSeries(s, higher, scale));
+    // Where the series stay estimated off, the field summed in the transform domain (a sphere's
+    // pressure and traction): exact to some 1e-6 wherever its wavenumber grid takes the point.
+    if (best.estimate > kSelfCheckFrom)
+        if (auto T = TransformFieldOf(*best.setup)) {
+            Setup exact = *best.setup;
+            exact.transform = std::move(T);
+            auto sp = std::make_shared<const Setup>(std::move(exact));
+            best = {sp, MeasureResiduals(*sp).estimate()};
+        }
     return best;
 }
 

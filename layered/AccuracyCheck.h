@@ -56,6 +56,9 @@ struct CheckedSetup {
 /// series, from the series cache where built before, and 236 more point evaluations); where that
 /// still leaves the estimate above kSelfCheckFrom, from the default order on, the order one higher at
 /// the three raises likewise (at most three more series and 354 more points); else s itself.
+/// Where the best of these is still estimated above kSelfCheckFrom, a sphere's field on one to three
+/// coatings is summed in the transform domain instead (Setup::transform, see TransformField.h), and
+/// the estimate is that field's; where the evaluator refuses the stack, the series stay with theirs.
 CheckedSetup SelfChecked(const Setup& s);
 
 }  // namespace Multilayer

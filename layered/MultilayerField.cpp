@@ -5,6 +5,7 @@
 #include "FieldQuantity.h"
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
+#include "TransformField.h"
 
 #include <array>
 #include <cmath>
@@ -92,6 +93,49 @@ double AxisValue(const Setup& s, FieldContext& c, std::uint8_t stress, double rh
     return StressTensor::Quantity(stress, t, d, Emod(c) * 1000.0, nmod(c), subtract);
 }
 
+// The transform-domain field of a set-up that carries one (Setup::transform) at the point of c:
+// the normal and tangential parts at the set-up's pressure and traction, in GPa and solver length.
+// False where the evaluator cannot take the point; c then holds the point's layer and set-up.
+bool TransformPoint(const Setup& s, const TransformField& T, FieldContext& c, double r, double z, double f,
+                    bool withTangential, TransformField::Part& sum)
+{
+    c.setup = &s;
+    c.layer = 1;
+    for (int k = 1; k <= s.lay && k < int(s.h.size()); ++k)
+        if (s.h[std::size_t(k)] <= z) ++c.layer;
+    const double p0 = s.vorf * s.ak0;  // TPa
+    double pt = 0;
+    if (withTangential && s.tangential() && s.S().field.tangOn) pt = (s.Fn != 0.0 ? s.vorf * (s.Ft / s.Fn) : s.SphereAmplitude(s.Ft)) * s.ak0;
+    TransformField::Point p;
+    if (!T.At(r / s.ak0, z / s.ak0, f, c.layer - 1, p, pt != 0.0)) return false;
+    const auto add = [](double n, double t, double wn, double wt) { return n * wn + t * wt; };
+    const TransformField::Part &n = p.normal, &t = p.tangential;
+    sum.sxx = add(n.sxx, t.sxx, p0, pt) * 1000, sum.syy = add(n.syy, t.syy, p0, pt) * 1000;
+    sum.szz = add(n.szz, t.szz, p0, pt) * 1000, sum.sxy = add(n.sxy, t.sxy, p0, pt) * 1000;
+    sum.sxz = add(n.sxz, t.sxz, p0, pt) * 1000, sum.syz = add(n.syz, t.syz, p0, pt) * 1000;
+    sum.ux = add(n.ux, t.ux, p0, pt) * s.ak0, sum.uy = add(n.uy, t.uy, p0, pt) * s.ak0;
+    sum.uz = add(n.uz, t.uz, p0, pt) * s.ak0;
+    return true;
+}
+
+// Quantity `stress` from the transform-domain field, with the intrinsic stress; false where the
+// evaluator cannot take the point (the series then give it).
+bool TransformValue(const Setup& s, const TransformField& T, FieldContext& c, std::uint8_t stress, double cr, double cz,
+                    double cf, bool subtract, double& value)
+{
+    if (cr < 0) cr = 0;
+    if (cz < 0) cz = 0;
+    TransformField::Part u;
+    if (!TransformPoint(s, T, c, cr / s.ifak, cz / s.ifak, cf, true, u)) return false;
+    GetIntStressValue(c, cz);
+    const Parameter::TIntStress& a = c.aIntStress;
+    const StressTensor::Tensor t{u.sxx + a.XX, u.syy + a.YY, u.szz + a.ZZ, u.sxy + a.XY, u.sxz + a.XZ, u.syz + a.YZ};
+    const StressTensor::Displacement d{u.ux * s.ifak, u.uy * s.ifak, u.uz * s.ifak};
+    c.shyd = subtract && Tensoria::TakesDeviator(stress) ? StressTensor::Hydrostatic(t) : 0.0;
+    value = StressTensor::Quantity(stress, t, d, Emod(c) * 1000.0, nmod(c), subtract);
+    return true;
+}
+
 }  // namespace
 
 void GetIntStressValue(FieldContext& c, double cz)
@@ -126,6 +170,8 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     double value = 0.0;
     c.shyd = 0.0;
     if (stress < 1 || stress > 25 || !s.valid()) return value;
+    if (const TransformField* T = UsableTransform(s))
+        if (TransformValue(s, *T, c, stress, cr, cz, cf, subtract, value)) return value;
     const double ifak = s.ifak, ak0 = s.ak0;
     const auto& h = s.h;
     const bool BadRatio = s.S().BadRatio;
@@ -181,6 +227,12 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
 
 double SurfaceUz(FieldContext& c, bool tangential)
 {
+    if (const TransformField* T = c.setup ? UsableTransform(*c.setup) : nullptr) {
+        const Setup& s = *c.setup;
+        FieldContext t = c;
+        TransformField::Part u;
+        if (TransformPoint(s, *T, t, c.r, c.z, c.f, tangential, u)) return u.uz;
+    }
     return DisplacementOf(c, [tangential](FieldContext& x) { return tangential ? wwAll(x) : ww(x); });
 }
 

@@ -22,6 +22,7 @@
 namespace Multilayer {
 
 struct FieldContext;
+class TransformField;
 
 /// One non-zero cell of an image-series array: pass counts l1..l3 through coatings 1..3
 /// (top first), kj of them as potential x (always 0 for the torsion arrays sp3, sm3), and the amplitude.
@@ -186,6 +187,9 @@ struct Setup {
     std::vector<double> h, di;  ///< at this set-up's scale ifak
     std::vector<Parameter::TIntStresses> mIntStress;
     double maxIntStressDepth = 0;
+    /// Where set (by the self-check, SelfChecked), the field of this stack summed in the transform
+    /// domain, which then gives every point it takes instead of the series (see Multilayer::Value).
+    std::shared_ptr<const TransformField> transform;
 
     const SeriesData& S() const { return *series; }
     /// One to three coatings with their series: points may be evaluated.

@@ -306,6 +306,45 @@ private slots:
         TableAgreesWithGraph("contact mode");
     }
 
+    // A thin coating seven times stiffer than its substrate, whose image series stay estimated off:
+    // the graph's line and the single-point table show the field summed in the transform domain,
+    // equal to each other, without the accuracy warning; σzz at the surface centre is −p0.
+    void exactFieldOfACoatingReachesGraphAndTable()
+    {
+        App app;
+        QVERIFY(app.Click(QStringLiteral("OneRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QAction* pressure = app.main().findChild<QAction*>(QStringLiteral("Pressure1"));
+        QVERIFY(pressure);
+        pressure->trigger();
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(app.Type(QStringLiteral("akRealEdit"), QStringLiteral("2")));
+        QVERIFY(App::WaitForRuns());
+        EditCell(app, QStringLiteral("MatNextGrid"), 0, 3, QStringLiteral("200"));
+        QVERIFY(App::WaitForRuns());
+        EditCell(app, QStringLiteral("MatNextGrid"), 1, 3, QStringLiteral("1400"));
+        QVERIFY(App::WaitForRuns());
+        EditCell(app, QStringLiteral("MatNextGrid"), 1, 2, QStringLiteral("0.6"));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(Mat[1].E, 1400.0);
+        QCOMPARE(Mat[0].E, 200.0);
+        QCOMPARE(Dicken[1], 0.6);
+        const Results::FieldSource source = Results::MakeFieldSource(CurrentModel());
+        QVERIFY(source.status.ok() && source.estimatedError);
+        QVERIFY2(source.estimatedError() < 1e-4, qPrintable(QString::number(source.estimatedError())));
+        App::TakeMessages();
+        QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(!App::TakeMessages().contains(RessourceStringUnit::Main_HighRatio));
+        TableAgreesWithGraph("transform-domain field");
+        QVERIFY(SingleData::SingleDataForm->AddResultRow(0, 0, 0));
+        const double p0 = 1.5 * Par.Fn / (std::numbers::pi * Par.ak * Par.ak);
+        QVERIFY2(std::abs(TableValue(27) / -p0 - 1) < 1e-5, qPrintable(QString::number(TableValue(27) / -p0 - 1)));
+    }
+
     // A force typed on a coated sphere, then a material edit: the status bar's contact radius and
     // pressure are those of a solver made afresh from the model, and the main window's contact check
     // writes no program-wide solver set-up (neither the coated nor the half-space one).

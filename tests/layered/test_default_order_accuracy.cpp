@@ -1,13 +1,14 @@
-// Accuracy of the field at the series order the program runs by default, against the independent
-// transform solution (tests/layered/reference), over the stacks of one, two and three coatings that
-// the set-up accepts without a modulus-ratio warning: stiff over soft, soft over stiff, thin top
-// coatings and contrasts up to the warning limit (7 with two coatings, 6 with three). Errors: uz
-// relative to the largest |uz| of the stack's grid, the six stresses relative to the Hertz peak
-// pressure p0, at points from the surface down to 3a and out to 2a from the axis. Each stack is also
-// taken under a sliding load (μ = 0.3), against the transform solution of the pressure plus that of
-// the shear traction μ·p, below the surface (from 0.1a on). The fields are those of the set-ups the
-// self-check takes (Multilayer::SelfChecked), as the program shows them. The worst row of each table
-// is printed.
+// Accuracy of the field the program shows at the series order it runs by default, against the
+// independent transform solution (tests/layered/reference), over the stacks of one, two and three
+// coatings that the set-up accepts without a modulus-ratio warning: stiff over soft, soft over stiff,
+// thin top coatings and contrasts up to the warning limit (7 with two coatings, 6 with three).
+// Errors: uz relative to the largest |uz| of the stack's grid, the six stresses relative to the
+// Hertz peak pressure p0, at points from the surface down to 3a and out to 2a from the axis. Each
+// stack is also taken under a sliding load (μ = 0.3), against the transform solution of the pressure
+// plus that of the shear traction μ·p, below the surface (from 0.1a on). The fields are those of the
+// set-ups the self-check takes (Multilayer::SelfChecked), as the program shows them: the image series
+// where their estimated error is within 0.5 %, otherwise the field summed in the transform domain.
+// Every stack is within 0.5 %. The worst row of each table is printed.
 #include "AccuracyCheck.h"
 #include "SeriesOrder.h"
 #include "test_multilayer_field_fixture.h"
@@ -30,12 +31,10 @@ const std::vector<double> kDepths = {0.0, 0.1, 0.2, 0.45, 0.7, 1.05, 1.6, 2.2, 3
 constexpr double kPhi = 0.4;
 constexpr double kBound = 0.005;  // of max |uz| and of p0
 
-/// One stack, top coating first (thicknesses in units of a); where the field misses kBound at the
-/// default order, bounds a little above the errors measured.
+/// One stack, top coating first (thicknesses in units of a).
 struct Case {
     const char* name;
     std::vector<Mat> layers;
-    double uzBound = kBound, stressBound = kBound;
 };
 
 Mat L(double E, double nu, double t) { return {E, nu, t * kA}; }
@@ -56,16 +55,18 @@ struct Row {
     double uzSliding = 0, stressSliding = 0;  ///< the same under the sliding load, below the surface
     double jumps = 0;                         ///< the self-check's estimate (twice the largest interface jump)
     double jumpsSliding = 0;                  ///< the same under the sliding load
+    bool transform = false;                   ///< the field is summed in the transform domain
     std::string where, whereSliding;
 };
 
 constexpr double kMu = 0.3;  // friction coefficient of the sliding load
 
 // The field the program shows: the set-up its self-check takes, made current; its estimate.
-double SelfCheck()
+double SelfCheck(bool* transform = nullptr)
 {
     const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(Multilayer::Current());
     Multilayer::MakeCurrent(*checked.setup);
+    if (transform) *transform = checked.setup->transform != nullptr;
     return checked.estimate;
 }
 
@@ -78,7 +79,7 @@ Row Measure(const Case& c)
     const auto ref = m.reference();
     m.setUp();
     Row row;
-    row.jumps = SelfCheck();
+    row.jumps = SelfCheck(&row.transform);
     struct Point {
         double r, z, s[6], uz;
     };
@@ -87,7 +88,7 @@ Row Measure(const Case& c)
     for (double rr : kRadii)
         for (double zr : kDepths) {
             const double r = rr * kA, z = zr * kA;
-            const auto f = LayeredReference::toCartesian(ref.atInLayer(std::max(r, 1e-3 * kA), z, LayerOf(c.layers, z)), kPhi);
+            const auto f = LayeredReference::toCartesian(ref.atInLayer(std::max(r, 1e-7 * kA), z, LayerOf(c.layers, z)), kPhi);
             pts.push_back({r, z, {f.sxx, f.syy, f.szz, f.sxy, f.sxz, f.syz}, f.uz});
             umax = std::max(umax, std::fabs(f.uz));
         }
@@ -134,7 +135,7 @@ Row Measure(const Case& c)
     return row;
 }
 
-// Every stack within its bounds; the continuity across its interfaces, with and without the sliding
+// Every stack within kBound; the continuity across its interfaces, with and without the sliding
 // load, within the same; the self-check warns exactly of the fields more than 1 % off.
 void Check(const char* title, const std::vector<Case>& cases)
 {
@@ -145,14 +146,14 @@ void Check(const char* title, const std::vector<Case>& cases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Row r = Measure(c);
-        std::printf("  %6.3f | %6.3f | %6.3f (%6.3f) | %s: %s\n", 100 * r.uz, 100 * r.stress, 100 * r.jumps,
-                    100 * r.jumpsSliding, c.name, r.where.c_str());
+        std::printf("  %6.3f | %6.3f | %6.3f (%6.3f) | %s%s: %s\n", 100 * r.uz, 100 * r.stress, 100 * r.jumps,
+                    100 * r.jumpsSliding, c.name, r.transform ? " (transform)" : "", r.where.c_str());
         std::printf("  %6.3f | %6.3f |   sliding       |   %s\n", 100 * r.uzSliding, 100 * r.stressSliding,
                     r.whereSliding.c_str());
-        EXPECT_LT(r.uz, c.uzBound) << r.where;
-        EXPECT_LT(r.stress, c.stressBound) << r.where;
-        EXPECT_LT(r.uzSliding, c.uzBound) << "sliding: " << r.whereSliding;
-        EXPECT_LT(r.stressSliding, c.stressBound) << "sliding: " << r.whereSliding;
+        EXPECT_LT(r.uz, kBound) << r.where;
+        EXPECT_LT(r.stress, kBound) << r.where;
+        EXPECT_LT(r.uzSliding, kBound) << "sliding: " << r.whereSliding;
+        EXPECT_LT(r.stressSliding, kBound) << "sliding: " << r.whereSliding;
         // No field more than 1 % off without a warning; no warning for one within 0.5 %. The sliding
         // load's field is compared below the surface only: at the surface it carries the pressure's
         // error too.
@@ -182,9 +183,9 @@ void Check(const char* title, const std::vector<Case>& cases)
 
 // One coating: the grid of ratios 1/5 .. 5 is LayeredAccuracy.OneCoatingGrid's (order 8 is the
 // default); here the stacks of that grid's corners and beyond it up to the warning limit of 8. Thin
-// coatings seven and eight times stiffer than their substrate keep the stresses at the surface on
-// the axis 1.8 % and 2.6 % of p0 off at every order (their series stop resolving more passes): the
-// self-check warns of them by the pressure they miss at the surface.
+// coatings five to eight times stiffer than their substrate keep the series' stresses at the surface
+// on the axis up to 2.6 % of p0 off at every order (they stop resolving more passes): their estimate
+// stays above 0.5 %, and the field is summed in the transform domain.
 TEST(DefaultOrderAccuracy, OneCoating)
 {
     Check("one coating", {
@@ -192,52 +193,49 @@ TEST(DefaultOrderAccuracy, OneCoating)
                              {"100/0.3 1a on 300/0.25", {L(100, 0.3, 1), L(300, 0.25, 0)}},
                              {"1000 0.1a on 200", {L(1000, 0.25, 0.1), L(200, 0.3, 0)}},
                              {"25 0.2a on 200", {L(25, 0.3, 0.2), L(200, 0.3, 0)}},
-                             {"1400 0.3a on 200", {L(1400, 0.25, 0.3), L(200, 0.3, 0)}, kBound, 0.02},
-                             {"1600 0.2a on 200", {L(1600, 0.25, 0.2), L(200, 0.3, 0)}, kBound, 0.03},
+                             {"1400 0.3a on 200", {L(1400, 0.25, 0.3), L(200, 0.3, 0)}},
+                             {"1600 0.2a on 200", {L(1600, 0.25, 0.2), L(200, 0.3, 0)}},
                          });
 }
 
-// Two coatings at order 9. Beyond 0.5 %: 300/600 under 0.2a of the softer (uz 1.0 %, 1.5 % at the
-// model's raise, which the self-check halves; its passes through the stiff middle coating converge
-// slowly), a stiff middle coating between softer ones at the contrast limit (150/1000, uz 15 %) and a
-// thin top coating five times stiffer than the middle one on a soft substrate (stresses at the surface
-// 3.7 % of p0): the self-check warns of all three. Within 1 % without a warning: 700/100 and 30/210
-// (stresses 0.62 % and 0.58 % of p0 at order 9, the latter warned of, its estimate 1.02 %): the
-// self-check takes order 10 for 30/210, which leaves 0.13 %. 200/600 on 300 is within 0.5 % at half
-// the raise that the self-check takes (uz 0.58 % at the model's). A stiff top coating of 0.1a on a soft
-// one: the field sums the round trips in it that its amplitudes resolve (five for 500 and 700 GPa,
-// whatever the order), and the stresses at the surface beside the contact miss more of their tail
-// the thinner and stiffer the top (300, 500 and 700 GPa on 100: 0.81 %, 1.1 % and 2.0 % of p0); the
-// self-check warns of the last two by the traction left on the free surface beside the contact.
+// Two coatings at order 9. The series' estimate stays above 0.5 % (after the other raises and one
+// order more) for 300/600 under 0.2a of the softer (uz 1.0 % in the series), 100/50, a stiff middle
+// coating between softer ones at the contrast limit (150/1000, uz 15 %), a thin top coating five times
+// stiffer than the middle one on a soft substrate (stresses at the surface 3.7 % of p0) and 700/100
+// (stresses 0.62 %): their fields are summed in the transform domain. 30/210 takes order 10 (0.13 %),
+// 200/600 on 300 half the raise. A stiff top coating of 0.1a on a soft one: the series sum the round
+// trips in it that their amplitudes resolve (five for 500 and 700 GPa, whatever the order), and the
+// stresses at the surface beside the contact miss more of their tail the thinner and stiffer the top
+// (300, 500 and 700 GPa on 100: 0.81 %, 1.1 % and 2.0 % of p0 in the series); the traction they leave
+// on the free surface beside the contact puts all three above 0.5 %, so they are summed in the
+// transform domain too.
 TEST(DefaultOrderAccuracy, TwoCoatings)
 {
     Check("two coatings",
           {
               {"400 0.3a/100 0.5a on 210", {L(400, 0.25, 0.3), L(100, 0.3, 0.5), L(210, 0.3, 0)}},
-              {"300 0.2a/600 0.5a on 200", {L(300, 0.25, 0.2), L(600, 0.25, 0.5), L(200, 0.3, 0)}, 0.012, kBound},
+              {"300 0.2a/600 0.5a on 200", {L(300, 0.25, 0.2), L(600, 0.25, 0.5), L(200, 0.3, 0)}},
               {"100/50 0.5a each on 200", {L(100, 0.3, 0.5), L(50, 0.3, 0.5), L(200, 0.3, 0)}},
               {"100 0.3a/300 1a on 200", {L(100, 0.3, 0.3), L(300, 0.25, 1), L(200, 0.3, 0)}},
               {"600 0.2a/200 0.5a on 200", {L(600, 0.25, 0.2), L(200, 0.3, 0.5), L(200, 0.3, 0)}},
               {"100 1a/300 0.5a on 100", {L(100, 0.3, 1), L(300, 0.25, 0.5), L(100, 0.3, 0)}},
               {"200/600 0.3a each on 300", {L(200, 0.3, 0.3), L(600, 0.25, 0.3), L(300, 0.3, 0)}},
               {"70 0.2a/210 2a on 210", {L(70, 0.3, 0.2), L(210, 0.3, 2), L(210, 0.3, 0)}},
-              {"700 0.2a/100 0.5a on 200", {L(700, 0.25, 0.2), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.007},
+              {"700 0.2a/100 0.5a on 200", {L(700, 0.25, 0.2), L(100, 0.3, 0.5), L(200, 0.3, 0)}},
               {"30 0.2a/210 0.5a on 200", {L(30, 0.3, 0.2), L(210, 0.3, 0.5), L(200, 0.3, 0)}},
-              {"300 0.1a/100 0.5a on 200", {L(300, 0.25, 0.1), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.009},
-              {"500 0.1a/100 0.5a on 200", {L(500, 0.25, 0.1), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.012},
-              {"700 0.1a/100 0.5a on 200", {L(700, 0.25, 0.1), L(100, 0.3, 0.5), L(200, 0.3, 0)}, kBound, 0.021},
-              {"1000 0.1a/200 1a on 100", {L(1000, 0.25, 0.1), L(200, 0.3, 1), L(100, 0.3, 0)}, 0.015, 0.045},
-              {"150/1000 0.3a each on 200", {L(150, 0.3, 0.3), L(1000, 0.25, 0.3), L(200, 0.3, 0)}, 0.18, 0.07},
+              {"300 0.1a/100 0.5a on 200", {L(300, 0.25, 0.1), L(100, 0.3, 0.5), L(200, 0.3, 0)}},
+              {"500 0.1a/100 0.5a on 200", {L(500, 0.25, 0.1), L(100, 0.3, 0.5), L(200, 0.3, 0)}},
+              {"700 0.1a/100 0.5a on 200", {L(700, 0.25, 0.1), L(100, 0.3, 0.5), L(200, 0.3, 0)}},
+              {"1000 0.1a/200 1a on 100", {L(1000, 0.25, 0.1), L(200, 0.3, 1), L(100, 0.3, 0)}},
+              {"150/1000 0.3a each on 200", {L(150, 0.3, 0.3), L(1000, 0.25, 0.3), L(200, 0.3, 0)}},
           });
 }
 
-// Three coatings at order 7. Beyond 0.5 %: 150/450/150 (uz 1.1 %), the contrast limit (1200/200/1200:
-// 12.6 %, 28 % at the model's raise, which the self-check doubles; 35/210/35: 0.9 %, 2.9 % at the
-// model's raise, doubled likewise) and three thin coatings stiffer downwards to the top on a soft
-// substrate (1000/500/200 on 100: 64 %; their passes cancel beyond what the series resolve): the
-// self-check warns of all four. Within 1 % without a warning: 70/210/500 (uz 0.72 %, 0.83 % under the
-// sliding load). 600/300/150 (stresses at the surface 0.90 % of p0 at order 7) is within 0.5 % at
-// order 8 and half the raise, which the self-check takes.
+// Three coatings at order 7. The series' estimate stays above 0.5 % for 150/450/150 (uz 1.1 % in the
+// series), the contrast limits 1200/200/1200 (12.6 %) and 35/210/35 (0.9 %), three thin coatings
+// stiffer towards the top on a soft substrate (1000/500/200 on 100: 64 %, their passes cancel beyond
+// what the series resolve) and 70/210/500 (uz 0.72 %): their fields are summed in the transform
+// domain. 600/300/150 is within 0.5 % at order 8 and half the raise, which the self-check takes.
 TEST(DefaultOrderAccuracy, ThreeCoatings)
 {
     Check("three coatings",
@@ -249,9 +247,9 @@ TEST(DefaultOrderAccuracy, ThreeCoatings)
               {"600/300/150 0.2a/0.3a/0.5a on 200",
                {L(600, 0.25, 0.2), L(300, 0.25, 0.3), L(150, 0.3, 0.5), L(200, 0.3, 0)}},
               {"150/450/150 0.4a each on 200",
-               {L(150, 0.3, 0.4), L(450, 0.25, 0.4), L(150, 0.3, 0.4), L(200, 0.3, 0)}, 0.012, 0.006},
+               {L(150, 0.3, 0.4), L(450, 0.25, 0.4), L(150, 0.3, 0.4), L(200, 0.3, 0)}},
               {"70/210/500 0.2a/0.5a/0.5a on 200",
-               {L(70, 0.3, 0.2), L(210, 0.3, 0.5), L(500, 0.22, 0.5), L(200, 0.3, 0)}, 0.009, kBound},
+               {L(70, 0.3, 0.2), L(210, 0.3, 0.5), L(500, 0.22, 0.5), L(200, 0.3, 0)}},
               {"400/100/300 0.5a each on 210",
                {L(400, 0.25, 0.5), L(100, 0.3, 0.5), L(300, 0.25, 0.5), L(210, 0.3, 0)}},
               {"300/260/230 0.4a/0.3a/0.4a on 200",
@@ -261,10 +259,10 @@ TEST(DefaultOrderAccuracy, ThreeCoatings)
               {"200/400/100 0.5a each on 300",
                {L(200, 0.3, 0.5), L(400, 0.25, 0.5), L(100, 0.3, 0.5), L(300, 0.3, 0)}},
               {"1200/200/1200 0.2a each on 200",
-               {L(1200, 0.25, 0.2), L(200, 0.3, 0.2), L(1200, 0.25, 0.2), L(200, 0.3, 0)}, 0.14, 0.08},
+               {L(1200, 0.25, 0.2), L(200, 0.3, 0.2), L(1200, 0.25, 0.2), L(200, 0.3, 0)}},
               {"35/210/35 0.3a each on 200",
-               {L(35, 0.3, 0.3), L(210, 0.3, 0.3), L(35, 0.3, 0.3), L(200, 0.3, 0)}, 0.01, 0.008},
+               {L(35, 0.3, 0.3), L(210, 0.3, 0.3), L(35, 0.3, 0.3), L(200, 0.3, 0)}},
               {"1000/500/200 0.2a each on 100",
-               {L(1000, 0.25, 0.2), L(500, 0.25, 0.2), L(200, 0.3, 0.2), L(100, 0.3, 0)}, 0.7, 0.55},
+               {L(1000, 0.25, 0.2), L(500, 0.25, 0.2), L(200, 0.3, 0.2), L(100, 0.3, 0)}},
           });
 }

@@ -619,6 +619,27 @@ TEST(MapCalculation, OneThreadEqualsAllThreadsExactly)
     EXPECT_EQ(std::memcmp(la.line.values.data(), lb.line.values.data(), 300 * sizeof(double)), 0);
     EXPECT_EQ(la.line.layers.vmax, lb.line.layers.vmax);
     EXPECT_EQ(la.line.scatter, lb.line.scatter);
+
+    // The field summed in the transform domain (a stiff middle coating between softer ones, whose
+    // series the self-check replaces), under a sliding sphere, likewise.
+    Parameter::Model t = TensoriaTest::ModelBuilder()
+                             .stack({{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}})
+                             .sphere(200)
+                             .load(1000, 300)
+                             .friction(0.3)
+                             .contactRadius(10)
+                             .build();
+    t.stress = 13;
+    t.schnitt = Parameter::XZ;
+    t.Points = {24, 2, 19, 2, 2};
+    t.Pmin = {-30, 0, 0, 0, 0};
+    t.Pmax = {30, 0, 30, 0, 0};
+    const MapInput ti = MapInput::FromModel(t);
+    const MapRun ta = RunMap(t, ti, one), tb = RunMap(t, ti, all);
+    ASSERT_TRUE(ta.status.ok());
+    EXPECT_LT(ta.estimatedError, 1e-4);
+    ASSERT_EQ(ta.map.values.size(), tb.map.values.size());
+    EXPECT_EQ(std::memcmp(ta.map.values.data(), tb.map.values.data(), ta.map.values.size() * sizeof(double)), 0);
 }
 
 TEST(LineCalculation, StopOfALineDrawsNothing)
@@ -754,11 +775,12 @@ TEST(MapCalculation, ScatterWarningComesFromZigzagsInsideACoating)
 }  // namespace
 
 // A map whose field misses the conditions it obeys (continuity across the interfaces, the pressure at
-// the surface) by more than its warning limit says so: a stiff middle coating between softer ones at
-// the contrast limit (15 % off in uz at its default order), and a mild stack at an order below its
-// default (three coatings at order 4: 3 % off); the same mild stack at its default order does not.
-// The map shows the field the self-check takes: 200/600 on 300 GPa is estimated 0.74 % off at the
-// material model's raise, 0.23 % at half of it (uz 0.58 % and 0.27 % off the transform solution).
+// the surface) by more than its warning limit says so. Under a sphere such a field is summed in the
+// transform domain instead, estimated exact: a stiff middle coating between softer ones at the
+// contrast limit (15 % off in uz in the series at its default order) and a mild stack at an order
+// below its default (three coatings at order 4: 3 % off). A flat punch keeps the series and their
+// warning. The map shows the field the self-check takes: 200/600 on 300 GPa is estimated 0.74 % off
+// at the material model's raise, 0.23 % at half of it (uz 0.58 % and 0.27 % off the transform solution).
 TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
 {
     struct Case {
@@ -767,10 +789,12 @@ TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
         int order;
         bool warns;
         double estimateBelow = 1;
+        bool punch = false;
     };
     const Case cases[] = {
-        {"150/1000 on 200", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}}, 9, true},
-        {"380/300/400 on 200, order 4", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 4, true},
+        {"150/1000 on 200", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}}, 9, false, 1e-4},
+        {"150/1000 on 200, flat punch", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}}, 9, true, HUGE_VAL, true},
+        {"380/300/400 on 200, order 4", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 4, false, 1e-4},
         {"380/300/400 on 200, order 7", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 7, false},
         {"200/600 on 300, order 9", {{200, 0.3, 3}, {600, 0.25, 3}, {300, 0.3, 0}}, 9, false, 0.004},
     };
@@ -779,6 +803,7 @@ TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
         SCOPED_TRACE(c.name);
         Parameter::Model m =
             TensoriaTest::ModelBuilder().stack(c.stack).sphere(200).load(1000).contactRadius(10).order(c.order).build();
+        if (c.punch) m = TensoriaTest::ModelBuilder().stack(c.stack).punch(10).load(1000).order(c.order).build();
         m.stress = 13;
         m.schnitt = Parameter::XZ;
         m.Points = {5, 2, 5, 2, 2};

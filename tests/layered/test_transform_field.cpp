@@ -1,0 +1,171 @@
+// The transform-domain field of a coated half-space against the independent transform solution of
+// the tests (tests/layered/reference), the homogeneous closed forms and the Bessel functions of
+// the standard library.
+#include "NoLayer.h"
+#include "Selectors.h"
+#include "TransformField.h"
+#include "layered/reference/LayeredReference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+using Multilayer::TransformField;
+
+namespace {
+
+using Layers = std::vector<TransformField::Layer>;
+
+std::shared_ptr<const TransformField> Make(const Layers& l)
+{
+    auto f = TransformField::Build(l);
+    EXPECT_TRUE(f);
+    return f;
+}
+
+double Comp(const TransformField::Part& p, int q)
+{
+    const double v[9] = {p.sxx, p.syy, p.szz, p.sxy, p.sxz, p.syz, p.ux, p.uy, p.uz};
+    return v[q];
+}
+
+}  // namespace
+
+// J0..J3 over the arguments a point meets (k·r up to a few thousand), across the switch from the
+// power series to the asymptotic expansion at 14 and from the series of J2, J3 to the recurrence at 2.
+TEST(TransformField, BesselFunctions)
+{
+    double worst = 0;
+    for (double x = 0; x < 3000; x += x < 30 ? 0.0137 : 1.37) {
+        double j[4];
+        TransformField::Bessel0123(x, j);
+        for (int n = 0; n < 4; ++n) worst = std::max(worst, std::fabs(j[n] - std::cyl_bessel_j(double(n), x)));
+    }
+    EXPECT_LT(worst, 1e-11);
+}
+
+// All layers of one material: the field is the half-space's closed form, in every layer (whose
+// sums there are the full transforms, not a remainder) and on the surface, for the pressure and for
+// the traction along x.
+TEST(TransformField, HomogeneousStackIsTheHalfSpace)
+{
+    const double E = 210, nu = 0.3;
+    const auto f = Make({{E, nu, 0.3}, {E, nu, 0.4}, {E, nu, 0.5}, {E, nu, 0}});
+    Parameter::Paramtyp par;
+    par.ak = 1, par.Fn = 1000 * 2 * std::numbers::pi / 3, par.radius = 1;  // p0 = 1 TPa
+    const NoLayer::Setup normal(par, E, 1e6, nu, 0.3);
+    par.Ft = par.Fn, par.my = 1;
+    const NoLayer::Setup sliding(par, E, 1e6, nu, 0.3);
+    double worstS = 0, worstU = 0;
+    for (double r : {0.0, 0.4, 0.95, 1.5, 3.0, 6.0, 12.0, 30.0})  // beyond 8a the panels are split
+        for (double z : {0.0, 0.1, 0.3, 0.55, 0.9, 1.2, 2.0, 4.0}) {
+            const double phi = 0.7;
+            TransformField::Point p;
+            ASSERT_TRUE(f->At(r, z, phi, f->LayerAt(z), p));
+            for (int q = 0; q < 9; ++q) {
+                const std::uint8_t sel = std::uint8_t(Tensoria::SigmaXX + q);
+                // The closed form divides by r: on the axis, the mean of two opposite points a
+                // thousandth of a off it.
+                auto closed = [&](const NoLayer::Setup& s) {
+                    if (r > 0) return s.Value(Tensoria::Sphere, sel, r, z, phi, false);
+                    return 0.5 * (s.Value(Tensoria::Sphere, sel, 1e-3, z, phi, false) +
+                                  s.Value(Tensoria::Sphere, sel, 1e-3, z, phi + std::numbers::pi, false));
+                };
+                const double n = closed(normal), t = closed(sliding) - n;
+                // Stresses (GPa) and displacements (µm) of p0 = 1000 GPa on a = 1 µm, per p0 and p0·a/GPa.
+                const double e = std::max(std::fabs(Comp(p.normal, q) - n * 1e-3), std::fabs(Comp(p.tangential, q) - t * 1e-3));
+                (q < 6 ? worstS : worstU) = std::max(q < 6 ? worstS : worstU, e);
+                EXPECT_LT(e, q < 6 ? 2e-6 : 2e-6 / E) << "r " << r << " z " << z << " component " << q;
+            }
+        }
+    std::printf("homogeneous stack: worst stress %.2e p0, displacement %.2e p0·a/E\n", worstS, worstU);
+}
+
+// Coated stacks of one to three coatings against the transform reference: the pressure's field
+// (stresses of p0, uz of its value at the centre) and the traction's below the surface.
+TEST(TransformField, AgreesWithTheReference)
+{
+    struct Case {
+        const char* name;
+        std::vector<LayeredReference::Layer> layers;  // GPa, -, thickness in a
+    };
+    const std::vector<Case> cases = {
+        {"600/0.25 0.5a on 200", {{600, 0.25, 0.5}, {200, 0.3, 0}}},
+        {"1600 0.2a on 200", {{1600, 0.25, 0.2}, {200, 0.3, 0}}},
+        {"700 0.2a/100 0.5a on 200", {{700, 0.25, 0.2}, {100, 0.3, 0.5}, {200, 0.3, 0}}},
+        {"150/1000 0.3a each on 200", {{150, 0.3, 0.3}, {1000, 0.25, 0.3}, {200, 0.3, 0}}},
+        {"70/210/500 0.2a/0.5a/0.5a on 200", {{70, 0.3, 0.2}, {210, 0.3, 0.5}, {500, 0.22, 0.5}, {200, 0.3, 0}}},
+        {"1000/500/200 0.2a each on 100", {{1000, 0.25, 0.2}, {500, 0.25, 0.2}, {200, 0.3, 0.2}, {100, 0.3, 0}}},
+    };
+    const double a = 10, p0 = 2;  // µm, GPa
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layers l;
+        std::vector<LayeredReference::Layer> ref;
+        for (const auto& x : c.layers) l.push_back({x.E, x.nu, x.thickness}), ref.push_back({x.E, x.nu, x.thickness * a});
+        const auto f = Make(l);
+        const LayeredReference::Solution s(ref, LayeredReference::Load::Hertz, a, p0);
+        TransformField::Point centre;
+        ASSERT_TRUE(f->At(0, 0, 0, 0, centre));
+        const double uzScale = std::fabs(centre.normal.uz) * p0 * a;
+        double worst = 0;
+        for (double r : {0.0, 0.5, 1.0, 1.3, 2.5})
+            for (double z : {0.0, 0.1, 0.2, 0.45, 1.05, 3.0}) {
+                const double phi = 0.4;
+                const int layer = s.layerAt(z * a);
+                TransformField::Point p;
+                ASSERT_TRUE(f->At(r, z, phi, layer, p));
+                const auto n = LayeredReference::toCartesian(s.atInLayer(std::max(r, 1e-7) * a, z * a, layer), phi);
+                const double want[9] = {n.sxx, n.syy, n.szz, n.sxy, n.sxz, n.syz, n.ux, n.uy, n.uz};
+                for (int q = 0; q < 9; ++q) {
+                    const double e = q < 6 ? std::fabs(p0 * Comp(p.normal, q) - want[q]) / p0
+                                           : std::fabs(p0 * a * Comp(p.normal, q) - want[q]) / uzScale;
+                    worst = std::max(worst, e);
+                    EXPECT_LT(e, 1e-5) << "pressure: r " << r << " z " << z << " component " << q;
+                }
+                if (z <= 0) continue;
+                const auto t = s.tangentialAt(r * a, z * a, layer, phi);
+                const double wt[9] = {t.sxx, t.syy, t.szz, t.sxy, t.sxz, t.syz, t.ux, t.uy, t.uz};
+                for (int q = 0; q < 9; ++q) {
+                    const double e = q < 6 ? std::fabs(p0 * Comp(p.tangential, q) - wt[q]) / p0
+                                           : std::fabs(p0 * a * Comp(p.tangential, q) - wt[q]) / uzScale;
+                    worst = std::max(worst, e);
+                    EXPECT_LT(e, 1e-5) << "traction: r " << r << " z " << z << " component " << q;
+                }
+            }
+        std::printf("%-36s worst %.2e (of p0 / of uz at the centre), %d nodes\n", c.name, worst, f->Nodes());
+    }
+}
+
+// Constants out of range and coatings too thin for the grid are refused, not evaluated wrongly.
+TEST(TransformField, RefusesWhatItCannotEvaluate)
+{
+    EXPECT_FALSE(TransformField::Build(Layers{{200, 0.3, 0}}));
+    EXPECT_FALSE(TransformField::Build(Layers{{200, 0.5, 0.3}, {200, 0.3, 0}}));
+    EXPECT_FALSE(TransformField::Build(Layers{{-1, 0.3, 0.3}, {200, 0.3, 0}}));
+    EXPECT_FALSE(TransformField::Build(Layers{{200, 0.3, 1e-4}, {200, 0.3, 0}}));
+    const auto f = TransformField::Build(Layers{{400, 0.25, 0.3}, {200, 0.3, 0}});
+    ASSERT_TRUE(f);
+    TransformField::Point p;
+    EXPECT_FALSE(f->At(TransformField::kMaxRefinedRadius * 1.01, 0.5, 0, 1, p));
+    EXPECT_FALSE(f->At(0.5, 0.5, 0, 0, p));  // below the layer asked for
+}
+
+// The grid's own nodes and the split panels beyond kMaxRadius give one field on either side of it.
+TEST(TransformField, SplitPanelsContinueTheGrid)
+{
+    const auto f = Make({{1000, 0.25, 0.2}, {500, 0.25, 0.2}, {200, 0.3, 0.2}, {100, 0.3, 0}});
+    const double r = TransformField::kMaxRadius;
+    for (double z : {0.0, 0.1, 0.5, 1.5}) {
+        TransformField::Point in, out;
+        ASSERT_TRUE(f->At(r * (1 - 1e-9), z, 0.3, f->LayerAt(z), in));
+        ASSERT_TRUE(f->At(r * (1 + 1e-9), z, 0.3, f->LayerAt(z), out));
+        for (int q = 0; q < 9; ++q) {
+            EXPECT_NEAR(Comp(in.normal, q), Comp(out.normal, q), q < 6 ? 1e-7 : 1e-9) << "z " << z << " component " << q;
+            EXPECT_NEAR(Comp(in.tangential, q), Comp(out.tangential, q), q < 6 ? 1e-7 : 1e-9) << "z " << z << " component " << q;
+        }
+    }
+}
