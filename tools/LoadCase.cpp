@@ -1,5 +1,6 @@
 #include "LoadCase.h"
 
+#include "AccuracyCheck.h"
 #include "MultilayerContact.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ LoadCase::LoadCase(const Parameter::Model& m, int order, double my)
     if (mode_ == Parameter::cmImpact) {
         const Multilayer::ImpactResult r = Multilayer::SearchImpact(*base_, par_.Ui);
         if (r.status.ok()) {
-            ml_ = std::make_shared<const Multilayer::Setup>(r.setup);
+            ml_ = Multilayer::SelfChecked(r.setup).setup;
             ak_ = r.ak;
         }
     }
@@ -72,7 +73,7 @@ Status LoadCase::Set(double F, double R, double start)
         t.Ft = F * my_ / 1000;
         Multilayer::ContactResult r = Multilayer::SearchContact(t, F, R, start);
         if (!r.status.ok()) return r.status;
-        ml_ = std::make_shared<const Multilayer::Setup>(std::move(r.setup));
+        ml_ = Multilayer::SelfChecked(r.setup).setup;
         ak_ = r.ak;
         return r.status;
     }
@@ -83,7 +84,9 @@ Status LoadCase::Set(double F, double R, double start)
         t.Ft = F * my_ / 1000;
         t.radius = R;
         t.vorf = t.SphereAmplitude(t.Fn);
-        ml_ = std::make_shared<const Multilayer::Setup>(std::move(t));
+        // Every field of a load case is the one the graph and the table show for the same stack and
+        // load: that of the self-check (which may sum it in the transform domain).
+        ml_ = Multilayer::SelfChecked(t).setup;
         ak_ = par_.ak;
         return Status::Success();
     }

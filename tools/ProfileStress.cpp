@@ -1,5 +1,6 @@
 #include "ProfileStress.h"
 
+#include "AccuracyCheck.h"
 #include "FindMinMax.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
@@ -183,6 +184,8 @@ LocalCase ContactOf(const Parameter::Model& m, const Parameter::Paramtyp& par, b
         out.ak = par.ak;
         s = std::make_shared<const Multilayer::Setup>(built);
     }
+    // The field the graph and the table show for the same stack and load: the self-check's.
+    s = Multilayer::SelfChecked(*s).setup;
     const std::uint8_t stress = m.stress;
     const bool subtract = m.SubtractHyd;
     out.plain = FindMinMax::SetupEvaluator(s, stress);
