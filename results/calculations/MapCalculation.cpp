@@ -48,6 +48,10 @@ std::vector<double> Steps(double from, double to, int n)
     std::vector<double> v(std::size_t(std::max(n, 0)));
     const double d = n > 1 ? (to - from) / (n - 1) : 0;
     for (int i = 0; i < n; ++i) v[std::size_t(i)] = from + i * d;
+    // A range symmetric about 0 gets points that are each other's negatives to the bit, so that the
+    // mirror rows of a section through the axis meet the same radii (SharedRadiusGroups).
+    if (n > 1 && from == -to)
+        for (int i = 0; i < n / 2; ++i) v[std::size_t(n - 1 - i)] = -v[std::size_t(i)];
     return v;
 }
 
