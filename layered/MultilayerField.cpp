@@ -123,6 +123,7 @@ bool TransformPoint(const Setup& s, const TransformField& T, FieldContext& c, do
 bool TransformValue(const Setup& s, const TransformField& T, FieldContext& c, std::uint8_t stress, double cr, double cz,
                     double cf, bool subtract, double& value)
 {
+    if (cr < 0) cr = 0;
     if (cz < 0) cz = 0;
     TransformField::Part u;
     if (!TransformPoint(s, T, c, cr / s.ifak, cz / s.ifak, cf, true, u)) return false;
