@@ -284,21 +284,25 @@ void BM_TransformPoint(benchmark::State& state)
 }
 BENCHMARK(BM_TransformPoint)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-// 200 × 200 von Mises map in the xz section (x −25..25 µm, z 0..25 µm) of stack 3 with friction, row
-// by row on a worker pool of range(0) threads (0 = all cores).
+// 200 × 200 von Mises map in the xz section (x −25..25 µm, z 0..25 µm) of a stack with friction, in
+// the order the graph window's map takes its points: the rows at x and −x together (mirror points,
+// x the negative of −x to the bit), each pair of rows a task on a worker pool of range(1) threads
+// (0 = all cores), one context per task; args: stack (1 two coatings, 3 three), threads.
 void BM_TransformMap(benchmark::State& state)
 {
-    SetUpStack(3, true);
+    SetUpStack(int(state.range(0)), true);
     const auto setup = WithTransform();
     const int n = 200;
-    Tensoria::WorkerPool pool(unsigned(state.range(0)));
+    Tensoria::WorkerPool pool(unsigned(state.range(1)));
     std::vector<double> map(n * n);
     for (auto _ : state) {
-        pool.Run(n, [&](std::size_t iz) {
+        pool.Run(n / 2, [&](std::size_t ix) {
             Multilayer::FieldContext ctx;
-            for (int ix = 0; ix < n; ++ix) {
-                const double x = -25.0 + 50.0 * ix / (n - 1), z = 25.0 * double(iz) / (n - 1);
-                map[iz * n + ix] = Multilayer::Value(*setup, ctx, 13, std::abs(x), z, x < 0 ? std::numbers::pi : 0.0);
+            const double x = 25.0 - 50.0 * double(ix) / (n - 1);
+            for (int iz = 0; iz < n; ++iz) {
+                const double z = 25.0 * double(iz) / (n - 1);
+                map[ix * n + std::size_t(iz)] = Multilayer::Value(*setup, ctx, 13, x, z, std::numbers::pi);
+                map[(n - 1 - ix) * n + std::size_t(iz)] = Multilayer::Value(*setup, ctx, 13, x, z, 0.0);
             }
         });
         benchmark::DoNotOptimize(map.data());
@@ -307,7 +311,11 @@ void BM_TransformMap(benchmark::State& state)
     state.counters["per_point"] = benchmark::Counter(double(state.iterations()) * n * n,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TransformMap)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_TransformMap)
+    ->ArgsProduct({{1, 3}, {1, 2, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace
 

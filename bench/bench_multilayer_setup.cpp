@@ -2,9 +2,13 @@
 // three coatings at their series caps, with and without tangential force; the first set-up of a
 // process, a full set-up, and a change of force that reuses the image series.
 
+#include "AccuracyCheck.h"
 #include "MultilayerSetup.h"
+#include "SeriesOrder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -83,6 +87,32 @@ void ForceChange3Friction(benchmark::State& state)
     }
 }
 BENCHMARK(ForceChange3Friction)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A whole set-up at the default series order, as a map's calculation context makes it: the series
+// built afresh, then the self-check, which at that order attaches the transform-domain field (its
+// grid and amplitudes, and its residuals) without building other series; args: coatings, tangential
+// force. selfcheck_ms is the self-check's part.
+void SetUpAndSelfCheckAtDefault(benchmark::State& state)
+{
+    const int coatings = static_cast<int>(state.range(0));
+    const Multilayer::SetupInput in =
+        Input(coatings, static_cast<double>(state.range(1)), Multilayer::DefaultSeriesOrder(coatings));
+    double check = 0, estimate = 1;
+    bool transform = false;
+    for (auto _ : state) {
+        Multilayer::ClearSeriesCache();
+        const Multilayer::Setup s = Multilayer::BuildSetup(in);
+        const auto t0 = std::chrono::steady_clock::now();
+        const Multilayer::CheckedSetup c = Multilayer::SelfChecked(s);
+        check += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        estimate = c.estimate;
+        transform = c.setup->transform != nullptr;
+    }
+    state.counters["selfcheck_ms"] = 1000 * check / static_cast<double>(state.iterations());
+    state.counters["estimate_pct"] = 100 * estimate;
+    state.counters["transform"] = transform ? 1 : 0;
+}
+BENCHMARK(SetUpAndSelfCheckAtDefault)->ArgsProduct({{2, 3}, {0, 100}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

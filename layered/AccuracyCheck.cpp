@@ -59,6 +59,17 @@ FieldResiduals MeasureResiduals(const Setup& s)
 
 CheckedSetup SelfChecked(const Setup& s)
 {
+    // At the order the program sets, a sphere's field is summed in the transform domain: exact to
+    // some 1e-6 and faster per point than the series. Its estimate is measured all the same; where
+    // it were above kSelfCheckFrom (a point the grid does not take), the series are checked below.
+    if (s.valid() && s.S().key.order == DefaultSeriesOrder(s.lay))
+        if (auto T = TransformFieldOf(s)) {
+            Setup exact = s;
+            exact.transform = std::move(T);
+            auto sp = std::make_shared<const Setup>(std::move(exact));
+            const double e = MeasureResiduals(*sp).estimate();
+            if (!(e > kSelfCheckFrom)) return {std::move(sp), e};
+        }
     CheckedSetup best{std::make_shared<const Setup>(s), MeasureResiduals(s).estimate()};
     if (!(best.estimate > kSelfCheckFrom) || !s.valid()) return best;
     // Another raise is taken only where its estimate is below three quarters of the other's: closer

@@ -107,7 +107,7 @@ bool TransformPoint(const Setup& s, const TransformField& T, FieldContext& c, do
     double pt = 0;
     if (withTangential && s.tangential() && s.S().field.tangOn) pt = (s.Fn != 0.0 ? s.vorf * (s.Ft / s.Fn) : s.SphereAmplitude(s.Ft)) * s.ak0;
     TransformField::Point p;
-    if (!T.At(r / s.ak0, z / s.ak0, f, c.layer - 1, p, pt != 0.0)) return false;
+    if (!T.At(r / s.ak0, z / s.ak0, f, c.layer - 1, p, pt != 0.0, &c.transform)) return false;
     const auto add = [](double n, double t, double wn, double wt) { return n * wn + t * wt; };
     const TransformField::Part &n = p.normal, &t = p.tangential;
     sum.sxx = add(n.sxx, t.sxx, p0, pt) * 1000, sum.syy = add(n.syy, t.syy, p0, pt) * 1000;

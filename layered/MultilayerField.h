@@ -6,6 +6,7 @@
 // results in a FieldContext, so that after the set-up points may be evaluated on many threads.
 
 #include "Parameter.h"
+#include "TransformField.h"
 
 #include <array>
 #include <cstdint>
@@ -46,6 +47,7 @@ struct FieldContext {
     double ss1rt = 0, ss2rt = 0, sszt = 0, hxzt = 0, hyzt = 0, hxyt = 0;
     Parameter::TIntStress aIntStress;  ///< intrinsic stress at the point's depth
     double shyd = 0;                   ///< hydrostatic stress subtracted from the last result
+    TransformField::Cache transform;   ///< what the transform-domain field keeps between points
 };
 
 /// Quantity `stress` (1..25) of set-up s at radius cr, depth cz (µm) and azimuth cf (rad);

@@ -346,13 +346,34 @@ int TransformField::LayerAt(double z) const
     return j;
 }
 
-bool TransformField::At(double r, double z, double phi, int layer, Point& out, bool tangential) const
+bool TransformField::At(double r, double z, double phi, int layer, Point& out, bool tangential, Cache* cache) const
 {
     const int L = int(mat_.size());
     if (layer < 0 || layer >= L || !(r >= 0) || !(r <= kMaxRefinedRadius) || !(z >= 0)) return false;
     const Material& m = mat_[std::size_t(layer)];
     constexpr double slack = 1e-6;
     if (z < m.top - slack || z > m.bottom + slack) return false;
+    // The sums do not depend on the azimuth: those of the last point serve its mirror.
+    double sums[15] = {};
+    if (cache && cache->sumsOf_ == this && cache->sr_ == r && cache->sz_ == z && cache->slayer_ == layer &&
+        cache->stangential_ == tangential) {
+        std::copy(std::begin(cache->sums_), std::end(cache->sums_), sums);
+    } else {
+        if (!Sums(r, z, layer, tangential, sums, cache)) return false;
+        if (cache) {
+            std::copy(std::begin(sums), std::end(sums), cache->sums_);
+            cache->sumsOf_ = this, cache->sr_ = r, cache->sz_ = z, cache->slayer_ = layer;
+            cache->stangential_ = tangential;
+        }
+    }
+    Combine(r, z, phi, layer, tangential, sums, out);
+    return true;
+}
+
+bool TransformField::Sums(double r, double z, int layer, bool tangential, double (&sums)[15], Cache* cache) const
+{
+    const int L = int(mat_.size());
+    const Material& m = mat_[std::size_t(layer)];
     const bool substrate = layer == L - 1;
     const double zt = z - m.top, zb = substrate ? 0.0 : m.bottom - z;
     // The slowest decay of the remainder at this depth: in the top coating e^{−k(2t − z)}, below it e^{−kz}.
@@ -362,11 +383,9 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out, b
     double tU1 = 0, tA0 = 0, tA2 = 0, tZ1 = 0, tB0 = 0, tB2 = 0, tC1 = 0, tD1 = 0, tD3 = 0;
     const double h = 0.5 / m.mu, l2 = m.lambda + 2 * m.mu, ik = m.kappa, lm = m.lambda + m.mu;
     // One node: wavenumber k, weight G (quadrature times the load's transform), the layer's amplitudes.
-    const auto node = [&](double k, double G, const double* an, const double* at, const double* as) {
+    const auto node = [&](double k, double G, const double* J, const double* an, const double* at, const double* as) {
         const double s = k * zt, e = std::exp(-s);
         const double su = substrate ? 0.0 : k * zb, eu = substrate ? 0.0 : std::exp(-su);
-        double J[4];
-        Bessel0123(k * r, J);
         // The mode functions at the point (see Solve).
         const double fU[4] = {e, s * e, eu, su * eu};
         const double fV[4] = {-e, (ik - s) * e, eu, (su - ik) * eu};
@@ -403,8 +422,23 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out, b
     };
     const std::size_t N = k_.size(), Ls = std::size_t(L), j = std::size_t(layer);
     if (r <= kMaxRadius) {
-        for (std::size_t i = 0; i < N && k_[i] <= kEnd; ++i)
-            node(k_[i], weight_[i], &ampN_[(i * Ls + j) * 4], &ampT_[(i * Ls + j) * 4], &ampS_[(i * Ls + j) * 2]);
+        const std::size_t used = std::size_t(std::upper_bound(k_.begin(), k_.end(), kEnd) - k_.begin());
+        if (cache) {
+            // The Bessel functions of the nodes at this radius, kept for the next points at it.
+            if (cache->field_ != this || cache->r_ != r) cache->field_ = this, cache->r_ = r, cache->filled_ = 0;
+            if (cache->J_.size() < 4 * N) cache->J_.resize(4 * N);
+            for (std::size_t i = cache->filled_; i < used; ++i) Bessel0123(k_[i] * r, &cache->J_[4 * i]);
+            cache->filled_ = std::max(cache->filled_, used);
+        }
+        double Jl[4];
+        for (std::size_t i = 0; i < used; ++i) {
+            const double* J = Jl;
+            if (cache)
+                J = &cache->J_[4 * i];
+            else
+                Bessel0123(k_[i] * r, Jl);
+            node(k_[i], weight_[i], J, &ampN_[(i * Ls + j) * 4], &ampT_[(i * Ls + j) * 4], &ampS_[(i * Ls + j) * 2]);
+        }
     } else {
         // Farther from the axis J_n(kr) oscillates faster than the grid resolves: each panel in
         // `parts` panels, whose amplitudes are solved here.
@@ -418,10 +452,21 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out, b
                     const double k = edges_[p] + width * (q + g.x[std::size_t(i)]);
                     if (k > kEnd) break;
                     if (!Solve(k, an, at, as)) return false;
-                    node(k, width * g.w[std::size_t(i)] * HertzTransform(k), an + 4 * j, at + 4 * j, as + 2 * j);
+                    double J[4];
+                    Bessel0123(k * r, J);
+                    node(k, width * g.w[std::size_t(i)] * HertzTransform(k), J, an + 4 * j, at + 4 * j, as + 2 * j);
                 }
         }
     }
+    const double out[15] = {nU0, nV1, nZ0, nR1, nS0, nD2, tU1, tA0, tA2, tZ1, tB0, tB2, tC1, tD1, tD3};
+    std::copy(std::begin(out), std::end(out), sums);
+    return true;
+}
+
+void TransformField::Combine(double r, double z, double phi, int layer, bool tangential, const double (&sums)[15],
+                             Point& out) const
+{
+    const auto [nU0, nV1, nZ0, nR1, nS0, nD2, tU1, tA0, tA2, tZ1, tB0, tB2, tC1, tD1, tD3] = sums;
     const double c1 = std::cos(phi), s1 = std::sin(phi), c2 = std::cos(2 * phi), s2 = std::sin(2 * phi);
     const double c3 = std::cos(3 * phi), s3 = std::sin(3 * phi);
     Point p;
@@ -461,7 +506,6 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out, b
         }
     }
     out = p;
-    return true;
 }
 
 std::shared_ptr<const TransformField> TransformFieldOf(const Setup& s)

@@ -11,7 +11,8 @@
 // Lengths are in units of the contact radius a; stresses come per p0 (tension positive),
 // displacements per p0·a over the unit of the moduli given (uz positive into the body). The
 // tangential part is that of a traction equal to the pressure's distribution (scale it by Ft/Fn).
-// Immutable after construction; At reads only and allocates nothing, from any number of threads.
+// Immutable after construction; At reads only, from any number of threads (each with its own cache,
+// if any), and allocates nothing but a cache's table on its first use.
 
 #include "NoLayer.h"
 
@@ -51,12 +52,40 @@ public:
     /// or the grid would need more than kMaxNodes nodes.
     static std::shared_ptr<const TransformField> Build(std::span<const Layer> topDown);
 
+    /// What one worker keeps between points (see At): the Bessel functions of the grid's nodes at the
+    /// last radius, and the azimuth-free sums of the last point. A copy starts empty.
+    class Cache {
+    public:
+        Cache() = default;
+        Cache(const Cache&) {}
+        Cache& operator=(const Cache&)
+        {
+            field_ = nullptr, sumsOf_ = nullptr;
+            return *this;
+        }
+
+    private:
+        friend class TransformField;
+        const TransformField* field_ = nullptr;  ///< whose nodes J_ holds
+        double r_ = 0;
+        std::size_t filled_ = 0;  ///< nodes of J_ computed
+        std::vector<double> J_;   ///< J0..J3(k·r) per node
+        const TransformField* sumsOf_ = nullptr;
+        double sr_ = 0, sz_ = 0;
+        int slayer_ = 0;
+        bool stangential_ = false;
+        double sums_[15] = {};
+    };
+
     /// The field at distance r from the axis, depth z ≥ 0 and azimuth phi (rad from +x), taken with
     /// the constants of `layer` (0 = top coating; a point on an interface may take either side);
     /// without `tangential` the tangential part is left 0. Beyond kMaxRadius the grid's panels are
     /// split and their amplitudes solved per point (some milliseconds). False (and `out` unchanged)
-    /// where r > kMaxRefinedRadius or the layer does not hold z.
-    bool At(double r, double z, double phi, int layer, Point& out, bool tangential = true) const;
+    /// where r > kMaxRefinedRadius or the layer does not hold z. With a cache, the Bessel functions of
+    /// a radius met before and the sums of a point met last (its mirror at another azimuth) are taken
+    /// from it; the result is the same to the bit (the first call for a stack allocates the cache).
+    bool At(double r, double z, double phi, int layer, Point& out, bool tangential = true,
+            Cache* cache = nullptr) const;
 
     /// Index of the layer holding depth z (an interface belongs to the layer below it).
     int LayerAt(double z) const;
@@ -78,6 +107,11 @@ private:
         double mu = 0, lambda = 0, kappa = 0, nu = 0, top = 0, bottom = 0;  ///< depths of the layer's faces
     };
     bool Solve(double k, double* normal, double* tangential, double* shear) const;
+    /// The azimuth-free sums of At at a point it takes; false where an amplitude cannot be solved.
+    bool Sums(double r, double z, int layer, bool tangential, double (&sums)[15], Cache* cache) const;
+    /// The field at azimuth phi from the sums, the top coating's half-space added in closed form.
+    void Combine(double r, double z, double phi, int layer, bool tangential, const double (&sums)[15],
+                 Point& out) const;
 
     std::vector<Layer> layers_;
     std::vector<Material> mat_;

@@ -6,8 +6,9 @@
 // Hertz peak pressure p0, at points from the surface down to 3a and out to 2a from the axis. Each
 // stack is also taken under a sliding load (μ = 0.3), against the transform solution of the pressure
 // plus that of the shear traction μ·p, below the surface (from 0.1a on). The fields are those of the
-// set-ups the self-check takes (Multilayer::SelfChecked), as the program shows them: the image series
-// where their estimated error is within 0.5 %, otherwise the field summed in the transform domain.
+// set-ups the self-check takes (Multilayer::SelfChecked), as the program shows them: at the default
+// order the field summed in the transform domain (the notes on each table say where the image series
+// of that order stay estimated off, where an order set otherwise falls back on it too).
 // Every stack is within 0.5 %. The worst row of each table is printed.
 #include "AccuracyCheck.h"
 #include "SeriesOrder.h"
@@ -265,4 +266,44 @@ TEST(DefaultOrderAccuracy, ThreeCoatings)
               {"1000/500/200 0.2a each on 100",
                {L(1000, 0.25, 0.2), L(500, 0.25, 0.2), L(200, 0.3, 0.2), L(100, 0.3, 0)}},
           });
+}
+
+// Which field the self-check takes: at the default order a sphere's field in the transform domain,
+// without building other series; at an order set otherwise the series, unless they stay estimated
+// more than 0.5 % off (a thin coating eight times stiffer than its substrate at every order); the
+// flat punch always the series.
+TEST(DefaultOrderAccuracy, DefaultOrderTakesTransformOtherOrdersSeries)
+{
+    const std::vector<Mat> one = {L(600, 0.25, 0.5), L(200, 0.3, 0)}, thinStiff = {L(1600, 0.25, 0.2), L(200, 0.3, 0)};
+    const std::vector<Mat> two = {L(400, 0.25, 0.3), L(100, 0.3, 0.5), L(210, 0.3, 0)};
+    const std::vector<Mat> three = {L(250, 0.22, 0.3), L(350, 0.25, 0.3), L(180, 0.3, 0.3), L(200, 0.3, 0)};
+    struct Row {
+        const char* name;
+        std::vector<Mat> layers;
+        int order;
+        std::uint8_t tip;
+        bool transform;
+    };
+    const Row rows[] = {
+        {"one coating, default", one, 8, 1, true},          {"one coating, 10", one, 10, 1, false},
+        {"two coatings, default", two, 9, 1, true},         {"two coatings, 10", two, 10, 1, false},
+        {"three coatings, default", three, 7, 1, true},     {"three coatings, 8", three, 8, 1, false},
+        {"thin stiff coating, 10", thinStiff, 10, 1, true}, {"flat punch, default", one, 8, 2, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Model m;
+        m.layers = row.layers;
+        m.a = kA;
+        m.order = row.order;
+        m.spitze = row.tip;
+        m.setUp();
+        const Multilayer::CheckedSetup c = Multilayer::SelfChecked(Multilayer::Current());
+        EXPECT_EQ(c.setup->transform != nullptr, row.transform);
+        // The series taken are the ones set up, at the order and raise asked for.
+        EXPECT_EQ(c.setup->series, Multilayer::Current().series);
+        if (row.transform) {
+            EXPECT_LT(c.estimate, 1e-4);
+        }
+    }
 }

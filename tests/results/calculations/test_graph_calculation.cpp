@@ -640,6 +640,20 @@ TEST(MapCalculation, OneThreadEqualsAllThreadsExactly)
     EXPECT_LT(ta.estimatedError, 1e-4);
     ASSERT_EQ(ta.map.values.size(), tb.map.values.size());
     EXPECT_EQ(std::memcmp(ta.map.values.data(), tb.map.values.data(), ta.map.values.size() * sizeof(double)), 0);
+    // A worker keeps the sums of a point for its mirror and the Bessel functions of a radius for
+    // the next depths: every value is the one a fresh evaluator gives the point alone. The rows of
+    // the symmetric range are each other's mirrors to the bit.
+    const std::size_t nO = ta.map.outer.size(), nI = ta.map.inner.size();
+    ASSERT_EQ(nO * nI, ta.map.values.size());
+    for (std::size_t io = 0; io < nO; ++io) {
+        EXPECT_EQ(ta.map.outer[io], -ta.map.outer[nO - 1 - io]);
+        for (std::size_t ii = 0; ii < nI; ++ii) {
+            const double x = ta.map.outer[io], z = ta.map.inner[ii];
+            const double alone = ta.field()(std::fabs(x), z, std::atan2(0.0, x));
+            const double v = ta.map.values[io * nI + ii];
+            EXPECT_EQ(std::memcmp(&v, &alone, sizeof v), 0) << "x " << x << " z " << z << ": " << v << " " << alone;
+        }
+    }
 }
 
 TEST(LineCalculation, StopOfALineDrawsNothing)
