@@ -64,6 +64,7 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
                 return sp->Value(tip, selector, r, z, f, subtract);
             });
         };
+        out.orderIndependent = [] { return true; };
         const bool withDepths = m.geo == Parameter::geSphere || m.geo == Parameter::gePunch || m.geo == Parameter::geCone;
         out.depths = [sp, tip, withDepths](Parameter::Model& into) {
             if (!withDepths) return false;
@@ -115,6 +116,7 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
     auto chk = std::make_shared<Checked>();
     chk->built = std::move(s);
     out.estimatedError = [chk] { return chk->get().estimate; };
+    out.orderIndependent = [chk] { return chk->get().setup->transform != nullptr; };
     out.quantities = [chk] {
         auto sp = chk->get().setup;
         auto ctx = std::make_shared<Multilayer::FieldContext>();

@@ -36,6 +36,10 @@ struct FieldSource {
     /// otherwise a four-hundredth of a 200 × 200 map, three times that and two more series where the
     /// first estimate exceeds 0.5 %); empty where the solver is exact to rounding.
     std::function<double()> estimatedError;
+    /// True where the field does not depend on the series order (closed forms, and a coated
+    /// sphere's field summed in the transform domain): a negative uz it gives is real, and the map
+    /// and line runs draw no pass at a lower order for it. Empty: the field depends on the order.
+    std::function<bool()> orderIndependent;
 };
 
 /// Points `factory` at quantity `selector` (deviatoric when `subtract`) of the same set-up.

@@ -319,7 +319,8 @@ PassOrders RunPasses(const Parameter::Model& snapshot, Tensoria::Feedback* feedb
         run.field = src.factory;
         estimate = src.estimatedError;
         run.passOrders.push_back(m.accuracy);
-        if (!pass(src) || !retries) break;
+        // A field that does not depend on the order shows a real negative uz: no lower order.
+        if (!pass(src) || !retries || (src.orderIndependent && src.orderIndependent())) break;
         m.accuracy = std::uint8_t(m.accuracy - 1);
         if (m.accuracy <= 2) break;
     }

@@ -70,15 +70,17 @@ struct PassOrders {
 };
 
 /// A map with its retries: while uz (selector 9) has a negative minimum the map is computed again
-/// one series order lower, down to order 3; each pass replaces the one before.
+/// one series order lower, down to order 3; each pass replaces the one before. A field that does not
+/// depend on the order (FieldSource::orderIndependent) is not computed again.
 struct MapRun : PassOrders {
     MapResult map;  ///< the last pass
 };
 MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::WorkerPool& pool,
               Tensoria::Feedback* feedback = nullptr, const SourceMaker& make = {});
 /// Runs pass on a set-up of the snapshot at its order (at least 3). While the uz retry applies and
-/// pass answers true (a negative uz was drawn), runs it again one order lower, down to 3; each
-/// pass replaces the last. pass answers false when it failed or is complete.
+/// pass answers true (a negative uz was drawn) on a field that depends on the order, runs it again
+/// one order lower, down to 3; each pass replaces the last. pass answers false when it failed or is
+/// complete.
 PassOrders RunPasses(const Parameter::Model& snapshot, Tensoria::Feedback* feedback, const SourceMaker& make,
                      const std::function<bool(const FieldSource& source)>& pass);
 

@@ -334,6 +334,8 @@ private slots:
         const Results::FieldSource source = Results::MakeFieldSource(CurrentModel());
         QVERIFY(source.status.ok() && source.estimatedError);
         QVERIFY2(source.estimatedError() < 1e-4, qPrintable(QString::number(source.estimatedError())));
+        // Its field does not depend on the series order: a negative uz in a map would be real.
+        QVERIFY(source.orderIndependent && source.orderIndependent());
         App::TakeMessages();
         QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));

@@ -312,12 +312,13 @@ TEST(MapCalculation, StopBeforeTheFirstRowLeavesNoExtremes)
 }
 
 // A stub solver for the retry: uz is negative at series orders from `negativeFrom` up; the value
-// tells the order of the pass that computed it.
-SourceMaker RetryStub(int negativeFrom, std::vector<int>& orders)
+// tells the order of the pass that computed it. `exact`: a field that does not depend on the order.
+SourceMaker RetryStub(int negativeFrom, std::vector<int>& orders, bool exact = false)
 {
-    return [negativeFrom, &orders](const Parameter::Model& m, Tensoria::Feedback*) {
+    return [negativeFrom, &orders, exact](const Parameter::Model& m, Tensoria::Feedback*) {
         FieldSource s;
         s.par = m.Par;
+        if (exact) s.orderIndependent = [] { return true; };
         const int order = m.accuracy;
         orders.push_back(order);
         s.factory = [order, negativeFrom] {
@@ -335,12 +336,14 @@ TEST(MapCalculation, UzRetryLowersTheOrderAndKeepsOnlyTheLastPass)
         int start, negativeFrom;
         std::vector<int> passes;
         int kept;
+        bool exact = false;
     };
     const Case cases[] = {
         {7, 5, {7, 6, 5, 4}, 4},  // positive from order 4 on
         {6, 99, {6}, 6},          // never negative: one pass, order unchanged
         {5, 0, {5, 4, 3}, 3},     // negative at every order: ends at 3
         {1, 0, {3}, 3},           // an order below 3 is raised first
+        {7, 0, {7}, 7, true},     // a field that does not depend on the order: its negative uz is real
     };
     Tensoria::WorkerPool pool(2);
     for (const Case& c : cases) {
@@ -354,7 +357,7 @@ TEST(MapCalculation, UzRetryLowersTheOrderAndKeepsOnlyTheLastPass)
         in.coatings = 1;
         in.hh = {1e12, 1, 0};
         std::vector<int> made;
-        const MapRun run = RunMap(model, in, pool, nullptr, RetryStub(c.negativeFrom, made));
+        const MapRun run = RunMap(model, in, pool, nullptr, RetryStub(c.negativeFrom, made, c.exact));
         EXPECT_EQ(run.passOrders, c.passes);
         EXPECT_EQ(made, c.passes);
         EXPECT_EQ(run.accuracy, c.kept);
