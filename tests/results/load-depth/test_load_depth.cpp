@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <mutex>
 #include <numbers>
 #include <random>
@@ -285,8 +286,33 @@ TEST_F(LoadDepthTest, CancelKeepsThePointsSoFarAndTheModelAndSolverUntouched)
     EXPECT_EQ(ModelCurve(crack).status.code, StatusCode::BadInput);
 }
 
+// The curve of m on one thread and on eight, bit for bit, and its points `lone` each that of a lone
+// contact search at its force on a thread that has tried nothing (the workers keep the displacements
+// of the radii their searches tried, and the forces of one item share them). Gives the first curve.
+Curve ExpectSameCurveOnAnyThreads(const Parameter::Model& m, std::initializer_list<std::size_t> lone)
+{
+    Tensoria::WorkerPool one(1), eight(8);
+    const Curve a = ModelCurve(m, nullptr, &one), b = ModelCurve(m, nullptr, &eight);
+    EXPECT_TRUE(a.status.ok());
+    EXPECT_EQ(a.h.size(), std::size_t(m.LinePoints) + 1);
+    EXPECT_EQ(b.h.size(), a.h.size());
+    for (std::size_t i = 0; i < a.h.size() && i < b.h.size(); ++i) {
+        EXPECT_EQ(a.h[i], b.h[i]) << i;
+        EXPECT_EQ(a.a[i], b.a[i]) << i;
+    }
+    EXPECT_EQ(a.accuracy, b.accuracy);
+    for (const std::size_t i : lone) {
+        if (i >= a.h.size()) continue;
+        DepthPoint p;
+        std::thread([&] { p = ForceSweep(m, a.accuracy).At(a.F[i], R0, 0); }).join();
+        EXPECT_EQ(p.h, a.h[i]) << i;
+        EXPECT_EQ(p.a, a.a[i]) << i;
+    }
+    return a;
+}
+
 // The forces of a curve and the points of a fit run side by side: the same depths, bit for bit, on
-// one thread and on eight, for a coated stack whose contact searches start anywhere.
+// one thread and on eight, for one coating (order 4) and for three at their default order.
 TEST_F(LoadDepthTest, CurvesAreTheSameOnAnyNumberOfThreads)
 {
     Parameter::Model m = TensoriaTest::ModelBuilder()
@@ -299,22 +325,9 @@ TEST_F(LoadDepthTest, CurvesAreTheSameOnAnyNumberOfThreads)
                              .order(4)
                              .build();
     m.LinePoints = 60;
-    Tensoria::WorkerPool one(1), eight(8);
-    const Curve a = ModelCurve(m, nullptr, &one), b = ModelCurve(m, nullptr, &eight);
-    ASSERT_TRUE(a.status.ok());
+    const Curve a = ExpectSameCurveOnAnyThreads(m, {1, 30, 60});
     ASSERT_EQ(a.h.size(), 61u);
-    ASSERT_EQ(b.h.size(), a.h.size());
-    for (std::size_t i = 0; i < a.h.size(); ++i) {
-        EXPECT_EQ(a.h[i], b.h[i]) << i;
-        EXPECT_EQ(a.a[i], b.a[i]) << i;
-    }
-    EXPECT_EQ(a.accuracy, b.accuracy);
-    // Each point equals a lone contact search at its force from the Hertz start.
-    const ForceSweep sweep(m, a.accuracy);
-    for (const std::size_t i : {std::size_t(1), std::size_t(30), std::size_t(60)}) {
-        const DepthPoint p = sweep.At(a.F[i], R0, 0);
-        EXPECT_EQ(p.h, a.h[i]) << i;
-    }
+    Tensoria::WorkerPool one(1), eight(8);
     MeasuredCurve mc;
     for (std::size_t i = 1; i < a.h.size(); ++i) mc.h.push_back(a.h[i] * 1.01), mc.F.push_back(a.F[i]);
     const UsedRange r{2, 60, 3};
@@ -329,41 +342,20 @@ TEST_F(LoadDepthTest, CurvesAreTheSameOnAnyNumberOfThreads)
         EXPECT_EQ(fa.xf[i], fb.xf[i]) << i;
         EXPECT_EQ(fa.xf[i], a.h[i + 1]) << i;  // the model's own depths at the model's own forces
     }
-}
 
-// Three coatings at their default order: the workers keep the displacements of the radii their
-// searches tried, and the forces of one item share them. The curve on one thread, where every force
-// finds those of the forces before it, equals the curve on eight, bit for bit, and each point a lone
-// search on a thread that has tried nothing.
-TEST_F(LoadDepthTest, ThreeCoatingCurvesAreTheSameOnAnyNumberOfThreads)
-{
-    Parameter::Model m = TensoriaTest::ModelBuilder()
-                             .coating(400, 0.25, 1.0)
-                             .coating(300, 0.25, 1.5)
-                             .coating(250, 0.25, 2.0)
-                             .substrate(210, 0.3)
-                             .indenter(Ei, ni)
-                             .sphere(R0)
-                             .load(F0)
-                             .mode(Parameter::cmContact)
-                             .order(7)
-                             .build();
-    m.LinePoints = 48;
-    Tensoria::WorkerPool one(1), eight(8);
-    const Curve a = ModelCurve(m, nullptr, &one), b = ModelCurve(m, nullptr, &eight);
-    ASSERT_TRUE(a.status.ok());
-    ASSERT_EQ(a.accuracy, 7);
-    ASSERT_EQ(b.h.size(), a.h.size());
-    for (std::size_t i = 0; i < a.h.size(); ++i) {
-        EXPECT_EQ(a.h[i], b.h[i]) << i;
-        EXPECT_EQ(a.a[i], b.a[i]) << i;
-    }
-    for (const std::size_t i : {std::size_t(1), std::size_t(17), std::size_t(48)}) {
-        DepthPoint p;
-        std::thread([&] { p = ForceSweep(m, 7).At(a.F[i], R0, 0); }).join();
-        EXPECT_EQ(p.h, a.h[i]) << i;
-        EXPECT_EQ(p.a, a.a[i]) << i;
-    }
+    Parameter::Model three = TensoriaTest::ModelBuilder()
+                                 .coating(400, 0.25, 1.0)
+                                 .coating(300, 0.25, 1.5)
+                                 .coating(250, 0.25, 2.0)
+                                 .substrate(210, 0.3)
+                                 .indenter(Ei, ni)
+                                 .sphere(R0)
+                                 .load(F0)
+                                 .mode(Parameter::cmContact)
+                                 .order(7)
+                                 .build();
+    three.LinePoints = 48;
+    EXPECT_EQ(ExpectSameCurveOnAnyThreads(three, {1, 17, 48}).accuracy, 7);
 }
 
 // Stop at random moments of a curve (1000 forces) and of a fit's curve on eight threads: a curve
