@@ -119,22 +119,19 @@ TEST(TransformField, AgreesWithTheReference)
                 TransformField::Point p;
                 ASSERT_TRUE(f->At(r, z, phi, layer, p));
                 const auto n = LayeredReference::toCartesian(s.atInLayer(std::max(r, 1e-7) * a, z * a, layer), phi);
-                const double want[9] = {n.sxx, n.syy, n.szz, n.sxy, n.sxz, n.syz, n.ux, n.uy, n.uz};
-                for (int q = 0; q < 9; ++q) {
-                    const double e = q < 6 ? std::fabs(p0 * Comp(p.normal, q) - want[q]) / p0
-                                           : std::fabs(p0 * a * Comp(p.normal, q) - want[q]) / uzScale;
-                    worst = std::max(worst, e);
-                    EXPECT_LT(e, 1e-5) << "pressure: r " << r << " z " << z << " component " << q;
-                }
+                // Stresses of p0, displacements of uz at the centre.
+                const auto compare = [&](const TransformField::Part& got, const double(&want)[9], const char* load) {
+                    for (int q = 0; q < 9; ++q) {
+                        const double e = q < 6 ? std::fabs(p0 * Comp(got, q) - want[q]) / p0
+                                               : std::fabs(p0 * a * Comp(got, q) - want[q]) / uzScale;
+                        worst = std::max(worst, e);
+                        EXPECT_LT(e, 1e-5) << load << ": r " << r << " z " << z << " component " << q;
+                    }
+                };
+                compare(p.normal, {n.sxx, n.syy, n.szz, n.sxy, n.sxz, n.syz, n.ux, n.uy, n.uz}, "pressure");
                 if (z <= 0) continue;
                 const auto t = s.tangentialAt(r * a, z * a, layer, phi);
-                const double wt[9] = {t.sxx, t.syy, t.szz, t.sxy, t.sxz, t.syz, t.ux, t.uy, t.uz};
-                for (int q = 0; q < 9; ++q) {
-                    const double e = q < 6 ? std::fabs(p0 * Comp(p.tangential, q) - wt[q]) / p0
-                                           : std::fabs(p0 * a * Comp(p.tangential, q) - wt[q]) / uzScale;
-                    worst = std::max(worst, e);
-                    EXPECT_LT(e, 1e-5) << "traction: r " << r << " z " << z << " component " << q;
-                }
+                compare(p.tangential, {t.sxx, t.syy, t.szz, t.sxy, t.sxz, t.syz, t.ux, t.uy, t.uz}, "traction");
             }
         std::printf("%-36s worst %.2e (of p0 / of uz at the centre), %d nodes\n", c.name, worst, f->Nodes());
     }
