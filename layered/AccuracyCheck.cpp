@@ -1,5 +1,6 @@
 #include "AccuracyCheck.h"
 
+#include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
 #include "SeriesOrder.h"
@@ -57,6 +58,16 @@ FieldResiduals MeasureResiduals(const Setup& s)
     return res;
 }
 
+double ContactRadiusEstimate(const Setup& s)
+{
+    if (s.mode == Parameter::cmPressure || s.spitze != 1 || !s.valid() || !(s.ak0 > 0) || !(s.radius > 0)) return 0;
+    Depths d;
+    if (!SurfaceDepths(s, d).ok() || !d.indenter) return 0;
+    const double a = s.ak0 * s.ifak, profile = a * a / (2 * s.radius);  // µm
+    const double mismatch = (d.ww0 + d.wwi0 / 2 - d.wwa) / profile - 1;
+    return std::isfinite(mismatch) ? 2.0 / 3.0 * std::fabs(mismatch) : 1.0;
+}
+
 CheckedSetup SelfChecked(const Setup& s)
 {
     // At the order the program sets, a sphere's field is summed in the transform domain: exact to
@@ -68,7 +79,7 @@ CheckedSetup SelfChecked(const Setup& s)
             exact.transform = std::move(T);
             auto sp = std::make_shared<const Setup>(std::move(exact));
             const double e = MeasureResiduals(*sp).estimate();
-            if (!(e > kSelfCheckFrom)) return {std::move(sp), e};
+            if (!(e > kSelfCheckFrom)) return {sp, std::max(e, ContactRadiusEstimate(*sp))};
         }
     CheckedSetup best{std::make_shared<const Setup>(s), MeasureResiduals(s).estimate()};
     if (!(best.estimate > kSelfCheckFrom) || !s.valid()) return best;
@@ -95,7 +106,7 @@ CheckedSetup SelfChecked(const Setup& s)
             Setup exact = *best.setup;
             exact.transform = std::move(T);
             auto sp = std::make_shared<const Setup>(std::move(exact));
-            best = {sp, MeasureResiduals(*sp).estimate()};
+            best = {sp, std::max(MeasureResiduals(*sp).estimate(), ContactRadiusEstimate(*sp))};
         }
     return best;
 }

@@ -36,6 +36,14 @@ struct FieldResiduals {
 /// 340th of the work of a 200 × 200 map.
 FieldResiduals MeasureResiduals(const Setup& s);
 
+/// The field summed in the transform domain is exact for the contact radius it is given; a contact
+/// radius found from the series' surface displacements (contact and impact modes) carries their error.
+/// This estimates what that leaves in the field: the contact condition of a sphere, taken with the
+/// set-up's own surface displacements (those of the transform-domain field where it has one), misses
+/// by m relative to the profile's height at the edge; the radius is then off by about m/3 and the
+/// pressure by 2m/3, the estimate. 0 in pressure mode and for other tips.
+double ContactRadiusEstimate(const Setup& s);
+
 /// Estimated error above which a field is not shown without a warning.
 inline constexpr double kAccuracyWarningLimit = 0.01;
 

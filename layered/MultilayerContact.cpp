@@ -532,8 +532,9 @@ Tensoria::Status SurfaceDepths(const Setup& in, Depths& out)
     const bool tangential = s.tangential();
     const double ak0 = s.ak0, ifak = s.ifak, unit = s.ifak / k;  // unit: µm per displacement evaluated
     int evaluations = 1;
-    if (!tangential && (s.spitze == 1 || s.spitze == 2)) {
-        // Those the contact search evaluates (the same values where it tried this radius).
+    if (!tangential && (s.spitze == 1 || s.spitze == 2) && !in.transform) {
+        // Those the contact search evaluates (the same values where it tried this radius); a field
+        // summed in the transform domain gives its own below.
         const UnitDisplacements u = UnitCache::Mine().Get(in, in.ak0 * in.ifak);
         out.ww0 = in.Fn * u.u0;
         out.wwa = in.Fn * u.ua;
