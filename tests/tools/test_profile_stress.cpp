@@ -85,6 +85,22 @@ TEST(ProfileStress, PointOnHalfSpaceAndOnMatchingCoatingIsHertz)
     }
 }
 
+// The profile's stress is the field the graph and the table show for the same stack and load: at
+// the default order, that of a thin coating seven times stiffer than its substrate is summed in the
+// transform domain, where σzz at the centre of the surface is the contact's −p0 (the series at that
+// order miss it by some 2 % of p0).
+TEST(ProfileStress, ThinStiffCoatingTakesTheFieldOfTheSelfCheck)
+{
+    Parameter::Model m = Model(1);
+    m.Mat[1].E = 1400, m.Mat[1].n = 0.25;
+    m.Dicken[1] = 0.6;
+    m.accuracy = 8;  // the default order of one coating
+    Profile::TPointStress s;
+    ASSERT_TRUE(Profile::PointStress(m, Geometry(75, 50), Profile::TStressChoice{}, s).ok());
+    ASSERT_GT(s.ak, 1);
+    EXPECT_NEAR(s.value / -Pmax(50, s.ak), 1, 1e-5);
+}
+
 TEST(ProfileStress, RefusesWhatItCannotServe)
 {
     Profile::TPointStress s;
