@@ -16,6 +16,7 @@
 #include "Selectors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -184,6 +185,8 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
     const int L = int(topDown.size());
     if (L < 2 || L > 4) return nullptr;
     std::shared_ptr<TransformField> f(new TransformField());
+    static std::atomic<std::uint64_t> lastId{0};
+    f->id_ = ++lastId;
     f->layers_.assign(topDown.begin(), topDown.end());
     double depth = 0;
     for (int j = 0; j < L; ++j) {
@@ -355,14 +358,14 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out, b
     if (z < m.top - slack || z > m.bottom + slack) return false;
     // The sums do not depend on the azimuth: those of the last point serve its mirror.
     double sums[15] = {};
-    if (cache && cache->sumsOf_ == this && cache->sr_ == r && cache->sz_ == z && cache->slayer_ == layer &&
+    if (cache && cache->sumsOf_ == id_ && cache->sr_ == r && cache->sz_ == z && cache->slayer_ == layer &&
         cache->stangential_ == tangential) {
         std::copy(std::begin(cache->sums_), std::end(cache->sums_), sums);
     } else {
         if (!Sums(r, z, layer, tangential, sums, cache)) return false;
         if (cache) {
             std::copy(std::begin(sums), std::end(sums), cache->sums_);
-            cache->sumsOf_ = this, cache->sr_ = r, cache->sz_ = z, cache->slayer_ = layer;
+            cache->sumsOf_ = id_, cache->sr_ = r, cache->sz_ = z, cache->slayer_ = layer;
             cache->stangential_ = tangential;
         }
     }
@@ -425,7 +428,7 @@ bool TransformField::Sums(double r, double z, int layer, bool tangential, double
         const std::size_t used = std::size_t(std::upper_bound(k_.begin(), k_.end(), kEnd) - k_.begin());
         if (cache) {
             // The Bessel functions of the nodes at this radius, kept for the next points at it.
-            if (cache->field_ != this || cache->r_ != r) cache->field_ = this, cache->r_ = r, cache->filled_ = 0;
+            if (cache->field_ != id_ || cache->r_ != r) cache->field_ = id_, cache->r_ = r, cache->filled_ = 0;
             if (cache->J_.size() < 4 * N) cache->J_.resize(4 * N);
             for (std::size_t i = cache->filled_; i < used; ++i) Bessel0123(k_[i] * r, &cache->J_[4 * i]);
             cache->filled_ = std::max(cache->filled_, used);

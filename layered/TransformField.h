@@ -16,6 +16,7 @@
 
 #include "NoLayer.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -60,17 +61,19 @@ public:
         Cache(const Cache&) {}
         Cache& operator=(const Cache&)
         {
-            field_ = nullptr, sumsOf_ = nullptr;
+            field_ = 0, sumsOf_ = 0;
             return *this;
         }
 
     private:
         friend class TransformField;
-        const TransformField* field_ = nullptr;  ///< whose nodes J_ holds
+        // The evaluators are told apart by their ids, not their addresses: a context may outlive
+        // an evaluator, and a new one may be allocated where it lived.
+        std::uint64_t field_ = 0;  ///< id of the evaluator whose nodes J_ holds
         double r_ = 0;
         std::size_t filled_ = 0;  ///< nodes of J_ computed
         std::vector<double> J_;   ///< J0..J3(k·r) per node
-        const TransformField* sumsOf_ = nullptr;
+        std::uint64_t sumsOf_ = 0;  ///< id of the evaluator of sums_
         double sr_ = 0, sz_ = 0;
         int slayer_ = 0;
         bool stangential_ = false;
@@ -113,6 +116,7 @@ private:
     void Combine(double r, double z, double phi, int layer, bool tangential, const double (&sums)[15],
                  Point& out) const;
 
+    std::uint64_t id_ = 0;  ///< unique in the process (from 1), what a Cache keeps its values under
     std::vector<Layer> layers_;
     std::vector<Material> mat_;
     // Per node: wavenumber, quadrature weight times the load's transform, and per layer the

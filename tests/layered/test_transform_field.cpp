@@ -166,3 +166,30 @@ TEST(TransformField, SplitPanelsContinueTheGrid)
         }
     }
 }
+
+namespace {
+
+// A context kept across set-ups (one per thread) meets an evaluator made where a freed one lived:
+// its values are that evaluator's own, not those the context kept of the freed one.
+TEST(TransformField, CacheKeptAcrossEvaluatorsGivesEachItsOwnValues)
+{
+    TransformField::Cache cache;
+    const Layers stiff{{1400, 0.25, 0.3}, {200, 0.3, 0}}, soft{{100, 0.3, 0.3}, {200, 0.3, 0}};
+    TransformField::Point kept, fresh, p;
+    bool sameAddress = false;
+    for (int round = 0; round < 8 && !sameAddress; ++round) {
+        auto a = TransformField::Build(stiff);
+        ASSERT_TRUE(a && a->At(0.7, 0.2, 0.4, 0, p, true, &cache));
+        const void* where = a.get();
+        a.reset();
+        const auto b = TransformField::Build(soft);
+        ASSERT_TRUE(b && b->At(0.7, 0.2, 0.4, 0, kept, true, &cache) && b->At(0.7, 0.2, 0.4, 0, fresh, true));
+        EXPECT_EQ(kept.normal.szz, fresh.normal.szz);
+        EXPECT_EQ(kept.tangential.sxz, fresh.tangential.sxz);
+        EXPECT_EQ(kept.normal.uz, fresh.normal.uz);
+        sameAddress = b.get() == where;
+    }
+    std::printf("an evaluator made where a freed one lived: %s\n", sameAddress ? "yes" : "not met");
+}
+
+}  // namespace
