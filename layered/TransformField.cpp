@@ -12,6 +12,7 @@
 #include "TransformField.h"
 
 #include "MultilayerSetup.h"
+#include "TransformBessel.h"
 #include "Parameter.h"
 #include "Selectors.h"
 
@@ -180,6 +181,100 @@ void TransformField::Bessel0123(double x, double j[4])
     j[2] = 2 * j[1] / x - j[0];
     j[3] = 4 * j[2] / x - j[1];
 }
+
+namespace {
+
+/// J0 .. J3 of the eight lanes of x (each ≥ 0) into j[order][lane], each lane from its own x alone
+/// (the same terms as Bessel0123, which this is within a few units in the last place of, sine and
+/// cosine of its own): the form of every lane width, compiled for each.
+__attribute__((always_inline)) inline void BesselLanes(const double* xs, double* j)
+{
+    typedef double V __attribute__((vector_size(64), aligned(8), may_alias));
+    typedef long M __attribute__((vector_size(64)));
+    const BesselTables& T = Tables();
+    const V x = *reinterpret_cast<const V*>(xs);
+    const V zero = {}, one = zero + 1.0;
+    V j0 = zero, j1 = zero, j2 = zero, j3 = zero;
+    const M series = x < 14.0, small = x < 2.0;
+    bool anySeries = false, anyAsymptotic = false, anySmall = false;
+    for (int l = 0; l < 8; ++l) anySeries |= series[l] != 0, anyAsymptotic |= series[l] == 0, anySmall |= small[l] != 0;
+    if (anySeries) {
+        // Power series, the terms of each lane's range; Horner from the most terms of any lane, a lane
+        // with fewer starting at its own last coefficient (0·y + c = c).
+        const V y = 0.25 * x * x, h = 0.5 * x;
+        const M terms = x < 2.0 ? M{} + 12 : x < 6.0 ? M{} + 22 : x < 10.0 ? M{} + 32 : M{} + BesselTables::kSeries;
+        int most = 0;
+        for (int l = 0; l < 8; ++l)
+            if (series[l]) most = std::max(most, int(terms[l]));
+        V v0 = zero, v1 = zero, v2 = zero, v3 = zero;
+        for (int m = most - 1; m >= 0; --m) {
+            const M in = M{} + m < terms;
+            v0 = v0 * y + (in ? zero + T.series[0][m] : zero);
+            v1 = v1 * y + (in ? zero + T.series[1][m] : zero);
+            if (anySmall && m < 12) {
+                v2 = v2 * y + (in ? zero + T.series[2][m] : zero);
+                v3 = v3 * y + (in ? zero + T.series[3][m] : zero);
+            }
+        }
+        j0 = v0;
+        j1 = h * v1;
+        j2 = h * h * v2;
+        j3 = h * h * h * v3;
+    }
+    if (anyAsymptotic) {
+        // Hankel's asymptotic expansion; sine and cosine from the quadrant of x and polynomials on
+        // [−π/4, π/4] (reduction by π/2 in three parts, exact for the quadrants met here).
+        const V xa = series ? zero + 14.0 : x;  // lanes of the series: any argument of this form
+        const V w = 1.0 / (xa * xa);
+        const M terms = xa >= 100.0 ? M{} + 5 : xa >= 40.0 ? M{} + 7 : xa >= 25.0 ? M{} + 10 : xa >= 20.0 ? M{} + 13 : M{} + (BesselTables::kAsymptotic - 1);
+        int most = 0;
+        for (int l = 0; l < 8; ++l)
+            if (!series[l]) most = std::max(most, int(terms[l]));
+        V p0 = zero, q0 = zero, p1 = zero, q1 = zero;
+        for (int m = most - 1; m >= 0; --m) {
+            const M in = M{} + m < terms;
+            p0 = p0 * w + (in ? zero + T.P[0][m] : zero);
+            q0 = q0 * w + (in ? zero + T.Q[0][m] : zero);
+            p1 = p1 * w + (in ? zero + T.P[1][m] : zero);
+            q1 = q1 * w + (in ? zero + T.Q[1][m] : zero);
+        }
+        q0 = q0 / xa, q1 = q1 / xa;
+        constexpr double kTwoOverPi = 6.36619772367581382433e-01, kRound = 6755399441055744.0;  // 1.5·2^52
+        constexpr double kPio2a = 1.57079632673412561417e+00, kPio2b = 6.07710050630396597660e-11,
+                         kPio2c = 2.02226624871116645580e-21;
+        const V k = (xa * kTwoOverPi + kRound) - kRound;
+        const V r = ((xa - k * kPio2a) - k * kPio2b) - k * kPio2c, z = r * r;
+        const V sr = r + z * r * (-1.66666666666666324348e-01 +
+                                 z * (8.33333333332248946124e-03 +
+                                      z * (-1.98412698298579493134e-04 +
+                                           z * (2.75573137070700676789e-06 +
+                                                z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)))));
+        const V cpoly = z * z * (4.16666666666666019037e-02 +
+                                 z * (-1.38888888888741095749e-03 +
+                                      z * (2.48015872894767294178e-05 +
+                                           z * (-2.75573143513906633035e-07 +
+                                                z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
+        const V hz = 0.5 * z, cw = one - hz;
+        const V cr = cw + (((one - cw) - hz) + cpoly);
+        const M quadrant = __builtin_convertvector(k, M) & 3;
+        const V s = quadrant == 0 ? sr : quadrant == 1 ? cr : quadrant == 2 ? zero - sr : zero - cr;
+        const V c = quadrant == 0 ? cr : quadrant == 1 ? zero - sr : quadrant == 2 ? zero - cr : sr;
+        const V cs = (c + s) * (std::numbers::sqrt2 / 2), sn = (s - c) * (std::numbers::sqrt2 / 2);
+        V A = zero;
+        const V a2 = 2.0 / (Pi * xa);
+        for (int l = 0; l < 8; ++l) A[l] = std::sqrt(a2[l]);
+        const V a0 = A * (p0 * cs - q0 * sn), a1 = A * (p1 * sn + q1 * cs);
+        j0 = series ? j0 : a0;
+        j1 = series ? j1 : a1;
+    }
+    const V r2 = 2 * j1 / x - j0;
+    j2 = small ? j2 : r2;
+    j3 = small ? j3 : 4 * j2 / x - j1;
+    V* out = reinterpret_cast<V*>(j);
+    out[0] = j0, out[1] = j1, out[2] = j2, out[3] = j3;
+}
+
+}  // namespace
 
 std::shared_ptr<const TransformField> TransformField::Build(std::span<const Layer> topDown)
 {
@@ -430,22 +525,49 @@ const std::array<Kernel, 4>& Kernels()
     return k;
 }
 
-/// The Bessel functions of nodes [from, to) at the block's radii into J ([node][order][lane]; lanes
-/// past count 0).
-void FillBessel(const double* k, std::size_t from, std::size_t to, const double* r, int count, double* J)
+/// The Bessel functions of nodes [from, to) at the block's radii r (lanes past count: radius 0) into
+/// J ([node][order][lane]), eight lanes at a time in the instruction set of the processor (the same
+/// bits in each).
+__attribute__((always_inline)) inline void FillBesselOn(const double* k, std::size_t from, std::size_t to,
+                                                       const double* r, int count, double* J)
 {
     constexpr int kL = TransformField::kLanes;
     for (std::size_t i = from; i < to; ++i) {
-        double* j = J + i * 4 * kL;
-        for (int l = 0; l < kL; ++l) {
-            double v[4] = {};
-            if (l < count) TransformField::Bessel0123(k[i] * r[l], v);
-            for (int o = 0; o < 4; ++o) j[o * kL + l] = v[o];
-        }
+        double x[kL];
+        for (int l = 0; l < kL; ++l) x[l] = l < count ? k[i] * r[l] : 0.0;
+        BesselLanes(x, J + i * 4 * kL);
     }
+}
+__attribute__((target("avx512f"))) void FillBessel512(const double* k, std::size_t from, std::size_t to,
+                                                      const double* r, int count, double* J)
+{
+    FillBesselOn(k, from, to, r, count, J);
+}
+__attribute__((target("avx2"))) void FillBessel256(const double* k, std::size_t from, std::size_t to,
+                                                   const double* r, int count, double* J)
+{
+    FillBesselOn(k, from, to, r, count, J);
+}
+void FillBessel128(const double* k, std::size_t from, std::size_t to, const double* r, int count, double* J)
+{
+    FillBesselOn(k, from, to, r, count, J);
+}
+void FillBessel(const double* k, std::size_t from, std::size_t to, const double* r, int count, double* J)
+{
+    static const auto fill = __builtin_cpu_supports("avx512f") ? FillBessel512
+                             : __builtin_cpu_supports("avx2")  ? FillBessel256
+                                                                : FillBessel128;
+    fill(k, from, to, r, count, J);
 }
 
 }  // namespace
+
+void Bessel0123Lanes(const double* x, double* j)
+{
+    static_assert(kBesselLanes == TransformField::kLanes);
+    const double one = 1.0;
+    FillBessel(&one, 0, 1, x, kBesselLanes, j);
+}
 
 bool TransformField::Holds(double z, int layer) const
 {

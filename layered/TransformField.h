@@ -6,13 +6,16 @@
 // the layer amplitudes of the transfer solution (decaying exponentials only), the top coating's
 // half-space solution taken out and added back in closed form, and the inverse Hankel transforms by
 // Gauss panels on a grid of wavenumbers fixed per stack, whose amplitudes are held from the
-// construction on. A point then costs exponentials and Bessel functions per node.
+// construction on. A point's sums are a product of two rows over the nodes: the coefficients of
+// its depth (exponentials and mode functions) and the Bessel functions of its radius; points that
+// share a depth share the first, points that share a radius the second (MakeRow, SetRadii, SumsAt).
 //
 // Lengths are in units of the contact radius a; stresses come per p0 (tension positive),
 // displacements per p0·a over the unit of the moduli given (uz positive into the body). The
 // tangential part is that of a traction equal to the pressure's distribution (scale it by Ft/Fn).
 // Immutable after construction; At reads only, from any number of threads (each with its own cache,
-// if any), and allocates nothing but a cache's table on its first use.
+// if any), and allocates nothing but a cache's rows (on first use, and where a point needs more
+// nodes than any before).
 
 #include "NoLayer.h"
 

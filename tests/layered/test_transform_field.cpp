@@ -7,6 +7,7 @@
 #include "NoLayer.h"
 #include "Selectors.h"
 #include "SeriesOrder.h"
+#include "TransformBessel.h"
 #include "TransformField.h"
 #include "layered/multilayer_test_model.h"
 #include "layered/reference/LayeredReference.h"
@@ -50,6 +51,30 @@ TEST(TransformField, BesselFunctions)
         double j[4];
         TransformField::Bessel0123(x, j);
         for (int n = 0; n < 4; ++n) worst = std::max(worst, std::fabs(j[n] - std::cyl_bessel_j(double(n), x)));
+    }
+    EXPECT_LT(worst, 1e-11);
+}
+
+// The lanes' form that the sums take, at arguments on both sides of every switch of the terms (2, 6,
+// 10, 14, 20, 25, 40, 100) and far out: within 1e-11 of the standard library, and each lane the same
+// whichever arguments its neighbours have.
+TEST(TransformField, BesselFunctionsOfLanes)
+{
+    constexpr int L = Multilayer::kBesselLanes;
+    double worst = 0;
+    for (double x = 0; x < 20000; x += x < 30 ? 0.0137 : x < 400 ? 0.37 : 13.7) {
+        double xs[L], j[4 * L];
+        for (int l = 0; l < L; ++l) xs[l] = x * (1 + 0.03 * (l - 3));
+        Multilayer::Bessel0123Lanes(xs, j);
+        for (int l = 0; l < L; ++l) {
+            double alone[L] = {}, ja[4 * L];
+            alone[(l + 5) % L] = xs[l];
+            Multilayer::Bessel0123Lanes(alone, ja);
+            for (int n = 0; n < 4; ++n) {
+                worst = std::max(worst, std::fabs(j[n * L + l] - std::cyl_bessel_j(double(n), xs[l])));
+                ASSERT_EQ(ja[n * L + (l + 5) % L], j[n * L + l]) << "x " << xs[l] << " order " << n;
+            }
+        }
     }
     EXPECT_LT(worst, 1e-11);
 }
