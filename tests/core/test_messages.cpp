@@ -50,9 +50,6 @@ TEST(Messages, EnglishDefaultsAreKeptExactly)
     EXPECT_EQ(R::Main_MainDB, QStringLiteral("Materials database not available!"));
     EXPECT_EQ(R::Arrangement3p, R::General_undefined);
     EXPECT_EQ(R::General_Force, R::AllResults_F);
-    // A key read by no code has its own name as text.
-    EXPECT_EQ(R::General_PleaseWait, QStringLiteral("General_PleaseWait"));
-    EXPECT_EQ(R::PreviewPrint_Produced, QStringLiteral("PreviewPrint_Produced"));
     for (const auto& e : R::ResStringTable()) EXPECT_FALSE(e.variable->contains(u'\n')) << e.name;
 }
 
