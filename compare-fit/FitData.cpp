@@ -387,9 +387,13 @@ QStringList FitData::RefreshMemo(bool clear, QChar sep)
     return m;
 }
 
-double FitData::Extrapolate()
+std::optional<double> FitData::Extrapolate()
 {
     BerechneFit();
+    if (choice >= ChoiceFormula1 && !FitMath::HasValueAt(std::uint8_t(fitFunct), 0, c1)) {
+        lastMessage = QStringLiteral("FitForm_NoValueAtZero");
+        return std::nullopt;
+    }
     // The spline keeps its drawing; the other fits are drawn over the interval extended to 0.
     if (minfitdepth > 0 && maxfitdepth > 0) {
         minfitdepth = 0;

@@ -425,5 +425,6 @@
     X(Arrangement1c, u"Conical indenter like pressure on uncoated substrate") \
     X(Arrangement2c, u"Conical indenter on uncoated substrate") \
     X(ArrangementCrack, u"Penny shaped crack at interface under homogen tension") \
-    X(ArrangementPoint, u"Concentrated force on uncoated substrate")
+    X(ArrangementPoint, u"Concentrated force on uncoated substrate") \
+    X(FitForm_NoValueAtZero, u"The fit formula has no value at X = 0!")
 // clang-format on

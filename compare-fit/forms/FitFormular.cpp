@@ -420,11 +420,14 @@ void TFitForm::CalcButtonClick()
 void TFitForm::ExtrapolateButtonClick()
 {
     ReadControls();
-    const double value = fit_.Extrapolate();
+    const std::optional<double> value = fit_.Extrapolate();
     ShowStatus(fit_.lastMessage.isEmpty() ? Tensoria::Status::Success()
                                           : Tensoria::Status::Failure(Tensoria::StatusCode::BadInput));
     Memo1->setPlainText(fit_.RefreshMemo(!fit_.fitDone, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
-    Yextrap->SetValue(value);
+    if (value)
+        Yextrap->SetValue(*value);
+    else
+        Yextrap->clear();  // no number where the formula has none
     SetPresentation();
 }
 
