@@ -227,6 +227,11 @@ void FitData::ResetFormula()
     c1 = {0, 1};
     minfitdepth = 0;
     maxfitdepth = 1;
+    // A fit curve left beside formula 1 would show another formula than the list and the summary.
+    fitSeriesShow.clear();
+    residualsSeries.clear();
+    yf.clear();
+    fitDone = fitRead = false;
 }
 
 bool FitData::SplineSamples(std::vector<double>& sx, std::vector<double>& sy) const

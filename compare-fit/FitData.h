@@ -79,8 +79,9 @@ public:
     void SetShowRangeOnly(bool on);
     /// FitComboBoxChange: FitFunct follows the list (1 for "Spline" and "Mean").
     void SetChoice(int index);
-    /// The window's start formula: formula 1 with the two coefficients 0 and 1 over 0..1. The data,
-    /// the range and the drawn curves stay.
+    /// The window's start formula: formula 1 with the two coefficients 0 and 1 over 0..1. The fit
+    /// drawn with the formula it replaces goes (curve, residuals, fitDone and fitRead); the data and
+    /// the range stay.
     void ResetFormula();
 
     const std::vector<std::vector<double>>& Data() const { return data_; }

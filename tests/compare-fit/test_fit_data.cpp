@@ -274,6 +274,18 @@ TEST(FitData, FormulaWithoutAValueAtZeroIsNotExtrapolated)
     EXPECT_EQ(f.minfitdepth, 1);
     EXPECT_EQ(f.fitSeriesShow.x.front(), 1);
     ASSERT_TRUE(f.fitDone);
+
+    // A start from formula 1 takes the fit of formula 20 away with it: nothing drawn for a formula
+    // the list no longer shows. The data stay.
+    f.ResetFormula();
+    EXPECT_EQ(f.fitFunct, 1);
+    EXPECT_EQ(f.c1, (FitMath::TCoefficientArray{0, 1}));
+    EXPECT_EQ(f.fitSeriesShow.size(), 0u);
+    EXPECT_EQ(f.residualsSeries.size(), 0u);
+    EXPECT_FALSE(f.fitDone);
+    EXPECT_FALSE(f.fitRead);
+    EXPECT_EQ(f.Rows(), 10);
+    EXPECT_EQ(f.RefreshMemo(!f.fitDone), QStringList{RessourceStringUnit::FitForm_NoCalculation});
 }
 
 TEST(FitData, RangeEndsByDoubleClick)
