@@ -113,10 +113,13 @@ void TMainForm::GeometrySettings()
     const double ff = MainLoad::LoadFactor(mdl), lf = MainLoad::LengthFactor(mdl), mf = MainLoad::MassFactor(mdl);
     const double af = ConeAngleFak(BasicUnits.iAngle);
     const bool impact = ContactMode == cmImpact, pressure = ContactMode == cmPressure;
+    // The load fields are looked up in their own panel: the windows docked into the main window
+    // have fields of the same names (the materials window's "EnergyRealEdit").
+    QWidget* const load = FnRealEdit->parentWidget();
     ImpactRadioGroup->setVisible(impact);
     FnRealEdit->setReadOnly(impact);
     for (const char* n : {"MassRealEdit", "SpeedRealEdit", "EnergyRealEdit", "MassLabel", "SpeedLabel", "EnergyLabel"})
-        findChild<QWidget*>(QLatin1String(n))->setVisible(impact);
+        load->findChild<QWidget*>(QLatin1String(n))->setVisible(impact);
     if (impact) Par.my = Par.Ft = 0;
 
     // The limits bound the physical value: they hold in the internal units (mN, µm, g, degrees)
@@ -151,7 +154,7 @@ void TMainForm::GeometrySettings()
     UpdateImpactEnergy(Par);
 
     const QString fu = ForceUnit[BasicUnits.iForce], lu = LengthUnit[BasicUnits.iLength];
-    auto label = [this](const char* n, const QString& t) { findChild<QLabel*>(QLatin1String(n))->setText(t); };
+    auto label = [load](const char* n, const QString& t) { load->findChild<QLabel*>(QLatin1String(n))->setText(t); };
     label("ForceLabel", R::AllResults_Fn + QStringLiteral(" (") + fu + QStringLiteral(")"));
     label("FtLabel", R::AllResults_Fl + QStringLiteral(" (") + fu + QStringLiteral(")"));
     label("myLabel", R::AllResults_my_D);
@@ -164,8 +167,8 @@ void TMainForm::GeometrySettings()
                              EnergyUnit[std::min<std::size_t>(BasicUnits.iEnergy, EnergyUnit.size() - 1)] +
                              QStringLiteral(")"));
 
-    auto show = [this](std::initializer_list<const char*> names, bool on) {
-        for (const char* n : names) findChild<QWidget*>(QLatin1String(n))->setVisible(on);
+    auto show = [load](std::initializer_list<const char*> names, bool on) {
+        for (const char* n : names) load->findChild<QWidget*>(QLatin1String(n))->setVisible(on);
     };
     const auto lateral = {"FtLabel", "FtRealEdit", "LForceUp", "LForceDown", "myLabel", "myRealEdit"};
     const auto radius = {"RadiusLabel", "RadiusRealEdit", "RadiusUp", "RadiusDown", "RadiusCalcButton"};

@@ -408,6 +408,7 @@ void TProfileForm::UpdateUnits()
         ResultComboBoxChange();
     else if (!ResultData.empty())
         DrawResults(false);
+    RewriteTexts();  // the point's text in the new units
 }
 
 void TProfileForm::SetPresentation()
@@ -553,10 +554,14 @@ void TProfileForm::RewriteTexts()
 {
     PositionCaptions();
     FitSideColumn();
-    if (analysedPoint_ >= 0 && std::size_t(analysedPoint_) < x_.size())
-        RichEdit1->setPlainText(Profile::PointText(analysedPoint_, x_[std::size_t(analysedPoint_)], g_,
+    if (analysedPoint_ >= 0 && std::size_t(analysedPoint_) < x_.size()) {
+        // In the display units of the chart beside it.
+        const Profile::TTextUnits units{LengthFactor(), LengthName(), Parameter::ForceFak[ForceIndex()],
+                                        Parameter::ForceUnit[ForceIndex()]};
+        RichEdit1->setPlainText(Profile::PointText(analysedPoint_, x_[std::size_t(analysedPoint_)], g_, units,
                                                    Parameter::LocalFormat.DecimalSeparator)
                                     .join(u'\n'));
+    }
     if (clickedPoint_ >= 0) PointLabel->setText(RessourceStringUnit::Profile_PointNo + QString::number(clickedPoint_));
 }
 
