@@ -297,6 +297,7 @@ private slots:
             QVERIFY2(OptimForm->result().maxratio == direct.maxratio, qPrintable(what));
             QCOMPARE(int(Bars().size()), 2);
         }
+        App::Shot(QStringLiteral("optimisation_after_edits.png"));
     }
 };
 
