@@ -21,7 +21,10 @@ TRunningInfoForm::TRunningInfoForm(QWidget* owner) : QDialog(owner)
     CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setGeometry(4, 1, 243, 31);
-    connect(CancelButton, &QPushButton::clicked, this, [this] { Stop = true; });
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        Stop = true;
+        emit cancelRequested();
+    });
     setFixedWidth(249);
 }
 
@@ -43,13 +46,15 @@ void TRunningInfoForm::showEvent(QShowEvent* e)
 void TRunningInfoForm::closeEvent(QCloseEvent* e)
 {
     Stop = true;
+    emit cancelRequested();
     e->accept();  // not QDialog's: its reject() would keep the window open
 }
 
 void TRunningInfoForm::reject()
 {
-    // Escape: cancel the run, as the button does; the loop closes the window.
+    // Escape: cancel the run, as the button does; the run's end closes the window.
     Stop = true;
+    emit cancelRequested();
 }
 
 namespace RunningInfo {
@@ -108,7 +113,7 @@ private:
         };
         disconnect(button_);
         disconnect(closed_);
-        button_ = connect(form->CancelButton, &QPushButton::clicked, this, cancel);
+        button_ = connect(form, &TRunningInfoForm::cancelRequested, this, cancel);
         closed_ = connect(form, &QObject::destroyed, this, cancel);
         if (holds && owner && hold) {
             held_ = true;

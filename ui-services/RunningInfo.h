@@ -23,6 +23,10 @@ public:
 
     QPushButton* CancelButton = nullptr;
 
+signals:
+    /// The user asked to cancel: Cancel, Escape or closing the window.
+    void cancelRequested();
+
 protected:
     void showEvent(QShowEvent* e) override;
     /// A close by the window manager counts as Cancel; the window frees itself.

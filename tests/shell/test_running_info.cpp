@@ -1,5 +1,5 @@
 // The progress window follows the jobs: it shows for the running job after that job's delay, its
-// Cancel or its closing stops that job and no other, and it has closed (and the inputs are given
+// Cancel, Escape or its closing stops that job and no other, and it has closed (and the inputs are given
 // back) when the job's end is shown.
 
 #include "JobManager.h"
@@ -82,6 +82,16 @@ private slots:
         QVERIFY(calc.stopped);
         QVERIFY(!jobs.busy());
         QVERIFY(!held);
+
+        // Escape cancels as the button does, and the job's end closes the window.
+        Probe escaped;
+        QCOMPARE(jobs.submit(escaped.spec(&tool, JobRole::Run, 0, &held)), JobManager::Answer::Started);
+        QTRY_VERIFY(RunningInfoForm && RunningInfoForm->isVisible());
+        QTest::keyClick(RunningInfoForm, Qt::Key_Escape);
+        QTRY_VERIFY(escaped.done);
+        QVERIFY(escaped.stopped);
+        QVERIFY(!escaped.windowOpenAtEnd);
+        QVERIFY(!jobs.busy());
     }
 };
 
