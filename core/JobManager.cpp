@@ -28,7 +28,12 @@ JobManager::Answer JobManager::submit(JobSpec spec)
         waiting_.push_back(std::move(job));
         return Answer::Waiting;
     }
-    return launch(job) ? Answer::Started : Answer::Nothing;
+    // A job asked for while this one is prepared waits; it starts here when this one finds nothing.
+    starting_ = true;
+    const bool started = launch(job);
+    starting_ = false;
+    if (!current_) startNext();
+    return started ? Answer::Started : Answer::Nothing;
 }
 
 bool JobManager::busy(const QObject* receiver) const
@@ -86,23 +91,30 @@ bool JobManager::launch(const std::shared_ptr<Job>& job)
         } catch (...) {
             j->failed_ = true;
         }
+        QEvent* notice = nullptr;
         {
+            // Made under the lock that the window thread takes before it reads the notice.
             const std::lock_guard lock(endedMutex_);
             ended_.push_back(weak);
+            notice = new QEvent(kEndedEvent);
         }
-        QCoreApplication::postEvent(this, new QEvent(kEndedEvent));
+        QCoreApplication::postEvent(this, notice);
     });
     return true;
 }
 
 bool JobManager::event(QEvent* e)
 {
-    if (e->type() != kEndedEvent) return QObject::event(e);
     std::vector<std::weak_ptr<Job>> ended;
+    bool notice = false;
     {
+        // A notice is made under this lock on its job's thread and read here only under it, so the
+        // reading follows the making also for a checker that does not see inside Qt's event queue.
         const std::lock_guard lock(endedMutex_);
-        ended.swap(ended_);
+        notice = e->type() == kEndedEvent;
+        if (notice) ended.swap(ended_);
     }
+    if (!notice) return QObject::event(e);
     for (const std::weak_ptr<Job>& weak : ended)
         if (std::shared_ptr<Job> job = weak.lock()) end(job);
     return true;

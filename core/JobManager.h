@@ -124,7 +124,7 @@ private:
 
     std::shared_ptr<Job> current_;
     std::deque<std::shared_ptr<Job>> waiting_;
-    bool starting_ = false;  ///< startNext is under way (a done or a prepare may submit meanwhile)
+    bool starting_ = false;  ///< a job is being prepared (its prepare or a done may submit meanwhile)
     std::mutex endedMutex_;
     std::vector<std::weak_ptr<Job>> ended_;  ///< jobs whose work has ended, for the window thread
 };

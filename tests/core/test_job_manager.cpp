@@ -182,6 +182,41 @@ TEST(Jobs, AWindowThatGoesTakesItsJobsWithoutTheirEnds)
     EXPECT_EQ(dropped.done, 0);
 }
 
+// A job asked for while another is being prepared (its window's preparation announces a change
+// that a window answers with a request) waits for its turn: each runs once, one after the other,
+// whether the one being prepared goes on or finds nothing to run.
+TEST(Jobs, AJobAskedForDuringAPreparationWaitsItsTurn)
+{
+    EnsureApplication();
+    JobManager& jobs = JobManager::Instance();
+    for (const bool firstRuns : {true, false}) {
+        QObject graph, tool;
+        Probe inner;
+        std::vector<QString> log;
+        Answer innerAnswer = Answer::Refused;
+        JobSpec outer;
+        outer.name = QStringLiteral("outer");
+        outer.role = JobRole::Calculation;
+        outer.receiver = &graph;
+        outer.prepare = [&](Job&) {
+            innerAnswer = jobs.submit(inner.spec(&tool, JobRole::Run, &log, QStringLiteral("inner")));
+            log.push_back(QStringLiteral("prepare outer"));
+            return firstRuns;
+        };
+        outer.work = [](Tensoria::Feedback&) {};
+        outer.done = [&log](Job&) { log.push_back(QStringLiteral("done outer")); };
+        inner.release = true;
+        EXPECT_EQ(jobs.submit(std::move(outer)), firstRuns ? Answer::Started : Answer::Nothing);
+        EXPECT_EQ(innerAnswer, Answer::Waiting);
+        ASSERT_TRUE(PumpUntil([&] { return !jobs.busy(); }));
+        const std::vector<QString> expected =
+            firstRuns ? std::vector<QString>{"prepare outer", "done outer", "prepare inner", "done inner"}
+                      : std::vector<QString>{"prepare outer", "prepare inner", "done inner"};
+        EXPECT_EQ(log, expected) << "first runs: " << firstRuns;
+        EXPECT_EQ(inner.done, 1);
+    }
+}
+
 TEST(Jobs, AJobOnThePoolGivesWhatASerialPassGives)
 {
     EnsureApplication();
@@ -198,14 +233,16 @@ TEST(Jobs, AJobOnThePoolGivesWhatASerialPassGives)
     QObject windows[2];
     std::vector<double> out[2] = {std::vector<double>(n), std::vector<double>(n)};
     int whole = 0;
+    bool ok[2] = {false, false};
     for (int w = 0; w < 2; ++w) {
         JobSpec spec;
         spec.role = JobRole::Calculation;
         spec.receiver = &windows[w];
-        spec.work = [o = &out[w], value, n](Tensoria::Feedback& feedback) {
-            Tensoria::WorkerPool::Shared().Run(n, [&](std::size_t i) { (*o)[i] = value(i); }, &feedback);
+        spec.work = [o = &out[w], ok = &ok[w], value, n](Tensoria::Feedback& feedback) {
+            *ok = Tensoria::WorkerPool::Shared().Run(n, [&](std::size_t i) { (*o)[i] = value(i); }, &feedback).ok();
         };
-        spec.done = [&whole](Job& job) { whole += job.feedback().progress() == 100 ? 1 : 0; };
+        // Every item finished (the last progress report may come from any worker, so not always 100).
+        spec.done = [&whole, ok = &ok[w]](Job&) { whole += *ok ? 1 : 0; };
         EXPECT_EQ(jobs.submit(std::move(spec)), w == 0 ? Answer::Started : Answer::Waiting);
     }
     ASSERT_TRUE(PumpUntil([&] { return !jobs.busy(); }));
