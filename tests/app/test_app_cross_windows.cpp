@@ -17,6 +17,7 @@
 #include "IntEdit.h"
 #include "DatabaseWindow.h"
 #include "IntStressForm.h"
+#include "JobManager.h"
 #include "MainGeometry.h"
 #include "MainPages.h"
 #include "MaterialsDB.h"
@@ -92,13 +93,7 @@ QLineEdit* OpenCellEditor(QTableWidget* g, int row, int col)
 // Opens the cell's editor, types and commits it through the window's read-back.
 void EditCell(App& app, const QString& grid, int row, int col, const QString& text)
 {
-    auto* g = app.Get<QTableWidget>(grid);
-    QVERIFY(g);
-    QLineEdit* editor = OpenCellEditor(g, row, col);
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    app.main().ReadBackGrids();
+    QVERIFY(app.EditCell(grid, row, col, text));
 }
 
 // The single-point table's value of result `id` in its last row.
@@ -390,8 +385,8 @@ private slots:
         QCOMPARE(NoLayer::CurrentSetupNL().EffectiveModulus(), halfSpaceModulus);
     }
 
-    // A critical-load run started while the graph computes a map is refused with a message; the
-    // map is completed, not cancelled.
+    // A critical-load run asked for while the graph computes a map waits for the map and follows
+    // it: the map is completed, not cancelled, and nobody is refused.
     void mapRunThenToolRun()
     {
         App app;
@@ -400,13 +395,21 @@ private slots:
         QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
         Points.nX = Points.nZ = 120;
-        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
-        QVERIFY(GraphForm->CalculationRunning());
         App::TakeMessages();
         QVERIFY(CritForm);
-        CritForm->Berechnung2();
+        QSignalSpy searched(CritForm, &TCritForm::finished);
+        // Asked for while the map is the running job, before its first row.
+        bool asked = false;
+        const QMetaObject::Connection during =
+            connect(&Tensoria::JobManager::Instance(), &Tensoria::JobManager::started, this, [&] {
+                if (!asked) asked = CritForm->Berechnung2();
+            });
+        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
+        disconnect(during);
+        QVERIFY(asked);
         QVERIFY(App::WaitForRuns());
-        const QStringList messages = App::TakeMessages();
+        QCOMPARE(searched.count(), 1);
+        QVERIFY(App::TakeMessages().isEmpty());
         const Results::ChartModel& chart = GraphForm->document()->model();
         const Results::Series* map = nullptr;
         for (const Results::Series& s : chart.series)
@@ -417,7 +420,7 @@ private slots:
         std::size_t finite = 0;
         for (double v : map->grid.y) finite += std::isfinite(v) ? 1 : 0;
         QCOMPARE(finite, map->grid.size());
-        QCOMPARE(messages, QStringList{RessourceStringUnit::General_CalcRunning});
+        QCOMPARE(int(CritForm->result().status), int(CritLoad::CritStatus::Done));
         App::Shot(QStringLiteral("three-coatings-map.png"));
     }
 
@@ -587,8 +590,8 @@ private slots:
         }
     }
 
-    // A profile run asked for while the graph computes a map is refused with a message and leaves
-    // the map complete; once the map is done the profile runs and gives the progress window back.
+    // A profile run asked for while the graph computes a map waits for it and follows: the map is
+    // complete, the profile runs and gives the progress window back.
     void mapRunThenProfileRun()
     {
         App app;
@@ -598,22 +601,27 @@ private slots:
         QVERIFY(profile->ReadProfile(WriteProfile(app.folder(), 41)));
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
         Points.nX = Points.nZ = 120;
-        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
-        QVERIFY(GraphForm->CalculationRunning());
         App::TakeMessages();
-        profile->CalculationButton->click();
-        QVERIFY(!profile->CalculationDone && !profile->berechne);
-        QCOMPARE(App::TakeMessages(), QStringList{RessourceStringUnit::General_CalcRunning});
+        // Asked for while the map is the running job, before its first row: it waits for the map.
+        bool waited = false;
+        const QMetaObject::Connection during =
+            connect(&Tensoria::JobManager::Instance(), &Tensoria::JobManager::started, this, [&] {
+                if (Tensoria::JobManager::Instance().running()->name() != QLatin1String("graph")) return;
+                profile->CalculationButton->click();
+                waited = !profile->CalculationDone && !profile->berechne;
+            });
+        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
+        disconnect(during);
+        QVERIFY(waited);
         QVERIFY(App::WaitForRuns());
+        QVERIFY(App::TakeMessages().isEmpty());
         const Results::Series* map = nullptr;
         for (const Results::Series& s : GraphForm->document()->model().series)
             if (s.isMap() && s.active && !s.grid.empty()) map = &s;
         QVERIFY(map && map->grid.nx() == 120 && map->grid.nz() == 120);
         for (double v : map->grid.y) QVERIFY(std::isfinite(v));
-        profile->CalculationButton->click();
         QVERIFY(profile->CalculationDone);
-        QVERIFY(!RunningInfo::Holder());
-        QVERIFY(App::TakeMessages().isEmpty());
+        QTRY_VERIFY(!RunningInfoForm || !RunningInfoForm->isVisible());
         QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
         App::Shot(QStringLiteral("profile_run.png"));
 
