@@ -199,8 +199,13 @@ void TCommanderForm::FollowRegistry()
     TChartRegistry& registry = TChartRegistry::Instance();
     const auto take = [this](const QString& caption, QObject* chart, QWidget* view) {
         auto* document = qobject_cast<Results::ChartDocument*>(chart);
-        // A chart registered already keeps the commander's state (mode, editors) on a further click.
-        if (document && chart_ == document && view_ == view) return;
+        // A chart registered already keeps the commander's state (mode, editors) on a further
+        // click; the status names it again (a showing of the commander may have cleared it).
+        if (document && chart_ == document && view_ == view) {
+            caption_ = caption;
+            setStatus(0, GCommander_Active + caption);
+            return;
+        }
         AssignChart(caption, document, view);
     };
     connect(&registry, &TChartRegistry::registered, this, take);
@@ -868,7 +873,8 @@ void TCommanderForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
-    setStatus(0, GCommander_Active + General_none);
+    // The chart the toolbar acts on is named from the start: a registered chart stays registered.
+    setStatus(0, GCommander_Active + (chart_ ? caption_ : General_none));
     noFunction();
 }
 
