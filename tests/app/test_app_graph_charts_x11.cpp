@@ -77,6 +77,7 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::newRow("the commander names the graph's chart and acts on it") << 0;
         QTest::newRow("a picture typed as x.png is a PNG named x.png") << 1;
+        QTest::newRow("the optimisation bars arrive in a comparison panel") << 2;
     }
 
     void userActionShowsWhatIsRight()
