@@ -78,6 +78,7 @@ private slots:
         QTest::newRow("the commander names the graph's chart and acts on it") << 0;
         QTest::newRow("a picture typed as x.png is a PNG named x.png") << 1;
         QTest::newRow("the optimisation bars arrive in a comparison panel") << 2;
+        QTest::newRow("impact mode shows a diamond sphere's mass; the cone angle has its unit") << 3;
     }
 
     void userActionShowsWhatIsRight()
