@@ -79,6 +79,7 @@ private slots:
         QTest::newRow("a picture typed as x.png is a PNG named x.png") << 1;
         QTest::newRow("the optimisation bars arrive in a comparison panel") << 2;
         QTest::newRow("impact mode shows a diamond sphere's mass; the cone angle has its unit") << 3;
+        QTest::newRow("the 3-D view has the chart's title and footer and fills its width") << 4;
     }
 
     void userActionShowsWhatIsRight()
