@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "MainWindowPrivate.h"
 
+#include "CantileverSweep.h"
 #include "ConfigFilesUnit.h"
 #include "GraphWindow.h"
 #include "MainGeometry.h"
@@ -266,7 +267,10 @@ void TMainForm::SetButtonParams()
 
 void TMainForm::SetArrangementString()
 {
-    Arrangement = MainGeometry::ArrangementText(geo, schichten, ContactMode, Arrangement);
+    // The cantilever is no contact: its arrangement is the strip and its coatings.
+    Arrangement = geo == geCantilever
+                      ? R::Cantilever_frequencies + QStringLiteral(": ") + Cantilever::StackText(CurrentModel())
+                      : MainGeometry::ArrangementText(geo, schichten, ContactMode, Arrangement);
     statusArrangement_->setText(R::Arrangement0 + QStringLiteral(" ") + Arrangement);
 }
 
