@@ -81,6 +81,7 @@ private slots:
         QTest::newRow("impact mode shows a diamond sphere's mass; the cone angle has its unit") << 3;
         QTest::newRow("the 3-D view has the chart's title and footer and fills its width") << 4;
         QTest::newRow("the cantilever page's status bar describes the cantilever") << 5;
+        QTest::newRow("the profile's right axis is red, its scale equal on zoom") << 6;
     }
 
     void userActionShowsWhatIsRight()
