@@ -224,19 +224,22 @@ private:
         QCOMPARE(shown(view->titleLabel()), m.title.lines.join(u' ').simplified());
         QTRY_VERIFY(view->footLabel()->isVisible());
         QCOMPARE(shown(view->footLabel()), m.foot.lines.join(u' ').simplified());
-        // The graph fills the view's width, as a flat chart does (not a small box in the middle).
-        // The surface's colours (not the grey and black of walls, grid and labels) span most of it.
+        // The graph with its labels fills the view's width, as a flat chart does (not a small box in
+        // the middle), and nothing of it is cut at the view's sides: the pixels that differ from the
+        // background span most of the width without touching either side.
         const QImage image = view->graph()->renderToImage(0, view->graph()->size());
+        const QRgb background = image.pixel(0, 0);
         int left = image.width(), right = -1;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (QColor(image.pixel(x, y)).hsvSaturation() > 100) {
+                if (image.pixel(x, y) != background) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }
-        QVERIFY2(right - left >= 0.5 * image.width(),
-                 qPrintable(QStringLiteral("%1 of %2 pixels").arg(right - left).arg(image.width())));
         App::Shot(QStringLiteral("surface.png"));
+        const QString span = QStringLiteral("%1..%2 of %3 pixels").arg(left).arg(right).arg(image.width());
+        QVERIFY2(right - left >= 0.8 * image.width(), qPrintable(span));
+        QVERIFY2(left > 0 && right < image.width() - 1, qPrintable(span));
     }
 
     static void cantileverStatusBar(App& app)
