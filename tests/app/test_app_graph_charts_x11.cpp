@@ -44,8 +44,10 @@ const Results::Series* GraphSeries(const char* name)
     return GraphForm->document()->model().find(QLatin1String(name));
 }
 
-// A press, moves and a release of the left button on a window (the 3-D graph is a window of its own).
-void Drag(QWindow* w, QPoint from, std::initializer_list<QPoint> to)
+// A press, moves and a release of the left button on a widget or a window (the 3-D graph is a window of
+// its own).
+template <class Target>
+void Drag(Target* w, QPoint from, std::initializer_list<QPoint> to)
 {
     auto send = [w](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
@@ -168,9 +170,19 @@ private:
     {
         QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
         QVERIFY(OptimForm);
+        // An empty chart draws no empty legend box; after the run the legend stands near the chart's
+        // upper right corner (80 % from the left, 10 % from the top, kept within the chart).
+        QCustomPlot* plot = OptimForm->findChild<Results::ChartPlotView*>()->plot();
+        QVERIFY(!plot->legend->visible());
         QSignalSpy done(OptimForm, &TOptimForm::finished);
         QTest::mouseClick(OptimForm->Button1, Qt::LeftButton);
         QVERIFY(done.wait(30000));
+        QTRY_VERIFY(plot->legend->visible());
+        const QRect legend = plot->legend->outerRect();
+        QVERIFY2(legend.right() < plot->width() && legend.left() > plot->width() / 3 &&
+                     std::abs(legend.top() - plot->height() / 10) <= 2,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(legend.left()).arg(legend.top())
+                                .arg(legend.width()).arg(legend.height()).arg(plot->width()).arg(plot->height())));
         App::Shot(QStringLiteral("optimisation.png"));
         const Results::Series* bars = OptimForm->chart()->model().find(QStringLiteral("Series1"));
         QVERIFY(bars && bars->active && !bars->y.empty());
@@ -284,17 +296,20 @@ private:
         App::Shot(QStringLiteral("comparison.png"));
         CompareGraph->close();
 
-        // Equal scale: a zoom keeps the bottom span twice the left span.
+        // Equal scale: a drag of the mouse zooms the chart, and the bottom span stays twice the left span.
         f->EqualScaleCheckBox->click();
-        auto* view = f->findChild<Results::ChartPlotView*>();
-        const QRect area = plot->axisRect()->rect();
-        view->zoomTo(QRect(area.left() + area.width() / 4, area.top() + area.height() / 4, area.width() / 3,
-                           area.height() / 3));
-        QCoreApplication::processEvents();
         const Results::ChartModel& m = f->chart()->model();
-        const double left = m.axis(Results::LeftAxis).maximum - m.axis(Results::LeftAxis).minimum;
-        const double bottom = m.axis(Results::BottomAxis).maximum - m.axis(Results::BottomAxis).minimum;
+        const auto span = [&m](Results::AxisId id) { return m.axis(id).maximum - m.axis(id).minimum; };
+        const double before = plot->yAxis->range().size();  // as shown: the automatic range
+        const QRect area = plot->axisRect()->rect();
+        Drag(plot, area.topLeft() + QPoint(area.width() / 4, area.height() / 4),
+             {area.topLeft() + QPoint(area.width() / 2, area.height() / 2),
+              area.topLeft() + QPoint(area.width() * 2 / 3, area.height() * 2 / 3)});
+        QTRY_VERIFY(m.zoomed());
+        const double left = span(Results::LeftAxis), bottom = span(Results::BottomAxis);
+        QVERIFY2(left < 0.6 * before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(left)));
         QVERIFY2(std::abs(bottom - 2 * left) <= 1e-9 * bottom, qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(left)));
+        App::Shot(QStringLiteral("profile_zoomed.png"));
     }
 };
 
