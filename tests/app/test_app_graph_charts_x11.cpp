@@ -222,6 +222,15 @@ private:
         QVERIFY(label && label->isVisible());
         const QString unit = AngleUnit[std::min<std::size_t>(BasicUnits.iAngle, AngleUnit.size() - 1)];
         QVERIFY2(label->text().endsWith(QStringLiteral(" (") + unit + u')'), qPrintable(label->text()));
+        // The unit stays through a change of language and back, once.
+        const QString english = label->text();
+        QVERIFY(app.Choose(QStringLiteral("LanguageComboBox"), QStringLiteral("Deutsch")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY2(label->text().endsWith(QStringLiteral(" (") + unit + u')') && label->text().count(u'(') == 1,
+                 qPrintable(label->text()));
+        QVERIFY(app.Choose(QStringLiteral("LanguageComboBox"), QStringLiteral("English")));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(label->text(), english);
     }
 
     static void surfaceTitleAndFooter(App& app)
