@@ -559,8 +559,7 @@ QWidget* TMainForm::BuildLoadPanel()
     addField("FtLabel", QStringLiteral("Lateral force"), FtRealEdit, 1, {lSteps});
     ++row;
     MassRealEdit = RealEdit("MassRealEdit", 5, panel);
-    // Room for the value shown with its exponent ("-1.1762E-05"): a line edit cuts a longer text.
-    MassRealEdit->setMaxLength(11);
+    MassRealEdit->setMaxLength(11);  // what is typed; a value shown with a longer exponent stays whole
     addField("MassLabel", QStringLiteral("Indenter mass (g)"), MassRealEdit, 0);
     myRealEdit = RealEdit("myRealEdit", 5, panel);
     addField("myLabel", QStringLiteral("Friction coefficient"), myRealEdit, 1);

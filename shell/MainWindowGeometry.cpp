@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "MainWindowPrivate.h"
 
+#include "CantileverSweep.h"
 #include "ConfigFilesUnit.h"
 #include "GraphWindow.h"
 #include "MainGeometry.h"
@@ -162,6 +163,14 @@ void TMainForm::GeometrySettings()
     label("RadiusLabel", R::AllResults_R_D + QStringLiteral(" (") + lu + QStringLiteral(")"));
     label("MassLabel", R::AllResults_Ind + QStringLiteral(" ") + R::AllResults_m + QStringLiteral(" (") +
                            MassUnit[BasicUnits.iMass] + QStringLiteral(")"));
+    // The cone's half-angle keeps its label's own words and names the unit it is shown in.
+    if (auto* angle = findChild<QLabel*>(QStringLiteral("AngleLabel"))) {
+        QString words = angle->text();
+        const qsizetype unit = words.lastIndexOf(QStringLiteral(" ("));
+        if (unit > 0 && words.endsWith(u')')) words.truncate(unit);
+        angle->setText(words + QStringLiteral(" (") +
+                       AngleUnit[std::min<std::size_t>(BasicUnits.iAngle, AngleUnit.size() - 1)] + QStringLiteral(")"));
+    }
     // The energy field shows the impact energy in the chosen energy unit: its label names that unit.
     label("EnergyLabel", R::AllResults_E_D + QStringLiteral(" (") +
                              EnergyUnit[std::min<std::size_t>(BasicUnits.iEnergy, EnergyUnit.size() - 1)] +
@@ -261,7 +270,10 @@ void TMainForm::SetButtonParams()
 
 void TMainForm::SetArrangementString()
 {
-    Arrangement = MainGeometry::ArrangementText(geo, schichten, ContactMode, Arrangement);
+    // The cantilever is no contact: its arrangement is the strip and its coatings.
+    Arrangement = geo == geCantilever
+                      ? R::Cantilever_frequencies + QStringLiteral(": ") + Cantilever::StackText(CurrentModel())
+                      : MainGeometry::ArrangementText(geo, schichten, ContactMode, Arrangement);
     statusArrangement_->setText(R::Arrangement0 + QStringLiteral(" ") + Arrangement);
 }
 
