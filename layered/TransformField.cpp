@@ -7,7 +7,16 @@
 // + (1/2μ)·(α + β·s', α + β·(s' − κ))·e^{−s'} (κ = 3 − 4ν), kW = (c·e^{−s} + d·e^{−s'})/μ, so that
 // no exponential grows. The pressure is Y = J0(kr) with Tz = −1 at the surface; the traction along
 // +x is J0(kr)·e_x = ∇(J1 cos φ)/k − e_z × ∇(J1 sin φ)/k, i.e. Y = J1 cos φ with Tr = −1 and
-// Y = J1 sin φ with Tθ = −1. Both carry the load's transform ∫ p J0(kr) r dr.
+// Y = J1 sin φ with Tθ = −1. Both carry the load's transform p̂(k) = ∫ p J0(kr) r dr.
+//
+// The transforms ∫ f(k)·p̂(k)·J_n(kr) dk are summed panel by panel, f (the amplitudes and the
+// exponentials of the depth) taken as the polynomial through its values at the panel's 16 Gauss
+// nodes. Where p̂ and J_n(kr) vary little over a panel that is Gauss's rule; where p̂ oscillates,
+// p̂ = Re[d(k)·e^{ik}] with d smooth and the rule integrates the polynomial against e^{ik} exactly
+// (Filon); where k·r is large, J_n(kr) = Re[c_n(k)·e^{i(kr − π/4)}] with c_n from Hankel's
+// expansion, and the rule integrates against e^{ik(r ± 1)}. The integrals of the 16 Lagrange
+// polynomials against e^{iθx} over [0, 1] are Σ_j w_i·(2j + 1)·P_j(2x_i − 1)·e^{iθ/2}·i^j·j_j(θ/2)
+// (Legendre's expansion of each, j_j the spherical Bessel functions).
 
 #include "TransformField.h"
 
@@ -19,6 +28,7 @@
 #include <atomic>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace Multilayer {
@@ -26,14 +36,23 @@ namespace Multilayer {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr int kGauss = 16;         // nodes per panel
-constexpr double kDecay = 40.0;    // a point's sums end where e^{−k·d} < e^{−40}
-constexpr double kPanelPhase = 24; // panel width times the highest frequency of J_n(kr)·p̂(k)
-constexpr int kMaxUnknowns = 14;   // 4 per coating and 2 for the substrate
+constexpr int kGauss = 16;           // nodes per panel
+constexpr double kDecay = 40.0;      // a point's sums end where e^{−k·d} < e^{−40}
+constexpr double kRatio = 0.5;       // a panel's width over its lower edge (after the first)
+constexpr double kPlainEnd = 8.0;    // panels up to this wavenumber take p̂ at the nodes
+constexpr double kHankelFrom = 14.0; // k·r from which a panel takes J_n by Hankel's expansion
+constexpr double kPlainPhase = 16.0; // most k·r over a panel that Gauss's rule takes J_n at the nodes
+constexpr double kSubPhase = 4.0;    // k·r over each part where a panel is split for J_n
+constexpr int kMaxUnknowns = 14;     // 4 per coating and 2 for the substrate
 
-/// The 16-point Gauss-Legendre rule on [0, 1].
+using Complex = std::complex<double>;
+
+/// The 16-point Gauss-Legendre rule on [0, 1], with what interpolates at its nodes: the Legendre
+/// coefficients of each node's Lagrange polynomial and the barycentric weights.
 struct GaussRule {
     std::array<double, kGauss> x{}, w{};
+    double legendre[kGauss][kGauss]{};  ///< [i][j]: w_i·(2j + 1)·P_j(2x_i − 1)
+    std::array<double, kGauss> bary{};
     GaussRule()
     {
         for (int i = 0; i < kGauss; ++i) {
@@ -52,6 +71,19 @@ struct GaussRule {
             x[std::size_t(i)] = 0.5 * (1 - t);
             w[std::size_t(i)] = 1.0 / ((1 - t * t) * dp * dp);
         }
+        for (int i = 0; i < kGauss; ++i) {
+            const double t = 2 * x[std::size_t(i)] - 1;
+            double p0 = 1, p1 = t;
+            for (int j = 0; j < kGauss; ++j) {
+                legendre[i][j] = w[std::size_t(i)] * (2 * j + 1) * p0;
+                const double p2 = ((2 * j + 3) * t * p1 - (j + 1) * p0) / (j + 2);
+                p0 = p1, p1 = p2;
+            }
+            double prod = 1;
+            for (int m = 0; m < kGauss; ++m)
+                if (m != i) prod *= x[std::size_t(i)] - x[std::size_t(m)];
+            bary[std::size_t(i)] = 1 / prod;
+        }
     }
 };
 
@@ -61,14 +93,96 @@ const GaussRule& Rule()
     return rule;
 }
 
-/// ∫0^1 sqrt(1 − r²) J0(kr) r dr = (sin k − k cos k)/k³.
-double HertzTransform(double k)
+/// The load's transform: ∫0^1 sqrt(1 − r²) J0(kr) r dr = (sin k − k cos k)/k³ of the Hertz
+/// pressure, ∫0^1 J0(kr) r dr/(2·sqrt(1 − r²)) = sin k/(2k) of the punch's.
+double LoadTransform(TransformField::Load load, double k)
 {
-    if (k < 0.05) {
-        const double k2 = k * k;
-        return 1.0 / 3 - k2 / 30 + k2 * k2 / 840 - k2 * k2 * k2 / 45360;
+    const double k2 = k * k;
+    if (load == TransformField::Load::Punch)
+        return k < 1e-3 ? 0.5 - k2 / 12 + k2 * k2 / 240 : 0.5 * std::sin(k) / k;
+    if (k < 0.05) return 1.0 / 3 - k2 / 30 + k2 * k2 / 840 - k2 * k2 * k2 / 45360;
+    return (std::sin(k) - k * std::cos(k)) / (k2 * k);
+}
+
+/// d(k) of the load's transform written Re[d(k)·e^{ik}] (k > 0).
+Complex LoadEnvelope(TransformField::Load load, double k)
+{
+    if (load == TransformField::Load::Punch) return {0.0, -0.5 / k};
+    return {-1 / (k * k), -1 / (k * k * k)};
+}
+
+/// The spherical Bessel functions j_0 .. j_15 at y ≥ 0: their power series below 1, Miller's
+/// downward recurrence up to 16 and the upward one beyond (stable where the order is below y).
+void SphericalBessel(double y, double (&j)[kGauss])
+{
+    if (y < 1.0) {
+        // j_n(y) = y^n/(2n + 1)!!·Σ_m (−y²/2)^m/(m!·(2n + 3)(2n + 5)…(2n + 2m + 1)).
+        const double h = -0.5 * y * y;
+        double lead = 1;
+        for (int n = 0; n < kGauss; ++n) {
+            double term = 1, sum = 1;
+            for (int m = 1; m < 12; ++m) {
+                term *= h / (m * (2.0 * n + 2 * m + 1));
+                sum += term;
+            }
+            j[n] = lead * sum;
+            lead *= y / (2 * n + 3);
+        }
+        return;
     }
-    return (std::sin(k) - k * std::cos(k)) / (k * k * k);
+    const double s = std::sin(y), c = std::cos(y);
+    const double j0 = s / y, j1 = (s / y - c) / y;
+    if (y > kGauss) {
+        j[0] = j0, j[1] = j1;
+        for (int n = 1; n + 1 < kGauss; ++n) j[n + 1] = (2 * n + 1) / y * j[n] - j[n - 1];
+        return;
+    }
+    double next = 0, f = 1e-30;  // f_n and f_{n+1} from n = 60 down
+    for (int n = 60; n >= 1; --n) {
+        const double lower = (2 * n + 1) / y * f - next;
+        next = f, f = lower;
+        if (n - 1 < kGauss) j[n - 1] = f;
+    }
+    const double scale = std::fabs(j0) >= std::fabs(j1) ? j0 / j[0] : j1 / j[1];
+    for (double& v : j) v *= scale;
+}
+
+/// W_i = ∫0^1 L_i(x)·e^{iθx} dx for the Lagrange polynomials L_i of the rule's nodes (Filon's
+/// weights; θ = 0 gives Gauss's).
+void FilonWeights(double theta, Complex (&W)[kGauss])
+{
+    const GaussRule& g = Rule();
+    const double y = 0.5 * std::fabs(theta);
+    double sb[kGauss];
+    SphericalBessel(y, sb);
+    const Complex turn = std::polar(1.0, theta < 0 ? -y : y);
+    for (int i = 0; i < kGauss; ++i) {
+        // Σ_j c_ij·i^j·j_j: the even orders real, the odd ones imaginary, alternating in sign.
+        double re = 0, im = 0;
+        for (int j = 0; j < kGauss; j += 4) {
+            re += g.legendre[i][j] * sb[j] - g.legendre[i][j + 2] * sb[j + 2];
+            im += g.legendre[i][j + 1] * sb[j + 1] - g.legendre[i][j + 3] * sb[j + 3];
+        }
+        W[i] = Complex(re, theta < 0 ? -im : im) * turn;
+    }
+}
+
+/// The values at u ∈ [0, 1] of the Lagrange polynomials of the rule's nodes (barycentric form).
+void Lagrange(double u, double (&L)[kGauss])
+{
+    const GaussRule& g = Rule();
+    double sum = 0;
+    for (int i = 0; i < kGauss; ++i) {
+        const double d = u - g.x[std::size_t(i)];
+        if (d == 0.0) {
+            std::fill(std::begin(L), std::end(L), 0.0);
+            L[i] = 1;
+            return;
+        }
+        L[i] = g.bary[std::size_t(i)] / d;
+        sum += L[i];
+    }
+    for (double& v : L) v /= sum;
 }
 
 /// Solves the n × n system A·x = b for `rhs` right-hand sides (columns of b, row-major with stride
@@ -147,6 +261,25 @@ double Horner(const double* c, int terms, double y)
     return v;
 }
 
+/// Terms of Hankel's expansion at x ≥ 14: to its smallest term (about 1e-13 at x = 14) or below 1e-17.
+int HankelTerms(double x)
+{
+    return x >= 100 ? 5 : x >= 40 ? 7 : x >= 25 ? 10 : x >= 20 ? 13 : BesselTables::kAsymptotic - 1;
+}
+
+/// J_n(x) = al[n]·cos(x − π/4) + be[n]·sin(x − π/4) for n = 0 .. 3 at x ≥ 14, from Hankel's expansion.
+void HankelForm(double x, double (&al)[4], double (&be)[4])
+{
+    const BesselTables& T = Tables();
+    const double w = 1.0 / (x * x);
+    const int terms = HankelTerms(x);
+    const double A = std::sqrt(2.0 / (Pi * x));
+    al[0] = A * Horner(T.P[0], terms, w), be[0] = -A * Horner(T.Q[0], terms, w) / x;
+    al[1] = A * Horner(T.Q[1], terms, w) / x, be[1] = A * Horner(T.P[1], terms, w);
+    al[2] = 2 * al[1] / x - al[0], be[2] = 2 * be[1] / x - be[0];
+    al[3] = 4 * al[2] / x - al[1], be[3] = 4 * be[2] / x - be[1];
+}
+
 }  // namespace
 
 void TransformField::Bessel0123(double x, double j[4])
@@ -167,7 +300,7 @@ void TransformField::Bessel0123(double x, double j[4])
     } else {
         // Hankel's asymptotic expansion, to its smallest term (about 1e-13 at x = 14) or below 1e-17.
         const double w = 1.0 / (x * x);
-        const int terms = x >= 100 ? 5 : x >= 40 ? 7 : x >= 25 ? 10 : x >= 20 ? 13 : BesselTables::kAsymptotic - 1;
+        const int terms = HankelTerms(x);
         const double p0 = Horner(T.P[0], terms, w), q0 = Horner(T.Q[0], terms, w) / x;
         const double p1 = Horner(T.P[1], terms, w), q1 = Horner(T.Q[1], terms, w) / x;
         const double s = std::sin(x), c = std::cos(x);
@@ -180,19 +313,20 @@ void TransformField::Bessel0123(double x, double j[4])
     j[3] = 4 * j[2] / x - j[1];
 }
 
-std::shared_ptr<const TransformField> TransformField::Build(std::span<const Layer> topDown)
+std::shared_ptr<const TransformField> TransformField::Build(std::span<const Layer> topDown, Load load)
 {
     const int L = int(topDown.size());
     if (L < 2 || L > 4) return nullptr;
     std::shared_ptr<TransformField> f(new TransformField());
     static std::atomic<std::uint64_t> lastId{0};
     f->id_ = ++lastId;
+    f->load_ = load;
     f->layers_.assign(topDown.begin(), topDown.end());
     double depth = 0;
     for (int j = 0; j < L; ++j) {
         const Layer& l = topDown[std::size_t(j)];
         if (!(l.E > 0) || !std::isfinite(l.E) || !(l.nu > 1e-7 && l.nu < 0.4999999)) return nullptr;
-        if (j + 1 < L && !(l.thickness >= 1e-3 && l.thickness < 1e6)) return nullptr;
+        if (j + 1 < L && !(l.thickness >= kMinThickness && l.thickness < 1e6)) return nullptr;
         Material m;
         m.nu = l.nu;
         m.mu = l.E / (2 * (1 + l.nu));
@@ -203,15 +337,15 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
         m.bottom = j + 1 < L ? depth : HUGE_VAL;
         f->mat_.push_back(m);
     }
-    // The grid: from 0 panels doubling in width up to the width that resolves J_n(kr)·p̂(k) for
-    // r ≤ kMaxRadius, then of that width up to the slowest decay, e^{−k·t} of the top coating.
-    const double t0 = topDown[0].thickness;
-    const double W = kPanelPhase / (kMaxRadius + 1), end = kDecay / t0;
-    const double first = std::min(W, 0.5 / std::max(4.0, 2 * depth));
-    std::vector<double> edges{0.0, first};
+    // The grid: a first panel over which the amplitudes change on the scale of the whole stack,
+    // then panels each kRatio of their lower edge wide, up to the slowest decay, e^{−k·t} of the top
+    // coating. On each the amplitudes (rational in e^{−k·t} of the layers, whose poles lie off the
+    // real axis by some part of their distance from 0) and the exponentials of a depth that still
+    // count there (e^{−k·d} above e^{−40}) are polynomials of degree 15 to some 1e-12.
+    const double t0 = topDown[0].thickness, end = kDecay / t0;
+    std::vector<double> edges{0.0, 0.5 / std::max(4.0, 2 * depth)};
     while (edges.back() < end) {
-        const double last = edges.back(), width = std::min(W, last);
-        edges.push_back(last + width);
+        edges.push_back(edges.back() * (1 + kRatio));
         if (int(edges.size() - 1) * kGauss > kMaxNodes) return nullptr;
     }
     const GaussRule& g = Rule();
@@ -223,25 +357,36 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
     f->ampS_.resize(nodes * 2 * std::size_t(L));
     for (std::size_t p = 0; p + 1 < edges.size(); ++p) {
         const double lo = edges[p], width = edges[p + 1] - lo;
+        // The weights of p̂: Gauss's where it varies little over the panel, else Filon's of e^{ik}
+        // (frequency 1: W_i = width·e^{i·lo}·∫0^1 L_i(x)·e^{i·width·x} dx).
+        const bool plain = p == 0 || edges[p + 1] <= kPlainEnd;
+        Complex W[kGauss];
+        if (!plain) FilonWeights(width, W);
+        const Complex shift = std::polar(width, lo);
         for (int i = 0; i < kGauss; ++i) {
             const double k = lo + width * g.x[std::size_t(i)];
             const std::size_t n = f->k_.size();
             f->k_.push_back(k);
-            f->weight_.push_back(width * g.w[std::size_t(i)] * HertzTransform(k));
+            f->weight_.push_back(plain ? width * g.w[std::size_t(i)] * LoadTransform(load, k)
+                                       : std::real(LoadEnvelope(load, k) * shift * W[i]));
             if (!f->Solve(k, &f->ampN_[n * 4 * std::size_t(L)], &f->ampT_[n * 4 * std::size_t(L)],
                           &f->ampS_[n * 2 * std::size_t(L)]))
                 return nullptr;
         }
     }
-    // The top coating as a half-space, in closed form: a = 1 µm, p0 = 1 TPa (1000 GPa), moduli in
-    // TPa of the top coating's modulus; the sliding one under friction 1.
+    // The top coating as a half-space, in closed form: a = 1 µm (the punch: 10⁴ µm, so that the
+    // closed form's step off the edge, 0.01 µm, is a millionth of a), p0 (the punch: pm) = 1 TPa
+    // (1000 GPa), moduli in TPa of the top coating's modulus; the sliding one under friction 1.
+    const double L0 = load == Load::Punch ? 1e4 : 1.0;
+    f->closedLength_ = L0;
     Parameter::Paramtyp par;
-    par.ak = 1.0;
-    par.Fn = 1000 * 2 * Pi / 3;  // mN: p0 = 3F/(2πa²) = 1 N/µm²
-    par.radius = 1.0;
+    par.ak = L0;
+    // mN: pm = F/(πa²), p0 = 3F/(2πa²), a in µm
+    par.Fn = (load == Load::Punch ? 1000 * Pi : 1000 * 2 * Pi / 3) * L0 * L0;
+    par.radius = L0;
+    f->tip_ = load == Load::Punch ? Tensoria::Punch : Tensoria::Sphere;
     f->halfNormal_ = NoLayer::Setup(par, 1000.0, 1e6, topDown[0].nu, 0.3);
-    par.Ft = par.Fn;
-    par.my = 1.0;
+    if (load == Load::Hertz) par.Ft = par.Fn, par.my = 1.0;
     f->halfSliding_ = NoLayer::Setup(par, 1000.0, 1e6, topDown[0].nu, 0.3);
     f->closedScale_ = 1e-3;
     return f;
@@ -352,7 +497,8 @@ int TransformField::LayerAt(double z) const
 bool TransformField::At(double r, double z, double phi, int layer, Point& out, bool tangential, Cache* cache) const
 {
     const int L = int(mat_.size());
-    if (layer < 0 || layer >= L || !(r >= 0) || !(r <= kMaxRefinedRadius) || !(z >= 0)) return false;
+    if (layer < 0 || layer >= L || !(r >= 0) || !std::isfinite(r) || !(z >= 0) || !std::isfinite(z)) return false;
+    if (load_ == Load::Punch) tangential = false;
     const Material& m = mat_[std::size_t(layer)];
     constexpr double slack = 1e-6;
     if (z < m.top - slack || z > m.bottom + slack) return false;
@@ -424,46 +570,77 @@ bool TransformField::Sums(double r, double z, int layer, bool tangential, double
         tD3 += G * k * m.mu * (V - W) * J[3];
     };
     const std::size_t N = k_.size(), Ls = std::size_t(L), j = std::size_t(layer);
-    if (r <= kMaxRadius) {
-        const std::size_t used = std::size_t(std::upper_bound(k_.begin(), k_.end(), kEnd) - k_.begin());
+    const std::size_t used = std::size_t(std::upper_bound(k_.begin(), k_.end(), kEnd) - k_.begin());
+    const std::size_t panels = (used + kGauss - 1) / kGauss;
+    if (cache) {
+        // The radial factors of the nodes at this radius, kept for the next points at it.
+        if (cache->field_ != id_ || cache->r_ != r) cache->field_ = id_, cache->r_ = r, cache->filled_ = 0;
+        if (cache->J_.size() < 4 * N) cache->J_.resize(4 * N);
+        const std::size_t have = cache->filled_ / kGauss;
+        if (panels > have) RadialFactors(r, have, panels, &cache->J_[4 * cache->filled_]);
+        cache->filled_ = std::max(cache->filled_, panels * kGauss);
+    }
+    double Rl[4 * kGauss];
+    for (std::size_t i = 0; i < used; ++i) {
+        const double* R;
         if (cache) {
-            // The Bessel functions of the nodes at this radius, kept for the next points at it.
-            if (cache->field_ != id_ || cache->r_ != r) cache->field_ = id_, cache->r_ = r, cache->filled_ = 0;
-            if (cache->J_.size() < 4 * N) cache->J_.resize(4 * N);
-            for (std::size_t i = cache->filled_; i < used; ++i) Bessel0123(k_[i] * r, &cache->J_[4 * i]);
-            cache->filled_ = std::max(cache->filled_, used);
+            R = &cache->J_[4 * i];
+        } else {
+            if (i % kGauss == 0) RadialFactors(r, i / kGauss, i / kGauss + 1, Rl);
+            R = &Rl[4 * (i % kGauss)];
         }
-        double Jl[4];
-        for (std::size_t i = 0; i < used; ++i) {
-            const double* J = Jl;
-            if (cache)
-                J = &cache->J_[4 * i];
-            else
-                Bessel0123(k_[i] * r, Jl);
-            node(k_[i], weight_[i], J, &ampN_[(i * Ls + j) * 4], &ampT_[(i * Ls + j) * 4], &ampS_[(i * Ls + j) * 2]);
-        }
-    } else {
-        // Farther from the axis J_n(kr) oscillates faster than the grid resolves: each panel in
-        // `parts` panels, whose amplitudes are solved here.
-        const int parts = int(std::ceil((r + 1) / (kMaxRadius + 1)));
-        const GaussRule& g = Rule();
-        double an[4 * 4], at[4 * 4], as[2 * 4];
-        for (std::size_t p = 0; p + 1 < edges_.size() && edges_[p] <= kEnd; ++p) {
-            const double width = (edges_[p + 1] - edges_[p]) / parts;
-            for (int q = 0; q < parts; ++q)
-                for (int i = 0; i < kGauss; ++i) {
-                    const double k = edges_[p] + width * (q + g.x[std::size_t(i)]);
-                    if (k > kEnd) break;
-                    if (!Solve(k, an, at, as)) return false;
-                    double J[4];
-                    Bessel0123(k * r, J);
-                    node(k, width * g.w[std::size_t(i)] * HertzTransform(k), J, an + 4 * j, at + 4 * j, as + 2 * j);
-                }
-        }
+        node(k_[i], 1.0, R, &ampN_[(i * Ls + j) * 4], &ampT_[(i * Ls + j) * 4], &ampS_[(i * Ls + j) * 2]);
     }
     const double out[15] = {nU0, nV1, nZ0, nR1, nS0, nD2, tU1, tA0, tA2, tZ1, tB0, tB2, tC1, tD1, tD3};
     std::copy(std::begin(out), std::end(out), sums);
     return true;
+}
+
+void TransformField::RadialFactors(double r, std::size_t from, std::size_t to, double* R) const
+{
+    const GaussRule& g = Rule();
+    for (std::size_t p = from; p < to; ++p, R += 4 * kGauss) {
+        const double lo = edges_[p], width = edges_[p + 1] - lo;
+        const double* k = &k_[p * kGauss];
+        if (lo * r >= kHankelFrom) {
+            // J_n(kr)·p̂(k) = ½Re[c_n·d·e^{−iπ/4}·e^{ik(r+1)}] + ½Re[c_n·d̄·e^{−iπ/4}·e^{ik(r−1)}], where
+            // J_n = Re[c_n·e^{i(kr − π/4)}] and p̂ = Re[d·e^{ik}]: Filon's weights at both frequencies.
+            Complex up[kGauss], down[kGauss];
+            FilonWeights((r + 1) * width, up);
+            FilonWeights((r - 1) * width, down);
+            const Complex su = std::polar(0.5 * width, (r + 1) * lo - Pi / 4);
+            const Complex sd = std::polar(0.5 * width, (r - 1) * lo - Pi / 4);
+            for (int i = 0; i < kGauss; ++i) {
+                double al[4], be[4];
+                HankelForm(k[i] * r, al, be);
+                const Complex d = LoadEnvelope(load_, k[i]);
+                const Complex w = d * su * up[i] + std::conj(d) * sd * down[i];
+                for (int n = 0; n < 4; ++n) R[4 * i + n] = al[n] * w.real() + be[n] * w.imag();
+            }
+        } else if (p == 0 && width * (r + 1) > kPlainPhase) {
+            // The first panel far from the axis: J_n(kr)·p̂(k) by Gauss's rule on parts of the panel,
+            // against the Lagrange polynomials of its nodes. (Over every later panel below
+            // kHankelFrom, k·r changes by less than kRatio·kHankelFrom = 7.)
+            const int parts = int(std::ceil(width * (r + 1) / kSubPhase));
+            std::fill(R, R + 4 * kGauss, 0.0);
+            for (int q = 0; q < parts; ++q)
+                for (int s = 0; s < kGauss; ++s) {
+                    const double u = (q + g.x[std::size_t(s)]) / parts, kq = lo + width * u;
+                    const double wq = width / parts * g.w[std::size_t(s)] * LoadTransform(load_, kq);
+                    double L[kGauss], J[4];
+                    Lagrange(u, L);
+                    Bessel0123(kq * r, J);
+                    for (int i = 0; i < kGauss; ++i)
+                        for (int n = 0; n < 4; ++n) R[4 * i + n] += wq * L[i] * J[n];
+                }
+        } else {
+            for (int i = 0; i < kGauss; ++i) {
+                Bessel0123(k[i] * r, &R[4 * i]);
+                const double w = weight_[p * kGauss + std::size_t(i)];
+                for (int n = 0; n < 4; ++n) R[4 * i + n] *= w;
+            }
+        }
+    }
 }
 
 void TransformField::Combine(double r, double z, double phi, int layer, bool tangential, const double (&sums)[15],
@@ -483,21 +660,26 @@ void TransformField::Combine(double r, double z, double phi, int layer, bool tan
     const double re = -c1 * tD1 + c3 * tD3, im = -s1 * tD1 + s3 * tD3;
     t.sxx = 0.5 * (c1 * tC1 + re), t.syy = 0.5 * (c1 * tC1 - re), t.sxy = 0.5 * im;
     if (layer == 0) {
-        // The top coating's half-space in closed form (displacements per p0·a over the moduli's
-        // unit: its solver takes the top modulus as 1 TPa under p0 = 1 TPa). Near the axis, where
-        // it takes the field a little off it, the mean of two opposite points.
-        const double scaleU = 1.0 / layers_[0].E;
+        // The top coating's half-space in closed form (lengths of closedLength_ µm per contact
+        // radius, displacements per p0·a over the moduli's unit: its solver takes the top modulus as
+        // 1 TPa under p0 = 1 TPa). Near the axis, where it takes the field a little off it, the
+        // means of two opposite points at ρ and 2ρ (even in ρ), extrapolated to ρ = 0.
+        const double scaleU = 1.0 / (layers_[0].E * closedLength_), L = closedLength_;
+        struct Sample {
+            double r, phi, weight;
+        };
         const bool axis = r < 1e-3;
-        const double rr = axis ? 1e-3 : r;
+        const std::array<Sample, 4> samples =
+            axis ? std::array<Sample, 4>{{{1e-3, phi, 2.0 / 3}, {1e-3, phi + Pi, 2.0 / 3}, {2e-3, phi, -1.0 / 6}, {2e-3, phi + Pi, -1.0 / 6}}}
+                 : std::array<Sample, 4>{{{r, phi, 1.0}, {}, {}, {}}};
         double sum[2][9] = {};
-        for (const double f : axis ? std::array<double, 2>{phi, phi + Pi} : std::array<double, 2>{phi, HUGE_VAL}) {
-            if (f == HUGE_VAL) continue;
-            const double w = axis ? 0.5 : 1.0;
+        for (const Sample& at : samples) {
+            if (at.weight == 0.0) continue;
             for (int q = 0; q < 9; ++q) {
                 const std::uint8_t sel = std::uint8_t(Tensoria::SigmaXX + q);
-                const double a = halfNormal_.Value(Tensoria::Sphere, sel, rr, z, f, false);
-                const double b = tangential ? halfSliding_.Value(Tensoria::Sphere, sel, rr, z, f, false) : a;
-                sum[0][q] += w * a, sum[1][q] += w * (b - a);
+                const double a = halfNormal_.Value(tip_, sel, at.r * L, z * L, at.phi, false);
+                const double b = tangential ? halfSliding_.Value(tip_, sel, at.r * L, z * L, at.phi, false) : a;
+                sum[0][q] += at.weight * a, sum[1][q] += at.weight * (b - a);
             }
         }
         for (int part = 0; part < 2; ++part) {

@@ -2,15 +2,24 @@
 
 // The field of a coated half-space (one to three fully bonded coatings on a substrate) under the
 // Hertz pressure p(r) = p0·sqrt(1 − r²/a²) and under the shear traction of the same distribution
-// along +x, summed exactly in the transform domain instead of as an image series: per wavenumber k
-// the layer amplitudes of the transfer solution (decaying exponentials only), the top coating's
-// half-space solution taken out and added back in closed form, and the inverse Hankel transforms by
-// Gauss panels on a grid of wavenumbers fixed per stack, whose amplitudes are held from the
-// construction on. A point then costs exponentials and Bessel functions per node.
+// along +x, or under a flat punch's pressure p(r) = pm/(2·sqrt(1 − r²/a²)), summed exactly in the
+// transform domain instead of as an image series: per wavenumber k the layer amplitudes of the
+// transfer solution (decaying exponentials only), the top coating's half-space solution taken out
+// and added back in closed form, and the inverse Hankel transforms on a grid of wavenumbers fixed
+// per stack, whose amplitudes are held from the construction on. A point then costs exponentials
+// per node and, per radius, the factors that weight the nodes (see RadialFactors).
 //
-// Lengths are in units of the contact radius a; stresses come per p0 (tension positive),
-// displacements per p0·a over the unit of the moduli given (uz positive into the body). The
-// tangential part is that of a traction equal to the pressure's distribution (scale it by Ft/Fn).
+// The grid's panels widen with the wavenumber (each half as wide as its lower edge), so that the
+// amplitudes are smooth polynomials on every panel whatever the coatings' thicknesses; what
+// oscillates, the load's transform and the Bessel functions J_n(k·r), is integrated against those
+// polynomials exactly (Filon's rule), with Hankel's expansion of J_n where k·r is large. So every
+// distance from the axis and every coating down to a millionth of the contact radius takes the
+// same few hundred nodes.
+//
+// Lengths are in units of the contact radius a; stresses come per p0 (the punch: per its mean
+// pressure pm; tension positive), displacements per p0·a over the unit of the moduli given (uz
+// positive into the body). The tangential part is that of a traction equal to the Hertz pressure's
+// distribution (scale it by Ft/Fn); a punch has none.
 // Immutable after construction; At reads only, from any number of threads (each with its own cache,
 // if any), and allocates nothing but a cache's table on its first use.
 
@@ -41,19 +50,20 @@ public:
         Part normal, tangential;
     };
 
-    /// Largest distance from the axis (contact radii) at which the wavenumber grid resolves the field.
-    static constexpr double kMaxRadius = 8.0;
-    /// Largest distance from the axis (contact radii) at which a point is evaluated at all.
-    static constexpr double kMaxRefinedRadius = 8 * (kMaxRadius + 1) - 1;
-    /// Most wavenumber nodes a stack may take; a thinner top coating is refused.
+    /// The surface load: a sphere's Hertz pressure (with its traction) or a flat punch's pressure.
+    enum class Load { Hertz, Punch };
+
+    /// Most wavenumber nodes a stack may take (a guard: the thinnest coating accepted takes some 1000).
     static constexpr int kMaxNodes = 12288;
+    /// Thinnest coating accepted, in contact radii.
+    static constexpr double kMinThickness = 1e-6;
 
-    /// The evaluator of a stack of two to four layers; nullptr where a constant is out of range
-    /// (modulus not positive, Poisson's ratio outside (0, 0.5), a coating not thicker than 1e-3 a)
-    /// or the grid would need more than kMaxNodes nodes.
-    static std::shared_ptr<const TransformField> Build(std::span<const Layer> topDown);
+    /// The evaluator of a stack of two to four layers under `load`; nullptr where a constant is out
+    /// of range (modulus not positive, Poisson's ratio outside (0, 0.5), a coating thinner than
+    /// kMinThickness or thicker than 1e6 contact radii) or an amplitude cannot be solved.
+    static std::shared_ptr<const TransformField> Build(std::span<const Layer> topDown, Load load = Load::Hertz);
 
-    /// What one worker keeps between points (see At): the Bessel functions of the grid's nodes at the
+    /// What one worker keeps between points (see At): the radial factors of the grid's nodes at the
     /// last radius, and the azimuth-free sums of the last point. A copy starts empty.
     class Cache {
     public:
@@ -71,8 +81,8 @@ public:
         // an evaluator, and a new one may be allocated where it lived.
         std::uint64_t field_ = 0;  ///< id of the evaluator whose nodes J_ holds
         double r_ = 0;
-        std::size_t filled_ = 0;  ///< nodes of J_ computed
-        std::vector<double> J_;   ///< J0..J3(k·r) per node
+        std::size_t filled_ = 0;  ///< nodes of J_ computed (whole panels)
+        std::vector<double> J_;   ///< the radial factors of J0..J3 per node (RadialFactors)
         std::uint64_t sumsOf_ = 0;  ///< id of the evaluator of sums_
         double sr_ = 0, sz_ = 0;
         int slayer_ = 0;
@@ -80,13 +90,13 @@ public:
         double sums_[15] = {};
     };
 
-    /// The field at distance r from the axis, depth z ≥ 0 and azimuth phi (rad from +x), taken with
-    /// the constants of `layer` (0 = top coating; a point on an interface may take either side);
-    /// without `tangential` the tangential part is left 0. Beyond kMaxRadius the grid's panels are
-    /// split and their amplitudes solved per point (some milliseconds). False (and `out` unchanged)
-    /// where r > kMaxRefinedRadius or the layer does not hold z. With a cache, the Bessel functions of
-    /// a radius met before and the sums of a point met last (its mirror at another azimuth) are taken
-    /// from it; the result is the same to the bit (the first call for a stack allocates the cache).
+    /// The field at distance r ≥ 0 from the axis (any distance), depth z ≥ 0 and azimuth phi (rad
+    /// from +x), taken with the constants of `layer` (0 = top coating; a point on an interface may
+    /// take either side); without `tangential` (or under a punch) the tangential part is left 0.
+    /// False (and `out` unchanged) where r or z is not finite or the layer does not hold z. With a
+    /// cache, the radial factors of a radius met before and the sums of a point met last (its mirror
+    /// at another azimuth) are taken from it; the result is the same to the bit (the first call for a
+    /// stack allocates the cache).
     bool At(double r, double z, double phi, int layer, Point& out, bool tangential = true,
             Cache* cache = nullptr) const;
 
@@ -94,8 +104,18 @@ public:
     int LayerAt(double z) const;
     int Layers() const { return int(layers_.size()); }
     const Layer& LayerData(int j) const { return layers_[std::size_t(j)]; }
-    /// Number of wavenumber nodes of the grid.
+    /// Number of wavenumber nodes of the grid (16 per panel).
     int Nodes() const { return int(k_.size()); }
+    Load LoadOf() const { return load_; }
+
+    /// The factors of J0..J3 that weight the amplitudes of the nodes of panels [from, to) at radius
+    /// r: node i's share of ∫ f(k)·p̂(k)·J_n(k·r) dk is R[4·(i − 16·from) + n]·f(k_i) for every f
+    /// smooth on the panels (the amplitudes at a depth), p̂ the load's transform. Where k·r and the
+    /// load's transform vary little over a panel, the quadrature's weight times p̂(k_i)·J_n(k_i·r);
+    /// elsewhere the Filon weights of the oscillating parts. Allocates nothing.
+    void RadialFactors(double r, std::size_t from, std::size_t to, double* R) const;
+    /// Number of panels (Nodes() / 16).
+    std::size_t Panels() const { return edges_.size() - 1; }
 
     /// Bessel functions J0 .. J3 at x ≥ 0 (absolute error below 1e-11).
     static void Bessel0123(double x, double j[4]);
@@ -117,9 +137,11 @@ private:
                  Point& out) const;
 
     std::uint64_t id_ = 0;  ///< unique in the process (from 1), what a Cache keeps its values under
+    Load load_ = Load::Hertz;
     std::vector<Layer> layers_;
     std::vector<Material> mat_;
-    // Per node: wavenumber, quadrature weight times the load's transform, and per layer the
+    // Per node: wavenumber, the weight of the load's transform where J_n(k·r) varies little over the
+    // panel (a plain Gauss weight times p̂(k), or Filon's of p̂'s oscillation), and per layer the
     // amplitudes of the four spheroidal modes (normal load, then tangential) and of the two
     // torsional modes; the top coating's with its half-space solution taken out.
     std::vector<double> edges_;  ///< of the Gauss panels
@@ -127,7 +149,9 @@ private:
     std::vector<double> ampN_, ampT_, ampS_;  ///< [node][layer][4], [node][layer][4], [node][layer][2]
     /// The top coating's material as a half-space, without and with the traction (closed forms).
     NoLayer::Setup halfNormal_, halfSliding_;
-    double closedScale_ = 1;  ///< their stresses (GPa) per p0
+    std::uint8_t tip_ = 1;  ///< the closed forms' indenter code (Tensoria::Sphere or Punch)
+    double closedScale_ = 1;   ///< their stresses (GPa) per p0
+    double closedLength_ = 1;  ///< their lengths (µm) per contact radius
 };
 
 /// The evaluator of set-up s's stack at its contact radius (moduli in TPa); nullptr where s is not a
