@@ -103,9 +103,13 @@ bool TransformPoint(const Setup& s, const TransformField& T, FieldContext& c, do
     c.layer = 1;
     for (int k = 1; k <= s.lay && k < int(s.h.size()); ++k)
         if (s.h[std::size_t(k)] <= z) ++c.layer;
-    const double p0 = s.vorf * s.ak0;  // TPa
+    // The load's scale, TPa: a sphere's p0 = vorf·a (its pressure vorf·sqrt(a² − r²)), a punch's mean
+    // pressure 2·vorf/a (its pressure vorf/sqrt(a² − r²)); a punch has no traction.
+    const bool punch = T.LoadOf() == TransformField::Load::Punch;
+    const double p0 = punch ? 2 * s.vorf / s.ak0 : s.vorf * s.ak0;
     double pt = 0;
-    if (withTangential && s.tangential() && s.S().field.tangOn) pt = (s.Fn != 0.0 ? s.vorf * (s.Ft / s.Fn) : s.SphereAmplitude(s.Ft)) * s.ak0;
+    if (!punch && withTangential && s.tangential() && s.S().field.tangOn)
+        pt = (s.Fn != 0.0 ? s.vorf * (s.Ft / s.Fn) : s.SphereAmplitude(s.Ft)) * s.ak0;
     TransformField::Point p;
     if (!T.At(r / s.ak0, z / s.ak0, f, c.layer - 1, p, pt != 0.0, &c.transform)) return false;
     const auto add = [](double n, double t, double wn, double wt) { return n * wn + t * wt; };
@@ -125,8 +129,12 @@ bool TransformValue(const Setup& s, const TransformField& T, FieldContext& c, st
 {
     if (cr < 0) cr = 0;
     if (cz < 0) cz = 0;
+    double r = cr / s.ifak;
+    // Under a punch, a point within 0.01 (solver lengths) of the edge, where the pressure is
+    // singular, is taken 0.01 from it on its own side, as the series take it.
+    if (T.LoadOf() == TransformField::Load::Punch && std::fabs(r - s.ak0) < 0.01) r = s.ak0 > r ? s.ak0 - 0.01 : s.ak0 + 0.01;
     TransformField::Part u;
-    if (!TransformPoint(s, T, c, cr / s.ifak, cz / s.ifak, cf, true, u)) return false;
+    if (!TransformPoint(s, T, c, r, cz / s.ifak, cf, true, u)) return false;
     GetIntStressValue(c, cz);
     const Parameter::TIntStress& a = c.aIntStress;
     const StressTensor::Tensor t{u.sxx + a.XX, u.syy + a.YY, u.szz + a.ZZ, u.sxy + a.XY, u.sxz + a.XZ, u.syz + a.YZ};

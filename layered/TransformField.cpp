@@ -695,7 +695,7 @@ void TransformField::Combine(double r, double z, double phi, int layer, bool tan
 
 std::shared_ptr<const TransformField> TransformFieldOf(const Setup& s)
 {
-    if (!s.valid() || s.spitze != 1 || !(s.ak0 > 0)) return nullptr;
+    if (!s.valid() || (s.spitze != 1 && s.spitze != 2) || !(s.ak0 > 0)) return nullptr;
     const SeriesData& d = s.S();
     std::vector<TransformField::Layer> layers;
     for (int j = 0; j <= s.lay; ++j) {
@@ -703,13 +703,15 @@ std::shared_ptr<const TransformField> TransformFieldOf(const Setup& s)
         const double t = j < s.lay ? (s.h[std::size_t(j + 1)] - s.h[std::size_t(j)]) / s.ak0 : 0.0;
         layers.push_back({d.E[std::size_t(j)], d.ny[std::size_t(j)], t});
     }
-    return TransformField::Build(layers);
+    return TransformField::Build(layers, s.spitze == 2 ? TransformField::Load::Punch : TransformField::Load::Hertz);
 }
 
 const TransformField* UsableTransform(const Setup& s)
 {
     const TransformField* t = s.transform.get();
-    if (!t || s.spitze != 1 || !s.valid() || !(s.ak0 > 0) || t->Layers() != s.lay + 1) return nullptr;
+    if (!t || !s.valid() || !(s.ak0 > 0) || t->Layers() != s.lay + 1) return nullptr;
+    if (t->LoadOf() != (s.spitze == 2 ? TransformField::Load::Punch : TransformField::Load::Hertz) || (s.spitze != 1 && s.spitze != 2))
+        return nullptr;
     for (int j = 0; j < s.lay; ++j) {
         const double want = (s.h[std::size_t(j + 1)] - s.h[std::size_t(j)]) / s.ak0;
         if (!(std::fabs(t->LayerData(j).thickness - want) <= 1e-12 * want)) return nullptr;

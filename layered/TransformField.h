@@ -155,7 +155,7 @@ private:
 };
 
 /// The evaluator of set-up s's stack at its contact radius (moduli in TPa); nullptr where s is not a
-/// sphere's on one to three coatings or Build refuses the stack.
+/// sphere's or a flat punch's on one to three coatings or Build refuses the stack.
 std::shared_ptr<const TransformField> TransformFieldOf(const Setup& s);
 /// The evaluator that s carries, where it was built for s's stack and contact radius.
 const TransformField* UsableTransform(const Setup& s);

@@ -200,11 +200,12 @@ TEST(PointEvaluation, LayeredAllocatesNothing)
     EXPECT_EQ(n, 0);
 }
 
-// The field summed in the transform domain (what a sphere's coated field is): once a context has met
-// the stack (its cache's table), no point allocates, near the axis or 200 contact radii from it.
+// The field summed in the transform domain (what a sphere's and a flat punch's coated field is): once
+// a context has met the stack (its cache's table), no point allocates, near the axis or 200 contact
+// radii from it, with friction or under a punch.
 TEST(PointEvaluation, TransformDomainFieldAllocatesNothing)
 {
-    for (const int tip : {1}) {
+    for (const int tip : {1, 2}) {
         MultilayerTest::SetUpModel({{600, 0.25, 0.05}, {300, 0.22, 1}, {200, 0.3, 0}}, 9, 1000, tip == 1 ? 300 : 0, 100, 5,
                                    Parameter::cmPressure, tip);
         Multilayer::MakeCurrent(*Multilayer::SelfChecked(Multilayer::Current()).setup);
