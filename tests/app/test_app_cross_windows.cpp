@@ -342,6 +342,58 @@ private slots:
         QVERIFY2(std::abs(TableValue(27) / -p0 - 1) < 1e-5, qPrintable(QString::number(TableValue(27) / -p0 - 1)));
     }
 
+    // A flat punch on a thin stiff coating, chosen in the main window: the graph's line and the
+    // single-point table show the field summed in the transform domain, estimated exact, at the
+    // punch's order and at the highest alike. Against what any stack obeys: under the punch σzz at
+    // the surface is its pressure −pm/(2·sqrt(1 − r²/a²)); on the axis σxx = σyy and τxy = 0 (the
+    // load is axisymmetric; the series left them 0.6 to 2.8 % of pm apart); 80 contact radii away
+    // the free surface carries no σzz.
+    void flatPunchOnACoatingReachesGraphAndTable()
+    {
+        App app;
+        QVERIFY(app.Click(QStringLiteral("PunchButton")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(app.Click(QStringLiteral("OneRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(int(geo), int(gePunch));
+        QCOMPARE(int(schichten), 1);
+        const double a = Par.ak;
+        QVERIFY(a > 0);
+        EditCell(app, QStringLiteral("MatNextGrid"), 0, 3, QStringLiteral("200"));
+        QVERIFY(App::WaitForRuns());
+        EditCell(app, QStringLiteral("MatNextGrid"), 1, 3, QStringLiteral("1000"));
+        QVERIFY(App::WaitForRuns());
+        EditCell(app, QStringLiteral("MatNextGrid"), 1, 2, QString::number(0.2 * a));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(Mat[1].E, 1000.0);
+        const Results::FieldSource source = Results::MakeFieldSource(CurrentModel());
+        QVERIFY(source.status.ok() && source.estimatedError);
+        QVERIFY2(source.estimatedError() < 1e-4, qPrintable(QString::number(source.estimatedError())));
+        QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(App::WaitForRuns());
+        TableAgreesWithGraph("flat punch");
+        const double pm = Par.Fn / (std::numbers::pi * a * a);
+        const auto row = [](double r, double z, double f, int quantity) {
+            return SingleData::SingleDataForm->AddResultRow(r, z, f) ? TableValue(IdOfQuantity(quantity)) : std::nan("");
+        };
+        for (const double r : {0.0, 0.5 * a}) {
+            const double szz = row(r, 0, 0, 3), p = pm / (2 * std::sqrt(1 - r * r / (a * a)));
+            QVERIFY2(std::abs(szz / -p - 1) < 1e-6, qPrintable(QString::number(szz / -p - 1)));
+        }
+        const double sxx = row(0, 0.3 * a, 0.7, 1), syy = TableValue(IdOfQuantity(2)), txy = TableValue(IdOfQuantity(4));
+        QVERIFY2(std::abs(sxx - syy) < 1e-9 * pm && std::abs(txy) < 1e-9 * pm, qPrintable(QString::number(sxx - syy)));
+        QVERIFY(std::abs(row(80 * a, 0, 0.3, 3)) < 1e-9 * pm);
+        // The highest order shows the same field.
+        auto* order = app.Get<QSpinBox>(QStringLiteral("AccuracySpinEdit"));
+        QVERIFY(order);
+        order->setValue(order->maximum());
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(int(accuracy), order->maximum());
+        QCOMPARE(row(0, 0.3 * a, 0.7, 1), sxx);
+        TableAgreesWithGraph("flat punch, highest order");
+    }
+
     // A force typed on a coated sphere, then a material edit: the status bar's contact radius and
     // pressure are those of a solver made afresh from the model, and the main window's contact check
     // writes no program-wide solver set-up (neither the coated nor the half-space one).
