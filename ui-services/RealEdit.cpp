@@ -122,7 +122,7 @@ void TRealEdit::Restore()
     update();
 }
 
-void TRealEdit::DoExit()
+void TRealEdit::DoExit(bool quiet)
 {
     FOutOfLimit = false;
     if (text() == FShownText) return;  // nothing typed: nothing to check or commit
@@ -136,10 +136,11 @@ void TRealEdit::DoExit()
         ReplacePoint(s);
     double v = 0;
     if (!NumberFormat::TextToFloat(s, FDecimalSeparator, v)) {
-        Restore();
+        if (!quiet) Restore();
         return;
     }
     if (FWithLimit && (v < FMinReal || v > FMaxReal)) {
+        if (quiet) return;
         Restore();
         FOutOfLimit = true;
         return;
@@ -153,5 +154,8 @@ void TRealEdit::DoExit()
 void TRealEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (LeavesField(e->reason())) DoExit();
+    if (LeavesField(e->reason()))
+        DoExit();
+    else if (SwitchesWindow(e->reason()))
+        DoExit(true);
 }

@@ -1,6 +1,7 @@
 #include "GraphCommander.h"
 
 #include "AxisNumberFormat.h"
+#include "ModelWindow.h"
 #include "ChartExport.h"
 #include "ChartPlotView.h"
 #include "ChartRegistry.h"
@@ -100,6 +101,11 @@ int AxisIndexOf(QCustomPlot* plot, QCPAxis* axis)
 
 TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    // Translated when first shown and once per language switch; the status texts follow.
+    FollowLanguage(this, [this] {
+        setStatus(0, GCommander_Active + General_none);
+        noFunction();
+    });
     setObjectName(QStringLiteral("CommanderForm"));
     setWindowTitle(QStringLiteral("Graph Commander"));
     auto* layout = new QVBoxLayout(this);
@@ -867,7 +873,6 @@ void TCommanderForm::SetAxisNumberFormat(ChartModel& chart) { AxisNumberFormat::
 void TCommanderForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     setStatus(0, GCommander_Active + General_none);
     noFunction();
 }

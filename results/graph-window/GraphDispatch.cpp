@@ -71,6 +71,8 @@ void TGraphForm::setRunning(bool on)
     emit runningChanged(on);
 }
 
+std::uint64_t TGraphForm::inputsRevision() { return ModelDocument::Instance().revision(SolverInputs()); }
+
 void TGraphForm::NewCalculation()
 {
     Results::CalculationGuard guard(running_);
@@ -114,7 +116,6 @@ void TGraphForm::finishRequest(bool drawn)
 {
     // A drawn run has written the title and footer of the snapshot it shows.
     if (!drawn) SetTitleAndFooter();
-    Parameter::NotifyModel(Parameter::Change::SolverResult);  // the status bar and the tools follow
 }
 
 void TGraphForm::startFieldRun(Results::CalculationGuard& guard, RunKind kind)
@@ -177,7 +178,7 @@ void TGraphForm::startRun(Results::CalculationGuard& guard, std::unique_ptr<Outc
     setRunning(true);
     if (out->kind == RunKind::Fit) ProgressBar->setRange(0, 0);  // a search: busy, without a share done
     if (observer_) observer_->begin(*feedback_);
-    out->revision = inputsRevision_;
+    out->revision = inputsRevision();
     outcome_ = std::move(out);
     Outcome* o = outcome_.get();
     auto fb = feedback_;
@@ -216,17 +217,16 @@ void TGraphForm::finishRun()
         // recalculation then writes its own.
         const Paramtyp& par = line ? o->line.par : o->map.par;
         if (!queued_ && !inputsChangedSince(o->revision)) {
-            Par.ak = par.ak;
-            if (o->model.ContactMode == cmImpact) {
-                Par.Fn = par.Fn;
-                Par.pm = par.pm;
-                Par.pmax = par.pmax;
-            }
-            const int order = line ? o->line.accuracy : o->map.accuracy;
-            const bool orderChanged = order != accuracy;
-            accuracy = std::uint8_t(order);
-            emit loadCaseChanged();
-            if (orderChanged) emit accuracyChanged(order);
+            // Heard by every window as what the calculation found.
+            EditModel(Change::SolverResult, [&] {
+                Par.ak = par.ak;
+                if (o->model.ContactMode == cmImpact) {
+                    Par.Fn = par.Fn;
+                    Par.pm = par.pm;
+                    Par.pmax = par.pmax;
+                }
+                accuracy = std::uint8_t(line ? o->line.accuracy : o->map.accuracy);
+            });
         }
         if (line)
             drawLine(o->model, o->lineIn, o->line);

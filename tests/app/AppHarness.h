@@ -8,6 +8,7 @@
 #include "FileUi.h"
 #include "GraphWindow.h"
 #include "Main.h"
+#include "ModelDocument.h"
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "RunningInfo.h"
@@ -34,7 +35,7 @@ public:
     {
         delete DataModuleX;
         DataModuleX = nullptr;
-        Parameter::CurrentModel() = Parameter::Model{};
+        Parameter::ModelDocument::Instance().replace(Parameter::Model{});
         Parameter::StartParamType = 0;
         Parameter::ProgramLanguage = 0;
         ConfigFilesUnit::DefaultFileUi().Clear();

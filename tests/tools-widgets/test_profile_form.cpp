@@ -2,6 +2,7 @@
 // radius λ²/(4π²A)), the run over all points leaving the model alone, refusals during a run.
 
 #include "ChartModel.h"
+#include "../support/ModelEdit.h"
 #include "Parameter.h"
 #include "ModelDocument.h"
 #include "ProfileForm.h"
@@ -63,9 +64,11 @@ private slots:
         m.Par.ak = 2;
         m.Par.my = 0.1;
         m.schichten = 0;
+        TensoriaTest::Adopt();
         m.Mat.assign(1, Parameter::Materialtyp3{});
         m.Mat[0].E = 210, m.Mat[0].n = 0.3;
         m.Dicken = {1e6};
+        TensoriaTest::Adopt();
         m.IntStress.resize(1);
         m.Ind.E = 1140, m.Ind.n = 0.07;
         m.stress = 3;
@@ -74,6 +77,7 @@ private slots:
         m.BasicUnits.iLength = 2;
         m.BasicUnits.iForce = 2;
         Parameter::CurrentModel() = m;
+        TensoriaTest::Adopt();
     }
 
     void readAnalyseAndRun()
@@ -205,8 +209,10 @@ private slots:
         f.show();
         QVERIFY(f.ReadProfile(WriteProfile(dir_.path(), 41)));
         Parameter::geo = Parameter::gePunch;
+        TensoriaTest::Adopt();
         f.CalculationButton->click();
         Parameter::geo = Parameter::geSphere;
+        TensoriaTest::Adopt();
         QVERIFY(!f.CalculationDone);
         QVERIFY(f.ResultData.empty());
         f.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -241,11 +247,13 @@ private slots:
         const Parameter::Model saved = Parameter::CurrentModel();
         Parameter::Model& m = Parameter::CurrentModel();
         m.schichten = 2;
+        TensoriaTest::Adopt();
         m.Mat.assign(3, Parameter::Materialtyp3{});
         Parameter::SetWideChars(m.Mat[0].Material, QStringLiteral("Steel"));
         Parameter::SetWideChars(m.Mat[1].Material, QStringLiteral("TiN"));
         Parameter::SetWideChars(m.Mat[2].Material, QStringLiteral("CrN"));
         m.Dicken = {1e6, 1, 2};
+        TensoriaTest::Adopt();
         TProfileForm f;
         f.show();
         QCOMPARE(f.LayerComboBox->count(), 3);
@@ -253,6 +261,7 @@ private slots:
         QCOMPARE(f.chart()->model().foot.lines, QStringList{QStringLiteral("2µm CrN/TiN on Steel")});
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         Parameter::CurrentModel() = saved;
+        TensoriaTest::Adopt();
     }
 
 private:
