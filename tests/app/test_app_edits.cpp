@@ -282,6 +282,7 @@ private slots:
             QVERIFY2(std::abs(field->GetWert() / (source.par.ak * lf) - 1) < 1e-12, s.what);
             if (!s.coating) QVERIFY2(std::abs(Par.ak / HertzOfModel() - 1) < 1e-9, s.what);
         }
+        App::Shot(QStringLiteral("material-edit-with-tab.png"));
     }
 
     // Every handler that writes the model, as the user reaches it: what it announces and how many
