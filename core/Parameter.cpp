@@ -1,5 +1,6 @@
 #include "Parameter.h"
 
+#include "ModelDocument.h"
 #include "Selectors.h"
 
 #include <algorithm>
@@ -100,6 +101,7 @@ TStressSymbol StressSymbol;
 
 void Init_Parameter()
 {
+    const ModelDocument::Edit edit(Changes(Change::ResultList) | Change::Immediate | Change::Tools);
     AppNo = 0;
     SetWideChars(ProgramOwner, QStringLiteral("undefined"));
     ProgramLanguage = 0;

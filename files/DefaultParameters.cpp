@@ -46,12 +46,14 @@ void EnsureDemoLayers()
 
 void DefineDemoMaterial()
 {
+    const ModelDocument::Edit edit(MaterialChanges());
     Ind = DemoMaterial(u"Diamond", 1140, 0.07, 3.51, 50, 20);
     DefineDemoLayers();
 }
 
 void SetFilmDimensions(int nschichten, int aschichten)
 {
+    const ModelDocument::Edit edit(MaterialChanges() | Change::Layers);
     const int n = std::clamp(nschichten, 0, MaxCantileverCoatings);
     EnsureDemoLayers();
     ResizeLayerArrays(n);
@@ -86,8 +88,6 @@ void SetFilmDimensions(int nschichten, int aschichten)
         depth += Dicken[k];
         hh[k] = depth;
     }
-
-    NotifyModel(Change::Layers);
 }
 
 LimitTexts TopLayerLimit()
@@ -114,6 +114,7 @@ LimitTexts TopLayerLimit()
 
 void SetStandardParameter()
 {
+    const ModelDocument::Edit edit(Change::Replaced);
     BasicUnits.iLength = 2;
     BasicUnits.iForce = 2;
     BasicUnits.iStress = 0;

@@ -338,6 +338,7 @@ bool ReadTProject(const QString& MyFileName, bool withMessages)
         m.Lastdi[i] = m.Dicken[i];
     }
 
+    const ModelDocument::Edit edit(Parameter::Change::Replaced);  // announced once, with the result list
     CurrentModel() = std::move(m);
     ProgramOwner = project.owner;
 
@@ -348,7 +349,6 @@ bool ReadTProject(const QString& MyFileName, bool withMessages)
         QString file = DatabasePath + listName;
         if (!RSTFileLesen(AppNo, file, false)) SetDefaultResultValues(AppNo);
     }
-    Parameter::NotifyModel(Parameter::Change::Replaced);
     return true;
 }
 

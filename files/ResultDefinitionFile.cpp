@@ -1,6 +1,7 @@
 #include "ResultDefinitionFile.h"
 
 #include "FileIo.h"
+#include "ModelDocument.h"
 #include "ParameterRecords.h"
 #include "RessourceStringUnit.h"
 #include "ResultDefinitions.h"
@@ -69,6 +70,7 @@ bool RSTFileLesen(int AppNo, QString& MyFileName, bool withDialog)
         return false;
     }
 
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::ResultList);
     SetDefaultResultValues(AppNo);
     const std::size_t count = std::size_t(MaxResultNo);
     TResultHeaderArray headers = std::move(list.headers);

@@ -1,5 +1,6 @@
 #include "ResultDefinitions.h"
 
+#include "ModelDocument.h"
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 
@@ -189,6 +190,7 @@ void ApplyDefinitionUnit(TResultHeader& h, int AppNo)
 
 void SetDefaultResultValues(int AppNo)
 {
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::ResultList);
     ResultsLanguage = ProgramLanguage;
     TResultHeaderArray list(100);
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "ConfigResultList.h"
 
 #include "FileUi.h"
+#include "ModelDocument.h"
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 #include "ResultDefinitionFile.h"
@@ -158,7 +159,9 @@ QString FileNameAfterSave(bool written, const QString& writtenPath, const QStrin
 
 WorkingList LoadList(int app, const QString& fileName, const QString& folder)
 {
-    // The readers fill ResultHeader: read there, then put the model's list back.
+    // The readers fill ResultHeader: read there, then put the model's list back (one edit, which
+    // then changed nothing).
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::ResultList);
     const TResultHeaderArray shared = ResultHeader;
     const std::int32_t sharedCount = MaxResultNo;
     const std::uint8_t language = ResultsLanguage;
@@ -179,6 +182,7 @@ WorkingList LoadList(int app, const QString& fileName, const QString& folder)
 WorkingList ChooseList(int app, const QString& folder, QString& fileName)
 {
     // The reader fills ResultHeader: read there, then put the model's list back.
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::ResultList);
     const TResultHeaderArray shared = ResultHeader;
     const std::int32_t sharedCount = MaxResultNo;
     const std::uint8_t language = ResultsLanguage;
@@ -211,8 +215,10 @@ WorkingList ChooseList(int app, const QString& folder, QString& fileName)
 bool CommitToShared(const WorkingList& list)
 {
     if (list.app != AppNo) return false;
-    ResultHeader = list.rows;
-    MaxResultNo = list.count();
+    Parameter::EditModel(Parameter::Change::ResultList, [&list] {
+        ResultHeader = list.rows;
+        MaxResultNo = list.count();
+    });
     return true;
 }
 

@@ -89,8 +89,10 @@ TConfigForm::TConfigForm(QWidget* parent) : QWidget(parent)
     new TModelSubscription(this,
                            Change::Units | Change::ResultList | Change::PlotRange | Change::Language | Change::Replaced,
                            [this](Parameter::Changes what) {
+                               if (what & Change::Language)
+                                   RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
                                if (what & (Change::Language | Change::Replaced)) {
-                                   FormShow();
+                                   SetFields();
                                    return;
                                }
                                if (what & Change::PlotRange) SetRangeFields();
@@ -526,6 +528,7 @@ void TConfigForm::AppNoComboBoxChange(int index)
 void TConfigForm::SetDefaultButtonClick()
 {
     FormatFileEdit->setText(QStringLiteral("Default"));
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::ResultList);
     SetFileName(0, QStringLiteral("Default"));
     SetFileName(1, QStringLiteral("Default"));
     list_ = ConfigResultList::LoadList(list_.app, QStringLiteral("Default"), DatabasePath);
@@ -539,6 +542,7 @@ void TConfigForm::SpeedButton2Click()
 {
     QString name;
     list_ = ConfigResultList::ChooseList(list_.app, DatabasePath, name);
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::ResultList);
     SetFileName(list_.app, name);
     FormatFileEdit->setText(name);
     ConfigResultList::CommitToShared(list_);
@@ -550,7 +554,7 @@ void TConfigForm::SpeedButton2Click()
 
 void TConfigForm::SaveResultsSpeedButtonClick()
 {
-    SetFileName(list_.app, FormatFileEdit->text());
+    EditModel(Parameter::Change::ResultList, [this] { SetFileName(list_.app, FormatFileEdit->text()); });
     SaveSettings();
     SaveResultsSpeedButton->hide();
 }
@@ -558,16 +562,18 @@ void TConfigForm::SaveResultsSpeedButtonClick()
 void TConfigForm::SaveListSpeedButtonClick()
 {
     // The writer saves ResultHeader: hand it the working copy, then give the model's list back.
+    std::optional<Parameter::ModelDocument::Edit> edit(std::in_place, Parameter::Change::ResultList);
     const Parameter::TResultHeaderArray shared = ResultHeader;
     const std::int32_t count = MaxResultNo;
     ResultHeader = list_.rows;
     MaxResultNo = list_.count();
     QString name = DatabasePath + ConfigResultList::SuggestedRstName(list_.app, ResultsLanguage);
     const bool written = ConfigFilesUnit::RSTFileSchreiben(list_.app, name, true);
+    const QString kept = ConfigResultList::FileNameAfterSave(written, name, ResultsFileOf(list_.app), DatabasePath);
     ResultHeader = shared;
     MaxResultNo = count;
-    const QString kept = ConfigResultList::FileNameAfterSave(written, name, ResultsFileOf(list_.app), DatabasePath);
     SetFileName(list_.app, kept);
+    edit.reset();
     FormatFileEdit->setText(kept);
     if (written) {
         SaveResultsSpeedButton->hide();
@@ -578,7 +584,7 @@ void TConfigForm::SaveListSpeedButtonClick()
 void TConfigForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    FormShow();
+    SetFields();  // shown again: filled (its subscription translates it)
 }
 
 void TConfigForm::FormShow()
@@ -603,7 +609,8 @@ void TConfigForm::FillFields()
     DataPathEdit->setText(DataPath);
     if (QAbstractButton* b = StartRadioGroup->button(StartParamType)) b->setChecked(true);
     NormalizeCheckBox->setChecked(Normalized);
-    ConfigUnits::RepairUnitIndices(BasicUnits);
+    // A unit the list does not hold is replaced by the internal one, and announced.
+    EditModel(Parameter::Change::Units, [] { ConfigUnits::RepairUnitIndices(BasicUnits); });
     for (std::size_t i = 0; i < unitBoxes_.size(); ++i) {
         const QSignalBlocker block(unitBoxes_[i]);
         unitBoxes_[i]->setCurrentIndex(BasicUnits.*ConfigUnits::UnitChoices[i].field);
@@ -629,37 +636,29 @@ void TConfigForm::SaveSettings()
 
 void TConfigForm::CommitList()
 {
-    if (!ConfigResultList::CommitToShared(list_)) return;
     committing_ = true;  // the editor holds what it wrote
-    Parameter::NotifyModel(Parameter::Change::ResultList);
+    ConfigResultList::CommitToShared(list_);  // an edit of the result list
     committing_ = false;
-}
-
-void TConfigForm::Recalculate()
-{
-    if (!PromptCalc) return;
-    if (MainForm) MainForm->NewCalculation();
 }
 
 void TConfigForm::LengthUnitBoxChange(QComboBox* sender)
 {
     if (!AllowUpdate || !sender) return;
+    // The main window, the tools and the graph follow the new unit (and a calculation, while
+    // immediate calculation is on) through the announcement.
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::Units);
     for (std::size_t i = 0; i < unitBoxes_.size(); ++i) {
         if (unitBoxes_[i] != sender) continue;
         ConfigUnits::ApplyUnit(ConfigUnits::UnitChoices[i], sender->currentIndex(), BasicUnits, ResultHeader,
                                MaxResultNo);
         break;
     }
-    if (MainForm) MainForm->FillFields();
-    Parameter::NotifyModel(Parameter::Change::Units);
     SetRangeFields();
-    Recalculate();
 }
 
 void TConfigForm::NormalizeCheckBoxClick()
 {
-    Normalized = NormalizeCheckBox->isChecked();
-    Recalculate();
+    EditModel(Parameter::Change::Quantity, [this] { Normalized = NormalizeCheckBox->isChecked(); });
 }
 
 void TConfigForm::OwnerEditExit()
@@ -761,6 +760,10 @@ void TConfigForm::SetRangeFields()
     rows_[2].upper->SetMaxReal(limit);
     const double zLimit = geo == gePCrack ? -limit : 0;
 
+    // The fill brings the range to what the fields can show (and, with the automatic range, the
+    // contact radius and the range up to date): what it corrects is announced.
+    const Parameter::ModelDocument::Edit edit(Parameter::Changes(Parameter::Change::PlotRange) |
+                                              Parameter::Change::SolverResult);
     if (AutoRange) {
         // The contact radius of a snapshot, through the calculation context: no program-wide set-up is written.
         Par = Results::CheckModelContact(Parameter::CurrentModel()).par;
@@ -841,6 +844,7 @@ void TConfigForm::FxminExit(TRealEdit* sender)
 {
     const int row = RowOf(sender);
     if (row < 0) return;
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::PlotRange);
     RangeRow& w = rows_[std::size_t(row)];
     if (sender == w.lower)
         w.upper->SetMinReal(w.lower->GetWert() + ConfigRange::Coupling);
@@ -853,12 +857,11 @@ void TConfigForm::FxminExit(TRealEdit* sender)
         FautoRange->setChecked(false);
     }
     TakeRangeParams();
-    Recalculate();
-    Parameter::NotifyModel(Parameter::Change::PlotRange);
 }
 
 void TConfigForm::FdxExit(TRealEdit* sender)
 {
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::PlotRange);
     const int row = RowOf(sender);
     if (row >= 0) {
         RangeRow& w = rows_[std::size_t(row)];
@@ -869,12 +872,11 @@ void TConfigForm::FdxExit(TRealEdit* sender)
         Count(row) = count;
         if (row == 2) Delta.Z = w.spacing->GetWert() / RowFactor(2);
     }
-    Parameter::NotifyModel(Parameter::Change::PlotRange);
-    Recalculate();
 }
 
 void TConfigForm::FnxExit(TIntEdit* sender)
 {
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::PlotRange);
     if (sender == nLineIntEdit) {
         LinePoints = std::max(nLineIntEdit->GetInt(), ConfigRange::MinCount);
         dlRealEdit->SetWert(ConfigRange::SpacingOf(rows_[0].upper->GetWert() - rows_[0].lower->GetWert(), LinePoints));
@@ -885,27 +887,25 @@ void TConfigForm::FnxExit(TIntEdit* sender)
         Count(row) = count;
         if (row == 2) Delta.Z = w.spacing->GetWert() / RowFactor(2);
     }
-    Parameter::NotifyModel(Parameter::Change::PlotRange);
-    Recalculate();
 }
 
 void TConfigForm::FautoRangeClick()
 {
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::PlotRange);
     AutoRange = FautoRange->isChecked();
     if (AutoRange) {
         Calculations::SetAutoRange();
         SetRangeFields();
         TakeRangeParams();
     }
-    Parameter::NotifyModel(Parameter::Change::PlotRange);
 }
 
 void TConfigForm::TimesContactEditExit()
 {
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::PlotRange);
     // The new multiplier is in force before the range is applied.
     TimesContact = TimesContactEdit->GetWert();
     Calculations::SetAutoRange();
     SetRangeFields();
     TakeRangeParams();
-    Parameter::NotifyModel(Parameter::Change::PlotRange);
 }

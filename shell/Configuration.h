@@ -91,7 +91,6 @@ private:
     int RowOf(const QObject* field) const;
     void RenewSpacing(int row);
     void SetUnitCaptions();
-    void Recalculate();
     /// The working list into the model's list (when it is the model's application), announced.
     void CommitList();
 

@@ -104,21 +104,13 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
         PageControl3->setEnabled(!hold);
         for (int i = 1; i < PageControl1->count(); ++i) PageControl1->widget(i)->setEnabled(!hold);
     });
-    // The main window follows the model as every window does: a project read is shown, the status
-    // bar and the intrinsic-stress label follow every change that touches them.
-    new TModelSubscription(this, AllChanges() | Change::SolverResult, [this](Changes what) {
-        if (!shown_) return;
-        if (what & Change::Replaced && !inFormShow_) BeginProject();
-        // The texts the window writes itself (load labels, grid texts, the thickness header, the
-        // displacement captions, the contact mode's button) are written again in the new language.
-        if (what & Change::Language) {
-            FillFields();
-            SetStressButtonCaptions(KoordinateType);
-            SetStressDefButtons();
-        }
-        if (what & (Change::IntStresses | Change::Replaced))
-            findChild<QLabel*>(QStringLiteral("IntStressLabel"))->setVisible(InternalStressesDefined);
-        if (what & ~Changes(Change::Language)) SetStatusBar();
+    // The main window follows the model as every window does, and starts the calculation that
+    // a change asks for once every window has heard it.
+    ModelDocument& document = ModelDocument::Instance();
+    connect(&document, &ModelDocument::changed, this, [this](Changes what, quint64) { FollowModel(what); });
+    connect(&document, &ModelDocument::settled, this, &TMainForm::Recalculate);
+    connect(&ApplicationState::Instance(), &ApplicationState::languageChanged, this, [this] {
+        if (shown_) Retranslate();
     });
     // The first size leaves room for the input and a graph beside it, within the screen's free area.
     const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1500, 900);
@@ -577,8 +569,8 @@ QWidget* TMainForm::BuildLoadPanel()
     auto* impact = Named(new QGroupBox(QStringLiteral("Set for impact"), panel), "ImpactRadioGroup");
     impact->setProperty("radioGroup", true);
     auto* il = new QHBoxLayout(impact);
-    ImpactVelocity = new QRadioButton(QStringLiteral("Velocity"), impact);
-    ImpactFallHeight = new QRadioButton(QStringLiteral("Fall height"), impact);
+    ImpactVelocity = Named(new QRadioButton(QStringLiteral("Velocity"), impact), "VelocityRadioButton");
+    ImpactFallHeight = Named(new QRadioButton(QStringLiteral("Fall height"), impact), "FallHeightRadioButton");
     ImpactVelocity->setChecked(true);
     il->addWidget(ImpactVelocity);
     il->addWidget(ImpactFallHeight);
@@ -626,21 +618,12 @@ QWidget* TMainForm::BuildCantileverPage()
 
 void TMainForm::ConnectHandlers()
 {
+    // One commit path per grid: whatever ends the editing of a cell (Enter, Tab, Shift+Tab, a
+    // click into another cell, control or window) commits its value, and the grid is read back
+    // into the model at once; the grid never shows a value the model does not hold.
     indDelegate_->edited = [this](int, int) { IndNextGridAfterEdit(); };
-    // An edit ended by moving the focus out of the grid leaves the grid as well.
-    auto leftAfterEdit = [this](QTableWidget* g, void (TMainForm::*exit)()) {
-        return [this, g, exit](int, int) {
-            QTimer::singleShot(0, this, [this, g, exit] {
-                QWidget* now = QApplication::focusWidget();
-                if (now != g && !g->isAncestorOf(now)) (this->*exit)();
-            });
-        };
-    };
-    matDelegate_->edited = leftAfterEdit(MatNextGrid, &TMainForm::MatNextGridExit);
-    cantDelegate_->edited = leftAfterEdit(CantNextGrid, &TMainForm::CantNextGridExit);
-    IndNextGrid->installEventFilter(this);
-    MatNextGrid->installEventFilter(this);
-    CantNextGrid->installEventFilter(this);
+    matDelegate_->edited = [this](int, int) { MatNextGridExit(); };
+    cantDelegate_->edited = [this](int, int) { CantNextGridExit(); };
     auto cellHelp = [this](QTableWidget* g, auto limits, int firstColumn) {
         connect(g, &QTableWidget::cellClicked, this, [this, limits, firstColumn](int, int c) {
             if (c >= firstColumn && c <= 7) ShowLimits(limits(c).min, limits(c).max);
@@ -706,17 +689,6 @@ bool TMainForm::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusIn) {
         if (auto* r = qobject_cast<TRealEdit*>(o)) ShowLimits(r->MinReal(), r->MaxReal());
     }
-    if (e->type() == QEvent::FocusOut && (o == MatNextGrid || o == CantNextGrid)) {
-        auto* g = static_cast<QTableWidget*>(o);
-        // Focus moving into the grid's own editor does not leave the grid.
-        QWidget* now = QApplication::focusWidget();
-        if (!now || !g->isAncestorOf(now)) {
-            if (g == MatNextGrid)
-                MatNextGridExit();
-            else
-                CantNextGridExit();
-        }
-    }
     return QMainWindow::eventFilter(o, e);
 }
 
@@ -745,19 +717,14 @@ void TMainForm::showEvent(QShowEvent* e)
 void TMainForm::ConnectGraphWindow()
 {
     // The graph runs on a snapshot of the model: a request that arrives meanwhile waits, and one
-    // recalculation follows the run.
-    connect(GraphForm, &TGraphForm::loadCaseChanged, this, [this] { SetParFields(); });
-    connect(GraphForm, &TGraphForm::accuracyChanged, this, [this](int order) {
-        const QSignalBlocker b(AccuracySpinEdit);  // shown, not a new request
-        AccuracySpinEdit->setValue(order);
-    });
+    // recalculation follows the run. What a run finds reaches this window as a SolverResult.
 }
 
 void TMainForm::RunFormShow()
 {
     const QScopedValueRollback<bool> showing(inFormShow_, true);
-    const ModelDocument::Batch batch;  // what the start set is announced once, as a replaced model
-    NotifyModel(Change::Replaced);
+    // What the start sets is announced once, as a replaced model, before the first calculation.
+    std::optional<ModelDocument::Edit> start(std::in_place, Change::Replaced);
     R::SetLanguageDFM(this, ProgramLanguage);
     std::optional<UpdateBlock> filling(std::in_place, *this);
     SetStressNameAndSybol(KoordinateType);
@@ -799,6 +766,7 @@ void TMainForm::RunFormShow()
     CalculationButton->setVisible(!PromptCalc);
     PromptCalcBox->setChecked(PromptCalc);
     filling.reset();
+    start.reset();
     AllowUpdate = true;
     notReady_.reset();
     if (PromptCalc && !cantilever) NewCalculation();
@@ -863,6 +831,46 @@ QList<QWidget*> TMainForm::CollectAllOpenForms()
     return list;
 }
 
+void TMainForm::FollowModel(Changes what)
+{
+    if (!shown_) return;
+    if (what & Change::Replaced && !inFormShow_) {
+        BeginProject();
+    } else if (what & Change::Units) {
+        FillFields();  // every field and cell in the new units
+    } else {
+        // What another window changed, or what followed from an edit here.
+        if (what & (Change::LoadCase | Change::SolverResult)) SetParFields();
+        if (what & (MaterialChanges() | Change::Layers)) {
+            if (geo == geCantilever)
+                CantileverSetCells();
+            else
+                SetCells();
+        }
+    }
+    if (what & (Change::SeriesOrder | Change::SolverResult | Change::Layers | Change::Geometry | Change::Replaced)) {
+        const QSignalBlocker b(AccuracySpinEdit);  // shown, not a new request
+        AccuracySpinEdit->setValue(accuracy);
+    }
+    if (what & (Change::IntStresses | Change::Replaced))
+        findChild<QLabel*>(QStringLiteral("IntStressLabel"))->setVisible(InternalStressesDefined);
+    SetStatusBar();
+}
+
+void TMainForm::Recalculate(Changes what)
+{
+    // Not while the window fills itself or starts the calculation it asked for (whose own
+    // preparation is part of its snapshot), not without the graph, never for the cantilever.
+    if (!shown_ || recalculating_ || !AllowUpdate || !GraphForm || geo == geCantilever) return;
+    // The intrinsic stresses are calculated when their page is left.
+    const Changes shown = (SolverInputs() | Change::Units | Change::Coordinates | Change::Quantity | Change::PlotRange) &
+                          ~Changes(Change::IntStresses);
+    const Changes always = Changes(Change::SeriesOrder) | Change::Deviatoric;
+    if (!(what & always) && !(PromptCalc && (what & shown))) return;
+    const QScopedValueRollback<bool> starting(recalculating_, true);
+    NewCalculation();
+}
+
 void TMainForm::NewCalculation()
 {
     if (!AllowUpdate) return;
@@ -879,6 +887,10 @@ void TMainForm::BeginProject()
 {
     if (!GraphForm) return;
     {
+        // What the window corrects in the project read (layer stack, bounds of the load case) is
+        // announced with it; the graph window sets its plane and mode itself, and the calculation
+        // follows the announcement.
+        const ModelDocument::Edit edit(LayoutChanges() | Change::ContactMode | Change::ResultList);
         UpdateBlock block(*this);
         if (geo == geCantilever) {
             PageControl2->setTabVisible(4, true);
@@ -898,16 +910,15 @@ void TMainForm::BeginProject()
             SetStressDefButtons();
             SetArrangementString();
             SetContactMode();
-            GraphForm->SetSchnitt();
-            GraphForm->SetGraphMode();
         }
     }
     CalculationButton->setVisible(!PromptCalc);
-    if (geo != geCantilever && PromptCalc) NewCalculation();  // waits while an outer fill lasts
 }
 
 bool TMainForm::OpenProject(const QString& fileName)
 {
+    // What the grids still held and the project read are announced together, as a new model.
+    const ModelDocument::Edit edit(Change::Replaced);
     ReadBackGrids();
     LastFileRead = fileName;
     oldDataPath = QFileInfo(fileName).absolutePath() + QLatin1Char('/');

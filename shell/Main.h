@@ -4,6 +4,7 @@
 // quantity and coordinates), its life cycle and the start of every calculation. The rules without
 // widgets live in MainInput, MainLoad, MainGeometry and ForceSearch.
 
+#include "ApplicationState.h"
 #include "GraphWindow.h"
 #include "MainPages.h"
 #include "ModelDocument.h"
@@ -147,14 +148,22 @@ private:
     /// Attaches the graph window: the load case and series order its runs found.
     void ConnectGraphWindow();
     /// The model's "filling" state while the window is not ready (built, not yet shown; closing).
-    std::optional<Parameter::ModelDocument::Filling> notReady_{std::in_place};
+    std::optional<Parameter::ApplicationState::Filling> notReady_{std::in_place};
 
     friend class UpdateBlock;
     void BuildForm();
     void BuildPages(QToolBar* tools);
     QWidget* BuildComparisonPage();
     void PlaceCharts();
-    void RetranslateOpenWindows();
+    /// The language switched: the window translates itself and writes its own texts again.
+    void Retranslate();
+    /// The window follows a change of the model (made by it or by another window).
+    void FollowModel(Parameter::Changes what);
+    /// The one recalculation: after a change has been heard by every window, a change of what the
+    /// graph shows starts one calculation while immediate calculation is on (the series order and
+    /// the hydrostatic subtraction whatever it says; never for the cantilever).
+    void Recalculate(Parameter::Changes what);
+    bool recalculating_ = false;
     QWidget* BuildInputPage();
     QWidget* BuildLoadPanel();
     QWidget* BuildCantileverPage();
@@ -179,8 +188,8 @@ private:
     /// "..." beside the radius: the effective-radius dialog, whose "Use" sets the indenter radius.
     void RadiusCalcButtonClick();
     /// A new indenter radius (µm) with what follows from it: mass, impact energy, the contact
-    /// radius's upper limit and the contact radius check.
-    void TakeRadius(double radius);
+    /// radius's upper limit and the contact radius check, whose size code lands in `size`.
+    void TakeRadius(double radius, std::uint8_t& size);
     void ImpactRadioGroupClick(int item);
     void ForceUpClick(const QString& name);
     void ContactModeClick(int tag);
@@ -191,8 +200,12 @@ private:
     void HydSubtractBoxClick(bool on);
     void LevelsSpinEditChange(int n);
     void CLengthRealEditExit();
-    void SpeedCheck();
-    void ContactRadiusCheck();
+    /// True when the impact is faster than the top material allows (after its density was repaired).
+    bool SpeedCheck();
+    /// Outside pressure mode: the contact radius brought up to date, its size code into `code`.
+    void ContactRadiusCheck(std::uint8_t& code);
+    /// The warning of a size code of the contact radius check.
+    void WarnContactSize(std::uint8_t code);
     // Brings the model's contact radius up to date from a snapshot; the size code of the check.
     std::uint8_t UpdateContactRadius();
     void Warn(const QString& text);
@@ -237,6 +250,7 @@ private:
     QSlider *HorizontalTrackBar = nullptr, *VerticalTrackBar = nullptr;
     QLabel* ActiveLabel = nullptr;
     int lastTabSheet_ = 0;
+    std::uint64_t intStressRevision_ = 0;  ///< the intrinsic stresses' revision when their page was entered
     TGridNumberDelegate* indDelegate_ = nullptr;
     TGridNumberDelegate* matDelegate_ = nullptr;
     TGridNumberDelegate* cantDelegate_ = nullptr;

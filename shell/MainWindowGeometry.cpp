@@ -54,8 +54,7 @@ void LoadResultList(int app)
 void TMainForm::SphereButtonClick(int tag)
 {
     ReadBackGrids();
-    const ModelDocument::Batch batch;  // one notification for the whole action
-    NotifyModel(Change::Geometry | Change::Layers);
+    const ModelDocument::Edit edit(LayoutChanges() | Change::ResultList);
     const bool sphere = tag == 0;
     PageControl2->setTabVisible(0, true);
     PageControl3->setTabVisible(0, true);
@@ -80,16 +79,13 @@ void TMainForm::SphereButtonClick(int tag)
     if (AppNo != 0) {
         AppNo = 0;
         LoadResultList(0);
-        NotifyModel(Change::ResultList);
     }
-    if (PromptCalc) NewCalculation();
 }
 
 void TMainForm::CantileverButtonClick()
 {
     ReadBackGrids();
-    const ModelDocument::Batch batch;  // one notification for the whole action
-    NotifyModel(Change::Geometry | Change::Layers);
+    const ModelDocument::Edit edit(LayoutChanges() | Change::ResultList);
     SetGeometry(geCantilever);
     PageControl3->setTabVisible(0, false);
     PageControl3->setTabVisible(1, true);
@@ -100,7 +96,6 @@ void TMainForm::CantileverButtonClick()
     if (AppNo != 1) {
         AppNo = 1;
         LoadResultList(1);
-        NotifyModel(Change::ResultList);
     }
     if (!Dicken.empty()) Dicken[0] = CantDicke;
     if (!hh.empty()) hh[0] = Dicken[0];
@@ -110,6 +105,8 @@ void TMainForm::CantileverButtonClick()
 
 void TMainForm::GeometrySettings()
 {
+    // The geometry bounds the load case (and may drop coatings): what it corrects is announced.
+    const ModelDocument::Edit edit(LayoutChanges());
     const Model& mdl = CurrentModel();
     const double ff = MainLoad::LoadFactor(mdl), lf = MainLoad::LengthFactor(mdl), mf = MainLoad::MassFactor(mdl);
     const double af = ConeAngleFak(BasicUnits.iAngle);
@@ -221,7 +218,6 @@ void TMainForm::GeometrySettings()
                                  su + QStringLiteral(")"));
             label("myLabel", R::AllResults_Stress + QStringLiteral(" ") + R::Results_Ratio.trimmed());
             label("akLabel", R::Main_CrackLength + QStringLiteral(" (") + lu + QStringLiteral(")"));
-            if (GraphForm) GraphForm->UpdateUnits();
             if (schichten != 1) {
                 ConfigFilesUnit::SetFilmDimensions(1, schichten);
                 schichten = 1;
@@ -237,6 +233,8 @@ void TMainForm::GeometrySettings()
 
 void TMainForm::SetButtonParams()
 {
+    // The layer stack sets the series order and clears the crack's intrinsic stresses.
+    const ModelDocument::Edit edit(LayoutChanges());
     auto button = [this](int tag) { return geometryGroup_->button(tag); };
     auto setButtonVisible = [&](int tag, bool on) {
         if (auto* a = qobject_cast<QAction*>(button(tag)->property("toolbarAction").value<QObject*>()))
@@ -280,16 +278,11 @@ void TMainForm::SetArrangementString()
 void TMainForm::XXRadioButtonClick(int stressNo)
 {
     if (!AllowUpdate) return;
-    const ModelDocument::Batch batch;
-    stress = std::uint8_t(stressNo);
-    NotifyModel(Change::Quantity);
-    HydSubtractBox->setEnabled(MainGeometry::HydSubtractAllowed(stress));
-    SetUnitFakAndString();
-    if (GraphForm && MainGeometry::UntickLimits(stress)) GraphForm->ShowLimits->setChecked(false);
-    if (GraphForm) {
-        if (PromptCalc) NewCalculation();
-        GraphForm->EnableLimits();
-    }
+    HydSubtractBox->setEnabled(MainGeometry::HydSubtractAllowed(stressNo));
+    EditModel(Change::Quantity, [stressNo] {
+        stress = std::uint8_t(stressNo);
+        SetUnitFakAndString();
+    });
 }
 
 void TMainForm::SetStressButtonCaptions(TKoordinateType k)
@@ -326,37 +319,31 @@ void TMainForm::SetStressDefButtons()
 void TMainForm::CartesianRadioButtonClick(bool cylindrical)
 {
     if (!AllowUpdate) return;
-    const ModelDocument::Batch batch;
+    // The list is rebuilt for the new coordinate type, which empties the results: so is the
+    // table, which follows the coordinate change itself; the graph window fits its captions.
+    const ModelDocument::Edit edit(Changes(Change::Coordinates) | Change::PlotRange | Change::ResultList);
     KoordinateType = cylindrical ? koZyl : koKart;
-    NotifyModel(Change::Coordinates);
     MainGeometry::SwitchCoordinates(aPos, KoordinateType);
+    // The line or plane keeps its direction in the other coordinates.
+    if (!cylindrical && schnitt >= RZ) schnitt = Tschnitt(schnitt - 3);
+    if (cylindrical && schnitt <= XY) schnitt = Tschnitt(schnitt + 3);
     if (AutoRange) Calculations::SetAutoRange();
     SetStressNameAndSybol(KoordinateType);
     SetStressButtonCaptions(KoordinateType);
     ConfigFilesUnit::SetDefaultResultValues(0);
-    NotifyModel(Change::ResultList);
-    // The list was rebuilt for the new coordinate type, which empties the results: so is the
-    // table, which follows the coordinate change itself.
-    if (GraphForm) {
-        GraphForm->UpdateUnits();
-        if (PromptCalc) NewCalculation();
-    }
 }
 
 void TMainForm::HydSubtractBoxClick(bool on)
 {
-    const ModelDocument::Batch batch;
-    SubtractHyd = on;
-    NotifyModel(Change::Quantity);
-    NewCalculation();
+    // Recalculates whatever immediate calculation says.
+    EditModel(Changes(Change::Quantity) | Change::Deviatoric, [on] { SubtractHyd = on; });
 }
 
 void TMainForm::LevelsSpinEditChange(int n)
 {
     if (!AllowUpdate) return;
     ReadBackGrids();
-    const ModelDocument::Batch batch;  // one notification for the whole action
-    NotifyModel(Change::Layers);
+    const ModelDocument::Edit edit(LayoutChanges());
     ConfigFilesUnit::SetFilmDimensions(n, schichten);
     schichten = std::uint8_t(n);
     CantileverSetCells();

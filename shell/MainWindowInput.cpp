@@ -58,7 +58,7 @@ void TMainForm::FillFields()
 
 void TMainForm::SetCells()
 {
-    MainInput::StoreFallbacks();  // the solver sees what the grids show
+    EditModel(Change::Materials, [] { MainInput::StoreFallbacks(); });  // the solver sees what the grids show
     const double lf = MainLoad::LengthFactor(CurrentModel());
     const QString thick =
         R::AllResults_d + QStringLiteral("   (") + LengthUnit[BasicUnits.iLength] + QStringLiteral(")");
@@ -106,9 +106,13 @@ void TMainForm::CantileverSetCells()
     CantNextGrid->horizontalHeaderItem(2)->setText(R::AllResults_d + QStringLiteral("   (") +
                                                    LengthUnit[BasicUnits.iLength] + QStringLiteral(")"));
     for (int i = 1; i <= 7; ++i) CantNextGrid->setRowHidden(i, i > schichten);
+    EditModel(Change::Materials, [] {
+        for (int i = 0; i <= schichten && i < int(Mat.size()); ++i) {
+            if (!(Mat[i].E > 0.000001)) Mat[i].E = 200;
+            if (!(Mat[i].rho > 0.000001)) Mat[i].rho = 7.5;
+        }
+    });
     for (int i = 0; i <= schichten && i < int(Mat.size()); ++i) {
-        if (!(Mat[i].E > 0.000001)) Mat[i].E = 200;
-        if (!(Mat[i].rho > 0.000001)) Mat[i].rho = 7.5;
         SetTextCell(CantNextGrid, i, 0, MainInput::PositionText(i, schichten, geo), false);
         SetTextCell(CantNextGrid, i, 1, ModelName(Mat[i]), true);
         SetNumberCell(CantNextGrid, i, 2, Dicken[i] * lf, {2, 2});
@@ -148,14 +152,15 @@ void TMainForm::ReadBackGrids()
 
 void TMainForm::IndNextGridAfterEdit()
 {
-    const ModelDocument::Batch batch;  // one notification for the whole action
-    bool changed = false;
+    // A name, strength or density is announced as such; only a new modulus or ratio is an input
+    // of the solvers (and starts a calculation).
+    ModelDocument& document = ModelDocument::Instance();
+    const ModelDocument::Edit edit(Change::Strengths);
     if (Edited(IndNextGrid, 0, 1)) SetWideChars(Ind.Material, CellText(IndNextGrid, 0, 1));
-    auto take = [&](int c, double& field, double div, bool counts) {
+    auto take = [&](int c, double& field, double div, bool elastic) {
         if (!Edited(IndNextGrid, 0, c)) return;
-        const double v = CellValue(IndNextGrid, 0, c) / div;
-        if (counts && v != field) changed = true;
-        field = v;
+        if (elastic) document.declare(Change::Materials);
+        field = CellValue(IndNextGrid, 0, c) / div;
         IndNextGrid->item(0, c)->setData(EditedRole, false);
     };
     take(3, Ind.E, 1, true);
@@ -163,75 +168,68 @@ void TMainForm::IndNextGridAfterEdit()
     take(5, Ind.Y, 1000, false);
     take(6, Ind.T, 1000, false);
     take(7, Ind.rho, 1, false);
-    NotifyModel(Change::Materials);
-    if (changed && PromptCalc) NewCalculation();
 }
 
 void TMainForm::MatNextGridExit()
 {
     if (geo == geCantilever) return;
-    const ModelDocument::Batch batch;  // one notification for the whole action
-    bool changed = false;
-    bool edited = false;
+    // As the indenter's: a thickness, modulus or ratio is an input of the solvers, the rest not.
+    ModelDocument& document = ModelDocument::Instance();
+    EditModel(LayoutChanges(), [] { ResizeLayerArrays(schichten); });  // the arrays follow the coatings
+    const ModelDocument::Edit edit(Change::Strengths);
     const double lf = MainLoad::LengthFactor(CurrentModel());
-    ResizeLayerArrays(schichten);
     for (int i = 0; i <= schichten; ++i) {
         if (Edited(MatNextGrid, i, 1)) {
             SetWideChars(Mat[i].Material, CellText(MatNextGrid, i, 1));
             SetWideChars(LastMat[i].Material, CellText(MatNextGrid, i, 1));
         }
-        auto take = [&](int c, double& field, double& last, double div, bool counts) {
+        auto take = [&](int c, double& field, double& last, double div, Changes kind) {
             if (!Edited(MatNextGrid, i, c)) return;
-            const double v = CellValue(MatNextGrid, i, c) / div;
-            if (counts && v != field) changed = true;
-            field = v;
-            last = v;
-            edited = true;
+            document.declare(kind);
+            field = last = CellValue(MatNextGrid, i, c) / div;
             MatNextGrid->item(i, c)->setData(EditedRole, false);
         };
-        take(2, Dicken[i], Lastdi[i], lf, true);
-        take(3, Mat[i].E, LastMat[i].E, 1, true);
-        take(4, Mat[i].n, LastMat[i].n, 1, true);
-        take(5, Mat[i].Y, LastMat[i].Y, 1000, false);
-        take(6, Mat[i].T, LastMat[i].T, 1000, false);
-        take(7, Mat[i].rho, LastMat[i].rho, 1, false);
+        take(2, Dicken[i], Lastdi[i], lf, Change::Layers);
+        take(3, Mat[i].E, LastMat[i].E, 1, Change::Materials);
+        take(4, Mat[i].n, LastMat[i].n, 1, Change::Materials);
+        take(5, Mat[i].Y, LastMat[i].Y, 1000, Change::Strengths);
+        take(6, Mat[i].T, LastMat[i].T, 1000, Change::Strengths);
+        take(7, Mat[i].rho, LastMat[i].rho, 1, Change::Strengths);
     }
-    hh = MainInput::InterfaceDepths(Dicken, schichten, false, CantDicke);
-    if (edited) NotifyModel(Change::Materials | Change::Layers);
-    if (GraphForm) {
-        if (PromptCalc && changed) NewCalculation();
-        if (GraphForm->ShowLimits->isChecked()) GraphForm->FillLimitSeries();
-    }
+    const auto depths = MainInput::InterfaceDepths(Dicken, schichten, false, CantDicke);
+    if (depths != hh) document.declare(Change::Layers);  // the depths follow the thicknesses
+    hh = depths;
 }
 
 void TMainForm::CantNextGridExit()
 {
     if (geo != geCantilever) return;
-    const ModelDocument::Batch batch;  // one notification for the whole action
+    ModelDocument& document = ModelDocument::Instance();
+    EditModel(LayoutChanges(), [] { ResizeLayerArrays(schichten); });  // the arrays follow the coatings
+    const ModelDocument::Edit edit(Change::Strengths);
     const double lf = MainLoad::LengthFactor(CurrentModel());
-    ResizeLayerArrays(schichten);
     for (int i = 0; i <= schichten; ++i) {
         if (Edited(CantNextGrid, i, 1)) {
             SetWideChars(Mat[i].Material, CellText(CantNextGrid, i, 1));
             SetWideChars(LastMat[i].Material, CellText(CantNextGrid, i, 1));
         }
-        auto take = [&](int c, double& field, double& last, double div) {
+        auto take = [&](int c, double& field, double& last, double div, Changes kind) {
             if (!Edited(CantNextGrid, i, c)) return;
+            document.declare(kind);
             field = last = CellValue(CantNextGrid, i, c) / div;
-            NotifyModel(Change::Materials | Change::Layers);
             CantNextGrid->item(i, c)->setData(EditedRole, false);
         };
-        take(2, Dicken[i], Lastdi[i], lf);
-        take(3, Mat[i].E, LastMat[i].E, 1);
-        take(4, Mat[i].rho, LastMat[i].rho, 1);
+        take(2, Dicken[i], Lastdi[i], lf, Change::Layers);
+        take(3, Mat[i].E, LastMat[i].E, 1, Change::Materials);
+        take(4, Mat[i].rho, LastMat[i].rho, 1, Change::Strengths);
     }
     if (!Dicken.empty()) CantDicke = Dicken[0];
 }
 
 void TMainForm::CLengthRealEditExit()
 {
+    const ModelDocument::Edit edit(Change::Cantilever);  // starts no calculation
     const double lf = MainLoad::LengthFactor(CurrentModel());
-    if (CLengthRealEdit->isModified() || CWidthRealEdit->isModified()) NotifyModel(Change::Layers);
     if (CLengthRealEdit->isModified()) CantLaenge = CLengthRealEdit->Value() / lf;
     if (CWidthRealEdit->isModified()) CantBreite = CWidthRealEdit->Value() / lf;
     CLengthRealEdit->setModified(false);
@@ -245,8 +243,7 @@ void TMainForm::NoneRadioButtonClick(int count)
     if (!AllowUpdate) return;
     ReadBackGrids();
     if (count == 1 && geo != geSphere && geo != gePunch) return;
-    const ModelDocument::Batch batch;  // one notification for the whole action
-    NotifyModel(Change::Layers);
+    const ModelDocument::Edit edit(LayoutChanges());  // the indenter code of a coated sphere or punch too
     if (count == 1) spitze = geo == gePunch ? 2 : 1;
     if (count >= 2) spitze = 1;
     ConfigFilesUnit::SetFilmDimensions(count, schichten);
@@ -257,20 +254,18 @@ void TMainForm::NoneRadioButtonClick(int count)
         GeometrySettings();
         SetButtonParams();
     }
-    if (GraphForm && PromptCalc) NewCalculation();
 }
 
 void TMainForm::AccuracySpinEditChange(int value)
 {
     if (!AllowUpdate) return;
-    accuracy = std::uint8_t(value);
-    NotifyModel(Change::LoadCase);
-    if (GraphForm) NewCalculation();
+    // The series order recalculates whatever immediate calculation says.
+    EditModel(Change::SeriesOrder, [value] { accuracy = std::uint8_t(value); });
 }
 
 void TMainForm::PromptCalcBoxClick(bool on)
 {
     if (!AllowUpdate) return;
     CalculationButton->setVisible(!on);
-    PromptCalc = on;
+    EditModel(Change::Immediate, [on] { PromptCalc = on; });
 }

@@ -33,29 +33,37 @@ namespace R = RessourceStringUnit;
 
 // ---- Load panel ----
 
-void TMainForm::ContactRadiusCheck()
+void TMainForm::ContactRadiusCheck(std::uint8_t& code)
 {
     if (ContactMode == cmPressure) return;
-    const std::uint8_t res = UpdateContactRadius();
-    if (res == 1) Warn(R::Main_Warning1);
-    if (res == 2) Warn(R::Main_Warning2);
+    code = UpdateContactRadius();
+}
+
+void TMainForm::WarnContactSize(std::uint8_t code)
+{
+    if (code == 1) Warn(R::Main_Warning1);
+    if (code == 2) Warn(R::Main_Warning2);
 }
 
 std::uint8_t TMainForm::UpdateContactRadius()
 {
     // Computed on a snapshot through the calculation context: no program-wide solver set-up is written.
     const Results::ModelContactCheck check = Results::CheckModelContact(CurrentModel());
-    Par = check.par;
-    if (AutoRange) Calculations::SetAutoRange();
+    EditModel(Changes(Change::SolverResult) | Change::PlotRange, [&] {
+        Par = check.par;
+        if (AutoRange) Calculations::SetAutoRange();
+    });
     return check.code;
 }
 
-void TMainForm::SpeedCheck()
+bool TMainForm::SpeedCheck()
 {
-    if (Mat.size() <= schichten) return;
-    Materialtyp3& top = Mat[schichten];
-    if (top.rho < 0.00001) top.rho = 2.5;
-    if (Par.v > 0.8 * Calculations::SoundSpeed(top.E, top.n, top.rho)) Warn(R::Main_Warning3);
+    if (Mat.size() <= schichten) return false;
+    EditModel(Change::Strengths, [] {
+        if (Mat[schichten].rho < 0.00001) Mat[schichten].rho = 2.5;
+    });
+    const Materialtyp3& top = Mat[schichten];
+    return Par.v > 0.8 * Calculations::SoundSpeed(top.E, top.n, top.rho);
 }
 
 void TMainForm::LoadFieldExit(TRealEdit* edit)
@@ -63,75 +71,80 @@ void TMainForm::LoadFieldExit(TRealEdit* edit)
     const bool guarded = edit == FnRealEdit || edit == FtRealEdit || edit == RadiusRealEdit;
     if ((guarded && !AllowUpdate) || !edit->isModified()) return;  // untouched: nothing changes
     edit->setModified(false);
-    const ModelDocument::Batch batch;  // one notification for the whole action
-    const Model& m = CurrentModel();
-    const double value = edit->Value();
-    const double ff = MainLoad::LoadFactor(m);
-    const double lf = MainLoad::LengthFactor(m);
-    if (edit == FnRealEdit) {
-        if (value / ff == Par.Fn) return;
-        Par.Fn = value / ff;
-        if (Par.Fn > 0 && Par.Ft / Par.Fn > myRealEdit->MaxReal()) Par.my = myRealEdit->MaxReal();
-        Par.Ft = Par.my * Par.Fn;
-        ContactRadiusCheck();
-    } else if (edit == FtRealEdit) {
-        if (value / ff == Par.Ft) return;
-        Par.Ft = value / ff;
-        if (Par.Fn > 0) Par.my = Par.Ft / Par.Fn;
-    } else if (edit == myRealEdit) {
-        if (value == Par.my) return;
-        Par.my = value;
-        Par.Ft = Par.my * Par.Fn;
-    } else if (edit == RadiusRealEdit) {
-        if (value / lf == Par.radius) return;
-        TakeRadius(value / lf);
-    } else if (edit == AngleRealEdit) {
-        const double af = ConeAngleFak(BasicUnits.iAngle);
-        if (value / af == Par.winkel) return;
-        Par.winkel = value / af;
-        if (ContactMode != cmPressure) {
-            UpdateContactRadius();
-        }
-    } else if (edit == MassRealEdit || edit == SpeedRealEdit) {
-        if (edit == MassRealEdit) {
-            Par.m = value / MainLoad::MassFactor(m);
+    std::uint8_t size = 0;
+    bool tooFast = false;
+    {
+        const ModelDocument::Edit change(Change::LoadCase);
+        const Model& m = CurrentModel();
+        const double value = edit->Value();
+        const double ff = MainLoad::LoadFactor(m);
+        const double lf = MainLoad::LengthFactor(m);
+        if (edit == FnRealEdit) {
+            if (value / ff == Par.Fn) return;
+            Par.Fn = value / ff;
+            if (Par.Fn > 0 && Par.Ft / Par.Fn > myRealEdit->MaxReal()) Par.my = myRealEdit->MaxReal();
+            Par.Ft = Par.my * Par.Fn;
+            ContactRadiusCheck(size);
+        } else if (edit == FtRealEdit) {
+            if (value / ff == Par.Ft) return;
+            Par.Ft = value / ff;
+            if (Par.Fn > 0) Par.my = Par.Ft / Par.Fn;
+        } else if (edit == myRealEdit) {
+            if (value == Par.my) return;
+            Par.my = value;
+            Par.Ft = Par.my * Par.Fn;
+        } else if (edit == RadiusRealEdit) {
+            if (value / lf == Par.radius) return;
+            TakeRadius(value / lf, size);
+        } else if (edit == AngleRealEdit) {
+            const double af = ConeAngleFak(BasicUnits.iAngle);
+            if (value / af == Par.winkel) return;
+            Par.winkel = value / af;
+            if (ContactMode != cmPressure) UpdateContactRadius();
+        } else if (edit == MassRealEdit || edit == SpeedRealEdit) {
+            if (edit == MassRealEdit) {
+                Par.m = value / MainLoad::MassFactor(m);
+            } else {
+                // The field shows a fall height in that mode; the model keeps the speed.
+                Par.v = ImpactFallHeight->isChecked() ? MainLoad::SpeedOfFallHeight(value) : value;
+            }
+            UpdateImpactEnergy(Par);
+            tooFast = SpeedCheck();
+            if (ContactMode == cmImpact) UpdateContactRadius();
         } else {
-            // The field shows a fall height in that mode; the model keeps the speed.
-            Par.v = ImpactFallHeight->isChecked() ? MainLoad::SpeedOfFallHeight(value) : value;
+            return;
         }
-        UpdateImpactEnergy(Par);
-        SpeedCheck();
-        if (ContactMode == cmImpact) {
-            UpdateContactRadius();
-        }
-    } else {
-        return;
+        SetParFields();
     }
-    NotifyModel(Change::LoadCase);
-    SetParFields();
-    if (PromptCalc) NewCalculation();
+    // The warnings come when every window shows the new load case (and its calculation runs).
+    WarnContactSize(size);
+    if (tooFast) Warn(R::Main_Warning3);
 }
 
-void TMainForm::TakeRadius(double radius)
+void TMainForm::TakeRadius(double radius, std::uint8_t& size)
 {
+    const ModelDocument::Edit edit(Change::LoadCase);
     const double lf = MainLoad::LengthFactor(CurrentModel());
     Par.radius = radius;
     Par.m = MainLoad::SphereMass(Ind.rho, Par.radius);
     UpdateImpactEnergy(Par);
     akRealEdit->SetMaxReal(geo == geSphere ? Par.radius * lf * 0.8 : lf * 1000000);
-    ContactRadiusCheck();
+    ContactRadiusCheck(size);
 }
 
 void TMainForm::RadiusCalcButtonClick()
 {
     if (!AllowUpdate) return;
-    const double before = Par.radius;
     auto* dialog = new TEffRadiusForm(this);  // frees itself on closing
     EffRadiusForm = dialog;
-    connect(dialog, &TEffRadiusForm::RadiusChanged, this, [this, before](double radius) {
-        TakeRadius(radius);
-        SetParFields();
-        if (PromptCalc && radius != before) NewCalculation();
+    connect(dialog, &TEffRadiusForm::RadiusChanged, this, [this](double radius) {
+        std::uint8_t size = 0;
+        {
+            const ModelDocument::Edit edit(Change::LoadCase);
+            TakeRadius(radius, size);
+            SetParFields();
+        }
+        WarnContactSize(size);
     });
     dialog->exec();
 }
@@ -140,23 +153,29 @@ void TMainForm::akRealEditExit()
 {
     if (!AllowUpdate || !akRealEdit->isModified()) return;
     akRealEdit->setModified(false);
-    const ModelDocument::Batch batch;  // one notification for the whole action
     const double lf = MainLoad::LengthFactor(CurrentModel());
     const double typed = akRealEdit->Value();
     if (std::abs(typed - Par.ak * lf) < 0.0001 || ContactMode == cmImpact) return;
+    bool tooLarge = false;
     if (ContactMode == cmPressure) {
-        Par.ak = typed / lf;
+        // A given contact radius: the automatic range follows it.
+        EditModel(Changes(Change::LoadCase) | Change::PlotRange, [&] {
+            Par.ak = typed / lf;
+            if (AutoRange) Calculations::SetAutoRange();
+        });
     } else if (geo == geSphere || geo == geCone) {
         StartForceSearch(typed / lf);
         return;
     } else if (geo == gePunch) {
         // The flat punch's contact radius is its radius.
-        Par.radius = typed / lf;
-        Par.ak = Par.radius;
+        EditModel(Changes(Change::LoadCase) | Change::PlotRange, [&] {
+            Par.radius = typed / lf;
+            Par.ak = Par.radius;
+            if (AutoRange) Calculations::SetAutoRange();
+        });
     }
-    NotifyModel(Change::LoadCase);
     SetParFields();
-    if (PromptCalc) NewCalculation();
+    if (tooLarge) Warn(R::Main_Warning1);
 }
 
 void TMainForm::StartForceSearch(double target)
@@ -197,14 +216,18 @@ void TMainForm::StartForceSearch(double target)
 
 void TMainForm::FinishForceSearch(const ForceSearch::Result& r, bool failed)
 {
-    const ModelDocument::Batch batch;  // one notification for the whole action
-    if (r.status.ok() && !failed) {
-        const double lf = MainLoad::LengthFactor(CurrentModel());
-        Par.ak = r.ak;
-        Par.Fn = r.Fn;
-        Par.Ft = r.Fn * Par.my;
-        akRealEdit->SetWert(r.ak * lf);
-        if (geo == geSphere && r.ak > 0.3 * Par.radius) Warn(R::Main_Warning1);
+    const bool found = r.status.ok() && !failed;
+    if (found) {
+        // One edit: the load case and the automatic range follow the force found, and the
+        // calculation follows the announcement.
+        EditModel(Changes(Change::LoadCase) | Change::PlotRange, [&] {
+            Par.ak = r.ak;
+            Par.Fn = r.Fn;
+            Par.Ft = r.Fn * Par.my;
+            SetPressures(Par);
+            if (AutoRange) Calculations::SetAutoRange();
+        });
+        akRealEdit->SetWert(r.ak * MainLoad::LengthFactor(CurrentModel()));
     } else {
         SetParFields();  // the previous force and contact radius again
         if (failed || r.status.code != Tensoria::StatusCode::Cancelled)
@@ -215,26 +238,27 @@ void TMainForm::FinishForceSearch(const ForceSearch::Result& r, bool failed)
         close();
         return;
     }
-    if (!r.status.ok() || failed) return;
-    NotifyModel(Change::LoadCase);
+    if (!found) return;
     SetParFields();
-    if (PromptCalc) NewCalculation();
+    if (geo == geSphere && r.ak > 0.3 * Par.radius) Warn(R::Main_Warning1);
 }
 
 void TMainForm::ImpactRadioGroupClick(int item)
 {
-    const ModelDocument::Batch batch;  // one notification for the whole action
-    NotifyModel(Change::LoadCase);
     findChild<QLabel*>(QStringLiteral("SpeedLabel"))
         ->setText(item == 0 ? R::AllResults_v + QStringLiteral(" (m/s)")
                             : R::AllResults_FallHeight + QStringLiteral(" (m)"));
-    UpdateImpactEnergy(Par);
-    SpeedCheck();
-    if (ContactMode == cmImpact) {
-        UpdateContactRadius();
+    bool tooFast = false;
+    {
+        const ModelDocument::Edit edit(Change::LoadCase);
+        const double energy = Par.Ui;
+        UpdateImpactEnergy(Par);
+        tooFast = SpeedCheck();
+        // The stored speed is kept: only a new energy gives a new impact.
+        if (ContactMode == cmImpact && Par.Ui != energy) UpdateContactRadius();
+        SetParFields();
     }
-    SetParFields();
-    if (PromptCalc) NewCalculation();
+    if (tooFast) Warn(R::Main_Warning3);
 }
 
 void TMainForm::ForceUpClick(const QString& name)
@@ -242,57 +266,50 @@ void TMainForm::ForceUpClick(const QString& name)
     if (!AllowUpdate) return;
     const auto kind = MainLoad::StepKindOf(name);
     if (!kind) return;
-    const ModelDocument::Batch batch;  // one notification for the whole action
-    const Model& m = CurrentModel();
-    const double ff = MainLoad::LoadFactor(m);
-    const double lf = MainLoad::LengthFactor(m);
-    bool changed = false;
-    using K = MainLoad::StepKind;
-    if (*kind == K::ForceUp || *kind == K::ForceDown) {
-        const auto next = MainLoad::Step(*kind, FnRealEdit->Value(), FnRealEdit->Value(), FnRealEdit->MinReal(),
-                                         FnRealEdit->MaxReal());
-        if (next && *next / ff != Par.Fn) {
-            Par.Fn = *next / ff;
-            if (Par.Fn > 0) Par.my = Par.Ft / Par.Fn;
-            changed = true;
-            ContactRadiusCheck();
+    std::uint8_t size = 0;
+    {
+        // A press that leaves the value as it was changes nothing and announces nothing.
+        const ModelDocument::Edit edit(Change::LoadCase);
+        const Model& m = CurrentModel();
+        const double ff = MainLoad::LoadFactor(m);
+        const double lf = MainLoad::LengthFactor(m);
+        using K = MainLoad::StepKind;
+        if (*kind == K::ForceUp || *kind == K::ForceDown) {
+            const auto next = MainLoad::Step(*kind, FnRealEdit->Value(), FnRealEdit->Value(), FnRealEdit->MinReal(),
+                                             FnRealEdit->MaxReal());
+            if (next && *next / ff != Par.Fn) {
+                Par.Fn = *next / ff;
+                if (Par.Fn > 0) Par.my = Par.Ft / Par.Fn;
+                ContactRadiusCheck(size);
+            }
+        } else if (*kind == K::LForceUp || *kind == K::LForceDown) {
+            const auto next = MainLoad::Step(*kind, FtRealEdit->Value(), FnRealEdit->Value(), FtRealEdit->MinReal(),
+                                             FtRealEdit->MaxReal());
+            if (next && *next / ff != Par.Ft) {
+                Par.Ft = *next / ff;
+                if (Par.Fn > 0) Par.my = Par.Ft / Par.Fn;
+            }
+        } else {
+            const auto next = MainLoad::Step(*kind, RadiusRealEdit->Value(), RadiusRealEdit->Value(),
+                                             RadiusRealEdit->MinReal(), RadiusRealEdit->MaxReal());
+            if (next) TakeRadius(*next / lf, size);
         }
-    } else if (*kind == K::LForceUp || *kind == K::LForceDown) {
-        const auto next = MainLoad::Step(*kind, FtRealEdit->Value(), FnRealEdit->Value(), FtRealEdit->MinReal(),
-                                         FtRealEdit->MaxReal());
-        if (next && *next / ff != Par.Ft) {
-            Par.Ft = *next / ff;
-            if (Par.Fn > 0) Par.my = Par.Ft / Par.Fn;
-            changed = true;
-        }
-    } else {
-        const auto next = MainLoad::Step(*kind, RadiusRealEdit->Value(), RadiusRealEdit->Value(),
-                                         RadiusRealEdit->MinReal(), RadiusRealEdit->MaxReal());
-        if (next) {
-            Par.radius = *next / lf;
-            Par.m = MainLoad::SphereMass(Ind.rho, Par.radius);
-            UpdateImpactEnergy(Par);
-            akRealEdit->SetMaxReal(geo == geSphere ? Par.radius * lf * 0.8 : lf * 1000000);
-            changed = true;
-            ContactRadiusCheck();
-        }
+        SetParFields();
     }
-    if (changed) NotifyModel(Change::LoadCase);
-    SetParFields();
-    if (PromptCalc && changed) NewCalculation();
+    WarnContactSize(size);
 }
 
 void TMainForm::ContactModeClick(int tag)
 {
     ReadBackGrids();
-    const ModelDocument::Batch batch;  // one notification for the whole action
+    const ModelDocument::Edit edit(LayoutChanges() | Change::ContactMode | Change::ResultList);
     ContactMode = TContactmode(tag);
-    NotifyModel(Change::ContactMode | Change::LoadCase);
     SetContactMode();
 }
 
 void TMainForm::SetContactMode()
 {
+    const ModelDocument::Edit edit(LayoutChanges() | Change::ResultList);
     SetStressDefButtons();
     if (ContactMode == cmImpact) {
         Par.m = MainLoad::SphereMass(Ind.rho, Par.radius);
@@ -316,5 +333,4 @@ void TMainForm::SetContactMode()
         GeometrySettings();
         SetButtonParams();
     }
-    if (PromptCalc) NewCalculation();  // waits while an outer fill lasts
 }

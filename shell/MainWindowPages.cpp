@@ -295,16 +295,17 @@ void TMainForm::PageControl1Change()
     const int page = PageControl1->currentIndex();
     if (page != ConfigPage && page != DatabasePage) TransferringData = false;
     if (page != ConfigPage) return;
-    auto* panel = findChild<QWidget*>(QStringLiteral("ConfigurationPanel"));
-    const bool created = ConfigForm == nullptr;
-    MainPages::ShowDocked(ConfigForm, panel);
-    if (!created) ConfigForm->FormShow();  // shown again: translated and filled
+    // Shown, the page fills itself (and translates itself the first time).
+    MainPages::ShowDocked(ConfigForm, findChild<QWidget*>(QStringLiteral("ConfigurationPanel")));
 }
 
 void TMainForm::PageControl2Change()
 {
     const int tab = PageControl2->currentIndex();
-    if (lastTabSheet_ == 6 && tab != 6 && PromptCalc) NewCalculation();
+    // The intrinsic stresses edited on their page are calculated when the page is left.
+    const std::uint64_t stresses = ModelDocument::Instance().revision(Change::IntStresses);
+    if (lastTabSheet_ == 6 && tab != 6 && PromptCalc && stresses != intStressRevision_) NewCalculation();
+    if (tab == 6) intStressRevision_ = stresses;
     const bool tableExisted = SingleData::SingleDataForm != nullptr;
     if (tab >= 1) ShowToolPage(tab);
     if (tab == 1 && SingleData::SingleDataForm) {
@@ -406,50 +407,47 @@ bool TMainForm::ChooseMaterial(Materialtyp3& target)
 
 void TMainForm::MenuItem1Click()
 {
-    const bool prompt = PromptCalc;
-    PromptCalc = false;
     Materialtyp3 m;
+    // The calculation follows the edit, when the page is back (the material as a whole).
     const bool chosen = ChooseMaterial(m);
-    if (chosen) {
-        Ind = m;
-        SetCells();
-        NotifyModel(Change::Materials);
+    {
+        const QSignalBlocker block(PageControl1);
+        PageControl1->setCurrentIndex(CalculationPage);
     }
-    PromptCalc = prompt;
-    const QSignalBlocker block(PageControl1);
-    PageControl1->setCurrentIndex(CalculationPage);
-    if (PromptCalc) NewCalculation();
+    if (!chosen) return;
+    const ModelDocument::Edit edit(MaterialChanges());
+    Ind = m;
+    SetCells();
 }
 
 void TMainForm::ChooseFromDatabaseClick()
 {
-    const bool prompt = PromptCalc;
-    PromptCalc = false;
     const int row = MatNextGrid->currentRow();
     Materialtyp3 m;
     const bool chosen = ChooseMaterial(m);
-    if (chosen && row >= 0 && row <= 3 && std::size_t(row) < Mat.size()) {
-        Mat[std::size_t(row)] = m;
-        SetCells();
-        NotifyModel(Change::Materials);
+    {
+        const QSignalBlocker block(PageControl1);
+        PageControl1->setCurrentIndex(CalculationPage);
     }
-    PromptCalc = prompt;
-    const QSignalBlocker block(PageControl1);
-    PageControl1->setCurrentIndex(CalculationPage);
-    if (PromptCalc) NewCalculation();
+    if (!chosen || row < 0 || row > 3 || std::size_t(row) >= Mat.size()) return;
+    const ModelDocument::Edit edit(MaterialChanges());
+    Mat[std::size_t(row)] = m;
+    SetCells();
 }
 
 void TMainForm::MenuItem2Click()
 {
     const int row = CantNextGrid->currentRow();
     Materialtyp3 m;
-    if (ChooseMaterial(m) && row >= 0 && row <= 7 && std::size_t(row) < Mat.size()) {
-        Mat[std::size_t(row)] = m;
-        CantileverSetCells();
-        NotifyModel(Change::Materials);
+    const bool chosen = ChooseMaterial(m);
+    {
+        const QSignalBlocker block(PageControl1);
+        PageControl1->setCurrentIndex(CalculationPage);
     }
-    const QSignalBlocker block(PageControl1);
-    PageControl1->setCurrentIndex(CalculationPage);
+    if (!chosen || row < 0 || row > 7 || std::size_t(row) >= Mat.size()) return;
+    const ModelDocument::Edit edit(MaterialChanges());  // the cantilever's inputs start no calculation
+    Mat[std::size_t(row)] = m;
+    CantileverSetCells();
 }
 
 // ---- Comparison charts ----
@@ -529,26 +527,12 @@ void TMainForm::SetStatusBar()
     for (int i = 0; i < t.size(); ++i) statusPanels_[std::size_t(i)]->setText(t[i]);
 }
 
-void TMainForm::RetranslateOpenWindows()
-{
-    for (QWidget* w : CollectAllOpenForms()) {
-        if (w == this) continue;
-        if (qobject_cast<TDatabaseWindow*>(w)) continue;  // shown again by the model's language notification
-        if (auto* config = qobject_cast<TConfigForm*>(w))
-            config->FormShow();
-        else if (w->metaObject()->indexOfMethod("FormShow()") >= 0)
-            QMetaObject::invokeMethod(w, "FormShow");
-        else if (!R::ModuleNameOf(w).isEmpty())
-            R::SetLanguageDFM(w, ProgramLanguage);
-    }
-}
-
 void TMainForm::LanguageComboBoxChange(int index)
 {
     if (index == ProgramLanguage || index < 0) return;
+    // No model value changes: no calculation starts. Every open window, this one too, is told
+    // once through its subscription and translates itself.
     changingLanguage_ = true;
-    const bool prompt = PromptCalc;
-    PromptCalc = false;
     LanguageComboBox->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProgramLanguage = std::uint8_t(index);
@@ -559,19 +543,23 @@ void TMainForm::LanguageComboBoxChange(int index)
     } else {
         ConfigFilesUnit::WriteParamsToIniFile();
         SetStressNameAndSybol(KoordinateType);
-        R::SetLanguageDFM(this, ProgramLanguage);
-        RetranslateOpenWindows();
-        NotifyModel(Change::Language);
-        SetArrangementString();
-        SetStatusBar();
-        PageControl1Change();
+        ApplicationState::Instance().announceLanguage();
     }
     LanguageComboBox->setEnabled(true);
     QApplication::restoreOverrideCursor();
-    PromptCalc = prompt;
-    PromptCalcBox->setChecked(PromptCalc);
     changingLanguage_ = false;
-    if (PromptCalc) NewCalculation();
+}
+
+void TMainForm::Retranslate()
+{
+    // The window's own texts: those of the language table, then those it writes itself (load
+    // labels, grid texts, the thickness header, the displacement captions, the mode's button).
+    R::SetLanguageDFM(this, ProgramLanguage);
+    FillFields();
+    SetStressButtonCaptions(KoordinateType);
+    SetStressDefButtons();
+    SetArrangementString();
+    SetStatusBar();
 }
 
 void TMainForm::HelpSpeedButtonClick() { MainPages::OpenHelp(programDir_, ProgramLanguage); }

@@ -5,6 +5,7 @@
 
 #include "Main.h"
 
+#include "ApplicationState.h"
 #include "MainInput.h"
 #include "ModelDocument.h"
 #include "NameEdit.h"
@@ -28,9 +29,19 @@ public:
     explicit UpdateBlock(TMainForm& f) : hold_(f.AllowUpdate) {}
 
 private:
-    UpdateGate::Hold hold_;                 ///< the main window's own handlers
-    Parameter::ModelDocument::Filling filling_;  ///< the windows that start work on an edit
+    UpdateGate::Hold hold_;                       ///< the main window's own handlers
+    Parameter::ApplicationState::Filling filling_;  ///< the windows that start work on an edit
 };
+
+/// What a change of the layer stack or of the geometry may touch besides: the materials shown,
+/// the load case that the geometry bounds, the contact radius and the range that follow it, the
+/// series order and the intrinsic stresses of the layers.
+inline Parameter::Changes LayoutChanges()
+{
+    using Parameter::Change;
+    return Parameter::MaterialChanges() | Change::Layers | Change::Geometry | Change::LoadCase | Change::PlotRange |
+           Change::IntStresses;
+}
 
 namespace MainWindowCells {
 

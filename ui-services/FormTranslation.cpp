@@ -477,6 +477,8 @@ void SetLanguageDFM(QWidget* aObject, std::uint8_t aProgramLanguage)
     TDataModuleX* dm = DataModuleX;
     if (!dm || !aObject || !aObject->isVisible() || !dm->ConnectToDB(dm->ADOConnection_LanguageDB)) return;
     unmatched.clear();
+    // Counted on the window: a window is translated once per language switch.
+    aObject->setProperty("translationPasses", aObject->property("translationPasses").toInt() + 1);
     try {
         Pass pass(*dm, aObject, aProgramLanguage);
         pass.CollectComponentsFromFormAndFrame(aObject);

@@ -45,7 +45,7 @@ namespace RessourceStringUnit {
 
 /// Translates the visible window and its frames into language aProgramLanguage (0 English).
 /// Does nothing without a language database, while the window is hidden, or when its table
-/// cannot be read.
+/// cannot be read. Each pass is counted in the window's property "translationPasses".
 void SetLanguageDFM(QWidget* aObject, std::uint8_t aProgramLanguage);
 
 /// The module name of a window or frame class ("<Module>" of Q_CLASSINFO("Module"), else the

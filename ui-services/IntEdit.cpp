@@ -84,7 +84,7 @@ void TIntEdit::Restore()
     update();
 }
 
-void TIntEdit::DoExit()
+void TIntEdit::DoExit(bool quiet)
 {
     FOutOfLimit = false;
     if (text() == FShownText) return;  // nothing typed: nothing to check or commit
@@ -93,10 +93,11 @@ void TIntEdit::DoExit()
     if (FStartWithBlank && s.isEmpty()) s = QStringLiteral("0");
     int v = 0;
     if (!NumberFormat::TextToInt(s, v)) {
-        Restore();
+        if (!quiet) Restore();
         return;
     }
     if (FWithLimit && (v < FMinInt || v > FMaxInt)) {
+        if (quiet) return;
         Restore();
         FOutOfLimit = true;
         return;
@@ -110,5 +111,8 @@ void TIntEdit::DoExit()
 void TIntEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (TRealEdit::LeavesField(e->reason())) DoExit();
+    if (TRealEdit::LeavesField(e->reason()))
+        DoExit();
+    else if (TRealEdit::SwitchesWindow(e->reason()))
+        DoExit(true);
 }

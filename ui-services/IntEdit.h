@@ -43,7 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool KeyPress(QChar& c);
-    void DoExit();
+    void DoExit(bool quiet = false);
 
 private:
     void Beep();

@@ -126,7 +126,7 @@ void TRealEdit::Restore()
     update();
 }
 
-void TRealEdit::DoExit()
+void TRealEdit::DoExit(bool quiet)
 {
     FOutOfLimit = false;
     if (text() == FShownText) return;  // nothing typed: nothing to check or commit
@@ -140,10 +140,11 @@ void TRealEdit::DoExit()
         ReplacePoint(s);
     double v = 0;
     if (!NumberFormat::TextToFloat(s, FDecimalSeparator, v)) {
-        Restore();
+        if (!quiet) Restore();
         return;
     }
     if (FWithLimit && (v < FMinReal || v > FMaxReal)) {
+        if (quiet) return;
         Restore();
         FOutOfLimit = true;
         return;
@@ -157,5 +158,8 @@ void TRealEdit::DoExit()
 void TRealEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (LeavesField(e->reason())) DoExit();
+    if (LeavesField(e->reason()))
+        DoExit();
+    else if (SwitchesWindow(e->reason()))
+        DoExit(true);
 }

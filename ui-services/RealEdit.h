@@ -4,8 +4,9 @@
 // the user leaves the field (or presses Enter), and answers a bad text or a value outside the
 // limits with a beep and the value it held last. A text that passes the check and differs from
 // the one the field held is committed: it becomes the field's value and Committed reports it.
-// Nothing else is reported: a programmatic write, leaving without typing, switching to another
-// window or opening a context menu commit nothing.
+// Switching to another window commits a text that passes the check and leaves a half-typed one
+// as it is (no beep: the user comes back to it). Nothing else is reported: a programmatic write,
+// leaving without typing or opening a context menu commit nothing.
 
 #include <QLineEdit>
 
@@ -48,6 +49,8 @@ public:
     /// True for a focus loss by which the user leaves the field; false when the focus only goes
     /// to another window, a context menu or the menu bar and comes back to the field.
     static bool LeavesField(Qt::FocusReason reason);
+    /// True for a focus loss to another window: a checked text is committed, a refused one kept.
+    static bool SwitchesWindow(Qt::FocusReason reason) { return reason == Qt::ActiveWindowFocusReason; }
 
     static void ReplaceComma(QString& s);
     static void ReplacePoint(QString& s);
@@ -65,8 +68,8 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     /// Filters one typed character; false when it is dropped (after a beep).
     bool KeyPress(QChar& c);
-    /// The exit check; commits an accepted new text.
-    void DoExit();
+    /// The exit check; commits an accepted new text. A quiet check leaves a refused text as it is.
+    void DoExit(bool quiet = false);
 
 private:
     void Beep();

@@ -1,6 +1,7 @@
 #include "CoeffForm.h"
 
 #include "CoeffData.h"
+#include "ModelWindow.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
 #include "NumberFormat.h"
@@ -29,6 +30,7 @@ QString G10(double v) { return NumberFormat::FormatGeneral(v, 10, 2, Parameter::
 
 TCoeffForm::TCoeffForm(QWidget* parent) : QDialog(parent)
 {
+    FollowLanguage(this);
     CoeffFormWindow = this;
     setObjectName(QStringLiteral("CoeffForm"));
     setWindowTitle(QStringLiteral("Coefficients"));
@@ -96,7 +98,6 @@ void TCoeffForm::SetPresentation(bool editable, int fno, double xstart, double x
 void TCoeffForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     if (Fno < 1 || Fno > 27) {
         ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_NoValidFkt,
                                                      RessourceStringUnit::General_Information,

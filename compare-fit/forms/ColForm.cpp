@@ -1,6 +1,7 @@
 #include "ColForm.h"
 
 #include "CompareReaders.h"
+#include "ModelWindow.h"
 #include "FormTranslation.h"
 #include "RessourceStringUnit.h"
 #include "ToolWidgets.h"
@@ -15,6 +16,7 @@ QPointer<TColForm> ColForm;
 
 TColForm::TColForm(QWidget* parent) : QDialog(parent)
 {
+    FollowLanguage(this);
     ColForm = this;
     setObjectName(QStringLiteral("ColForm"));
     setWindowTitle(QStringLiteral("Information"));
@@ -49,7 +51,6 @@ TColForm::TColForm(QWidget* parent) : QDialog(parent)
 void TColForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
 }
 
 void TColForm::TransmitData(int no)

@@ -1,6 +1,7 @@
 #include "Compare2D.h"
 
 #include "ChartPlotView.h"
+#include "ModelWindow.h"
 #include "ChartRegistry.h"
 #include "ChartWindowFrame.h"
 #include "ColForm.h"
@@ -74,6 +75,11 @@ void ClearChoice(Tools::RadioGroup* group)
 
 TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
 {
+    // Translated when first shown and once per language switch: the curves stay.
+    FollowLanguage(this, [this] {
+        GraphExportFrame1->CopyCompareButton()->setText(QStringLiteral("Fit"));
+        formTitle_ = windowTitle();
+    });
     CompareGraph = this;
     setObjectName(QStringLiteral("CompareGraph"));
     setWindowTitle(QStringLiteral("Comparison"));
@@ -221,8 +227,6 @@ void TCompareGraph::PlaceAtStart()
 void TCompareGraph::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
-    // A later show (the language change) only translates: the curves stay.
     // The frame's copy button hands a curve to the fit window.
     GraphExportFrame1->CopyCompareButton()->setText(QStringLiteral("Fit"));
     if (!shownOnce_) {

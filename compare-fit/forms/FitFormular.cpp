@@ -300,7 +300,6 @@ TFitForm::~TFitForm()
 void TFitForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     FitComboBox->setItemText(1, RessourceStringUnit::FitForm_Mean);
     if (!e->spontaneous()) ResetFormula();  // each showing of the page, not a window brought back
 }

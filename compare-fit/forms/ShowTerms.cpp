@@ -1,6 +1,7 @@
 #include "ShowTerms.h"
 
 #include "FormTranslation.h"
+#include "ModelWindow.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
@@ -16,6 +17,7 @@ TShowTerms* ShowTerms = nullptr;
 
 TShowTerms::TShowTerms(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    FollowLanguage(this);
     ShowTerms = this;
     setObjectName(QStringLiteral("ShowTerms"));
     setWindowTitle(QStringLiteral("Information"));
@@ -38,7 +40,6 @@ TShowTerms::~TShowTerms()
 void TShowTerms::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
 }
 
 void TShowTerms::ShowTermwindow(std::uint8_t formel, const FitMath::TCoefficientArray& cc, int x, int y, int xw)

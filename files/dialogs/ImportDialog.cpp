@@ -1,6 +1,7 @@
 #include "ImportDialog.h"
 
 #include "FormTranslation.h"
+#include "ModelWindow.h"
 #include "IntEdit.h"
 #include "Parameter.h"
 
@@ -41,6 +42,7 @@ TIntEdit* LineCount(const QString& name, QWidget* parent)
 
 TImportDialog::TImportDialog(QWidget* parent, const QString& okText, const QString& cancelText) : QDialog(parent)
 {
+    FollowLanguage(this);  // before FormShow writes the caption of the settings shown
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
@@ -103,7 +105,6 @@ void TImportDialog::showEvent(QShowEvent* e)
 
 void TImportDialog::FormShow()
 {
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     settings_ = std::make_unique<TImportSettings>(Settings());
     state_ = settings_->Show();
     if (!state_.Caption.isEmpty()) setWindowTitle(state_.Caption);

@@ -1,6 +1,7 @@
 #include "GraphCommander.h"
 
 #include "AxisNumberFormat.h"
+#include "ModelWindow.h"
 #include "ChartExport.h"
 #include "ChartPlotView.h"
 #include "ChartRegistry.h"
@@ -114,6 +115,11 @@ int AxisIndexOf(QCustomPlot* plot, QCPAxis* axis)
 
 TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    // Translated when first shown and once per language switch; the status texts follow.
+    FollowLanguage(this, [this] {
+        setStatus(0, GCommander_Active + (chart_ ? caption_ : General_none));
+        noFunction();
+    });
     setObjectName(QStringLiteral("CommanderForm"));
     setWindowTitle(QStringLiteral("Graph Commander"));
     auto* layout = new QVBoxLayout(this);
@@ -896,7 +902,6 @@ void TCommanderForm::SetAxisNumberFormat(ChartModel& chart) { AxisNumberFormat::
 void TCommanderForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     // The chart the toolbar acts on is named from the start: a registered chart stays registered.
     setStatus(0, GCommander_Active + (chart_ ? caption_ : General_none));
     noFunction();

@@ -268,24 +268,22 @@ void TGraphForm::ShowInterfaceClick()
 void TGraphForm::LineToolButtonClick(int mode)
 {
     if (running()) return;
+    const ModelDocument::Edit edit(Change::PlotRange);  // a calculation follows the window's new mode
     GraphMode = std::uint8_t(mode);
-    Parameter::NotifyModel(Parameter::Change::PlotRange);
     SetGraphMode();
     SetSchnitt();
-    if (PromptCalc) NewCalculation();
 }
 
 void TGraphForm::planeClicked(int button)
 {
     if (running()) return;
+    const ModelDocument::Edit edit(Change::PlotRange);
     const bool cyl = KoordinateType == koZyl;
     if (button == 2 && GraphMode == 0)
         schnitt = XY;
     else
         schnitt = Tschnitt(button + (cyl ? 3 : 0));
-    Parameter::NotifyModel(Parameter::Change::PlotRange);
     SetSchnitt();
-    if (PromptCalc) NewCalculation();
 }
 
 double* TGraphForm::positionField(TRealEdit* edit, double& factor)
@@ -307,10 +305,7 @@ void TGraphForm::positionExited(TRealEdit* edit)
     double factor = 1;
     double* target = positionField(edit, factor);
     const double value = edit->Value() / factor;
-    if (value == *target) return;
-    *target = value;
-    Parameter::NotifyModel(Parameter::Change::PlotRange);
-    if (PromptCalc) NewCalculation();
+    EditModel(Change::PlotRange, [&] { *target = value; });
 }
 
 void TGraphForm::YPosUpClick(TRealEdit* edit, bool up)
@@ -323,9 +318,7 @@ void TGraphForm::YPosUpClick(TRealEdit* edit, bool up)
         LayerExtrema::StepPosition(*target, StepSize, up, edit->MinReal(), edit->MaxReal(), factor);
     edit->SetValue(step.shown);
     if (!step.changed) return;
-    *target = step.coordinate;
-    Parameter::NotifyModel(Parameter::Change::PlotRange);
-    if (PromptCalc) NewCalculation();
+    EditModel(Change::PlotRange, [&] { *target = step.coordinate; });
 }
 
 void TGraphForm::StepSizeUpClick(bool up)
@@ -359,24 +352,25 @@ void TGraphForm::ShowStepSize()
 
 void TGraphForm::LevelsSpinEditChange()
 {
+    const ModelDocument::Edit edit(Change::Levels);
     AnzLevels = LevelsSpinEdit->value();
     myLevels.resize(std::size_t(AnzLevels));
     AutoLevelsCheckBox->setChecked(true);
     AutoLevels = true;
-    Parameter::NotifyModel(Parameter::Change::Levels);
     applyLevels();
 }
 
 void TGraphForm::AutoLevelsCheckBoxClick()
 {
     if (GraphMode != 1) return;
+    const ModelDocument::Edit edit(Change::Levels);
     AutoLevels = AutoLevelsCheckBox->isChecked();
-    Parameter::NotifyModel(Parameter::Change::Levels);
     applyLevels();
 }
 
 void TGraphForm::applyLevels()
 {
+    const ModelDocument::Edit edit(Change::Levels);
     AnzLevels = LevelsSpinEdit->value();
     const bool autoLevels = AutoLevels;
     document_->update([&](Results::ChartModel& c) {
@@ -395,11 +389,11 @@ void TGraphForm::DefineLevelsButtonClick()
     const Results::Series* s = document_->model().find(QStringLiteral("ContourSeries"));
     const Results::ValueRange range = s ? Results::FiniteRange(s->grid) : Results::ValueRange{};
     TLevelsForm dialog(LevelsSpinEdit->value(), range.found ? range.minimum : 0, range.found ? range.maximum : 1, this);
+    const ModelDocument::Edit edit(Change::Levels);
     if (dialog.exec() != QDialog::Accepted) {
         // Cancel: automatic levels.
         AutoLevels = true;
         AutoLevelsCheckBox->setChecked(true);
-        Parameter::NotifyModel(Parameter::Change::Levels);
         applyLevels();
         return;
     }
@@ -411,7 +405,6 @@ void TGraphForm::DefineLevelsButtonClick()
     }
     AutoLevels = false;
     AutoLevelsCheckBox->setChecked(false);
-    Parameter::NotifyModel(Parameter::Change::Levels);
     applyLevels();
 }
 

@@ -72,6 +72,8 @@ void TGraphForm::setRunning(bool on)
     emit runningChanged(on);
 }
 
+std::uint64_t TGraphForm::inputsRevision() { return ModelDocument::Instance().revision(SolverInputs()); }
+
 void TGraphForm::NewCalculation()
 {
     submitJob(Tensoria::JobRole::Calculation, [this](Outcome& out) { return prepareRequest(out); });
@@ -116,7 +118,6 @@ void TGraphForm::finishRequest(bool drawn)
 {
     // A drawn run has written the title and footer of the snapshot it shows.
     if (!drawn) SetTitleAndFooter();
-    Parameter::NotifyModel(Parameter::Change::SolverResult);  // the status bar and the tools follow
 }
 
 bool TGraphForm::prepareFieldRun(Outcome& out, RunKind kind)
@@ -188,7 +189,7 @@ Tensoria::JobManager::Answer TGraphForm::submitJob(Tensoria::JobRole role, std::
         job.feedback().onProgress = barProgress();
         setRunning(true);
         if (out->kind == RunKind::Fit) ProgressBar->setRange(0, 0);  // a search: busy, without a share done
-        out->revision = inputsRevision_;
+        out->revision = inputsRevision();
         return true;
     };
     spec.work = [out](Tensoria::Feedback& feedback) { out->compute(&feedback); };
@@ -220,17 +221,16 @@ void TGraphForm::finishRun(Outcome& outcome)
         // recalculation then writes its own.
         const Paramtyp& par = line ? o->line.par : o->map.par;
         if (!requestWaiting() && !inputsChangedSince(o->revision)) {
-            Par.ak = par.ak;
-            if (o->model.ContactMode == cmImpact) {
-                Par.Fn = par.Fn;
-                Par.pm = par.pm;
-                Par.pmax = par.pmax;
-            }
-            const int order = line ? o->line.accuracy : o->map.accuracy;
-            const bool orderChanged = order != accuracy;
-            accuracy = std::uint8_t(order);
-            emit loadCaseChanged();
-            if (orderChanged) emit accuracyChanged(order);
+            // Heard by every window as what the calculation found.
+            EditModel(Change::SolverResult, [&] {
+                Par.ak = par.ak;
+                if (o->model.ContactMode == cmImpact) {
+                    Par.Fn = par.Fn;
+                    Par.pm = par.pm;
+                    Par.pmax = par.pmax;
+                }
+                accuracy = std::uint8_t(line ? o->line.accuracy : o->map.accuracy);
+            });
         }
         if (line)
             drawLine(o->model, o->lineIn, o->line);

@@ -296,12 +296,11 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::
     // A cancelled curve leaves the model as it was; a finished one gives its contact radius at
     // full load and the series order it was computed with.
     if (finished && !requestWaiting() && !inputsChangedSince(revision)) {
-        Par.ak = c.akFull;
-        SetPressures(Par);  // at full load, as the status bar shows them
-        const bool orderChanged = c.accuracy != accuracy;
-        accuracy = std::uint8_t(c.accuracy);
-        emit loadCaseChanged();
-        if (orderChanged) emit accuracyChanged(c.accuracy);
+        EditModel(Change::SolverResult, [&] {
+            Par.ak = c.akFull;
+            SetPressures(Par);  // at full load, as the status bar shows them
+            accuracy = std::uint8_t(c.accuracy);
+        });
     }
     const Results::ChartDocument::Batch batch(*document_);  // curve, titles and axes: one redraw
     drawDepthCurve(m, c, true);
@@ -404,22 +403,21 @@ bool TGraphForm::ReadMeasuredCurve(const QString& fileName, int filterIndex)
     });
 
     // The model follows the measurement: its sphere radius and its largest force.
-    Model& m = CurrentModel();
-    m.Normalized = false;
-    if (instrumentRead_ && TestInfo.indenter_typ() == 2) {
-        // A sphere of no size (0, negative, not a number) is no radius: the model keeps its own.
-        const double radius = TestInfo.indenter_IstRadius();
-        if (std::isfinite(radius) && radius > 0)
-            m.Par.radius = radius;
-        else
-            Message(R::General_InvalidFormat + QFileInfo(fileName).fileName() + QStringLiteral("\n") +
-                        R::AllResults_R_D + QStringLiteral(": ") + QString::number(radius),
-                    false);
-    }
-    if (n > 0) m.Par.Fn = SeriesMax(measured_.F);
+    const double radius = instrumentRead_ && TestInfo.indenter_typ() == 2 ? TestInfo.indenter_IstRadius() : 0;
+    // A sphere of no size (0, negative, not a number) is no radius: the model keeps its own.
+    const bool takeRadius = instrumentRead_ && TestInfo.indenter_typ() == 2 && std::isfinite(radius) && radius > 0;
+    EditModel(Changes(Change::Quantity) | Change::LoadCase, [&] {
+        Model& m = CurrentModel();
+        m.Normalized = false;
+        if (takeRadius) m.Par.radius = radius;
+        if (n > 0) m.Par.Fn = SeriesMax(measured_.F);
+    });
+    if (instrumentRead_ && TestInfo.indenter_typ() == 2 && !takeRadius)
+        Message(R::General_InvalidFormat + QFileInfo(fileName).fileName() + QStringLiteral("\n") +
+                    R::AllResults_R_D + QStringLiteral(": ") + QString::number(radius),
+                false);
     SetTitleAndFooter();
-    emit loadCaseChanged();
-    NewCalculation();
+    NewCalculation();  // the model curve at the measured force, whatever immediate calculation says
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "LevelsForm.h"
 #include "ModelWindow.h"
 #include "MapDecorations.h"
+#include "ApplicationState.h"
 #include "ModelDocument.h"
 #include "Parameter.h"
 #include "ParameterUnits.h"
@@ -49,7 +50,7 @@ namespace R = RessourceStringUnit;
 
 QPointer<TGraphForm> GraphForm;
 
-bool TGraphForm::AllowUpdate() { return !ModelDocument::Instance().filling(); }
+bool TGraphForm::AllowUpdate() { return !ApplicationState::Instance().filling(); }
 
 void TGraphForm::Message(const QString& text, bool error)
 {
@@ -75,35 +76,51 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent)
     document_->setModel(Results::MakeGraphChart());
     buildUi();
     // Creation: levels 5 to 40, line mode, 30 levels, XZ.
-    GraphMode = 0;
-    AnzLevels = 30;
-    myLevels.assign(std::size_t(AnzLevels), 0.0);
+    EditModel(Changes(Change::PlotRange) | Change::Levels, [] {
+        GraphMode = 0;
+        AnzLevels = 30;
+        myLevels.assign(std::size_t(AnzLevels), 0.0);
+        schnitt = XZ;
+    });
     {
         const QSignalBlocker filling(LevelsSpinEdit);
         LevelsSpinEdit->setValue(AnzLevels);
     }
-    schnitt = XZ;
     connect(document_, &Results::ChartDocument::changed, this, &TGraphForm::chartChanged);
     // Activation: the focus entering the window registers its chart with the commander.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && isAncestorOf(now)) registerChart();
     });
     SetGraphMode();
-    using Parameter::Change;
-    // A run writes back what it found only while the model it ran on is still the model.
-    connect(&Parameter::ModelDocument::Instance(), &Parameter::ModelDocument::changed, this, [this](Parameter::Changes what) {
-        const Parameter::Changes inputs = Parameter::Changes(Change::Layers) | Change::Materials | Change::Geometry |
-                                          Change::ContactMode | Change::LoadCase | Change::IntStresses |
-                                          Change::Replaced;
-        if (what & inputs) ++inputsRevision_;
-    });
-    new TModelSubscription(this, Change::Layers | Change::Materials | Change::Quantity | Change::Units | Change::Language,
-                           [this](Parameter::Changes what) {
-                               if (what & Change::Language) RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
-                               if (what & (Change::Units | Change::Language)) UpdateUnits();
-                               UpdateLimitType(bool(what & (Change::Layers | Change::Materials)));
-                               if (what & Change::Language) rewriteTexts();
-                           });
+    // The window follows the model itself: units, coordinates and geometry fit its captions and
+    // edits, a new quantity its strength overlay, new layers or materials the strength limits, a
+    // project its plane and mode; the language translates it.
+    new TModelSubscription(this,
+                           Change::Layers | Change::Materials | Change::Quantity | Change::Units | Change::Coordinates |
+                               Change::Geometry | Change::Replaced | Change::Language,
+                           [this](Parameter::Changes what) { followModel(what); },
+                           Change::Language);  // the rest also while another page is in front
+}
+
+void TGraphForm::followModel(Parameter::Changes what)
+{
+    if (what & Change::Language) RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
+    if (what & Change::Replaced) {
+        SetSchnitt();
+        SetGraphMode();
+    }
+    if (what & (Change::Units | Change::Coordinates | Change::Geometry | Change::Language | Change::Replaced))
+        UpdateUnits();
+    if (what & (Change::Quantity | Change::Replaced)) {
+        // Displacements and strains have no strength to compare with.
+        if (stress == 7 || stress == 8 || stress == 9 || stress > 17) ShowLimits->setChecked(false);
+        EnableLimits();
+    }
+    if (what & (Change::Layers | Change::Materials | Change::Quantity | Change::Units | Change::Replaced |
+                Change::Language))
+        UpdateLimitType(bool(what & (Change::Layers | Change::Materials | Change::Replaced)));
+    if (what & (Change::Layers | Change::Materials | Change::Replaced) && ShowLimits->isChecked()) FillLimitSeries();
+    if (what & Change::Language) rewriteTexts();
 }
 
 void TGraphForm::UpdateLimitType(bool layersChanged)
@@ -400,7 +417,6 @@ void TGraphForm::fitSideColumn()
 void TGraphForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
     StepSize = 0.1;  // each showing starts with the fine step
     nfak = 1;
     readImportDescription();
@@ -472,8 +488,12 @@ void TGraphForm::UpdateUnits()
         YZPlane->setText((cyl ? QStringLiteral("FZ ") : QStringLiteral("YZ ")) + plane);
         XYPlane->setText((cyl ? QStringLiteral("RF ") : QStringLiteral("XY ")) + plane);
     }
-    if (!cyl && schnitt >= RZ) schnitt = Tschnitt(schnitt - 3);
-    if (cyl && schnitt <= XY) schnitt = Tschnitt(schnitt + 3);
+    // The line or plane and the depth follow the coordinate type and the geometry.
+    EditModel(Change::PlotRange, [cyl] {
+        if (!cyl && schnitt >= RZ) schnitt = Tschnitt(schnitt - 3);
+        if (cyl && schnitt <= XY) schnitt = Tschnitt(schnitt + 3);
+        if (geo != gePCrack && aPos.Z < 0) aPos.Z = 0;
+    });
     const double lf = LengthFactor(), af = AngleFactor();
     const QString lu = LengthUnitText(), au = AngleUnitText();
     if (!cyl) {
@@ -498,7 +518,6 @@ void TGraphForm::UpdateUnits()
     if (geo == gePCrack) {
         ZPosRealEdit->SetMinReal(-100000);
     } else {
-        if (aPos.Z < 0) aPos.Z = 0;
         ZPosRealEdit->SetMinReal(0);
     }
     ZPosRealEdit->SetMaxReal(100000);
@@ -690,10 +709,7 @@ void TGraphForm::drawMap(const Parameter::Model& m, const Results::MapInput& in,
     const int levels = std::max(AnzLevels, 2);
     // Every new map starts from automatic levels: levels defined for one map never carry over to
     // the next one, which may show another quantity.
-    if (!AutoLevels) {
-        AutoLevels = true;
-        Parameter::NotifyModel(Parameter::Change::Levels);
-    }
+    EditModel(Change::Levels, [] { AutoLevels = true; });
     AutoLevelsCheckBox->setChecked(true);
     const bool autoLevels = true;
     document_->update([&](Results::ChartModel& c) {

@@ -10,6 +10,7 @@
 #include "LineCalculation.h"
 #include "LoadDepthFit.h"
 #include "MapCalculation.h"
+#include "ModelDocument.h"
 
 #include <QColor>
 #include <QPointer>
@@ -98,10 +99,6 @@ signals:
     void runningChanged(bool running);
     /// The chart shows the result of a finished run.
     void calculationFinished();
-    /// A run wrote the contact it found into Parameter::Par (the main window shows the load case).
-    void loadCaseChanged();
-    /// A run changed the series order (Parameter::accuracy); show it without starting a calculation.
-    void accuracyChanged(int order);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,6 +108,8 @@ protected:
 private:
     struct Outcome;
     void buildUi();
+    /// What the window does on a change of the model: its subscription's routine.
+    void followModel(Parameter::Changes what);
     void setRunning(bool on);
     /// A job of this window runs now (not one that waits).
     bool running() const;
@@ -176,7 +175,6 @@ private:
     QPushButton* StopButton = nullptr;
 
     bool shownNormalized_ = false;
-    std::uint64_t inputsRevision_ = 0;  ///< counts the changes of the solver's inputs
     double StepSize = 0.1;
     double stepFactor_ = 1;  ///< display factor the step edit shows StepSize with
 
@@ -243,11 +241,13 @@ private:
     void drawDepthCurve(const Parameter::Model& m, const LoadDepth::Curve& c, bool evaluate);
     void writeDepthText(const QStringList& lines);
     /// Draws a finished or stopped model curve; a finished one writes its contact radius back
-    /// unless the solver's inputs changed since `revision` (inputsRevision_ when it started).
+    /// unless the solver's inputs changed since `revision` (inputsRevision() when it started).
     bool showDepthCurve(const Parameter::Model& m, const LoadDepth::Curve& c, std::uint64_t revision);
-    /// The solver's inputs (layers, materials, geometry, contact mode, load case, intrinsic
-    /// stresses, the whole model) were changed since `revision`.
-    bool inputsChangedSince(std::uint64_t revision) const { return inputsRevision_ != revision; }
+    /// Counts the announced changes of the solver's inputs (layers, materials, geometry, contact
+    /// mode, load case, series order, intrinsic stresses, the whole model).
+    static std::uint64_t inputsRevision();
+    /// The solver's inputs were changed since `revision`.
+    bool inputsChangedSince(std::uint64_t revision) const { return inputsRevision() != revision; }
     void showFit(const Parameter::Model& m, const LoadDepth::FitResult& r, const LoadDepth::FitOptions& o);
     /// The load-depth chart's texts of the curve shown (axis titles, title, footer).
     void writeDepthTexts(Results::ChartModel& c) const;

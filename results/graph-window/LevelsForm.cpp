@@ -1,6 +1,7 @@
 #include "LevelsForm.h"
 
 #include "ConfigFilesUnit.h"
+#include "ModelWindow.h"
 #include "FileIo.h"
 #include "FormTranslation.h"
 #include "LevelFile.h"
@@ -63,6 +64,7 @@ QString ProgramFolder()
 TLevelsForm::TLevelsForm(int count, double from, double to, QWidget* parent)
     : QDialog(parent), editor_(count, from, std::max(to, from + Results::LevelEditor::kMinSpan), true)
 {
+    FollowLanguage(this);
     setObjectName(QStringLiteral("LevelForm"));
     setWindowTitle(QStringLiteral("Define Levels"));
     editor_.decimalSeparator =
@@ -193,7 +195,6 @@ void TLevelsForm::rangeEdited()
 void TLevelsForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
 }
 
 bool TLevelsForm::StringGrid1SetEditText(int row, const QString& text)

@@ -201,7 +201,8 @@ TSingleDataForm::TSingleDataForm(QWidget* parent) : QWidget(parent)
     SingleData::SingleDataForm = this;
     // The table follows the model itself: a table built for another application or coordinate type
     // is built anew (its rows belong to the other list), the position view takes the range, the
-    // units and the calculation's range, and the cells and headers are shown in the new units.
+    // units, the calculation's range and what a calculation found, and the cells and headers are
+    // shown in the new units.
     using Parameter::Change;
     new TModelSubscription(this,
                            Change::Units | Change::Geometry | Change::Layers | Change::Coordinates | Change::PlotRange |
@@ -215,10 +216,9 @@ TSingleDataForm::TSingleDataForm(QWidget* parent) : QWidget(parent)
                                }
                                if (what & (Change::Geometry | Change::Replaced | Change::ResultList)) FollowApplication();
                                if (what & (Change::Units | Change::ResultList)) ShowUnits();
-                               if (what & Change::SolverResult)
-                                   FollowGraph();
-                               else
-                                   DefineRange();
+                               // The region, and the line or plane of the calculation, as the
+                               // model now has them.
+                               FollowGraph();
                            });
 }
 
@@ -560,7 +560,9 @@ void TSingleDataForm::RebuildMarkers()
 
 void TSingleDataForm::GetAllResults(double r, double z, double phi)
 {
-    const Results::PointRow row = Results::ComputePointRow(CurrentModel(), r, z, phi);
+    // The row's contact and depths are the model's: announced as what a calculation writes back.
+    Results::PointRow row;
+    EditModel(Change::SolverResult, [&] { row = Results::ComputePointRow(CurrentModel(), r, z, phi); });
     Results::StorePointRow(row, ResultHeader, ResultArray, ResLines - 1);
 }
 
@@ -884,7 +886,6 @@ bool TSingleDataForm::SaveChosen(const QString& fileName, int filterIndex)
 void TSingleDataForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
     settingBars_ = true;
     xBar_->setValue(0);
     yBar_->setValue(0);

@@ -9,6 +9,7 @@
 #include "GraphWindow.h"
 #include "JobManager.h"
 #include "Main.h"
+#include "ModelDocument.h"
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "RunningInfo.h"
@@ -37,7 +38,7 @@ public:
     {
         delete DataModuleX;
         DataModuleX = nullptr;
-        Parameter::CurrentModel() = Parameter::Model{};
+        Parameter::ModelDocument::Instance().replace(Parameter::Model{});
         Parameter::StartParamType = 0;
         Parameter::ProgramLanguage = 0;
         ConfigFilesUnit::DefaultFileUi().Clear();

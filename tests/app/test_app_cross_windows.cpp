@@ -2,6 +2,7 @@
 // one case per route between the windows (action, neighbouring window, what it must show).
 
 #include "AppHarness.h"
+#include "../support/ModelEdit.h"
 
 #include "ChartModel.h"
 #include "ChartPlotView.h"
@@ -22,6 +23,7 @@
 #include "MainPages.h"
 #include "MaterialsDB.h"
 #include "MultilayerSetup.h"
+#include "ApplicationState.h"
 #include "ModelDocument.h"
 #include "ModelWindow.h"
 #include "NoLayer.h"
@@ -447,6 +449,7 @@ private slots:
         QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
         Points.nX = Points.nZ = 120;
+        TensoriaTest::Adopt();
         App::TakeMessages();
         QVERIFY(CritForm);
         QSignalSpy searched(CritForm, &TCritForm::finished);
@@ -513,6 +516,7 @@ private slots:
     {
         App app;
         BasicUnits.iLength = 3;
+        TensoriaTest::Adopt();
         QVERIFY(app.Click(QStringLiteral("ThreeRadioButton")));
         QVERIFY(App::WaitForRuns());
         QString file = app.folder() + QStringLiteral("/three.TPJ");
@@ -520,6 +524,7 @@ private slots:
         QVERIFY(app.Click(QStringLiteral("NoneRadioButton")));
         QVERIFY(App::WaitForRuns());
         BasicUnits.iLength = 2;
+        TensoriaTest::Adopt();
         QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("IntStressTabSheet")));
@@ -603,7 +608,9 @@ private slots:
     }
 
     // While the main window fills its inputs from the model the graph window starts nothing: each
-    // action that fills them ends with one run, started after the fill, and leaves no fill behind.
+    // action that fills them and changes the model ends with one run, started after the fill, and
+    // leaves no fill behind; an action that changes no model value (the mode in force chosen
+    // again, a language) starts none.
     void graphWaitsWhileTheMainWindowFillsItself()
     {
         App app;
@@ -620,25 +627,26 @@ private slots:
             emit languages->activated(index);
             return true;
         };
-        const std::pair<const char*, std::function<bool()>> cases[] = {
-            {"contact mode", [&] { return trigger("Contact1"); }},
-            {"pressure mode", [&] { return trigger("Pressure1"); }},
-            {"open project", [&] { return app.main().OpenProject(project); }},
-            {"language", [&] { return language(1); }},
-            {"language back", [&] { return language(0); }},
+        const std::tuple<const char*, std::function<bool()>, int> cases[] = {
+            {"contact mode", [&] { return trigger("Contact1"); }, 0},
+            {"pressure mode", [&] { return trigger("Pressure1"); }, 1},
+            {"open project", [&] { return app.main().OpenProject(project); }, 1},
+            {"language", [&] { return language(1); }, 0},
+            {"language back", [&] { return language(0); }, 0},
         };
-        for (const auto& [name, act] : cases) {
+        for (const auto& [name, act, runs] : cases) {
             QVERIFY(App::WaitForRuns());
             QList<bool> fillingAtStart;
             const QMetaObject::Connection link =
                 connect(GraphForm, &TGraphForm::runningChanged, this, [&fillingAtStart](bool running) {
-                    if (running) fillingAtStart << Parameter::ModelDocument::Instance().filling();
+                    if (running) fillingAtStart << Parameter::ApplicationState::Instance().filling();
                 });
             QVERIFY2(act(), name);
             QVERIFY(App::WaitForRuns());
             disconnect(link);
-            QVERIFY2(fillingAtStart == QList<bool>{false}, qPrintable(QStringLiteral("%1: %2 runs").arg(name).arg(fillingAtStart.size())));
-            QVERIFY2(!Parameter::ModelDocument::Instance().filling(), name);
+            QVERIFY2(fillingAtStart == QList<bool>(runs, false),
+                     qPrintable(QStringLiteral("%1: %2 runs").arg(name).arg(fillingAtStart.size())));
+            QVERIFY2(!Parameter::ApplicationState::Instance().filling(), name);
         }
     }
 
@@ -653,6 +661,7 @@ private slots:
         QVERIFY(profile->ReadProfile(WriteProfile(app.folder(), 41)));
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
         Points.nX = Points.nZ = 120;
+        TensoriaTest::Adopt();
         App::TakeMessages();
         // Asked for while the map is the running job, before its first row: it waits for the map.
         bool waited = false;
@@ -1173,16 +1182,18 @@ private slots:
     {
         App app;
         App::TakeMessages();
-        CurrentModel().Mat[0].E = 0;
+        TensoriaTest::SetUp([] { CurrentModel().Mat[0].E = 0; });
         app.main().NewCalculation();
         QVERIFY(App::WaitForRuns());
         QCOMPARE(App::TakeMessages(), QStringList{QStringLiteral("Young´s modulus of Substrate is undefined!")});
-        CurrentModel().Mat[0].E = 210;
-        CurrentModel().Mat[0].n = 0.5;
+        TensoriaTest::SetUp([] {
+            CurrentModel().Mat[0].E = 210;
+            CurrentModel().Mat[0].n = 0.5;
+        });
         app.main().NewCalculation();
         QVERIFY(App::WaitForRuns());
         QCOMPARE(App::TakeMessages(), QStringList{QStringLiteral("Poisson´s ratio of Substrate is undefined!")});
-        CurrentModel().Mat[0].n = 0.3;
+        TensoriaTest::SetUp([] { CurrentModel().Mat[0].n = 0.3; });
 
         QLineEdit* editor = OpenCellEditor(app.Get<QTableWidget>(QStringLiteral("MatNextGrid")), 0, 1);
         QVERIFY(editor);

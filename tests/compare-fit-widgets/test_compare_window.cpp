@@ -2,6 +2,7 @@
 // disagreeing axes, scale and offset on the shown series, side swap with titles, removal by the
 // menu's curve number, a re-show that keeps the curves, and the hand-over to the fit window.
 
+#include "ApplicationState.h"
 #include "../support/ShippedLanguage.h"
 
 #include "ChartPlotView.h"
@@ -373,17 +374,18 @@ private slots:
         m.series.push_back(Line(QStringLiteral("A"), QStringLiteral("a"), {0, 1}, {1, 2}));
         w.CopyToCompareGraph(m);
         Parameter::ProgramLanguage = 1;
-        w.hide();
-        w.show();
+        Parameter::ApplicationState::Instance().announceLanguage();  // the switch reaches the open window
         QCOMPARE(w.windowTitle(), QStringLiteral("Vergleich"));
         QCOMPARE(w.LeftRightSpeedButton->text(), QStringLiteral("Links  <---->  Rechts"));
         QCOMPARE(w.ScaleRadioGroup->title(), QStringLiteral("Auf 1 skalieren"));
         QCOMPARE(w.OffsetLabel->text(), QStringLiteral("Versatz"));
         QCOMPARE(w.kanz(), 1);
         QCOMPARE(Find(w, QStringLiteral("Series1"))->y, (std::vector<double>{1, 2}));
-        Parameter::ProgramLanguage = 0;
         w.hide();
-        w.show();
+        w.show();  // shown again: the curves stay
+        QCOMPARE(w.kanz(), 1);
+        Parameter::ProgramLanguage = 0;
+        Parameter::ApplicationState::Instance().announceLanguage();
         QCOMPARE(w.LeftRightSpeedButton->text(), QStringLiteral("Left  <---->  Right"));
     }
 

@@ -1,6 +1,7 @@
 // The check-box captions of the chart windows (tool pages, comparison, curve fit) follow a change of
 // language and back: English, German, English, each window in the shipped texts of its table.
 
+#include "ApplicationState.h"
 #include "../support/ShippedLanguage.h"
 
 #include "CantileverForm.h"
@@ -45,8 +46,7 @@ private slots:
             w->show();
             for (int lang : {0, 1, 0}) {
                 Parameter::ProgramLanguage = std::uint8_t(lang);
-                w->hide();
-                w->show();  // a language change re-shows every open window
+                Parameter::ApplicationState::Instance().announceLanguage();  // told once, while it is open
                 const QStringList wrong = language.CaptionsNotIn<QCheckBox>(w.get(), lang) +
                                           language.CaptionsNotIn<QRadioButton>(w.get(), lang);
                 QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1, language %2: %3")

@@ -5,7 +5,9 @@
 // a temporary data and database folder.
 
 #include "ConfigFilesUnit.h"
+#include "ModelDocument.h"
 #include "Parameter.h"
+#include "support/ModelEdit.h"
 #include "RessourceStringUnit.h"
 
 #include <QByteArray>
@@ -106,6 +108,7 @@ protected:
         ConfigFilesUnit::DefaultFileUi().Clear();
         SetStressNameAndSybol(koKart);
         ConfigFilesUnit::SetStandardParameter();
+        ModelDocument::Instance().adoptUnannounced();  // the fresh model above is the starting point
     }
     void TearDown() override
     {

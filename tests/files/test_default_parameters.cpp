@@ -20,9 +20,13 @@ QString Name(const Materialtyp3& m) { return WideCharsToString(m.Material); }
 // Resizes as the main window does: the routine, then the new count.
 void Layers(int n)
 {
-    SetFilmDimensions(n, schichten);
-    schichten = std::uint8_t(n);
+    TensoriaTest::Edit([n] {
+        SetFilmDimensions(n, schichten);
+        schichten = std::uint8_t(n);
+    });
 }
+
+using TensoriaTest::Edit;
 
 }  // namespace
 
@@ -63,9 +67,11 @@ TEST_F(DefaultParametersTest, StandardParametersAreTheHertzContactOfDiamondOnSte
 TEST_F(DefaultParametersTest, StandardParametersKeepAUsersSubstrateAndTheLayerMemory)
 {
     Layers(2);
-    Mat[0].E = 70;
-    Dicken[2] = 3.5;
-    RememberLayers();
+    Edit([] {
+        Mat[0].E = 70;
+        Dicken[2] = 3.5;
+        RememberLayers();
+    });
     SetStandardParameter();
     EXPECT_EQ(Mat[0].E, 70);
     Layers(2);
@@ -85,9 +91,11 @@ TEST_F(DefaultParametersTest, RaisingLoweringAndRestoringCoatings)
     EXPECT_DOUBLE_EQ(hh[3], 1);
     EXPECT_EQ(hh[4], 0);
 
-    Mat[2].E = 222;
-    Dicken[3] = 0.25;
-    RememberLayers();
+    Edit([] {
+        Mat[2].E = 222;
+        Dicken[3] = 0.25;
+        RememberLayers();
+    });
     Layers(1);
     EXPECT_EQ(Mat.size(), 2u);
     Layers(3);
@@ -95,13 +103,13 @@ TEST_F(DefaultParametersTest, RaisingLoweringAndRestoringCoatings)
     EXPECT_EQ(Dicken[3], 0.25);
 
     // A kept thickness below 1e-5 µm: an existing coating takes the defaults, a new one is restored.
-    Lastdi[2] = 1e-6;
+    Edit([] { Lastdi[2] = 1e-6; });
     SetFilmDimensions(3, 3);
     EXPECT_EQ(Name(Mat[2]), "CrN");
     EXPECT_EQ(Dicken[2], 1);
-    Lastdi[3] = 1e-6;
+    Edit([] { Lastdi[3] = 1e-6; });
     Layers(2);
-    Lastdi[3] = 1e-6;
+    Edit([] { Lastdi[3] = 1e-6; });
     Layers(3);
     EXPECT_EQ(Dicken[3], 1e-6);
 }
@@ -114,31 +122,35 @@ TEST_F(DefaultParametersTest, SubstrateLimitsAndLengthUnit)
     };
     for (const Case& c : {Case{1e-4, "Soft"}, Case{0.99e-4, "Steel"}}) {
         SCOPED_TRACE(c.E);
-        SetWideChars(Mat[0].Material, u"Soft"_qs);
-        Mat[0].E = c.E;
+        Edit([&c] {
+            SetWideChars(Mat[0].Material, u"Soft"_qs);
+            Mat[0].E = c.E;
+        });
         SetFilmDimensions(0, 0);
         EXPECT_EQ(Name(Mat[0]), c.name);
     }
-    BasicUnits.iLength = 3;  // nm
+    Edit([] { BasicUnits.iLength = 3; });  // nm
     DefineDemoMaterial();
     EXPECT_DOUBLE_EQ(DemoThickness[1], 0.001);
     EXPECT_DOUBLE_EQ(DemoThickness[0], 1000);
-    geo = geCantilever;
+    Edit([] { geo = geCantilever; });
     SetFilmDimensions(0, 0);
     EXPECT_EQ(hh[0], CantDicke);
 }
 
 TEST_F(DefaultParametersTest, CantileverCoatingsAboveTheThirdKeepTheirData)
 {
-    geo = geCantilever;
+    Edit([] { geo = geCantilever; });
     Layers(7);
     for (int k = 4; k <= 7; ++k) {  // new: a copy of the third
         EXPECT_EQ(Name(Mat[k]), "AlN") << k;
         EXPECT_EQ(Dicken[k], Dicken[3]) << k;
     }
-    Mat[5].E = 555;
-    Dicken[6] = 6.5;
-    RememberLayers();
+    Edit([] {
+        Mat[5].E = 555;
+        Dicken[6] = 6.5;
+        RememberLayers();
+    });
     SetFilmDimensions(7, 7);
     EXPECT_EQ(Mat[5].E, 555);
     EXPECT_EQ(Dicken[6], 6.5);
@@ -179,8 +191,9 @@ TEST_F(DefaultParametersTest, LayerChangeIsAnnouncedWithTheLimitOfTheNewTopMater
         BasicUnits.iStrain = 0;
         SetUnitFakAndString();
         schichten = 0;
+        ModelDocument::Instance().adoptUnannounced();  // the case as the test wrote it
         {
-            const ModelDocument::Batch batch;
+            const ModelDocument::Edit edit(Change::Layers);
             SetFilmDimensions(1, 0);
             schichten = 1;
         }
@@ -196,7 +209,7 @@ TEST_F(DefaultParametersTest, ResizingBeforeTheDefaultsKeepsTheIndenter)
 {
     DemoMat.clear();
     DemoThickness.clear();
-    Ind.E = 777;
+    Edit([] { Ind.E = 777; });
     SetFilmDimensions(1, 0);
     EXPECT_EQ(Ind.E, 777);
     EXPECT_EQ(Name(Mat[1]), "TiN");

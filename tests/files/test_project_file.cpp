@@ -369,7 +369,7 @@ TEST_F(ProjectFileTest, DamagedFilesGiveTheMessageAndTheStandardParameters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui().Clear();
-        stress = 7;
+        EditModel(Change::Quantity, [] { stress = 7; });
         int loaded = 0;
         const QMetaObject::Connection counting = QObject::connect(
             &ModelDocument::Instance(), &ModelDocument::changed, [&](Changes what, quint64) {
@@ -377,7 +377,7 @@ TEST_F(ProjectFileTest, DamagedFilesGiveTheMessageAndTheStandardParameters)
             });
         const auto disconnect = qScopeGuard([&] { QObject::disconnect(counting); });
         EXPECT_FALSE(Read(c.bytes, path("bad.TPJ")));
-        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(loaded, 1);  // the standard parameters replace the model: every window hears it
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_EQ(ui().messages[0].text,
                   "Error reading configuration file! - Default parameters used!\n" + path("bad.TPJ"));
@@ -394,7 +394,7 @@ TEST_F(ProjectFileTest, DamagedFilesGiveTheMessageAndTheStandardParameters)
 
 TEST_F(ProjectFileTest, MissingFile)
 {
-    stress = 7;
+    TensoriaTest::Edit([] { stress = 7; });
     const QString name = path("none.TPJ");
     EXPECT_FALSE(ReadTProject(name, true));
     ASSERT_EQ(ui().messages.size(), 1u);
@@ -407,7 +407,7 @@ TEST_F(ProjectFileTest, MissingFile)
 // A file far larger than any project is refused before it is read; the model stays as it was.
 TEST_F(ProjectFileTest, OversizedFileIsRefusedAndTheModelKept)
 {
-    stress = 7;
+    TensoriaTest::Edit([] { stress = 7; });
     const QString name = path("huge.TPJ");
     QFile f(name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -476,14 +476,16 @@ TEST_F(ProjectFileTest, CurrentModelWrittenAndReadBackKeepsEveryField)
     SetDefaultResultValues(0);
     QString list = DatabasePath + "mine.RST";
     ASSERT_TRUE(RSTFileSchreiben(0, list, false));
-    SetFilmDimensions(2, 0);
-    schichten = 2;
-    Mat[1].E = 321;
-    IntStress[2].XZ[1] = -0.75;
-    Par.Ft = 12;
-    AnzLevels = 3;
-    myLevels = {1, 2, 4};
-    SetWideChars(AppResultsFile[0], u"mine.RST"_qs);
+    TensoriaTest::Edit([] {
+        SetFilmDimensions(2, 0);
+        schichten = 2;
+        Mat[1].E = 321;
+        IntStress[2].XZ[1] = -0.75;
+        Par.Ft = 12;
+        AnzLevels = 3;
+        myLevels = {1, 2, 4};
+        SetWideChars(AppResultsFile[0], u"mine.RST"_qs);
+    });
     SetWideChars(ProgramOwner, u"Owner of the project"_qs);
     const QByteArray before = ProjectBytes(CurrentModel(), ProgramOwner, IntVersion);
     QString name = path("round.TPJ");

@@ -106,8 +106,8 @@ TEST_F(ResultDefinitionsTest, UnitsFollowTheDisplayUnits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " length unit " << c.iLength);
-        BasicUnits.iLength = std::uint8_t(c.iLength);
-        BasicUnits.iAngle = std::uint8_t(c.iAngle);
+        TensoriaTest::Edit([&] { BasicUnits.iLength = std::uint8_t(c.iLength); });
+        TensoriaTest::Edit([&] { BasicUnits.iAngle = std::uint8_t(c.iAngle); });
         SetDefaultResultValues(0);
         EXPECT_EQ(Unit(c.row), QString::fromUtf8(c.unit));
         EXPECT_NEAR(Row(c.row).ufak, c.factor, 1e-9 * c.factor);  // the angle table holds 57.2957795
@@ -127,8 +127,8 @@ TEST_F(ResultDefinitionsTest, CylindricalNamesAndSymbols)
 
 TEST_F(ResultDefinitionsTest, CantileverListIsInKilohertzWhateverTheUnits)
 {
-    BasicUnits.iFrequency = 2;
-    BasicUnits.iDensity = 3;
+    TensoriaTest::Edit([&] { BasicUnits.iFrequency = 2; });
+    TensoriaTest::Edit([&] { BasicUnits.iDensity = 3; });
     SetDefaultResultValues(1);
     ASSERT_EQ(MaxResultNo, 41);
     CheckRows({

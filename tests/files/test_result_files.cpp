@@ -141,7 +141,7 @@ TEST_F(ResultFilesTest, BuiltInListWrittenAndReadBack)
     QString name = path("builtin.RST");
     ASSERT_TRUE(RSTFileSchreiben(0, name, false));
     EXPECT_EQ(ReadAll(name).size(), 9 + 64 * 400);
-    ResultHeader.clear();
+    TensoriaTest::Edit([] { ResultHeader.clear(); });
     ASSERT_TRUE(RSTFileLesen(0, name, false));
     ASSERT_EQ(ResultHeader.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)

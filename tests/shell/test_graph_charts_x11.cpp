@@ -3,6 +3,7 @@
 // the legend never covers the plot area and the axes keep to the computed range.
 
 #include <QApplication>
+#include "../support/ModelEdit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -46,6 +47,7 @@ class TestGraphChartsX11 : public QObject {
         form_.reset();
         delete DataModuleX;
         CurrentModel() = Model{};
+        TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
         ConfigFilesUnit::DefaultFileUi().Clear();
         form_ = std::make_unique<TMainForm>(nullptr, dir_->path());
@@ -60,6 +62,7 @@ class TestGraphChartsX11 : public QObject {
     void Show(int mode)
     {
         GraphMode = mode;
+        TensoriaTest::Adopt();
         GraphForm->SetGraphMode();
         GraphForm->NewCalculation();
         Wait();
@@ -218,6 +221,7 @@ private slots:
 
         // 3-D: move, turn and zoom change the view values, and the camera follows them.
         GraphMode = 2;
+        TensoriaTest::Adopt();
         GraphForm->SetGraphMode();
         GraphForm->NewCalculation();
         QVERIFY(AppTest::App::WaitForRuns());
@@ -255,6 +259,7 @@ private slots:
         Start(size);
         Points.nX = 21;
         Points.nZ = 21;
+        TensoriaTest::Adopt();
         auto* plotView = GraphForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"));
         QVERIFY(plotView);
         const QString tag = size.isValid() ? QStringLiteral("1280") : QStringLiteral("first");

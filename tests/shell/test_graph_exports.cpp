@@ -3,6 +3,7 @@
 // main window, read back by their consumers and compared with the solver at the same points.
 
 #include <QApplication>
+#include "../support/ModelEdit.h"
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,7 @@ Matrix ParseMatrix(const QString& fileName, bool header)
     if (header) {
         const int customAxes = lines.value(10).section(u'\t', 0, 0).toInt();
         m.points = lines.value(11 + customAxes).toInt();
+        TensoriaTest::Adopt();
         first = 11 + customAxes + 8;  // the seven lines after the count, then the data
     }
     for (int i = first; i < lines.size(); ++i) {
@@ -93,6 +95,7 @@ class TestGraphExports : public QObject {
         form_.reset();
         delete DataModuleX;
         CurrentModel() = Model{};
+        TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
         ui_.Clear();
         form_ = std::make_unique<TMainForm>(nullptr, dir_->path());
@@ -119,6 +122,7 @@ class TestGraphExports : public QObject {
     void Show(int mode)
     {
         GraphMode = mode;
+        TensoriaTest::Adopt();
         GraphForm->SetGraphMode();
         GraphForm->NewCalculation();
         Wait();
@@ -142,6 +146,7 @@ private slots:
         Start();
         PromptCalc = true;
         LinePoints = 21;
+        TensoriaTest::Adopt();
         Show(0);
         const Results::Series* line = GraphForm->document()->model().find(QStringLiteral("LineSeries"));
         QVERIFY(line && line->active && line->x.size() == 21);
@@ -208,6 +213,7 @@ private slots:
         Points.nX = 9;
         Points.nZ = 7;
         schnitt = XZ;
+        TensoriaTest::Adopt();
         Show(1);
         const Results::Series* map = GraphForm->document()->model().find(QStringLiteral("ContourSeries"));
         QVERIFY(map && map->active && map->grid.nx() == 9 && map->grid.nz() == 7);
@@ -272,6 +278,7 @@ private slots:
     {
         Start();
         LinePoints = 15;
+        TensoriaTest::Adopt();
         Show(3);
         const Results::Series* line = GraphForm->document()->model().find(QStringLiteral("LineSeries"));
         QVERIFY(line && line->active && line->x.size() > 2);

@@ -3,6 +3,7 @@
 // units that never change a physical value, the single-point table across geometry and coordinate
 // choices, and the graph window's switches across its modes.
 #include <QApplication>
+#include "../support/ModelEdit.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -102,6 +103,7 @@ class TestMainControls : public QObject {
         form_.reset();
         delete DataModuleX;
         CurrentModel() = Model{};
+        TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
         CF::DefaultFileUi().Clear();
         form_ = std::make_unique<TMainForm>(nullptr, dir_->path());
@@ -127,6 +129,7 @@ private slots:
     {
         form_.reset();
         CurrentModel() = Model{};
+        TensoriaTest::Adopt();
         ProgramLanguage = 0;
     }
 
@@ -136,6 +139,7 @@ private slots:
     {
         Start();
         PromptCalc = false;
+        TensoriaTest::Adopt();
         auto* fn = Get<TRealEdit>("FnRealEdit");
         QSignalSpy beeped(fn, &TRealEdit::Beeped);
         TypeOnly(fn, QStringLiteral("6e"));
@@ -171,6 +175,7 @@ private slots:
         PromptCalc = false;
         AutoRange = true;
         Pmin.X = -12.3456789;  // more digits than a field shows
+        TensoriaTest::Adopt();
         Page(2);
         QVERIFY(ConfigForm);
         const QByteArray before = ModelBytes();
@@ -201,10 +206,12 @@ private slots:
         Start();
         PromptCalc = false;
         ContactMode = cmContact;
+        TensoriaTest::Adopt();
         form_->SetContactMode();
         auto* button = Get<QToolButton>("RadiusCalcButton");
         QVERIFY(button && button->isVisibleTo(form_.get()));
         Par.radius = 10;
+        TensoriaTest::Adopt();
         form_->SetParFields();
         const bool seen = OnModal<TEffRadiusForm>([&] { button->click(); },
                                                   [](TEffRadiusForm* d) {
@@ -285,6 +292,7 @@ private slots:
         QString name = elsewhere;
         QVERIFY(CF::RSTFileSchreiben(0, name, false));
         ResultHeader = shared;
+        TensoriaTest::Adopt();
         CF::DefaultFileUi().fileAnswers = {elsewhere};
         auto* load = Config<QPushButton>("SpeedButton2");
         QVERIFY(load);
@@ -308,13 +316,16 @@ private slots:
         Start();
         PromptCalc = false;
         ContactMode = cmContact;
+        TensoriaTest::Adopt();
         form_->SetContactMode();
         Par.Fn = 0.0005;   // mN
         Par.radius = 0.5;  // µm
+        TensoriaTest::Adopt();
         form_->SetParFields();
         AutoRange = false;
         Pmin.X = -499.5;  // µm: 499500 nm, beyond what a field of ±100000 would hold
         Pmax.X = 500;
+        TensoriaTest::Adopt();
         Page(2);
         struct Case {
             const char* box;
@@ -342,6 +353,7 @@ private slots:
     {
         Start();
         PromptCalc = false;
+        TensoriaTest::Adopt();
         Page(0, 1);
         TSingleDataForm* table = SingleData::SingleDataForm;
         QVERIFY(table);
@@ -398,6 +410,7 @@ private slots:
     {
         Start();
         PromptCalc = true;
+        TensoriaTest::Adopt();
         QVERIFY(GraphForm);
         auto* legendBox = GraphForm->findChild<QCheckBox*>(QStringLiteral("LegendBox"));
         auto* invertBox = GraphForm->findChild<QCheckBox*>(QStringLiteral("InvertBox"));

@@ -1,6 +1,7 @@
 // The main window's pages with their windows: the settings page and its range block, page
 // windows reached through a global, the database choice, comparison charts, language and print.
 #include <QApplication>
+#include "../support/ModelEdit.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -72,6 +73,7 @@ class TestMainPages : public QObject {
         form_.reset();
         delete DataModuleX;
         CurrentModel() = Model{};
+        TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
         if (databases) {
             QDir(dir_->path()).mkpath(QStringLiteral("Database"));
@@ -107,6 +109,7 @@ private slots:
         Pmin.F = 0.25;
         Pmax.F = 1.0;
         BasicUnits.iLength = 2;
+        TensoriaTest::Adopt();
         const QByteArray before = ModelBytes();
         ShowConfig();
         QVERIFY(ConfigForm && ConfigForm->isVisible());
@@ -131,6 +134,7 @@ private slots:
         Pmin.Z = 0;
         Pmax.Z = 1.25;
         Points.nZ = 11;
+        TensoriaTest::Adopt();
         ShowConfig();
         auto* fdx = Config<TRealEdit>("Fdx");
         QCOMPARE(fdx->GetWert(), 0.5);
@@ -170,6 +174,7 @@ private slots:
         PromptCalc = false;
         KoordinateType = koKart;
         BasicUnits.iLength = 2;
+        TensoriaTest::Adopt();
         ShowConfig();
         Type(Config<TRealEdit>("Fxmin"), "3");
         QCOMPARE(Pmin.X, 2.99999999);
@@ -181,23 +186,28 @@ private slots:
     {
         Start();
         PromptCalc = false;
+        TensoriaTest::Adopt();
         StartParamType = 1;
         AutoRange = true;
         TimesContact = 2;
+        TensoriaTest::Adopt();
         ShowConfig();
         const QString last = DataPath + QStringLiteral("Last selection.TPJ");
         QVERIFY(!QFileInfo::exists(last));
         QVERIFY(Config<QCheckBox>("FautoRange")->isChecked());
 
         AutoRange = false;
+        TensoriaTest::Adopt();
         ConfigForm->SetFields();
         Model expected = CurrentModel();
         {
             const Model keep = CurrentModel();
             TimesContact = 5;
+            TensoriaTest::Adopt();
             Calculations::SetAutoRange();
             expected = CurrentModel();
             CurrentModel() = keep;
+            TensoriaTest::Adopt();
         }
         Type(Config<TRealEdit>("TimesContactEdit"), "5");
         QCOMPARE(TimesContact, 5.0);
@@ -219,6 +229,7 @@ private slots:
         AutoRange = false;
         Pmin.X = -25;
         Pmax.X = 25;
+        TensoriaTest::Adopt();
         ShowConfig();
         QCOMPARE(Config<QComboBox>("EnergyUnitBox")->currentText(), QStringLiteral("nJ"));
         QCOMPARE(BasicUnits.iEnergy, 3);
@@ -237,6 +248,7 @@ private slots:
     {
         Start();
         AppNo = 0;
+        TensoriaTest::Adopt();
         ShowConfig();
         const int count = MaxResultNo;
         QCOMPARE(ConfigForm->ResultList().count(), count);
@@ -394,6 +406,7 @@ private slots:
     {
         Start();
         PromptCalc = false;
+        TensoriaTest::Adopt();
         MaterialsDatabase_Available = false;
         const Materialtyp3 before = Mat[0];
         Get<QTableWidget>("MatNextGrid")->setCurrentCell(0, 1);
@@ -410,6 +423,7 @@ private slots:
         Start(true);
         QVERIFY(MaterialsDatabase_Available);
         PromptCalc = false;
+        TensoriaTest::Adopt();
         DBMaterial = Materialtyp3{};  // all zero: must never arrive in the grid
         const double e0 = Mat[0].E;
         auto* grid = Get<QTableWidget>("MatNextGrid");
@@ -511,6 +525,7 @@ private slots:
         BasicUnits.iStress = 0;
         ContactMode = cmPressure;  // a typed contact radius: the calculation takes it as it is
         Par.ak = 12.3456;
+        TensoriaTest::Adopt();
         form_->SetStatusBar();
         QCOMPARE(Get<QLabel>("StatusPanel3")->text(), QStringLiteral("Contact radius: 12.35 µm"));
         QCOMPARE(Get<QLabel>("StatusPanel1")->text(), QStringLiteral("Layers: %1").arg(schichten));
@@ -521,6 +536,7 @@ private slots:
     {
         Start(true);
         PromptCalc = false;
+        TensoriaTest::Adopt();
         ShowConfig();
         auto* list = Get<QComboBox>("LanguageComboBox");
         QVERIFY(list->count() >= 2);

@@ -1,5 +1,6 @@
 // The main window: start-up and closing, model input, load panel, geometry and the progress window.
 #include <QApplication>
+#include "../support/ModelEdit.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,6 +105,7 @@ class TestMainWindow : public QObject {
         form_.reset();
         delete DataModuleX;
         CurrentModel() = Model{};
+        TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
         CF::DefaultFileUi().Clear();
         form_ = std::make_unique<TMainForm>(nullptr, dir_->path());
@@ -149,6 +151,7 @@ private slots:
         TMainForm& f = Start(1);
         Par.Fn = 12.3456789;
         Mat[0].E = 210.123456789;
+        TensoriaTest::Adopt();
         const QByteArray before = ModelBytes();
         QVERIFY(f.close());
         const QString last = DataPath + QStringLiteral("Last selection.TPJ");
@@ -174,12 +177,15 @@ private slots:
         ini.write("[Settings]\r\nStartParamType=1\r\n");
         ini.close();
         CurrentModel() = Model{};
+        TensoriaTest::Adopt();
         CF::SetStandardParameter();
         Par.Fn = 77;
         PromptCalc = false;
+        TensoriaTest::Adopt();
         QString last = root + QStringLiteral("Data/Last selection.TPJ");
         QVERIFY(CF::WriteTProject(last, false));
         CurrentModel() = Model{};
+        TensoriaTest::Adopt();
         CF::DefaultFileUi().Clear();
         form_ = std::make_unique<TMainForm>(nullptr, dir_->path());
         QCOMPARE(StartParamType, 1);
@@ -262,6 +268,7 @@ private slots:
         form_.reset();
         delete DataModuleX;
         CurrentModel() = Model{};
+        TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
         QDir(dir_->path()).mkpath(QStringLiteral("Database"));
         const QDir shipped(QStringLiteral(TENSORIA_DATABASE_DIR));
@@ -300,6 +307,7 @@ private slots:
         Dicken[1] = 1.23456789;
         Ind.rho = 3.51234567;
         CalcInterfaceDepths();
+        TensoriaTest::Adopt();
         f.FillFields();
         const QByteArray before = ModelBytes();
         for (TRealEdit* e : f.findChildren<TRealEdit*>())
@@ -321,6 +329,7 @@ private slots:
         const int calculations = f.CalculationCount();
         SubtractHyd = true;
         stress = 1;
+        TensoriaTest::Adopt();
         f.FillFields();  // ticks the subtraction box from the program
         QVERIFY(f.AllowUpdate);
         QCOMPARE(f.CalculationCount(), calculations);
@@ -337,6 +346,7 @@ private slots:
         Mat[0].E = 0;
         Mat[0].n = 0.5;
         Ind.E = 0;
+        TensoriaTest::Adopt();
         f.FillFields();
         QCOMPARE(Mat[0].E, 200.0);
         QCOMPARE(Mat[0].n, 0.3);
@@ -414,8 +424,10 @@ private slots:
         TMainForm& f = Start();
         CF::SetFilmDimensions(1, 0);
         schichten = 1;
+        TensoriaTest::Adopt();
         f.FillFields();
         PromptCalc = prompt;
+        TensoriaTest::Adopt();
         const int before = f.CalculationCount();
         auto* mat = Get<QTableWidget>("MatNextGrid");
         switch (action) {
@@ -437,6 +449,7 @@ private slots:
         TMainForm& f = Start();
         Par.Ft = 5;
         Par.my = 0.1;
+        TensoriaTest::Adopt();
         f.SetParFields();
         Type(Get<TRealEdit>("FnRealEdit"), QStringLiteral("100"));
         QCOMPARE(Par.Fn, 100.0);
@@ -450,6 +463,7 @@ private slots:
         // In µN the step is taken in shown units: 1500 µN up gives 1600 µN.
         BasicUnits.iForce = 3;
         Par.Fn = 1.5;
+        TensoriaTest::Adopt();
         f.SetParFields();
         QCOMPARE(Get<TRealEdit>("FnRealEdit")->Value(), 1500.0);
         Get<QToolButton>("ForceUp")->click();
@@ -457,9 +471,11 @@ private slots:
         // The penny crack's loads are stresses: shown and read in the stress unit.
         BasicUnits.iStress = 1;  // MPa
         ContactMode = cmPressure;
+        TensoriaTest::Adopt();
         f.SetContactMode();
         Get<QToolButton>("CrackButton")->click();
         Par.Fn = 0.2;
+        TensoriaTest::Adopt();
         f.SetParFields();
         QCOMPARE(Get<TRealEdit>("FnRealEdit")->Value(), 200.0);
         Type(Get<TRealEdit>("FnRealEdit"), QStringLiteral("300"));
@@ -470,6 +486,7 @@ private slots:
     {
         TMainForm& f = Start();
         ContactMode = cmImpact;
+        TensoriaTest::Adopt();
         f.SetContactMode();
         f.findChild<QGroupBox*>(QStringLiteral("ImpactRadioGroup"))->findChildren<QRadioButton*>()[1]->click();
         Type(Get<TRealEdit>("SpeedRealEdit"), QStringLiteral("1"));
@@ -534,10 +551,12 @@ private slots:
     {
         TMainForm& f = Start();
         ContactMode = cmPressure;
+        TensoriaTest::Adopt();
         f.SetContactMode();
         Get<QToolButton>("PointButton")->click();
         QCOMPARE(geo, gePoint);
         ContactMode = cmContact;
+        TensoriaTest::Adopt();
         f.SetContactMode();
         QCOMPARE(geo, geSphere);
         QVERIFY(Get<QToolButton>("SphereButton")->isChecked());
@@ -582,6 +601,7 @@ private slots:
         Start();
         aPos.X = 3;
         aPos.Y = 4;
+        TensoriaTest::Adopt();
         Get<QRadioButton>("CylindricalRadioButton")->click();
         QCOMPARE(KoordinateType, koZyl);
         QCOMPARE(aPos.R, 5.0);
@@ -606,6 +626,7 @@ private slots:
         TMainForm& f = Start();
         // Impact with the sphere: the radius sets the mass of a full indenter sphere.
         ContactMode = cmImpact;
+        TensoriaTest::Adopt();
         f.SetContactMode();
         Type(Get<TRealEdit>("RadiusRealEdit"), QStringLiteral("20"));
         QVERIFY(std::abs(Par.m - 4.0 / 3.0 * M_PI * 8000 * Ind.rho * 1e-12) < 1e-20);
@@ -614,14 +635,17 @@ private slots:
         // Field limits: out-of-range values are reset.
         Par.m = 2e8;
         Par.radius = 2000000;
+        TensoriaTest::Adopt();
         f.GeometrySettings();
         QCOMPARE(Par.m, 0.1);
         QCOMPARE(Par.radius, 10.0);
         // The penny crack lowers large stresses and always has two half-spaces.
         ContactMode = cmPressure;
+        TensoriaTest::Adopt();
         f.SetContactMode();
         Par.Fn = 8;
         Par.Ft = 3;
+        TensoriaTest::Adopt();
         Get<QToolButton>("CrackButton")->click();
         QCOMPARE(geo, gePCrack);
         QCOMPARE(Par.Fn, 0.5);
@@ -670,16 +694,20 @@ private slots:
         schichten = 2;
         for (int k : {1, 2}) {
             Dicken[std::size_t(k)] = 1;
+            TensoriaTest::Adopt();
             Mat[std::size_t(k)] = Mat[0];
             Mat[std::size_t(k)].E = 300.0 + 150 * k;
+            TensoriaTest::Adopt();
         }
         CalcInterfaceDepths();
         accuracy = 9;  // the order of two coatings
         GraphMode = 1;
+        TensoriaTest::Adopt();
         // The progress window shows runs that outlast its short delay. The largest map (4 million
         // points, about 3 s on 8 cores) outlasts it tenfold; a 600 x 600 map ended within the
         // delay once the pool and caches were warm, and the window then rightly never came.
         Points = {2000, 2, 2000, 2, 2};
+        TensoriaTest::Adopt();
         GraphForm->SetGraphMode();
         f.NewCalculation();
         QVERIFY(GraphForm->CalculationRunning());
@@ -695,6 +723,7 @@ private slots:
         QTRY_VERIFY(RunningInfoForm.isNull() || !RunningInfoForm->isVisible());
         QVERIFY(messages.isEmpty());
         Points = {100, 2, 100, 2, 2};
+        TensoriaTest::Adopt();
     }
 
     void cantileverProject()

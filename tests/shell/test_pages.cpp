@@ -1,6 +1,7 @@
 // The main window's pages: calculation range arithmetic, comparison chart positions and copies,
 // status texts, docking through a global, help and printing.
 #include <QtTest>
+#include "../support/ModelEdit.h"
 
 #include "ConfigRange.h"
 #include "ConfigResultList.h"
@@ -326,6 +327,7 @@ private slots:
         using namespace ConfigResultList;
         using namespace Parameter;
         AppNo = 0;
+        TensoriaTest::Adopt();
         ConfigFilesUnit::SetDefaultResultValues(0);
         const int count = MaxResultNo;
         QCOMPARE(count, ConfigFilesUnit::DefaultResultCount(0));

@@ -1,6 +1,7 @@
 // Rules of the main window without widgets: step buttons, series order, arrangement texts,
 // coordinates, interface depths, fallbacks and the force search.
 #include <QtTest>
+#include "../support/ModelEdit.h"
 
 #include "ConfigFilesUnit.h"
 #include "ForceSearch.h"
@@ -212,6 +213,7 @@ private slots:
         m.geo = geSphere;
         m.schichten = 1;
         m.Ind.E = 1140, m.Ind.n = 0.07;
+        TensoriaTest::Adopt();
         m.Mat.assign(2, {});
         for (auto& x : m.Mat) x.E = 200, x.n = 0.3;
         QCOMPARE(MainInput::ElasticProblem(m), QString());
@@ -253,8 +255,10 @@ private slots:
         Model m = CurrentModel();
         m.BasicUnits.iForce = 3;   // µN
         m.BasicUnits.iStress = 1;  // MPa
+        TensoriaTest::Adopt();
         QCOMPARE(MainLoad::LoadFactor(m), 1000.0);
         m.geo = gePCrack;  // the crack's loads are stresses
+        TensoriaTest::Adopt();
         QCOMPARE(MainLoad::LoadFactor(m), StressFak[1]);
     }
 
@@ -288,6 +292,7 @@ private slots:
         ConfigFilesUnit::SetFilmDimensions(3, 0);
         schichten = 3;
         accuracy = 4;
+        TensoriaTest::Adopt();
         const Model m = CurrentModel();
         const double at = 1.5;
         const auto r = ForceSearch::FindForce(m, at);
@@ -314,6 +319,7 @@ private slots:
         one.maxSteps = 1;
         QCOMPARE(ForceSearch::FindForce(m, 3.0, {}, one).status.code, Tensoria::StatusCode::NoConvergence);
         m.geo = gePoint;
+        TensoriaTest::Adopt();
         QCOMPARE(ForceSearch::FindForce(m, 1.5).status.code, Tensoria::StatusCode::BadInput);
     }
 };

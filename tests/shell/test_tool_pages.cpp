@@ -2,6 +2,7 @@
 // its run behind the progress window, and the main window's calculation waiting for it.
 
 #include "CantileverForm.h"
+#include "../support/ModelEdit.h"
 #include "CritForm.h"
 #include "DBModulX.h"
 #include "JobManager.h"
@@ -29,6 +30,7 @@ private slots:
     {
         delete DataModuleX;
         Parameter::CurrentModel() = Parameter::Model{};
+        TensoriaTest::Adopt();
         QTemporaryDir dir;
         TMainForm f(nullptr, dir.path());
         f.show();
@@ -38,10 +40,12 @@ private slots:
         m.geo = Parameter::geSphere;
         m.spitze = 1;
         m.schichten = 0;
+        TensoriaTest::Adopt();
         m.Mat.resize(1);
         m.Mat[0].E = 210, m.Mat[0].n = 0.3, m.Mat[0].Y = 2, m.Mat[0].T = 1;
         m.Rmin = 10, m.Rmax = 50, m.Rsteps = 5;
         m.BasicUnits.iStress = 0;
+        TensoriaTest::Adopt();
         auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
         QVERIFY(pages);
         QVERIFY(!CritForm);
@@ -77,6 +81,7 @@ private slots:
     {
         delete DataModuleX;
         Parameter::CurrentModel() = Parameter::Model{};
+        TensoriaTest::Adopt();
         Parameter::CurrentModel().geo = Parameter::geSphere;
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("Database"));
@@ -110,6 +115,7 @@ private slots:
     {
         delete DataModuleX;
         Parameter::CurrentModel() = Parameter::Model{};
+        TensoriaTest::Adopt();
         QTemporaryDir dir;
         TMainForm f(nullptr, dir.path());
         f.show();

@@ -10,6 +10,7 @@
 //                                    .load(1000, 100)
 //                                    .build();
 
+#include "ModelDocument.h"
 #include "Parameter.h"
 
 #include <cstdint>
@@ -189,8 +190,12 @@ public:
         return m;
     }
 
-    /// Makes the built model the program's current model.
-    void apply() const { Parameter::CurrentModel() = build(); }
+    /// Makes the built model the program's current model (a test's starting point, announced to none).
+    void apply() const
+    {
+        Parameter::CurrentModel() = build();
+        Parameter::ModelDocument::Instance().adoptUnannounced();
+    }
 
 private:
     Parameter::Model m_model;
@@ -239,7 +244,11 @@ inline Parameter::Model SeriesMapModel(int order)
 class ScopedModel {
 public:
     ScopedModel() : m_saved(Parameter::CurrentModel()) {}
-    ~ScopedModel() { Parameter::CurrentModel() = m_saved; }
+    ~ScopedModel()
+    {
+        Parameter::CurrentModel() = m_saved;
+        Parameter::ModelDocument::Instance().adoptUnannounced();
+    }
     ScopedModel(const ScopedModel&) = delete;
     ScopedModel& operator=(const ScopedModel&) = delete;
 

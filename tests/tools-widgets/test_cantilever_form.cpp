@@ -1,6 +1,7 @@
 // The cantilever page: frequency list, one table line per calculation, the sweep leaving the model.
 
 #include "CantileverForm.h"
+#include "../support/ModelEdit.h"
 #include "ChartModel.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
@@ -27,11 +28,13 @@ private slots:
         m.CantDicke = 50;
         m.CantBreite = 100;
         m.schichten = 2;
+        TensoriaTest::Adopt();
         m.Mat.assign(3, Parameter::Materialtyp3{});
         for (auto& mat : m.Mat) mat.E = 200, mat.rho = 7.8;
         m.Dicken = {50, 1, 1};
         m.BasicUnits.iLength = 2;
         Parameter::CurrentModel() = m;
+        TensoriaTest::Adopt();
         Parameter::ResultHeader.assign(3, Parameter::TResultHeader{});
         Parameter::ResultHeader[1].ID = 28;
         Parameter::ResultHeader[1].ufak = 0.001;
@@ -39,6 +42,7 @@ private slots:
         Parameter::ResultHeader[2].ID = 6;
         Parameter::MaxResultNo = 3;
         Parameter::AppNo = 1;
+        TensoriaTest::Adopt();
         Parameter::ResLines = 0;
         Parameter::ResultArray.clear();
     }
@@ -96,6 +100,7 @@ private slots:
         QVERIFY(f.Image1->pixmap().width() > 100);
         for (const int layers : {0, 2}) {
             Parameter::schichten = layers;
+            TensoriaTest::Adopt();
             Parameter::Dicken = {50, 0, 0};
             f.UpdateLayers();
             QCOMPARE(f.ShowThicknessResponse->isVisible(), layers > 0);
@@ -105,6 +110,7 @@ private slots:
         }
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         Parameter::CurrentModel() = saved;
+        TensoriaTest::Adopt();
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "CritForm.h"
 #include "JobManager.h"
+#include "../support/ModelEdit.h"
 #include "ParameterUnits.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
@@ -42,6 +43,7 @@ void HomogeneousModel()
     m.Ind.E = 1141;
     m.Ind.n = 0.07;
     m.schichten = 0;
+    TensoriaTest::Adopt();
     m.Mat.assign(1, Parameter::Materialtyp3{});
     m.Mat[0].E = 210;
     m.Mat[0].n = 0.3;
@@ -58,6 +60,7 @@ void HomogeneousModel()
     m.BasicUnits.iForce = 2;   // mN
     m.BasicUnits.iStress = 0;  // GPa
     Parameter::CurrentModel() = m;
+    TensoriaTest::Adopt();
 }
 
 const Results::Series& Series1(TCritForm& f) { return *f.chart()->model().find(QStringLiteral("Series1")); }
@@ -100,9 +103,11 @@ private slots:
         QVERIFY(messages.isEmpty());
         // A later change of the stress unit redraws the same results in it (MPa: 1000).
         Parameter::BasicUnits.iStress = 1;
+        TensoriaTest::Adopt();
         f.UpdateUnits();
         QVERIFY(std::fabs(Series1(f).y[0] / 2000 - 1.0752) < 0.003);
         Parameter::BasicUnits.iStress = 0;
+        TensoriaTest::Adopt();
     }
 
     void cancelKeepsTheRadiiDone()
@@ -139,6 +144,7 @@ private slots:
     void singleRadiusFixesTheAxisAndParameterSwitchClears()
     {
         Parameter::Rsteps = 1;
+        TensoriaTest::Adopt();
         TCritForm f;
         f.show();
         QSignalSpy done(&f, &TCritForm::finished);
@@ -178,6 +184,7 @@ private slots:
         Parameter::Rmax = 20;
         Parameter::Rsteps = 7;
         Parameter::BasicUnits.iLength = 1;  // mm
+        TensoriaTest::Adopt();
         TCritForm f;
         f.show();
         QCOMPARE(Parameter::Rmin, 2.0);
@@ -196,6 +203,7 @@ private slots:
         TypeAndLeave(f.RminRealEdit, QStringLiteral("0.05"));
         QVERIFY(std::fabs(Parameter::Rmax - 55) < 1e-9);
         Parameter::BasicUnits.iLength = 2;
+        TensoriaTest::Adopt();
     }
 
 private:

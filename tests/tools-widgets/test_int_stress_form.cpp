@@ -2,6 +2,7 @@
 // dragged profile read back (never the substrate's fixed bottom), and at most four rows.
 
 #include "ChartModel.h"
+#include "../support/ModelEdit.h"
 #include "ChartPlotView.h"
 #include "IntStressForm.h"
 #include "Parameter.h"
@@ -22,6 +23,7 @@ void SetModel(int coatings, Parameter::TGeometrie geo = Parameter::geSphere)
     Parameter::Model m;
     m.geo = geo;
     m.schichten = std::uint8_t(coatings);
+    TensoriaTest::Adopt();
     m.Mat.assign(std::size_t(coatings) + 1, Parameter::Materialtyp3{});
     m.Dicken.assign(std::size_t(coatings) + 1, 1.0);
     m.Dicken[0] = 1e6;
@@ -31,6 +33,7 @@ void SetModel(int coatings, Parameter::TGeometrie geo = Parameter::geSphere)
     m.BasicUnits.iStress = 1;  // MPa
     Parameter::CurrentModel() = m;
     Parameter::CalcInterfaceDepths();
+    TensoriaTest::Adopt();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The optimisation page: start state, the bars of each stress choice, the undefined-strength message.
 
 #include "ChartModel.h"
+#include "../support/ModelEdit.h"
 #include "OptimForm.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
@@ -25,15 +26,18 @@ void CoatedModel(double substrateY)
     m.Ind.E = 1141;
     m.Ind.n = 0.07;
     m.schichten = 1;
+    TensoriaTest::Adopt();
     m.Mat.assign(2, Parameter::Materialtyp3{});
     m.Mat[0].E = 200, m.Mat[0].n = 0.3, m.Mat[0].Y = substrateY, m.Mat[0].T = 2;
     m.Mat[1].E = 400, m.Mat[1].n = 0.25, m.Mat[1].Y = 12, m.Mat[1].T = 6;
     m.Dicken = {1e6, 1};
+    TensoriaTest::Adopt();
     m.IntStress.resize(2);
     m.accuracy = 8;
     m.ContactMode = Parameter::cmContact;
     m.BasicUnits.iLength = 2;
     Parameter::CurrentModel() = m;
+    TensoriaTest::Adopt();
 }
 
 }  // namespace
@@ -47,6 +51,7 @@ private slots:
     {
         CoatedModel(2);
         Parameter::schichten = 0;
+        TensoriaTest::Adopt();
         TOptimForm f;
         f.show();
         QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("none"));

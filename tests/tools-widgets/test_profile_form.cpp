@@ -3,6 +3,8 @@
 
 #include "ChartModel.h"
 #include "JobManager.h"
+#include "../support/ModelEdit.h"
+#include "Parameter.h"
 #include "ModelDocument.h"
 #include "Parameter.h"
 #include "ProfileForm.h"
@@ -65,9 +67,11 @@ private slots:
         m.Par.ak = 2;
         m.Par.my = 0.1;
         m.schichten = 0;
+        TensoriaTest::Adopt();
         m.Mat.assign(1, Parameter::Materialtyp3{});
         m.Mat[0].E = 210, m.Mat[0].n = 0.3;
         m.Dicken = {1e6};
+        TensoriaTest::Adopt();
         m.IntStress.resize(1);
         m.Ind.E = 1140, m.Ind.n = 0.07;
         m.stress = 3;
@@ -76,6 +80,7 @@ private slots:
         m.BasicUnits.iLength = 2;
         m.BasicUnits.iForce = 2;
         Parameter::CurrentModel() = m;
+        TensoriaTest::Adopt();
     }
 
     void readAnalyseAndRun()
@@ -212,8 +217,10 @@ private slots:
         f.show();
         QVERIFY(f.ReadProfile(WriteProfile(dir_.path(), 41)));
         Parameter::geo = Parameter::gePunch;
+        TensoriaTest::Adopt();
         f.CalculationButton->click();
         Parameter::geo = Parameter::geSphere;
+        TensoriaTest::Adopt();
         QVERIFY(!f.CalculationDone);
         QVERIFY(f.ResultData.empty());
         f.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -250,11 +257,13 @@ private slots:
         const Parameter::Model saved = Parameter::CurrentModel();
         Parameter::Model& m = Parameter::CurrentModel();
         m.schichten = 2;
+        TensoriaTest::Adopt();
         m.Mat.assign(3, Parameter::Materialtyp3{});
         Parameter::SetWideChars(m.Mat[0].Material, QStringLiteral("Steel"));
         Parameter::SetWideChars(m.Mat[1].Material, QStringLiteral("TiN"));
         Parameter::SetWideChars(m.Mat[2].Material, QStringLiteral("CrN"));
         m.Dicken = {1e6, 1, 2};
+        TensoriaTest::Adopt();
         TProfileForm f;
         f.show();
         QCOMPARE(f.LayerComboBox->count(), 3);
@@ -262,6 +271,7 @@ private slots:
         QCOMPARE(f.chart()->model().foot.lines, QStringList{QStringLiteral("2µm CrN/TiN on Steel")});
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         Parameter::CurrentModel() = saved;
+        TensoriaTest::Adopt();
     }
 
 private:

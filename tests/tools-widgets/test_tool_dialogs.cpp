@@ -1,6 +1,7 @@
 // The effective-radius dialog and the modulus converter driven through their fields: typed
 // values, refusals, the radius written into the model, and the German texts of the shipped table.
 
+#include "ApplicationState.h"
 #include "../support/ShippedLanguage.h"
 
 #include "EConvertForm.h"
@@ -68,7 +69,7 @@ private slots:
         form->CloseBtn->click();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).toDouble(), 9900.0);
-        QCOMPARE(Parameter::Par.radius, 9900.0);
+        QCOMPARE(Parameter::Par.radius, 1000.0);  // handed over: the main window takes it into the model
         QTRY_VERIFY(guard.isNull());  // freed on closing
         Parameter::BasicUnits.iLength = 2;
     }
@@ -146,8 +147,7 @@ private slots:
         QCOMPARE(radius.CloseBtn->text(), QStringLiteral("Übernehmen"));
         QVERIFY(RessourceStringUnit::LastUnmatchedRows().isEmpty());
         Parameter::ProgramLanguage = 0;
-        radius.hide();
-        radius.show();
+        Parameter::ApplicationState::Instance().announceLanguage();
         QCOMPARE(radius.CloseBtn->text(), QStringLiteral("Use"));
     }
 };

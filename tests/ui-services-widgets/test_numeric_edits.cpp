@@ -115,6 +115,7 @@ private slots:
             {"outside the limits", {{"-7", Tab, "5", 5, 0, 1}}},
             {"a refused text falls back to the last commit", {{"7", Tab, "7", 7, 1, 0}, {"1e", Tab, "7", 7, 1, 1}}},
             {"the same text again", {{"7", Tab, "7", 7, 1, 0}, {"7", Tab, "7", 7, 1, 0}}},
+            {"a checked number, then another window", {{"7", OtherWindow, "7", 7, 1, 0}, {nullptr, Tab, "7", 7, 1, 0}}},
             {"half-typed, then another window",
              {{"1e", OtherWindow, "1e", 5, 0, 0},
               {nullptr, ContextMenu, "1e", 5, 0, 0},
@@ -168,13 +169,14 @@ private slots:
         i.SetInt(3);
         LeaveField(&i);
         QCOMPARE(intCommitted.count(), 0);
+        // A checked number is committed when the user switches to another window, once.
         i.setText(QStringLiteral("4"));
         QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(&i, &away);
-        QCOMPARE(intCommitted.count(), 0);
-        LeaveField(&i);
         QCOMPARE(intCommitted.count(), 1);
         QCOMPARE(intCommitted.at(0).at(0).toInt(), 4);
+        LeaveField(&i);
+        QCOMPARE(intCommitted.count(), 1);
     }
 
     void limitsIncludeTheirBounds()

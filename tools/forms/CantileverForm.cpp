@@ -214,7 +214,8 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
     // Layers, materials, units and language reach the window from the model.
     using Parameter::Change;
     new TModelSubscription(this,
-                           Change::Layers | Change::Materials | Change::Units | Change::Language | Change::Replaced,
+                           Change::Layers | Change::Cantilever | Change::Materials | Change::Units | Change::Language |
+                               Change::Replaced,
                            [this](Parameter::Changes what) {
                                if (what & Change::Language)
                                    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
@@ -231,7 +232,6 @@ TCantileverForm::~TCantileverForm()
 
 void TCantileverForm::showEvent(QShowEvent* e)
 {
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     UpdateLayers();
     SetFooter();
     QWidget::showEvent(e);
@@ -252,7 +252,8 @@ void TCantileverForm::SetFooter()
 void TCantileverForm::CalcLoesungButtonClick()
 {
     SetFooter();
-    Calculations::CalcResonanceFrequencies();
+    // The frequencies found are the model's, announced as what a calculation writes back.
+    Parameter::EditModel(Parameter::Change::SolverResult, [] { Calculations::CalcResonanceFrequencies(); });
     Memo1->setPlainText(Cantilever::FrequencyLines(Parameter::ResultHeader, Parameter::CurrentModel().Fres,
                                                    Parameter::LocalFormat.DecimalSeparator)
                             .join(u'\n'));

@@ -136,9 +136,11 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
 
     // The project's values stay as they are; only a model without a range gets the usual one.
     if (!(Parameter::Rmin > 0) || !(Parameter::Rmax > 0) || Parameter::Rsteps < 1) {
-        Parameter::Rmin = 1;
-        Parameter::Rmax = 30;
-        Parameter::Rsteps = 30;
+        Parameter::EditModel(Parameter::Change::Tools, [] {
+            Parameter::Rmin = 1;
+            Parameter::Rmax = 30;
+            Parameter::Rsteps = 30;
+        });
     }
     RminRealEdit->SetMinReal(0.001 * LengthFactor());
     RmaxRealEdit->SetMaxReal(1e15 * LengthFactor());
@@ -151,8 +153,11 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
 
     connect(RminRealEdit, &TRealEdit::Committed, this, &TCritForm::RminExit);
     connect(RmaxRealEdit, &TRealEdit::Committed, this, &TCritForm::RmaxExit);
-    connect(StepsSpinEdit, &QSpinBox::valueChanged, this, [](int v) { Parameter::Rsteps = v; });
-    connect(MyEdit, &TRealEdit::Committed, this, [this] { Parameter::myCrit = MyEdit->GetWert(); });
+    connect(StepsSpinEdit, &QSpinBox::valueChanged, this,
+            [](int v) { Parameter::EditModel(Parameter::Change::Tools, [v] { Parameter::Rsteps = v; }); });
+    connect(MyEdit, &TRealEdit::Committed, this, [this] {
+        Parameter::EditModel(Parameter::Change::Tools, [this] { Parameter::myCrit = MyEdit->GetWert(); });
+    });
     connect(ParamGroup, &Tools::RadioGroup::clicked, this, [this] {
         result_ = {};
         SetPresentation();
@@ -183,7 +188,6 @@ TCritForm::~TCritForm()
 
 void TCritForm::showEvent(QShowEvent* e)
 {
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     RminRealEdit->SetWert(Parameter::Rmin * LengthFactor());
     RmaxRealEdit->SetWert(Parameter::Rmax * LengthFactor());
     RmaxRealEdit->SetMinReal(1.1 * RminRealEdit->GetWert());
@@ -197,6 +201,7 @@ void TCritForm::showEvent(QShowEvent* e)
 void TCritForm::RminExit()
 {
     // The adjusted partner is stored at once, so the model never holds Rmin above Rmax.
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::Tools);
     Parameter::Rmin = RminRealEdit->GetWert() / LengthFactor();
     RmaxRealEdit->SetMinReal(RminRealEdit->GetWert());
     if (RminRealEdit->GetWert() > RmaxRealEdit->GetWert()) {
@@ -207,6 +212,7 @@ void TCritForm::RminExit()
 
 void TCritForm::RmaxExit()
 {
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::Tools);
     Parameter::Rmax = RmaxRealEdit->GetWert() / LengthFactor();
     RminRealEdit->SetMaxReal(RmaxRealEdit->GetWert());
     if (RminRealEdit->GetWert() > RmaxRealEdit->GetWert()) {

@@ -1,6 +1,7 @@
 #include "EConvertForm.h"
 
 #include "FormTranslation.h"
+#include "ModelWindow.h"
 #include "Parameter.h"
 #include "RealEdit.h"
 #include "ToolWidgets.h"
@@ -30,6 +31,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const char* text)
 
 TEConvertForm::TEConvertForm(QWidget* parent) : QWidget(parent)
 {
+    FollowLanguage(this);
     setObjectName(QStringLiteral("EConvertForm"));
     setWindowTitle(QStringLiteral("Modulus Converter"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -109,7 +111,6 @@ TEConvertForm::~TEConvertForm() = default;
 void TEConvertForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     // The sample is the material at the surface; constants the converter refuses keep the last ones.
     if (Parameter::Mat.size() > Parameter::schichten) {
         const auto& m = Parameter::Mat[Parameter::schichten];

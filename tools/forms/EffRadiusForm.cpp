@@ -1,6 +1,7 @@
 #include "EffRadiusForm.h"
 
 #include "FormTranslation.h"
+#include "ModelWindow.h"
 #include "Parameter.h"
 #include "ParameterUnits.h"
 #include "RealEdit.h"
@@ -23,6 +24,7 @@ double LengthFactor() { return Parameter::LengthFak[Parameter::BasicUnits.iLengt
 
 TEffRadiusForm::TEffRadiusForm(QWidget* parent) : QDialog(parent)
 {
+    FollowLanguage(this);
     namespace R = RessourceStringUnit;
     setObjectName(QStringLiteral("EffRadiusForm"));
     setWindowTitle(QStringLiteral("Effective radius calculation"));
@@ -70,7 +72,6 @@ TEffRadiusForm::~TEffRadiusForm() = default;
 void TEffRadiusForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
 }
 
 void TEffRadiusForm::Fill()
@@ -111,7 +112,7 @@ void TEffRadiusForm::CloseBtnClick()
         QApplication::beep();
         return;
     }
-    Parameter::Par.radius = r / LengthFactor();
-    emit RadiusChanged(Parameter::Par.radius);
+    // The main window takes the radius into the model (an edit of the load case).
+    emit RadiusChanged(r / LengthFactor());
     accept();
 }

@@ -218,24 +218,27 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
         if (!filling_) StressNextGridExit();
     });
     connect(MaxStressDepthRealEdit, &TRealEdit::Committed, this, [this] {
-        Parameter::MaxIntStressDepth = DepthEdit();
+        Parameter::EditModel(Parameter::Change::IntStresses, [this] { Parameter::MaxIntStressDepth = DepthEdit(); });
         ShowStresses();
         chart_->update([](Results::ChartModel& m) {
             m.axis(Results::LeftAxis).maximum = 1.1 * Parameter::MaxIntStressDepth * LengthFactor();
         });
     });
     connect(RemoveStressButton, &QPushButton::clicked, this, [this] {
+        const Parameter::ModelDocument::Edit edit(Parameter::Change::IntStresses);
         IntStressLayers::RemoveAll(Parameter::CurrentModel());
         CheckAvailableStresses();
         SetStressGrid();
         ShowStresses();
     });
     connect(TopZeroButton, &QPushButton::clicked, this, [this] {
+        const Parameter::ModelDocument::Edit edit(Parameter::Change::IntStresses);
         IntStressLayers::ZeroTop(Parameter::CurrentModel(), Component());
         SetStressGrid();
         ShowStresses();
     });
     connect(BottomZeroButton, &QPushButton::clicked, this, [this] {
+        const Parameter::ModelDocument::Edit edit(Parameter::Change::IntStresses);
         IntStressLayers::ZeroBottom(Parameter::CurrentModel(), Component());
         SetStressGrid();
         ShowStresses();
@@ -268,7 +271,6 @@ int TIntStressForm::Component() const { return std::clamp(StressComboBox->curren
 
 void TIntStressForm::showEvent(QShowEvent* e)
 {
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     if (StressComboBox->currentIndex() < 0) StressComboBox->setCurrentIndex(0);
     SetDepthEdit(Parameter::MaxIntStressDepth);
     UpdateUnits();
@@ -336,6 +338,7 @@ void TIntStressForm::SetStressGrid()
 
 void TIntStressForm::StressNextGridExit()
 {
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::IntStresses);
     std::vector<IntStressLayers::TRow> rows;
     for (int i = 0; i < IntStressLayers::MaxRows && !StressNextGrid->isRowHidden(i); ++i) {
         const QTableWidgetItem* top = StressNextGrid->item(i, 1);
@@ -351,8 +354,10 @@ void TIntStressForm::StressNextGridExit()
 
 void TIntStressForm::ShowLayers()
 {
-    const IntStressLayers::TLayerExtent e =
-        IntStressLayers::ShowLayers(Parameter::CurrentModel(), DepthEdit());
+    // The depth of the substrate's stresses follows the layer stack.
+    IntStressLayers::TLayerExtent e;
+    Parameter::EditModel(Parameter::Change::IntStresses,
+                         [&] { e = IntStressLayers::ShowLayers(Parameter::CurrentModel(), DepthEdit()); });
     SetDepthEdit(e.depthEdit);
     const double sf = IntStressLayers::StressFactor(Parameter::CurrentModel()), lf = LengthFactor();
     chart_->update([&](Results::ChartModel& m) {
@@ -391,8 +396,10 @@ void TIntStressForm::ShowStresses()
 
 void TIntStressForm::CheckAvailableStresses()
 {
-    AvStressesLabel->setText(IntStressLayers::CheckAvailableStresses(Parameter::CurrentModel()));
-    Parameter::NotifyModel(Parameter::Change::IntStresses);  // the main window's label follows
+    // The main window's label follows the announcement.
+    Parameter::EditModel(Parameter::Change::IntStresses, [this] {
+        AvStressesLabel->setText(IntStressLayers::CheckAvailableStresses(Parameter::CurrentModel()));
+    });
 }
 
 void TIntStressForm::ShowStressDirection()
@@ -427,6 +434,7 @@ void TIntStressForm::StoreDraggedProfile()
     const Results::Series* p = chart_->model().find(kProfile);
     std::vector<IntStressLayers::TPoint> points;
     for (std::size_t k = 0; k < p->x.size(); ++k) points.push_back({p->x[k], p->y[k]});
+    const Parameter::ModelDocument::Edit edit(Parameter::Change::IntStresses);
     Parameter::Model& m = Parameter::CurrentModel();
     IntStressLayers::StoreProfile(m, Component(), points, IntStressLayers::StressFactor(m));
     SetStressGrid();

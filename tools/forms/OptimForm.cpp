@@ -123,6 +123,7 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
     SetPresentation();
     // The result box says "none" in the language in force until a run has shown its lines.
     new TModelSubscription(this, Parameter::Change::Language, [this](Parameter::Changes) {
+        RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
         if (!shownResult_) Memo1->setPlainText(RessourceStringUnit::General_none);
     });
 }
@@ -136,7 +137,6 @@ TOptimForm::~TOptimForm()
 
 void TOptimForm::showEvent(QShowEvent* e)
 {
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     if (!shownResult_) Memo1->setPlainText(RessourceStringUnit::General_none);
     chart_->update([](Results::ChartModel& m) {
         for (Results::Series& s : m.series) s.clear(), s.pointColors.clear(), s.labels.clear();

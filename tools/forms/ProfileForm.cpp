@@ -359,9 +359,8 @@ TProfileForm::~TProfileForm() { Tensoria::JobManager::Instance().cancelAndWait(t
 void TProfileForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // Every show: the language, the import settings, the layer list, unit texts and footer of the
-    // model as it is now.
-    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    // Every show: the import settings, the layer list, unit texts and footer of the model as it
+    // is now (the subscription translates the window).
     const QString ini = Parameter::ProgramPath + QStringLiteral("ImportProfile.ini");
     if (QFileInfo(ini).isFile())
         ConfigFilesUnit::ReadImportStructure(ini, aImport);

@@ -4,6 +4,7 @@
 // extrema add to the single-point table in µm and rad whatever the display units.
 
 #include "GraphWindow.h"
+#include "../../support/ModelEdit.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
 #include "SingleData.h"
@@ -46,6 +47,7 @@ Model Graphed(Model m, double zmax)
     m.AnzLevels = 30;
     m.BasicUnits.iLength = 2;  // µm
     m.PromptCalc = false;
+    TensoriaTest::Adopt();
     return m;
 }
 
@@ -158,6 +160,7 @@ private slots:
             m.stress = s.stress;
             m.GraphMode = std::uint8_t(s.mode);
             CurrentModel() = m;
+            TensoriaTest::Adopt();
             w.SetGraphMode();
             QVERIFY2(box->isEnabled() == s.enabled, s.name);
             const Results::Series* line = w.document()->model().find(QStringLiteral("LimitSeries"));
@@ -177,6 +180,7 @@ private slots:
         TGraphForm w;              // made first: a new window starts with a line along X
         w.show();
         CurrentModel() = m;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         w.SetSchnitt();
         auto* box = w.findChild<QCheckBox*>(QStringLiteral("ShowLimits"));
@@ -201,9 +205,11 @@ private slots:
         Model m = TwoCoatings();
         m.GraphMode = 1;
         m.schnitt = XZ;
+        TensoriaTest::Adopt();
         TGraphForm w;
         w.show();
         CurrentModel() = m;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
@@ -234,6 +240,7 @@ private slots:
     void stepSizeAndPositionButtonsAtTheirLimits()
     {
         CurrentModel() = Hertz();
+        TensoriaTest::Adopt();
         TGraphForm w;
         w.show();
         auto* edit = w.findChild<TRealEdit*>(QStringLiteral("StepSizeRealEdit"));
@@ -273,6 +280,11 @@ private slots:
         }
 
         // Position steps on a line along X: Z moves by 0.1 µm whatever the unit, not below 0.
+        // The main window's recalculation follows what the model document announces.
+        const QMetaObject::Connection recalculation =
+            QObject::connect(&ModelDocument::Instance(), &ModelDocument::settled, &w, [&w](Changes what) {
+                if (PromptCalc && what & Change::PlotRange) w.NewCalculation();
+            });
         for (int unit : {2, 3}) {
             const double factor = unit == 3 ? 1000 : 1;
             Model m = Hertz();
@@ -281,6 +293,7 @@ private slots:
             m.aPos = {};
             m.PromptCalc = true;
             CurrentModel() = m;
+            TensoriaTest::Adopt();
             w.SetGraphMode();
             w.SetSchnitt();
             w.UpdateUnits();
@@ -301,7 +314,9 @@ private slots:
             QTest::qWait(50);
             QCOMPARE(runs.count(), before);  // nothing changed, nothing computed
         }
+        QObject::disconnect(recalculation);
         PromptCalc = false;
+        TensoriaTest::Adopt();
     }
 
     void cursorStoresItsPointInMicrometresAndRadians()
@@ -335,6 +350,7 @@ private slots:
             m.schnitt = c.schnitt;
             m.aPos = {0, 0, 0.25, 1.5, std::numbers::pi / 6};
             CurrentModel() = m;
+            TensoriaTest::Adopt();
             w.SetGraphMode();
             w.SetSchnitt();
             w.UpdateUnits();
@@ -348,11 +364,13 @@ private slots:
             QVERIFY2(std::fabs(w.Zcur - c.Z) < 1e-9, c.name);
         }
         KoordinateType = koKart;
+        TensoriaTest::Adopt();
     }
 
     void searchBeforeAnyPassDoesNothing()
     {
         CurrentModel() = Hertz();
+        TensoriaTest::Adopt();
         TGraphForm w;
         w.show();
         QSignalSpy found(&w, &TGraphForm::extremaFinished);
@@ -368,9 +386,11 @@ private slots:
     {
         Model m = Hertz();
         m.schnitt = XY;  // along Z through the axis
+        TensoriaTest::Adopt();
         TGraphForm w;
         w.show();
         CurrentModel() = m;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         w.SetSchnitt();
         QVERIFY(PassAndSearch(w));
@@ -412,6 +432,7 @@ private slots:
         Model m = TwoCoatings();
         m.GraphMode = 1;
         CurrentModel() = m;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
@@ -477,6 +498,7 @@ private slots:
             TGraphForm w;
             w.show();
             CurrentModel() = c.model;
+            TensoriaTest::Adopt();
             w.SetGraphMode();
             w.SetSchnitt();
             QVERIFY2(PassAndSearch(w), c.name);
@@ -519,6 +541,7 @@ private slots:
             }
         }
         KoordinateType = koKart;
+        TensoriaTest::Adopt();
     }
 };
 

@@ -4,6 +4,8 @@
 // was made with while the model stays as it was.
 
 #include "GraphWindow.h"
+#include "../../support/ModelEdit.h"
+#include "ApplicationState.h"
 #include "ModelDocument.h"
 #include "RessourceStringUnit.h"
 
@@ -51,6 +53,7 @@ Model Hertz()
     m.BasicUnits.iLength = 2;  // µm
     m.BasicUnits.iForce = 2;   // mN
     m.BasicUnits.iEnergy = 3;  // nJ
+    TensoriaTest::Adopt();
     return m;
 }
 
@@ -78,7 +81,7 @@ private:
     QStringList messages_;
     std::unique_ptr<TensoriaTest::ShownMessages> shown_;
     int statusBars_ = 0;
-    std::optional<ModelDocument::Filling> filling_;  ///< the main window fills its fields
+    std::optional<ApplicationState::Filling> filling_;  ///< the main window fills its fields
     QTemporaryDir dir_;
 
     const Results::Series* series(TGraphForm& w, const char* name)
@@ -91,6 +94,7 @@ private:
     {
         w.show();
         GraphMode = 3;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         return w.findChild<QPushButton*>(QStringLiteral("FitLDButton"));
     }
@@ -130,10 +134,11 @@ private slots:
         statusBars_ = 0;
         filling_.reset();
         CurrentModel() = Hertz();
+        TensoriaTest::Adopt();
         Arrangement = QStringLiteral("Sphere on steel");
     }
 
-    void requestsWithoutACalculationStillRebuildTitleAndStatus()
+    void requestsWithoutACalculationStillRebuildTheTitle()
     {
         struct Case {
             const char* name;
@@ -149,10 +154,12 @@ private slots:
                               {"line held", 0, geSphere, false, StressName[3]}};
         for (const Case& c : cases) {
             CurrentModel() = Hertz();
+            TensoriaTest::Adopt();
             TGraphForm w;
             w.show();
             GraphMode = std::uint8_t(c.mode);
             geo = c.geo;
+            TensoriaTest::Adopt();
             w.SetGraphMode();
             statusBars_ = 0;
             filling_.reset();
@@ -161,12 +168,12 @@ private slots:
             w.NewCalculation();
             QVERIFY2(!w.CalculationRunning(), c.name);
             QCOMPARE(running.count(), 0);
-            QCOMPARE(statusBars_, 1);
+            QCOMPARE(statusBars_, 0);  // nothing found: nothing announced
             const QStringList title = w.document()->model().title.lines;
             QCOMPARE(title.value(0), Arrangement);
             QCOMPARE(title.value(1), c.title1);
             QVERIFY2(series(w, "LineSeries")->x.empty(), c.name);
-            QCOMPARE(ModelDocument::Instance().filling(), !c.allow);  // the window leaves the state alone
+            QCOMPARE(ApplicationState::Instance().filling(), !c.allow);  // the window leaves the state alone
         }
     }
 
@@ -179,9 +186,11 @@ private slots:
         m.Pmin = {-20, 0, 0, 0, 0};
         m.Pmax = {20, 0, 20, 0, 0};
         m.AnzLevels = 30;
+        TensoriaTest::Adopt();
         TGraphForm w;
         w.show();
         GraphMode = 1;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         filling_.emplace();  // the main window fills its fields: the map runs all the same
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
@@ -206,8 +215,8 @@ private slots:
         QCOMPARE(done.count(), 2);
         QCOMPARE(running.count(), 4);
         QVERIFY(!w.CalculationRunning());
-        QCOMPARE(statusBars_, 2);
-        QVERIFY(ModelDocument::Instance().filling());
+        QCOMPARE(statusBars_, 1);  // the second run found the same contact: nothing new to announce
+        QVERIFY(ApplicationState::Instance().filling());
         QVERIFY(text(w).isEmpty());  // no extrema text while the main window fills its fields
     }
 
@@ -217,10 +226,10 @@ private slots:
         w.show();
         QVERIFY(w.findChild<QAbstractButton*>(QStringLiteral("DepthToolButton"))->isEnabled());
         GraphMode = 3;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("LDPanel"))->isVisibleTo(&w));
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
-        QSignalSpy load(&w, &TGraphForm::loadCaseChanged);
         w.NewCalculation();
         QVERIFY(w.CalculationRunning());
         QVERIFY(Wait(done, 1));
@@ -242,7 +251,6 @@ private slots:
         QVERIFY(std::fabs(Par.ak / a - 1) < 1e-6);
         QCOMPARE(Par.Fn, F0);
         QVERIFY(std::fabs(Par.pm - F0 / (3.141592653589793 * a * a)) < 1e-6);
-        QCOMPARE(load.count(), 1);
         QCOMPARE(w.document()->model().title.lines,
                  (QStringList{Arrangement, RessourceStringUnit::GraphWindow_Fdgraph}));
         const QString t = text(w);
@@ -253,6 +261,7 @@ private slots:
         // In nm the chart and the tangent's depth are a thousand times larger, the ratios the same.
         BasicUnits.iLength = 3;
         LinePoints = 100;
+        TensoriaTest::Adopt();
         w.findChild<QCheckBox*>(QStringLiteral("ShowContactCheckBox"))->setChecked(true);
         w.NewCalculation();
         QVERIFY(Wait(done, 2));
@@ -266,6 +275,7 @@ private slots:
         // Normalised, the chart shows h/a while stiffness, exponent and modulus stay those of the depths.
         const double St = w.St;
         Normalized = true;
+        TensoriaTest::Adopt();
         w.NewCalculation();
         QVERIFY(Wait(done, 3));
         QVERIFY(std::fabs(series(w, "LineSeries")->x.back() - hmax / a) < 1e-9);
@@ -287,6 +297,7 @@ private slots:
         const double ak = Par.ak, work = w.We;
         const std::uint8_t order = accuracy;
         Par.Fn = 50;
+        TensoriaTest::Adopt();
         canceller.stop = true;
         w.NewCalculation();
         QVERIFY(Wait(done, 2));
@@ -299,6 +310,7 @@ private slots:
 
         // One force step leaves one point above a fifth of the force: no power law.
         LinePoints = 1;
+        TensoriaTest::Adopt();
         w.findChild<QCheckBox*>(QStringLiteral("ShowContactCheckBox"))->setChecked(true);
         w.NewCalculation();
         QVERIFY(Wait(done, 3));
@@ -338,6 +350,7 @@ private slots:
         for (const double r : noRadius) {
             messages_.clear();
             Par.radius = 33;
+            TensoriaTest::Adopt();
             img.Set<double>(Indenter + IstRadius, r);
             QVERIFY(w.ReadMeasuredCurve(WriteFile(QStringLiteral("noradius.avr"), img.Bytes()), 1));
             QVERIFY(Wait(done, done.count() + 1));
@@ -367,6 +380,7 @@ private slots:
                               {"radius", Es, 60, 1, QStringLiteral("Radius:\t"), 60, 1e-3}};
         for (const Case& c : cases) {
             CurrentModel() = Hertz();
+            TensoriaTest::Adopt();
             TGraphForm w;
             QPushButton* fit = ShowDepthMode(w);
             QSignalSpy done(&w, &TGraphForm::calculationFinished);
@@ -443,11 +457,11 @@ private slots:
         TGraphForm w;
         ShowDepthMode(w);
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
-        const double before = Par.ak = 0.5;
+        const double before = 0.5;
+        TensoriaTest::SetUp([] { Par.ak = 0.5; });
         w.NewCalculation();
         QVERIFY(w.CalculationRunning());
-        Par.Fn = 50;
-        NotifyModel(Change::LoadCase);
+        EditModel(Change::LoadCase, [] { Par.Fn = 50; });
         QVERIFY(Wait(done, 1));
         QCOMPARE(Par.ak, before);
         QCOMPARE(Par.Fn, 50.0);

@@ -3,6 +3,7 @@
 // display units and a failed contact search that keeps the old chart.
 
 #include "GraphWindow.h"
+#include "../../support/ModelEdit.h"
 #include "LevelsForm.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
@@ -66,6 +67,7 @@ private:
         m.AnzLevels = 30;
         m.BasicUnits.iLength = 2;  // µm
         CurrentModel() = m;
+        TensoriaTest::Adopt();
     }
     static bool Wait(QSignalSpy& spy, int count)
     {
@@ -89,6 +91,7 @@ private slots:
         w.resize(900, 600);
         w.show();
         GraphMode = 1;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
@@ -111,6 +114,7 @@ private slots:
         TGraphForm w;
         w.show();
         GraphMode = 1;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         QSignalSpy running(&w, &TGraphForm::runningChanged);
@@ -139,6 +143,7 @@ private slots:
         TGraphForm w;
         w.show();
         GraphMode = 1;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
@@ -161,6 +166,7 @@ private slots:
         w->show();
         HertzModel(600);
         GraphMode = 1;
+        TensoriaTest::Adopt();
         w->SetGraphMode();
         w->NewCalculation();
         QVERIFY(w->CalculationRunning());
@@ -175,10 +181,12 @@ private slots:
         HertzModel(11);
         Pmax.Z = 20;
         GraphMode = 0;
+        TensoriaTest::Adopt();
         TGraphForm w;  // starts in the XZ plane
         w.show();
         w.SetGraphMode();
         schnitt = XY;  // the line along Z
+        TensoriaTest::Adopt();
         w.SetSchnitt();
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
@@ -199,6 +207,7 @@ private slots:
         GraphMode = 0;
         schnitt = XZ;  // line along X: Y and Z fixed
         aPos = {};
+        TensoriaTest::Adopt();
         TGraphForm w;
         w.show();
         w.SetSchnitt();
@@ -233,6 +242,7 @@ private slots:
         m.BasicUnits.iLength = 2;
         m.AnzLevels = 30;
         CurrentModel() = m;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         w.findChild<QCheckBox*>(QStringLiteral("ShowInterface"))->setChecked(true);
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
@@ -247,6 +257,7 @@ private slots:
 
         // A line along the angle keeps its angle unit when normalised.
         GraphMode = 0;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         KoordinateType = koZyl;
         schnitt = FZ;  // ordinal 4: along the angle
@@ -254,10 +265,12 @@ private slots:
         Pmax.F = 3;
         aPos.R = 0.5;
         LinePoints = 20;
+        TensoriaTest::Adopt();
         w.SetSchnitt();
         w.NewCalculation();
         QVERIFY(Wait(done, 2));
         KoordinateType = koKart;
+        TensoriaTest::Adopt();
         const QString bottom = w.document()->model().axis(Results::BottomAxis).title;
         QVERIFY2(bottom.endsWith(QStringLiteral("f (rad)")), qPrintable(bottom));
         QCOMPARE(w.document()->model().axis(Results::LeftAxis).title, QStringLiteral("Stress/pm"));
@@ -271,6 +284,7 @@ private slots:
         Normalized = false;
         BasicUnits.iStress = 1;  // MPa
         GraphMode = 1;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         w.findChild<QRadioButton*>(QStringLiteral("LimitBelow"))->setChecked(true);
         w.findChild<TRealEdit*>(QStringLiteral("LimitRealEdit"))->SetValue(-1000);  // -1 GPa
@@ -286,9 +300,11 @@ private slots:
 
         // A line draws only the points below the limit, while its extremes cover every point.
         GraphMode = 0;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         schnitt = XY;  // along Z, down to where σzz has fallen to a tenth of 1 GPa
         Pmax.Z = 60;
+        TensoriaTest::Adopt();
         w.SetSchnitt();
         w.NewCalculation();
         QVERIFY(Wait(done, 2));
@@ -304,11 +320,13 @@ private slots:
         HertzModel(11);
         BasicUnits.iLength = 3;  // nm
         GraphMode = 0;
+        TensoriaTest::Adopt();
         TGraphForm w;
         w.show();
         w.SetSchnitt();
         w.UpdateUnits();
         aPos.Z = 0;
+        TensoriaTest::Adopt();
         auto* up = w.findChild<QToolButton*>(QStringLiteral("ZPosUp"));
         auto* down = w.findChild<QToolButton*>(QStringLiteral("ZPosDown"));
         up->click();  // the step is 0.1 µm whatever the display unit
@@ -323,6 +341,7 @@ private slots:
     {
         HertzModel(11);
         GraphMode = 1;
+        TensoriaTest::Adopt();
         TGraphForm w;
         w.show();
         w.SetGraphMode();
@@ -347,6 +366,7 @@ private slots:
         TGraphForm w;
         w.show();
         GraphMode = 1;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         w.NewCalculation();
         QTRY_VERIFY_WITH_TIMEOUT(!w.CalculationRunning(), 20000);
@@ -381,6 +401,7 @@ private slots:
             for (int mode : {0, 1}) {
                 KoordinateType = ko;
                 GraphMode = mode;
+                TensoriaTest::Adopt();
                 w.SetGraphMode();
                 w.UpdateUnits();
                 QApplication::processEvents();
@@ -391,12 +412,14 @@ private slots:
             }
         }
         KoordinateType = koKart;
+        TensoriaTest::Adopt();
     }
 
     void failedContactSearchKeepsTheChart()
     {
         HertzModel(21);
         GraphMode = 1;
+        TensoriaTest::Adopt();
         TGraphForm w;
         w.show();
         w.SetGraphMode();
@@ -417,6 +440,7 @@ private slots:
         m.GraphMode = 1;
         m.Points = {21, 2, 21, 2, 2};
         m.Pmax = {1, 0, 1, 0, 0};
+        TensoriaTest::Adopt();
         w.NewCalculation();
         QVERIFY(Wait(done, 2));
         QCOMPARE(messages_.size(), 1);

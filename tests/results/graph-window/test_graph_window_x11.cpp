@@ -2,6 +2,7 @@
 // and the same map as a surface; the window is grabbed into PNG files beside the program.
 
 #include "GraphWindow.h"
+#include "../../support/ModelEdit.h"
 #include "RessourceStringUnit.h"
 #include "SurfaceView.h"
 
@@ -59,6 +60,7 @@ private slots:
         m.BasicUnits.iLength = 2;
         m.BasicUnits.iStress = 0;
         CurrentModel() = m;
+        TensoriaTest::Adopt();
     }
 
     void contourAndSurfaceAreDrawn()
@@ -68,6 +70,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         GraphMode = 1;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
@@ -80,6 +83,7 @@ private slots:
         QVERIFY(i1 && i1->active && i1->x.size() == 2);
 
         GraphMode = 2;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         w.NewCalculation();
         QVERIFY(Wait(done, 2));
@@ -100,6 +104,7 @@ private slots:
         for (auto& mat : Mat) mat.Y = 5;
         Mat[2].Y = 12;  // the top coating
         GraphMode = 2;
+        TensoriaTest::Adopt();
         w.SetGraphMode();
         auto* limits = w.findChild<QCheckBox*>(QStringLiteral("ShowLimits"));
         QVERIFY(limits->isEnabled());

@@ -3,6 +3,7 @@
 // A fresh program state for the single-point tests: English texts, the standard parameters with
 // their contact computed, the built-in result list and the recording dialog interface.
 
+#include "../../support/ModelEdit.h"
 #include "ConfigFilesUnit.h"
 #include "DefaultParameters.h"
 #include "FileUi.h"
@@ -20,7 +21,7 @@ namespace singlepointtest {
 inline void StandardModel()
 {
     using namespace Parameter;
-    CurrentModel() = Model{};
+    TensoriaTest::SetUp([] { CurrentModel() = Model{}; });  // what a case before wrote is the test's
     RessourceStringUnit::SetDefaultResourceStrings(true);
     SetFormatSettings();
     Init_Parameter();
@@ -30,7 +31,7 @@ inline void StandardModel()
     SetStressNameAndSybol(koKart);
     ConfigFilesUnit::SetStandardParameter();
     std::uint8_t code = 0;
-    Multilayer::CalcContactRadius(code);
+    TensoriaTest::SetUp([&code] { Multilayer::CalcContactRadius(code); });
     ConfigFilesUnit::SetDefaultResultValues(0);
 }
 

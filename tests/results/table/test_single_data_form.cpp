@@ -1,6 +1,7 @@
 // The single-point table window: rows, editing, the coordinate-type guard, files and the bars.
 
 #include "SingleData.h"
+#include "../../support/ModelEdit.h"
 
 #include "GraphCommander.h"
 
@@ -107,6 +108,7 @@ private slots:
         addRows(1);
         ConfigFilesUnit::DefaultFileUi().Clear();
         KoordinateType = koZyl;
+        TensoriaTest::Adopt();
         QVERIFY(!form->AddResultRow(1, 1, 0));
         QCOMPARE(ResLines, 1);
         for (const auto& column : ResultArray) QCOMPARE(column.size(), std::size_t(1));
@@ -114,6 +116,7 @@ private slots:
         QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages.size(), std::size_t(1));
         QCOMPARE(ConfigFilesUnit::DefaultFileUi().messages[0].text, RessourceStringUnit::SingleData_CoType);
         KoordinateType = koKart;
+        TensoriaTest::Adopt();
         QVERIFY(form->AddResultRow(1, 1, 0));
         QCOMPARE(cell(2, 1), QStringLiteral("Sphere on flat"));  // no empty row between
     }
@@ -311,6 +314,7 @@ private slots:
         Pmax.Y = 10;
         Pmin.Z = 0;
         Pmax.Z = 10;
+        TensoriaTest::Adopt();
         form->DefineRange();
         auto* xBar = form->findChild<QSlider*>("XTrackBar");
         auto* xEdit = form->findChild<TRealEdit*>("XposRealEdit");
@@ -327,11 +331,13 @@ private slots:
         QCOMPARE(xBar->value(), 8);
         // In mm the point of 10 µm shows 0.01, and the calculation evaluates at 10 µm.
         BasicUnits.iLength = 1;
+        TensoriaTest::Adopt();
         xBar->setValue(25);
         QCOMPARE(xEdit->Value(), 0.01);
         form->CalculationButtonClick();
         QCOMPARE(ResultArray[DefinitionOfId(2)][0], 10.0);
         BasicUnits.iLength = 2;
+        TensoriaTest::Adopt();
         const Results::Series* point = form->PositionChart()->model().find("PointSeries");
         QCOMPARE(point->x.size(), std::size_t(1));
         QCOMPARE(point->x[0], 10.0);
@@ -361,6 +367,7 @@ private slots:
         Pmax.R = 12.5;
         Pmin.F = -std::numbers::pi / 2;
         Pmax.F = std::numbers::pi / 2;
+        TensoriaTest::Adopt();
         form->ClearTable();
         form->ChangeCoordinateSystem();
         QCOMPARE(form->findChild<QLabel*>("XmaxLabel")->text(), QStringLiteral("R: 12.5"));
@@ -377,6 +384,7 @@ private slots:
         // The table was built for cylindrical coordinates: rows are taken.
         QVERIFY(form->AddResultRow(form->rc, 0.1, form->fc));
         KoordinateType = koKart;
+        TensoriaTest::Adopt();
     }
 
     void positionChartGoesToTheCommander()
@@ -398,6 +406,7 @@ private slots:
         aPos.Z = 0.5;
         GraphMode = 0;
         schnitt = XZ;
+        TensoriaTest::Adopt();
         form->findChild<QCheckBox*>("ShowCalcRangeCheckBox")->setChecked(true);
         form->ShowCalcRangeCheckBoxClick();
         const QString out = qEnvironmentVariable("TENSORIA_GRAB_DIR");
