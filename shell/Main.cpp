@@ -269,7 +269,7 @@ void TMainForm::BuildForm()
     connect(open, &QToolButton::clicked, this, [this] {
         ReadBackGrids();
         const QString name =
-            QFileDialog::getOpenFileName(this, QString(), oldDataPath, QStringLiteral("Tensoria Project File (*.TPJ)"));
+            QFileDialog::getOpenFileName(this, QString(), oldDataPath, R::ShownFilter(QStringLiteral("Tensoria Project File (*.TPJ)")));
         if (!name.isEmpty()) OpenProject(name);
     });
     auto* save = Named(new QToolButton(this), "SaveSpeedButton");

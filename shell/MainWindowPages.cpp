@@ -570,7 +570,13 @@ void TMainForm::LanguageComboBoxChange(int index)
     if (PromptCalc) NewCalculation();
 }
 
-void TMainForm::HelpSpeedButtonClick() { MainPages::OpenHelp(programDir_, ProgramLanguage); }
+void TMainForm::HelpSpeedButtonClick()
+{
+    // Without a viewer the user learns where the manual is, to open it by other means.
+    if (!MainPages::OpenHelp(programDir_, ProgramLanguage))
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(MainPages::HelpFailureMessage(programDir_, ProgramLanguage),
+                                                     R::General_Information, ConfigFilesUnit::MessageIcon::Information);
+}
 
 bool TMainForm::PrintActivePage(QPrinter& printer)
 {

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QPushButton>
+
+#include <algorithm>
 
 QPointer<TRunningInfoForm> RunningInfoForm;
 
@@ -38,6 +41,13 @@ void TRunningInfoForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    // The title bar shows the caption whole (in bold, beside the bar's own room): the window is
+    // as wide as that needs, and the button fills it.
+    QFont bold = font();
+    bold.setBold(true);
+    const int width = std::max(249, QFontMetrics(bold).horizontalAdvance(windowTitle()) + 60);
+    setFixedWidth(width);
+    CancelButton->setGeometry(4, 1, width - 6, 31);
 }
 
 void TRunningInfoForm::closeEvent(QCloseEvent* e)
