@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QPushButton>
 
 #include <algorithm>
@@ -43,9 +42,7 @@ void TRunningInfoForm::showEvent(QShowEvent* e)
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
     // The title bar shows the caption whole (in bold, beside the bar's own room): the window is
     // as wide as that needs, and the button fills it.
-    QFont bold = font();
-    bold.setBold(true);
-    const int width = std::max(249, QFontMetrics(bold).horizontalAdvance(windowTitle()) + 60);
+    const int width = std::max(249, RessourceStringUnit::TitleBarWidth(this));
     setFixedWidth(width);
     CancelButton->setGeometry(4, 1, width - 6, 31);
 }

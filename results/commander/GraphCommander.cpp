@@ -116,10 +116,14 @@ TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
         button->setObjectName(QLatin1String(b.name));
         button->setToolTip(QLatin1String(b.hint));
         button->setText(QLatin1String(b.text));
-        button->setFixedSize(35, 38);
         QFont font = button->font();
         font.setPointSize(std::max(6, font.pointSize() - 2));
         button->setFont(font);
+        // As wide as its word in the language shown (35 at least), so that no word is cut.
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setFixedHeight(38);
+        button->setMinimumWidth(35);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         bar->addWidget(button);
     }
     bar->addStretch();
@@ -189,6 +193,8 @@ TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     axisTitleEdit_->installEventFilter(this);
 
     panel1_->setEnabled(false);
+    // The window grows with its buttons' words (German ones are longer).
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     resize(662, 67);
     FollowRegistry();
 }
@@ -868,6 +874,8 @@ void TCommanderForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    // Each button as wide as its word in the language shown.
+    for (auto* b : panel1_->findChildren<QToolButton*>()) b->setMinimumWidth(std::max(35, b->sizeHint().width()));
     setStatus(0, GCommander_Active + General_none);
     noFunction();
 }

@@ -71,6 +71,8 @@ void TEffRadiusForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    // The title bar shows the title whole in either language.
+    if (width() < RessourceStringUnit::TitleBarWidth(this)) resize(RessourceStringUnit::TitleBarWidth(this), height());
 }
 
 void TEffRadiusForm::Fill()
