@@ -276,6 +276,30 @@
     X(Main_Warning2, u"Contact radius must be smaller than 50% of indenter radius - force was reduced!") \
     X(Main_Warning3, u"Value exceeds validity limit of elastic theory!") \
     X(Main_ForceSearchFailed, u"No normal force gives this contact radius - the load case was left unchanged!") \
+    X(Main_HelpMissing, u"The manual was not found: %s") \
+    X(Main_HelpNoViewer, u"No program to show the manual was found. The manual is the file %s - please open it in a web browser.") \
+    X(Filter_AsciiMatrixHeader, u"ASCII matrix with header") \
+    X(Filter_AsciiMatrixNoHeader, u"ASCII matrix without header") \
+    X(Filter_AsciiMatrixKnown, u"ASCII matrix with known structure") \
+    X(Filter_AsciiTextMatrix, u"ASCII text matrix") \
+    X(Filter_AsciiDataHeader, u"ASCII data with header") \
+    X(Filter_AsciiDataNoHeader, u"ASCII data without header") \
+    X(Filter_Excel, u"EXCEL file") \
+    X(Filter_Svg, u"Scalable Vector Graphics") \
+    X(Filter_Png, u"Portable Network Graphics") \
+    X(Filter_Pdf, u"Portabel document format") \
+    X(Filter_Template, u"Graph template file") \
+    X(Filter_Levels, u"Level definition file") \
+    X(Filter_ResultsFormat, u"Results format file") \
+    X(Filter_Project, u"Tensoria project file") \
+    X(Filter_Results, u"Results file") \
+    X(Filter_TensoriaResults, u"Tensoria results file") \
+    X(Filter_LineGraph, u"Line Graph File") \
+    X(Filter_Fdop, u"Vara Daziru import file") \
+    X(Filter_AllFiles, u"All files") \
+    X(Filter_Avr, u"Vandrix 5 data file") \
+    X(Filter_LoadDisplacement, u"Text file with load-displacement data") \
+    X(Filter_VandrixText, u"Vandrix text file with header") \
     X(Main_Layers, u"Layers") \
     X(Main_Arrangement, u"Arrangement") \
     X(Main_Infinite, u"infinite") \

@@ -1,6 +1,7 @@
 #include "RessourceStringUnit.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace RessourceStringUnit {
 
@@ -27,6 +28,28 @@ bool SetResString(QStringView name, const QString& text)
     if (!v) return false;
     *v = text;
     return true;
+}
+
+QString ShownFilter(const QString& filter)
+{
+    // The description of a kind ends where its first pattern in brackets begins.
+    static const QRegularExpression kind(QStringLiteral(R"(([^|;(]*?)\s*(\(\*[^)]*\)))"));
+    QString shown;
+    qsizetype at = 0;
+    for (auto it = kind.globalMatch(filter); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString description = m.captured(1).trimmed();
+        const QString* text = nullptr;
+        for (const ResStringEntry& e : ResStringTable())
+            if (QLatin1String(e.name).startsWith(QLatin1String("Filter_")) &&
+                description.compare(QString::fromUtf16(e.defaultText), Qt::CaseInsensitive) == 0)
+                text = e.variable;
+        shown += filter.mid(at, m.capturedStart() - at);
+        const bool same = !text || text->compare(description, Qt::CaseInsensitive) == 0;
+        shown += same ? m.captured() : *text + u' ' + m.captured(2);
+        at = m.capturedEnd();
+    }
+    return shown + filter.mid(at);
 }
 
 }  // namespace RessourceStringUnit

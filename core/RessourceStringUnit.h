@@ -41,4 +41,9 @@ QString* FindResString(QStringView name);
 /// Assigns a text to the variable of that exact name; false when no variable has the name.
 bool SetResString(QStringView name, const QString& text);
 
+/// A file dialog's filter ("Text (*.x)|*.x|..." or "Text (*.x);;...") with every kind of file named
+/// in the language in force: a description that is the English text of a Filter_ message (in any
+/// case) takes that message's text; patterns and other descriptions stay as they are.
+QString ShownFilter(const QString& filter);
+
 }  // namespace RessourceStringUnit

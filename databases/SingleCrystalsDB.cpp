@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace R = RessourceStringUnit;
 
 TSingleCrystalsForm* SingleCrystalsForm = nullptr;
@@ -192,7 +194,11 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
         for (int c : {0, 4})
             reg->Add(QStringLiteral("Grid1"), QStringLiteral("TStringGrid"),
                      QStringLiteral("Cells_%1_%2").arg(c).arg(r),
-                     [this, r, c](const QString& t) { Grid1->item(r, c)->setText(t); });
+                     [this, r, c](const QString& t) {
+                         Grid1->item(r, c)->setText(t);
+                         // The column is as wide as its longest word in the language shown.
+                         Grid1->setColumnWidth(c, std::max(Grid1->columnWidth(c), Grid1->fontMetrics().horizontalAdvance(t) + 12));
+                     });
     // The column titles, numbered from 1.
     for (int c = 0; c < Grid1->columnCount(); ++c)
         reg->Add(QStringLiteral("Grid1"), QStringLiteral("TStringGrid"), QStringLiteral("Caption_%1").arg(c + 1),

@@ -310,6 +310,12 @@ QWidget* TConfigForm::BuildResultsTab()
                                         QStringLiteral("Print"), QStringLiteral("Unit"), QStringLiteral("Digits"),
                                         QStringLiteral("Color"), QStringLiteral("Bold"), QStringLiteral("Axis Title"),
                                         QStringLiteral("Description")});
+    // Column names for the window's texts.
+    const char* columns[] = {"ResNoColumn",     "ResSymbolColumn", "ResShowColumn", "ResPrintColumn", "ResUnitColumn",
+                             "ResDigitsColumn", "ResColorColumn",  "ResBoldColumn", "ResTitleColumn", "ResCommentColumn"};
+    for (int c = 0; c < 10; ++c)
+        TextRegistryOf(this)->Add(QLatin1String(columns[c]), QStringLiteral("TNxTextColumn6"), QStringLiteral("Header.Caption"),
+                                  [this, c](const QString& t) { ResGrid->horizontalHeaderItem(c)->setText(t); });
     ResGrid->verticalHeader()->hide();
     ResGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ResGrid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,7 @@
 #include "DialogFileUi.h"
 
+#include "RessourceStringUnit.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -18,7 +20,7 @@ std::optional<ChosenFile> DialogFileUi::ChooseFileAndFilter(const FileDialogRequ
     // "Text (*.x)|*.x" → "Text (*.x)"
     QStringList parts = request.filter.split(u'|', Qt::SkipEmptyParts);
     QStringList filters;
-    for (int i = 0; i < parts.size(); i += 2) filters << parts[i];
+    for (int i = 0; i < parts.size(); i += 2) filters << RessourceStringUnit::ShownFilter(parts[i]);
     QFileDialog dialog(QApplication::activeWindow(), QString(), request.initialDirectory,
                        filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

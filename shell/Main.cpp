@@ -112,9 +112,29 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     connect(&ApplicationState::Instance(), &ApplicationState::languageChanged, this, [this] {
         if (shown_) Retranslate();
     });
-    // The first size leaves room for the input and a graph beside it, within the screen's free area.
+    // The first size leaves room for the input and a graph beside it, within the screen's free area
+    // with room for the window's frame and title bar.
     const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1500, 900);
-    resize(std::min(1500, free.width()), std::min(900, free.height()));
+    const QSize first(std::min(1500, free.width() - 2 * FrameRoom), std::min(900, free.height() - TitleRoom));
+    resize(first);
+    move(free.topLeft() + QPoint((free.width() - first.width() - 2 * FrameRoom) / 2,
+                                 (free.height() - first.height() - TitleRoom) / 2));
+}
+
+void TMainForm::FitCalculationSplit()
+{
+    // The chart takes half the window at least: the results beside the input get that and the graph
+    // window's side column; the input keeps the rest (and scrolls).
+    if (!calcSplit_ || calcSplit_->count() < 2) return;
+    // What the results take beside the chart (tabs, frames, the side column), as last laid out.
+    const QList<int> sizes = calcSplit_->sizes();
+    const auto* chart = GraphForm ? GraphForm->findChild<QWidget*>(QStringLiteral("Chart1")) : nullptr;
+    if (chart && chart->isVisible() && chart->width() > 100 && sizes.value(1) > chart->width())
+        besideChart_ = sizes.value(1) - chart->width();
+    const int results = width() / 2 + besideChart_;
+    const int total = calcSplit_->width() - calcSplit_->handleWidth() * (calcSplit_->count() - 1);
+    if (total <= 0 || sizes.value(1) >= results) return;
+    calcSplit_->setSizes({std::max(0, total - results), std::min(total, results)});
 }
 
 TMainForm::~TMainForm()
@@ -269,7 +289,7 @@ void TMainForm::BuildForm()
     connect(open, &QToolButton::clicked, this, [this] {
         ReadBackGrids();
         const QString name =
-            QFileDialog::getOpenFileName(this, QString(), oldDataPath, QStringLiteral("Tensoria Project File (*.TPJ)"));
+            QFileDialog::getOpenFileName(this, QString(), oldDataPath, R::ShownFilter(QStringLiteral("Tensoria Project File (*.TPJ)")));
         if (!name.isEmpty()) OpenProject(name);
     });
     auto* save = Named(new QToolButton(this), "SaveSpeedButton");
@@ -326,6 +346,9 @@ void TMainForm::BuildForm()
     auto* calcPage = Named(new QWidget, "CalculationTabSheet");
     PageControl1->addTab(calcPage, QStringLiteral("Calculation"));
     auto* split = new QSplitter(calcPage);
+    calcSplit_ = split;
+    split->setChildrenCollapsible(false);
+    split->installEventFilter(this);
     auto* calcLayout = new QHBoxLayout(calcPage);
     calcLayout->setContentsMargins(2, 2, 2, 2);
     calcLayout->addWidget(split);
@@ -676,6 +699,11 @@ void TMainForm::ConnectHandlers()
 
 bool TMainForm::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == calcSplit_ && e->type() == QEvent::Resize) {
+        FitCalculationSplit();
+        // Once more when the chart has its new width, which tells what lies beside it.
+        QTimer::singleShot(0, this, [this] { FitCalculationSplit(); });
+    }
     if (e->type() == QEvent::MouseButtonPress && o->property("comparisonChart").isValid())
         ChartClick(o->property("comparisonChart").toInt());
     if (e->type() == QEvent::KeyPress) {

@@ -30,6 +30,7 @@ class QGridLayout;
 class QLabel;
 class QPrinter;
 class QSlider;
+class QSplitter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -214,6 +215,12 @@ private:
     int calculations_ = 0;
     bool shown_ = false;
     bool inFormShow_ = false;
+    QSplitter* calcSplit_ = nullptr;  // the input beside the results
+    int besideChart_ = 360;           // the results' width beside the graph window's chart
+    /// Room left on the screen for a window manager's frame and title bar.
+    static constexpr int FrameRoom = 8, TitleRoom = 40;
+    /// Gives the results beside the input room for a chart half the window wide.
+    void FitCalculationSplit();
     bool changingLanguage_ = false;
     bool veryBadRatio_ = false;
     bool closePending_ = false;  ///< closing waits for the force search to stop

@@ -5,6 +5,7 @@
 #include "RessourceStringUnit.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLayout>
 #include <QPainter>
@@ -134,6 +135,14 @@ bool OpenHelp(const QString& programDir, int language)
     const QString file = HelpFile(programDir, language);
     if (!QFileInfo(file).isFile()) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+QString HelpFailureMessage(const QString& programDir, int language)
+{
+    namespace R = RessourceStringUnit;
+    const QString file = QDir::toNativeSeparators(HelpFile(programDir, language));
+    const QString& text = QFileInfo(file).isFile() ? R::Main_HelpNoViewer : R::Main_HelpMissing;
+    return QString(text).replace(QStringLiteral("%s"), file);
 }
 
 bool PrintWindow(QWidget* window, QPrinter& printer)

@@ -82,8 +82,11 @@ template <class Global> auto ShowDocked(Global& global, QWidget* panel)
 /// The help document's table of contents in the delivered folder: the manual of `language`
 /// (1 German, in help/de/) when it is there, else the English one (help/index.html).
 QString HelpFile(const QString& programDir, int language = 0);
-/// Opens the help document with the desktop's viewer; false (nothing opens) when it is missing.
+/// Opens the help document with the desktop's viewer; false (nothing opens) when it is missing or
+/// the desktop has no viewer for it.
 bool OpenHelp(const QString& programDir, int language = 0);
+/// Why the help document did not open, naming its file: missing, or no viewer to show it.
+QString HelpFailureMessage(const QString& programDir, int language = 0);
 
 /// Prints a window on one page, scaled to fit; false when there is no window or printing fails.
 bool PrintWindow(QWidget* window, QPrinter& printer);

@@ -298,11 +298,17 @@ void TMainForm::SetStressButtonCaptions(TKoordinateType k)
     set("exyRadioButton", StressSymbol[21]);
     set("exzRadioButton", StressSymbol[22]);
     set("eyzRadioButton", StressSymbol[23]);
+    // The displacement buttons keep the caption the window's texts give them ("U  (X direction)",
+    // "U  (X-Richtung)"); only the axis after the bracket follows the coordinate type.
     const bool cyl = k == koZyl;
-    set("URadioButton", QStringLiteral("U  (") + (cyl ? u'R' : u'X') + QStringLiteral(" ") + R::Cantilever_direction +
-                            QStringLiteral(")"));
-    set("VRadioButton", QStringLiteral("V  (") + (cyl ? u'F' : u'Y') + QStringLiteral(" ") + R::Cantilever_direction +
-                            QStringLiteral(")"));
+    const auto axis = [&](const char* n, QChar cartesian, QChar cylindrical) {
+        auto* b = findChild<QRadioButton*>(QLatin1String(n));
+        QString t = b->text();
+        if (const qsizetype at = t.indexOf(u'(') + 1; at > 0 && at < t.size()) t[at] = cyl ? cylindrical : cartesian;
+        b->setText(t);
+    };
+    axis("URadioButton", u'X', u'R');
+    axis("VRadioButton", u'Y', u'F');
 }
 
 void TMainForm::SetStressDefButtons()

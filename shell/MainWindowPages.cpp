@@ -562,7 +562,13 @@ void TMainForm::Retranslate()
     SetStatusBar();
 }
 
-void TMainForm::HelpSpeedButtonClick() { MainPages::OpenHelp(programDir_, ProgramLanguage); }
+void TMainForm::HelpSpeedButtonClick()
+{
+    // Without a viewer the user learns where the manual is, to open it by other means.
+    if (!MainPages::OpenHelp(programDir_, ProgramLanguage))
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(MainPages::HelpFailureMessage(programDir_, ProgramLanguage),
+                                                     R::General_Information, ConfigFilesUnit::MessageIcon::Information);
+}
 
 bool TMainForm::PrintActivePage(QPrinter& printer)
 {

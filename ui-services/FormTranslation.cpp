@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -455,6 +456,13 @@ QString ModuleNameOf(const QObject* o)
 }
 
 const QStringList& LastUnmatchedRows() { return unmatched; }
+
+int TitleBarWidth(const QWidget* window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 60;
+}
 
 bool CheckTheTranslation(const QObject* c, const QString& t)
 {

@@ -55,6 +55,10 @@ QString ModuleNameOf(const QObject* o);
 /// The rows no component took in the last pass: class, three blanks, path, three blanks, text.
 const QStringList& LastUnmatchedRows();
 
+/// The width a window needs for its title bar to show the title whole: the title in bold and the
+/// bar's own buttons.
+int TitleBarWidth(const QWidget* window);
+
 /// False when a text must not replace the current text of an edit or a static text.
 bool CheckTheTranslation(const QObject* aComponentToCheck, const QString& aTextToCheck);
 

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 QPointer<TRunningInfoForm> RunningInfoForm;
 
 TRunningInfoForm::TRunningInfoForm(QWidget* owner) : QDialog(owner)
@@ -41,6 +43,11 @@ void TRunningInfoForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    // The title bar shows the caption whole (in bold, beside the bar's own room): the window is
+    // as wide as that needs, and the button fills it.
+    const int width = std::max(249, RessourceStringUnit::TitleBarWidth(this));
+    setFixedWidth(width);
+    CancelButton->setGeometry(4, 1, width - 6, 31);
 }
 
 void TRunningInfoForm::closeEvent(QCloseEvent* e)

@@ -510,7 +510,7 @@ void TCompareGraph::AddGraph()
                        "Line Graph File (*.GRA)|*.GRA|Vara Daziru import file (*.fdop)|*.fdop|All files (*.*)|*.*");
     QStringList filters;
     const QStringList parts = request.filter.split(u'|');
-    for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << RessourceStringUnit::ShownFilter(parts[i]);
     QString selected = filters.value(std::clamp(int(Parameter::oldCompareFilterIndex) - 1, 0, 4));
     const QStringList files = QFileDialog::getOpenFileNames(this, QString(), Parameter::oldDataPath,
                                                             filters.join(QStringLiteral(";;")), &selected);

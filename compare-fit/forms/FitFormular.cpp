@@ -581,8 +581,9 @@ void TFitForm::TXTButtonClick()
 {
     ConfigFilesUnit::ReadImportStructure(Parameter::ProgramPath + QStringLiteral("Import.ini"), aImport);
     const QString ext = aImport.FileExtension.left(6);
-    const QStringList filters{QStringLiteral("ASCII matrix with known structure (*.%1)").arg(ext),
-                              QStringLiteral("Vandrix text file with header (*.TXT)")};
+    const QStringList filters{
+        RessourceStringUnit::ShownFilter(QStringLiteral("ASCII matrix with known structure (*.%1)").arg(ext)),
+        RessourceStringUnit::ShownFilter(QStringLiteral("Vandrix text file with header (*.TXT)"))};
     QString selected = filters.value(oldFilterIndex_ - 1);
     const QString name = QFileDialog::getOpenFileName(this, QString(), Parameter::oldDataPath,
                                                       filters.join(QStringLiteral(";;")), &selected);

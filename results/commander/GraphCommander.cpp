@@ -117,6 +117,7 @@ TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
 {
     // Translated when first shown and once per language switch; the status texts follow.
     FollowLanguage(this, [this] {
+        fitButtonsToWords();
         setStatus(0, GCommander_Active + (chart_ ? caption_ : General_none));
         noFunction();
     });
@@ -136,10 +137,14 @@ TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
         button->setObjectName(QLatin1String(b.name));
         button->setToolTip(QLatin1String(b.hint));
         button->setText(QLatin1String(b.text));
-        button->setFixedSize(35, 38);
         QFont font = button->font();
         font.setPointSize(std::max(6, font.pointSize() - 2));
         button->setFont(font);
+        // As wide as its word in the language shown (35 at least), so that no word is cut.
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setFixedHeight(38);
+        button->setMinimumWidth(35);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         bar->addWidget(button);
     }
     bar->addStretch();
@@ -209,6 +214,8 @@ TCommanderForm::TCommanderForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     axisTitleEdit_->installEventFilter(this);
 
     panel1_->setEnabled(false);
+    // The window grows with its buttons' words (German ones are longer).
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     resize(662, 67);
     FollowRegistry();
 }
@@ -899,9 +906,16 @@ void TCommanderForm::GraphExport(int tag, Results::ChartDocument* chart, QWidget
 
 void TCommanderForm::SetAxisNumberFormat(ChartModel& chart) { AxisNumberFormat::SetAxisNumberFormat(chart); }
 
+void TCommanderForm::fitButtonsToWords()
+{
+    // Each button as wide as its word in the language shown.
+    for (auto* b : panel1_->findChildren<QToolButton*>()) b->setMinimumWidth(std::max(35, b->sizeHint().width()));
+}
+
 void TCommanderForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    fitButtonsToWords();
     // The chart the toolbar acts on is named from the start: a registered chart stays registered.
     setStatus(0, GCommander_Active + (chart_ ? caption_ : General_none));
     noFunction();

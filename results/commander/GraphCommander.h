@@ -91,6 +91,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void fitButtonsToWords();
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -424,8 +424,9 @@ bool TGraphForm::ReadMeasuredCurve(const QString& fileName, int filterIndex)
 void TGraphForm::OpenSpeedButtonClick()
 {
     const QString ext = aImport.FileExtension.isEmpty() ? QStringLiteral("TXT") : aImport.FileExtension.left(6);
-    const QStringList filters{QStringLiteral("Vandrix 5 data file (*.AVR)"),
-                              QStringLiteral("Text file with load-displacement data (*.%1)").arg(ext)};
+    const QStringList filters{
+        RessourceStringUnit::ShownFilter(QStringLiteral("Vandrix 5 data file (*.AVR)")),
+        RessourceStringUnit::ShownFilter(QStringLiteral("Text file with load-displacement data (*.%1)").arg(ext))};
     const QString name = QFileDialog::getOpenFileName(this, QString(), oldDataPath, filters.join(QStringLiteral(";;")));
     if (name.isEmpty()) return;
     oldDataPath = QFileInfo(name).absolutePath() + u'/';

@@ -158,7 +158,7 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // Controls shown, hidden or translated: the column takes the width of its widest row.
-    if (event->type() == QEvent::LayoutRequest && sideScroll_ && watched == sideScroll_->widget()) fitSideColumn();
+    if (event->type() == QEvent::LayoutRequest && sideScroll_ && (watched == sideScroll_->widget() || watched == exportRow_)) fitSideColumn();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -190,7 +190,12 @@ void TGraphForm::buildUi()
     side->setObjectName(QStringLiteral("Panel13"));
     auto* col = new QVBoxLayout(side);
     col->setContentsMargins(4, 4, 4, 4);
-    top->addWidget(sideScroll_);
+    // The column scrolls on a short screen; the export row below it stays in view.
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(2);
+    right->addWidget(sideScroll_, 1);
+    top->addLayout(right);
 
     // The mode buttons two abreast, so that the column stays narrow beside the chart.
     auto* modes = new QGridLayout;
@@ -368,7 +373,7 @@ void TGraphForm::buildUi()
     ProgressBar->setVisible(false);
     StopButton->setVisible(false);
 
-    auto* panel1 = new QWidget(side);
+    auto* panel1 = new QWidget(this);
     panel1->setObjectName(QStringLiteral("Panel1"));
     auto* pl = new QHBoxLayout(panel1);
     pl->setContentsMargins(0, 0, 0, 0);
@@ -398,19 +403,23 @@ void TGraphForm::buildUi()
     RichEdit1->setFont(f);
     RichEdit1->setMinimumHeight(6 * RichEdit1->fontMetrics().height());
     col->addWidget(RichEdit1, 1);
-    col->addWidget(panel1);
+    panel1->setContentsMargins(4, 0, 4, 2);
+    right->addWidget(panel1);
+    exportRow_ = panel1;
     // Enter in a control of the column moves to the next control (the controls keep their key
     // releases to themselves, so each is watched).
     for (QWidget* child : side->findChildren<QWidget*>()) child->installEventFilter(this);
     sideScroll_->setWidget(side);
     side->installEventFilter(this);
+    panel1->installEventFilter(this);
     fitSideColumn();
 }
 
 void TGraphForm::fitSideColumn()
 {
     QWidget* side = sideScroll_->widget();
-    const int width = std::max(230, side->minimumSizeHint().width()) + sideScroll_->verticalScrollBar()->sizeHint().width();
+    const int width = std::max({230, side->minimumSizeHint().width(), exportRow_ ? exportRow_->minimumSizeHint().width() : 0}) +
+                      sideScroll_->verticalScrollBar()->sizeHint().width();
     if (sideScroll_->width() != width || sideScroll_->minimumWidth() != width) sideScroll_->setFixedWidth(width);
 }
 

@@ -345,6 +345,7 @@ private:
     /// The control column scrolls where the window is lower than its controls; it is as wide as
     /// its widest row of controls, in any language and mode.
     QScrollArea* sideScroll_ = nullptr;
+    QWidget* exportRow_ = nullptr;  // below the side column, always in view
     void fitSideColumn();
 };
 

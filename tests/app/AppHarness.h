@@ -33,8 +33,9 @@ namespace AppTest {
 
 class App {
 public:
-    /// Starts the program with the standard parameters (immediate calculation on).
-    App()
+    /// Starts the program with the standard parameters (immediate calculation on), in `language`
+    /// (0 English, 1 German) as chosen in the settings before the start.
+    explicit App(int language = 0)
     {
         delete DataModuleX;
         DataModuleX = nullptr;
@@ -46,6 +47,11 @@ public:
         const QDir shipped(QStringLiteral(TENSORIA_DATABASE_DIR));
         for (const QString& name : shipped.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
             QFile::copy(shipped.filePath(name), dir_.path() + QStringLiteral("/Database/") + name);
+        if (language != 0) {
+            QFile ini(dir_.path() + QStringLiteral("/Database/Tensoria.ini"));
+            if (ini.open(QIODevice::WriteOnly))
+                ini.write(QStringLiteral("[Settings]\r\nProgramLanguage=%1\r\n").arg(language).toLatin1());
+        }
         main_ = std::make_unique<TMainForm>(nullptr, dir_.path());
         main_->show();
         QApplication::setActiveWindow(main_.get());
@@ -186,5 +192,20 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<TMainForm> main_;
 };
+
+/// The platform for a run of the program in a process of its own: no real screen, one of `width`
+/// x `height` pixels (a file in `dir` describes it). Give it as QT_QPA_PLATFORM.
+inline QString ScreenPlatform(const QTemporaryDir& dir, int width, int height)
+{
+    const QString config = dir.filePath(QStringLiteral("screen-%1x%2.json").arg(width).arg(height));
+    QFile f(config);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2,
+                                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                    .arg(width)
+                    .arg(height)
+                    .toUtf8());
+    return QStringLiteral("offscreen:configfile=") + config;
+}
 
 }  // namespace AppTest

@@ -13,9 +13,10 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 417);  // the names of the language database, three of the tools,
-                                                  // the name limit, the fit window's refused extrapolation
-                                                  // and fifteen texts the windows write themselves
+    EXPECT_EQ(R::ResStringVariablesNumber, 441);  // the names of the language database, three of the tools,
+                                                  // the name limit, the fit window's refused extrapolation,
+                                                  // fifteen texts the windows write themselves, the two of
+                                                  // Help and 22 kinds of file of the file dialogs
 
     QSet<QString> names;
     QSet<const QString*> variables;
@@ -52,6 +53,24 @@ TEST(Messages, EnglishDefaultsAreKeptExactly)
     EXPECT_EQ(R::Arrangement3p, R::General_undefined);
     EXPECT_EQ(R::General_Force, R::AllResults_F);
     for (const auto& e : R::ResStringTable()) EXPECT_FALSE(e.variable->contains(u'\n')) << e.name;
+}
+
+// A file dialog names the kinds of file in the language in force; the patterns stay.
+TEST(Messages, FileKindsOfADialogFilterFollowTheLanguage)
+{
+    R::SetDefaultResourceStrings(false);
+    const QString filter = QStringLiteral(
+        "ASCII matrix with header(*.TXT)|*.TXT|EXCEL File (*.XLSX)|*.xlsx|Gwyddion SPIP ASCII (*.ASC)|*.ASC");
+    EXPECT_EQ(R::ShownFilter(filter), filter);  // English as written, whatever the case of the description
+    ASSERT_TRUE(R::SetResString(u"Filter_AsciiMatrixHeader", QStringLiteral("ASCII-Matrix mit Kopfzeile")));
+    ASSERT_TRUE(R::SetResString(u"Filter_Excel", QStringLiteral("EXCEL-Datei")));
+    ASSERT_TRUE(R::SetResString(u"Filter_AllFiles", QStringLiteral("Alle Dateien")));
+    EXPECT_EQ(R::ShownFilter(filter), QStringLiteral("ASCII-Matrix mit Kopfzeile (*.TXT)|*.TXT|EXCEL-Datei (*.XLSX)|*.xlsx|"
+                                                     "Gwyddion SPIP ASCII (*.ASC)|*.ASC"));
+    // The filters of Qt's dialogs, joined by ";;".
+    EXPECT_EQ(R::ShownFilter(QStringLiteral("Vandrix 5 data file (*.AVR);;All files (*.*)")),
+              QStringLiteral("Vandrix 5 data file (*.AVR);;Alle Dateien (*.*)"));
+    R::SetDefaultResourceStrings(false);
 }
 
 TEST(Messages, SetDefaultResetsTheLanguageOnlyWhenAsked)

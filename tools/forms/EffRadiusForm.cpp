@@ -72,6 +72,8 @@ TEffRadiusForm::~TEffRadiusForm() = default;
 void TEffRadiusForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // The title bar shows the title whole in either language.
+    if (width() < RessourceStringUnit::TitleBarWidth(this)) resize(RessourceStringUnit::TitleBarWidth(this), height());
 }
 
 void TEffRadiusForm::Fill()

@@ -481,8 +481,9 @@ void TProfileForm::OpenSpeedButtonClick()
     if (berechne) return;
     const QString ext = aImport.FileExtension.isEmpty() ? QStringLiteral("TXT") : aImport.FileExtension;
     const QString file = QFileDialog::getOpenFileName(this, QString(), Parameter::oldDataPath,
-                                                      QStringLiteral("Text file with load-displacement data (*.") +
-                                                          ext + QStringLiteral(")"));
+                                                      RessourceStringUnit::ShownFilter(
+                                                          QStringLiteral("Text file with load-displacement data (*.") +
+                                                          ext + QStringLiteral(")")));
     if (file.isEmpty()) return;
     Parameter::oldDataPath = QFileInfo(file).absolutePath() + u'/';
     ReadProfile(file);
