@@ -4,27 +4,46 @@ SOLVERS_BUILD_DIR ?= build-solvers
 JOBS ?= $(shell nproc)
 WERROR ?= ON
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTENSORIA_WERROR=$(WERROR)
+# A new build folder is made for Ninja (scripts/install-deps.sh installs it); a folder keeps the
+# generator it was made with. Evaluated when a folder is configured, after the packages are in.
+export CMAKE_GENERATOR ?= $(if $(shell command -v ninja),Ninja,Unix Makefiles)
 # Compilations are cached where ccache is installed; each checkout hashes its paths relative to
-# itself, so clones in other folders share the cache.
+# itself, so clones in other folders share the cache. The precompiled headers are remade in each
+# build folder: the sloppiness lets ccache take them and the sources that use them.
 ifneq ($(shell command -v ccache),)
 export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 endif
+# scripts/ci-timing sets TIMING_LOG: each stage below then appends its wall and CPU time to it.
+STAGE = $(if $(TIMING_LOG),scripts/timed-stage $(TIMING_LOG) $(1))
 
-.PHONY: run test solvers-test sanitize tsan ci bench fuzz deps configure build install package clean
+.PHONY: run test first-build-note solvers-test sanitize tsan ci bench fuzz deps configure build install package clean
 
 run: build
 	$(BUILD_DIR)/shell/tensoria
 
-test: deps configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+test: first-build-note deps configure
+	$(call STAGE,test.build) cmake --build $(BUILD_DIR) -j $(JOBS)
+	$(call STAGE,test.tests) env QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The solver libraries and their tests alone, with Qt Core and the test libraries only.
+# What a first build costs, measured with scripts/ci-timing: about 40 CPU-minutes for the build of
+# `make test` (compiler cache empty), its tests about 3. Said before a build folder is first made.
+FIRST_BUILD_CPU_MINUTES = 40
+first-build-note:
+	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || echo "make test: the first build takes about \
+	$$(( $(FIRST_BUILD_CPU_MINUTES) / $(JOBS) + 1 )) minutes with $(JOBS) jobs when the compiler cache is \
+	empty (about $(FIRST_BUILD_CPU_MINUTES) CPU-minutes), then the tests about a minute; later builds \
+	compile only what changed."
+
+# The solver libraries configured and built alone, with Qt Core only: the configuration fails when a
+# solver folder finds any other package. Their tests are the same programs with the same flags as
+# in `make test`, which builds and runs them.
+SOLVER_LIBRARIES = tensoria_core tensoria_layered
 solvers-test: deps
-	cmake -S . -B $(SOLVERS_BUILD_DIR) $(CMAKE_FLAGS) -DTENSORIA_SOLVERS_ONLY=ON -DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_HEADER_CHECK=OFF
-	cmake --build $(SOLVERS_BUILD_DIR) -j $(JOBS)
-	cd $(SOLVERS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(call STAGE,solvers.configure) cmake -S . -B $(SOLVERS_BUILD_DIR) $(CMAKE_FLAGS) -DTENSORIA_SOLVERS_ONLY=ON \
+		-DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_HEADER_CHECK=OFF
+	$(call STAGE,solvers.build) cmake --build $(SOLVERS_BUILD_DIR) -j $(JOBS) --target $(SOLVER_LIBRARIES)
 
 # Every library and window test (and the fuzz seeds) under AddressSanitizer and
 # UndefinedBehaviorSanitizer, windows offscreen; any report fails its test. Leaks that system
@@ -36,10 +55,12 @@ SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan-system.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_SANITIZE=ON -DTENSORIA_SOLVERS_ONLY=OFF \
-		-DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_HEADER_CHECK=OFF -DTENSORIA_WERROR=$(WERROR)
-	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE not-sanitized
+	$(call STAGE,sanitize.configure) cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTENSORIA_SANITIZE=ON -DTENSORIA_SOLVERS_ONLY=OFF -DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_HEADER_CHECK=OFF \
+		-DTENSORIA_WERROR=$(WERROR)
+	$(call STAGE,sanitize.build) cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	$(call STAGE,sanitize.tests) env $(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure \
+		-j $(JOBS) -LE not-sanitized
 
 # ThreadSanitizer: the worker pool and the job manager, and the line, map, load-depth and tool runs stopped at random
 # moments (not in CI: it needs a build of its own).
@@ -84,7 +105,7 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	$(call STAGE,test.configure) cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake make pkg-config ccache
+  build-essential cmake make ninja-build lld pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
   qt6-declarative-dev qt6-datavisualization-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
