@@ -90,6 +90,12 @@ public:
     bool At(double r, double z, double phi, int layer, Point& out, bool tangential = true,
             Cache* cache = nullptr) const;
 
+    /// The vertical surface displacement k·U of a pressure J0(kr) of unit amplitude on the stack (same
+    /// unit of length for the thicknesses and 1/k), less that of the top coating as a half-space,
+    /// 2(1 − ν²)/E, at each wavenumber k[i] > 0 into out[i]; false where a constant is out of range
+    /// (as for Build, any positive thickness) or a system is singular.
+    static bool SurfaceResponse(std::span<const Layer> topDown, std::span<const double> k, std::span<double> out);
+
     /// Index of the layer holding depth z (an interface belongs to the layer below it).
     int LayerAt(double z) const;
     int Layers() const { return int(layers_.size()); }
@@ -109,6 +115,8 @@ private:
     struct Material {
         double mu = 0, lambda = 0, kappa = 0, nu = 0, top = 0, bottom = 0;  ///< depths of the layer's faces
     };
+    /// Takes the layers and their constants; false where one is out of range.
+    bool SetStack(std::span<const Layer> topDown);
     bool Solve(double k, double* normal, double* tangential, double* shear) const;
     /// The azimuth-free sums of At at a point it takes; false where an amplitude cannot be solved.
     bool Sums(double r, double z, int layer, bool tangential, double (&sums)[15], Cache* cache) const;
