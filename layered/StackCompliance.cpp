@@ -22,8 +22,8 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr int kTerms = 16;  // Chebyshev nodes per panel of c
-// c decays as e^{−2k·t}: it is held up to e^{−40} of its scale.
-constexpr double kDecay = 20.0;
+// c decays as e^{−2k·t}: it is held up to e^{−30} of its scale.
+constexpr double kDecay = 15.0;
 // Panels double in width from a sixteenth of the inverse coating depth (a stiff coating on a soft
 // substrate bends as a plate: c changes most below the inverse depth) up to 2/t, where c varies by
 // e^{−4} at most; beyond, panels of that width. Against the reference the displacements are within
@@ -42,16 +42,16 @@ constexpr double kTailTolerance = 1e-14;
 
 using Complex = std::complex<double>;
 
-/// Hankel's asymptotic P and Q of J0 and J1 in w = 1/x: P_n = Σ (−1)^m a_2m(n) w^2m,
+/// Hankel's asymptotic P and Q of J0 and J1 in w = 1/x, N terms each: P_n = Σ (−1)^m a_2m(n) w^2m,
 /// Q_n = Σ (−1)^m a_2m+1(n) w^2m+1, a_k(n) = (4n² − 1²)(4n² − 3²)…(4n² − (2k − 1)²)/(k!·8^k)
 /// (Abramowitz and Stegun 9.2.9, 9.2.10).
-struct Hankel {
-    double P[2][kHankel]{}, Q[2][kHankel]{};
+template <int N> struct Hankel {
+    double P[2][N]{}, Q[2][N]{};
     Hankel()
     {
         for (int n = 0; n < 2; ++n) {
             double a = 1;
-            for (int k = 0; k < 2 * kHankel; ++k) {
+            for (int k = 0; k < 2 * N; ++k) {
                 const double v = (k / 2) % 2 == 0 ? a : -a;
                 (k % 2 == 0 ? P[n][k / 2] : Q[n][k / 2]) = v;
                 a *= (4.0 * n * n - double(2 * k + 1) * (2 * k + 1)) / (8.0 * (k + 1));
@@ -60,9 +60,9 @@ struct Hankel {
     }
 };
 
-const Hankel& HankelTerms()
+const Hankel<kHankel>& HankelTerms()
 {
-    static const Hankel h;
+    static const Hankel<kHankel> h;
     return h;
 }
 
@@ -110,6 +110,12 @@ template <class T> T Horner(const double* c, int n, const T& y)
     for (int m = n - 2; m >= 0; --m) v = v * y + Complex(c[m]);
     return v;
 }
+double Horner(const double* c, int n, double y)
+{
+    double v = c[n - 1];
+    for (int m = n - 2; m >= 0; --m) v = v * y + c[m];
+    return v;
+}
 Complex Horner(const double* c, int n, Complex y)
 {
     Complex v = c[n - 1];
@@ -118,7 +124,7 @@ Complex Horner(const double* c, int n, Complex y)
 }
 template <class T> FarForms<T> Forms(const T& w, const T& rootW)
 {
-    const Hankel& H = HankelTerms();
+    const Hankel<kHankel>& H = HankelTerms();
     const Complex I(0, 1);
     const T w2 = w * w, w3 = w2 * w, w4 = w2 * w2;
     FarForms<T> f;
@@ -169,6 +175,79 @@ void HertzTransform(double x, double& h, double& dh)
     const double s = std::sin(x), c = std::cos(x);
     h = (s - x * c) / (x * x * x);
     dh = s / (x * x) - 3 * h / x;
+}
+
+/// The kernels of the integrals at x = ka: H(x) (centre), H(x)·J0(x) (edge), x·H'(x) and
+/// x·(H'(x)·J0(x) − H(x)·J1(x)) (their derivatives by a, times a/k). Below kTable from piecewise
+/// Chebyshev series of them (a panel of kPiece in x, kTerms terms: within 1e-16 of the closed forms,
+/// whose Bessel series cost some forty terms each there); beyond from one sine and cosine shared by
+/// H and Hankel's expansions of J0 and J1 (terms as many as the transform field's Bessel functions).
+constexpr double kTable = 14.0, kPiece = 2.0;
+constexpr int kPieces = int(kTable / kPiece), kAsymptoticTerms = 15;
+
+void ClosedKernels(double x, double (&g)[4])
+{
+    double h, dh, J[4];
+    HertzTransform(x, h, dh);
+    TransformField::Bessel0123(x, J);
+    g[0] = h, g[1] = h * J[0], g[2] = x * dh, g[3] = x * (dh * J[0] - h * J[1]);
+}
+
+struct KernelTable {
+    double c[kPieces][4][kTerms]{};
+    KernelTable()
+    {
+        for (int p = 0; p < kPieces; ++p) {
+            double v[kTerms][4];
+            for (int j = 0; j < kTerms; ++j) {
+                double g[4];
+                ClosedKernels(kPiece * (p + 0.5 + 0.5 * std::cos(Pi * (j + 0.5) / kTerms)), g);
+                for (int q = 0; q < 4; ++q) v[j][q] = g[q];
+            }
+            for (int q = 0; q < 4; ++q)
+                for (int m = 0; m < kTerms; ++m) {
+                    double s = 0;
+                    for (int j = 0; j < kTerms; ++j) s += v[j][q] * std::cos(Pi * m * (j + 0.5) / kTerms);
+                    c[p][q][m] = (m == 0 ? 1.0 : 2.0) / kTerms * s;
+                }
+        }
+    }
+};
+
+const KernelTable& Kernels()
+{
+    static const KernelTable t;
+    return t;
+}
+
+/// The two kernels of the displacements, and with `derivatives` those of their derivatives, at x ≥ 0.
+void KernelsAt(double x, bool derivatives, double (&g)[4])
+{
+    if (x < kTable) {
+        const int p = std::min(int(x / kPiece), kPieces - 1);
+        const double t = (x - kPiece * (p + 0.5)) * (2 / kPiece), t2 = 2 * t;
+        const int kernels = derivatives ? 4 : 2;
+        const auto& c = Kernels().c[p];
+        double b1[4] = {}, b2[4] = {};
+        for (int m = kTerms - 1; m >= 1; --m)
+            for (int q = 0; q < kernels; ++q) {
+                const double b = c[q][m] + t2 * b1[q] - b2[q];
+                b2[q] = b1[q], b1[q] = b;
+            }
+        for (int q = 0; q < kernels; ++q) g[q] = c[q][0] + t * b1[q] - b2[q];
+        return;
+    }
+    static const Hankel<kAsymptoticTerms> H;
+    const int terms = x >= 100 ? 5 : x >= 40 ? 7 : x >= 25 ? 10 : x >= 20 ? 13 : kAsymptoticTerms - 1;
+    const double s = std::sin(x), c = std::cos(x), w = 1 / x, w2 = w * w;
+    const double h = (s - x * c) * w * w2, dh = s * w2 - 3 * h * w;
+    const double p0 = Horner(H.P[0], terms, w2), q0 = w * Horner(H.Q[0], terms, w2);
+    const double p1 = Horner(H.P[1], terms, w2), q1 = w * Horner(H.Q[1], terms, w2);
+    const double cs = (c + s) * (std::numbers::sqrt2 / 2), sn = (s - c) * (std::numbers::sqrt2 / 2);  // of x − π/4
+    const double A = std::sqrt(2 / (Pi * x));
+    const double j0 = A * (p0 * cs - q0 * sn), j1 = A * (p1 * sn + q1 * cs);
+    g[0] = h, g[1] = h * j0;
+    if (derivatives) g[2] = x * dh, g[3] = x * (dh * j0 - h * j1);
 }
 
 }  // namespace
@@ -254,21 +333,31 @@ void StackCompliance::Direct(double a, double from, double to, bool derivatives,
         const double width = hi - lo;
         const int parts = std::max(1, int(std::ceil(2 * a * width / kPhase)));
         const double step = width / parts;
-        for (int q = 0; q < parts; ++q)
+        for (int q = 0; q < parts; ++q) {
+            // c at the part's nodes, the nodes' Clenshaw recurrences side by side.
+            double k[kNodes], t2[kNodes], b1[kNodes] = {}, b2[kNodes] = {}, c[kNodes];
             for (int i = 0; i < kNodes; ++i) {
-                const double k = lo + step * (q + g.x[std::size_t(i)]), w = step * g.w[std::size_t(i)];
-                const double wc = w * Clenshaw(co, (k - mid) * scale);
-                const double ka = k * a;
-                double h, dh, J[4];
-                HertzTransform(ka, h, dh);
-                TransformField::Bessel0123(ka, J);
-                s[0] += wc * h;
-                s[1] += wc * h * J[0];
+                k[i] = lo + step * (q + g.x[std::size_t(i)]);
+                t2[i] = 2 * (k[i] - mid) * scale;  // twice the panel's Chebyshev variable
+            }
+            for (int m = kTerms - 1; m >= 1; --m)
+                for (int i = 0; i < kNodes; ++i) {
+                    const double b = co[m] + t2[i] * b1[i] - b2[i];
+                    b2[i] = b1[i], b1[i] = b;
+                }
+            for (int i = 0; i < kNodes; ++i) c[i] = co[0] + 0.5 * t2[i] * b1[i] - b2[i];
+            for (int i = 0; i < kNodes; ++i) {
+                const double wc = step * g.w[std::size_t(i)] * c[i];
+                double g4[4];
+                KernelsAt(k[i] * a, derivatives, g4);
+                s[0] += wc * g4[0];
+                s[1] += wc * g4[1];
                 if (derivatives) {
-                    s[2] += wc * k * dh;
-                    s[3] += wc * k * (dh * J[0] - h * J[1]);
+                    s[2] += wc * g4[2] / a;
+                    s[3] += wc * g4[3] / a;
                 }
             }
+        }
     }
 }
 
