@@ -54,9 +54,16 @@ void Map(benchmark::State& state, int order)
 
 // The same map at the order the program runs by default, three coatings (the standard stack, sliding)
 // and two (its top two coatings), in contact mode: Arg is the thread count (0: all).
-void MapAtDefault(benchmark::State& state, int coatings)
+void MapAtDefault(benchmark::State& state, int coatings, Parameter::Tschnitt plane = Parameter::XZ)
 {
     Parameter::Model m = StandardModel(Multilayer::DefaultSeriesOrder(coatings));
+    if (plane == Parameter::XY) {
+        m.schnitt = Parameter::XY;
+        m.Pmin = {-3, -3, 0, 0, 0};
+        m.Pmax = {3, 3, 0, 0, 0};
+        m.aPos.Z = 0.5;
+        m.Points.nY = 200;
+    }
     if (coatings == 2) {
         Parameter::Model two = TensoriaTest::ModelBuilder()
                                          .coating(600, 0.25, 1)
@@ -85,6 +92,9 @@ void MapAtDefault(benchmark::State& state, int coatings)
 }
 void BM_Map200_ThreeCoatingsDefault(benchmark::State& state) { MapAtDefault(state, 3); }
 void BM_Map200_TwoCoatingsDefault(benchmark::State& state) { MapAtDefault(state, 2); }
+// The standard stack's map in the plane of the surface at half the top coating's thickness: one
+// depth, a radius for every point but its mirrors.
+void BM_Map200_ThreeCoatingsDefaultXY(benchmark::State& state) { MapAtDefault(state, 3, Parameter::XY); }
 // The CPU column is that of the whole process (every worker): on a shared machine CPU time per point
 // is the steadier figure.
 void DefaultMapRuns(benchmark::internal::Benchmark* b)
@@ -93,6 +103,7 @@ void DefaultMapRuns(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_Map200_ThreeCoatingsDefault)->Apply(DefaultMapRuns);
 BENCHMARK(BM_Map200_TwoCoatingsDefault)->Apply(DefaultMapRuns);
+BENCHMARK(BM_Map200_ThreeCoatingsDefaultXY)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The self-check of a three-coating field at its default order (continuity across the interfaces,
 // pressure at the surface), on one thread.

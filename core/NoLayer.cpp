@@ -231,10 +231,14 @@ Depths Setup::Depth(std::uint8_t tip) const
     return d;
 }
 
-double Setup::Value(std::uint8_t tip, std::uint8_t stress, double cr, double cz, double cf, bool subtract) const
+namespace {
+
+// The evaluation point of a value at radius cr, depth cz and azimuth cf, moved as a displacement's or
+// as any other quantity's.
+Ctx PointOf(const State& s, const IntStressProfile& is, std::uint8_t tip, double cr, double cz, double cf,
+            bool displacement)
 {
     using namespace Tensoria;
-    const State& s = s_;
     const double a = s.ak;
     Ctx c;
     c.spitze = tip;
@@ -245,10 +249,9 @@ double Setup::Value(std::uint8_t tip, std::uint8_t stress, double cr, double cz,
     }
     c.z = cz;
     c.f = cf;
-    c.is = is_.At(cz);
+    c.is = is.At(cz);
     // Displacements are finite at the punch edge and the cone tip; every other quantity is taken
     // a little away from them: 0.01 µm, or a/100 (punch) and a/10 (cone) for a small contact.
-    const bool displacement = IsDisplacement(stress);
     const double edge = std::min(0.01, a / 100), tipFloor = std::min(0.01, a / 10);
     if (tip == Punch && !displacement && std::fabs(c.r - a) < edge) {
         c.r = a > c.r ? a - edge : a + edge;
@@ -259,7 +262,16 @@ double Setup::Value(std::uint8_t tip, std::uint8_t stress, double cr, double cz,
     }
     c.r2 = c.r * c.r;
     c.z2 = c.z * c.z;
+    return c;
+}
 
+}  // namespace
+
+double Setup::Value(std::uint8_t tip, std::uint8_t stress, double cr, double cz, double cf, bool subtract) const
+{
+    using namespace Tensoria;
+    const State& s = s_;
+    Ctx c = PointOf(s, is_, tip, cr, cz, cf, IsDisplacement(stress));
     if (!IsSelector(stress)) return 0.0;
     if (!IsDerived(stress) && !(subtract && TakesDeviator(stress))) {
         // A single component: one field routine (and its tangential partner).
@@ -275,6 +287,19 @@ double Setup::Value(std::uint8_t tip, std::uint8_t stress, double cr, double cz,
     StressTensor::Displacement u;
     if (StressTensor::ReadsDisplacement(stress)) u = {Component(s, c, Ux), Component(s, c, Uy), Component(s, c, Uz)};
     return StressTensor::Quantity(stress, t, u, s.Es * 1000.0, s.ns, subtract);
+}
+
+void Setup::Parts(std::uint8_t tip, double cr, double cz, double cf, bool displacements, double (&normal)[9],
+                  double (&tangential)[9]) const
+{
+    using namespace Tensoria;
+    std::fill(std::begin(normal), std::end(normal), 0.0);
+    std::fill(std::begin(tangential), std::end(tangential), 0.0);
+    Ctx stresses = PointOf(s_, is_, tip, cr, cz, cf, false);
+    for (int q = 0; q < 6; ++q) ComponentParts(s_, stresses, SigmaXX + q, normal[q], tangential[q]);
+    if (!displacements) return;
+    Ctx moves = PointOf(s_, is_, tip, cr, cz, cf, true);
+    for (int q = 6; q < 9; ++q) ComponentParts(s_, moves, SigmaXX + q, normal[q], tangential[q]);
 }
 
 const Setup& CurrentSetupNL() { return gCurrent; }

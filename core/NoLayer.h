@@ -71,6 +71,12 @@ public:
     Depths Depth(std::uint8_t tip) const;
     /// Value of selector 1..25 (otherwise 0) at radius r, depth z (µm) and azimuth f (rad).
     double Value(std::uint8_t tip, std::uint8_t selector, double r, double z, double f, bool subtract) const;
+    /// The normal-load and the tangential-load parts of selectors 1..6 (stresses, GPa, without the
+    /// intrinsic stress) and, with `displacements`, 7..9 (µm) at radius r, depth z (µm) and azimuth
+    /// f (rad), each as Value takes its selector's point: normal[q] + tangential[q] is Value of
+    /// selector q + 1 less the intrinsic stress (the rest 0).
+    void Parts(std::uint8_t tip, double r, double z, double f, bool displacements, double (&normal)[9],
+               double (&tangential)[9]) const;
     /// Intrinsic stress at depth z, µm.
     Parameter::TIntStress IntStressAt(double z) const { return is_.At(z); }
     /// Effective modulus E* of half-space and indenter, GPa.

@@ -27,14 +27,35 @@ double Pair(const State& s, Ctx& c, bool tan, double (*normal)(const State&, Ctx
 
 }  // namespace
 
+namespace {
+
+using Routine = double (*)(const State&, Ctx&);
+constexpr Routine kNormal[9] = {xxn, yyn, zzn, tau_xyn, taun_r, taun_i, uun_r, uun_i, wwn};
+constexpr Routine kTangential[9] = {xxt, yyt, zzt, tau_xyt, taut_r, taut_i, uut_r, uut_i, wwt};
+
+}  // namespace
+
 double Component(const State& s, Ctx& c, int selector)
 {
-    using Routine = double (*)(const State&, Ctx&);
-    static constexpr Routine normal[9] = {xxn, yyn, zzn, tau_xyn, taun_r, taun_i, uun_r, uun_i, wwn};
-    static constexpr Routine tangential[9] = {xxt, yyt, zzt, tau_xyt, taut_r, taut_i, uut_r, uut_i, wwt};
     if (selector < Tensoria::SigmaXX || selector > Tensoria::Uz || s.Unloaded(c.spitze)) return 0.0;
     const int i = selector - Tensoria::SigmaXX;
-    return Pair(s, c, s.Tangential(), normal[i], tangential[i]);
+    return Pair(s, c, s.Tangential(), kNormal[i], kTangential[i]);
+}
+
+void ComponentParts(const State& s, Ctx& c, int selector, double& normal, double& tangential)
+{
+    normal = tangential = 0.0;
+    if (selector < Tensoria::SigmaXX || selector > Tensoria::Uz || s.Unloaded(c.spitze)) return;
+    const int i = selector - Tensoria::SigmaXX;
+    const double r = c.r, z = c.z;  // as Pair: each routine from the same point
+    normal = kNormal[i](s, c);
+    c.r = r;
+    c.z = z;
+    if (s.Tangential()) {
+        tangential = kTangential[i](s, c);
+        c.r = r;
+        c.z = z;
+    }
 }
 
 StressTensor::Tensor FullTensor(const State& s, Ctx& c)

@@ -92,6 +92,8 @@ double tau_xyt(const State& s, Ctx& c);
 /// Field component SigmaXX..Uz (σxx σyy σzz τxy τxz τyz ux uy uz): normal load plus the tangential
 /// part when switched on, without intrinsic stress; 0 without load. Leaves the point as it was.
 double Component(const State& s, Ctx& c, int selector);
+/// The same, its normal-load and tangential-load parts apart (normal + tangential is Component).
+void ComponentParts(const State& s, Ctx& c, int selector, double& normal, double& tangential);
 
 /// The six stress components at the point, GPa (each as its own selector gives it), with the
 /// tangential part and the intrinsic stress.

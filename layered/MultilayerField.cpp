@@ -7,8 +7,11 @@
 #include "MultilayerSetup.h"
 #include "TransformField.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace Multilayer {
@@ -93,6 +96,37 @@ double AxisValue(const Setup& s, FieldContext& c, std::uint8_t stress, double rh
     return StressTensor::Quantity(stress, t, d, Emod(c) * 1000.0, nmod(c), subtract);
 }
 
+// The layer (1 top coating .. lay + 1 substrate) holding depth z (solver length units) of set-up s.
+int LayerOf(const Setup& s, double z)
+{
+    int layer = 1;
+    for (int k = 1; k <= s.lay && k < int(s.h.size()); ++k)
+        if (s.h[std::size_t(k)] <= z) ++layer;
+    return layer;
+}
+
+// The amplitude (TPa) of the tangential part of the transform-domain field of set-up s: 0 without it.
+double TangentialAmplitude(const Setup& s, bool withTangential)
+{
+    if (!withTangential || !s.tangential() || !s.S().key.tangRows) return 0.0;
+    return (s.Fn != 0.0 ? s.vorf * (s.Ft / s.Fn) : s.SphereAmplitude(s.Ft)) * s.ak0;
+}
+
+// The field of the evaluator's point p at the set-up's pressure p0 and traction pt (TPa), in GPa and
+// solver length.
+TransformField::Part Scaled(const Setup& s, const TransformField::Point& p, double p0, double pt)
+{
+    const auto add = [](double n, double t, double wn, double wt) { return n * wn + t * wt; };
+    const TransformField::Part &n = p.normal, &t = p.tangential;
+    TransformField::Part sum;
+    sum.sxx = add(n.sxx, t.sxx, p0, pt) * 1000, sum.syy = add(n.syy, t.syy, p0, pt) * 1000;
+    sum.szz = add(n.szz, t.szz, p0, pt) * 1000, sum.sxy = add(n.sxy, t.sxy, p0, pt) * 1000;
+    sum.sxz = add(n.sxz, t.sxz, p0, pt) * 1000, sum.syz = add(n.syz, t.syz, p0, pt) * 1000;
+    sum.ux = add(n.ux, t.ux, p0, pt) * s.ak0, sum.uy = add(n.uy, t.uy, p0, pt) * s.ak0;
+    sum.uz = add(n.uz, t.uz, p0, pt) * s.ak0;
+    return sum;
+}
+
 // The transform-domain field of a set-up that carries one (Setup::transform) at the point of c:
 // the normal and tangential parts at the set-up's pressure and traction, in GPa and solver length.
 // False where the evaluator cannot take the point; c then holds the point's layer and set-up.
@@ -100,22 +134,26 @@ bool TransformPoint(const Setup& s, const TransformField& T, FieldContext& c, do
                     bool withTangential, TransformField::Part& sum)
 {
     c.setup = &s;
-    c.layer = 1;
-    for (int k = 1; k <= s.lay && k < int(s.h.size()); ++k)
-        if (s.h[std::size_t(k)] <= z) ++c.layer;
+    c.layer = LayerOf(s, z);
     const double p0 = s.vorf * s.ak0;  // TPa
-    double pt = 0;
-    if (withTangential && s.tangential() && s.S().key.tangRows) pt = (s.Fn != 0.0 ? s.vorf * (s.Ft / s.Fn) : s.SphereAmplitude(s.Ft)) * s.ak0;
+    const double pt = TangentialAmplitude(s, withTangential);
     TransformField::Point p;
     if (!T.At(r / s.ak0, z / s.ak0, f, c.layer - 1, p, pt != 0.0, &c.transform)) return false;
-    const auto add = [](double n, double t, double wn, double wt) { return n * wn + t * wt; };
-    const TransformField::Part &n = p.normal, &t = p.tangential;
-    sum.sxx = add(n.sxx, t.sxx, p0, pt) * 1000, sum.syy = add(n.syy, t.syy, p0, pt) * 1000;
-    sum.szz = add(n.szz, t.szz, p0, pt) * 1000, sum.sxy = add(n.sxy, t.sxy, p0, pt) * 1000;
-    sum.sxz = add(n.sxz, t.sxz, p0, pt) * 1000, sum.syz = add(n.syz, t.syz, p0, pt) * 1000;
-    sum.ux = add(n.ux, t.ux, p0, pt) * s.ak0, sum.uy = add(n.uy, t.uy, p0, pt) * s.ak0;
-    sum.uz = add(n.uz, t.uz, p0, pt) * s.ak0;
+    sum = Scaled(s, p, p0, pt);
     return true;
+}
+
+// Quantity `stress` of the transform-domain field u at the point of c (its layer set), depth cz ≥ 0
+// (µm), with the intrinsic stress.
+double TransformQuantity(const Setup& s, FieldContext& c, std::uint8_t stress, double cz, bool subtract,
+                         const TransformField::Part& u)
+{
+    GetIntStressValue(c, cz);
+    const Parameter::TIntStress& a = c.aIntStress;
+    const StressTensor::Tensor t{u.sxx + a.XX, u.syy + a.YY, u.szz + a.ZZ, u.sxy + a.XY, u.sxz + a.XZ, u.syz + a.YZ};
+    const StressTensor::Displacement d{u.ux * s.ifak, u.uy * s.ifak, u.uz * s.ifak};
+    c.shyd = subtract && Tensoria::TakesDeviator(stress) ? StressTensor::Hydrostatic(t) : 0.0;
+    return StressTensor::Quantity(stress, t, d, Emod(c) * 1000.0, nmod(c), subtract);
 }
 
 // Quantity `stress` from the transform-domain field, with the intrinsic stress; false where the
@@ -127,12 +165,7 @@ bool TransformValue(const Setup& s, const TransformField& T, FieldContext& c, st
     if (cz < 0) cz = 0;
     TransformField::Part u;
     if (!TransformPoint(s, T, c, cr / s.ifak, cz / s.ifak, cf, true, u)) return false;
-    GetIntStressValue(c, cz);
-    const Parameter::TIntStress& a = c.aIntStress;
-    const StressTensor::Tensor t{u.sxx + a.XX, u.syy + a.YY, u.szz + a.ZZ, u.sxy + a.XY, u.sxz + a.XZ, u.syz + a.YZ};
-    const StressTensor::Displacement d{u.ux * s.ifak, u.uy * s.ifak, u.uz * s.ifak};
-    c.shyd = subtract && Tensoria::TakesDeviator(stress) ? StressTensor::Hydrostatic(t) : 0.0;
-    value = StressTensor::Quantity(stress, t, d, Emod(c) * 1000.0, nmod(c), subtract);
+    value = TransformQuantity(s, c, stress, cz, subtract, u);
     return true;
 }
 
@@ -247,6 +280,122 @@ double SurfaceUz(const Setup& s, double r, double z, double f, bool tangential)
     }
     SetPoint(s, c, r, z, f);
     return SurfaceUz(c, tangential);
+}
+
+namespace {
+
+// A point of Values that the transform-domain field sums with others: radius and depth in contact
+// radii, layer (1 top coating ..), index.
+struct SharedPoint {
+    double r, z;
+    int layer;
+    std::size_t i;
+};
+struct PointSums {
+    double v[15];
+};
+
+// Bessel functions a context keeps for Values, in doubles (32 MB).
+constexpr std::size_t kRadiusBudget = std::size_t(4) << 20;
+
+}  // namespace
+
+void Values(const Setup& s, FieldContext& c, std::uint8_t stress, bool subtract, std::span<const double> cr,
+            std::span<const double> cz, std::span<const double> cf, std::span<double> out,
+            TransformField::RowTable* rows)
+{
+    const std::size_t n = std::min({cr.size(), cz.size(), cf.size(), out.size()});
+    const TransformField* T = stress >= 1 && stress <= 25 && s.valid() ? UsableTransform(s) : nullptr;
+    std::vector<SharedPoint> points;
+    points.reserve(T ? n : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (T) {
+            // As TransformValue takes the point.
+            const double r = std::max(cr[i], 0.0) / s.ifak, z = std::max(cz[i], 0.0) / s.ifak;
+            const int layer = LayerOf(s, z);
+            const double rr = r / s.ak0, zz = z / s.ak0;
+            if (rr >= 0 && rr <= TransformField::kMaxRadius && T->Holds(zz, layer - 1)) {
+                points.push_back({rr, zz, layer, i});
+                continue;
+            }
+        }
+        out[i] = Value(s, c, stress, cr[i], cz[i], cf[i], subtract);
+    }
+    if (points.empty()) return;
+
+    const double p0 = s.vorf * s.ak0, pt = TangentialAmplitude(s, true);
+    const bool tangential = pt != 0.0;
+    const unsigned reads =
+        StressTensor::ReadsDisplacement(stress) ? TransformField::ReadsAll : TransformField::ReadsStresses;
+    // The radii not met before, in blocks of their own.
+    RadiusBlocks& rb = c.radii;
+    if (rb.field != T->Id() || rb.blocks.size() * std::size_t(T->Nodes()) * 4 * TransformField::kLanes > kRadiusBudget)
+        rb.clear();
+    rb.field = T->Id();
+    std::vector<double> fresh;
+    for (const SharedPoint& p : points)
+        if (rb.where.emplace(std::bit_cast<std::uint64_t>(p.r), std::pair<std::size_t, int>{0, -1}).second)
+            fresh.push_back(p.r);
+    for (std::size_t from = 0; from < fresh.size(); from += TransformField::kLanes) {
+        const std::size_t count = std::min<std::size_t>(TransformField::kLanes, fresh.size() - from);
+        T->SetRadii(std::span<const double>(fresh).subspan(from, count),
+                    *rb.blocks.emplace_back(std::make_unique<TransformField::Radii>()));
+        for (std::size_t l = 0; l < count; ++l)
+            rb.where[std::bit_cast<std::uint64_t>(fresh[from + l])] = {rb.blocks.size() - 1, int(l)};
+    }
+
+    // Depth by depth: the row of the depth, the sums of each block of radii met at it, each point's
+    // field from the sums of its radius.
+    std::sort(points.begin(), points.end(), [](const SharedPoint& a, const SharedPoint& b) {
+        return a.z != b.z ? a.z < b.z : a.layer < b.layer;
+    });
+    std::vector<std::size_t> blocks;
+    std::vector<PointSums> sums;  // per block met at the depth and lane
+    for (std::size_t from = 0; from < points.size();) {
+        std::size_t to = from + 1;
+        while (to < points.size() && points[to].z == points[from].z && points[to].layer == points[from].layer) ++to;
+        const double z = points[from].z;
+        const int layer = points[from].layer;
+        std::shared_ptr<const TransformField::DepthRow> kept =
+            rows ? rows->Find(T->Id(), z, layer - 1, tangential, reads) : nullptr;
+        const TransformField::DepthRow* row = kept.get();
+        if (!row) {
+            if (rows) {
+                auto made = std::make_shared<TransformField::DepthRow>();
+                T->MakeRow(z, layer - 1, tangential, reads, *made);
+                kept = made;
+                rows->Offer(std::move(made));
+            } else {
+                T->MakeRow(z, layer - 1, tangential, reads, rb.row);
+            }
+            row = kept ? kept.get() : &rb.row;
+        }
+        blocks.clear();
+        for (std::size_t k = from; k < to; ++k) {
+            const std::size_t b = rb.where[std::bit_cast<std::uint64_t>(points[k].r)].first;
+            if (std::find(blocks.begin(), blocks.end(), b) == blocks.end()) blocks.push_back(b);
+        }
+        sums.resize(blocks.size() * TransformField::kLanes);
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            double s8[TransformField::kLanes][15];
+            T->SumsAt(*row, *rb.blocks[blocks[k]], s8);
+            for (int l = 0; l < rb.blocks[blocks[k]]->count(); ++l)
+                std::copy(std::begin(s8[l]), std::end(s8[l]), sums[k * TransformField::kLanes + std::size_t(l)].v);
+        }
+        for (std::size_t k = from; k < to; ++k) {
+            const SharedPoint& p = points[k];
+            const auto [b, lane] = rb.where[std::bit_cast<std::uint64_t>(p.r)];
+            const std::size_t slot = std::size_t(std::find(blocks.begin(), blocks.end(), b) - blocks.begin());
+            TransformField::Point f;
+            T->Combine(p.r, p.z, cf[p.i], p.layer - 1, tangential, sums[slot * TransformField::kLanes + std::size_t(lane)].v,
+                       f, reads);
+            c.setup = &s;
+            c.layer = p.layer;
+            c.shyd = 0.0;
+            out[p.i] = TransformQuantity(s, c, stress, std::max(cz[p.i], 0.0), subtract, Scaled(s, f, p0, pt));
+        }
+        from = to;
+    }
 }
 
 double Setup::Value(FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract) const

@@ -10,6 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Multilayer {
 
@@ -18,6 +23,28 @@ struct SeriesData;
 namespace series {
 struct FieldSetup;
 }
+
+/// The Bessel functions of the transform-domain field at the radii a worker met in Values,
+/// TransformField::kLanes radii to a block. A copy starts empty.
+struct RadiusBlocks {
+    RadiusBlocks() = default;
+    RadiusBlocks(const RadiusBlocks&) {}
+    RadiusBlocks& operator=(const RadiusBlocks&)
+    {
+        clear();
+        return *this;
+    }
+    void clear()
+    {
+        field = 0;
+        blocks.clear();
+        where.clear();
+    }
+    std::uint64_t field = 0;  ///< id of the evaluator
+    std::vector<std::unique_ptr<TransformField::Radii>> blocks;
+    std::unordered_map<std::uint64_t, std::pair<std::size_t, int>> where;  ///< radius (bits) → block, lane
+    TransformField::DepthRow row;  ///< a row where no table keeps it
+};
 
 /// Evaluation state of one point (lengths in solver units). One per thread or per call.
 struct FieldContext {
@@ -48,6 +75,7 @@ struct FieldContext {
     Parameter::TIntStress aIntStress;  ///< intrinsic stress at the point's depth
     double shyd = 0;                   ///< hydrostatic stress subtracted from the last result
     TransformField::Cache transform;   ///< what the transform-domain field keeps between points
+    RadiusBlocks radii;                ///< what it keeps between calls of Values
 };
 
 /// Quantity `stress` (1..25) of set-up s at radius cr, depth cz (µm) and azimuth cf (rad);
@@ -55,6 +83,13 @@ struct FieldContext {
 /// with its own context; s is only read.
 double Value(const Setup& s, FieldContext& ctx, std::uint8_t stress, double cr, double cz, double cf,
              bool subtract = false);
+/// Quantity `stress` of set-up s at the points (cr[i], cz[i], cf[i]) (µm, rad) into out[i], each
+/// what Value gives the point alone, bit for bit. With the transform-domain field, points at one
+/// depth share its amplitudes (kept in `rows` for every thread, where given) and points at one radius
+/// its Bessel functions (kept in ctx): a map's rows and columns cost a fraction of their points.
+void Values(const Setup& s, FieldContext& ctx, std::uint8_t stress, bool subtract, std::span<const double> cr,
+            std::span<const double> cz, std::span<const double> cf, std::span<double> out,
+            TransformField::RowTable* rows = nullptr);
 /// The same on the current set-up.
 void GetValueMulti(FieldContext& ctx, std::uint8_t stress, double cr, double cz, double cf, bool subtract,
                    double& value);

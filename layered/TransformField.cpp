@@ -12,12 +12,14 @@
 #include "TransformField.h"
 
 #include "MultilayerSetup.h"
+#include "TransformBessel.h"
 #include "Parameter.h"
 #include "Selectors.h"
 
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -179,6 +181,100 @@ void TransformField::Bessel0123(double x, double j[4])
     j[2] = 2 * j[1] / x - j[0];
     j[3] = 4 * j[2] / x - j[1];
 }
+
+namespace {
+
+/// J0 .. J3 of the eight lanes of x (each ≥ 0) into j[order][lane], each lane from its own x alone
+/// (the same terms as Bessel0123, which this is within a few units in the last place of, sine and
+/// cosine of its own): the form of every lane width, compiled for each.
+__attribute__((always_inline)) inline void BesselLanes(const double* xs, double* j)
+{
+    typedef double V __attribute__((vector_size(64), aligned(8), may_alias));
+    typedef long M __attribute__((vector_size(64)));
+    const BesselTables& T = Tables();
+    const V x = *reinterpret_cast<const V*>(xs);
+    const V zero = {}, one = zero + 1.0;
+    V j0 = zero, j1 = zero, j2 = zero, j3 = zero;
+    const M series = x < 14.0, small = x < 2.0;
+    bool anySeries = false, anyAsymptotic = false, anySmall = false;
+    for (int l = 0; l < 8; ++l) anySeries |= series[l] != 0, anyAsymptotic |= series[l] == 0, anySmall |= small[l] != 0;
+    if (anySeries) {
+        // Power series, the terms of each lane's range; Horner from the most terms of any lane, a lane
+        // with fewer starting at its own last coefficient (0·y + c = c).
+        const V y = 0.25 * x * x, h = 0.5 * x;
+        const M terms = x < 2.0 ? M{} + 12 : x < 6.0 ? M{} + 22 : x < 10.0 ? M{} + 32 : M{} + BesselTables::kSeries;
+        int most = 0;
+        for (int l = 0; l < 8; ++l)
+            if (series[l]) most = std::max(most, int(terms[l]));
+        V v0 = zero, v1 = zero, v2 = zero, v3 = zero;
+        for (int m = most - 1; m >= 0; --m) {
+            const M in = M{} + m < terms;
+            v0 = v0 * y + (in ? zero + T.series[0][m] : zero);
+            v1 = v1 * y + (in ? zero + T.series[1][m] : zero);
+            if (anySmall && m < 12) {
+                v2 = v2 * y + (in ? zero + T.series[2][m] : zero);
+                v3 = v3 * y + (in ? zero + T.series[3][m] : zero);
+            }
+        }
+        j0 = v0;
+        j1 = h * v1;
+        j2 = h * h * v2;
+        j3 = h * h * h * v3;
+    }
+    if (anyAsymptotic) {
+        // Hankel's asymptotic expansion; sine and cosine from the quadrant of x and polynomials on
+        // [−π/4, π/4] (reduction by π/2 in three parts, exact for the quadrants met here).
+        const V xa = series ? zero + 14.0 : x;  // lanes of the series: any argument of this form
+        const V w = 1.0 / (xa * xa);
+        const M terms = xa >= 100.0 ? M{} + 5 : xa >= 40.0 ? M{} + 7 : xa >= 25.0 ? M{} + 10 : xa >= 20.0 ? M{} + 13 : M{} + (BesselTables::kAsymptotic - 1);
+        int most = 0;
+        for (int l = 0; l < 8; ++l)
+            if (!series[l]) most = std::max(most, int(terms[l]));
+        V p0 = zero, q0 = zero, p1 = zero, q1 = zero;
+        for (int m = most - 1; m >= 0; --m) {
+            const M in = M{} + m < terms;
+            p0 = p0 * w + (in ? zero + T.P[0][m] : zero);
+            q0 = q0 * w + (in ? zero + T.Q[0][m] : zero);
+            p1 = p1 * w + (in ? zero + T.P[1][m] : zero);
+            q1 = q1 * w + (in ? zero + T.Q[1][m] : zero);
+        }
+        q0 = q0 / xa, q1 = q1 / xa;
+        constexpr double kTwoOverPi = 6.36619772367581382433e-01, kRound = 6755399441055744.0;  // 1.5·2^52
+        constexpr double kPio2a = 1.57079632673412561417e+00, kPio2b = 6.07710050630396597660e-11,
+                         kPio2c = 2.02226624871116645580e-21;
+        const V k = (xa * kTwoOverPi + kRound) - kRound;
+        const V r = ((xa - k * kPio2a) - k * kPio2b) - k * kPio2c, z = r * r;
+        const V sr = r + z * r * (-1.66666666666666324348e-01 +
+                                 z * (8.33333333332248946124e-03 +
+                                      z * (-1.98412698298579493134e-04 +
+                                           z * (2.75573137070700676789e-06 +
+                                                z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)))));
+        const V cpoly = z * z * (4.16666666666666019037e-02 +
+                                 z * (-1.38888888888741095749e-03 +
+                                      z * (2.48015872894767294178e-05 +
+                                           z * (-2.75573143513906633035e-07 +
+                                                z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
+        const V hz = 0.5 * z, cw = one - hz;
+        const V cr = cw + (((one - cw) - hz) + cpoly);
+        const M quadrant = __builtin_convertvector(k, M) & 3;
+        const V s = quadrant == 0 ? sr : quadrant == 1 ? cr : quadrant == 2 ? zero - sr : zero - cr;
+        const V c = quadrant == 0 ? cr : quadrant == 1 ? zero - sr : quadrant == 2 ? zero - cr : sr;
+        const V cs = (c + s) * (std::numbers::sqrt2 / 2), sn = (s - c) * (std::numbers::sqrt2 / 2);
+        V A = zero;
+        const V a2 = 2.0 / (Pi * xa);
+        for (int l = 0; l < 8; ++l) A[l] = std::sqrt(a2[l]);
+        const V a0 = A * (p0 * cs - q0 * sn), a1 = A * (p1 * sn + q1 * cs);
+        j0 = series ? j0 : a0;
+        j1 = series ? j1 : a1;
+    }
+    const V r2 = 2 * j1 / x - j0;
+    j2 = small ? j2 : r2;
+    j3 = small ? j3 : 4 * j2 / x - j1;
+    V* out = reinterpret_cast<V*>(j);
+    out[0] = j0, out[1] = j1, out[2] = j2, out[3] = j3;
+}
+
+}  // namespace
 
 std::shared_ptr<const TransformField> TransformField::Build(std::span<const Layer> topDown)
 {
@@ -377,13 +473,270 @@ int TransformField::LayerAt(double z) const
     return j;
 }
 
-bool TransformField::At(double r, double z, double phi, int layer, Point& out, bool tangential, Cache* cache) const
+namespace {
+
+// The azimuth-free sums of a point, in this order: of the normal load uz·J0, ur·J1, σzz·J0, τrz·J1,
+// (σrr + σθθ)·J0, (σrr − σθθ)·J2, and of the traction uz·J1, (ur + uθ)·J0, (ur − uθ)·J2, σzz·J1,
+// (τrz + τθz)·J0, (τrz − τθz)·J2, (σrr + σθθ)·J1, (σ.. + ..)·J1, (..)·J3: the Bessel order of each,
+// and the layouts of the sums a row holds (those of the stresses leave out 0, 1, 6, 7 and 8).
+constexpr int kSums = 15;
+constexpr int kOrderOf[kSums] = {0, 1, 0, 1, 0, 2, 1, 0, 2, 1, 0, 2, 1, 1, 3};
+
+/// The sums a row holds, in its order.
+template <int... Q> struct Layout {
+    static constexpr int n = sizeof...(Q);
+    static constexpr int q[n] = {Q...};
+};
+using AllSums = Layout<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14>;
+using StressSums = Layout<2, 3, 4, 5, 9, 10, 11, 12, 13, 14>;
+using AllNormal = Layout<0, 1, 2, 3, 4, 5>;
+using StressNormal = Layout<2, 3, 4, 5>;
+
+/// Layout index of a row: 0 AllSums, 1 StressSums, 2 AllNormal, 3 StressNormal.
+int LayoutOf(bool tangential, unsigned reads)
 {
-    const int L = int(mat_.size());
-    if (layer < 0 || layer >= L || !(r >= 0) || !(r <= kMaxRefinedRadius) || !(z >= 0)) return false;
+    return (tangential ? 0 : 2) + (reads == TransformField::ReadsStresses ? 1 : 0);
+}
+constexpr int kLayoutSize[4] = {AllSums::n, StressSums::n, AllNormal::n, StressNormal::n};
+constexpr const int* kLayoutSums[4] = {AllSums::q, StressSums::q, AllNormal::q, StressNormal::q};
+
+/// acc[k][lane] += Σ_i coef[i][k]·J[i][order of sum k][lane] over the lanes lane0 .. lane0 + W − 1,
+/// node after node, each product and sum rounded on its own: every lane the scalar sum of its
+/// radius, whatever the width (J holds kLanes lanes per node and order).
+template <class L, int W>
+__attribute__((always_inline)) inline void Accumulate(const double* coef, std::size_t n, const double* J, int lane0,
+                                                      double* acc)
+{
+    constexpr int kL = TransformField::kLanes;
+    typedef double Vec __attribute__((vector_size(8 * W), aligned(8), may_alias));
+    Vec a[L::n];
+    for (int k = 0; k < L::n; ++k) a[k] = *reinterpret_cast<const Vec*>(acc + k * kL + lane0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double* c = coef + i * L::n;
+        const double* j = J + i * 4 * kL + lane0;
+        const Vec jo[4] = {*reinterpret_cast<const Vec*>(j), *reinterpret_cast<const Vec*>(j + kL),
+                           *reinterpret_cast<const Vec*>(j + 2 * kL), *reinterpret_cast<const Vec*>(j + 3 * kL)};
+#pragma GCC unroll 16
+        for (int k = 0; k < L::n; ++k) a[k] = a[k] + c[k] * jo[kOrderOf[L::q[k]]];
+    }
+    for (int k = 0; k < L::n; ++k) *reinterpret_cast<Vec*>(acc + k * kL + lane0) = a[k];
+}
+
+using Kernel = void (*)(const double* coef, std::size_t n, const double* J, int lanes, double* acc);
+
+template <class L> __attribute__((target("avx512f"))) void Accumulate512(const double* c, std::size_t n, const double* J, int, double* acc)
+{
+    Accumulate<L, 8>(c, n, J, 0, acc);
+}
+template <class L> __attribute__((target("avx2"))) void Accumulate256(const double* c, std::size_t n, const double* J, int lanes, double* acc)
+{
+    for (int l = 0; l < lanes; l += 4) Accumulate<L, 4>(c, n, J, l, acc);
+}
+template <class L> void Accumulate128(const double* c, std::size_t n, const double* J, int lanes, double* acc)
+{
+    for (int l = 0; l < lanes; l += 2) Accumulate<L, 2>(c, n, J, l, acc);
+}
+
+/// The kernel of each layout for this processor.
+const std::array<Kernel, 4>& Kernels()
+{
+    static const std::array<Kernel, 4> k = [] {
+        if (__builtin_cpu_supports("avx512f"))
+            return std::array<Kernel, 4>{Accumulate512<AllSums>, Accumulate512<StressSums>, Accumulate512<AllNormal>,
+                                         Accumulate512<StressNormal>};
+        if (__builtin_cpu_supports("avx2"))
+            return std::array<Kernel, 4>{Accumulate256<AllSums>, Accumulate256<StressSums>, Accumulate256<AllNormal>,
+                                         Accumulate256<StressNormal>};
+        return std::array<Kernel, 4>{Accumulate128<AllSums>, Accumulate128<StressSums>, Accumulate128<AllNormal>,
+                                     Accumulate128<StressNormal>};
+    }();
+    return k;
+}
+
+/// The Bessel functions of nodes [from, to) at the block's radii r (lanes past count: radius 0) into
+/// J ([node][order][lane]), eight lanes at a time in the instruction set of the processor (the same
+/// bits in each).
+__attribute__((always_inline)) inline void FillBesselOn(const double* k, std::size_t from, std::size_t to,
+                                                       const double* r, int count, double* J)
+{
+    constexpr int kL = TransformField::kLanes;
+    for (std::size_t i = from; i < to; ++i) {
+        double x[kL];
+        for (int l = 0; l < kL; ++l) x[l] = l < count ? k[i] * r[l] : 0.0;
+        BesselLanes(x, J + i * 4 * kL);
+    }
+}
+__attribute__((target("avx512f"))) void FillBessel512(const double* k, std::size_t from, std::size_t to,
+                                                      const double* r, int count, double* J)
+{
+    FillBesselOn(k, from, to, r, count, J);
+}
+__attribute__((target("avx2"))) void FillBessel256(const double* k, std::size_t from, std::size_t to,
+                                                   const double* r, int count, double* J)
+{
+    FillBesselOn(k, from, to, r, count, J);
+}
+void FillBessel128(const double* k, std::size_t from, std::size_t to, const double* r, int count, double* J)
+{
+    FillBesselOn(k, from, to, r, count, J);
+}
+void FillBessel(const double* k, std::size_t from, std::size_t to, const double* r, int count, double* J)
+{
+    static const auto fill = __builtin_cpu_supports("avx512f") ? FillBessel512
+                             : __builtin_cpu_supports("avx2")  ? FillBessel256
+                                                                : FillBessel128;
+    fill(k, from, to, r, count, J);
+}
+
+}  // namespace
+
+void Bessel0123Lanes(const double* x, double* j)
+{
+    static_assert(kBesselLanes == TransformField::kLanes);
+    const double one = 1.0;
+    FillBessel(&one, 0, 1, x, kBesselLanes, j);
+}
+
+bool TransformField::Holds(double z, int layer) const
+{
+    if (layer < 0 || layer >= int(mat_.size()) || !(z >= 0)) return false;
     const Material& m = mat_[std::size_t(layer)];
     constexpr double slack = 1e-6;
-    if (z < m.top - slack || z > m.bottom + slack) return false;
+    return !(z < m.top - slack || z > m.bottom + slack);
+}
+
+// The coefficients of one node (wavenumber k, weight G: quadrature times the load's transform) at
+// depth z of `layer` from its amplitudes: the sum of coef·J_order(k·r) over the nodes is each sum.
+void TransformField::NodeCoefficients(int layer, double z, double k, double G, const double* an, const double* at,
+                                      const double* as, bool tangential, double (&c)[15]) const
+{
+    const int L = int(mat_.size());
+    const Material& m = mat_[std::size_t(layer)];
+    const bool substrate = layer == L - 1;
+    const double zt = z - m.top, zb = substrate ? 0.0 : m.bottom - z;
+    const double h = 0.5 / m.mu, l2 = m.lambda + 2 * m.mu, ik = m.kappa, lm = m.lambda + m.mu;
+    const double s = k * zt, e = std::exp(-s);
+    const double su = substrate ? 0.0 : k * zb, eu = substrate ? 0.0 : std::exp(-su);
+    // The mode functions at the point (see Solve).
+    const double fU[4] = {e, s * e, eu, su * eu};
+    const double fV[4] = {-e, (ik - s) * e, eu, (su - ik) * eu};
+    const double fUs[4] = {-e, (1 - s) * e, eu, (su - 1) * eu};
+    const double fVs[4] = {e, (s - 1 - ik) * e, eu, (su - 1 - ik) * eu};
+    auto field = [&](const double* a, double& U, double& V, double& Tz, double& Tr, double& S1) {
+        double u = 0, v = 0, us = 0, vs = 0;
+        for (int q = 0; q < 4; ++q) u += a[q] * fU[q], v += a[q] * fV[q], us += a[q] * fUs[q], vs += a[q] * fVs[q];
+        U = u * h, V = v * h;
+        Tz = (l2 * us - m.lambda * v) * h;
+        Tr = 0.5 * (vs + u);
+        S1 = (m.lambda * us - lm * v) / m.mu;  // 2λ·dU/ds − 2(λ + μ)·V, per unit k
+    };
+    double U, V, Tz, Tr, S1;
+    field(an, U, V, Tz, Tr, S1);
+    c[0] = G * U;
+    c[1] = G * V;
+    c[2] = G * k * Tz;
+    c[3] = G * k * Tr;
+    c[4] = G * k * S1;
+    c[5] = G * k * 2 * m.mu * V;
+    if (!tangential) {
+        std::fill(c + 6, c + kSums, 0.0);
+        return;
+    }
+    field(at, U, V, Tz, Tr, S1);
+    const double Wr = as[0] * e + as[1] * eu, W = Wr / m.mu, Tt = -as[0] * e + as[1] * eu;
+    c[6] = G * U;
+    c[7] = G * 0.5 * (V + W);
+    c[8] = G * 0.5 * (V - W);
+    c[9] = G * k * Tz;
+    c[10] = G * k * 0.5 * (Tr + Tt);
+    c[11] = G * k * 0.5 * (Tr - Tt);
+    c[12] = G * k * S1;
+    c[13] = G * k * m.mu * (V + W);
+    c[14] = G * k * m.mu * (V - W);
+}
+
+std::size_t TransformField::NodesAt(double z, int layer) const
+{
+    const Material& m = mat_[std::size_t(layer)];
+    // The slowest decay of the remainder at this depth: in the top coating e^{−k(2t − z)}, below it e^{−kz}.
+    const double d = layer == 0 ? 2 * m.bottom - z : z;
+    return std::size_t(std::upper_bound(k_.begin(), k_.end(), kDecay / d) - k_.begin());
+}
+
+bool TransformField::MakeRow(double z, int layer, bool tangential, unsigned reads, DepthRow& row) const
+{
+    if (!Holds(z, layer)) return false;
+    reads = reads & ReadsAll ? reads & ReadsAll : ReadsAll;
+    const int layout = LayoutOf(tangential, reads), n = kLayoutSize[layout];
+    const int* sums = kLayoutSums[layout];
+    const std::size_t used = NodesAt(z, layer), Ls = mat_.size(), j = std::size_t(layer);
+    row.field_ = id_, row.z_ = z, row.layer_ = layer, row.tangential_ = tangential, row.reads_ = reads;
+    row.layout_ = layout, row.used_ = used;
+    row.coef_.resize(used * std::size_t(n));
+    for (std::size_t i = 0; i < used; ++i) {
+        double c[kSums];
+        NodeCoefficients(layer, z, k_[i], weight_[i], &ampN_[(i * Ls + j) * 4], &ampT_[(i * Ls + j) * 4],
+                         &ampS_[(i * Ls + j) * 2], tangential, c);
+        double* out = &row.coef_[i * std::size_t(n)];
+        for (int q = 0; q < n; ++q) out[q] = c[sums[q]];
+    }
+    return true;
+}
+
+void TransformField::SetRadii(std::span<const double> r, Radii& radii) const
+{
+    radii.field_ = id_;
+    radii.count_ = int(std::min<std::size_t>(r.size(), kLanes));
+    for (int l = 0; l < kLanes; ++l) radii.r_[l] = l < radii.count_ ? r[std::size_t(l)] : 0.0;
+    radii.filled_ = 0;
+}
+
+void TransformField::SumsAt(const DepthRow& row, Radii& radii, double (*sums)[15]) const
+{
+    const std::size_t used = row.used_;
+    if (radii.filled_ < used) {
+        if (radii.J_.size() < used * 4 * kLanes) radii.J_.resize(used * 4 * kLanes);
+        FillBessel(k_.data(), radii.filled_, used, radii.r_, radii.count_, radii.J_.data());
+        radii.filled_ = used;
+    }
+    double acc[kSums * kLanes] = {};
+    Kernels()[std::size_t(row.layout_)](row.coef_.data(), used, radii.J_.data(), radii.count_, acc);
+    const int n = kLayoutSize[row.layout_];
+    const int* q = kLayoutSums[row.layout_];
+    for (int l = 0; l < radii.count_; ++l) {
+        std::fill(sums[l], sums[l] + kSums, 0.0);
+        for (int k = 0; k < n; ++k) sums[l][q[k]] = acc[k * kLanes + l];
+    }
+}
+
+std::size_t TransformField::RowTable::Hash::operator()(const Key& k) const
+{
+    return std::hash<std::uint64_t>()(k.z * 0x9E3779B97F4A7C15ull ^ k.field) ^ std::size_t(k.layer * 31 + int(k.flags));
+}
+
+std::shared_ptr<const TransformField::DepthRow> TransformField::RowTable::Find(std::uint64_t field, double z, int layer,
+                                                                               bool tangential, unsigned reads) const
+{
+    const Key key{field, std::bit_cast<std::uint64_t>(z), layer, (tangential ? 1u : 0u) | (reads << 1)};
+    const std::lock_guard lock(mutex_);
+    const auto it = rows_.find(key);
+    return it == rows_.end() ? nullptr : it->second;
+}
+
+void TransformField::RowTable::Offer(std::shared_ptr<const DepthRow> row)
+{
+    if (!row) return;
+    const Key key{row->field_, std::bit_cast<std::uint64_t>(row->z_), row->layer_,
+                  (row->tangential_ ? 1u : 0u) | (row->reads_ << 1)};
+    const std::lock_guard lock(mutex_);
+    if (bytes_ + row->bytes() > budget_ || rows_.count(key)) return;
+    bytes_ += row->bytes();
+    rows_.emplace(key, std::move(row));
+}
+
+bool TransformField::At(double r, double z, double phi, int layer, Point& out, bool tangential, Cache* cache) const
+{
+    if (!(r >= 0) || !(r <= kMaxRefinedRadius) || !Holds(z, layer)) return false;
     // The sums do not depend on the azimuth: those of the last point serve its mirror.
     double sums[15] = {};
     if (cache && cache->sumsOf_ == id_ && cache->sr_ == r && cache->sz_ == z && cache->slayer_ == layer &&
@@ -403,99 +756,71 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out, b
 
 bool TransformField::Sums(double r, double z, int layer, bool tangential, double (&sums)[15], Cache* cache) const
 {
-    const int L = int(mat_.size());
-    const Material& m = mat_[std::size_t(layer)];
-    const bool substrate = layer == L - 1;
-    const double zt = z - m.top, zb = substrate ? 0.0 : m.bottom - z;
-    // The slowest decay of the remainder at this depth: in the top coating e^{−k(2t − z)}, below it e^{−kz}.
-    const double d = layer == 0 ? 2 * m.bottom - z : z;
-    const double kEnd = kDecay / d;
-    double nU0 = 0, nV1 = 0, nZ0 = 0, nR1 = 0, nS0 = 0, nD2 = 0;
-    double tU1 = 0, tA0 = 0, tA2 = 0, tZ1 = 0, tB0 = 0, tB2 = 0, tC1 = 0, tD1 = 0, tD3 = 0;
-    const double h = 0.5 / m.mu, l2 = m.lambda + 2 * m.mu, ik = m.kappa, lm = m.lambda + m.mu;
-    // One node: wavenumber k, weight G (quadrature times the load's transform), the layer's amplitudes.
-    const auto node = [&](double k, double G, const double* J, const double* an, const double* at, const double* as) {
-        const double s = k * zt, e = std::exp(-s);
-        const double su = substrate ? 0.0 : k * zb, eu = substrate ? 0.0 : std::exp(-su);
-        // The mode functions at the point (see Solve).
-        const double fU[4] = {e, s * e, eu, su * eu};
-        const double fV[4] = {-e, (ik - s) * e, eu, (su - ik) * eu};
-        const double fUs[4] = {-e, (1 - s) * e, eu, (su - 1) * eu};
-        const double fVs[4] = {e, (s - 1 - ik) * e, eu, (su - 1 - ik) * eu};
-        auto field = [&](const double* a, double& U, double& V, double& Tz, double& Tr, double& S1) {
-            double u = 0, v = 0, us = 0, vs = 0;
-            for (int q = 0; q < 4; ++q) u += a[q] * fU[q], v += a[q] * fV[q], us += a[q] * fUs[q], vs += a[q] * fVs[q];
-            U = u * h, V = v * h;
-            Tz = (l2 * us - m.lambda * v) * h;
-            Tr = 0.5 * (vs + u);
-            S1 = (m.lambda * us - lm * v) / m.mu;  // 2λ·dU/ds − 2(λ + μ)·V, per unit k
-        };
-        double U, V, Tz, Tr, S1;
-        field(an, U, V, Tz, Tr, S1);
-        nU0 += G * U * J[0];
-        nV1 += G * V * J[1];
-        nZ0 += G * k * Tz * J[0];
-        nR1 += G * k * Tr * J[1];
-        nS0 += G * k * S1 * J[0];
-        nD2 += G * k * 2 * m.mu * V * J[2];
-        if (!tangential) return;
-        field(at, U, V, Tz, Tr, S1);
-        const double Wr = as[0] * e + as[1] * eu, W = Wr / m.mu, Tt = -as[0] * e + as[1] * eu;
-        tU1 += G * U * J[1];
-        tA0 += G * 0.5 * (V + W) * J[0];
-        tA2 += G * 0.5 * (V - W) * J[2];
-        tZ1 += G * k * Tz * J[1];
-        tB0 += G * k * 0.5 * (Tr + Tt) * J[0];
-        tB2 += G * k * 0.5 * (Tr - Tt) * J[2];
-        tC1 += G * k * S1 * J[1];
-        tD1 += G * k * m.mu * (V + W) * J[1];
-        tD3 += G * k * m.mu * (V - W) * J[3];
-    };
-    const std::size_t N = k_.size(), Ls = std::size_t(L), j = std::size_t(layer);
+    const std::size_t Ls = mat_.size(), j = std::size_t(layer);
     if (r <= kMaxRadius) {
-        const std::size_t used = std::size_t(std::upper_bound(k_.begin(), k_.end(), kEnd) - k_.begin());
         if (cache) {
-            // The Bessel functions of the nodes at this radius, kept for the next points at it.
-            if (cache->field_ != id_ || cache->r_ != r) cache->field_ = id_, cache->r_ = r, cache->filled_ = 0;
-            if (cache->J_.size() < 4 * N) cache->J_.resize(4 * N);
-            for (std::size_t i = cache->filled_; i < used; ++i) Bessel0123(k_[i] * r, &cache->J_[4 * i]);
-            cache->filled_ = std::max(cache->filled_, used);
+            // The row of this depth and the Bessel functions of this radius, kept for the next points.
+            DepthRow& row = cache->row_;
+            if (row.field_ != id_ || row.z_ != z || row.layer_ != layer || row.tangential_ != tangential ||
+                row.reads_ != ReadsAll)
+                MakeRow(z, layer, tangential, ReadsAll, row);
+            Radii& radius = cache->radius_;
+            if (radius.field_ != id_ || radius.count_ != 1 || radius.r_[0] != r) SetRadii({&r, 1}, radius);
+            double s[kLanes][15];
+            SumsAt(row, radius, s);
+            std::copy(std::begin(s[0]), std::end(s[0]), sums);
+            return true;
         }
-        double Jl[4];
-        for (std::size_t i = 0; i < used; ++i) {
-            const double* J = Jl;
-            if (cache)
-                J = &cache->J_[4 * i];
-            else
-                Bessel0123(k_[i] * r, Jl);
-            node(k_[i], weight_[i], J, &ampN_[(i * Ls + j) * 4], &ampT_[(i * Ls + j) * 4], &ampS_[(i * Ls + j) * 2]);
+        // Without a cache, the same sums over blocks of nodes on the stack.
+        constexpr std::size_t kBlock = 32;
+        const int layout = LayoutOf(tangential, ReadsAll), n = kLayoutSize[layout];
+        const int* q = kLayoutSums[layout];
+        const std::size_t used = NodesAt(z, layer);
+        double coef[kBlock * kSums], J[kBlock * 4 * kLanes], acc[kSums * kLanes] = {};
+        for (std::size_t from = 0; from < used; from += kBlock) {
+            const std::size_t count = std::min(kBlock, used - from);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t node = from + i;
+                double c[kSums];
+                NodeCoefficients(layer, z, k_[node], weight_[node], &ampN_[(node * Ls + j) * 4],
+                                 &ampT_[(node * Ls + j) * 4], &ampS_[(node * Ls + j) * 2], tangential, c);
+                for (int k = 0; k < n; ++k) coef[i * std::size_t(n) + std::size_t(k)] = c[q[k]];
+            }
+            FillBessel(k_.data() + from, 0, count, &r, 1, J);
+            Kernels()[std::size_t(layout)](coef, count, J, 1, acc);
         }
-    } else {
-        // Farther from the axis J_n(kr) oscillates faster than the grid resolves: each panel in
-        // `parts` panels, whose amplitudes are solved here.
-        const int parts = int(std::ceil((r + 1) / (kMaxRadius + 1)));
-        const GaussRule& g = Rule();
-        double an[4 * 4], at[4 * 4], as[2 * 4];
-        for (std::size_t p = 0; p + 1 < edges_.size() && edges_[p] <= kEnd; ++p) {
-            const double width = (edges_[p + 1] - edges_[p]) / parts;
-            for (int q = 0; q < parts; ++q)
-                for (int i = 0; i < kGauss; ++i) {
-                    const double k = edges_[p] + width * (q + g.x[std::size_t(i)]);
-                    if (k > kEnd) break;
-                    if (!Solve(k, an, at, as)) return false;
-                    double J[4];
-                    Bessel0123(k * r, J);
-                    node(k, width * g.w[std::size_t(i)] * HertzTransform(k), J, an + 4 * j, at + 4 * j, as + 2 * j);
-                }
-        }
+        std::fill(std::begin(sums), std::end(sums), 0.0);
+        for (int k = 0; k < n; ++k) sums[q[k]] = acc[k * kLanes];
+        return true;
     }
-    const double out[15] = {nU0, nV1, nZ0, nR1, nS0, nD2, tU1, tA0, tA2, tZ1, tB0, tB2, tC1, tD1, tD3};
-    std::copy(std::begin(out), std::end(out), sums);
+    // Farther from the axis J_n(kr) oscillates faster than the grid resolves: each panel in
+    // `parts` panels, whose amplitudes are solved here.
+    const Material& m = mat_[j];
+    const double kEnd = kDecay / (layer == 0 ? 2 * m.bottom - z : z);
+    const int parts = int(std::ceil((r + 1) / (kMaxRadius + 1)));
+    const GaussRule& g = Rule();
+    double an[4 * 4], at[4 * 4], as[2 * 4];
+    double acc[kSums] = {};
+    for (std::size_t p = 0; p + 1 < edges_.size() && edges_[p] <= kEnd; ++p) {
+        const double width = (edges_[p + 1] - edges_[p]) / parts;
+        for (int q = 0; q < parts; ++q)
+            for (int i = 0; i < kGauss; ++i) {
+                const double k = edges_[p] + width * (q + g.x[std::size_t(i)]);
+                if (k > kEnd) break;
+                if (!Solve(k, an, at, as)) return false;
+                double J[4], c[kSums];
+                Bessel0123(k * r, J);
+                NodeCoefficients(layer, z, k, width * g.w[std::size_t(i)] * HertzTransform(k), an + 4 * j, at + 4 * j,
+                                 as + 2 * j, tangential, c);
+                for (int s = 0; s < kSums; ++s) acc[s] = acc[s] + c[s] * J[kOrderOf[s]];
+            }
+    }
+    std::copy(std::begin(acc), std::end(acc), sums);
     return true;
 }
 
 void TransformField::Combine(double r, double z, double phi, int layer, bool tangential, const double (&sums)[15],
-                             Point& out) const
+                             Point& out, unsigned reads) const
 {
     const auto [nU0, nV1, nZ0, nR1, nS0, nD2, tU1, tA0, tA2, tZ1, tB0, tB2, tC1, tD1, tD3] = sums;
     const double c1 = std::cos(phi), s1 = std::sin(phi), c2 = std::cos(2 * phi), s2 = std::sin(2 * phi);
@@ -521,12 +846,9 @@ void TransformField::Combine(double r, double z, double phi, int layer, bool tan
         for (const double f : axis ? std::array<double, 2>{phi, phi + Pi} : std::array<double, 2>{phi, HUGE_VAL}) {
             if (f == HUGE_VAL) continue;
             const double w = axis ? 0.5 : 1.0;
-            for (int q = 0; q < 9; ++q) {
-                const std::uint8_t sel = std::uint8_t(Tensoria::SigmaXX + q);
-                const double a = halfNormal_.Value(Tensoria::Sphere, sel, rr, z, f, false);
-                const double b = tangential ? halfSliding_.Value(Tensoria::Sphere, sel, rr, z, f, false) : a;
-                sum[0][q] += w * a, sum[1][q] += w * (b - a);
-            }
+            double n[9], t[9];
+            (tangential ? halfSliding_ : halfNormal_).Parts(Tensoria::Sphere, rr, z, f, reads & ReadsDisplacements, n, t);
+            for (int q = 0; q < 9; ++q) sum[0][q] += w * n[q], sum[1][q] += w * t[q];
         }
         for (int part = 0; part < 2; ++part) {
             Part& x = part == 0 ? p.normal : p.tangential;

@@ -6,19 +6,24 @@
 // the layer amplitudes of the transfer solution (decaying exponentials only), the top coating's
 // half-space solution taken out and added back in closed form, and the inverse Hankel transforms by
 // Gauss panels on a grid of wavenumbers fixed per stack, whose amplitudes are held from the
-// construction on. A point then costs exponentials and Bessel functions per node.
+// construction on. A point's sums are a product of two rows over the nodes: the coefficients of
+// its depth (exponentials and mode functions) and the Bessel functions of its radius; points that
+// share a depth share the first, points that share a radius the second (MakeRow, SetRadii, SumsAt).
 //
 // Lengths are in units of the contact radius a; stresses come per p0 (tension positive),
 // displacements per p0·a over the unit of the moduli given (uz positive into the body). The
 // tangential part is that of a traction equal to the pressure's distribution (scale it by Ft/Fn).
 // Immutable after construction; At reads only, from any number of threads (each with its own cache,
-// if any), and allocates nothing but a cache's table on its first use.
+// if any), and allocates nothing but a cache's rows (on first use, and where a point needs more
+// nodes than any before).
 
 #include "NoLayer.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace Multilayer {
@@ -53,26 +58,101 @@ public:
     /// or the grid would need more than kMaxNodes nodes.
     static std::shared_ptr<const TransformField> Build(std::span<const Layer> topDown);
 
-    /// What one worker keeps between points (see At): the Bessel functions of the grid's nodes at the
-    /// last radius, and the azimuth-free sums of the last point. A copy starts empty.
+    /// Which of a point's sums a caller reads: those the stresses take, those the displacements
+    /// take, or all of them. A sum read is the same to the bit whatever else is read.
+    enum Reads : unsigned { ReadsStresses = 1, ReadsDisplacements = 2, ReadsAll = 3 };
+
+    /// What the points at one depth share: per node of the grid, the layer's modes at that depth
+    /// times the node's weight, one coefficient per sum read (see MakeRow). Read by any thread.
+    class DepthRow {
+    public:
+        double depth() const { return z_; }
+        int layer() const { return layer_; }
+        std::size_t bytes() const { return coef_.capacity() * sizeof(double); }
+
+    private:
+        friend class TransformField;
+        std::uint64_t field_ = 0;  ///< id of the evaluator (0: none)
+        double z_ = -1;
+        int layer_ = -1;
+        bool tangential_ = false;
+        unsigned reads_ = 0;
+        int layout_ = 0;
+        std::size_t used_ = 0;      ///< nodes summed at this depth
+        std::vector<double> coef_;  ///< [node][sum read]
+    };
+
+    /// Lanes of a block of radii.
+    static constexpr int kLanes = 8;
+    /// What the points at up to kLanes radii share: the Bessel functions of the nodes met so far
+    /// (see SumsAt). A copy starts empty.
+    class Radii {
+    public:
+        Radii() = default;
+        Radii(const Radii&) {}
+        Radii& operator=(const Radii&)
+        {
+            field_ = 0, count_ = 0, filled_ = 0;
+            return *this;
+        }
+        int count() const { return count_; }
+        double radius(int lane) const { return r_[lane]; }
+
+    private:
+        friend class TransformField;
+        std::uint64_t field_ = 0;
+        double r_[kLanes] = {};
+        int count_ = 0;
+        std::size_t filled_ = 0;  ///< nodes whose Bessel functions J holds
+        std::vector<double> J_;   ///< [node][order 0..3][lane]
+    };
+
+    /// Depth rows shared by the workers of one set-up up to a budget of bytes: a row asked for
+    /// and absent is made by the caller and offered; beyond the budget it stays the caller's.
+    /// Thread-safe.
+    class RowTable {
+    public:
+        explicit RowTable(std::size_t budget = std::size_t(64) << 20) : budget_(budget) {}
+        std::shared_ptr<const DepthRow> Find(std::uint64_t field, double z, int layer, bool tangential,
+                                             unsigned reads) const;
+        void Offer(std::shared_ptr<const DepthRow> row);
+
+    private:
+        struct Key {
+            std::uint64_t field, z;
+            int layer;
+            unsigned flags;
+            bool operator==(const Key&) const = default;
+        };
+        struct Hash {
+            std::size_t operator()(const Key& k) const;
+        };
+        mutable std::mutex mutex_;
+        std::unordered_map<Key, std::shared_ptr<const DepthRow>, Hash> rows_;
+        std::size_t budget_, bytes_ = 0;
+    };
+
+    /// What one worker keeps between points (see At): the row of its last depth, the Bessel
+    /// functions of its last radius, and the azimuth-free sums of its last point. A copy starts
+    /// empty.
     class Cache {
     public:
         Cache() = default;
         Cache(const Cache&) {}
         Cache& operator=(const Cache&)
         {
-            field_ = 0, sumsOf_ = 0;
+            sumsOf_ = 0;
+            row_ = DepthRow{};
+            radius_ = Radii{};
             return *this;
         }
 
     private:
         friend class TransformField;
+        DepthRow row_;
+        Radii radius_;
         // The evaluators are told apart by their ids, not their addresses: a context may outlive
         // an evaluator, and a new one may be allocated where it lived.
-        std::uint64_t field_ = 0;  ///< id of the evaluator whose nodes J_ holds
-        double r_ = 0;
-        std::size_t filled_ = 0;  ///< nodes of J_ computed
-        std::vector<double> J_;   ///< J0..J3(k·r) per node
         std::uint64_t sumsOf_ = 0;  ///< id of the evaluator of sums_
         double sr_ = 0, sz_ = 0;
         int slayer_ = 0;
@@ -96,6 +176,24 @@ public:
     /// (as for Build, any positive thickness) or a system is singular.
     static bool SurfaceResponse(std::span<const Layer> topDown, std::span<const double> k, std::span<double> out);
 
+    /// Whether At takes depth z in `layer` (slack 1e-6 at its faces).
+    bool Holds(double z, int layer) const;
+
+    /// The row of depth z in `layer` for the sums `reads` (with or without the tangential ones);
+    /// false (row unchanged) where the layer does not hold z.
+    bool MakeRow(double z, int layer, bool tangential, unsigned reads, DepthRow& row) const;
+    /// Starts a block with radii r (at most kLanes, each within kMaxRadius).
+    void SetRadii(std::span<const double> r, Radii& radii) const;
+    /// The azimuth-free sums at the row's depth and each radius of the block: sums[lane] as At
+    /// sums them, bit for bit (those not read 0). Extends the block's Bessel functions to the
+    /// row's nodes.
+    void SumsAt(const DepthRow& row, Radii& radii, double (*sums)[15]) const;
+    /// The field at azimuth phi from a point's sums (At is Combine of its sums); with `reads`
+    /// ReadsStresses the displacements are left out.
+    void Combine(double r, double z, double phi, int layer, bool tangential, const double (&sums)[15], Point& out,
+                 unsigned reads = ReadsAll) const;
+    std::uint64_t Id() const { return id_; }
+
     /// Index of the layer holding depth z (an interface belongs to the layer below it).
     int LayerAt(double z) const;
     int Layers() const { return int(layers_.size()); }
@@ -118,11 +216,13 @@ private:
     /// Takes the layers and their constants; false where one is out of range.
     bool SetStack(std::span<const Layer> topDown);
     bool Solve(double k, double* normal, double* tangential, double* shear) const;
+    /// The coefficients of the 15 sums of one node at depth z of `layer` from its amplitudes.
+    void NodeCoefficients(int layer, double z, double k, double G, const double* an, const double* at,
+                          const double* as, bool tangential, double (&c)[15]) const;
+    /// Nodes summed at depth z of `layer` (those before the remainder has decayed).
+    std::size_t NodesAt(double z, int layer) const;
     /// The azimuth-free sums of At at a point it takes; false where an amplitude cannot be solved.
     bool Sums(double r, double z, int layer, bool tangential, double (&sums)[15], Cache* cache) const;
-    /// The field at azimuth phi from the sums, the top coating's half-space added in closed form.
-    void Combine(double r, double z, double phi, int layer, bool tangential, const double (&sums)[15],
-                 Point& out) const;
 
     std::uint64_t id_ = 0;  ///< unique in the process (from 1), what a Cache keeps its values under
     std::vector<Layer> layers_;

@@ -107,6 +107,7 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         Multilayer::Setup built;
         std::once_flag once;
         Multilayer::CheckedSetup checked;
+        Multilayer::TransformField::RowTable rows;  // what the batch evaluators share
         const Multilayer::CheckedSetup& get()
         {
             std::call_once(once, [this] { checked = Multilayer::SelfChecked(built); });
@@ -122,6 +123,15 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         auto ctx = std::make_shared<Multilayer::FieldContext>();
         return QuantityEvaluator([sp, ctx](std::uint8_t selector, double r, double z, double f, bool subtract) {
             return Multilayer::Value(*sp, *ctx, selector, r, z, f, subtract);
+        });
+    };
+    out.batchQuantities = [chk] {
+        auto sp = chk->get().setup;
+        auto ctx = std::make_shared<Multilayer::FieldContext>();
+        return BatchQuantityEvaluator([chk, sp, ctx](std::uint8_t selector, bool subtract, std::span<const double> r,
+                                                     std::span<const double> z, std::span<const double> f,
+                                                     std::span<double> v) {
+            Multilayer::Values(*sp, *ctx, selector, subtract, r, z, f, v, &chk->rows);
         });
     };
     out.depths = [chk](Parameter::Model& into) {
@@ -140,6 +150,14 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
 
 void BindQuantity(FieldSource& source, std::uint8_t selector, bool subtract)
 {
+    source.batches = nullptr;
+    if (source.batchQuantities)
+        source.batches = [make = source.batchQuantities, selector, subtract] {
+            return BatchEvaluator([q = make(), selector, subtract](std::span<const double> r, std::span<const double> z,
+                                                                  std::span<const double> f, std::span<double> v) {
+                q(selector, subtract, r, z, f, v);
+            });
+        };
     if (!source.quantities) {
         source.factory = nullptr;
         return;

@@ -21,6 +21,17 @@ using EvaluatorFactory = std::function<PointEvaluator()>;
 /// Any quantity (selector 1..25) at radius r, depth z (µm) and azimuth f (rad), internal units.
 using QuantityEvaluator = std::function<double(std::uint8_t selector, double r, double z, double f, bool subtract)>;
 
+/// The selected quantity at many points at once: values[i] at radius r[i], depth z[i] (µm) and
+/// azimuth f[i] (rad), each the value a point evaluator gives the point alone.
+using BatchEvaluator = std::function<void(std::span<const double> r, std::span<const double> z,
+                                          std::span<const double> f, std::span<double> values)>;
+/// Makes one batch evaluator for one worker; those of one source share what their points share.
+using BatchFactory = std::function<BatchEvaluator()>;
+/// Any quantity at many points at once (see BatchEvaluator).
+using BatchQuantityEvaluator =
+    std::function<void(std::uint8_t selector, bool subtract, std::span<const double> r, std::span<const double> z,
+                       std::span<const double> f, std::span<double> values)>;
+
 /// A set-up ready for evaluation, or the reason there is none.
 struct FieldSource {
     Tensoria::Status status;  ///< not Ok: the contact search failed; factory is empty
@@ -28,6 +39,12 @@ struct FieldSource {
     EvaluatorFactory factory;  ///< evaluators of the model's selected quantity
     /// Evaluators of every quantity on the same set-up (one per thread); empty when status is not Ok.
     std::function<QuantityEvaluator()> quantities;
+    /// Batch evaluators of the model's selected quantity, where the solver computes points that
+    /// share radii and depths for less together (a coated sphere's field summed in the transform
+    /// domain); empty otherwise.
+    BatchFactory batches;
+    /// Batch evaluators of every quantity (one per thread), where there are batches.
+    std::function<BatchQuantityEvaluator()> batchQuantities;
     /// Writes the surface depths wwi0, ww0, wwa of the set-up into a model; false (nothing written)
     /// for geometries without a depth routine. Empty when status is not Ok.
     std::function<bool(Parameter::Model&)> depths;
@@ -42,7 +59,7 @@ struct FieldSource {
     std::function<bool()> orderIndependent;
 };
 
-/// Points `factory` at quantity `selector` (deviatoric when `subtract`) of the same set-up.
+/// Points `factory` (and `batches`) at quantity `selector` (deviatoric when `subtract`) of the same set-up.
 void BindQuantity(FieldSource& source, std::uint8_t selector, bool subtract);
 
 /// True when models a and b give the same solver set-up: materials, layers, geometry, contact

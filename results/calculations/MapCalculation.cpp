@@ -16,10 +16,10 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Evaluators handed out to the rows: one per worker at a time, made on first need.
-class EvaluatorStock {
+template <class Evaluator> class EvaluatorStock {
 public:
-    explicit EvaluatorStock(const EvaluatorFactory& factory) : factory_(factory) {}
-    std::unique_ptr<PointEvaluator> take()
+    explicit EvaluatorStock(const std::function<Evaluator()>& factory) : factory_(factory) {}
+    std::unique_ptr<Evaluator> take()
     {
         {
             std::lock_guard lock(m_);
@@ -29,18 +29,18 @@ public:
                 return e;
             }
         }
-        return std::make_unique<PointEvaluator>(factory_());
+        return std::make_unique<Evaluator>(factory_());
     }
-    void give(std::unique_ptr<PointEvaluator> e)
+    void give(std::unique_ptr<Evaluator> e)
     {
         std::lock_guard lock(m_);
         free_.push_back(std::move(e));
     }
 
 private:
-    const EvaluatorFactory& factory_;
+    const std::function<Evaluator()>& factory_;
     std::mutex m_;
-    std::vector<std::unique_ptr<PointEvaluator>> free_;
+    std::vector<std::unique_ptr<Evaluator>> free_;
 };
 
 // n equidistant values from `from` to `to`. A range symmetric about 0 gets values symmetric to the
@@ -138,7 +138,7 @@ int MapInput::innerCount() const
 bool MapInput::depthPlane() const { return plane != Parameter::XY && plane != Parameter::RF; }
 
 MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensoria::WorkerPool& pool,
-                     Tensoria::Feedback* feedback)
+                     Tensoria::Feedback* feedback, const BatchFactory& batches)
 {
     using namespace Parameter;
     MapResult out;
@@ -185,7 +185,6 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     // point by point, so that the layered solver sums its radial terms once for them (the azimuth
     // enters only where the sums are combined; every value is what the point alone gives).
     std::vector<unsigned char> rowDone(nO, 0);
-    EvaluatorStock stock(factory);
     const Parameter::TPosition p0 = in.pos;
     const auto plane = in.plane;
     const auto point = [&](std::size_t io, std::size_t ii, double& r, double& z, double& f) {
@@ -224,23 +223,57 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
         }
     };
     const std::vector<std::vector<std::size_t>> groups = SharedRadiusGroups(plane, out.outer);
+    // Point evaluators take the points of an item one by one, those of one radius and depth (the
+    // rows of a group) in a row. Batch evaluators take blocks of them; there several groups make an
+    // item, so that the solver sums the depths of a few radii together, with enough items left for
+    // every worker, and the items of the first round start at blocks spread over the range (what the
+    // points of a depth share is made once, by whichever worker comes first).
+    const BatchFactory pointwise = [&factory] {
+        return BatchEvaluator([e = factory()](std::span<const double> r, std::span<const double> z,
+                                              std::span<const double> f, std::span<double> v) {
+            for (std::size_t i = 0; i < v.size(); ++i) v[i] = e(r[i], z[i], f[i]);
+        });
+    };
+    constexpr std::size_t kBlock = 16, kRadiiPerItem = 8;
+    const std::size_t threads = pool.size();
+    const std::size_t per = batches ? std::clamp<std::size_t>(groups.size() / (4 * threads), 1, kRadiiPerItem) : 1;
+    std::vector<std::vector<std::size_t>> items;
+    for (std::size_t g = 0; g < groups.size(); g += per) {
+        items.emplace_back();
+        for (std::size_t k = g; k < std::min(groups.size(), g + per); ++k)
+            items.back().insert(items.back().end(), groups[k].begin(), groups[k].end());
+    }
+    const std::size_t blocks = (nI + kBlock - 1) / kBlock;
+    EvaluatorStock<BatchEvaluator> stock(batches ? batches : pointwise);
     out.status = pool.Run(
-        groups.size(),
-        [&](std::size_t g) {
-            const std::vector<std::size_t>& rows = groups[g];
+        items.size(),
+        [&](std::size_t item) {
+            const std::vector<std::size_t>& rows = items[item];
             auto eval = stock.take();
-            for (std::size_t ii = 0; ii < nI; ++ii) {
-                // Stop also ends a row under way; the row then counts as not computed.
-                if (feedback && (ii & 15) == 15 && feedback->isCanceled()) {
+            std::vector<double> r, z, f, v;
+            const std::size_t first = batches ? (item % threads) * blocks / threads : 0;
+            for (std::size_t b = 0; b < blocks; ++b) {
+                // Stop also ends an item under way; its rows then count as not computed.
+                if (feedback && b > 0 && feedback->isCanceled()) {
                     stock.give(std::move(eval));
                     return false;
                 }
-                for (const std::size_t io : rows) {
-                    double r = 0, z = 0, f = 0;
-                    point(io, ii, r, z, f);
-                    const double v = (*eval)(r, z, f);
-                    out.values[io * nI + ii] = std::isfinite(v) ? v : kNaN;
-                }
+                const std::size_t from = (first + b) % blocks * kBlock, to = std::min(nI, from + kBlock);
+                r.clear(), z.clear(), f.clear();
+                for (std::size_t ii = from; ii < to; ++ii)
+                    for (const std::size_t io : rows) {
+                        double pr = 0, pz = 0, pf = 0;
+                        point(io, ii, pr, pz, pf);
+                        r.push_back(pr), z.push_back(pz), f.push_back(pf);
+                    }
+                v.assign(r.size(), kNaN);
+                (*eval)(r, z, f, v);
+                std::size_t k = 0;
+                for (std::size_t ii = from; ii < to; ++ii)
+                    for (const std::size_t io : rows) {
+                        out.values[io * nI + ii] = std::isfinite(v[k]) ? v[k] : kNaN;
+                        ++k;
+                    }
             }
             stock.give(std::move(eval));
             for (const std::size_t io : rows) rowDone[io] = 1;
@@ -336,7 +369,7 @@ MapRun RunMap(const Parameter::Model& snapshot, const MapInput& in, Tensoria::Wo
 {
     MapRun run;
     static_cast<PassOrders&>(run) = RunPasses(snapshot, feedback, make, [&](const FieldSource& src) {
-        run.map = ComputeMap(in, src.factory, pool, feedback);
+        run.map = ComputeMap(in, src.factory, pool, feedback, src.batches);
         if (!run.map.status) return false;
         return run.map.counted > 0 && run.map.smin < 0;
     });

@@ -49,10 +49,11 @@ struct MapResult {
     bool scatterWarning = false;
 };
 
-/// Computes a map. Points are evaluated by evaluators of `factory`, one per worker at a time; Stop
+/// Computes a map. Points are evaluated by evaluators of `factory`, one per worker at a time, or,
+/// where given, by those of `batches`, whole blocks of rows at a time (the same values); Stop
 /// (feedback) ends the run after the rows started.
 MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensoria::WorkerPool& pool,
-                     Tensoria::Feedback* feedback = nullptr);
+                     Tensoria::Feedback* feedback = nullptr, const BatchFactory& batches = {});
 
 /// Makes the solver of a model snapshot (SharedFieldSource by default, or a stub in checks).
 using SourceMaker = std::function<FieldSource(const Parameter::Model&, Tensoria::Feedback*)>;

@@ -418,6 +418,7 @@ private slots:
         for (double v : map->grid.y) finite += std::isfinite(v) ? 1 : 0;
         QCOMPARE(finite, map->grid.size());
         QCOMPARE(messages, QStringList{RessourceStringUnit::General_CalcRunning});
+        App::Shot(QStringLiteral("three-coatings-map.png"));
     }
 
     // A language switch reaches every window: the main window's own texts (load labels, thickness

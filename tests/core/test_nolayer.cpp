@@ -795,3 +795,38 @@ TEST(NoLayerGuards, FiniteOverTheRangeOfRadiiAndForces)
                         << "tip " << int(tip) << " R " << R << " F " << F;
                 }
 }
+
+// The normal-load and tangential-load parts of the nine components add up to each selector's value
+// (the intrinsic stress aside) at points where every tip moves the point its own way (the punch
+// edge, the cone tip, the axis); without a tangential force the tangential part is 0, and the
+// displacements are left 0 when not asked for.
+TEST(NoLayerSetupValue, PartsAddUpToTheValues)
+{
+    NoIntrinsicStress();
+    const NoLayer::Setup sliding =
+        NoLayer::Setup(Load(100, 10, 0, 30, 0.3), kEs, kEi, kNs, kNi).WithContact(1, 100, 10).setup;
+    const NoLayer::Setup punch = NoLayer::Setup(Load(40, 2), 70, 400, 0.22, 0.2).WithContact(2, 40, 2).setup;
+    const NoLayer::Setup cone = NoLayer::Setup(Load(40, 2), 70, 400, 0.22, 0.2).WithContact(3, 40, 2).setup;
+    struct Case {
+        const NoLayer::Setup& s;
+        std::uint8_t tip;
+    };
+    for (const Case& c : {Case{sliding, 1}, Case{punch, 2}, Case{cone, 3}}) {
+        const double a = c.s.ContactRadius();
+        for (const double r : {0.0, 0.3 * a, a, 1.004 * a, 2.5 * a})
+            for (const double z : {0.0, 0.2 * a, a})
+                for (const bool displacements : {false, true}) {
+                    double n[9], t[9];
+                    c.s.Parts(c.tip, r, z, 0.7, displacements, n, t);
+                    for (int q = 0; q < 9; ++q) {
+                        const double v = c.s.Value(c.tip, std::uint8_t(q + 1), r, z, 0.7, false);
+                        const double sum = q < 6 || displacements ? v : 0.0;
+                        EXPECT_NEAR(n[q] + t[q], sum, 1e-14 * (1 + std::fabs(v)))
+                            << "tip " << int(c.tip) << " r/a " << r / a << " z/a " << z / a << " selector " << q + 1;
+                        if (c.tip != 1) {
+                            EXPECT_EQ(t[q], 0.0);
+                        }
+                    }
+                }
+    }
+}

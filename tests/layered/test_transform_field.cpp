@@ -1,16 +1,24 @@
 // The transform-domain field of a coated half-space against the independent transform solution of
 // the tests (tests/layered/reference), the homogeneous closed forms and the Bessel functions of
 // the standard library.
+#include "AccuracyCheck.h"
+#include "MultilayerField.h"
+#include "MultilayerSetup.h"
 #include "NoLayer.h"
 #include "Selectors.h"
+#include "SeriesOrder.h"
+#include "TransformBessel.h"
 #include "TransformField.h"
+#include "layered/multilayer_test_model.h"
 #include "layered/reference/LayeredReference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <span>
 #include <vector>
 
 using Multilayer::TransformField;
@@ -43,6 +51,30 @@ TEST(TransformField, BesselFunctions)
         double j[4];
         TransformField::Bessel0123(x, j);
         for (int n = 0; n < 4; ++n) worst = std::max(worst, std::fabs(j[n] - std::cyl_bessel_j(double(n), x)));
+    }
+    EXPECT_LT(worst, 1e-11);
+}
+
+// The lanes' form that the sums take, at arguments on both sides of every switch of the terms (2, 6,
+// 10, 14, 20, 25, 40, 100) and far out: within 1e-11 of the standard library, and each lane the same
+// whichever arguments its neighbours have.
+TEST(TransformField, BesselFunctionsOfLanes)
+{
+    constexpr int L = Multilayer::kBesselLanes;
+    double worst = 0;
+    for (double x = 0; x < 20000; x += x < 30 ? 0.0137 : x < 400 ? 0.37 : 13.7) {
+        double xs[L], j[4 * L];
+        for (int l = 0; l < L; ++l) xs[l] = x * (1 + 0.03 * (l - 3));
+        Multilayer::Bessel0123Lanes(xs, j);
+        for (int l = 0; l < L; ++l) {
+            double alone[L] = {}, ja[4 * L];
+            alone[(l + 5) % L] = xs[l];
+            Multilayer::Bessel0123Lanes(alone, ja);
+            for (int n = 0; n < 4; ++n) {
+                worst = std::max(worst, std::fabs(j[n * L + l] - std::cyl_bessel_j(double(n), xs[l])));
+                ASSERT_EQ(ja[n * L + (l + 5) % L], j[n * L + l]) << "x " << xs[l] << " order " << n;
+            }
+        }
     }
     EXPECT_LT(worst, 1e-11);
 }
@@ -193,3 +225,76 @@ TEST(TransformField, CacheKeptAcrossEvaluatorsGivesEachItsOwnValues)
 }
 
 }  // namespace
+
+// Points that share depths and radii are summed together (a row of coefficients per depth, the
+// Bessel functions of eight radii per block, kept and extended from depth to depth): each point's
+// field is the one it has alone, bit for bit, in every layer and on both sides of an interface, on
+// the axis and at the grid's reach, with and without the traction, whichever sums are read.
+TEST(TransformField, SharedSumsAreThoseOfEachPointAlone)
+{
+    const auto f = Make({{600, 0.25, 1}, {400, 0.28, 1}, {340, 0.24, 1}, {210, 0.3, 0}});
+    const std::vector<double> radii = {0.0, 1e-4, 0.3, 0.999, 1.0, 1.7, 2.5, 4.0, 7.9, TransformField::kMaxRadius};
+    const std::span<const double> all(radii);
+    for (const bool tangential : {false, true})
+        for (const unsigned reads : {unsigned(TransformField::ReadsAll), unsigned(TransformField::ReadsStresses)}) {
+            TransformField::Radii first, second;  // eight radii and two, kept from depth to depth
+            f->SetRadii(all.first(TransformField::kLanes), first);
+            f->SetRadii(all.subspan(TransformField::kLanes), second);
+            for (const double z : {5.0, 2.2, 1.0, 0.5, 0.0, 3.0})
+                for (int layer = 0; layer < f->Layers(); ++layer) {
+                    TransformField::DepthRow row;
+                    if (!f->MakeRow(z, layer, tangential, reads, row)) continue;
+                    double sums[2][TransformField::kLanes][15];
+                    f->SumsAt(row, first, sums[0]);
+                    f->SumsAt(row, second, sums[1]);
+                    for (std::size_t i = 0; i < radii.size(); ++i) {
+                        const double r = radii[i], phi = 0.1 + 0.7 * double(i);
+                        TransformField::Point alone, shared;
+                        ASSERT_TRUE(f->At(r, z, phi, layer, alone, tangential));
+                        f->Combine(r, z, phi, layer, tangential, sums[i / 8][i % 8], shared, reads);
+                        const int parts = reads == TransformField::ReadsAll ? 9 : 6;
+                        for (int q = 0; q < parts; ++q) {
+                            const double a[2] = {Comp(alone.normal, q), Comp(alone.tangential, q)};
+                            const double s[2] = {Comp(shared.normal, q), Comp(shared.tangential, q)};
+                            EXPECT_EQ(std::memcmp(a, s, sizeof a), 0)
+                                << "r " << r << " z " << z << " layer " << layer << " component " << q << ": "
+                                << a[0] << " " << s[0] << ", " << a[1] << " " << s[1];
+                        }
+                    }
+                }
+        }
+}
+
+// A batch of points (the rows and columns of a map, with points beyond the grid's reach, beyond the
+// evaluator's and on an interface among them) gives every point the value it has alone, bit for
+// bit: a quantity of the stresses, one of the displacements and a deviatoric stress, with the
+// intrinsic stresses, with and without a table of rows, in a first call and in one that takes the
+// radii and rows the first one kept.
+TEST(TransformField, BatchOfPointsGivesEachItsValueAlone)
+{
+    MultilayerTest::SetUpModel({{600, 0.25, 1}, {400, 0.28, 1}, {200, 0.3, 0}}, Multilayer::DefaultSeriesOrder(2), 1000,
+                               300, 100, 5);
+    const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(Multilayer::Current());
+    const Multilayer::Setup& s = *checked.setup;
+    ASSERT_TRUE(Multilayer::UsableTransform(s));
+    std::vector<double> r, z, f;
+    for (const double x : {-30.0, -4.0, 0.0, 4.0, 5.0, 30.0})
+        for (const double d : {0.0, 0.5, 1.0, 1.7, 2.0, 9.0}) r.push_back(std::fabs(x)), z.push_back(d), f.push_back(x < 0 ? 3.14159 : 0.2);
+    for (const auto& [pr, pz] : {std::pair{-1.0, 0.5}, {50.0, 0.5}, {50.0, 3.0}, {400.0, 1.0}, {4.0, -1.0}})
+        r.push_back(pr), z.push_back(pz), f.push_back(1.1);
+    Multilayer::TransformField::RowTable table;
+    for (const auto& [stress, subtract] : {std::pair<std::uint8_t, bool>{13, false}, {9, false}, {1, true}}) {
+        for (Multilayer::TransformField::RowTable* rows : {static_cast<Multilayer::TransformField::RowTable*>(nullptr), &table}) {
+            Multilayer::FieldContext batch, lone;
+            for (int call = 0; call < 2; ++call) {
+                std::vector<double> v(r.size());
+                Multilayer::Values(s, batch, stress, subtract, r, z, f, v, rows);
+                for (std::size_t i = 0; i < r.size(); ++i) {
+                    const double alone = Multilayer::Value(s, lone, stress, r[i], z[i], f[i], subtract);
+                    EXPECT_EQ(std::memcmp(&alone, &v[i], sizeof alone), 0)
+                        << "selector " << int(stress) << " r " << r[i] << " z " << z[i] << ": " << v[i] << " " << alone;
+                }
+            }
+        }
+    }
+}

@@ -645,9 +645,9 @@ TEST(MapCalculation, OneThreadEqualsAllThreadsExactly)
     EXPECT_LT(ta.estimatedError, 1e-4);
     ASSERT_EQ(ta.map.values.size(), tb.map.values.size());
     EXPECT_EQ(std::memcmp(ta.map.values.data(), tb.map.values.data(), ta.map.values.size() * sizeof(double)), 0);
-    // A worker keeps the sums of a point for its mirror and the Bessel functions of a radius for
-    // the next depths: every value is the one a fresh evaluator gives the point alone. The rows of
-    // the symmetric range are each other's mirrors to the bit.
+    // The points of a map share their depths and radii, which the field sums together: every value
+    // is the one a fresh evaluator gives the point alone. The rows of the symmetric range are each
+    // other's mirrors to the bit.
     const std::size_t nO = ta.map.outer.size(), nI = ta.map.inner.size();
     ASSERT_EQ(nO * nI, ta.map.values.size());
     for (std::size_t io = 0; io < nO; ++io) {
@@ -658,6 +658,39 @@ TEST(MapCalculation, OneThreadEqualsAllThreadsExactly)
             const double v = ta.map.values[io * nI + ii];
             EXPECT_EQ(std::memcmp(&v, &alone, sizeof v), 0) << "x " << x << " z " << z << ": " << v << " " << alone;
         }
+    }
+    // The other planes likewise (a depth plane of radii alone, the surface plane of many radii at one
+    // depth, a quantity that reads the displacements), each point against the point alone, with
+    // points beyond the reach of the field's grid (80 µm: eight contact radii) among them.
+    struct Plane {
+        Parameter::Tschnitt plane;
+        std::uint8_t stress;
+        Parameter::TPosition pmin, pmax, pos;
+    };
+    const Plane planes[] = {
+        {Parameter::RZ, 13, {0, 0, 0, 0, 0}, {0, 0, 30, 90, 0}, {0, 0, 0, 0, 0.4}},
+        {Parameter::XY, 13, {-90, -30, 0, 0, 0}, {90, 30, 0, 0, 0}, {0, 0, 2.5, 0, 0}},
+        {Parameter::XZ, 9, {-30, 0, 0, 0, 0}, {30, 0, 30, 0, 0}, {0, 1.5, 0, 0, 0}},
+    };
+    for (const Plane& p : planes) {
+        SCOPED_TRACE(int(p.plane));
+        Parameter::Model q = t;
+        q.schnitt = p.plane, q.stress = p.stress, q.Pmin = p.pmin, q.Pmax = p.pmax, q.aPos = p.pos;
+        q.Points = {11, 9, 7, 12, 2};
+        const MapInput qi = MapInput::FromModel(q);
+        const MapRun qa = RunMap(q, qi, one), qb = RunMap(q, qi, all);
+        ASSERT_TRUE(qa.status.ok());
+        EXPECT_EQ(std::memcmp(qa.map.values.data(), qb.map.values.data(), qa.map.values.size() * sizeof(double)), 0);
+        const std::size_t no = qa.map.outer.size(), ni = qa.map.inner.size();
+        for (std::size_t io = 0; io < no; ++io)
+            for (std::size_t ii = 0; ii < ni; ++ii) {
+                const double o = qa.map.outer[io], i = qa.map.inner[ii];
+                double r = o, z = i, f = p.pos.F;
+                if (p.plane == Parameter::XY) r = std::hypot(o, i), z = p.pos.Z, f = std::atan2(i, o);
+                if (p.plane == Parameter::XZ) r = std::hypot(o, p.pos.Y), f = std::atan2(p.pos.Y, o);
+                const double alone = qa.field()(r, z, f), v = qa.map.values[io * ni + ii];
+                EXPECT_EQ(std::memcmp(&v, &alone, sizeof v), 0) << o << " " << i << ": " << v << " " << alone;
+            }
     }
 }
 
