@@ -302,14 +302,6 @@ std::size_t StackCompliance::PanelOf(double k) const
     return p;
 }
 
-double StackCompliance::Transfer(double k) const
-{
-    if (!(k >= 0) || !(k < edges_.back())) return 0.0;
-    const std::size_t p = PanelOf(k);
-    const double mid = 0.5 * (edges_[p] + edges_[p + 1]), half = 0.5 * (edges_[p + 1] - edges_[p]);
-    return Clenshaw(&coeffs_[p * kTerms], (k - mid) / half);
-}
-
 double StackCompliance::Clenshaw(const double* a, double x)
 {
     const double x2 = 2 * x;

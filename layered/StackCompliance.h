@@ -36,15 +36,11 @@ public:
     };
     Hertz At(double a, bool derivatives = false) const;
 
-    /// The transfer function c(k) at wavenumber k (1/µm) from the interpolant, µm²/N.
-    double Transfer(double k) const;
     /// Largest contact radius, in top coating thicknesses, that the searches take the compliance at
     /// (beyond, the far integrals could lose their digits; At's cost does not grow with a/t).
     static constexpr double kMaxRadiusOverTop = 1e8;
     /// Whether the searches take the compliance at contact radius a (µm).
     bool Takes(double a) const { return a > 0 && a <= kMaxRadiusOverTop * top_thickness_; }
-    /// Panels of the interpolant.
-    int Panels() const { return int(edges_.size()) - 1; }
 
 private:
     StackCompliance() = default;
