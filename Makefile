@@ -41,7 +41,7 @@ sanitize: deps
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE not-sanitized
 
-# ThreadSanitizer: the worker pool, and the line, map, load-depth and tool runs stopped at random
+# ThreadSanitizer: the worker pool and the job manager, and the line, map, load-depth and tool runs stopped at random
 # moments (not in CI: it needs a build of its own).
 TSAN_BUILD_DIR ?= build-tsan
 TSAN_TESTS = tensoria_core_tests tensoria_results_tests tensoria_tools_tests
@@ -50,7 +50,7 @@ tsan: deps
 		-DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_WERROR=$(WERROR)
 	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TESTS)
 	cd $(TSAN_BUILD_DIR)/tests && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./tensoria_core_tests \
-		--gtest_filter='WorkerPool*' && TSAN_OPTIONS=halt_on_error=1 ./results/tensoria_results_tests \
+		--gtest_filter='WorkerPool*:Jobs*' && TSAN_OPTIONS=halt_on_error=1 ./results/tensoria_results_tests \
 		--gtest_filter='GraphRuns*:MapCalculation*:LineCalculation*:LoadDepth*' && \
 		TSAN_OPTIONS=halt_on_error=1 ./tensoria_tools_tests --gtest_filter='ToolRuns*:CritLoad*'
 

@@ -21,7 +21,8 @@ namespace {
 
 void StandardModel(int order)
 {
-    Parameter::Model m = TensoriaTest::StandardMapModel(3);
+    // Order 7: the series (a long map), on a stack the transform-domain evaluator refuses.
+    Parameter::Model m = order > 3 ? TensoriaTest::SeriesMapModel(3) : TensoriaTest::StandardMapModel(3);
     m.AnzLevels = 30;
     m.GraphMode = 1;
     m.BasicUnits.iLength = 2;

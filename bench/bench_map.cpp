@@ -1,6 +1,7 @@
 // The graph window's maps and lines: a 200 × 200 von Mises XZ map of the standard three-coating
-// model under a sliding sphere, at the default order and at order 7, on one thread and on all;
-// a line of 10 000 points; how soon Stop ends a long map.
+// model under a sliding sphere, summed in the transform domain (at every order) and as the series of
+// orders 3 and 7 (on a stack the transform-domain evaluator refuses), on one thread and on all; a line
+// of 10 000 points; how soon Stop ends a long map.
 
 #include "FieldSource.h"
 #include "LineCalculation.h"
@@ -25,13 +26,15 @@ Parameter::Model StandardModel(int order)
     return m;
 }
 
-// At order 7 the contact search of this stack does not converge: the contact radius of order 3
-// is given and the load applied as pressure.
+// The series' maps: the standard stack with a Poisson's ratio the transform-domain evaluator refuses
+// (TensoriaTest::SeriesMapModel). At order 7 the contact search of this stack does not converge: the
+// contact radius of order 3 is given and the load applied as pressure.
 Parameter::Model Pressed(int order)
 {
-    Parameter::Model m = StandardModel(order);
+    Parameter::Model m = TensoriaTest::SeriesMapModel(order);
+    m.LinePoints = 10000;
     if (order > 3) {
-        m.Par.ak = Results::MakeFieldSource(StandardModel(3)).par.ak;
+        m.Par.ak = Results::MakeFieldSource(TensoriaTest::SeriesMapModel(3)).par.ak;
         m.ContactMode = Parameter::cmPressure;
     }
     return m;

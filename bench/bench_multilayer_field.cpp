@@ -1,7 +1,8 @@
 // Layered field: time per point for one, two and three coatings at their default orders and at the
 // cap, for σzz, von Mises and Tresca with and without friction; a 100 × 100 von Mises map with
 // three coatings at order 7 with friction, on one core and on all cores of the worker pool. The field
-// summed in the transform domain: its construction, its time per point and a 200 × 200 map.
+// summed in the transform domain: its construction, its time per point (also far from the axis, under
+// a very thin coating and under a flat punch) and a 200 × 200 map.
 #include "AccuracyCheck.h"
 #include "MultilayerField.h"
 #include "MultilayerFieldSeries.h"
@@ -283,6 +284,39 @@ void BM_TransformPoint(benchmark::State& state)
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TransformPoint)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// Von Mises per point where the evaluator once stopped or refused (contact radius 10 µm, friction
+// 0.3): arg 0, 48 points from 60a to 100a from the axis (600/150 on 200, 0.2a and 1a thick);
+// arg 1, 48 points within 2.5a under a top coating of a/2000 (600 on 200); arg 2, the same points
+// under a flat punch on one coating (600, 0.5a, on 200). Each point at a radius of its own.
+void BM_TransformReach(benchmark::State& state)
+{
+    const int which = int(state.range(0));
+    TensoriaTest::ModelBuilder b;
+    if (which == 0) b.coating(600, 0.25, 2).coating(150, 0.3, 10);
+    if (which == 1) b.coating(600, 0.25, 0.005);
+    if (which == 2) b.coating(600, 0.25, 5);
+    b.substrate(200, 0.3, 1000.0).indenter(1e6, 0.2).contactRadius(10).order(which == 2 ? 10 : 8);
+    if (which == 2)
+        b.punch(10).load(1000);
+    else
+        b.sphere(200).load(1000, 300).friction(0.3);
+    TensoriaTest::SetUpLayered(b);
+    const auto s = WithTransform();
+    std::vector<Parameter::TPosition> pts;
+    for (int i = 0; i < 48; ++i) {
+        const double r = which == 0 ? 600 + 400.0 * i / 47 : 25.0 * i / 47, z = 1.0 + 0.3 * (i % 8);
+        pts.push_back({0, 0, z, r, 0.6});
+    }
+    for (auto _ : state) {
+        Multilayer::FieldContext ctx;
+        for (const auto& p : pts) benchmark::DoNotOptimize(Multilayer::Value(*s, ctx, 13, p.R, p.Z, p.F));
+    }
+    state.counters["nodes"] = s->transform ? s->transform->Nodes() : 0;
+    state.counters["per_point"] = benchmark::Counter(double(state.iterations()) * double(pts.size()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TransformReach)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // 200 × 200 von Mises map in the xz section (x −25..25 µm, z 0..25 µm) of a stack with friction, in
 // the order the graph window's map takes its points: the rows at x and −x together (mirror points,

@@ -227,6 +227,11 @@ void FitData::ResetFormula()
     c1 = {0, 1};
     minfitdepth = 0;
     maxfitdepth = 1;
+    // A fit curve left beside formula 1 would show another formula than the list and the summary.
+    fitSeriesShow.clear();
+    residualsSeries.clear();
+    yf.clear();
+    fitDone = fitRead = false;
 }
 
 bool FitData::SplineSamples(std::vector<double>& sx, std::vector<double>& sy) const
@@ -387,9 +392,13 @@ QStringList FitData::RefreshMemo(bool clear, QChar sep)
     return m;
 }
 
-double FitData::Extrapolate()
+std::optional<double> FitData::Extrapolate()
 {
     BerechneFit();
+    if (choice >= ChoiceFormula1 && !FitMath::HasValueAt(std::uint8_t(fitFunct), 0, c1)) {
+        lastMessage = QStringLiteral("FitForm_NoValueAtZero");
+        return std::nullopt;
+    }
     // The spline keeps its drawing; the other fits are drawn over the interval extended to 0.
     if (minfitdepth > 0 && maxfitdepth > 0) {
         minfitdepth = 0;

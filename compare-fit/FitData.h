@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace FitFormular {
@@ -62,8 +63,10 @@ public:
     void ShowFitCurve(double x1, double x2);
     /// The summary lines; clear gives "No calculation done". `sep` is the user's decimal separator.
     QStringList RefreshMemo(bool clear, QChar sep = u'.');
-    /// Calculation, interval extended to 0 and the value at X = 0 of the chosen fit.
-    double Extrapolate();
+    /// Calculation, interval extended to 0 and the value at X = 0 of the chosen fit. A formula
+    /// with no value at X = 0 (a 1/x term) gives none: FitForm_NoValueAtZero, the curve as the
+    /// calculation drew it.
+    std::optional<double> Extrapolate();
     /// The value at x of the chosen fit: mean, spline or formula (missing coefficients read as 0).
     double FitValue(double x) const;
     /// PointFromChange / PointToChange: the range end within its bounds, its marker on the point.
@@ -76,8 +79,9 @@ public:
     void SetShowRangeOnly(bool on);
     /// FitComboBoxChange: FitFunct follows the list (1 for "Spline" and "Mean").
     void SetChoice(int index);
-    /// The window's start formula: formula 1 with the two coefficients 0 and 1 over 0..1. The data,
-    /// the range and the drawn curves stay.
+    /// The window's start formula: formula 1 with the two coefficients 0 and 1 over 0..1. The fit
+    /// drawn with the formula it replaces goes (curve, residuals, fitDone and fitRead); the data and
+    /// the range stay.
     void ResetFormula();
 
     const std::vector<std::vector<double>>& Data() const { return data_; }

@@ -42,9 +42,9 @@ bool TriDiag(int n, int m, const std::vector<double>& udiag, const std::vector<d
 }
 
 bool Cub_coeff(int n, const std::vector<double>& x1, const std::vector<double>& y1, std::vector<double>& A,
-               std::vector<double>& B, std::vector<double>& C, std::vector<double>& D)
+               std::vector<double>& B, std::vector<double>& C, std::vector<double>& D, double M1, double Mn)
 {
-    if (n < 3 || !Holds(x1, n + 1) || !Holds(y1, n + 1)) return false;
+    if (n < 3 || !Holds(x1, n + 1) || !Holds(y1, n + 1) || !std::isfinite(M1) || !std::isfinite(Mn)) return false;
     for (int i = 1; i < n; ++i)
         if (!(Diff(x1, i) > 0))  // equal, falling or NaN abscissae
             return false;
@@ -52,8 +52,8 @@ bool Cub_coeff(int n, const std::vector<double>& x1, const std::vector<double>& 
     std::vector<double> M(n + 1, 0.0), udiag(n + 1, 0.0), diag(n + 1, 0.0), right(n + 1, 0.0);
     auto h = [&](int i) { return Diff(x1, i); };
     auto dy = [&](int i) { return y1[i + 1] - y1[i]; };
-    M[1] = 0;
-    M[n] = 0;
+    M[1] = M1;
+    M[n] = Mn;
     for (int i = 2; i <= n - 1; ++i) {
         diag[i] = 2 * (h(i - 1) + h(i));
         udiag[i] = h(i - 1);

@@ -20,10 +20,12 @@ bool TriDiag(int n, int m, const std::vector<double>& udiag, const std::vector<d
              const std::vector<double>& right, std::vector<double>& w);
 
 /// Coefficients of the natural spline through (x1[i], y1[i]), i = 1..n: on interval i,
-/// S = D[i] + C[i] u + B[i] u^2 + A[i] u^3 with u = x - x1[i]; D becomes y1.
-/// False, with A..D untouched, for n < 3, too short arrays or abscissae that do not increase strictly.
+/// S = D[i] + C[i] u + B[i] u^2 + A[i] u^3 with u = x - x1[i]; D becomes y1. M1 and Mn, when given,
+/// are the spline's second derivatives at the first and the last knot in place of the natural 0.
+/// False, with A..D untouched, for n < 3, too short arrays, abscissae that do not increase strictly
+/// or end curvatures that are not finite.
 bool Cub_coeff(int n, const std::vector<double>& x1, const std::vector<double>& y1, std::vector<double>& A,
-               std::vector<double>& B, std::vector<double>& C, std::vector<double>& D);
+               std::vector<double>& B, std::vector<double>& C, std::vector<double>& D, double M1 = 0, double Mn = 0);
 
 /// The spline's value at x (straight continuation outside the knots); NaN for n < 2 or short arrays.
 double Cub_Spline(int n, const std::vector<double>& A, const std::vector<double>& B, const std::vector<double>& C,

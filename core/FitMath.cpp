@@ -106,6 +106,25 @@ double TermValue(Term t, double x)
     return 0;
 }
 
+// Whether term t has a value at x (the guards of Basis treat |x| <= 1e-32 as 0).
+bool TermDefined(Term t, double x)
+{
+    switch (t) {
+    case tR2:
+    case tR32:
+    case tP4:
+    case tP8:
+    case tP16:
+    case tP32:
+    case tP64:
+    case tP23: return x >= 0;
+    case tInv:
+    case tInv2: return std::fabs(x) > 1e-32;
+    case tInvSq: return x != -1;
+    default: return std::isfinite(x);
+    }
+}
+
 // Basis values of formula f at x into out[0..count-1]; the same guards for fitting and display.
 void Basis(const Formula& f, double x, double* out)
 {
@@ -250,6 +269,15 @@ double FormulaValue(std::uint8_t Formel, double x, std::span<const double> c)
     double s = 0;
     for (int k = 0; k < f->count; ++k) s += c[k] * phi[k];
     return s;
+}
+
+bool HasValueAt(std::uint8_t Formel, double x, std::span<const double> c)
+{
+    const Formula* f = Find(Formel);
+    if (!f || c.size() < f->count) return false;
+    for (int k = 0; k < f->count; ++k)
+        if (c[k] != 0 && !TermDefined(f->terms[k], x)) return false;
+    return true;
 }
 
 void Fit(std::span<const double> x1, std::span<const double> y1, int ia, int ie, std::uint8_t formel,

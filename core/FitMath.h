@@ -44,6 +44,10 @@ void GetResultArray(std::uint8_t Formel, double z, int& npar, TCoefficientArray&
 void Formeln(std::uint8_t Formel, double z, std::span<double> phi);
 /// Value of a stored fit: sum of c[k] times term k at x; 0 for an unknown formula or too few c.
 double FormulaValue(std::uint8_t Formel, double x, std::span<const double> c);
+/// Whether formula Formel with the coefficients c has a value at x: false when a term with a
+/// non-zero coefficient has none there (1/x and 1/x^2 at 0, fractional powers below 0,
+/// 1/(x+1)^2 at -1), for an unknown formula and for too few coefficients.
+bool HasValueAt(std::uint8_t Formel, double x, std::span<const double> c);
 
 /// Least-squares fit of formula formel to the points ia..ie (dofit), or evaluation of the given ci
 /// at them (!dofit). See the fit window for the use of adif (mean relative deviation), mdif (largest

@@ -1,15 +1,15 @@
 #pragma once
 
-// The message strings of the program: one row per variable, in declaration order.
-//   X(name, English text)  a text the program shows;
-//   K(name)                a key kept for the language database, read by no code; its
-//                          English default is its own name.
+// The message strings of the program: one row per variable, in declaration order,
+//   X(name, English text)
+// each a text of its own (never its key's name), whether the program shows it today or keeps it
+// for the language database.
 // The variable's name is the key by which translations are matched, spelled exactly
 // (MaxtrixCol_, Summay_ and Summry_ included). Texts are used as they stand: leading and
 // trailing blanks belong to them, "´" is U+00B4.
 
 // clang-format off
-#define TENSORIA_RESSTRINGS(X, K) \
+#define TENSORIA_RESSTRINGS(X) \
     X(AllResults_Type, u"Type") \
     X(AllResults_X, u"X position") \
     X(AllResults_Y, u"Y position") \
@@ -80,7 +80,7 @@
     X(AllResults_Ind, u"Indenter") \
     X(AllResults_Edens, u"Energy density") \
     X(AllResults_FallHeight, u"Fall height") \
-    K(AllResults_F_D) \
+    X(AllResults_F_D, u"Applied force") \
     X(AllCResults_Length_D, u"Cantilever length") \
     X(AllCResults_Length, u"Length") \
     X(AllCResults_Width_D, u"Cantilever width") \
@@ -89,19 +89,19 @@
     X(AllCResults_Density, u"Density") \
     X(AllCResults_fRes, u"Resonance frequency") \
     X(ScanResults_L, u"Distance") \
-    K(ScanResults_L_D) \
-    K(ScanResults_Slope_D) \
-    K(ScanResults_Slope) \
-    K(ScanResults_Ra_D) \
-    K(ScanResults_Ra) \
-    K(ScanResults_Rq_D) \
-    K(ScanResults_Rq) \
-    K(ScanResults_Rt_D) \
-    K(ScanResults_Rt) \
-    K(ScanResults_Rp_D) \
-    K(ScanResults_Rp) \
-    K(ScanResults_Rv_D) \
-    K(ScanResults_Rv) \
+    X(ScanResults_L_D, u"Scan length") \
+    X(ScanResults_Slope_D, u"Mean slope of the profile") \
+    X(ScanResults_Slope, u"Slope") \
+    X(ScanResults_Ra_D, u"Arithmetic mean roughness") \
+    X(ScanResults_Ra, u"Ra") \
+    X(ScanResults_Rq_D, u"Root mean square roughness") \
+    X(ScanResults_Rq, u"Rq") \
+    X(ScanResults_Rt_D, u"Total height of the profile") \
+    X(ScanResults_Rt, u"Rt") \
+    X(ScanResults_Rp_D, u"Maximum peak height") \
+    X(ScanResults_Rp, u"Rp") \
+    X(ScanResults_Rv_D, u"Maximum valley depth") \
+    X(ScanResults_Rv, u"Rv") \
     X(General_PleaseConfirm, u"Please confirm") \
     X(General_undefined, u"undefined") \
     X(General_NameTooLong, u"Names are limited to 50 characters.") \
@@ -133,77 +133,77 @@
     X(General_OverwriteFile, u"Overwrite  %s") \
     X(General_Overwrite, u"Overwrite?") \
     X(General_NoValidFkt, u"No valid value for fit function") \
-    K(General_PleaseWait) \
-    K(General_default) \
-    K(General_no) \
-    K(General_Distance) \
+    X(General_PleaseWait, u"Please wait ...") \
+    X(General_default, u"default") \
+    X(General_no, u"no") \
+    X(General_Distance, u"Distance") \
     X(General_Force, u"Force") \
-    K(General_Displacement) \
-    K(General_Weg) \
-    K(General_Page) \
-    K(General_FullExpand) \
-    K(General_FullCollapse) \
-    K(General_Warning) \
-    K(General_ReadingData) \
-    K(General_RadiusFunction) \
-    K(General_NoCalculation) \
-    K(General_NotEnoughSets) \
-    K(General_AreaFunction) \
-    K(General_StiffnessFunction) \
-    K(General_ActiveGraph) \
-    K(General_IStiffness) \
-    K(General_AvStiffness) \
-    K(General_ICompliance) \
-    K(General_AvCompliance) \
-    K(General_SStiffness) \
-    K(General_SquareRoot) \
-    K(General_EffDepth) \
-    K(General_CalcRunning) \
-    K(General_ZeroCorrection) \
-    K(General_DriftCorrection) \
-    K(General_AllDelete) \
-    K(General_Record) \
-    K(General_NFU) \
-    K(General_LFU) \
-    K(General_LateralDisp) \
-    K(General_NotEnabled) \
-    K(General_MovingStages) \
-    K(General_InitFirst) \
-    K(General_Heater) \
-    K(General_Cooler) \
-    K(General_installed) \
-    K(General_RemoveBackground) \
-    K(General_ReadBackground) \
-    K(General_NormalHead) \
-    K(General_LateralHead) \
-    K(General_Points) \
-    K(General_To) \
-    K(General_From) \
-    K(General_Coefficients) \
-    K(General_Unknown) \
-    K(General_NotUsed) \
-    K(General_Stopped) \
-    K(General_Done) \
-    K(General_NotDone) \
-    K(General_Finished) \
-    K(General_Line) \
-    K(General_Time) \
-    K(General_Idle) \
-    K(General_StdDev) \
-    K(General_Date) \
-    K(General_Useable) \
+    X(General_Displacement, u"Displacement") \
+    X(General_Weg, u"Path") \
+    X(General_Page, u"Page") \
+    X(General_FullExpand, u"Expand all") \
+    X(General_FullCollapse, u"Collapse all") \
+    X(General_Warning, u"Warning") \
+    X(General_ReadingData, u"Reading data ...") \
+    X(General_RadiusFunction, u"Radius function") \
+    X(General_NoCalculation, u"No calculation done") \
+    X(General_NotEnoughSets, u"Not enough data sets!") \
+    X(General_AreaFunction, u"Area function") \
+    X(General_StiffnessFunction, u"Stiffness function") \
+    X(General_ActiveGraph, u"Active graph") \
+    X(General_IStiffness, u"Instrument stiffness") \
+    X(General_AvStiffness, u"Average stiffness") \
+    X(General_ICompliance, u"Instrument compliance") \
+    X(General_AvCompliance, u"Average compliance") \
+    X(General_SStiffness, u"Sample stiffness") \
+    X(General_SquareRoot, u"Square root") \
+    X(General_EffDepth, u"Effective depth") \
+    X(General_CalcRunning, u"A calculation is running - please wait until it has finished!") \
+    X(General_ZeroCorrection, u"Zero point correction") \
+    X(General_DriftCorrection, u"Drift correction") \
+    X(General_AllDelete, u"Delete all?") \
+    X(General_Record, u"Record") \
+    X(General_NFU, u"Normal force unit") \
+    X(General_LFU, u"Lateral force unit") \
+    X(General_LateralDisp, u"Lateral displacement") \
+    X(General_NotEnabled, u"not enabled") \
+    X(General_MovingStages, u"Moving stages") \
+    X(General_InitFirst, u"Please initialise first!") \
+    X(General_Heater, u"Heater") \
+    X(General_Cooler, u"Cooler") \
+    X(General_installed, u"installed") \
+    X(General_RemoveBackground, u"Remove background") \
+    X(General_ReadBackground, u"Read background") \
+    X(General_NormalHead, u"Normal head") \
+    X(General_LateralHead, u"Lateral head") \
+    X(General_Points, u"Points") \
+    X(General_To, u"To") \
+    X(General_From, u"From") \
+    X(General_Coefficients, u"Coefficients") \
+    X(General_Unknown, u"unknown") \
+    X(General_NotUsed, u"not used") \
+    X(General_Stopped, u"Stopped") \
+    X(General_Done, u"Done") \
+    X(General_NotDone, u"Not done") \
+    X(General_Finished, u"Finished") \
+    X(General_Line, u"Line") \
+    X(General_Time, u"Time") \
+    X(General_Idle, u"Idle") \
+    X(General_StdDev, u"Standard deviation") \
+    X(General_Date, u"Date") \
+    X(General_Useable, u"Usable") \
     X(Cantilever_direction, u"Direction") \
     X(Cantilever_frequencies, u"Resonance frequencies") \
     X(Cantilever_layer, u"layers") \
     X(Cantilever_on, u"on") \
-    K(Cantilever_AbsThickness) \
+    X(Cantilever_AbsThickness, u"Absolute thickness") \
     X(Compare_NoAxisAgree, u"X or Y axis does not agree with previous one! Do you nevertheless want to add the graph?") \
     X(Compare_DifferentXStyle, u"Different X axis style - graph can not be added!") \
     X(Compare_DifferentYStyle, u"Different Y axis style - graph can not be added!") \
     X(Compare_MaxNumber, u"Maximum curve number exceeded!") \
     X(Compare_RemoveGraph, u"Remove Graph ") \
     X(Compare_Scaled, u"Scaled ") \
-    K(Compare_Signal) \
+    X(Compare_Signal, u"Signal") \
     X(ConfigFiles_DefaultUsed, u" - Default parameters used!") \
     X(ConfigFiles_ConfigFileError, u"Error reading configuration file!") \
     X(ConfigFiles_NewerVersion, u"Configuration file is from a newer program version! - Some features may not work!") \
@@ -212,12 +212,12 @@
     X(ConfigFiles_DefaultPar, u"Default parameters set!") \
     X(ConfigFiles_LanguageConflict, u"Conflict between program language and language of results format (RST file)") \
     X(ConfigFiles_RSTerror, u"Error reading results format file") \
-    K(ConfigFiles_WrongNumber) \
-    K(ConfigFiles_WrongRST) \
-    K(ConfigFiles_WrongApp) \
-    K(ConfigFiles_NoAgreement) \
+    X(ConfigFiles_WrongNumber, u"Wrong number in the configuration file!") \
+    X(ConfigFiles_WrongRST, u"Wrong results format file!") \
+    X(ConfigFiles_WrongApp, u"The file belongs to another application!") \
+    X(ConfigFiles_NoAgreement, u"The files do not agree!") \
     X(Config_Stiffness, u"Stiffness") \
-    K(Config_Compliance) \
+    X(Config_Compliance, u"Compliance") \
     X(CritLoad_CritF, u"Critical load") \
     X(CritLoad_Critp, u"Critical contact pressure") \
     X(CritLoad_ResultsOutside, u"Results are far outside the elastic limit! Calculation stopped!") \
@@ -246,7 +246,7 @@
     X(GCommander_AxisFont, u"Axis font size: ") \
     X(GCommander_LegendFont, u"Legend font size: ") \
     X(General_IncorrectStructure, u"Incorrect file structure!") \
-    K(General_CheckInstrument) \
+    X(General_CheckInstrument, u"Please check the instrument!") \
     X(GraphWindow_ShowRange, u"Show contact range") \
     X(GraphWindow_Axis, u"axis") \
     X(GraphWindow_Plane, u"plane") \
@@ -279,19 +279,19 @@
     X(Main_Layers, u"Layers") \
     X(Main_Arrangement, u"Arrangement") \
     X(Main_Infinite, u"infinite") \
-    K(Main_DatabaseFile) \
-    K(Main_Measure) \
-    K(Main_Compare) \
-    K(Main_Select) \
-    K(Main_Status) \
-    K(Main_Results) \
-    K(Main_Info) \
-    K(Main_Table) \
-    K(Main_3DGraph) \
-    K(Main_DataPath) \
-    K(Main_ReadFile) \
+    X(Main_DatabaseFile, u"Database file") \
+    X(Main_Measure, u"Measure") \
+    X(Main_Compare, u"Compare") \
+    X(Main_Select, u"Select") \
+    X(Main_Status, u"Status") \
+    X(Main_Results, u"Results") \
+    X(Main_Info, u"Info") \
+    X(Main_Table, u"Table") \
+    X(Main_3DGraph, u"3D graph") \
+    X(Main_DataPath, u"Data path") \
+    X(Main_ReadFile, u"Read file") \
     X(MatDB_HeaderSort, u"Click to change the sort direction") \
-    K(MatDB_ClickRef) \
+    X(MatDB_ClickRef, u"Click Reference") \
     X(MaxtrixCol_FileContains, u"File contains data for ") \
     X(MaxtrixCol_Graphs, u" curves") \
     X(Optimization_Message1, u"Material strength exceeded by") \
@@ -308,18 +308,18 @@
     X(Optimization_MinThick, u"Minimum required film thickness is:") \
     X(Optimization_MinR, u"Minimum required counterpart radius is:") \
     X(Optimization_NoRadius, u"No counterpart radius up to 1 km keeps the stresses within the materials strength!") \
-    K(PreviewPrint_Report) \
-    K(PreviewPrint_Data) \
-    K(PreviewPrint_Customer) \
-    K(PreviewPrint_FileName) \
-    K(PreviewPrint_SampleName) \
-    K(PreviewPrint_Average) \
-    K(PreviewPrint_StandardDev) \
-    K(PreviewPrint_Minimum) \
-    K(PreviewPrint_Maximum) \
-    K(PreviewPrint_Curves) \
-    K(PreviewPrint_ResOverDepth) \
-    K(PreviewPrint_Produced) \
+    X(PreviewPrint_Report, u"Report") \
+    X(PreviewPrint_Data, u"Data") \
+    X(PreviewPrint_Customer, u"Customer") \
+    X(PreviewPrint_FileName, u"File name") \
+    X(PreviewPrint_SampleName, u"Sample name") \
+    X(PreviewPrint_Average, u"Average") \
+    X(PreviewPrint_StandardDev, u"Standard deviation") \
+    X(PreviewPrint_Minimum, u"Minimum") \
+    X(PreviewPrint_Maximum, u"Maximum") \
+    X(PreviewPrint_Curves, u"Curves") \
+    X(PreviewPrint_ResOverDepth, u"Results over depth") \
+    X(PreviewPrint_Produced, u"Produced with") \
     X(Profile_Point, u"Point: ") \
     X(Profile_Pos, u"Position: ") \
     X(Profile_Sradius, u"Surface radius: ") \
@@ -333,83 +333,83 @@
     X(Profile_Height, u"Height") \
     X(Profile_NoResults, u"no results") \
     X(Profile_PointNo, u"Point ") \
-    K(ReportDlg_SeeBelow) \
+    X(ReportDlg_SeeBelow, u"see below") \
     X(Results_Ratio, u" ratio") \
-    K(Results_ContactDepth) \
-    K(Results_Resistance) \
-    K(Results_Height) \
-    K(Results_NormalStiffness) \
-    K(Results_EModulus) \
-    K(Results_FrictionCoeff) \
-    K(Results_AverageOf) \
-    K(Results_Amplitude) \
-    K(Results_Unit) \
-    K(Results_EModule) \
-    K(Results_FitRange) \
-    K(Results_LoadExponent) \
-    K(Results_UnLoadingResults) \
-    K(Results_Strain) \
-    K(Results_Rate) \
-    K(Results_Friction) \
-    K(Results_Stiffness) \
-    K(Results_ContactStiffness) \
-    K(Results_Stress) \
-    K(Results_StressStrainCurve) \
-    K(Results_True) \
-    K(Results_Technical) \
-    K(Results_Data) \
-    K(Results_Maximum) \
-    K(Results_Average) \
+    X(Results_ContactDepth, u"Contact depth") \
+    X(Results_Resistance, u"Resistance") \
+    X(Results_Height, u"Height") \
+    X(Results_NormalStiffness, u"Normal stiffness") \
+    X(Results_EModulus, u"E-Modulus") \
+    X(Results_FrictionCoeff, u"Friction coefficient") \
+    X(Results_AverageOf, u"Average of ") \
+    X(Results_Amplitude, u"Amplitude") \
+    X(Results_Unit, u"Unit") \
+    X(Results_EModule, u"Elastic modulus") \
+    X(Results_FitRange, u"Fit range") \
+    X(Results_LoadExponent, u"Load exponent") \
+    X(Results_UnLoadingResults, u"Unloading results") \
+    X(Results_Strain, u"Strain") \
+    X(Results_Rate, u"Rate") \
+    X(Results_Friction, u"Friction") \
+    X(Results_Stiffness, u"Stiffness") \
+    X(Results_ContactStiffness, u"Contact stiffness") \
+    X(Results_Stress, u"Stress") \
+    X(Results_StressStrainCurve, u"Stress-strain curve") \
+    X(Results_True, u"true") \
+    X(Results_Technical, u"technical") \
+    X(Results_Data, u"Data") \
+    X(Results_Maximum, u"Maximum") \
+    X(Results_Average, u"Average") \
     X(SCrystalDB_Reference, u"Reference for Single Crystal") \
     X(SCrystalDB_NumError, u"Numerical error!") \
-    K(SCrystalDB_Emodulus) \
-    K(SCrystalDB_ShearModulus) \
-    K(SCrystalDB_BulkModulus) \
-    K(SCrystalDB_transversal) \
-    K(SCrystalDB_longitudinal) \
-    K(SCrystalDB_Rayleigh) \
+    X(SCrystalDB_Emodulus, u"E-Modulus") \
+    X(SCrystalDB_ShearModulus, u"Shear modulus") \
+    X(SCrystalDB_BulkModulus, u"Bulk modulus") \
+    X(SCrystalDB_transversal, u"transversal") \
+    X(SCrystalDB_longitudinal, u"longitudinal") \
+    X(SCrystalDB_Rayleigh, u"Rayleigh") \
     X(SingleData_Point, u"Point position") \
     X(SingleData_No, u"No.") \
     X(SingleData_CoType, u"The coordinate system type differs from that in the table! - Addition not possible!") \
     X(Summary_ResultsLost, u"All existing results will be lost.") \
-    K(Summary_No) \
-    K(Summary_File) \
-    K(Summary_Sample) \
-    K(Summary_SampleNo) \
-    K(Summary_Av) \
-    K(Summary_Mean) \
-    K(Summary_Sigma) \
-    K(Summary_V) \
-    K(Summary_Min) \
-    K(Summary_Max) \
-    K(Summary_NoStat) \
-    K(Summary_Statistics) \
-    K(Summary_ResultsDifferent) \
-    K(Summary_DifferentLanguage) \
-    K(Summary_Accept) \
-    K(Summary_Row) \
-    K(Summary_NoValidNumber) \
-    K(Summary_Col) \
-    K(Summary_Delete) \
-    K(Summary_CopyRange) \
-    K(Summary_CopyCell) \
-    K(Summary_Rows) \
-    K(Summary_Columns) \
-    K(Summary_NoStatistics) \
-    K(Summary_IncorrectColumnSel) \
-    K(Summay_XYNoAgree) \
-    K(Summry_DifferentStyle) \
-    K(Summary_SaveFilter1) \
-    K(Summary_SaveFilter2) \
-    K(Summary_SaveFilter3) \
-    K(Summary_OpenFilter1) \
-    K(Summary_OpenFilter2) \
+    X(Summary_No, u"No.") \
+    X(Summary_File, u"File") \
+    X(Summary_Sample, u"Sample") \
+    X(Summary_SampleNo, u"Sample No.") \
+    X(Summary_Av, u"Av.") \
+    X(Summary_Mean, u"Mean") \
+    X(Summary_Sigma, u"Sigma") \
+    X(Summary_V, u"Var. coeff. (%)") \
+    X(Summary_Min, u"Min") \
+    X(Summary_Max, u"Max") \
+    X(Summary_NoStat, u"No statistics") \
+    X(Summary_Statistics, u"Statistics") \
+    X(Summary_ResultsDifferent, u"The results differ!") \
+    X(Summary_DifferentLanguage, u"The results are in a different language!") \
+    X(Summary_Accept, u"Accept") \
+    X(Summary_Row, u"Row") \
+    X(Summary_NoValidNumber, u"No valid number!") \
+    X(Summary_Col, u"Column") \
+    X(Summary_Delete, u"Delete") \
+    X(Summary_CopyRange, u"Copy range") \
+    X(Summary_CopyCell, u"Copy cell") \
+    X(Summary_Rows, u"Rows") \
+    X(Summary_Columns, u"Columns") \
+    X(Summary_NoStatistics, u"No statistics possible!") \
+    X(Summary_IncorrectColumnSel, u"Incorrect column selection!") \
+    X(Summay_XYNoAgree, u"X and Y do not agree!") \
+    X(Summry_DifferentStyle, u"Different style!") \
+    X(Summary_SaveFilter1, u"Text file (*.TXT)") \
+    X(Summary_SaveFilter2, u"Excel file (*.XLSX)") \
+    X(Summary_SaveFilter3, u"All files (*.*)") \
+    X(Summary_OpenFilter1, u"Text file (*.TXT)") \
+    X(Summary_OpenFilter2, u"All files (*.*)") \
     X(TermInfo_FunctionNo, u"Function number") \
     X(TermInfo_Terms, u"Terms") \
     X(TermInfo_Value, u"Value") \
-    K(ApplicationMode0) \
-    K(ApplicationMode1) \
-    K(ApplicationMode2) \
+    X(ApplicationMode0, u"ISO hardness") \
+    X(ApplicationMode1, u"Variable hardness") \
+    X(ApplicationMode2, u"Modulus") \
     X(Arrangement0, u"Arrangement:") \
     X(Arrangement1, u"Hertzian pressure on uncoated substrate") \
     X(Arrangement2, u"Spherical indenter on uncoated substrate") \
@@ -425,5 +425,6 @@
     X(Arrangement1c, u"Conical indenter like pressure on uncoated substrate") \
     X(Arrangement2c, u"Conical indenter on uncoated substrate") \
     X(ArrangementCrack, u"Penny shaped crack at interface under homogen tension") \
-    X(ArrangementPoint, u"Concentrated force on uncoated substrate")
+    X(ArrangementPoint, u"Concentrated force on uncoated substrate") \
+    X(FitForm_NoValueAtZero, u"The fit formula has no value at X = 0!")
 // clang-format on

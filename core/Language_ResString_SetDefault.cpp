@@ -10,11 +10,9 @@ namespace RessourceStringUnit {
 
 namespace {
 #define TENSORIA_RESSTRING_ENTRY(name, text) ResStringEntry{#name, &name, text},
-#define TENSORIA_RESSTRING_ENTRY_KEY(name) ResStringEntry{#name, &name, u## #name},
 const std::array<ResStringEntry, ResStringVariablesNumber> Table{
-    {TENSORIA_RESSTRINGS(TENSORIA_RESSTRING_ENTRY, TENSORIA_RESSTRING_ENTRY_KEY)}};
+    {TENSORIA_RESSTRINGS(TENSORIA_RESSTRING_ENTRY)}};
 #undef TENSORIA_RESSTRING_ENTRY
-#undef TENSORIA_RESSTRING_ENTRY_KEY
 }  // namespace
 
 std::span<const ResStringEntry> ResStringTable() { return Table; }

@@ -32,13 +32,4 @@ void ModelDocument::endBatch()
     emit changed(what, revision_);
 }
 
-void ModelDocument::announceRun(const QString& what, bool started)
-{
-    runs_ += started ? 1 : (runs_ > 0 ? -1 : 0);
-    if (started)
-        emit runStarted(what);
-    else
-        emit runFinished(what);
-}
-
 }  // namespace Parameter

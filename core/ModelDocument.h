@@ -58,10 +58,6 @@ public:
 
     /// Announces a change: one `changed` now, or at the end of the outermost batch.
     void notify(Changes what);
-    /// A calculation run starts or ends: `what` names it ("graph", "critical load", ...).
-    void announceRun(const QString& what, bool started);
-    /// Runs announced as started and not yet ended.
-    int runsGoing() const { return runs_; }
 
     /// Collects the notifications made while it lives into one. Batches nest.
     class Batch {
@@ -95,8 +91,6 @@ public:
 signals:
     /// The model changed; `revision` is the revision after the change.
     void changed(Parameter::Changes what, quint64 revision);
-    void runStarted(const QString& what);
-    void runFinished(const QString& what);
 
 private:
     ModelDocument() = default;
@@ -104,7 +98,6 @@ private:
 
     std::uint64_t revision_ = 0;
     int batches_ = 0;
-    int runs_ = 0;
     int fills_ = 0;
     Changes pending_;
 };

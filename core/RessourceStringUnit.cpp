@@ -6,10 +6,8 @@ namespace RessourceStringUnit {
 
 // Every variable is empty until the English texts or a translation are assigned.
 #define TENSORIA_RESSTRING_DEFINE(name, ...) QString name;
-#define TENSORIA_RESSTRING_DEFINE_KEY(name) QString name;
-TENSORIA_RESSTRINGS(TENSORIA_RESSTRING_DEFINE, TENSORIA_RESSTRING_DEFINE_KEY)
+TENSORIA_RESSTRINGS(TENSORIA_RESSTRING_DEFINE)
 #undef TENSORIA_RESSTRING_DEFINE
-#undef TENSORIA_RESSTRING_DEFINE_KEY
 
 QString* FindResString(QStringView name)
 {

@@ -14,14 +14,12 @@
 namespace RessourceStringUnit {
 
 #define TENSORIA_RESSTRING_DECLARE(name, ...) extern QString name;
-#define TENSORIA_RESSTRING_DECLARE_KEY(name) extern QString name;
-TENSORIA_RESSTRINGS(TENSORIA_RESSTRING_DECLARE, TENSORIA_RESSTRING_DECLARE_KEY)
+TENSORIA_RESSTRINGS(TENSORIA_RESSTRING_DECLARE)
 #undef TENSORIA_RESSTRING_DECLARE
-#undef TENSORIA_RESSTRING_DECLARE_KEY
 
 /// Number of message variables.
 #define TENSORIA_RESSTRING_ONE(...) +1
-inline constexpr int ResStringVariablesNumber = 0 TENSORIA_RESSTRINGS(TENSORIA_RESSTRING_ONE, TENSORIA_RESSTRING_ONE);
+inline constexpr int ResStringVariablesNumber = 0 TENSORIA_RESSTRINGS(TENSORIA_RESSTRING_ONE);
 #undef TENSORIA_RESSTRING_ONE
 
 /// One message variable: its name, the variable and its English default.

@@ -71,16 +71,17 @@ void WorkerPool::Work()
             halted_ = true;
             continue;
         }
-        std::size_t done;
         {
             const std::lock_guard lock(m_);
             if (!finished) {
                 halted_ = true;
                 continue;
             }
-            done = ++done_;
+            // Reported in the order the items finish: the progress never steps back, and the last
+            // report of a whole run is 100 %.
+            const std::size_t done = ++done_;
+            if (feedback_) feedback_->setProgress(100.0 * double(done) / double(n_));
         }
-        if (feedback_) feedback_->setProgress(100.0 * double(done) / double(n_));
     }
     tInside = outer;
 }

@@ -34,7 +34,8 @@ public:
     /// have ended. A body returning bool answers whether it finished its item: false (it left the
     /// item early, say after a Stop) marks the item abandoned and no further item starts; a body
     /// returning nothing finishes its item by returning. Reports progress (percent of items
-    /// finished) and polls cancel through feedback: after a cancel no further item starts. The
+    /// finished, rising, 100 at the end of a whole run; the report is made under the pool's lock,
+    /// so an observer of it must not wait for other items) and polls cancel through feedback: after a cancel no further item starts. The
     /// status is Ok only when every item finished, otherwise Cancelled; its iterations count the
     /// finished items. An exception thrown by a body stops the items not yet started and is
     /// rethrown here. A Run from inside a body, or while the pool serves another caller, runs

@@ -72,10 +72,11 @@ double ContactRadiusEstimate(const Setup& s)
 
 CheckedSetup SelfChecked(const Setup& s)
 {
-    // At the order the program sets, a sphere's field is summed in the transform domain: exact to
-    // some 1e-6 and faster per point than the series. Its estimate is measured all the same; where
-    // it were above kSelfCheckFrom (a point the grid does not take), the series are checked below.
-    if (s.valid() && s.S().key.order == DefaultSeriesOrder(s.lay))
+    // At every order, a sphere's or a flat punch's field is summed in the transform domain: exact to
+    // some 1e-8 of p0 at every point and faster per point than the series, so that no order shows a
+    // field less accurate than another. Its estimate is measured all the same; where it were above
+    // kSelfCheckFrom, the series are checked below.
+    if (s.valid())
         if (auto T = TransformFieldOf(s)) {
             Setup exact = s;
             exact.transform = std::move(T);
@@ -101,8 +102,7 @@ CheckedSetup SelfChecked(const Setup& s)
     const int order = s.S().key.order, higher = std::min(order + 1, HighestSeriesOrder(s.lay));
     if (best.estimate > kSelfCheckFrom && order >= DefaultSeriesOrder(s.lay) && higher > order)
         for (double scale : {1.0, 0.5, 2.0}) tryOther(WithSeries(s, higher, scale));
-    // Where the series stay estimated off, the field summed in the transform domain (a sphere's
-    // pressure and traction): exact to some 1e-6 wherever its wavenumber grid takes the point.
+    // Where the series stay estimated off, the field summed in the transform domain.
     if (best.estimate > kSelfCheckFrom)
         if (auto T = TransformFieldOf(*best.setup)) {
             Setup exact = *best.setup;

@@ -59,11 +59,11 @@ struct CheckedSetup {
     double estimate = 0;
 };
 
-/// At the series order the program sets for the stack's coatings (DefaultSeriesOrder), a sphere's
-/// field on one to three coatings is summed in the transform domain (Setup::transform, see
-/// TransformField.h) and no other series are built: the estimate is that field's. Where the evaluator
-/// refuses the stack (or its field were estimated above kSelfCheckFrom), and at any other order, the
-/// series are checked as follows.
+/// At every series order, a sphere's or a flat punch's field on one to three coatings is summed in
+/// the transform domain (Setup::transform, see TransformField.h) and no other series are built: the
+/// estimate is that field's. Where the evaluator refuses the stack (a Poisson's ratio outside
+/// (1e-7, 0.4999999), a coating thinner than a millionth of the contact radius) or its field were
+/// estimated above kSelfCheckFrom, the series are checked as follows.
 /// The field of a coated stack is the limit of a vanishing raise of A11 (the material model's
 /// perturbation) from series built at two raises; too small a raise leaves the series fewer passes
 /// that they resolve, too large a one a bias of the limit: which wins depends on the stack. Where

@@ -105,11 +105,30 @@ int LayerOf(const Setup& s, double z)
     return layer;
 }
 
-// The amplitude (TPa) of the tangential part of the transform-domain field of set-up s: 0 without it.
-double TangentialAmplitude(const Setup& s, bool withTangential)
+// The scale (TPa) of the normal load of set-up s's transform-domain field T: a sphere's p0 = vorf·a
+// (its pressure vorf·sqrt(a² − r²)), a punch's mean pressure 2·vorf/a (its pressure
+// vorf/sqrt(a² − r²)).
+double NormalAmplitude(const Setup& s, const TransformField& T)
 {
-    if (!withTangential || !s.tangential() || !s.S().key.tangRows) return 0.0;
+    return T.LoadOf() == TransformField::Load::Punch ? 2 * s.vorf / s.ak0 : s.vorf * s.ak0;
+}
+
+// The amplitude (TPa) of the tangential part of T: 0 without it (a punch has none).
+double TangentialAmplitude(const Setup& s, const TransformField& T, bool withTangential)
+{
+    if (T.LoadOf() == TransformField::Load::Punch || !withTangential || !s.tangential() || !s.S().key.tangRows)
+        return 0.0;
     return (s.Fn != 0.0 ? s.vorf * (s.Ft / s.Fn) : s.SphereAmplitude(s.Ft)) * s.ak0;
+}
+
+// The radius (solver length) at which T takes a value at cr ≥ 0 (µm): under a punch, a point within
+// 0.01 (solver lengths) of the edge, where the pressure is singular, is taken 0.01 from it on its own
+// side, as the series take it.
+double TransformRadius(const Setup& s, const TransformField& T, double cr)
+{
+    const double r = cr / s.ifak;
+    if (T.LoadOf() == TransformField::Load::Punch && std::fabs(r - s.ak0) < 0.01) return s.ak0 > r ? s.ak0 - 0.01 : s.ak0 + 0.01;
+    return r;
 }
 
 // The field of the evaluator's point p at the set-up's pressure p0 and traction pt (TPa), in GPa and
@@ -135,8 +154,7 @@ bool TransformPoint(const Setup& s, const TransformField& T, FieldContext& c, do
 {
     c.setup = &s;
     c.layer = LayerOf(s, z);
-    const double p0 = s.vorf * s.ak0;  // TPa
-    const double pt = TangentialAmplitude(s, withTangential);
+    const double p0 = NormalAmplitude(s, T), pt = TangentialAmplitude(s, T, withTangential);
     TransformField::Point p;
     if (!T.At(r / s.ak0, z / s.ak0, f, c.layer - 1, p, pt != 0.0, &c.transform)) return false;
     sum = Scaled(s, p, p0, pt);
@@ -164,7 +182,7 @@ bool TransformValue(const Setup& s, const TransformField& T, FieldContext& c, st
     if (cr < 0) cr = 0;
     if (cz < 0) cz = 0;
     TransformField::Part u;
-    if (!TransformPoint(s, T, c, cr / s.ifak, cz / s.ifak, cf, true, u)) return false;
+    if (!TransformPoint(s, T, c, TransformRadius(s, T, cr), cz / s.ifak, cf, true, u)) return false;
     value = TransformQuantity(s, c, stress, cz, subtract, u);
     return true;
 }
@@ -295,7 +313,7 @@ struct PointSums {
     double v[15];
 };
 
-// Bessel functions a context keeps for Values, in doubles (32 MB).
+// Radial factors a context keeps for Values, in doubles (32 MB).
 constexpr std::size_t kRadiusBudget = std::size_t(4) << 20;
 
 }  // namespace
@@ -311,10 +329,10 @@ void Values(const Setup& s, FieldContext& c, std::uint8_t stress, bool subtract,
     for (std::size_t i = 0; i < n; ++i) {
         if (T) {
             // As TransformValue takes the point.
-            const double r = std::max(cr[i], 0.0) / s.ifak, z = std::max(cz[i], 0.0) / s.ifak;
+            const double r = TransformRadius(s, *T, std::max(cr[i], 0.0)), z = std::max(cz[i], 0.0) / s.ifak;
             const int layer = LayerOf(s, z);
             const double rr = r / s.ak0, zz = z / s.ak0;
-            if (rr >= 0 && rr <= TransformField::kMaxRadius && T->Holds(zz, layer - 1)) {
+            if (rr >= 0 && std::isfinite(rr) && std::isfinite(zz) && T->Holds(zz, layer - 1)) {
                 points.push_back({rr, zz, layer, i});
                 continue;
             }
@@ -323,7 +341,7 @@ void Values(const Setup& s, FieldContext& c, std::uint8_t stress, bool subtract,
     }
     if (points.empty()) return;
 
-    const double p0 = s.vorf * s.ak0, pt = TangentialAmplitude(s, true);
+    const double p0 = NormalAmplitude(s, *T), pt = TangentialAmplitude(s, *T, true);
     const bool tangential = pt != 0.0;
     const unsigned reads =
         StressTensor::ReadsDisplacement(stress) ? TransformField::ReadsAll : TransformField::ReadsStresses;

@@ -24,7 +24,7 @@ namespace series {
 struct FieldSetup;
 }
 
-/// The Bessel functions of the transform-domain field at the radii a worker met in Values,
+/// The radial factors of the transform-domain field at the radii a worker met in Values,
 /// TransformField::kLanes radii to a block. A copy starts empty.
 struct RadiusBlocks {
     RadiusBlocks() = default;
@@ -86,7 +86,7 @@ double Value(const Setup& s, FieldContext& ctx, std::uint8_t stress, double cr, 
 /// Quantity `stress` of set-up s at the points (cr[i], cz[i], cf[i]) (µm, rad) into out[i], each
 /// what Value gives the point alone, bit for bit. With the transform-domain field, points at one
 /// depth share its amplitudes (kept in `rows` for every thread, where given) and points at one radius
-/// its Bessel functions (kept in ctx): a map's rows and columns cost a fraction of their points.
+/// its radial factors (kept in ctx): a map's rows and columns cost a fraction of their points.
 void Values(const Setup& s, FieldContext& ctx, std::uint8_t stress, bool subtract, std::span<const double> cr,
             std::span<const double> cz, std::span<const double> cf, std::span<double> out,
             TransformField::RowTable* rows = nullptr);

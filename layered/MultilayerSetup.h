@@ -209,9 +209,9 @@ struct Setup {
     std::vector<double> h, di;  ///< at this set-up's scale ifak
     std::vector<Parameter::TIntStresses> mIntStress;
     double maxIntStressDepth = 0;
-    /// Where set (by the self-check, SelfChecked: a sphere's at the default series order, or where the
-    /// series stay estimated off), the field of this stack summed in the transform domain, which then
-    /// gives every point it takes instead of the series (see Multilayer::Value).
+    /// Where set (by the self-check, SelfChecked: a sphere's or a flat punch's at every series order),
+    /// the field of this stack summed in the transform domain, which then gives every point instead
+    /// of the series (see Multilayer::Value).
     std::shared_ptr<const TransformField> transform;
 
     const SeriesData& S() const { return *series; }

@@ -15,8 +15,9 @@ constexpr int HighestSeriesOrder(int coatings) { return coatings <= 1 ? 14 : coa
 /// changing over the grid of the accuracy tests for most stacks (one coating 8; two coatings 9 and
 /// three coatings 7, where the extrapolations over the round trips and the raise of A11 take effect:
 /// below it two coatings are up to 28 % of the largest |uz| off, three coatings up to 50 %). A
-/// tangential load sums the same passes: it takes the same order. At this order a sphere's field is
-/// summed in the transform domain instead (SelfChecked); another order the user sets keeps the series.
+/// tangential load sums the same passes: it takes the same order. A sphere's or a flat punch's field
+/// is summed in the transform domain instead, at this order and at every other (SelfChecked): the
+/// order governs only the fields the transform-domain evaluator refuses.
 constexpr int DefaultSeriesOrder(int coatings) { return coatings <= 1 ? 8 : coatings == 2 ? 9 : 7; }
 
 }  // namespace Multilayer

@@ -7,7 +7,16 @@
 // + (1/2μ)·(α + β·s', α + β·(s' − κ))·e^{−s'} (κ = 3 − 4ν), kW = (c·e^{−s} + d·e^{−s'})/μ, so that
 // no exponential grows. The pressure is Y = J0(kr) with Tz = −1 at the surface; the traction along
 // +x is J0(kr)·e_x = ∇(J1 cos φ)/k − e_z × ∇(J1 sin φ)/k, i.e. Y = J1 cos φ with Tr = −1 and
-// Y = J1 sin φ with Tθ = −1. Both carry the load's transform ∫ p J0(kr) r dr.
+// Y = J1 sin φ with Tθ = −1. Both carry the load's transform p̂(k) = ∫ p J0(kr) r dr.
+//
+// The transforms ∫ f(k)·p̂(k)·J_n(kr) dk are summed panel by panel, f (the amplitudes and the
+// exponentials of the depth) taken as the polynomial through its values at the panel's 16 Gauss
+// nodes. Where p̂ and J_n(kr) vary little over a panel that is Gauss's rule; where p̂ oscillates,
+// p̂ = Re[d(k)·e^{ik}] with d smooth and the rule integrates the polynomial against e^{ik} exactly
+// (Filon); where k·r is large, J_n(kr) = Re[c_n(k)·e^{i(kr − π/4)}] with c_n from Hankel's
+// expansion, and the rule integrates against e^{ik(r ± 1)}. The integrals of the 16 Lagrange
+// polynomials against e^{iθx} over [0, 1] are Σ_j w_i·(2j + 1)·P_j(2x_i − 1)·e^{iθ/2}·i^j·j_j(θ/2)
+// (Legendre's expansion of each, j_j the spherical Bessel functions).
 
 #include "TransformField.h"
 
@@ -21,6 +30,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace Multilayer {
@@ -28,14 +38,23 @@ namespace Multilayer {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr int kGauss = 16;         // nodes per panel
-constexpr double kDecay = 40.0;    // a point's sums end where e^{−k·d} < e^{−40}
-constexpr double kPanelPhase = 24; // panel width times the highest frequency of J_n(kr)·p̂(k)
-constexpr int kMaxUnknowns = 14;   // 4 per coating and 2 for the substrate
+constexpr int kGauss = 16;           // nodes per panel
+constexpr double kDecay = 40.0;      // a point's sums end where e^{−k·d} < e^{−40}
+constexpr double kRatio = 0.5;       // a panel's width over its lower edge (after the first)
+constexpr double kPlainEnd = 8.0;    // panels up to this wavenumber take p̂ at the nodes
+constexpr double kHankelFrom = 14.0; // k·r from which a panel takes J_n by Hankel's expansion
+constexpr double kPlainPhase = 16.0; // most k·r over a panel that Gauss's rule takes J_n at the nodes
+constexpr double kSubPhase = 4.0;    // k·r over each part where a panel is split for J_n
+constexpr int kMaxUnknowns = 14;     // 4 per coating and 2 for the substrate
 
-/// The 16-point Gauss-Legendre rule on [0, 1].
+using Complex = std::complex<double>;
+
+/// The 16-point Gauss-Legendre rule on [0, 1], with what interpolates at its nodes: the Legendre
+/// coefficients of each node's Lagrange polynomial and the barycentric weights.
 struct GaussRule {
     std::array<double, kGauss> x{}, w{};
+    double legendre[kGauss][kGauss]{};  ///< [i][j]: w_i·(2j + 1)·P_j(2x_i − 1)
+    std::array<double, kGauss> bary{};
     GaussRule()
     {
         for (int i = 0; i < kGauss; ++i) {
@@ -54,6 +73,19 @@ struct GaussRule {
             x[std::size_t(i)] = 0.5 * (1 - t);
             w[std::size_t(i)] = 1.0 / ((1 - t * t) * dp * dp);
         }
+        for (int i = 0; i < kGauss; ++i) {
+            const double t = 2 * x[std::size_t(i)] - 1;
+            double p0 = 1, p1 = t;
+            for (int j = 0; j < kGauss; ++j) {
+                legendre[i][j] = w[std::size_t(i)] * (2 * j + 1) * p0;
+                const double p2 = ((2 * j + 3) * t * p1 - (j + 1) * p0) / (j + 2);
+                p0 = p1, p1 = p2;
+            }
+            double prod = 1;
+            for (int m = 0; m < kGauss; ++m)
+                if (m != i) prod *= x[std::size_t(i)] - x[std::size_t(m)];
+            bary[std::size_t(i)] = 1 / prod;
+        }
     }
 };
 
@@ -63,14 +95,96 @@ const GaussRule& Rule()
     return rule;
 }
 
-/// ∫0^1 sqrt(1 − r²) J0(kr) r dr = (sin k − k cos k)/k³.
-double HertzTransform(double k)
+/// The load's transform: ∫0^1 sqrt(1 − r²) J0(kr) r dr = (sin k − k cos k)/k³ of the Hertz
+/// pressure, ∫0^1 J0(kr) r dr/(2·sqrt(1 − r²)) = sin k/(2k) of the punch's.
+double LoadTransform(TransformField::Load load, double k)
 {
-    if (k < 0.05) {
-        const double k2 = k * k;
-        return 1.0 / 3 - k2 / 30 + k2 * k2 / 840 - k2 * k2 * k2 / 45360;
+    const double k2 = k * k;
+    if (load == TransformField::Load::Punch)
+        return k < 1e-3 ? 0.5 - k2 / 12 + k2 * k2 / 240 : 0.5 * std::sin(k) / k;
+    if (k < 0.05) return 1.0 / 3 - k2 / 30 + k2 * k2 / 840 - k2 * k2 * k2 / 45360;
+    return (std::sin(k) - k * std::cos(k)) / (k2 * k);
+}
+
+/// d(k) of the load's transform written Re[d(k)·e^{ik}] (k > 0).
+Complex LoadEnvelope(TransformField::Load load, double k)
+{
+    if (load == TransformField::Load::Punch) return {0.0, -0.5 / k};
+    return {-1 / (k * k), -1 / (k * k * k)};
+}
+
+/// The spherical Bessel functions j_0 .. j_15 at y ≥ 0: their power series below 1, Miller's
+/// downward recurrence up to 16 and the upward one beyond (stable where the order is below y).
+void SphericalBessel(double y, double (&j)[kGauss])
+{
+    if (y < 1.0) {
+        // j_n(y) = y^n/(2n + 1)!!·Σ_m (−y²/2)^m/(m!·(2n + 3)(2n + 5)…(2n + 2m + 1)).
+        const double h = -0.5 * y * y;
+        double lead = 1;
+        for (int n = 0; n < kGauss; ++n) {
+            double term = 1, sum = 1;
+            for (int m = 1; m < 12; ++m) {
+                term *= h / (m * (2.0 * n + 2 * m + 1));
+                sum += term;
+            }
+            j[n] = lead * sum;
+            lead *= y / (2 * n + 3);
+        }
+        return;
     }
-    return (std::sin(k) - k * std::cos(k)) / (k * k * k);
+    const double s = std::sin(y), c = std::cos(y);
+    const double j0 = s / y, j1 = (s / y - c) / y;
+    if (y > kGauss) {
+        j[0] = j0, j[1] = j1;
+        for (int n = 1; n + 1 < kGauss; ++n) j[n + 1] = (2 * n + 1) / y * j[n] - j[n - 1];
+        return;
+    }
+    double next = 0, f = 1e-30;  // f_n and f_{n+1} from n = 60 down
+    for (int n = 60; n >= 1; --n) {
+        const double lower = (2 * n + 1) / y * f - next;
+        next = f, f = lower;
+        if (n - 1 < kGauss) j[n - 1] = f;
+    }
+    const double scale = std::fabs(j0) >= std::fabs(j1) ? j0 / j[0] : j1 / j[1];
+    for (double& v : j) v *= scale;
+}
+
+/// W_i = ∫0^1 L_i(x)·e^{iθx} dx for the Lagrange polynomials L_i of the rule's nodes (Filon's
+/// weights; θ = 0 gives Gauss's).
+void FilonWeights(double theta, Complex (&W)[kGauss])
+{
+    const GaussRule& g = Rule();
+    const double y = 0.5 * std::fabs(theta);
+    double sb[kGauss];
+    SphericalBessel(y, sb);
+    const Complex turn = std::polar(1.0, theta < 0 ? -y : y);
+    for (int i = 0; i < kGauss; ++i) {
+        // Σ_j c_ij·i^j·j_j: the even orders real, the odd ones imaginary, alternating in sign.
+        double re = 0, im = 0;
+        for (int j = 0; j < kGauss; j += 4) {
+            re += g.legendre[i][j] * sb[j] - g.legendre[i][j + 2] * sb[j + 2];
+            im += g.legendre[i][j + 1] * sb[j + 1] - g.legendre[i][j + 3] * sb[j + 3];
+        }
+        W[i] = Complex(re, theta < 0 ? -im : im) * turn;
+    }
+}
+
+/// The values at u ∈ [0, 1] of the Lagrange polynomials of the rule's nodes (barycentric form).
+void Lagrange(double u, double (&L)[kGauss])
+{
+    const GaussRule& g = Rule();
+    double sum = 0;
+    for (int i = 0; i < kGauss; ++i) {
+        const double d = u - g.x[std::size_t(i)];
+        if (d == 0.0) {
+            std::fill(std::begin(L), std::end(L), 0.0);
+            L[i] = 1;
+            return;
+        }
+        L[i] = g.bary[std::size_t(i)] / d;
+        sum += L[i];
+    }
+    for (double& v : L) v /= sum;
 }
 
 /// Solves the n × n system A·x = b for `rhs` right-hand sides (columns of b, row-major with stride
@@ -149,6 +263,25 @@ double Horner(const double* c, int terms, double y)
     return v;
 }
 
+/// Terms of Hankel's expansion at x ≥ 14: to its smallest term (about 1e-13 at x = 14) or below 1e-17.
+int HankelTerms(double x)
+{
+    return x >= 100 ? 5 : x >= 40 ? 7 : x >= 25 ? 10 : x >= 20 ? 13 : BesselTables::kAsymptotic - 1;
+}
+
+/// J_n(x) = al[n]·cos(x − π/4) + be[n]·sin(x − π/4) for n = 0 .. 3 at x ≥ 14, from Hankel's expansion.
+void HankelForm(double x, double (&al)[4], double (&be)[4])
+{
+    const BesselTables& T = Tables();
+    const double w = 1.0 / (x * x);
+    const int terms = HankelTerms(x);
+    const double A = std::sqrt(2.0 / (Pi * x));
+    al[0] = A * Horner(T.P[0], terms, w), be[0] = -A * Horner(T.Q[0], terms, w) / x;
+    al[1] = A * Horner(T.Q[1], terms, w) / x, be[1] = A * Horner(T.P[1], terms, w);
+    al[2] = 2 * al[1] / x - al[0], be[2] = 2 * be[1] / x - be[0];
+    al[3] = 4 * al[2] / x - al[1], be[3] = 4 * be[2] / x - be[1];
+}
+
 }  // namespace
 
 void TransformField::Bessel0123(double x, double j[4])
@@ -169,7 +302,7 @@ void TransformField::Bessel0123(double x, double j[4])
     } else {
         // Hankel's asymptotic expansion, to its smallest term (about 1e-13 at x = 14) or below 1e-17.
         const double w = 1.0 / (x * x);
-        const int terms = x >= 100 ? 5 : x >= 40 ? 7 : x >= 25 ? 10 : x >= 20 ? 13 : BesselTables::kAsymptotic - 1;
+        const int terms = HankelTerms(x);
         const double p0 = Horner(T.P[0], terms, w), q0 = Horner(T.Q[0], terms, w) / x;
         const double p1 = Horner(T.P[1], terms, w), q1 = Horner(T.Q[1], terms, w) / x;
         const double s = std::sin(x), c = std::cos(x);
@@ -276,26 +409,27 @@ __attribute__((always_inline)) inline void BesselLanes(const double* xs, double*
 
 }  // namespace
 
-std::shared_ptr<const TransformField> TransformField::Build(std::span<const Layer> topDown)
+std::shared_ptr<const TransformField> TransformField::Build(std::span<const Layer> topDown, Load load)
 {
     const int L = int(topDown.size());
     if (L < 2 || L > 4) return nullptr;
     std::shared_ptr<TransformField> f(new TransformField());
     static std::atomic<std::uint64_t> lastId{0};
     f->id_ = ++lastId;
+    f->load_ = load;
     for (int j = 0; j + 1 < L; ++j)
-        if (!(topDown[std::size_t(j)].thickness >= 1e-3 && topDown[std::size_t(j)].thickness < 1e6)) return nullptr;
+        if (!(topDown[std::size_t(j)].thickness >= kMinThickness && topDown[std::size_t(j)].thickness < 1e6)) return nullptr;
     if (!f->SetStack(topDown)) return nullptr;
     const double depth = f->mat_.back().top;
-    // The grid: from 0 panels doubling in width up to the width that resolves J_n(kr)·p̂(k) for
-    // r ≤ kMaxRadius, then of that width up to the slowest decay, e^{−k·t} of the top coating.
-    const double t0 = topDown[0].thickness;
-    const double W = kPanelPhase / (kMaxRadius + 1), end = kDecay / t0;
-    const double first = std::min(W, 0.5 / std::max(4.0, 2 * depth));
-    std::vector<double> edges{0.0, first};
+    // The grid: a first panel over which the amplitudes change on the scale of the whole stack,
+    // then panels each kRatio of their lower edge wide, up to the slowest decay, e^{−k·t} of the top
+    // coating. On each the amplitudes (rational in e^{−k·t} of the layers, whose poles lie off the
+    // real axis by some part of their distance from 0) and the exponentials of a depth that still
+    // count there (e^{−k·d} above e^{−40}) are polynomials of degree 15 to some 1e-12.
+    const double t0 = topDown[0].thickness, end = kDecay / t0;
+    std::vector<double> edges{0.0, 0.5 / std::max(4.0, 2 * depth)};
     while (edges.back() < end) {
-        const double last = edges.back(), width = std::min(W, last);
-        edges.push_back(last + width);
+        edges.push_back(edges.back() * (1 + kRatio));
         if (int(edges.size() - 1) * kGauss > kMaxNodes) return nullptr;
     }
     const GaussRule& g = Rule();
@@ -307,25 +441,36 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
     f->ampS_.resize(nodes * 2 * std::size_t(L));
     for (std::size_t p = 0; p + 1 < edges.size(); ++p) {
         const double lo = edges[p], width = edges[p + 1] - lo;
+        // The weights of p̂: Gauss's where it varies little over the panel, else Filon's of e^{ik}
+        // (frequency 1: W_i = width·e^{i·lo}·∫0^1 L_i(x)·e^{i·width·x} dx).
+        const bool plain = p == 0 || edges[p + 1] <= kPlainEnd;
+        Complex W[kGauss];
+        if (!plain) FilonWeights(width, W);
+        const Complex shift = std::polar(width, lo);
         for (int i = 0; i < kGauss; ++i) {
             const double k = lo + width * g.x[std::size_t(i)];
             const std::size_t n = f->k_.size();
             f->k_.push_back(k);
-            f->weight_.push_back(width * g.w[std::size_t(i)] * HertzTransform(k));
+            f->weight_.push_back(plain ? width * g.w[std::size_t(i)] * LoadTransform(load, k)
+                                       : std::real(LoadEnvelope(load, k) * shift * W[i]));
             if (!f->Solve(k, &f->ampN_[n * 4 * std::size_t(L)], &f->ampT_[n * 4 * std::size_t(L)],
                           &f->ampS_[n * 2 * std::size_t(L)]))
                 return nullptr;
         }
     }
-    // The top coating as a half-space, in closed form: a = 1 µm, p0 = 1 TPa (1000 GPa), moduli in
-    // TPa of the top coating's modulus; the sliding one under friction 1.
+    // The top coating as a half-space, in closed form: a = 1 µm (the punch: 10⁴ µm, so that the
+    // closed form's step off the edge, 0.01 µm, is a millionth of a), p0 (the punch: pm) = 1 TPa
+    // (1000 GPa), moduli in TPa of the top coating's modulus; the sliding one under friction 1.
+    const double L0 = load == Load::Punch ? 1e4 : 1.0;
+    f->closedLength_ = L0;
     Parameter::Paramtyp par;
-    par.ak = 1.0;
-    par.Fn = 1000 * 2 * Pi / 3;  // mN: p0 = 3F/(2πa²) = 1 N/µm²
-    par.radius = 1.0;
+    par.ak = L0;
+    // mN: pm = F/(πa²), p0 = 3F/(2πa²), a in µm
+    par.Fn = (load == Load::Punch ? 1000 * Pi : 1000 * 2 * Pi / 3) * L0 * L0;
+    par.radius = L0;
+    f->tip_ = load == Load::Punch ? Tensoria::Punch : Tensoria::Sphere;
     f->halfNormal_ = NoLayer::Setup(par, 1000.0, 1e6, topDown[0].nu, 0.3);
-    par.Ft = par.Fn;
-    par.my = 1.0;
+    if (load == Load::Hertz) par.Ft = par.Fn, par.my = 1.0;
     f->halfSliding_ = NoLayer::Setup(par, 1000.0, 1e6, topDown[0].nu, 0.3);
     f->closedScale_ = 1e-3;
     return f;
@@ -553,39 +698,46 @@ const std::array<Kernel, 4>& Kernels()
     return k;
 }
 
-/// The Bessel functions of nodes [from, to) at the block's radii r (lanes past count: radius 0) into
-/// J ([node][order][lane]), eight lanes at a time in the instruction set of the processor (the same
-/// bits in each).
-__attribute__((always_inline)) inline void FillBesselOn(const double* k, std::size_t from, std::size_t to,
-                                                       const double* r, int count, double* J)
+/// The Bessel functions of nodes [from, to) at the block's radii r (lanes past count: radius 0),
+/// each times its node's weight w (none: 1), into J ([node][order][lane]), eight lanes at a time in
+/// the instruction set of the processor (the same bits in each).
+__attribute__((always_inline)) inline void FillBesselOn(const double* k, const double* w, std::size_t from,
+                                                       std::size_t to, const double* r, int count, double* J)
 {
     constexpr int kL = TransformField::kLanes;
+    typedef double V __attribute__((vector_size(8 * kL), aligned(8), may_alias));
     for (std::size_t i = from; i < to; ++i) {
         double x[kL];
         for (int l = 0; l < kL; ++l) x[l] = l < count ? k[i] * r[l] : 0.0;
         BesselLanes(x, J + i * 4 * kL);
+        if (!w) continue;
+        V* j = reinterpret_cast<V*>(J + i * 4 * kL);
+        for (int n = 0; n < 4; ++n) j[n] = j[n] * w[i];
     }
 }
-__attribute__((target("avx512f"))) void FillBessel512(const double* k, std::size_t from, std::size_t to,
+using Fill = void (*)(const double*, const double*, std::size_t, std::size_t, const double*, int, double*);
+__attribute__((target("avx512f"))) void FillBessel512(const double* k, const double* w, std::size_t from, std::size_t to,
                                                       const double* r, int count, double* J)
 {
-    FillBesselOn(k, from, to, r, count, J);
+    FillBesselOn(k, w, from, to, r, count, J);
 }
-__attribute__((target("avx2"))) void FillBessel256(const double* k, std::size_t from, std::size_t to,
+__attribute__((target("avx2"))) void FillBessel256(const double* k, const double* w, std::size_t from, std::size_t to,
                                                    const double* r, int count, double* J)
 {
-    FillBesselOn(k, from, to, r, count, J);
+    FillBesselOn(k, w, from, to, r, count, J);
 }
-void FillBessel128(const double* k, std::size_t from, std::size_t to, const double* r, int count, double* J)
+void FillBessel128(const double* k, const double* w, std::size_t from, std::size_t to, const double* r, int count,
+                   double* J)
 {
-    FillBesselOn(k, from, to, r, count, J);
+    FillBesselOn(k, w, from, to, r, count, J);
 }
-void FillBessel(const double* k, std::size_t from, std::size_t to, const double* r, int count, double* J)
+void FillBessel(const double* k, const double* w, std::size_t from, std::size_t to, const double* r, int count,
+                double* J)
 {
-    static const auto fill = __builtin_cpu_supports("avx512f") ? FillBessel512
+    static const Fill fill = __builtin_cpu_supports("avx512f") ? FillBessel512
                              : __builtin_cpu_supports("avx2")  ? FillBessel256
                                                                 : FillBessel128;
-    fill(k, from, to, r, count, J);
+    fill(k, w, from, to, r, count, J);
 }
 
 }  // namespace
@@ -594,7 +746,7 @@ void Bessel0123Lanes(const double* x, double* j)
 {
     static_assert(kBesselLanes == TransformField::kLanes);
     const double one = 1.0;
-    FillBessel(&one, 0, 1, x, kBesselLanes, j);
+    FillBessel(&one, nullptr, 0, 1, x, kBesselLanes, j);
 }
 
 bool TransformField::Holds(double z, int layer) const
@@ -605,9 +757,9 @@ bool TransformField::Holds(double z, int layer) const
     return !(z < m.top - slack || z > m.bottom + slack);
 }
 
-// The coefficients of one node (wavenumber k, weight G: quadrature times the load's transform) at
-// depth z of `layer` from its amplitudes: the sum of coef·J_order(k·r) over the nodes is each sum.
-void TransformField::NodeCoefficients(int layer, double z, double k, double G, const double* an, const double* at,
+// The coefficients of one node (wavenumber k) at depth z of `layer` from its amplitudes: the sum of
+// coef times the node's radial factor of J_order over the nodes is each sum.
+void TransformField::NodeCoefficients(int layer, double z, double k, const double* an, const double* at,
                                       const double* as, bool tangential, double (&c)[15]) const
 {
     const int L = int(mat_.size());
@@ -632,27 +784,27 @@ void TransformField::NodeCoefficients(int layer, double z, double k, double G, c
     };
     double U, V, Tz, Tr, S1;
     field(an, U, V, Tz, Tr, S1);
-    c[0] = G * U;
-    c[1] = G * V;
-    c[2] = G * k * Tz;
-    c[3] = G * k * Tr;
-    c[4] = G * k * S1;
-    c[5] = G * k * 2 * m.mu * V;
+    c[0] = U;
+    c[1] = V;
+    c[2] = k * Tz;
+    c[3] = k * Tr;
+    c[4] = k * S1;
+    c[5] = k * 2 * m.mu * V;
     if (!tangential) {
         std::fill(c + 6, c + kSums, 0.0);
         return;
     }
     field(at, U, V, Tz, Tr, S1);
     const double Wr = as[0] * e + as[1] * eu, W = Wr / m.mu, Tt = -as[0] * e + as[1] * eu;
-    c[6] = G * U;
-    c[7] = G * 0.5 * (V + W);
-    c[8] = G * 0.5 * (V - W);
-    c[9] = G * k * Tz;
-    c[10] = G * k * 0.5 * (Tr + Tt);
-    c[11] = G * k * 0.5 * (Tr - Tt);
-    c[12] = G * k * S1;
-    c[13] = G * k * m.mu * (V + W);
-    c[14] = G * k * m.mu * (V - W);
+    c[6] = U;
+    c[7] = 0.5 * (V + W);
+    c[8] = 0.5 * (V - W);
+    c[9] = k * Tz;
+    c[10] = k * 0.5 * (Tr + Tt);
+    c[11] = k * 0.5 * (Tr - Tt);
+    c[12] = k * S1;
+    c[13] = k * m.mu * (V + W);
+    c[14] = k * m.mu * (V - W);
 }
 
 std::size_t TransformField::NodesAt(double z, int layer) const
@@ -666,6 +818,7 @@ std::size_t TransformField::NodesAt(double z, int layer) const
 bool TransformField::MakeRow(double z, int layer, bool tangential, unsigned reads, DepthRow& row) const
 {
     if (!Holds(z, layer)) return false;
+    if (load_ == Load::Punch) tangential = false;
     reads = reads & ReadsAll ? reads & ReadsAll : ReadsAll;
     const int layout = LayoutOf(tangential, reads), n = kLayoutSize[layout];
     const int* sums = kLayoutSums[layout];
@@ -675,8 +828,8 @@ bool TransformField::MakeRow(double z, int layer, bool tangential, unsigned read
     row.coef_.resize(used * std::size_t(n));
     for (std::size_t i = 0; i < used; ++i) {
         double c[kSums];
-        NodeCoefficients(layer, z, k_[i], weight_[i], &ampN_[(i * Ls + j) * 4], &ampT_[(i * Ls + j) * 4],
-                         &ampS_[(i * Ls + j) * 2], tangential, c);
+        NodeCoefficients(layer, z, k_[i], &ampN_[(i * Ls + j) * 4], &ampT_[(i * Ls + j) * 4], &ampS_[(i * Ls + j) * 2],
+                         tangential, c);
         double* out = &row.coef_[i * std::size_t(n)];
         for (int q = 0; q < n; ++q) out[q] = c[sums[q]];
     }
@@ -693,11 +846,12 @@ void TransformField::SetRadii(std::span<const double> r, Radii& radii) const
 
 void TransformField::SumsAt(const DepthRow& row, Radii& radii, double (*sums)[15]) const
 {
-    const std::size_t used = row.used_;
-    if (radii.filled_ < used) {
-        if (radii.J_.size() < used * 4 * kLanes) radii.J_.resize(used * 4 * kLanes);
-        FillBessel(k_.data(), radii.filled_, used, radii.r_, radii.count_, radii.J_.data());
-        radii.filled_ = used;
+    const std::size_t used = row.used_, whole = (used + kGauss - 1) / kGauss * kGauss;
+    if (radii.filled_ < whole) {
+        if (radii.J_.size() < whole * 4 * kLanes) radii.J_.resize(whole * 4 * kLanes);
+        FillFactors(radii.filled_ / kGauss, whole / kGauss, radii.r_, radii.count_,
+                    radii.J_.data() + radii.filled_ * 4 * kLanes);
+        radii.filled_ = whole;
     }
     double acc[kSums * kLanes] = {};
     Kernels()[std::size_t(row.layout_)](row.coef_.data(), used, radii.J_.data(), radii.count_, acc);
@@ -736,7 +890,8 @@ void TransformField::RowTable::Offer(std::shared_ptr<const DepthRow> row)
 
 bool TransformField::At(double r, double z, double phi, int layer, Point& out, bool tangential, Cache* cache) const
 {
-    if (!(r >= 0) || !(r <= kMaxRefinedRadius) || !Holds(z, layer)) return false;
+    if (!(r >= 0) || !std::isfinite(r) || !std::isfinite(z) || !Holds(z, layer)) return false;
+    if (load_ == Load::Punch) tangential = false;
     // The sums do not depend on the azimuth: those of the last point serve its mirror.
     double sums[15] = {};
     if (cache && cache->sumsOf_ == id_ && cache->sr_ == r && cache->sz_ == z && cache->slayer_ == layer &&
@@ -756,67 +911,116 @@ bool TransformField::At(double r, double z, double phi, int layer, Point& out, b
 
 bool TransformField::Sums(double r, double z, int layer, bool tangential, double (&sums)[15], Cache* cache) const
 {
-    const std::size_t Ls = mat_.size(), j = std::size_t(layer);
-    if (r <= kMaxRadius) {
-        if (cache) {
-            // The row of this depth and the Bessel functions of this radius, kept for the next points.
-            DepthRow& row = cache->row_;
-            if (row.field_ != id_ || row.z_ != z || row.layer_ != layer || row.tangential_ != tangential ||
-                row.reads_ != ReadsAll)
-                MakeRow(z, layer, tangential, ReadsAll, row);
-            Radii& radius = cache->radius_;
-            if (radius.field_ != id_ || radius.count_ != 1 || radius.r_[0] != r) SetRadii({&r, 1}, radius);
-            double s[kLanes][15];
-            SumsAt(row, radius, s);
-            std::copy(std::begin(s[0]), std::end(s[0]), sums);
-            return true;
-        }
-        // Without a cache, the same sums over blocks of nodes on the stack.
-        constexpr std::size_t kBlock = 32;
-        const int layout = LayoutOf(tangential, ReadsAll), n = kLayoutSize[layout];
-        const int* q = kLayoutSums[layout];
-        const std::size_t used = NodesAt(z, layer);
-        double coef[kBlock * kSums], J[kBlock * 4 * kLanes], acc[kSums * kLanes] = {};
-        for (std::size_t from = 0; from < used; from += kBlock) {
-            const std::size_t count = std::min(kBlock, used - from);
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t node = from + i;
-                double c[kSums];
-                NodeCoefficients(layer, z, k_[node], weight_[node], &ampN_[(node * Ls + j) * 4],
-                                 &ampT_[(node * Ls + j) * 4], &ampS_[(node * Ls + j) * 2], tangential, c);
-                for (int k = 0; k < n; ++k) coef[i * std::size_t(n) + std::size_t(k)] = c[q[k]];
-            }
-            FillBessel(k_.data() + from, 0, count, &r, 1, J);
-            Kernels()[std::size_t(layout)](coef, count, J, 1, acc);
-        }
-        std::fill(std::begin(sums), std::end(sums), 0.0);
-        for (int k = 0; k < n; ++k) sums[q[k]] = acc[k * kLanes];
+    const std::size_t N = k_.size();
+    if (cache) {
+        // The row of this depth and the radial factors of this radius, kept for the next points;
+        // room for every depth and radius from the first point on.
+        DepthRow& row = cache->row_;
+        if (row.coef_.capacity() < N * kSums) row.coef_.reserve(N * kSums);
+        if (row.field_ != id_ || row.z_ != z || row.layer_ != layer || row.tangential_ != tangential ||
+            row.reads_ != ReadsAll)
+            MakeRow(z, layer, tangential, ReadsAll, row);
+        Radii& radius = cache->radius_;
+        if (radius.J_.size() < N * 4 * kLanes) radius.J_.resize(N * 4 * kLanes);
+        if (radius.field_ != id_ || radius.count_ != 1 || radius.r_[0] != r) SetRadii({&r, 1}, radius);
+        double s[kLanes][15];
+        SumsAt(row, radius, s);
+        std::copy(std::begin(s[0]), std::end(s[0]), sums);
         return true;
     }
-    // Farther from the axis J_n(kr) oscillates faster than the grid resolves: each panel in
-    // `parts` panels, whose amplitudes are solved here.
-    const Material& m = mat_[j];
-    const double kEnd = kDecay / (layer == 0 ? 2 * m.bottom - z : z);
-    const int parts = int(std::ceil((r + 1) / (kMaxRadius + 1)));
-    const GaussRule& g = Rule();
-    double an[4 * 4], at[4 * 4], as[2 * 4];
-    double acc[kSums] = {};
-    for (std::size_t p = 0; p + 1 < edges_.size() && edges_[p] <= kEnd; ++p) {
-        const double width = (edges_[p + 1] - edges_[p]) / parts;
-        for (int q = 0; q < parts; ++q)
-            for (int i = 0; i < kGauss; ++i) {
-                const double k = edges_[p] + width * (q + g.x[std::size_t(i)]);
-                if (k > kEnd) break;
-                if (!Solve(k, an, at, as)) return false;
-                double J[4], c[kSums];
-                Bessel0123(k * r, J);
-                NodeCoefficients(layer, z, k, width * g.w[std::size_t(i)] * HertzTransform(k), an + 4 * j, at + 4 * j,
-                                 as + 2 * j, tangential, c);
-                for (int s = 0; s < kSums; ++s) acc[s] = acc[s] + c[s] * J[kOrderOf[s]];
-            }
+    // Without a cache, the same sums over blocks of two panels on the stack.
+    constexpr std::size_t kBlock = 2 * kGauss;
+    const int layout = LayoutOf(tangential, ReadsAll), n = kLayoutSize[layout];
+    const int* q = kLayoutSums[layout];
+    const std::size_t used = NodesAt(z, layer), Ls = mat_.size(), j = std::size_t(layer);
+    const double lanes[kLanes] = {r};
+    double coef[kBlock * kSums], J[kBlock * 4 * kLanes], acc[kSums * kLanes] = {};
+    for (std::size_t from = 0; from < used; from += kBlock) {
+        const std::size_t count = std::min(kBlock, used - from);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t node = from + i;
+            double c[kSums];
+            NodeCoefficients(layer, z, k_[node], &ampN_[(node * Ls + j) * 4], &ampT_[(node * Ls + j) * 4],
+                             &ampS_[(node * Ls + j) * 2], tangential, c);
+            for (int k = 0; k < n; ++k) coef[i * std::size_t(n) + std::size_t(k)] = c[q[k]];
+        }
+        FillFactors(from / kGauss, (from + count + kGauss - 1) / kGauss, lanes, 1, J);
+        Kernels()[std::size_t(layout)](coef, count, J, 1, acc);
     }
-    std::copy(std::begin(acc), std::end(acc), sums);
+    std::fill(std::begin(sums), std::end(sums), 0.0);
+    for (int k = 0; k < n; ++k) sums[q[k]] = acc[k * kLanes];
     return true;
+}
+
+bool TransformField::Plain(std::size_t p, double r) const
+{
+    const double lo = edges_[p], width = edges_[p + 1] - lo;
+    return !(lo * r >= kHankelFrom) && !(p == 0 && width * (r + 1) > kPlainPhase);
+}
+
+void TransformField::FillFactors(std::size_t from, std::size_t to, const double* r, int count, double* J) const
+{
+    for (std::size_t p = from; p < to; ++p) {
+        double* Jp = J + (p - from) * kGauss * 4 * kLanes;
+        // J_n(k·r) at the nodes times their weights in the lanes whose radius the panel resolves
+        // (the others at radius 0), then each other lane's factors of its own.
+        double plain[kLanes] = {};
+        unsigned others = 0;
+        for (int l = 0; l < count; ++l) {
+            if (Plain(p, r[l]))
+                plain[l] = r[l];
+            else
+                others |= 1u << l;
+        }
+        if (others != (1u << count) - 1)
+            FillBessel(&k_[p * kGauss], &weight_[p * kGauss], 0, kGauss, plain, count, Jp);
+        for (int l = 0; l < count; ++l) {
+            if (!(others >> l & 1u)) continue;
+            double R[4 * kGauss];
+            RadialFactors(r[l], p, R);
+            for (int i = 0; i < kGauss; ++i)
+                for (int n = 0; n < 4; ++n) Jp[(i * 4 + n) * kLanes + l] = R[4 * i + n];
+        }
+    }
+}
+
+void TransformField::RadialFactors(double r, std::size_t p, double (&R)[64]) const
+{
+    const GaussRule& g = Rule();
+    const double lo = edges_[p], width = edges_[p + 1] - lo;
+    const double* k = &k_[p * kGauss];
+    if (lo * r >= kHankelFrom) {
+        // J_n(kr)·p̂(k) = ½Re[c_n·d·e^{−iπ/4}·e^{ik(r+1)}] + ½Re[c_n·d̄·e^{−iπ/4}·e^{ik(r−1)}], where
+        // J_n = Re[c_n·e^{i(kr − π/4)}] and p̂ = Re[d·e^{ik}]: Filon's weights at both frequencies.
+        Complex up[kGauss], down[kGauss];
+        FilonWeights((r + 1) * width, up);
+        FilonWeights((r - 1) * width, down);
+        const Complex su = std::polar(0.5 * width, (r + 1) * lo - Pi / 4);
+        const Complex sd = std::polar(0.5 * width, (r - 1) * lo - Pi / 4);
+        for (int i = 0; i < kGauss; ++i) {
+            double al[4], be[4];
+            HankelForm(k[i] * r, al, be);
+            const Complex d = LoadEnvelope(load_, k[i]);
+            const Complex w = d * su * up[i] + std::conj(d) * sd * down[i];
+            for (int n = 0; n < 4; ++n) R[4 * i + n] = al[n] * w.real() + be[n] * w.imag();
+        }
+        return;
+    }
+    // The first panel far from the axis: J_n(kr)·p̂(k) by Gauss's rule on parts of the panel,
+    // against the Lagrange polynomials of its nodes. (Over every later panel below kHankelFrom, k·r
+    // changes by less than kRatio·kHankelFrom = 7.)
+    const int parts = int(std::ceil(width * (r + 1) / kSubPhase));
+    std::fill(std::begin(R), std::end(R), 0.0);
+    for (int q = 0; q < parts; ++q)
+        for (int s = 0; s < kGauss; ++s) {
+            const double u = (q + g.x[std::size_t(s)]) / parts, kq = lo + width * u;
+            const double wq = width / parts * g.w[std::size_t(s)] * LoadTransform(load_, kq);
+            double L[kGauss], J[4];
+            Lagrange(u, L);
+            Bessel0123(kq * r, J);
+            for (int i = 0; i < kGauss; ++i)
+                for (int n = 0; n < 4; ++n) R[4 * i + n] += wq * L[i] * J[n];
+        }
 }
 
 void TransformField::Combine(double r, double z, double phi, int layer, bool tangential, const double (&sums)[15],
@@ -836,19 +1040,24 @@ void TransformField::Combine(double r, double z, double phi, int layer, bool tan
     const double re = -c1 * tD1 + c3 * tD3, im = -s1 * tD1 + s3 * tD3;
     t.sxx = 0.5 * (c1 * tC1 + re), t.syy = 0.5 * (c1 * tC1 - re), t.sxy = 0.5 * im;
     if (layer == 0) {
-        // The top coating's half-space in closed form (displacements per p0·a over the moduli's
-        // unit: its solver takes the top modulus as 1 TPa under p0 = 1 TPa). Near the axis, where
-        // it takes the field a little off it, the mean of two opposite points.
-        const double scaleU = 1.0 / layers_[0].E;
+        // The top coating's half-space in closed form (lengths of closedLength_ µm per contact
+        // radius, displacements per p0·a over the moduli's unit: its solver takes the top modulus as
+        // 1 TPa under p0 = 1 TPa). Near the axis, where it takes the field a little off it, the
+        // means of two opposite points at ρ and 2ρ (even in ρ), extrapolated to ρ = 0.
+        const double scaleU = 1.0 / (layers_[0].E * closedLength_), L = closedLength_;
+        struct Sample {
+            double r, phi, weight;
+        };
         const bool axis = r < 1e-3;
-        const double rr = axis ? 1e-3 : r;
+        const std::array<Sample, 4> samples =
+            axis ? std::array<Sample, 4>{{{1e-3, phi, 2.0 / 3}, {1e-3, phi + Pi, 2.0 / 3}, {2e-3, phi, -1.0 / 6}, {2e-3, phi + Pi, -1.0 / 6}}}
+                 : std::array<Sample, 4>{{{r, phi, 1.0}, {}, {}, {}}};
         double sum[2][9] = {};
-        for (const double f : axis ? std::array<double, 2>{phi, phi + Pi} : std::array<double, 2>{phi, HUGE_VAL}) {
-            if (f == HUGE_VAL) continue;
-            const double w = axis ? 0.5 : 1.0;
+        for (const Sample& at : samples) {
+            if (at.weight == 0.0) continue;
             double n[9], t[9];
-            (tangential ? halfSliding_ : halfNormal_).Parts(Tensoria::Sphere, rr, z, f, reads & ReadsDisplacements, n, t);
-            for (int q = 0; q < 9; ++q) sum[0][q] += w * n[q], sum[1][q] += w * t[q];
+            (tangential ? halfSliding_ : halfNormal_).Parts(tip_, at.r * L, z * L, at.phi, reads & ReadsDisplacements, n, t);
+            for (int q = 0; q < 9; ++q) sum[0][q] += at.weight * n[q], sum[1][q] += at.weight * t[q];
         }
         for (int part = 0; part < 2; ++part) {
             Part& x = part == 0 ? p.normal : p.tangential;
@@ -863,7 +1072,7 @@ void TransformField::Combine(double r, double z, double phi, int layer, bool tan
 
 std::shared_ptr<const TransformField> TransformFieldOf(const Setup& s)
 {
-    if (!s.valid() || s.spitze != 1 || !(s.ak0 > 0)) return nullptr;
+    if (!s.valid() || (s.spitze != 1 && s.spitze != 2) || !(s.ak0 > 0)) return nullptr;
     const SeriesData& d = s.S();
     std::vector<TransformField::Layer> layers;
     for (int j = 0; j <= s.lay; ++j) {
@@ -871,13 +1080,15 @@ std::shared_ptr<const TransformField> TransformFieldOf(const Setup& s)
         const double t = j < s.lay ? (s.h[std::size_t(j + 1)] - s.h[std::size_t(j)]) / s.ak0 : 0.0;
         layers.push_back({d.E[std::size_t(j)], d.ny[std::size_t(j)], t});
     }
-    return TransformField::Build(layers);
+    return TransformField::Build(layers, s.spitze == 2 ? TransformField::Load::Punch : TransformField::Load::Hertz);
 }
 
 const TransformField* UsableTransform(const Setup& s)
 {
     const TransformField* t = s.transform.get();
-    if (!t || s.spitze != 1 || !s.valid() || !(s.ak0 > 0) || t->Layers() != s.lay + 1) return nullptr;
+    if (!t || !s.valid() || !(s.ak0 > 0) || t->Layers() != s.lay + 1) return nullptr;
+    if (t->LoadOf() != (s.spitze == 2 ? TransformField::Load::Punch : TransformField::Load::Hertz) || (s.spitze != 1 && s.spitze != 2))
+        return nullptr;
     for (int j = 0; j < s.lay; ++j) {
         const double want = (s.h[std::size_t(j + 1)] - s.h[std::size_t(j)]) / s.ak0;
         if (!(std::fabs(t->LayerData(j).thickness - want) <= 1e-12 * want)) return nullptr;

@@ -2,20 +2,28 @@
 
 // The field of a coated half-space (one to three fully bonded coatings on a substrate) under the
 // Hertz pressure p(r) = p0·sqrt(1 − r²/a²) and under the shear traction of the same distribution
-// along +x, summed exactly in the transform domain instead of as an image series: per wavenumber k
-// the layer amplitudes of the transfer solution (decaying exponentials only), the top coating's
-// half-space solution taken out and added back in closed form, and the inverse Hankel transforms by
-// Gauss panels on a grid of wavenumbers fixed per stack, whose amplitudes are held from the
-// construction on. A point's sums are a product of two rows over the nodes: the coefficients of
-// its depth (exponentials and mode functions) and the Bessel functions of its radius; points that
-// share a depth share the first, points that share a radius the second (MakeRow, SetRadii, SumsAt).
+// along +x, or under a flat punch's pressure p(r) = pm/(2·sqrt(1 − r²/a²)), summed exactly in the
+// transform domain instead of as an image series: per wavenumber k the layer amplitudes of the
+// transfer solution (decaying exponentials only), the top coating's half-space solution taken out
+// and added back in closed form, and the inverse Hankel transforms on a grid of wavenumbers fixed
+// per stack, whose amplitudes are held from the construction on. A point's sums are a product of
+// two rows over the nodes: the coefficients of its depth (exponentials and mode functions) and the
+// factors of its radius that weight the nodes (see Radii); points that share a depth share
+// the first, points that share a radius the second (MakeRow, SetRadii, SumsAt).
 //
-// Lengths are in units of the contact radius a; stresses come per p0 (tension positive),
-// displacements per p0·a over the unit of the moduli given (uz positive into the body). The
-// tangential part is that of a traction equal to the pressure's distribution (scale it by Ft/Fn).
+// The grid's panels widen with the wavenumber (each half as wide as its lower edge), so that the
+// amplitudes are smooth polynomials on every panel whatever the coatings' thicknesses; what
+// oscillates, the load's transform and the Bessel functions J_n(k·r), is integrated against those
+// polynomials exactly (Filon's rule), with Hankel's expansion of J_n where k·r is large. So every
+// distance from the axis and every coating down to a millionth of the contact radius takes the
+// same few hundred nodes.
+//
+// Lengths are in units of the contact radius a; stresses come per p0 (the punch: per its mean
+// pressure pm; tension positive), displacements per p0·a over the unit of the moduli given (uz
+// positive into the body). The tangential part is that of a traction equal to the Hertz pressure's
+// distribution (scale it by Ft/Fn); a punch has none.
 // Immutable after construction; At reads only, from any number of threads (each with its own cache,
-// if any), and allocates nothing but a cache's rows (on first use, and where a point needs more
-// nodes than any before).
+// if any), and allocates nothing but a cache's row and factors on its first use.
 
 #include "NoLayer.h"
 
@@ -46,24 +54,25 @@ public:
         Part normal, tangential;
     };
 
-    /// Largest distance from the axis (contact radii) at which the wavenumber grid resolves the field.
-    static constexpr double kMaxRadius = 8.0;
-    /// Largest distance from the axis (contact radii) at which a point is evaluated at all.
-    static constexpr double kMaxRefinedRadius = 8 * (kMaxRadius + 1) - 1;
-    /// Most wavenumber nodes a stack may take; a thinner top coating is refused.
-    static constexpr int kMaxNodes = 12288;
+    /// The surface load: a sphere's Hertz pressure (with its traction) or a flat punch's pressure.
+    enum class Load { Hertz, Punch };
 
-    /// The evaluator of a stack of two to four layers; nullptr where a constant is out of range
-    /// (modulus not positive, Poisson's ratio outside (0, 0.5), a coating not thicker than 1e-3 a)
-    /// or the grid would need more than kMaxNodes nodes.
-    static std::shared_ptr<const TransformField> Build(std::span<const Layer> topDown);
+    /// Most wavenumber nodes a stack may take (a guard: the thinnest coating accepted takes some 1000).
+    static constexpr int kMaxNodes = 12288;
+    /// Thinnest coating accepted, in contact radii.
+    static constexpr double kMinThickness = 1e-6;
+
+    /// The evaluator of a stack of two to four layers under `load`; nullptr where a constant is out
+    /// of range (modulus not positive, Poisson's ratio outside (0, 0.5), a coating thinner than
+    /// kMinThickness or thicker than 1e6 contact radii) or an amplitude cannot be solved.
+    static std::shared_ptr<const TransformField> Build(std::span<const Layer> topDown, Load load = Load::Hertz);
 
     /// Which of a point's sums a caller reads: those the stresses take, those the displacements
     /// take, or all of them. A sum read is the same to the bit whatever else is read.
     enum Reads : unsigned { ReadsStresses = 1, ReadsDisplacements = 2, ReadsAll = 3 };
 
-    /// What the points at one depth share: per node of the grid, the layer's modes at that depth
-    /// times the node's weight, one coefficient per sum read (see MakeRow). Read by any thread.
+    /// What the points at one depth share: per node of the grid, the layer's modes at that depth,
+    /// one coefficient per sum read (see MakeRow). Read by any thread.
     class DepthRow {
     public:
         double depth() const { return z_; }
@@ -84,8 +93,11 @@ public:
 
     /// Lanes of a block of radii.
     static constexpr int kLanes = 8;
-    /// What the points at up to kLanes radii share: the Bessel functions of the nodes met so far
-    /// (see SumsAt). A copy starts empty.
+    /// What the points at up to kLanes radii share: the radial factors of the panels met so far
+    /// (see SumsAt). Node i's share of ∫ f(k)·p̂(k)·J_n(k·r) dk is its factor of J_n times f(k_i) for
+    /// every f smooth on the panels (the coefficients of a depth), p̂ the load's transform: where
+    /// k·r and p̂ vary little over a panel, the quadrature's weight times p̂(k_i)·J_n(k_i·r), elsewhere
+    /// the Filon weights of their oscillating parts. A copy starts empty.
     class Radii {
     public:
         Radii() = default;
@@ -103,7 +115,7 @@ public:
         std::uint64_t field_ = 0;
         double r_[kLanes] = {};
         int count_ = 0;
-        std::size_t filled_ = 0;  ///< nodes whose Bessel functions J holds
+        std::size_t filled_ = 0;  ///< nodes whose factors J_ holds (whole panels)
         std::vector<double> J_;   ///< [node][order 0..3][lane]
     };
 
@@ -132,9 +144,8 @@ public:
         std::size_t budget_, bytes_ = 0;
     };
 
-    /// What one worker keeps between points (see At): the row of its last depth, the Bessel
-    /// functions of its last radius, and the azimuth-free sums of its last point. A copy starts
-    /// empty.
+    /// What one worker keeps between points (see At): the row of its last depth, the radial factors
+    /// of its last radius, and the azimuth-free sums of its last point. A copy starts empty.
     class Cache {
     public:
         Cache() = default;
@@ -160,13 +171,13 @@ public:
         double sums_[15] = {};
     };
 
-    /// The field at distance r from the axis, depth z ≥ 0 and azimuth phi (rad from +x), taken with
-    /// the constants of `layer` (0 = top coating; a point on an interface may take either side);
-    /// without `tangential` the tangential part is left 0. Beyond kMaxRadius the grid's panels are
-    /// split and their amplitudes solved per point (some milliseconds). False (and `out` unchanged)
-    /// where r > kMaxRefinedRadius or the layer does not hold z. With a cache, the Bessel functions of
-    /// a radius met before and the sums of a point met last (its mirror at another azimuth) are taken
-    /// from it; the result is the same to the bit (the first call for a stack allocates the cache).
+    /// The field at distance r ≥ 0 from the axis (any distance), depth z ≥ 0 and azimuth phi (rad
+    /// from +x), taken with the constants of `layer` (0 = top coating; a point on an interface may
+    /// take either side); without `tangential` (or under a punch) the tangential part is left 0.
+    /// False (and `out` unchanged) where r or z is not finite or the layer does not hold z. With a
+    /// cache, the row of a depth and the radial factors of a radius met before and the sums of a
+    /// point met last (its mirror at another azimuth) are taken from it; the result is the same to
+    /// the bit (the first call for a stack allocates the cache, for every depth and radius).
     bool At(double r, double z, double phi, int layer, Point& out, bool tangential = true,
             Cache* cache = nullptr) const;
 
@@ -180,13 +191,13 @@ public:
     bool Holds(double z, int layer) const;
 
     /// The row of depth z in `layer` for the sums `reads` (with or without the tangential ones);
-    /// false (row unchanged) where the layer does not hold z.
+    /// false (row unchanged) where the layer does not hold z. A punch's row has no tangential sums.
     bool MakeRow(double z, int layer, bool tangential, unsigned reads, DepthRow& row) const;
-    /// Starts a block with radii r (at most kLanes, each within kMaxRadius).
+    /// Starts a block with radii r (at most kLanes, each finite and ≥ 0).
     void SetRadii(std::span<const double> r, Radii& radii) const;
     /// The azimuth-free sums at the row's depth and each radius of the block: sums[lane] as At
-    /// sums them, bit for bit (those not read 0). Extends the block's Bessel functions to the
-    /// row's nodes.
+    /// sums them, bit for bit (those not read 0). Extends the block's radial factors to the
+    /// row's panels.
     void SumsAt(const DepthRow& row, Radii& radii, double (*sums)[15]) const;
     /// The field at azimuth phi from a point's sums (At is Combine of its sums); with `reads`
     /// ReadsStresses the displacements are left out.
@@ -198,8 +209,9 @@ public:
     int LayerAt(double z) const;
     int Layers() const { return int(layers_.size()); }
     const Layer& LayerData(int j) const { return layers_[std::size_t(j)]; }
-    /// Number of wavenumber nodes of the grid.
+    /// Number of wavenumber nodes of the grid (16 per panel).
     int Nodes() const { return int(k_.size()); }
+    Load LoadOf() const { return load_; }
 
     /// Bessel functions J0 .. J3 at x ≥ 0 (absolute error below 1e-11).
     static void Bessel0123(double x, double j[4]);
@@ -217,17 +229,27 @@ private:
     bool SetStack(std::span<const Layer> topDown);
     bool Solve(double k, double* normal, double* tangential, double* shear) const;
     /// The coefficients of the 15 sums of one node at depth z of `layer` from its amplitudes.
-    void NodeCoefficients(int layer, double z, double k, double G, const double* an, const double* at,
-                          const double* as, bool tangential, double (&c)[15]) const;
+    void NodeCoefficients(int layer, double z, double k, const double* an, const double* at, const double* as,
+                          bool tangential, double (&c)[15]) const;
+    /// Whether panel p takes J_n(k·r) at its nodes at radius r (else RadialFactors).
+    bool Plain(std::size_t p, double r) const;
+    /// The radial factors of J0..J3 of panel p's nodes at radius r where it is not Plain, into
+    /// R[4·node + order] (Filon's weights). Allocates nothing.
+    void RadialFactors(double r, std::size_t p, double (&R)[64]) const;
+    /// The radial factors of panels [from, to) at the kLanes radii r (count of them real, the rest
+    /// 0) into J, [node from panel from on][order][lane]; each lane the same bits whatever the others.
+    void FillFactors(std::size_t from, std::size_t to, const double* r, int count, double* J) const;
     /// Nodes summed at depth z of `layer` (those before the remainder has decayed).
     std::size_t NodesAt(double z, int layer) const;
     /// The azimuth-free sums of At at a point it takes; false where an amplitude cannot be solved.
     bool Sums(double r, double z, int layer, bool tangential, double (&sums)[15], Cache* cache) const;
 
     std::uint64_t id_ = 0;  ///< unique in the process (from 1), what a Cache keeps its values under
+    Load load_ = Load::Hertz;
     std::vector<Layer> layers_;
     std::vector<Material> mat_;
-    // Per node: wavenumber, quadrature weight times the load's transform, and per layer the
+    // Per node: wavenumber, the weight of the load's transform where J_n(k·r) varies little over the
+    // panel (a plain Gauss weight times p̂(k), or Filon's of p̂'s oscillation), and per layer the
     // amplitudes of the four spheroidal modes (normal load, then tangential) and of the two
     // torsional modes; the top coating's with its half-space solution taken out.
     std::vector<double> edges_;  ///< of the Gauss panels
@@ -235,11 +257,13 @@ private:
     std::vector<double> ampN_, ampT_, ampS_;  ///< [node][layer][4], [node][layer][4], [node][layer][2]
     /// The top coating's material as a half-space, without and with the traction (closed forms).
     NoLayer::Setup halfNormal_, halfSliding_;
-    double closedScale_ = 1;  ///< their stresses (GPa) per p0
+    std::uint8_t tip_ = 1;  ///< the closed forms' indenter code (Tensoria::Sphere or Punch)
+    double closedScale_ = 1;   ///< their stresses (GPa) per p0
+    double closedLength_ = 1;  ///< their lengths (µm) per contact radius
 };
 
 /// The evaluator of set-up s's stack at its contact radius (moduli in TPa); nullptr where s is not a
-/// sphere's on one to three coatings or Build refuses the stack.
+/// sphere's or a flat punch's on one to three coatings or Build refuses the stack.
 std::shared_ptr<const TransformField> TransformFieldOf(const Setup& s);
 /// The evaluator that s carries, where it was built for s's stack and contact radius.
 const TransformField* UsableTransform(const Setup& s);

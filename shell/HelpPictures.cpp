@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "GraphWindow.h"
+#include "JobManager.h"
 #include "Main.h"
 #include "Parameter.h"
 
@@ -29,12 +30,12 @@ void Settle(int ms = 300)
     }
 }
 
-void WaitForGraph()
+void WaitForJobs()
 {
     Settle();
     QElapsedTimer t;
     t.start();
-    while (GraphForm && GraphForm->CalculationRunning() && t.elapsed() < 120000) Settle(50);
+    while (Tensoria::JobManager::Instance().busy() && t.elapsed() < 120000) Settle(50);
     Settle();
 }
 
@@ -46,7 +47,7 @@ bool Click(QWidget& root, const char* name)
         return false;
     }
     b->click();
-    WaitForGraph();
+    WaitForJobs();
     return true;
 }
 
@@ -91,13 +92,13 @@ int main(int argc, char* argv[])
         TMainForm f(nullptr, programDir.path());
         f.resize(1400, 860);
         f.show();
-        WaitForGraph();
+        WaitForJobs();
         PrintCase("standard parameters, line graph of sigma xx");
         ok &= Save(&f, out.filePath(QStringLiteral("main-window.png")));
 
         // The charts get more room in a wider window.
         f.resize(2000, 900);
-        WaitForGraph();
+        WaitForJobs();
         ok &= Click(f, "MisesRadioButton") && Click(f, "ContourToolButton");
         PrintCase("standard parameters, von Mises map");
         if (GraphForm) ok &= Save(GraphForm, out.filePath(QStringLiteral("map.png")));

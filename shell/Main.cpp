@@ -10,6 +10,7 @@
 #include "FormTranslation.h"
 #include "GraphCommander.h"
 #include "GraphWindow.h"
+#include "JobManager.h"
 #include "Language_ResString_LoadStrings.h"
 #include "MainGeometry.h"
 #include "MainInput.h"
@@ -97,6 +98,12 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     ContactModeToolButton->setText(QStringLiteral("Contact"));
     ConfigFilesUnit::SetStandardParameter();
     ConnectHandlers();
+    // The progress window follows the program's jobs; while it shows for a run whose inputs wait,
+    // the model inputs and the tool pages wait for it.
+    RunningInfo::FollowJobs(this, [this](bool hold) {
+        PageControl3->setEnabled(!hold);
+        for (int i = 1; i < PageControl1->count(); ++i) PageControl1->widget(i)->setEnabled(!hold);
+    });
     // The main window follows the model as every window does: a project read is shown, the status
     // bar and the intrinsic-stress label follow every change that touches them.
     new TModelSubscription(this, AllChanges() | Change::SolverResult, [this](Changes what) {
@@ -120,6 +127,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
 
 TMainForm::~TMainForm()
 {
+    Tensoria::JobManager::Instance().cancelAndWait(this);
     if (MainForm == this) MainForm = nullptr;
 }
 
@@ -551,8 +559,7 @@ QWidget* TMainForm::BuildLoadPanel()
     addField("FtLabel", QStringLiteral("Lateral force"), FtRealEdit, 1, {lSteps});
     ++row;
     MassRealEdit = RealEdit("MassRealEdit", 5, panel);
-    // Room for the value shown with its exponent ("-1.1762E-05"): a line edit cuts a longer text.
-    MassRealEdit->setMaxLength(11);
+    MassRealEdit->setMaxLength(11);  // what is typed; a value shown with a longer exponent stays whole
     addField("MassLabel", QStringLiteral("Indenter mass (g)"), MassRealEdit, 0);
     myRealEdit = RealEdit("myRealEdit", 5, panel);
     addField("myLabel", QStringLiteral("Friction coefficient"), myRealEdit, 1);
@@ -735,73 +742,10 @@ void TMainForm::showEvent(QShowEvent* e)
     }
 }
 
-namespace {
-
-// The progress window shows the graph window's runs that last, and the model inputs wait for
-// them; its Cancel stops them. Short runs end before either happens and leave the focus where it was.
-class GraphProgress : public TGraphForm::ProgressObserver {
-public:
-    static constexpr int kDelayMs = 300;
-    GraphProgress(QWidget* owner, std::function<void(bool)> holdInputs) : owner_(owner), hold_(std::move(holdInputs))
-    {
-        delay_.setSingleShot(true);
-        delay_.setInterval(kDelayMs);
-        QObject::connect(&delay_, &QTimer::timeout, [this] { present(); });
-    }
-    ~GraphProgress() override
-    {
-        if (held_) RunningInfo::Release(this);  // a window closed during its run gives the window back
-    }
-    void begin(Tensoria::Feedback& feedback) override
-    {
-        feedback_ = &feedback;
-        ModelDocument::Instance().announceRun(QStringLiteral("graph"), true);
-        // A run of a tool may hold the progress window: this run then shows its bar only.
-        Tensoria::Feedback* f = &feedback;
-        held_ = RunningInfo::Acquire(this, [f] { f->cancel(); });
-        if (held_) delay_.start();
-    }
-    void end() override
-    {
-        delay_.stop();
-        feedback_ = nullptr;
-        if (held_) RunningInfo::Release(this);
-        held_ = false;
-        ModelDocument::Instance().announceRun(QStringLiteral("graph"), false);
-        if (!shown_) return;
-        shown_ = false;
-        hold_(false);
-    }
-
-private:
-    void present()
-    {
-        Tensoria::Feedback* f = feedback_;
-        if (!f) return;
-        if (!RunningInfo::Present(this, owner_)) return;
-        hold_(true);
-        shown_ = true;
-    }
-
-    QWidget* owner_;
-    std::function<void(bool)> hold_;
-    QTimer delay_;
-    Tensoria::Feedback* feedback_ = nullptr;
-    bool shown_ = false;
-    bool held_ = false;
-};
-
-}  // namespace
-
 void TMainForm::ConnectGraphWindow()
 {
-    graphProgress_ = std::make_unique<GraphProgress>(this, [this](bool hold) {
-        PageControl3->setEnabled(!hold);
-        for (int i = 1; i < PageControl1->count(); ++i) PageControl1->widget(i)->setEnabled(!hold);
-    });
-    GraphForm->setProgressObserver(graphProgress_.get());
-    // The graph runs on a snapshot of the model: a request that arrives meanwhile is queued, and
-    // one recalculation follows the run.
+    // The graph runs on a snapshot of the model: a request that arrives meanwhile waits, and one
+    // recalculation follows the run.
     connect(GraphForm, &TGraphForm::loadCaseChanged, this, [this] { SetParFields(); });
     connect(GraphForm, &TGraphForm::accuracyChanged, this, [this](int order) {
         const QSignalBlocker b(AccuracySpinEdit);  // shown, not a new request
@@ -862,13 +806,15 @@ void TMainForm::RunFormShow()
 
 void TMainForm::closeEvent(QCloseEvent* e)
 {
-    if (searchRunning_) {
-        // Stop the running search; the window closes when its loop has ended.
-        if (RunningInfoForm) RunningInfoForm->Stop = true;
+    Tensoria::JobManager& jobs = Tensoria::JobManager::Instance();
+    if (jobs.running(this)) {
+        // Stop the running force search; the window closes when it has ended.
+        jobs.cancel(this);
         closePending_ = true;
         e->ignore();
         return;
     }
+    jobs.cancelAndWait(this);  // a search that waits for its turn is dropped
     ReadBackGrids();
     AllowUpdate = false;
     if (!notReady_) notReady_.emplace();
@@ -919,7 +865,7 @@ QList<QWidget*> TMainForm::CollectAllOpenForms()
 
 void TMainForm::NewCalculation()
 {
-    if (!AllowUpdate || ToolSearchRunning()) return;
+    if (!AllowUpdate) return;
     // A modulus or ratio that no grid shows is refused with a word rather than computed as another.
     if (const QString problem = MainInput::ElasticProblem(CurrentModel()); !problem.isEmpty()) {
         ConfigFilesUnit::CurrentFileUi().ShowMessage(problem, R::General_Error, ConfigFilesUnit::MessageIcon::Error);

@@ -18,6 +18,10 @@
 #include <memory>
 #include <optional>
 
+namespace ForceSearch {
+struct Result;
+}
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -96,12 +100,6 @@ public:
     QWidget* ShowToolPage(int tab);
     /// The graph commander, shown and raised.
     void ShowCommander();
-    /// A critical-load or optimisation run goes on (a calculation of the main window is refused).
-    static bool ToolSearchRunning();
-
-    /// The progress-window search for the force of a typed contact radius runs.
-    bool SearchRunning() const { return searchRunning_; }
-
     // ---- Pages (MainWindowPages.cpp) ----
     /// Main page selected: ends a waiting database choice; docks and fills the settings page.
     void PageControl1Change();
@@ -146,9 +144,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    /// Attaches the graph window: progress window, inputs held during its runs.
+    /// Attaches the graph window: the load case and series order its runs found.
     void ConnectGraphWindow();
-    std::unique_ptr<TGraphForm::ProgressObserver> graphProgress_;
     /// The model's "filling" state while the window is not ready (built, not yet shown; closing).
     std::optional<Parameter::ModelDocument::Filling> notReady_{std::in_place};
 
@@ -175,6 +172,10 @@ private:
     void PromptCalcBoxClick(bool on);
     void LoadFieldExit(TRealEdit* edit);
     void akRealEditExit();
+    /// The force search for a typed contact radius `target` (µm) as a job: it waits behind a
+    /// calculation, is refused while another run goes on, and its end sets the force and radius.
+    void StartForceSearch(double target);
+    void FinishForceSearch(const ForceSearch::Result& r, bool failed);
     /// "..." beside the radius: the effective-radius dialog, whose "Use" sets the indenter radius.
     void RadiusCalcButtonClick();
     /// A new indenter radius (µm) with what follows from it: mass, impact energy, the contact
@@ -202,8 +203,7 @@ private:
     bool inFormShow_ = false;
     bool changingLanguage_ = false;
     bool veryBadRatio_ = false;
-    bool searchRunning_ = false;
-    bool closePending_ = false;
+    bool closePending_ = false;  ///< closing waits for the force search to stop
     QString programDir_;
 
     QTabWidget* PageControl1 = nullptr;

@@ -76,7 +76,7 @@ Results::ChartModel ComparisonCopy(const Results::ChartModel& source)
     std::erase_if(copy.series, [](const Results::Series& s) {
         const bool kindCopied = s.kind == SeriesKind::Line || s.kind == SeriesKind::FastLine ||
                                 s.kind == SeriesKind::Contour || s.kind == SeriesKind::Surface ||
-                                s.kind == SeriesKind::Point;
+                                s.kind == SeriesKind::Point || s.kind == SeriesKind::Bar;
         return !s.active || !kindCopied;
     });
     return copy;

@@ -50,7 +50,8 @@ private:
 };
 
 /// A comparison chart's copy of a chart: deep, with the active series of the kinds line, fast
-/// line, contour, surface and point only (maps with their palette).
+/// line, contour, surface, point and bar only (maps with their palette, bars with their colours
+/// and labels).
 Results::ChartModel ComparisonCopy(const Results::ChartModel& source);
 
 /// A status number: general format, 4 significant digits, at least 2 exponent digits.

@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "MainWindowPrivate.h"
 
+#include "CantileverSweep.h"
 #include "ConfigFilesUnit.h"
 #include "GraphWindow.h"
 #include "MainGeometry.h"
@@ -113,10 +114,13 @@ void TMainForm::GeometrySettings()
     const double ff = MainLoad::LoadFactor(mdl), lf = MainLoad::LengthFactor(mdl), mf = MainLoad::MassFactor(mdl);
     const double af = ConeAngleFak(BasicUnits.iAngle);
     const bool impact = ContactMode == cmImpact, pressure = ContactMode == cmPressure;
+    // The load fields are looked up in their own panel: the windows docked into the main window
+    // have fields of the same names (the materials window's "EnergyRealEdit").
+    QWidget* const load = FnRealEdit->parentWidget();
     ImpactRadioGroup->setVisible(impact);
     FnRealEdit->setReadOnly(impact);
     for (const char* n : {"MassRealEdit", "SpeedRealEdit", "EnergyRealEdit", "MassLabel", "SpeedLabel", "EnergyLabel"})
-        findChild<QWidget*>(QLatin1String(n))->setVisible(impact);
+        load->findChild<QWidget*>(QLatin1String(n))->setVisible(impact);
     if (impact) Par.my = Par.Ft = 0;
 
     // The limits bound the physical value: they hold in the internal units (mN, µm, g, degrees)
@@ -151,7 +155,7 @@ void TMainForm::GeometrySettings()
     UpdateImpactEnergy(Par);
 
     const QString fu = ForceUnit[BasicUnits.iForce], lu = LengthUnit[BasicUnits.iLength];
-    auto label = [this](const char* n, const QString& t) { findChild<QLabel*>(QLatin1String(n))->setText(t); };
+    auto label = [load](const char* n, const QString& t) { load->findChild<QLabel*>(QLatin1String(n))->setText(t); };
     label("ForceLabel", R::AllResults_Fn + QStringLiteral(" (") + fu + QStringLiteral(")"));
     label("FtLabel", R::AllResults_Fl + QStringLiteral(" (") + fu + QStringLiteral(")"));
     label("myLabel", R::AllResults_my_D);
@@ -159,13 +163,21 @@ void TMainForm::GeometrySettings()
     label("RadiusLabel", R::AllResults_R_D + QStringLiteral(" (") + lu + QStringLiteral(")"));
     label("MassLabel", R::AllResults_Ind + QStringLiteral(" ") + R::AllResults_m + QStringLiteral(" (") +
                            MassUnit[BasicUnits.iMass] + QStringLiteral(")"));
+    // The cone's half-angle keeps its label's own words and names the unit it is shown in.
+    if (auto* angle = findChild<QLabel*>(QStringLiteral("AngleLabel"))) {
+        QString words = angle->text();
+        const qsizetype unit = words.lastIndexOf(QStringLiteral(" ("));
+        if (unit > 0 && words.endsWith(u')')) words.truncate(unit);
+        angle->setText(words + QStringLiteral(" (") +
+                       AngleUnit[std::min<std::size_t>(BasicUnits.iAngle, AngleUnit.size() - 1)] + QStringLiteral(")"));
+    }
     // The energy field shows the impact energy in the chosen energy unit: its label names that unit.
     label("EnergyLabel", R::AllResults_E_D + QStringLiteral(" (") +
                              EnergyUnit[std::min<std::size_t>(BasicUnits.iEnergy, EnergyUnit.size() - 1)] +
                              QStringLiteral(")"));
 
-    auto show = [this](std::initializer_list<const char*> names, bool on) {
-        for (const char* n : names) findChild<QWidget*>(QLatin1String(n))->setVisible(on);
+    auto show = [load](std::initializer_list<const char*> names, bool on) {
+        for (const char* n : names) load->findChild<QWidget*>(QLatin1String(n))->setVisible(on);
     };
     const auto lateral = {"FtLabel", "FtRealEdit", "LForceUp", "LForceDown", "myLabel", "myRealEdit"};
     const auto radius = {"RadiusLabel", "RadiusRealEdit", "RadiusUp", "RadiusDown", "RadiusCalcButton"};
@@ -258,7 +270,10 @@ void TMainForm::SetButtonParams()
 
 void TMainForm::SetArrangementString()
 {
-    Arrangement = MainGeometry::ArrangementText(geo, schichten, ContactMode, Arrangement);
+    // The cantilever is no contact: its arrangement is the strip and its coatings.
+    Arrangement = geo == geCantilever
+                      ? R::Cantilever_frequencies + QStringLiteral(": ") + Cantilever::StackText(CurrentModel())
+                      : MainGeometry::ArrangementText(geo, schichten, ContactMode, Arrangement);
     statusArrangement_->setText(R::Arrangement0 + QStringLiteral(" ") + Arrangement);
 }
 

@@ -25,7 +25,7 @@
 
 #include "AutoRange.h"
 #include "ForceSearch.h"
-#include "RunningInfo.h"
+#include "JobManager.h"
 #include "SolverServices.h"
 
 using namespace Parameter;
@@ -147,43 +147,75 @@ void TMainForm::akRealEditExit()
     if (ContactMode == cmPressure) {
         Par.ak = typed / lf;
     } else if (geo == geSphere || geo == geCone) {
-        const Model snapshot = CurrentModel();
-        // The search asks for the progress window; while another run holds it the search is refused.
-        if (!RunningInfo::Acquire(&searchRunning_, [] {
-                if (RunningInfoForm) RunningInfoForm->Stop = true;
-            })) {
-            SetParFields();
-            Warn(R::General_CalcRunning);
-            return;
-        }
-        RunningInfo::Present(&searchRunning_, this);
-        searchRunning_ = true;
-        const ForceSearch::Result r = ForceSearch::FindForce(snapshot, typed / lf, [] { return RunningInfo::Poll(); });
-        searchRunning_ = false;
-        RunningInfo::Release(&searchRunning_);
-        if (r.status.ok()) {
-            Par.ak = r.ak;
-            Par.Fn = r.Fn;
-            Par.Ft = r.Fn * Par.my;
-            akRealEdit->SetWert(r.ak * lf);
-            if (geo == geSphere && r.ak > 0.3 * Par.radius) Warn(R::Main_Warning1);
-        } else {
-            SetParFields();  // the previous force and contact radius again
-            if (r.status.code != Tensoria::StatusCode::Cancelled)
-                ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_ForceSearchFailed, R::General_Error,
-                                                             ConfigFilesUnit::MessageIcon::Error);
-            if (closePending_) close();
-            return;
-        }
-        if (closePending_) {
-            close();
-            return;
-        }
+        StartForceSearch(typed / lf);
+        return;
     } else if (geo == gePunch) {
         // The flat punch's contact radius is its radius.
         Par.radius = typed / lf;
         Par.ak = Par.radius;
     }
+    NotifyModel(Change::LoadCase);
+    SetParFields();
+    if (PromptCalc) NewCalculation();
+}
+
+void TMainForm::StartForceSearch(double target)
+{
+    using Tensoria::JobManager;
+    struct Search {
+        Model snapshot;
+        ForceSearch::Result result;
+    };
+    auto search = std::make_shared<Search>();
+    Tensoria::JobSpec spec;
+    spec.name = QStringLiteral("force search");
+    spec.receiver = this;
+    // A search that lasts shows the progress window, and the load case waits for the force found;
+    // a short one leaves the focus where it was.
+    spec.progressDelayMs = TGraphForm::kProgressDelayMs;
+    spec.holdsInputs = true;
+    spec.prepare = [this, search](Tensoria::Job&) {
+        // The model as it is when the search starts (a calculation ahead of it may have ended).
+        search->snapshot = CurrentModel();
+        return search->snapshot.ContactMode == cmContact &&
+               (search->snapshot.geo == geSphere || search->snapshot.geo == geCone);
+    };
+    spec.work = [search, target](Tensoria::Feedback& feedback) {
+        search->result = ForceSearch::FindForce(search->snapshot, target, [&feedback] { return feedback.isCanceled(); });
+    };
+    spec.done = [this, search](Tensoria::Job& job) { FinishForceSearch(search->result, job.failed()); };
+    switch (JobManager::Instance().submit(std::move(spec))) {
+    case JobManager::Answer::Started:
+    case JobManager::Answer::Waiting: return;
+    case JobManager::Answer::Refused:
+        SetParFields();  // another run goes on: the field shows the model's contact radius again
+        Warn(R::General_CalcRunning);
+        return;
+    case JobManager::Answer::Nothing: SetParFields(); return;
+    }
+}
+
+void TMainForm::FinishForceSearch(const ForceSearch::Result& r, bool failed)
+{
+    const ModelDocument::Batch batch;  // one notification for the whole action
+    if (r.status.ok() && !failed) {
+        const double lf = MainLoad::LengthFactor(CurrentModel());
+        Par.ak = r.ak;
+        Par.Fn = r.Fn;
+        Par.Ft = r.Fn * Par.my;
+        akRealEdit->SetWert(r.ak * lf);
+        if (geo == geSphere && r.ak > 0.3 * Par.radius) Warn(R::Main_Warning1);
+    } else {
+        SetParFields();  // the previous force and contact radius again
+        if (failed || r.status.code != Tensoria::StatusCode::Cancelled)
+            ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_ForceSearchFailed, R::General_Error,
+                                                         ConfigFilesUnit::MessageIcon::Error);
+    }
+    if (closePending_) {
+        close();
+        return;
+    }
+    if (!r.status.ok() || failed) return;
     NotifyModel(Change::LoadCase);
     SetParFields();
     if (PromptCalc) NewCalculation();

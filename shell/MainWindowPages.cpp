@@ -517,11 +517,15 @@ void TMainForm::VerticalTrackBarChange(int position)
 
 void TMainForm::SetStatusBar()
 {
+    const bool cantilever = geo == geCantilever;
+    if (cantilever) SetArrangementString();  // the coatings of the cantilever page as they are now
     // The contact radius and pressure of the calculation context: those the graph and the table use.
     const QString& stressName = StressName[std::min<std::size_t>(stress, 25)];
-    const Paramtyp par = Results::ContactLoadCase(CurrentModel());
-    const QStringList t = MainPages::StatusBarTexts(Arrangement, schichten, stressName, par.ak, par.pm, BasicUnits,
-                                                    LocalFormat.DecimalSeparator);
+    const Paramtyp par = cantilever ? Par : Results::ContactLoadCase(CurrentModel());
+    QStringList t = MainPages::StatusBarTexts(Arrangement, schichten, stressName, par.ak, par.pm, BasicUnits,
+                                              LocalFormat.DecimalSeparator);
+    // The cantilever has no quantity shown, no contact radius and no contact pressure.
+    for (int i = 2; cantilever && i < t.size(); ++i) t[i].clear();
     for (int i = 0; i < t.size(); ++i) statusPanels_[std::size_t(i)]->setText(t[i]);
 }
 

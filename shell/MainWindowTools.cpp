@@ -3,7 +3,6 @@
 // The graph commander, the comparison window and the curve-fit window of the tools page are bound here too.
 
 #include "Main.h"
-#include "RunningInfo.h"
 
 #include "ChartRegistry.h"
 #include "FileUi.h"
@@ -98,5 +97,3 @@ QWidget* TMainForm::ShowToolPage(int tab)
     default: return nullptr;
     }
 }
-
-bool TMainForm::ToolSearchRunning() { return (CritForm && CritForm->berechne) || (OptimForm && OptimForm->running()); }

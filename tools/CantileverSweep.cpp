@@ -2,6 +2,7 @@
 
 #include "Cantilever.h"
 #include "NumberFormat.h"
+#include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 
 #include <algorithm>
@@ -95,6 +96,27 @@ QStringList FrequencyLines(const Parameter::TResultHeaderArray& headers, const d
         }
     }
     return lines;
+}
+
+QString StackText(const Parameter::Model& m)
+{
+    const int n = m.schichten;
+    const std::size_t li = std::min<std::size_t>(m.BasicUnits.iLength, Parameter::LengthUnit.size() - 1);
+    auto name = [&](int k) {
+        return std::size_t(k) < m.Mat.size() ? Parameter::WideCharsToString(m.Mat[std::size_t(k)].Material) : QString();
+    };
+    QString line;
+    if (n > 3) {
+        line = QString::number(n) + u' ' + RessourceStringUnit::Cantilever_layer + u' ';
+    } else if (n >= 1) {
+        const double d = std::size_t(n) < m.Dicken.size() ? m.Dicken[std::size_t(n)] : 0;
+        line = NumberFormat::FormatGeneral(d * Parameter::LengthFak[li], 6, 0, Parameter::LocalFormat.DecimalSeparator) +
+               Parameter::LengthUnit[li] + u' ';
+        if (n >= 3) line += name(3) + u'/';
+        if (n >= 2) line += name(2) + u'/';
+        line += name(1) + u' ' + RessourceStringUnit::Cantilever_on + u' ';
+    }
+    return line + name(0);
 }
 
 std::vector<double> TableLine(const Parameter::TResultHeaderArray& headers, const Parameter::Model& m)

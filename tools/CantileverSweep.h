@@ -40,6 +40,11 @@ namespace Cantilever {
 /// plain value in Hz without unit.
 QStringList FrequencyLines(const Parameter::TResultHeaderArray& headers, const double fres[8][3], QChar separator);
 
+/// The cantilever's stack in one line, as its chart's footer shows it: more than three coatings
+/// "<n> layers <substrate>"; one to three "<top thickness><unit> <coating 3>/<coating 2>/<coating
+/// 1> on <substrate>" (the coatings present); none the substrate's name alone.
+QString StackText(const Parameter::Model& m);
+
 /// The results-table line of a cantilever model: one value per result-list row, by its ID (1 geometry,
 /// 2..4 length, width, thickness, 5 substrate E, 6..12 thicknesses, 13..19 moduli, 20 substrate
 /// density, 21..27 densities, 28..34 fx, 35..41 fy; others 0).

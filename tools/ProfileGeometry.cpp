@@ -44,6 +44,23 @@ Window WindowAround(std::span<const double> x, int c, double a, int advanceBelow
     return w;
 }
 
+// Units in the last place of the heights that the least-squares fit may lose (its normal equations
+// square the condition of the window's powers).
+constexpr double RoundOffUlps = 1e4;
+
+// Profile points the fit spline takes beyond its window on each side, where the profile has them.
+constexpr int SplineMargin = 3;
+
+// Second derivative of the parabola through knots j, j + 1 and j + 2 (1-based), the end curvature
+// of the fit spline; 0 (a natural end) where two of them lie closer than a hundredth of their span.
+double EndCurvature(const std::vector<double>& x, const std::vector<double>& y, int j)
+{
+    const double h1 = x[j + 1] - x[j], h2 = x[j + 2] - x[j + 1];
+    if (!(h1 > 0.01 * (h1 + h2)) || !(h2 > 0.01 * (h1 + h2))) return 0;
+    const double m = 2 * ((y[j + 2] - y[j + 1]) / h2 - (y[j + 1] - y[j]) / h1) / (h1 + h2);
+    return std::isfinite(m) ? m : 0;
+}
+
 // Value of the polynomial c0 + c1 u + c2 u^2 + ... at u.
 double PolyValue(const FitMath::TCoefficientArray& c, double u)
 {
@@ -209,13 +226,19 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
         x1 = x[w.ia];
         x2 = x[w.ie];
     } else {
-        std::vector<double> tXW(nw + 1, 0.0), tYW(nw + 1, 0.0), sA, sB, sC, sD;
-        for (int j = 1; j <= nw; ++j) {
-            tXW[j] = x[w.ia + j - 1];
-            tYW[j] = y[w.ia + j - 1];
+        // The spline runs through the window's points and a few beyond it on each side, and its
+        // ends bend as the profile's end points do: at the contact it follows the profile's own
+        // curvature, not the straight ends of a natural spline through the window alone.
+        const int ka = std::max(0, w.ia - SplineMargin), ke = std::min(n - 1, w.ie + SplineMargin);
+        const int nk = ke - ka + 1;
+        std::vector<double> tXW(nk + 1, 0.0), tYW(nk + 1, 0.0), sA, sB, sC, sD;
+        for (int j = 1; j <= nk; ++j) {
+            tXW[j] = x[ka + j - 1];
+            tYW[j] = y[ka + j - 1];
             if (j >= 2 && tXW[j] - tXW[j - 1] < 1e-6) tXW[j] = tXW[j - 1] + 1e-6;
         }
-        if (!FitMath::Cub_coeff(nw, tXW, tYW, sA, sB, sC, sD)) return Status::Failure(StatusCode::NoConvergence);
+        if (!FitMath::Cub_coeff(nk, tXW, tYW, sA, sB, sC, sD, EndCurvature(tXW, tYW, 1), EndCurvature(tXW, tYW, nk - 2)))
+            return Status::Failure(StatusCode::NoConvergence);
         const double wide = ic == iPos ? 2.4 * a : 1.5 * a;
         if (w.ia == 0 && ic <= 1) {
             x1 = x[0];
@@ -226,23 +249,28 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
             x2 = x[n - 1];
             if (x2 - x1 < wide) x1 = x2 - wide;
         } else {
+            // As wide as the point's samples reach (at least 2.4 contact radii), and centred on the
+            // contact: a window reaching further on one side sees the curvature of another place.
             const double left = ic < iPos ? x[ic - 1] : (x[ic - 1] + x[ic]) / 2;
             const double right = ic > iPos ? x[ic + 1] : (x[ic] + x[ic + 1]) / 2;
-            x1 = left;
-            x2 = right;
-            if (x2 - x1 < 2.4 * a) {
-                // A contact off the point: the interval reaches further on the contact's far side.
-                const double before = ic == iPos ? 1.2 : (ic < iPos ? 1.3 : 0.8);
-                const double after = ic == iPos ? 1.2 : (ic < iPos ? 0.8 : 1.3);
-                x1 = x[ic] - before * a;
-                x2 = x[ic] + after * a;
-            }
+            const double half = std::max(right - left, 2.4 * a) / 2;
+            x1 = xc - half;
+            x2 = xc + half;
+        }
+        // Within the knots: beyond them the spline goes on straight.
+        if (x1 < tXW[1]) {
+            x2 = std::min(x2 + tXW[1] - x1, tXW[nk]);
+            x1 = tXW[1];
+        }
+        if (x2 > tXW[nk]) {
+            x1 = std::max(x1 - (x2 - tXW[nk]), tXW[1]);
+            x2 = tXW[nk];
         }
         XW.resize(7);
         YW.resize(7);
         for (int i = 0; i <= 6; ++i) {
             XW[i] = x1 + i * (x2 - x1) / 6;
-            YW[i] = FitMath::Cub_Spline(nw, sA, sB, sC, sD, tXW, XW[i]);
+            YW[i] = FitMath::Cub_Spline(nk, sA, sB, sC, sD, tXW, XW[i]);
         }
         nw = 7;
     }
@@ -260,8 +288,17 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
     const bool cubic = mdif2 > mdif3;
     const FitMath::TCoefficientArray& c = cubic ? c3 : c2;
     if (!(cubic ? io3 : io2) || c.size() < 3) return Status::Failure(StatusCode::NoConvergence);
-    const double s = c[1];
-    const double B = 2 * c[2];
+    // What the arithmetic of the fit cannot resolve is none: the heights carry round-off relative
+    // to their own size, so a slope or a curvature below that resolution over the fit window's
+    // half-width (a symmetric crest, a straight stretch) is 0, not a number of the order 1e-18.
+    double heights = 0, half = 0;
+    for (int i = 0; i < nw; ++i) {
+        heights = std::max(heights, std::abs(YW[i]));
+        half = std::max(half, std::abs(XW[i]));
+    }
+    const double resolution = RoundOffUlps * std::numeric_limits<double>::epsilon() * heights;
+    const double s = std::abs(c[1]) * half <= resolution ? 0.0 : c[1];
+    const double B = std::abs(2 * c[2]) * half * half <= resolution ? 0.0 : 2 * c[2];
 
     // Curvature, surface and effective radius.
     g.Anstieg = s;
@@ -312,18 +349,23 @@ Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const doubl
     return Status::Success(1);
 }
 
-QStringList PointText(int iPos, double position, const TPointGeometry& g, QChar decimalSeparator)
+QStringList PointText(int iPos, double position, const TPointGeometry& g, const TTextUnits& units,
+                      QChar decimalSeparator)
 {
     namespace R = RessourceStringUnit;
     const auto num = [&](double v, int precision) {
         return NumberFormat::FormatGeneral(v, precision, 0, decimalSeparator);
     };
+    const auto length = [&](double v) { return num(v * units.length, 4) + units.lengthName; };
+    const auto force = [&](double v) { return num(v * units.force, 4) + units.forceName; };
     const QString tab(u'\t');
-    const QString um = QStringLiteral("\u00B5m"), mN = QStringLiteral("mN");
     QStringList lines{
-        R::Profile_Point + tab + QString::number(iPos + 1), R::Profile_Pos + tab + num(position, 4) + um,
-        R::Profile_Sradius + tab + num(g.Rsurf, 4) + um,    R::Profile_Eradius + tab + num(g.Reff, 4) + um,
-        R::Profile_Flat + tab + num(g.Ft, 4) + mN,          R::Profile_Fnor + tab + num(g.Fn, 4) + mN,
+        R::Profile_Point + tab + QString::number(iPos + 1),
+        R::Profile_Pos + tab + length(position),
+        R::Profile_Sradius + tab + (std::isfinite(g.Rsurf) ? length(g.Rsurf) : R::Main_Infinite),
+        R::Profile_Eradius + tab + length(g.Reff),
+        R::Profile_Flat + tab + force(g.Ft),
+        R::Profile_Fnor + tab + force(g.Fn),
         R::Profile_Ratio + tab + num(g.Ratio, 3),
     };
     if (g.SmallRadius) lines << R::Profile_SmallRadius;

@@ -51,9 +51,19 @@ Tensoria::Status SphereShapeCalculation(std::span<const double> x, std::span<con
 Tensoria::Status SurfaceRadiusCalculation(std::span<const double> x, std::span<const double> y, int iPos, double R,
                                           double a, double F, TPointGeometry& g);
 
+/// The units a point's text is written in: factors from µm and mN and the unit names.
+struct TTextUnits {
+    double length = 1;
+    QString lengthName = QStringLiteral("\u00B5m");
+    double force = 1;
+    QString forceName = QStringLiteral("mN");
+};
+
 /// The lines shown for a point analysed alone: point number (1-based iPos + 1), position, surface
 /// and effective radius, lateral and normal force, their ratio, and the note on a narrow valley.
-/// Numbers with 4 significant digits (the ratio with 3), the unit right after the number.
-QStringList PointText(int iPos, double position, const TPointGeometry& g, QChar decimalSeparator = u'.');
+/// Numbers with 4 significant digits (the ratio with 3) in the given units, the unit right after
+/// the number; a flat surface's radius is "infinite".
+QStringList PointText(int iPos, double position, const TPointGeometry& g, const TTextUnits& units = {},
+                      QChar decimalSeparator = u'.');
 
 }  // namespace Profile

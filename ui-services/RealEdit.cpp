@@ -48,8 +48,12 @@ void TRealEdit::SetWert(double x)
     FWert = x;
     if (FStartWithBlank && x == 0)
         setText(QString());
-    else
-        setText(NumberFormat::FormatGeneral(x, FPrecision, FDigits, FDecimalSeparator));
+    else {
+        // A length limit bounds what the user types; a value the field shows is never cut short.
+        const QString shown = NumberFormat::FormatGeneral(x, FPrecision, FDigits, FDecimalSeparator);
+        if (shown.size() > maxLength()) setMaxLength(int(shown.size()));
+        setText(shown);
+    }
     FShownText = text();
 }
 

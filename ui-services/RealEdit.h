@@ -23,7 +23,8 @@ public:
     /// The value of the text read with either separator; the stored value when it is no number
     /// or still the text the field showed for it (0 for an empty field with StartWithBlank).
     double GetWert() const;
-    /// Stores the value and shows it in the general format (empty for 0 with StartWithBlank).
+    /// Stores the value and shows it in the general format (empty for 0 with StartWithBlank),
+    /// whole: a length limit shorter than the text is widened to it.
     void SetWert(double x);
     double Value() const { return GetWert(); }
     void SetValue(double x) { SetWert(x); }

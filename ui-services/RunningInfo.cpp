@@ -1,13 +1,13 @@
 #include "RunningInfo.h"
 
 #include "FormTranslation.h"
-#include "ModelDocument.h"
+#include "JobManager.h"
 #include "Parameter.h"
-#include "Status.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 QPointer<TRunningInfoForm> RunningInfoForm;
 
@@ -21,7 +21,10 @@ TRunningInfoForm::TRunningInfoForm(QWidget* owner) : QDialog(owner)
     CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setGeometry(4, 1, 243, 31);
-    connect(CancelButton, &QPushButton::clicked, this, [this] { Stop = true; });
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        Stop = true;
+        emit cancelRequested();
+    });
     setFixedWidth(249);
 }
 
@@ -43,83 +46,99 @@ void TRunningInfoForm::showEvent(QShowEvent* e)
 void TRunningInfoForm::closeEvent(QCloseEvent* e)
 {
     Stop = true;
+    emit cancelRequested();
     e->accept();  // not QDialog's: its reject() would keep the window open
 }
 
 void TRunningInfoForm::reject()
 {
-    // Escape: cancel the run, as the button does; the loop closes the window.
+    // Escape: cancel the run, as the button does; the run's end closes the window.
     Stop = true;
+    emit cancelRequested();
 }
 
 namespace RunningInfo {
 
 namespace {
 
-struct Owner {
-    const void* holder = nullptr;
-    std::function<void()> cancel;
-    QMetaObject::Connection button, closed;
+// Follows the job manager: one job at a time runs, so the window belongs to the running job. A
+// generation counts the starts and ends of jobs: a delay or a Cancel from an earlier job's time
+// reaches no later job.
+class Follower : public QObject {
+public:
+    Follower()
+    {
+        Tensoria::JobManager& jobs = Tensoria::JobManager::Instance();
+        connect(&jobs, &Tensoria::JobManager::started, this, [this] { jobStarted(); });
+        connect(&jobs, &Tensoria::JobManager::finished, this, [this] { jobEnded(); });
+    }
+
+    QPointer<QWidget> owner;
+    std::function<void(bool)> hold;
+
+private:
+    void jobStarted()
+    {
+        const Tensoria::Job* job = Tensoria::JobManager::Instance().running();
+        if (!job) return;
+        const quint64 generation = ++generation_;
+        const bool holds = job->holdsInputs();
+        if (job->progressDelayMs() <= 0) {
+            present(holds);
+            return;
+        }
+        QTimer::singleShot(job->progressDelayMs(), this, [this, generation, holds] {
+            if (generation == generation_) present(holds);
+        });
+    }
+    void jobEnded()
+    {
+        ++generation_;
+        if (!shown_) return;
+        shown_ = false;
+        disconnect(button_);
+        disconnect(closed_);
+        End();
+        if (held_ && owner && hold) hold(false);
+        held_ = false;
+    }
+    void present(bool holds)
+    {
+        TRunningInfoForm* form = Begin(owner);
+        shown_ = true;
+        const quint64 generation = generation_;
+        const auto cancel = [this, generation] {
+            if (generation != generation_) return;
+            if (Tensoria::Job* job = Tensoria::JobManager::Instance().running()) job->cancel();
+        };
+        disconnect(button_);
+        disconnect(closed_);
+        button_ = connect(form, &TRunningInfoForm::cancelRequested, this, cancel);
+        closed_ = connect(form, &QObject::destroyed, this, cancel);
+        if (holds && owner && hold) {
+            held_ = true;
+            hold(true);
+        }
+    }
+
+    quint64 generation_ = 0;
+    bool shown_ = false, held_ = false;
+    QMetaObject::Connection button_, closed_;
 };
-Owner& TheOwner()
+
+Follower& TheFollower()
 {
-    static Owner owner;
-    return owner;
+    static Follower* follower = new Follower;  // lives as long as the program
+    return *follower;
 }
 
 }  // namespace
 
-bool Acquire(const void* holder, std::function<void()> cancel)
+void FollowJobs(QWidget* owner, std::function<void(bool)> hold)
 {
-    Owner& o = TheOwner();
-    if (o.holder && o.holder != holder) return false;
-    o.holder = holder;
-    o.cancel = std::move(cancel);
-    return true;
-}
-
-TRunningInfoForm* Present(const void* holder, QWidget* owner)
-{
-    Owner& o = TheOwner();
-    if (!holder || o.holder != holder) return nullptr;
-    TRunningInfoForm* form = Begin(owner);
-    QObject::disconnect(o.button);
-    QObject::disconnect(o.closed);
-    // Cancel and closing reach the holder that is current when they happen, and only it.
-    const auto cancel = [holder] {
-        Owner& now = TheOwner();
-        if (now.holder == holder && now.cancel) now.cancel();
-    };
-    o.button = QObject::connect(form->CancelButton, &QPushButton::clicked, cancel);
-    o.closed = QObject::connect(form, &QObject::destroyed, cancel);
-    return form;
-}
-
-void Release(const void* holder)
-{
-    Owner& o = TheOwner();
-    if (!holder || o.holder != holder) return;
-    QObject::disconnect(o.button);
-    QObject::disconnect(o.closed);
-    o = Owner{};
-    End();
-}
-
-const void* Holder() { return TheOwner().holder; }
-
-bool StartRun(Tensoria::Feedback* feedback, QWidget* owner, const QString& what)
-{
-    if (!feedback || !Acquire(feedback, [feedback] { feedback->cancel(); })) return false;
-    Parameter::ModelDocument::Instance().announceRun(what, true);
-    Present(feedback, owner);
-    return true;
-}
-
-void EndRun(Tensoria::Feedback* feedback, const QString& what)
-{
-    if (!feedback || Holder() != feedback) return;
-    Release(feedback);
-    Parameter::ModelDocument::Instance().announceRun(what, false);
+    Follower& f = TheFollower();
+    f.owner = owner;
+    f.hold = std::move(hold);
 }
 
 TRunningInfoForm* Begin(QWidget* owner)
@@ -127,15 +146,6 @@ TRunningInfoForm* Begin(QWidget* owner)
     if (!RunningInfoForm) RunningInfoForm = new TRunningInfoForm(owner);
     RunningInfoForm->Present(true);
     return RunningInfoForm;
-}
-
-bool Poll()
-{
-    QPointer<TRunningInfoForm> form = RunningInfoForm;
-    QApplication::processEvents();
-    // A window closed meanwhile asked to stop before it went.
-    if (form.isNull()) return true;
-    return form->Stop;
 }
 
 void End()

@@ -178,16 +178,14 @@ bool BuildLanguageDatabase(const QString& file, const QList<QPair<QString, QStri
             for (const ResStringEntry& e : ResStringTable()) {
                 const QString name = QString::fromLatin1(e.name);
                 const QString english = QString::fromUtf16(e.defaultText);
-                // A key read by no code has its own name as text and needs no translation.
-                const bool shown = english != name;
-                if (shown && !de.contains(name)) {
+                if (!de.contains(name)) {
                     err = QStringLiteral("no German text for ") + name;
                     return false;
                 }
                 q.bindValue(0, ++id);
                 q.bindValue(1, name);
                 q.bindValue(2, english);
-                q.bindValue(3, de.value(name, english));
+                q.bindValue(3, de.value(name));
                 if (!q.exec()) {
                     err = q.lastError().text();
                     return false;

@@ -25,8 +25,8 @@ bool ReadQuotedPairs(const QString& file, QList<QPair<QString, QString>>& pairs,
 bool ReadFormTexts(const QString& file, QList<FormText>& rows, QString& error);
 
 /// Writes the language database: L_Languages (English, Deutsch), LT_ResStringTransTrans with a row
-/// per message (English as built in, German from the pairs; a key read by no code keeps its name)
-/// and one table per window module. Fails when a shown message has no German text.
+/// per message (English as built in, German from the pairs) and one table per window module.
+/// Fails when a message has no German text.
 bool BuildLanguageDatabase(const QString& file, const QList<QPair<QString, QString>>& german,
                            const QList<FormText>& forms, QString& error);
 /// Runs an SQL script into a new database file.

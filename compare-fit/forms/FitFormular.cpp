@@ -307,11 +307,13 @@ void TFitForm::showEvent(QShowEvent* e)
 
 void TFitForm::ResetFormula()
 {
-    // Every showing starts from formula 1 (a + b·x); loaded data stay.
+    // Every showing starts from formula 1 (a + b·x) without a fit; loaded data stay. List, summary,
+    // result field and chart then agree.
     FitComboBox->setCurrentIndex(FitFormular::ChoiceFormula1);
     fit_.ResetFormula();
     chart_->update(
         [](Results::ChartModel& m) { m.find(QStringLiteral("FitSeriesShow"))->title = QStringLiteral("Fit"); });
+    Yextrap->clear();
     SetPresentation();
     Memo1->setPlainText(fit_.RefreshMemo(!fit_.fitDone, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
 }
@@ -420,11 +422,14 @@ void TFitForm::CalcButtonClick()
 void TFitForm::ExtrapolateButtonClick()
 {
     ReadControls();
-    const double value = fit_.Extrapolate();
+    const std::optional<double> value = fit_.Extrapolate();
     ShowStatus(fit_.lastMessage.isEmpty() ? Tensoria::Status::Success()
                                           : Tensoria::Status::Failure(Tensoria::StatusCode::BadInput));
     Memo1->setPlainText(fit_.RefreshMemo(!fit_.fitDone, Parameter::LocalFormat.DecimalSeparator).join(u'\n'));
-    Yextrap->SetValue(value);
+    if (value)
+        Yextrap->SetValue(*value);
+    else
+        Yextrap->clear();  // no number where the formula has none
     SetPresentation();
 }
 

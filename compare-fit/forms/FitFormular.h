@@ -54,8 +54,8 @@ public:
     void XComboBoxExit();
     /// Derives the shown series and the enabled controls from the flags.
     void SetPresentation();
-    /// What each showing sets: formula 1 chosen, its coefficients 0 and 1 over 0..1, the fit curve
-    /// titled "Fit", the presentation and the summary renewed; loaded data stay.
+    /// What each showing sets: formula 1 chosen, its coefficients 0 and 1 over 0..1, no fit drawn,
+    /// the fit curve titled "Fit", the presentation and the summary renewed; loaded data stay.
     void ResetFormula();
 
     FitFormular::FitData& data() { return fit_; }

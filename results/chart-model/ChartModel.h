@@ -138,7 +138,7 @@ struct Axis {
     double increment = 0;                               ///< desired label step, 0 automatic
     bool gridVisible = true;
     int titleFontSize = 10, labelFontSize = 10;
-    QColor color = Qt::black;  ///< title and labels
+    QColor color = Qt::black;  ///< the whole axis: title, labels, line and ticks
 
     /// The limits an axis had before the chart was zoomed; zooming makes the axis manual.
     struct Limits {

@@ -83,8 +83,22 @@ constexpr ButtonSpec kButtons[] = {
 
 const QString kPictureFilter =
     QStringLiteral("Scalable Vector Graphics (*.SVG)|*.SVG|Bitmap (*.BMP)|*.BMP|JPG-Format (*.JPG)|*.JPG|"
-                   "Portabel document format (*.PDF)|*.PDF");
+                   "Portabel document format (*.PDF)|*.PDF|Portable Network Graphics (*.PNG)|*.PNG");
 const QString kTemplateFilter = QStringLiteral("Graph template file (*.tee)|*.tee");
+
+}  // namespace
+
+int PictureFormatOf(const QString& fileName)
+{
+    QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.compare(QStringLiteral("jpeg"), Qt::CaseInsensitive) == 0) suffix = QStringLiteral("JPG");
+    for (int i = 1; i <= kPictureFormats; ++i)
+        if (!suffix.isEmpty() && ConfigFilesUnit::FilterExtension(kPictureFilter, i).compare(suffix, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+namespace {
 
 // The model axis of a QCustomPlot axis of the plot view.
 int AxisIndexOf(QCustomPlot* plot, QCPAxis* axis)
@@ -199,8 +213,13 @@ void TCommanderForm::FollowRegistry()
     TChartRegistry& registry = TChartRegistry::Instance();
     const auto take = [this](const QString& caption, QObject* chart, QWidget* view) {
         auto* document = qobject_cast<Results::ChartDocument*>(chart);
-        // A chart registered already keeps the commander's state (mode, editors) on a further click.
-        if (document && chart_ == document && view_ == view) return;
+        // A chart registered already keeps the commander's state (mode, editors) on a further
+        // click; the status names it again (a showing of the commander may have cleared it).
+        if (document && chart_ == document && view_ == view) {
+            caption_ = caption;
+            setStatus(0, GCommander_Active + caption);
+            return;
+        }
         AssignChart(caption, document, view);
     };
     connect(&registry, &TChartRegistry::registered, this, take);
@@ -697,7 +716,8 @@ bool TCommanderForm::SavePicture(const QString& fileName, int filterIndex)
         break;
     }
     case 2:
-    case 3: made = ChartImage().save(&buffer, filterIndex == 2 ? "BMP" : "JPG"); break;
+    case 3:
+    case 5: made = ChartImage().save(&buffer, filterIndex == 2 ? "BMP" : filterIndex == 3 ? "JPG" : "PNG"); break;
     case 4: {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(72);
@@ -716,8 +736,17 @@ void TCommanderForm::WMFButtonClick()
 {
     if (noActiveMessage()) return;
     AllowAssignment = false;
-    const auto chosen = ConfigFilesUnit::ChooseFileAndFilter(true, kPictureFilter, QStringLiteral("SVG"),
-                                                             Parameter::oldDataPath, QString());
+    auto chosen = ConfigFilesUnit::ChooseFileAndFilter(true, kPictureFilter, QStringLiteral("SVG"),
+                                                       Parameter::oldDataPath, QString(), false);
+    if (chosen) {
+        // A name typed with the extension of an offered format is written in that format; any
+        // other name gets the chosen format's extension.
+        const int typed = PictureFormatOf(chosen->name);
+        if (typed > 0)
+            chosen->filter = typed;
+        else
+            chosen->name = ConfigFilesUnit::WithFilterExtension(chosen->name, kPictureFilter, chosen->filter);
+    }
     if (chosen && (QFileInfo(chosen->name).fileName() == QStringLiteral("Untitled") ||
                    !QFileInfo::exists(chosen->name) || ConfigFilesUnit::AskOverwrite(chosen->name)))
         savePictureOrTell(chosen->name, chosen->filter);
@@ -868,7 +897,8 @@ void TCommanderForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
-    setStatus(0, GCommander_Active + General_none);
+    // The chart the toolbar acts on is named from the start: a registered chart stays registered.
+    setStatus(0, GCommander_Active + (chart_ ? caption_ : General_none));
     noFunction();
 }
 

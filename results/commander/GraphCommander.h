@@ -65,7 +65,8 @@ public:
     void WMFButtonClick();
     /// Lays a template file onto the registered chart (when 3-D and back wall agree).
     void SetChartProperties(const QString& fileName, bool keepTexts = false);
-    /// Writes the registered chart as a picture: 1 SVG, 2 BMP, 3 JPG, 4 PDF; false without chart or on failure.
+    /// Writes the registered chart as a picture: 1 SVG, 2 BMP, 3 JPG, 4 PDF, 5 PNG; false without
+    /// chart or on failure.
     bool SavePicture(const QString& fileName, int filterIndex);
     /// SavePicture, with the writing error shown when it fails.
     bool savePictureOrTell(const QString& fileName, int filterIndex);
@@ -125,6 +126,11 @@ private:
     QPointer<QObject> ownInputHandler_;  // the 3-D graph's input handler while a mode of ours is on
     bool inputHeld_ = false;
 };
+
+/// The picture formats of the picture button, numbered as SavePicture numbers them.
+constexpr int kPictureFormats = 5;
+/// The picture format (1..kPictureFormats) a file name's extension names; 0 for any other name.
+int PictureFormatOf(const QString& fileName);
 
 /// The one commander of the program (created by the main window); null before.
 extern QPointer<TCommanderForm> CommanderForm;

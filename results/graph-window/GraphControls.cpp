@@ -267,7 +267,7 @@ void TGraphForm::ShowInterfaceClick()
 
 void TGraphForm::LineToolButtonClick(int mode)
 {
-    if (running_) return;
+    if (running()) return;
     GraphMode = std::uint8_t(mode);
     Parameter::NotifyModel(Parameter::Change::PlotRange);
     SetGraphMode();
@@ -277,7 +277,7 @@ void TGraphForm::LineToolButtonClick(int mode)
 
 void TGraphForm::planeClicked(int button)
 {
-    if (running_) return;
+    if (running()) return;
     const bool cyl = KoordinateType == koZyl;
     if (button == 2 && GraphMode == 0)
         schnitt = XY;
@@ -303,7 +303,7 @@ double* TGraphForm::positionField(TRealEdit* edit, double& factor)
 
 void TGraphForm::positionExited(TRealEdit* edit)
 {
-    if (running_) return;
+    if (running()) return;
     double factor = 1;
     double* target = positionField(edit, factor);
     const double value = edit->Value() / factor;
@@ -315,7 +315,7 @@ void TGraphForm::positionExited(TRealEdit* edit)
 
 void TGraphForm::YPosUpClick(TRealEdit* edit, bool up)
 {
-    if (running_ || !edit->isEnabled() || !AllowUpdate()) return;
+    if (running() || !edit->isEnabled() || !AllowUpdate()) return;
     // The step is in µm (rad for the angle); the edit shows display units.
     double factor = 1;
     double* target = positionField(edit, factor);

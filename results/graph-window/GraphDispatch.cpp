@@ -1,9 +1,10 @@
-// The one entry of every calculation request of the graph window, and the runs behind it: a run
-// works on a snapshot of the model on a thread of its own and hands its outcome back to the
-// window's thread, which draws it. The routine that finds the running flag clear owns it until
-// its run has been drawn; a request that finds it set is queued and follows the run.
+// The one entry of every calculation request of the graph window, and the runs behind it: each is
+// a job of the program's job manager that works on a snapshot of the model taken when its turn
+// comes and hands its outcome back to the window's thread, which draws it. A request made while a
+// job runs waits for its turn; requests of this window that wait together are one.
 
 #include "GraphWindow.h"
+#include "JobManager.h"
 #include "ModelDocument.h"
 
 #include "GraphTexts.h"
@@ -73,24 +74,25 @@ void TGraphForm::setRunning(bool on)
 
 void TGraphForm::NewCalculation()
 {
-    Results::CalculationGuard guard(running_);
-    if (!guard.owns()) {
-        // The run in progress keeps its flag and its chart; this request follows it.
-        queued_ = true;
-        return;
-    }
+    submitJob(Tensoria::JobRole::Calculation, [this](Outcome& out) { return prepareRequest(out); });
+}
+
+bool TGraphForm::running() const { return Tensoria::JobManager::Instance().running(this) != nullptr; }
+
+bool TGraphForm::CalculationRunning() const { return Tensoria::JobManager::Instance().busy(this); }
+
+bool TGraphForm::prepareRequest(Outcome& out)
+{
     SetUnitFakAndString();
     UpdateUnits();
     const Parameter::Model& m = CurrentModel();
     // The line waits while the main window fills its own fields; the rest of the request runs.
-    if (m.GraphMode == 0 && AllowUpdate())
-        startFieldRun(guard, RunKind::Line);
-    else if (m.GraphMode == 1 || m.GraphMode == 2)
-        startFieldRun(guard, RunKind::Map);
-    else if (m.GraphMode == 3 && m.geo != gePCrack)
-        startDepthRun(guard, RunKind::Curve, m, {});
-    else  // nothing to compute: title, footer, table range and status bar describe the model as it is
-        finishRequest(false);
+    if (m.GraphMode == 0 && AllowUpdate()) return prepareFieldRun(out, RunKind::Line);
+    if (m.GraphMode == 1 || m.GraphMode == 2) return prepareFieldRun(out, RunKind::Map);
+    if (m.GraphMode == 3 && m.geo != gePCrack) return prepareDepthRun(out, RunKind::Curve, m, {});
+    // Nothing to compute: title, footer, table range and status bar describe the model as it is.
+    finishRequest(false);
+    return false;
 }
 
 void TGraphForm::SetTitleAndFooter()
@@ -117,36 +119,33 @@ void TGraphForm::finishRequest(bool drawn)
     Parameter::NotifyModel(Parameter::Change::SolverResult);  // the status bar and the tools follow
 }
 
-void TGraphForm::startFieldRun(Results::CalculationGuard& guard, RunKind kind)
+bool TGraphForm::prepareFieldRun(Outcome& out, RunKind kind)
 {
-    auto out = std::make_unique<Outcome>();
-    out->kind = kind;
-    out->request = true;
-    out->model = CurrentModel();
-    out->unitFak = UnitFak;
+    out.kind = kind;
+    out.request = true;
+    out.model = CurrentModel();
+    out.unitFak = UnitFak;
     const int lm = limitMode();
     // The limit is typed in display units; the runs compare in internal ones.
-    const Results::ChartScale scale0 = Results::MakeChartScale(out->model, out->model.Par, UnitFak);
+    const Results::ChartScale scale0 = Results::MakeChartScale(out.model, out.model.Par, UnitFak);
     const double limit = scale0.normalized ? LimitRealEdit->Value() * scale0.nfak
                                            : LimitRealEdit->Value() / (UnitFak != 0 ? UnitFak : 1);
     if (kind == RunKind::Line)
-        out->lineIn = Results::LineInput::FromModel(out->model, lm, limit);
+        out.lineIn = Results::LineInput::FromModel(out.model, lm, limit);
     else
-        out->mapIn = Results::MapInput::FromModel(out->model, lm, limit);
-    startRun(guard, std::move(out));
+        out.mapIn = Results::MapInput::FromModel(out.model, lm, limit);
+    return true;
 }
 
-void TGraphForm::startDepthRun(Results::CalculationGuard& guard, RunKind kind, Parameter::Model snapshot,
-                               LoadDepth::FitOptions options)
+bool TGraphForm::prepareDepthRun(Outcome& out, RunKind kind, Parameter::Model snapshot, LoadDepth::FitOptions options)
 {
-    auto out = std::make_unique<Outcome>();
-    out->kind = kind;
-    out->request = kind == RunKind::Curve;
-    out->model = std::move(snapshot);
-    out->unitFak = UnitFak;
-    out->options = std::move(options);
-    if (kind != RunKind::Curve) out->measured = measured_;
-    startRun(guard, std::move(out));
+    out.kind = kind;
+    out.request = kind == RunKind::Curve;
+    out.model = std::move(snapshot);
+    out.unitFak = UnitFak;
+    out.options = std::move(options);
+    if (kind != RunKind::Curve) out.measured = measured_;
+    return true;
 }
 
 std::function<void(double)> TGraphForm::barProgress()
@@ -169,35 +168,40 @@ std::function<void(double)> TGraphForm::barProgress()
     };
 }
 
-void TGraphForm::startRun(Results::CalculationGuard& guard, std::unique_ptr<Outcome> out)
+Tensoria::JobSpec TGraphForm::jobSpec(const QString& name, Tensoria::JobRole role)
 {
-    feedback_ = std::make_shared<Tensoria::Feedback>();
-    feedback_->onProgress = barProgress();
-    run_.emplace(std::move(guard));  // the run owns the flag until it has been drawn
-    setRunning(true);
-    if (out->kind == RunKind::Fit) ProgressBar->setRange(0, 0);  // a search: busy, without a share done
-    if (observer_) observer_->begin(*feedback_);
-    out->revision = inputsRevision_;
-    outcome_ = std::move(out);
-    Outcome* o = outcome_.get();
-    auto fb = feedback_;
-    QPointer<TGraphForm> self(this);
-    worker_ = std::thread([o, fb, self] {
-        o->compute(fb.get());
-        QMetaObject::invokeMethod(
-            self,
-            [self] {
-                if (self) self->finishRun();
-            },
-            Qt::QueuedConnection);
-    });
+    Tensoria::JobSpec spec;
+    spec.name = name;
+    spec.role = role;
+    spec.receiver = this;
+    spec.progressDelayMs = kProgressDelayMs;
+    spec.holdsInputs = true;  // while it shows its progress, the model's inputs wait
+    return spec;
 }
 
-void TGraphForm::finishRun()
+Tensoria::JobManager::Answer TGraphForm::submitJob(Tensoria::JobRole role, std::function<bool(Outcome&)> prepare)
 {
-    if (worker_.joinable()) worker_.join();
-    std::shared_ptr<Outcome> o = std::move(outcome_);
-    if (observer_) observer_->end();
+    auto out = std::make_shared<Outcome>();
+    Tensoria::JobSpec spec = jobSpec(QStringLiteral("graph"), role);
+    spec.prepare = [this, out, prepare = std::move(prepare)](Tensoria::Job& job) {
+        if (!prepare(*out)) return false;
+        job.feedback().onProgress = barProgress();
+        setRunning(true);
+        if (out->kind == RunKind::Fit) ProgressBar->setRange(0, 0);  // a search: busy, without a share done
+        out->revision = inputsRevision_;
+        return true;
+    };
+    spec.work = [out](Tensoria::Feedback& feedback) { out->compute(&feedback); };
+    spec.done = [this, out](Tensoria::Job&) { finishRun(*out); };
+    const auto answer = Tensoria::JobManager::Instance().submit(std::move(spec));
+    if (answer == Tensoria::JobManager::Answer::Refused)
+        Message(R::General_CalcRunning, false);  // another window's run goes on
+    return answer;
+}
+
+void TGraphForm::finishRun(Outcome& outcome)
+{
+    Outcome* o = &outcome;
     const bool field = o->kind == RunKind::Line || o->kind == RunKind::Map;
     bool drawn = true;
     const Tensoria::Status status = o->kind == RunKind::Line  ? o->line.status
@@ -215,7 +219,7 @@ void TGraphForm::finishRun()
         // Write back what the solver found, unless the model changed meanwhile: the queued
         // recalculation then writes its own.
         const Paramtyp& par = line ? o->line.par : o->map.par;
-        if (!queued_ && !inputsChangedSince(o->revision)) {
+        if (!requestWaiting() && !inputsChangedSince(o->revision)) {
             Par.ak = par.ak;
             if (o->model.ContactMode == cmImpact) {
                 Par.Fn = par.Fn;
@@ -246,13 +250,12 @@ void TGraphForm::finishRun()
     } else {
         showFit(o->model, o->fit, o->options);
     }
-    feedback_.reset();
     if (o->request) finishRequest(drawn);
-    run_.reset();  // the owner clears the running flag
     setRunning(false);
-    emit calculationFinished();
-    if (queued_) {
-        queued_ = false;
-        NewCalculation();
-    }
+    emit calculationFinished();  // a request that waits meanwhile follows
+}
+
+bool TGraphForm::requestWaiting() const
+{
+    return Tensoria::JobManager::Instance().waiting(this, Tensoria::JobRole::Calculation);
 }

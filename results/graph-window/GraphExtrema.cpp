@@ -1,41 +1,30 @@
 #include "GraphWindow.h"
 
-#include "CalculationGuard.h"
+#include "JobManager.h"
 #include "LayerExtrema.h"
+#include "RessourceStringUnit.h"
 #include "SingleData.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <thread>
-
 // "Find min./max.": the per-layer extrema of the last pass refined in the background on the pass's
 // own solver, marked with crosses, and handed to the single-point table as rows.
 
 using namespace Parameter;
 
-/// A search in the background: the pass's snapshot, the record it refines and its own guard.
+/// A search in the background: the pass's snapshot and field, and the record it refines.
 struct TGraphForm::ExtremaSearch {
     Parameter::Model model;
     LayerExtrema::Record rec;
     Tensoria::Status status;
-    std::shared_ptr<Tensoria::Feedback> feedback = std::make_shared<Tensoria::Feedback>();
-    std::optional<Results::CalculationGuard> guard;
-    std::thread worker;
-    QMetaObject::Connection stop;
     Results::EvaluatorFactory field;  ///< the field of the pass, as it was drawn
 
-    ~ExtremaSearch()
-    {
-        feedback->cancel();
-        if (worker.joinable()) worker.join();
-    }
-
-    void Run()
+    void Run(Tensoria::Feedback& feedback)
     {
         LayerExtrema::Control control;
-        control.feedback = feedback.get();
+        control.feedback = &feedback;
         if (!field)
             status = Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
         else if (model.GraphMode == 0)
@@ -71,44 +60,34 @@ void TGraphForm::rememberPass(const Parameter::Model& m, const Parameter::Paramt
 void TGraphForm::ExtremaButtonClick()
 {
     // Only the graph of the last pass, as it is shown, has a record to refine.
-    if (search_ || !pass_ || pass_->GraphMode != GraphMode || pass_->schnitt != schnitt || GraphMode > 2) return;
-    LayerExtrema::Record rec = layers;
+    if (CalculationRunning() || !pass_ || pass_->GraphMode != GraphMode || pass_->schnitt != schnitt || GraphMode > 2)
+        return;
     bool any = false;
-    for (int k = 0; k <= pass_->schichten; ++k) any = any || rec.present(k);
+    for (int k = 0; k <= pass_->schichten; ++k) any = any || layers.present(k);
     if (!any) return;
-    Results::CalculationGuard guard(running_);
-    if (!guard.owns()) return;
 
     auto search = std::make_shared<ExtremaSearch>();
-    search->model = *pass_;
-    search->field = passField_;
-    search->rec = std::move(rec);
-    search->guard.emplace(std::move(guard));
-    search->feedback->onProgress = barProgress();
-    search_ = search;
-    setRunning(true);
-    if (observer_) observer_->begin(*search->feedback);
-    search->stop = connect(StopButton, &QPushButton::clicked, this, [f = search->feedback] { f->cancel(); });
-    QPointer<TGraphForm> self(this);
-    ExtremaSearch* s = search.get();
-    search->worker = std::thread([s, self] {
-        s->Run();
-        QMetaObject::invokeMethod(
-            self,
-            [self] {
-                if (self) self->finishExtrema();
-            },
-            Qt::QueuedConnection);
-    });
+    Tensoria::JobSpec spec = jobSpec(QStringLiteral("extrema"), Tensoria::JobRole::Run);
+    spec.prepare = [this, search](Tensoria::Job& job) {
+        if (!pass_) return false;
+        search->model = *pass_;
+        search->field = passField_;
+        search->rec = layers;
+        job.feedback().onProgress = barProgress();
+        search_ = search;
+        setRunning(true);
+        return true;
+    };
+    spec.work = [search](Tensoria::Feedback& feedback) { search->Run(feedback); };
+    spec.done = [this](Tensoria::Job&) { finishExtrema(); };
+    if (Tensoria::JobManager::Instance().submit(std::move(spec)) == Tensoria::JobManager::Answer::Refused)
+        Message(RessourceStringUnit::General_CalcRunning, false);  // another window's run goes on
 }
 
 void TGraphForm::finishExtrema()
 {
     if (!search_) return;
     std::shared_ptr<ExtremaSearch> s = std::move(search_);
-    if (s->worker.joinable()) s->worker.join();
-    disconnect(s->stop);
-    if (observer_) observer_->end();
     // A cancelled search, or one whose climbs reached their evaluation cap, keeps what it refined:
     // each extremum only moves to a better point.
     if (s->status.code != Tensoria::StatusCode::BadInput) {
@@ -117,13 +96,7 @@ void TGraphForm::finishExtrema()
         markExtrema();
     }
     setRunning(false);
-    s->guard.reset();
-    emit extremaFinished();
-    // A recalculation requested during the search follows it.
-    if (queued_) {
-        queued_ = false;
-        NewCalculation();
-    }
+    emit extremaFinished();  // a recalculation requested during the search follows it
 }
 
 void TGraphForm::markExtrema()
@@ -190,7 +163,7 @@ void TGraphForm::ShowExtremaBoxClick()
 
 void TGraphForm::TableButtonClick()
 {
-    if (!extremaFound_ || !pass_ || running_) return;
+    if (!extremaFound_ || !pass_ || running()) return;
     // Rows from the refined record at internal positions (µm, rad), whatever the display units.
     const std::vector<LayerExtrema::Point> rows = LayerExtrema::ExtremaRows(*pass_, layers);
     if (rows.empty()) return;

@@ -146,7 +146,7 @@ void TGraphForm::showDepthPanel(int mode)
     const Model& m = CurrentModel();
     const bool depth = mode == 3;
     LDPanel->setVisible(depth && m.ContactMode == cmContact && m.geo == geSphere);
-    LDPanel->setEnabled(depth && !running_);
+    LDPanel->setEnabled(depth && !running());
     if (!depth) return;
     ShowContactCheckBox->setText(R::GraphWindow_Tangent);
     ShowContactCheckBox->setEnabled(true);
@@ -295,7 +295,7 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::
     const bool finished = c.status.ok();
     // A cancelled curve leaves the model as it was; a finished one gives its contact radius at
     // full load and the series order it was computed with.
-    if (finished && !queued_ && !inputsChangedSince(revision)) {
+    if (finished && !requestWaiting() && !inputsChangedSince(revision)) {
         Par.ak = c.akFull;
         SetPressures(Par);  // at full load, as the status bar shows them
         const bool orderChanged = c.accuracy != accuracy;
@@ -327,20 +327,22 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::
 
 bool TGraphForm::BerechneLDGraph(bool forFit)
 {
-    Results::CalculationGuard guard(running_);
-    if (!guard.owns()) return false;
-    const Model& m = CurrentModel();
-    if (m.geo == gePCrack) return false;
+    using Tensoria::JobManager;
+    if (CalculationRunning() || CurrentModel().geo == gePCrack) return false;
     if (!forFit) {
-        startDepthRun(guard, RunKind::Curve, m, {});
-        return true;
+        return submitJob(Tensoria::JobRole::Calculation, [this](Outcome& out) {
+                   return CurrentModel().geo != gePCrack && prepareDepthRun(out, RunKind::Curve, CurrentModel(), {});
+               }) != JobManager::Answer::Nothing;
     }
-    const LoadDepth::FitOptions o = fitOptions();
-    if (!o.range.Valid(int(measured_.h.size()))) return false;
-    xw = measured_.h;
-    yw = measured_.F;
-    startDepthRun(guard, RunKind::FitCurve, m, o);
-    return true;
+    if (!fitOptions().range.Valid(int(measured_.h.size()))) return false;
+    const auto answer = submitJob(Tensoria::JobRole::Run, [this](Outcome& out) {
+        const LoadDepth::FitOptions o = fitOptions();
+        if (!o.range.Valid(int(measured_.h.size()))) return false;
+        xw = measured_.h;
+        yw = measured_.F;
+        return prepareDepthRun(out, RunKind::FitCurve, CurrentModel(), o);
+    });
+    return answer == JobManager::Answer::Started || answer == JobManager::Answer::Waiting;
 }
 
 bool TGraphForm::ReadMeasuredCurve(const QString& fileName, int filterIndex)
@@ -456,8 +458,13 @@ bool TGraphForm::FitLDButtonClick()
 
 bool TGraphForm::FitLdGraph()
 {
-    Results::CalculationGuard guard(running_);
-    if (!guard.owns()) return false;
+    if (CalculationRunning() || !fitOptions().range.Valid(int(measured_.h.size()))) return false;
+    const auto answer = submitJob(Tensoria::JobRole::Run, [this](Outcome& out) { return prepareFit(out); });
+    return answer == Tensoria::JobManager::Answer::Started || answer == Tensoria::JobManager::Answer::Waiting;
+}
+
+bool TGraphForm::prepareFit(Outcome& out)
+{
     LoadDepth::FitOptions o = fitOptions();
     if (!o.range.Valid(int(measured_.h.size()))) return false;
     // The fit runs at the series order of its coating count on a snapshot: the model stays as it is.
@@ -479,14 +486,13 @@ bool TGraphForm::FitLdGraph()
         QMetaObject::invokeMethod(
             self,
             [self, lines] {
-                if (self && self->running_) self->writeDepthText(lines);
+                if (self && self->running()) self->writeDepthText(lines);
             },
             Qt::QueuedConnection);
     };
     xw = measured_.h;
     yw = measured_.F;
-    startDepthRun(guard, RunKind::Fit, std::move(snapshot), o);
-    return true;
+    return prepareDepthRun(out, RunKind::Fit, std::move(snapshot), o);
 }
 
 void TGraphForm::showFit(const Model& m, const LoadDepth::FitResult& r, const LoadDepth::FitOptions& o)

@@ -147,8 +147,7 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
 
 TGraphForm::~TGraphForm()
 {
-    if (feedback_) feedback_->cancel();
-    if (worker_.joinable()) worker_.join();
+    Tensoria::JobManager::Instance().cancelAndWait(this);
     TChartRegistry::Unregister(document_);
 }
 
@@ -412,7 +411,7 @@ void TGraphForm::showEvent(QShowEvent* e)
 
 void TGraphForm::closeEvent(QCloseEvent* e)
 {
-    if (running_) {
+    if (CalculationRunning()) {
         e->ignore();
         return;
     }
@@ -543,10 +542,7 @@ void TGraphForm::chartChanged()
     if (surfaceView_ && views_->currentWidget() == surfaceView_) surfaceView_->rebuild();
 }
 
-void TGraphForm::Stop()
-{
-    if (feedback_) feedback_->cancel();
-}
+void TGraphForm::Stop() { Tensoria::JobManager::Instance().cancel(this); }
 
 namespace {
 
@@ -806,7 +802,7 @@ void TGraphForm::writeFixedSeriesTitles(Results::ChartModel& c)
 void TGraphForm::rewriteTexts()
 {
     // A run ending later writes its texts in the language then in force.
-    if (running_) return;
+    if (running()) return;
     const Results::ChartDocument::Batch batch(*document_);
     const int mode = std::min<int>(GraphMode, 3);
     // The graph of the last pass, when the chart is in its mode (a mode switch since leaves the

@@ -1,12 +1,12 @@
 #pragma once
 
 // The graph window: the quantity as a line, contour map or surface, with the controls of plane,
-// position, levels, limit filter and presentation. Calculations run on a snapshot of the model
-// in the background on the worker pool; while one runs, the inputs that would change it wait.
+// position, levels, limit filter and presentation. Calculations are jobs of the program's job
+// manager on a snapshot of the model; while one runs, the inputs that would change it wait.
 
-#include "CalculationGuard.h"
 #include "ChartModel.h"
 #include "FieldSource.h"
+#include "JobManager.h"
 #include "LineCalculation.h"
 #include "LoadDepthFit.h"
 #include "MapCalculation.h"
@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class QButtonGroup;
@@ -53,8 +52,8 @@ public:
 
     /// Recomputes the graph of the current mode (0 line, 1 contour, 2 surface, 3 load-depth curve)
     /// from a snapshot of the current model, then title, footer, table range and status bar; any
-    /// other mode computes nothing but still rebuilds those. A request made during a run leaves the
-    /// run and its running flag alone: it is queued and follows it.
+    /// other mode computes nothing but still rebuilds those. A request made while a job runs leaves
+    /// that job alone: it waits and follows it, and the requests that wait together are one.
     void NewCalculation();
     /// Prepares window and chart for Parameter::GraphMode; empties the series.
     void SetGraphMode();
@@ -68,20 +67,14 @@ public:
     /// quantity without a strength keeps the value unless the layers changed.
     void UpdateLimitType(bool layersChanged);
 
-    /// A calculation runs.
-    bool CalculationRunning() const { return running_; }
-    /// Asks the running calculation to stop after the rows started.
+    /// A calculation of this window runs or waits for its turn.
+    bool CalculationRunning() const;
+    /// The progress window shows for the window's runs that last longer than this (ms).
+    static constexpr int kProgressDelayMs = 300;
+    /// Asks the running calculation of this window to stop after the rows started.
     void Stop();
     /// The chart shown (also for the commander and the exports).
     Results::ChartDocument* document() const { return document_; }
-
-    /// Observer of the runs (the shell's progress window); called on the window's thread.
-    struct ProgressObserver {
-        virtual ~ProgressObserver() = default;
-        virtual void begin(Tensoria::Feedback& feedback) = 0;
-        virtual void end() = 0;
-    };
-    void setProgressObserver(ProgressObserver* observer) { observer_ = observer; }
 
     /// The view showing the chart in the current mode (the plot, or the 3-D surface).
     QWidget* chartView() const;
@@ -119,7 +112,11 @@ private:
     struct Outcome;
     void buildUi();
     void setRunning(bool on);
-    void finishRun();
+    /// A job of this window runs now (not one that waits).
+    bool running() const;
+    /// A calculation request of this window waits for its turn.
+    bool requestWaiting() const;
+    void finishRun(Outcome& outcome);
     void drawLine(const Parameter::Model& m, const Results::LineInput& in, const Results::LineRun& run);
     void drawMap(const Parameter::Model& m, const Results::MapInput& in, const Results::MapRun& run);
     void writeExtrema(const Parameter::Model& m);
@@ -178,16 +175,10 @@ private:
     QProgressBar* ProgressBar = nullptr;
     QPushButton* StopButton = nullptr;
 
-    bool running_ = false;
     bool shownNormalized_ = false;
-    bool queued_ = false;
     std::uint64_t inputsRevision_ = 0;  ///< counts the changes of the solver's inputs
     double StepSize = 0.1;
     double stepFactor_ = 1;  ///< display factor the step edit shows StepSize with
-    std::shared_ptr<Tensoria::Feedback> feedback_;
-    std::shared_ptr<Outcome> outcome_;  // shared: its owner is complete where it is made
-    std::thread worker_;
-    ProgressObserver* observer_ = nullptr;
 
     // Load-depth mode: the model's force-depth curve, a measured curve and the fit of the model to
     // it, with the steps that end every calculation request (title, table range, status bar).
@@ -230,12 +221,19 @@ public:
 
 private:
     enum class RunKind { Line, Map, Curve, FitCurve, Fit };
-    void startFieldRun(Results::CalculationGuard& guard, RunKind kind);
-    void startDepthRun(Results::CalculationGuard& guard, RunKind kind, Parameter::Model snapshot,
-                       LoadDepth::FitOptions options);
+    /// A job of this window: its progress shows after the delay, and the inputs wait meanwhile.
+    Tensoria::JobSpec jobSpec(const QString& name, Tensoria::JobRole role);
+    /// Asks the job manager for a job of this window; `prepare` fills the outcome's input from the
+    /// model when its turn comes (false: nothing to run). A refused run is told.
+    Tensoria::JobManager::Answer submitJob(Tensoria::JobRole role, std::function<bool(Outcome&)> prepare);
+    /// The request of the current graph mode (false: nothing to compute, the request is ended).
+    bool prepareRequest(Outcome& out);
+    bool prepareFieldRun(Outcome& out, RunKind kind);
+    bool prepareDepthRun(Outcome& out, RunKind kind, Parameter::Model snapshot, LoadDepth::FitOptions options);
+    /// The fit of the chosen parameter on a snapshot at the series order of its coating count.
+    bool prepareFit(Outcome& out);
     /// Progress of a run or search, queued to the progress bar (at most ten values a second, and the last).
     std::function<void(double)> barProgress();
-    void startRun(Results::CalculationGuard& guard, std::unique_ptr<Outcome> out);
     void finishRequest(bool drawn);
     void buildDepthPanel(QVBoxLayout* col);
     void showDepthPanel(int mode);
@@ -259,7 +257,6 @@ private:
     BoxText boxText_ = BoxText::None;
     LoadDepth::Evaluation shownEvaluation_;  ///< the evaluation of the curve shown (BoxText::Evaluation)
 
-    std::optional<Results::CalculationGuard> run_;
     LoadDepth::MeasuredCurve measured_;
     bool instrumentRead_ = false;
     LoadDepth::Curve shownCurve_;  // the curve LineSeries shows, internal units

@@ -274,6 +274,14 @@ void ApplyAxis(QCPAxis* a, const Axis& m)
     a->setTickLabelFont(f);
     a->setLabelColor(m.color);
     a->setTickLabelColor(m.color);
+    // The whole axis in its colour: the line and the ticks too.
+    for (auto [get, set] : {std::pair{&QCPAxis::basePen, &QCPAxis::setBasePen},
+                            std::pair{&QCPAxis::tickPen, &QCPAxis::setTickPen},
+                            std::pair{&QCPAxis::subTickPen, &QCPAxis::setSubTickPen}}) {
+        QPen pen = (a->*get)();
+        pen.setColor(m.color);
+        (a->*set)(pen);
+    }
     if (m.logarithmic) {
         a->setScaleType(QCPAxis::stLogarithmic);
         a->setTicker(QSharedPointer<QCPAxisTickerLog>::create());

@@ -28,8 +28,10 @@ public:
     static constexpr int kMaxSide = 300;
     /// Least spacing (pixels) at which grid lines are drawn over the coloured surface.
     static constexpr int kFrameSpacing = 6;
-    /// The graph's camera zoom for the chart's zoom of 1 %: the chart's 100 % fills the view.
-    static constexpr float kZoomScale = 1.5f;
+    /// The graph's camera zoom for the chart's zoom of 1 %: at the surface's first zoom of 66 % the
+    /// graph with its labels fills most of the view's width, and its labels stay within the view
+    /// also where the view is narrow (its labels' font grows as the view gets smaller).
+    static constexpr float kZoomScale = 1.75f;
 
     explicit SurfaceView(QWidget* parent = nullptr);
     /// Observes a document (not owned) and draws it; null draws nothing.

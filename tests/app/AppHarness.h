@@ -7,6 +7,7 @@
 #include "DBModulX.h"
 #include "FileUi.h"
 #include "GraphWindow.h"
+#include "JobManager.h"
 #include "Main.h"
 #include "Parameter.h"
 #include "RealEdit.h"
@@ -18,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -117,8 +120,9 @@ public:
         }
         return false;
     }
-    /// Types `text` into a numeric field and leaves it with Tab.
-    bool Type(const QString& name, const QString& text)
+    /// Types `text` into a numeric field and leaves it with Tab; then, unless `settle` is false,
+    /// runs the event loop once.
+    bool Type(const QString& name, const QString& text, bool settle = true)
     {
         auto* e = Get<TRealEdit>(name);
         if (!e || !e->isEnabled()) return false;
@@ -129,16 +133,32 @@ public:
         QTest::keyClicks(e, text);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(e, &out);
-        QCoreApplication::processEvents();
+        if (settle) QCoreApplication::processEvents();
         return true;
     }
-    /// Waits until the graph window and every tool run have ended (at most 60 s).
+    /// Opens the editor of a grid's cell, types `text` and commits it through the window's
+    /// read-back (the editor is found in the view: another window may hold the focus).
+    bool EditCell(const QString& grid, int row, int col, const QString& text)
+    {
+        auto* g = Get<QTableWidget>(grid);
+        if (!g) return false;
+        g->setCurrentCell(row, col);
+        g->editItem(g->item(row, col));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        if (!editor) return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        main_->ReadBackGrids();
+        return true;
+    }
+    /// Waits until no job runs or waits (at most 60 s).
     static bool WaitForRuns()
     {
         for (int i = 0; i < 6000; ++i) {
             QCoreApplication::processEvents();
-            const bool graph = GraphForm && GraphForm->CalculationRunning();
-            if (!graph && !RunningInfo::Holder() && !TMainForm::ToolSearchRunning()) return true;
+            if (!Tensoria::JobManager::Instance().busy()) return true;
             QTest::qWait(10);
         }
         return false;

@@ -258,8 +258,8 @@ private slots:
         for (int k = 1; k <= w->kanz(); ++k) QVERIFY(w->curves().Curve(k).title != QStringLiteral("Range"));
         QVERIFY(active("RangeSeries"));
 
-        // Each showing of the fit page starts from formula 1 with the coefficients 0 and 1; the
-        // data stay.
+        // Each showing of the fit page starts from formula 1 with the coefficients 0 and 1 and no
+        // fit of another formula beside them; the data stay.
         QVERIFY(app.Choose(QStringLiteral("FitComboBox"), QStringLiteral("5")));
         QCOMPARE(fit->data().fitFunct, 5);
         QVERIFY(app.ShowPage(QStringLiteral("ConfigTabSheet")));
@@ -270,6 +270,8 @@ private slots:
         QCOMPARE(fit->data().c1, (FitMath::TCoefficientArray{0, 1}));
         QCOMPARE(fit->data().Rows(), 11);
         QCOMPARE(fit->chart()->model().find(QStringLiteral("FitSeriesShow"))->title, QStringLiteral("Fit"));
+        QVERIFY(fit->chart()->model().find(QStringLiteral("FitSeriesShow"))->x.empty());
+        QCOMPARE(fit->Memo1->toPlainText(), RessourceStringUnit::FitForm_NoCalculation);
     }
 
     // A curve handed on while the other tool is shown, or after the tools were closed, reaches a

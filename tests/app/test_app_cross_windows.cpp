@@ -17,6 +17,7 @@
 #include "IntEdit.h"
 #include "DatabaseWindow.h"
 #include "IntStressForm.h"
+#include "JobManager.h"
 #include "MainGeometry.h"
 #include "MainPages.h"
 #include "MaterialsDB.h"
@@ -92,13 +93,7 @@ QLineEdit* OpenCellEditor(QTableWidget* g, int row, int col)
 // Opens the cell's editor, types and commits it through the window's read-back.
 void EditCell(App& app, const QString& grid, int row, int col, const QString& text)
 {
-    auto* g = app.Get<QTableWidget>(grid);
-    QVERIFY(g);
-    QLineEdit* editor = OpenCellEditor(g, row, col);
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    app.main().ReadBackGrids();
+    QVERIFY(app.EditCell(grid, row, col, text));
 }
 
 // The single-point table's value of result `id` in its last row.
@@ -347,6 +342,58 @@ private slots:
         QVERIFY2(std::abs(TableValue(27) / -p0 - 1) < 1e-5, qPrintable(QString::number(TableValue(27) / -p0 - 1)));
     }
 
+    // A flat punch on a thin stiff coating, chosen in the main window: the graph's line and the
+    // single-point table show the field summed in the transform domain, estimated exact, at the
+    // punch's order and at the highest alike. Against what any stack obeys: under the punch σzz at
+    // the surface is its pressure −pm/(2·sqrt(1 − r²/a²)); on the axis σxx = σyy and τxy = 0 (the
+    // load is axisymmetric; the series left them 0.6 to 2.8 % of pm apart); 80 contact radii away
+    // the free surface carries no σzz.
+    void flatPunchOnACoatingReachesGraphAndTable()
+    {
+        App app;
+        QVERIFY(app.Click(QStringLiteral("PunchButton")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(app.Click(QStringLiteral("OneRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(int(geo), int(gePunch));
+        QCOMPARE(int(schichten), 1);
+        const double a = Par.ak;
+        QVERIFY(a > 0);
+        EditCell(app, QStringLiteral("MatNextGrid"), 0, 3, QStringLiteral("200"));
+        QVERIFY(App::WaitForRuns());
+        EditCell(app, QStringLiteral("MatNextGrid"), 1, 3, QStringLiteral("1000"));
+        QVERIFY(App::WaitForRuns());
+        EditCell(app, QStringLiteral("MatNextGrid"), 1, 2, QString::number(0.2 * a));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(Mat[1].E, 1000.0);
+        const Results::FieldSource source = Results::MakeFieldSource(CurrentModel());
+        QVERIFY(source.status.ok() && source.estimatedError);
+        QVERIFY2(source.estimatedError() < 1e-4, qPrintable(QString::number(source.estimatedError())));
+        QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(App::WaitForRuns());
+        TableAgreesWithGraph("flat punch");
+        const double pm = Par.Fn / (std::numbers::pi * a * a);
+        const auto row = [](double r, double z, double f, int quantity) {
+            return SingleData::SingleDataForm->AddResultRow(r, z, f) ? TableValue(IdOfQuantity(quantity)) : std::nan("");
+        };
+        for (const double r : {0.0, 0.5 * a}) {
+            const double szz = row(r, 0, 0, 3), p = pm / (2 * std::sqrt(1 - r * r / (a * a)));
+            QVERIFY2(std::abs(szz / -p - 1) < 1e-6, qPrintable(QString::number(szz / -p - 1)));
+        }
+        const double sxx = row(0, 0.3 * a, 0.7, 1), syy = TableValue(IdOfQuantity(2)), txy = TableValue(IdOfQuantity(4));
+        QVERIFY2(std::abs(sxx - syy) < 1e-9 * pm && std::abs(txy) < 1e-9 * pm, qPrintable(QString::number(sxx - syy)));
+        QVERIFY(std::abs(row(80 * a, 0, 0.3, 3)) < 1e-9 * pm);
+        // The highest order shows the same field.
+        auto* order = app.Get<QSpinBox>(QStringLiteral("AccuracySpinEdit"));
+        QVERIFY(order);
+        order->setValue(order->maximum());
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(int(accuracy), order->maximum());
+        QCOMPARE(row(0, 0.3 * a, 0.7, 1), sxx);
+        TableAgreesWithGraph("flat punch, highest order");
+    }
+
     // A force typed on a coated sphere, then a material edit: the status bar's contact radius and
     // pressure are those of a solver made afresh from the model, and the main window's contact check
     // writes no program-wide solver set-up (neither the coated nor the half-space one).
@@ -390,8 +437,8 @@ private slots:
         QCOMPARE(NoLayer::CurrentSetupNL().EffectiveModulus(), halfSpaceModulus);
     }
 
-    // A critical-load run started while the graph computes a map is refused with a message; the
-    // map is completed, not cancelled.
+    // A critical-load run asked for while the graph computes a map waits for the map and follows
+    // it: the map is completed, not cancelled, and nobody is refused.
     void mapRunThenToolRun()
     {
         App app;
@@ -400,13 +447,21 @@ private slots:
         QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
         Points.nX = Points.nZ = 120;
-        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
-        QVERIFY(GraphForm->CalculationRunning());
         App::TakeMessages();
         QVERIFY(CritForm);
-        CritForm->Berechnung2();
+        QSignalSpy searched(CritForm, &TCritForm::finished);
+        // Asked for while the map is the running job, before its first row.
+        bool asked = false;
+        const QMetaObject::Connection during =
+            connect(&Tensoria::JobManager::Instance(), &Tensoria::JobManager::started, this, [&] {
+                if (!asked) asked = CritForm->Berechnung2();
+            });
+        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
+        disconnect(during);
+        QVERIFY(asked);
         QVERIFY(App::WaitForRuns());
-        const QStringList messages = App::TakeMessages();
+        QCOMPARE(searched.count(), 1);
+        QVERIFY(App::TakeMessages().isEmpty());
         const Results::ChartModel& chart = GraphForm->document()->model();
         const Results::Series* map = nullptr;
         for (const Results::Series& s : chart.series)
@@ -417,7 +472,7 @@ private slots:
         std::size_t finite = 0;
         for (double v : map->grid.y) finite += std::isfinite(v) ? 1 : 0;
         QCOMPARE(finite, map->grid.size());
-        QCOMPARE(messages, QStringList{RessourceStringUnit::General_CalcRunning});
+        QCOMPARE(int(CritForm->result().status), int(CritLoad::CritStatus::Done));
         App::Shot(QStringLiteral("three-coatings-map.png"));
     }
 
@@ -587,8 +642,8 @@ private slots:
         }
     }
 
-    // A profile run asked for while the graph computes a map is refused with a message and leaves
-    // the map complete; once the map is done the profile runs and gives the progress window back.
+    // A profile run asked for while the graph computes a map waits for it and follows: the map is
+    // complete, the profile runs and gives the progress window back.
     void mapRunThenProfileRun()
     {
         App app;
@@ -598,22 +653,27 @@ private slots:
         QVERIFY(profile->ReadProfile(WriteProfile(app.folder(), 41)));
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
         Points.nX = Points.nZ = 120;
-        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
-        QVERIFY(GraphForm->CalculationRunning());
         App::TakeMessages();
-        profile->CalculationButton->click();
-        QVERIFY(!profile->CalculationDone && !profile->berechne);
-        QCOMPARE(App::TakeMessages(), QStringList{RessourceStringUnit::General_CalcRunning});
+        // Asked for while the map is the running job, before its first row: it waits for the map.
+        bool waited = false;
+        const QMetaObject::Connection during =
+            connect(&Tensoria::JobManager::Instance(), &Tensoria::JobManager::started, this, [&] {
+                if (Tensoria::JobManager::Instance().running()->name() != QLatin1String("graph")) return;
+                profile->CalculationButton->click();
+                waited = !profile->CalculationDone && !profile->berechne;
+            });
+        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
+        disconnect(during);
+        QVERIFY(waited);
         QVERIFY(App::WaitForRuns());
+        QVERIFY(App::TakeMessages().isEmpty());
         const Results::Series* map = nullptr;
         for (const Results::Series& s : GraphForm->document()->model().series)
             if (s.isMap() && s.active && !s.grid.empty()) map = &s;
         QVERIFY(map && map->grid.nx() == 120 && map->grid.nz() == 120);
         for (double v : map->grid.y) QVERIFY(std::isfinite(v));
-        profile->CalculationButton->click();
         QVERIFY(profile->CalculationDone);
-        QVERIFY(!RunningInfo::Holder());
-        QVERIFY(App::TakeMessages().isEmpty());
+        QTRY_VERIFY(!RunningInfoForm || !RunningInfoForm->isVisible());
         QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
         App::Shot(QStringLiteral("profile_run.png"));
 

@@ -66,7 +66,7 @@ TEST(FitData, MeanOverPartOfTheData)
               (QStringList{QStringLiteral("Mean            :\t3"), QStringLiteral("Points          :\t3"),
                            QStringLiteral("Mean difference :\t0.666667"), QStringLiteral("Sigma difference:\t1")}));
     EXPECT_EQ(f.fitSeriesShow.size(), 100u);
-    EXPECT_DOUBLE_EQ(f.Extrapolate(), 3);  // the mean, not a formula's stale coefficients
+    EXPECT_DOUBLE_EQ(f.Extrapolate().value(), 3);  // the mean, not a formula's stale coefficients
 }
 
 TEST(FitData, LineFitSummaryAndExtrapolation)
@@ -82,7 +82,7 @@ TEST(FitData, LineFitSummaryAndExtrapolation)
     EXPECT_EQ(memo[8], QStringLiteral("To  :\t10"));
     EXPECT_EQ(memo[10], QStringLiteral("Points          :\t5"));
     EXPECT_EQ(memo.back(), QStringLiteral("Mean            :\t15"));
-    EXPECT_NEAR(f.Extrapolate(), 3, 1e-12);
+    EXPECT_NEAR(f.Extrapolate().value(), 3, 1e-12);
     EXPECT_EQ(f.minfitdepth, 0);  // [2, 10] drawn over [0, 10]
     EXPECT_EQ(f.fitSeriesShow.x.front(), 0);
 
@@ -230,7 +230,7 @@ TEST(FitData, SplineThroughUnsortedDataAndRefusedShortData)
     FitData line;
     line.AddSeries({1, 2, 3, 4, 5}, {3, 5, 7, 9, 11});
     line.SetChoice(ChoiceSpline);
-    EXPECT_NEAR(line.Extrapolate(), 1, 1e-12);
+    EXPECT_NEAR(line.Extrapolate().value(), 1, 1e-12);
 
     // Fewer than two points: refused, the previous data stay.
     EXPECT_FALSE(f.AddSeries({1}, {2}));
@@ -254,6 +254,38 @@ TEST(FitData, MissingCoefficientsReadAsZero)
     const QStringList memo = f.RefreshMemo(false);
     EXPECT_EQ(memo[5], QStringLiteral("x^2:\t0"));
     EXPECT_EQ(memo[6], QStringLiteral("x^3:\t0"));
+}
+
+TEST(FitData, FormulaWithoutAValueAtZeroIsNotExtrapolated)
+{
+    // y = 2 + 3x + 4/x: formula 20 gives it back, but has no value at X = 0; the curve stays over the
+    // data, the value is refused with its message.
+    FitData f;
+    const std::vector<double> x = Range(1, 1, 10);
+    std::vector<double> y;
+    for (double v : x) y.push_back(2 + 3 * v + 4 / v);
+    ASSERT_TRUE(f.AddSeries(x, y));
+    f.SetChoice(ChoiceFormula1 + 19);
+    EXPECT_FALSE(f.Extrapolate().has_value());
+    EXPECT_EQ(f.lastMessage, QStringLiteral("FitForm_NoValueAtZero"));
+    EXPECT_NE(RessourceStringUnit::FindResString(f.lastMessage), nullptr);
+    ASSERT_EQ(f.c1.size(), 3u);
+    EXPECT_NEAR(f.c1[2], 4, 1e-9);
+    EXPECT_EQ(f.minfitdepth, 1);
+    EXPECT_EQ(f.fitSeriesShow.x.front(), 1);
+    ASSERT_TRUE(f.fitDone);
+
+    // A start from formula 1 takes the fit of formula 20 away with it: nothing drawn for a formula
+    // the list no longer shows. The data stay.
+    f.ResetFormula();
+    EXPECT_EQ(f.fitFunct, 1);
+    EXPECT_EQ(f.c1, (FitMath::TCoefficientArray{0, 1}));
+    EXPECT_EQ(f.fitSeriesShow.size(), 0u);
+    EXPECT_EQ(f.residualsSeries.size(), 0u);
+    EXPECT_FALSE(f.fitDone);
+    EXPECT_FALSE(f.fitRead);
+    EXPECT_EQ(f.Rows(), 10);
+    EXPECT_EQ(f.RefreshMemo(!f.fitDone), QStringList{RessourceStringUnit::FitForm_NoCalculation});
 }
 
 TEST(FitData, RangeEndsByDoubleClick)

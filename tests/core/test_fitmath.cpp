@@ -132,6 +132,26 @@ TEST(FitFormulas, BasisValuesAndGuards)
     EXPECT_EQ(FormulaValue(40, 2, std::vector<double>{1, 2}), 0);
 }
 
+TEST(FitFormulas, ValueAtAPointOnlyWhereEveryTermUsedHasOne)
+{
+    // 1/x and 1/x² have no value at 0, fractional powers none below 0, 1/(x+1)² none at -1; a term
+    // whose coefficient is 0 takes no part.
+    const struct {
+        std::uint8_t formula;
+        double x;
+        std::vector<double> c;
+        bool hasValue;
+    } cases[] = {
+        {20, 0, {2, 3, 4}, false},          {20, 0, {2, 3, 0}, true},    {20, 1e-40, {2, 3, 4}, false},
+        {20, 0.5, {2, 3, 4}, true},         {21, 0, {1, 1, 1, 0, 1}, false}, {21, 0, {1, 1, 1, 0, 0}, true},
+        {1, 0, {3, 2}, true},               {4, 0, {1}, true},            {4, -1, {1}, false},
+        {27, -1, {1, 1, 0, 0}, true},       {25, -1, {1, 1}, false},      {25, 0, {1, 1}, true},
+        {20, 0, {2, 3}, false},             {40, 0, {1, 1}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasValueAt(c.formula, c.x, c.c), c.hasValue) << int(c.formula) << " at " << c.x;
+}
+
 // Every power formula term by term against the formula table (term "x^p/q" is x to the p/q,
 // "const." is x⁰, "1/x^2" is x⁻²), at x = 1.7 where all terms exist and differ.
 TEST(FitFormulas, PowerFormulasTermByTerm)

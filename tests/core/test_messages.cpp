@@ -13,8 +13,9 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 416);  // the names of the language database, three of the tools,
-                                                  // the name limit and fifteen texts the windows write themselves
+    EXPECT_EQ(R::ResStringVariablesNumber, 417);  // the names of the language database, three of the tools,
+                                                  // the name limit, the fit window's refused extrapolation
+                                                  // and fifteen texts the windows write themselves
 
     QSet<QString> names;
     QSet<const QString*> variables;
@@ -29,9 +30,9 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
     // Declaration order: first, last and a few group boundaries.
     EXPECT_STREQ(table.front().name, "AllResults_Type");
     EXPECT_STREQ(table[1].name, "AllResults_X");
-    EXPECT_STREQ(table.back().name, "ArrangementPoint");
+    EXPECT_STREQ(table.back().name, "FitForm_NoValueAtZero");
     EXPECT_EQ(table.front().variable, &R::AllResults_Type);
-    EXPECT_EQ(table.back().variable, &R::ArrangementPoint);
+    EXPECT_EQ(table.back().variable, &R::FitForm_NoValueAtZero);
     for (const char* spelled : {"MaxtrixCol_FileContains", "MaxtrixCol_Graphs", "Summay_XYNoAgree",
                                 "Summry_DifferentStyle", "ApplicationMode2", "Arrangement1ps"})
         EXPECT_NE(R::FindResString(QString::fromLatin1(spelled)), nullptr) << spelled;
@@ -50,9 +51,6 @@ TEST(Messages, EnglishDefaultsAreKeptExactly)
     EXPECT_EQ(R::Main_MainDB, QStringLiteral("Materials database not available!"));
     EXPECT_EQ(R::Arrangement3p, R::General_undefined);
     EXPECT_EQ(R::General_Force, R::AllResults_F);
-    // A key read by no code has its own name as text.
-    EXPECT_EQ(R::General_PleaseWait, QStringLiteral("General_PleaseWait"));
-    EXPECT_EQ(R::PreviewPrint_Produced, QStringLiteral("PreviewPrint_Produced"));
     for (const auto& e : R::ResStringTable()) EXPECT_FALSE(e.variable->contains(u'\n')) << e.name;
 }
 

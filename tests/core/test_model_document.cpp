@@ -43,21 +43,3 @@ TEST(ModelDocument, NestedBatchesAnnounceTheirUnionOnce)
     EXPECT_EQ(doc.revision(), start + 2);
     QObject::disconnect(c);
 }
-
-TEST(ModelDocument, RunsAreCountedAndAnnounced)
-{
-    ModelDocument& doc = ModelDocument::Instance();
-    QStringList events;
-    const auto a = QObject::connect(&doc, &ModelDocument::runStarted, [&](const QString& w) { events << "+" + w; });
-    const auto b = QObject::connect(&doc, &ModelDocument::runFinished, [&](const QString& w) { events << "-" + w; });
-    doc.announceRun(QStringLiteral("map"), true);
-    doc.announceRun(QStringLiteral("tool"), true);
-    EXPECT_EQ(doc.runsGoing(), 2);
-    doc.announceRun(QStringLiteral("tool"), false);
-    doc.announceRun(QStringLiteral("map"), false);
-    doc.announceRun(QStringLiteral("map"), false);  // an end without a start does not count below 0
-    EXPECT_EQ(doc.runsGoing(), 0);
-    EXPECT_EQ(events, (QStringList{"+map", "+tool", "-tool", "-map", "-map"}));
-    QObject::disconnect(a);
-    QObject::disconnect(b);
-}

@@ -44,6 +44,21 @@ TEST(Spline, KnotsOfXCubed)
     EXPECT_EQ(s.D, s.y);
 }
 
+TEST(Spline, GivenEndCurvaturesOfACubicGiveTheCubicItself)
+{
+    // x^3 - 2x^2 + 0.5x + 1 on uneven knots, with its own second derivatives 6x - 4 at the ends:
+    // the spline is the cubic everywhere between the knots. Non-finite end curvatures are refused.
+    const auto f = [](double t) { return ((t - 2) * t + 0.5) * t + 1; };
+    const std::vector<double> xs{-1, -0.2, 0.7, 1.1, 2.5, 3};
+    std::vector<double> x{0}, y{0}, A, B, C, D;
+    for (double t : xs) x.push_back(t), y.push_back(f(t));
+    const int n = int(xs.size());
+    ASSERT_TRUE(Cub_coeff(n, x, y, A, B, C, D, 6 * xs.front() - 4, 6 * xs.back() - 4));
+    for (double t = -1; t <= 3; t += 0.125) EXPECT_NEAR(Cub_Spline(n, A, B, C, D, x, t), f(t), 1e-12) << t;
+    EXPECT_FALSE(Cub_coeff(n, x, y, A, B, C, D, NAN, 0));
+    EXPECT_FALSE(Cub_coeff(n, x, y, A, B, C, D, 0, INFINITY));
+}
+
 TEST(Spline, LineAndSmoothness)
 {
     // Knots on a straight line: a straight line everywhere.

@@ -268,11 +268,11 @@ TEST(DefaultOrderAccuracy, ThreeCoatings)
           });
 }
 
-// Which field the self-check takes: at the default order a sphere's field in the transform domain,
-// without building other series; at an order set otherwise the series, unless they stay estimated
-// more than 0.5 % off (a thin coating eight times stiffer than its substrate at every order); the
-// flat punch always the series.
-TEST(DefaultOrderAccuracy, DefaultOrderTakesTransformOtherOrdersSeries)
+// Which field the self-check takes: at every order a sphere's or a flat punch's field in the
+// transform domain, without building other series; so an order set above the default (or below it)
+// shows the same field as the default, never a less accurate one (one coating at order 10 once
+// showed the series 0.14 to 0.68 % of p0 off inside the contact, 1.9 to 2.3 % at its edge).
+TEST(DefaultOrderAccuracy, EveryOrderTakesTheTransform)
 {
     const std::vector<Mat> one = {L(600, 0.25, 0.5), L(200, 0.3, 0)}, thinStiff = {L(1600, 0.25, 0.2), L(200, 0.3, 0)};
     const std::vector<Mat> two = {L(400, 0.25, 0.3), L(100, 0.3, 0.5), L(210, 0.3, 0)};
@@ -282,13 +282,12 @@ TEST(DefaultOrderAccuracy, DefaultOrderTakesTransformOtherOrdersSeries)
         std::vector<Mat> layers;
         int order;
         std::uint8_t tip;
-        bool transform;
     };
     const Row rows[] = {
-        {"one coating, default", one, 8, 1, true},          {"one coating, 10", one, 10, 1, false},
-        {"two coatings, default", two, 9, 1, true},         {"two coatings, 10", two, 10, 1, false},
-        {"three coatings, default", three, 7, 1, true},     {"three coatings, 8", three, 8, 1, false},
-        {"thin stiff coating, 10", thinStiff, 10, 1, true}, {"flat punch, default", one, 8, 2, false},
+        {"one coating, default", one, 8, 1},    {"one coating, 10", one, 10, 1},     {"one coating, 14", one, 14, 1},
+        {"two coatings, default", two, 9, 1},   {"two coatings, 10", two, 10, 1},    {"two coatings, 5", two, 5, 1},
+        {"three coatings, default", three, 7, 1}, {"three coatings, 8", three, 8, 1}, {"thin stiff coating, 10", thinStiff, 10, 1},
+        {"flat punch, 10", one, 10, 2},         {"flat punch, 14", one, 14, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -297,13 +296,63 @@ TEST(DefaultOrderAccuracy, DefaultOrderTakesTransformOtherOrdersSeries)
         m.a = kA;
         m.order = row.order;
         m.spitze = row.tip;
+        m.Ft = row.tip == 1 ? 0.3 * m.Fn : 0.0;
         m.setUp();
         const Multilayer::CheckedSetup c = Multilayer::SelfChecked(Multilayer::Current());
-        EXPECT_EQ(c.setup->transform != nullptr, row.transform);
+        ASSERT_TRUE(c.setup->transform != nullptr);
+        EXPECT_LT(c.estimate, 1e-4);
         // The series taken are the ones set up, at the order and raise asked for.
         EXPECT_EQ(c.setup->series, Multilayer::Current().series);
-        if (row.transform) {
-            EXPECT_LT(c.estimate, 1e-4);
+        // The field is the default order's, to the bit.
+        Multilayer::MakeCurrent(*c.setup);
+        std::vector<double> values;
+        for (double r : {0.0, 0.5, 1.0, 3.0})
+            for (double z : {0.0, 0.3, 1.0}) values.push_back(Value(Tensoria::VonMises, r * kA, z * kA, kPhi));
+        m.order = row.tip == 2 ? 10 : Multilayer::DefaultSeriesOrder(m.coatings());
+        m.setUp();
+        Multilayer::MakeCurrent(*Multilayer::SelfChecked(Multilayer::Current()).setup);
+        std::size_t i = 0;
+        for (double r : {0.0, 0.5, 1.0, 3.0})
+            for (double z : {0.0, 0.3, 1.0}) EXPECT_EQ(Value(Tensoria::VonMises, r * kA, z * kA, kPhi), values[i++]);
+    }
+}
+
+// The flat punch on one coating at its order (10) as the program shows it, against the reference's
+// punch of the same force: every stress component of its mean pressure pm = F/(πa²) within 1e-6 pm
+// (once 0.6 to 2.8 % of pm off on the axis, with τxy ≠ 0 there), uz of its value at the centre; on
+// the axis σxx = σyy and τxy = 0, as the load is axisymmetric.
+TEST(DefaultOrderAccuracy, FlatPunchOnOneCoating)
+{
+    for (const std::vector<Mat>& layers : {std::vector<Mat>{L(600, 0.25, 0.5), L(200, 0.3, 0)},
+                                           std::vector<Mat>{L(1000, 0.25, 0.2), L(200, 0.3, 0)}}) {
+        Model m;
+        m.layers = layers;
+        m.a = kA;
+        m.order = 10;
+        m.spitze = 2;
+        m.setUp();
+        Multilayer::MakeCurrent(*Multilayer::SelfChecked(Multilayer::Current()).setup);
+        std::vector<LayeredReference::Layer> l;
+        for (const Mat& x : layers) l.push_back({x.E, x.nu, x.t});
+        const LayeredReference::Solution ref(l, LayeredReference::Load::FlatPunch, kA, m.Fn);
+        const double pm = m.Fn / (std::numbers::pi * kA * kA), uz0 = ref.at(0, 0).uz;
+        double worst = 0;
+        for (double rr : {0.0, 0.5, 0.9, 1.2, 2.0})
+            for (double zr : {0.0, 0.1, 0.3, 1.0}) {
+                const double r = rr * kA, z = zr * kA;
+                const auto f = LayeredReference::toCartesian(ref.atInLayer(std::max(r, 1e-7 * kA), z, LayerOf(layers, z)), kPhi);
+                const double want[7] = {f.sxx, f.syy, f.szz, f.sxy, f.sxz, f.syz, f.uz};
+                for (int k = 0; k < 7; ++k) {
+                    const double v = Value(std::uint8_t(k < 6 ? k + 1 : 9), r, z, kPhi);
+                    const double e = std::fabs(v - want[k]) / (k < 6 ? pm : std::fabs(uz0));
+                    worst = std::max(worst, e);
+                    EXPECT_LT(e, 1e-6) << "r " << rr << "a z " << zr << "a component " << k;
+                }
+            }
+        for (double z : {0.0, 0.1, 0.3, 1.0}) {
+            EXPECT_NEAR(Value(Tensoria::SigmaXX, 0, z * kA, kPhi), Value(Tensoria::SigmaYY, 0, z * kA, kPhi), 1e-9 * pm);
+            EXPECT_NEAR(Value(Tensoria::TauXY, 0, z * kA, kPhi), 0, 1e-9 * pm);
         }
+        std::printf("flat punch %g on %g: worst %.2e (of pm / of uz at the centre)\n", layers[0].E, layers[1].E, worst);
     }
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "AccuracyCheck.h"
 #include "Crack.h"
 #include "FitMath.h"
 #include "MultilayerField.h"
@@ -197,4 +198,26 @@ TEST(PointEvaluation, LayeredAllocatesNothing)
         Sweep([&](std::uint8_t s, double r, double z, double f) { Multilayer::GetValueMulti(s, r, z, f, false, v); });
     });
     EXPECT_EQ(n, 0);
+}
+
+// The field summed in the transform domain (what a sphere's and a flat punch's coated field is): once
+// a context has met the stack (its cache's table), no point allocates, near the axis or 200 contact
+// radii from it, with friction or under a punch.
+TEST(PointEvaluation, TransformDomainFieldAllocatesNothing)
+{
+    for (const int tip : {1, 2}) {
+        MultilayerTest::SetUpModel({{600, 0.25, 0.05}, {300, 0.22, 1}, {200, 0.3, 0}}, 9, 1000, tip == 1 ? 300 : 0, 100, 5,
+                                   Parameter::cmPressure, tip);
+        Multilayer::MakeCurrent(*Multilayer::SelfChecked(Multilayer::Current()).setup);
+        ASSERT_TRUE(Multilayer::Current().transform);
+        Multilayer::FieldContext ctx;
+        double v = 0;
+        Multilayer::GetValueMulti(ctx, 13, 1, 1, 0, false, v);
+        const long n = AllocationsDuring([&] {
+            for (int sel = 1; sel <= 25; ++sel)
+                for (double r : {0.0, 2.0, 5.0, 40.0, 1000.0})
+                    for (double z : {0.0, 0.03, 1.0, 12.0}) Multilayer::GetValueMulti(ctx, std::uint8_t(sel), r, z, 0.7, true, v);
+        });
+        EXPECT_EQ(n, 0) << "tip " << tip;
+    }
 }

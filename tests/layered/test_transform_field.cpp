@@ -40,6 +40,47 @@ double Comp(const TransformField::Part& p, int q)
     return v[q];
 }
 
+/// The worst error of f's field against the reference at the points given (r, z in a): stresses of
+/// `scale` (p0, or the punch's pm), displacements of uz at the centre of the surface; the traction's
+/// field too below the surface for a sphere. Prints and returns it.
+double WorstAgainstReference(const char* name, const TransformField& f, const LayeredReference::Solution& s,
+                             double scale, const std::vector<std::pair<double, double>>& points, double tolerance)
+{
+    const double a = 10;  // µm: the reference's contact radius
+    TransformField::Point centre;
+    EXPECT_TRUE(f.At(0, 0, 0, 0, centre));
+    const double uzScale = std::fabs(centre.normal.uz) * scale * a;
+    double worst = 0;
+    for (const auto& [r, z] : points) {
+        const double phi = 0.4;
+        const int layer = s.layerAt(z * a);
+        TransformField::Point p;
+        EXPECT_TRUE(f.At(r, z, phi, layer, p));
+        const auto compare = [&](const TransformField::Part& got, const double(&want)[9], const char* load) {
+            for (int q = 0; q < 9; ++q) {
+                const double e = q < 6 ? std::fabs(scale * Comp(got, q) - want[q]) / scale
+                                       : std::fabs(scale * a * Comp(got, q) - want[q]) / uzScale;
+                worst = std::max(worst, e);
+                EXPECT_LT(e, tolerance) << load << ": r " << r << " z " << z << " component " << q;
+            }
+        };
+        const auto n = LayeredReference::toCartesian(s.atInLayer(std::max(r, 1e-7) * a, z * a, layer), phi);
+        compare(p.normal, {n.sxx, n.syy, n.szz, n.sxy, n.sxz, n.syz, n.ux, n.uy, n.uz}, "pressure");
+        if (z <= 0 || f.LoadOf() == TransformField::Load::Punch) continue;
+        const auto t = s.tangentialAt(r * a, z * a, layer, phi);
+        compare(p.tangential, {t.sxx, t.syy, t.szz, t.sxy, t.sxz, t.syz, t.ux, t.uy, t.uz}, "traction");
+    }
+    std::printf("%-40s worst %.2e (of the load's scale / of uz at the centre), %d nodes\n", name, worst, f.Nodes());
+    return worst;
+}
+
+std::vector<TransformField::Layer> InContactRadii(const std::vector<LayeredReference::Layer>& ref, double a)
+{
+    Layers l;
+    for (const auto& x : ref) l.push_back({x.E, x.nu, x.thickness / a});
+    return l;
+}
+
 }  // namespace
 
 // J0..J3 over the arguments a point meets (k·r up to a few thousand), across the switch from the
@@ -81,39 +122,44 @@ TEST(TransformField, BesselFunctionsOfLanes)
 
 // All layers of one material: the field is the half-space's closed form, in every layer (whose
 // sums there are the full transforms, not a remainder) and on the surface, for the pressure and for
-// the traction along x.
+// the traction along x, and for a flat punch's pressure; near the axis and out to 100 contact radii.
 TEST(TransformField, HomogeneousStackIsTheHalfSpace)
 {
     const double E = 210, nu = 0.3;
-    const auto f = Make({{E, nu, 0.3}, {E, nu, 0.4}, {E, nu, 0.5}, {E, nu, 0}});
-    Parameter::Paramtyp par;
-    par.ak = 1, par.Fn = 1000 * 2 * std::numbers::pi / 3, par.radius = 1;  // p0 = 1 TPa
-    const NoLayer::Setup normal(par, E, 1e6, nu, 0.3);
-    par.Ft = par.Fn, par.my = 1;
-    const NoLayer::Setup sliding(par, E, 1e6, nu, 0.3);
-    double worstS = 0, worstU = 0;
-    for (double r : {0.0, 0.4, 0.95, 1.5, 3.0, 6.0, 12.0, 30.0})  // beyond 8a the panels are split
-        for (double z : {0.0, 0.1, 0.3, 0.55, 0.9, 1.2, 2.0, 4.0}) {
-            const double phi = 0.7;
-            TransformField::Point p;
-            ASSERT_TRUE(f->At(r, z, phi, f->LayerAt(z), p));
-            for (int q = 0; q < 9; ++q) {
-                const std::uint8_t sel = std::uint8_t(Tensoria::SigmaXX + q);
-                // The closed form divides by r: on the axis, the mean of two opposite points a
-                // thousandth of a off it.
-                auto closed = [&](const NoLayer::Setup& s) {
-                    if (r > 0) return s.Value(Tensoria::Sphere, sel, r, z, phi, false);
-                    return 0.5 * (s.Value(Tensoria::Sphere, sel, 1e-3, z, phi, false) +
-                                  s.Value(Tensoria::Sphere, sel, 1e-3, z, phi + std::numbers::pi, false));
-                };
-                const double n = closed(normal), t = closed(sliding) - n;
-                // Stresses (GPa) and displacements (µm) of p0 = 1000 GPa on a = 1 µm, per p0 and p0·a/GPa.
-                const double e = std::max(std::fabs(Comp(p.normal, q) - n * 1e-3), std::fabs(Comp(p.tangential, q) - t * 1e-3));
-                (q < 6 ? worstS : worstU) = std::max(q < 6 ? worstS : worstU, e);
-                EXPECT_LT(e, q < 6 ? 2e-6 : 2e-6 / E) << "r " << r << " z " << z << " component " << q;
+    const Layers stack{{E, nu, 0.3}, {E, nu, 0.4}, {E, nu, 0.5}, {E, nu, 0}};
+    for (const auto load : {TransformField::Load::Hertz, TransformField::Load::Punch}) {
+        const bool punch = load == TransformField::Load::Punch;
+        SCOPED_TRACE(punch ? "punch" : "sphere");
+        const auto f = TransformField::Build(stack, load);
+        ASSERT_TRUE(f);
+        Parameter::Paramtyp par;
+        // p0 = 1 TPa on a = 1 µm (the punch: its mean pressure)
+        par.ak = 1, par.Fn = punch ? 1000 * std::numbers::pi : 1000 * 2 * std::numbers::pi / 3, par.radius = 1;
+        const NoLayer::Setup normal(par, E, 1e6, nu, 0.3);
+        if (!punch) par.Ft = par.Fn, par.my = 1;
+        const NoLayer::Setup sliding(par, E, 1e6, nu, 0.3);
+        const std::uint8_t tip = punch ? Tensoria::Punch : Tensoria::Sphere;
+        double worstS = 0, worstU = 0;
+        // (The closed form takes the axis a little off it; the reference test takes it.)
+        for (double r : {0.01, 0.4, 0.95, 1.5, 3.0, 6.0, 12.0, 30.0, 71.5, 100.0})
+            for (double z : {0.0, 0.1, 0.3, 0.55, 0.9, 1.2, 2.0, 4.0}) {
+                if (punch && z == 0 && r > 0.5 && r < 1.5) continue;  // the edge's singularity
+                const double phi = 0.7;
+                TransformField::Point p;
+                ASSERT_TRUE(f->At(r, z, phi, f->LayerAt(z), p));
+                for (int q = 0; q < 9; ++q) {
+                    const std::uint8_t sel = std::uint8_t(Tensoria::SigmaXX + q);
+                    const double n = normal.Value(tip, sel, r, z, phi, false);
+                    const double t = sliding.Value(tip, sel, r, z, phi, false) - n;
+                    // Stresses (GPa) and displacements (µm) of p0 = 1000 GPa on a = 1 µm, per p0 and p0·a/GPa.
+                    const double e = std::max(std::fabs(Comp(p.normal, q) - n * 1e-3), std::fabs(Comp(p.tangential, q) - t * 1e-3));
+                    (q < 6 ? worstS : worstU) = std::max(q < 6 ? worstS : worstU, e);
+                    EXPECT_LT(e, q < 6 ? 1e-7 : 1e-7 / E) << "r " << r << " z " << z << " component " << q;
+                }
             }
-        }
-    std::printf("homogeneous stack: worst stress %.2e p0, displacement %.2e p0·a/E\n", worstS, worstU);
+        std::printf("homogeneous stack (%s): worst stress %.2e p0, displacement %.2e p0·a/E\n", punch ? "punch" : "sphere",
+                    worstS, worstU);
+    }
 }
 
 // Coated stacks of one to three coatings against the transform reference: the pressure's field
@@ -135,66 +181,128 @@ TEST(TransformField, AgreesWithTheReference)
     const double a = 10, p0 = 2;  // µm, GPa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Layers l;
         std::vector<LayeredReference::Layer> ref;
-        for (const auto& x : c.layers) l.push_back({x.E, x.nu, x.thickness}), ref.push_back({x.E, x.nu, x.thickness * a});
-        const auto f = Make(l);
+        for (const auto& x : c.layers) ref.push_back({x.E, x.nu, x.thickness * a});
+        const auto f = Make(InContactRadii(ref, a));
         const LayeredReference::Solution s(ref, LayeredReference::Load::Hertz, a, p0);
-        TransformField::Point centre;
-        ASSERT_TRUE(f->At(0, 0, 0, 0, centre));
-        const double uzScale = std::fabs(centre.normal.uz) * p0 * a;
-        double worst = 0;
+        std::vector<std::pair<double, double>> points;
         for (double r : {0.0, 0.5, 1.0, 1.3, 2.5})
-            for (double z : {0.0, 0.1, 0.2, 0.45, 1.05, 3.0}) {
-                const double phi = 0.4;
-                const int layer = s.layerAt(z * a);
-                TransformField::Point p;
-                ASSERT_TRUE(f->At(r, z, phi, layer, p));
-                const auto n = LayeredReference::toCartesian(s.atInLayer(std::max(r, 1e-7) * a, z * a, layer), phi);
-                // Stresses of p0, displacements of uz at the centre.
-                const auto compare = [&](const TransformField::Part& got, const double(&want)[9], const char* load) {
-                    for (int q = 0; q < 9; ++q) {
-                        const double e = q < 6 ? std::fabs(p0 * Comp(got, q) - want[q]) / p0
-                                               : std::fabs(p0 * a * Comp(got, q) - want[q]) / uzScale;
-                        worst = std::max(worst, e);
-                        EXPECT_LT(e, 1e-5) << load << ": r " << r << " z " << z << " component " << q;
-                    }
-                };
-                compare(p.normal, {n.sxx, n.syy, n.szz, n.sxy, n.sxz, n.syz, n.ux, n.uy, n.uz}, "pressure");
-                if (z <= 0) continue;
-                const auto t = s.tangentialAt(r * a, z * a, layer, phi);
-                compare(p.tangential, {t.sxx, t.syy, t.szz, t.sxy, t.sxz, t.syz, t.ux, t.uy, t.uz}, "traction");
-            }
-        std::printf("%-36s worst %.2e (of p0 / of uz at the centre), %d nodes\n", c.name, worst, f->Nodes());
+            for (double z : {0.0, 0.1, 0.2, 0.45, 1.05, 3.0}) points.push_back({r, z});
+        WorstAgainstReference(c.name, *f, s, p0, points, 1e-6);
     }
 }
 
-// Constants out of range and coatings too thin for the grid are refused, not evaluated wrongly.
+// Constants out of range and coatings thinner than a millionth of the contact radius are refused,
+// not evaluated wrongly; a point is taken at any finite distance.
 TEST(TransformField, RefusesWhatItCannotEvaluate)
 {
     EXPECT_FALSE(TransformField::Build(Layers{{200, 0.3, 0}}));
     EXPECT_FALSE(TransformField::Build(Layers{{200, 0.5, 0.3}, {200, 0.3, 0}}));
     EXPECT_FALSE(TransformField::Build(Layers{{-1, 0.3, 0.3}, {200, 0.3, 0}}));
-    EXPECT_FALSE(TransformField::Build(Layers{{200, 0.3, 1e-4}, {200, 0.3, 0}}));
+    EXPECT_FALSE(TransformField::Build(Layers{{200, 0.3, 1e-7}, {200, 0.3, 0}}));
     const auto f = TransformField::Build(Layers{{400, 0.25, 0.3}, {200, 0.3, 0}});
     ASSERT_TRUE(f);
     TransformField::Point p;
-    EXPECT_FALSE(f->At(TransformField::kMaxRefinedRadius * 1.01, 0.5, 0, 1, p));
+    EXPECT_TRUE(f->At(1e4, 0.5, 0, 1, p));
+    EXPECT_FALSE(f->At(HUGE_VAL, 0.5, 0, 1, p));
+    EXPECT_FALSE(f->At(std::nan(""), 0.5, 0, 1, p));
     EXPECT_FALSE(f->At(0.5, 0.5, 0, 0, p));  // below the layer asked for
 }
 
-// The grid's own nodes and the split panels beyond kMaxRadius give one field on either side of it.
-TEST(TransformField, SplitPanelsContinueTheGrid)
+// Far from the axis the field goes on as the reference's: along lines at the surface and at depth a
+// out to 100 contact radii (where the evaluator once stopped at 71a and the series took over with a
+// jump of 83 % in uz, or the wrong sign), on two stacks of contrasting Poisson's ratios; σzz on the
+// free surface is 0. Along lines from the axis out to 100a, finely, no way of summing changes the
+// field by a jump: the second difference of uz and σxx over steps of 0.2 % stays that of a smooth
+// curve.
+TEST(TransformField, FarFieldAlongALine)
 {
-    const auto f = Make({{1000, 0.25, 0.2}, {500, 0.25, 0.2}, {200, 0.3, 0.2}, {100, 0.3, 0}});
-    const double r = TransformField::kMaxRadius;
-    for (double z : {0.0, 0.1, 0.5, 1.5}) {
-        TransformField::Point in, out;
-        ASSERT_TRUE(f->At(r * (1 - 1e-9), z, 0.3, f->LayerAt(z), in));
-        ASSERT_TRUE(f->At(r * (1 + 1e-9), z, 0.3, f->LayerAt(z), out));
-        for (int q = 0; q < 9; ++q) {
-            EXPECT_NEAR(Comp(in.normal, q), Comp(out.normal, q), q < 6 ? 1e-7 : 1e-9) << "z " << z << " component " << q;
-            EXPECT_NEAR(Comp(in.tangential, q), Comp(out.tangential, q), q < 6 ? 1e-7 : 1e-9) << "z " << z << " component " << q;
+    const double a = 10;
+    const std::vector<std::vector<LayeredReference::Layer>> stacks = {
+        {{600, 0.25, 2}, {150, 0.3, 10}, {200, 0.3, 0}},
+        {{400, 0.01, 2}, {100, 0.49, 10}, {200, 0.49, 0}},
+    };
+    for (const auto& ref : stacks) {
+        const auto f = Make(InContactRadii(ref, a));
+        const LayeredReference::Solution s(ref, LayeredReference::Load::Hertz, a, 2.0);
+        std::vector<std::pair<double, double>> line;
+        for (double r = 5; r <= 100; r += 5) line.push_back({r, 0.0}), line.push_back({r, 1.0});
+        line.push_back({71.1, 1.0});
+        WorstAgainstReference(ref[0].nu < 0.1 ? "far field, 400/100 on 200" : "far field, 600/150 on 200", *f, s, 2.0, line,
+                              1e-8);
+        for (double r = 1.5; r <= 100; r += 0.5) {
+            TransformField::Point p;
+            ASSERT_TRUE(f->At(r, 0, 0.3, 0, p));
+            EXPECT_LT(std::fabs(p.normal.szz), 1e-12) << "r " << r;
+        }
+        // Second differences of uz and σxx over a window of ±0.2 %, the windows tiling the line.
+        double worstJump = 0, at = 0;
+        for (const double z : {0.1, 1.0}) {
+            const auto values = [&](double r, double& uz, double& sxx) {
+                TransformField::Point p;
+                EXPECT_TRUE(f->At(r, z, 0.3, f->LayerAt(z), p));
+                uz = p.normal.uz + p.tangential.uz, sxx = p.normal.sxx + p.tangential.sxx;
+            };
+            for (double r = 0.02; r < 100; r *= 1.004) {
+                double u[3], x[3];
+                for (int i = 0; i < 3; ++i) values(r * (1 + 2e-3 * (i - 1)), u[i], x[i]);
+                for (const double* v : {u, x}) {
+                    const double second = std::fabs(v[0] - 2 * v[1] + v[2]) / std::max(std::fabs(v[1]), 1e-3);
+                    if (second > worstJump) worstJump = second, at = r;
+                }
+            }
+        }
+        std::printf("  largest second difference over steps of 0.2 %%: %.1e (at %.3ga)\n", worstJump, at);
+        EXPECT_LT(worstJump, 1e-3) << "at r " << at;
+    }
+}
+
+// Top coatings from a/20 down to a/2000 (once refused for the node cap of a grid of even panels) and
+// a/60 over two more coatings: the field against the reference at the contact edge, inside it, in and
+// just below the coating, and beside the contact.
+TEST(TransformField, ThinTopCoatings)
+{
+    const double a = 10;
+    for (const double t : {1.0 / 20, 1.0 / 60, 1.0 / 200, 1.0 / 2000}) {
+        const std::vector<LayeredReference::Layer> ref = {{600, 0.25, t * a}, {200, 0.3, 0}};
+        const auto f = Make(InContactRadii(ref, a));
+        const LayeredReference::Solution s(ref, LayeredReference::Load::Hertz, a, 2.0);
+        const std::vector<std::pair<double, double>> points = {{0, 0},     {0.5, 0},   {0.97, 0},  {1, 0},
+                                                               {1.03, 0},  {2, 0},     {1, t / 2}, {0.97, t},
+                                                               {1.03, 2 * t}, {0.5, 0.3}};
+        char name[64];
+        std::snprintf(name, sizeof name, "600 a/%.0f on 200", 1 / t);
+        WorstAgainstReference(name, *f, s, 2.0, points, 1e-6);
+    }
+    const std::vector<LayeredReference::Layer> three = {{600, 0.25, a / 60}, {400, 0.25, 3}, {340, 0.25, 3}, {210, 0.3, 0}};
+    const auto f = Make(InContactRadii(three, a));
+    const LayeredReference::Solution s(three, LayeredReference::Load::Hertz, a, 2.0);
+    WorstAgainstReference("600 a/60 / 400 / 340 on 210", *f, s, 2.0,
+                          {{0, 0}, {0.98, 0}, {1.0, 0}, {1.02, 0}, {0.5, 1.0 / 120}, {1.0, 1.0 / 60}, {1.0, 0.2}, {3, 0.5}}, 1e-6);
+}
+
+// A flat punch's pressure pm/(2·sqrt(1 − r²/a²)) on one coating, against the reference's punch
+// (whose transform sin(ka)/k it shares with nothing of this evaluator): every component out to 20a,
+// at the surface inside the contact and beside it. On the axis the field is that of an axisymmetric
+// load: σxx = σyy and τxy = 0 to rounding.
+TEST(TransformField, FlatPunchAgreesWithTheReference)
+{
+    const double a = 10, pm = 2;
+    for (const auto& ref : {std::vector<LayeredReference::Layer>{{600, 0.25, 5}, {200, 0.3, 0}},
+                            std::vector<LayeredReference::Layer>{{1000, 0.25, 2}, {200, 0.3, 0}}}) {
+        const auto f = TransformField::Build(InContactRadii(ref, a), TransformField::Load::Punch);
+        ASSERT_TRUE(f);
+        const LayeredReference::Solution s(ref, LayeredReference::Load::FlatPunch, a, pm * std::numbers::pi * a * a);
+        std::vector<std::pair<double, double>> points;
+        for (double r : {0.0, 0.3, 0.7, 0.95, 1.05, 1.5, 3.0, 20.0})
+            for (double z : {0.0, 0.1, 0.2, 0.5, 1.0, 2.0}) points.push_back({r, z});
+        WorstAgainstReference(ref[0].E > 700 ? "punch, 1000 0.2a on 200" : "punch, 600 0.5a on 200", *f, s, pm, points, 1e-6);
+        for (double z : {0.0, 0.1, 0.5, 2.0}) {
+            TransformField::Point p;
+            ASSERT_TRUE(f->At(0, z, 0.7, f->LayerAt(z), p));
+            EXPECT_NEAR(p.normal.sxx, p.normal.syy, 1e-10) << "z " << z;
+            EXPECT_NEAR(p.normal.sxy, 0, 1e-10) << "z " << z;
+            EXPECT_EQ(p.tangential.sxx, 0.0);  // a punch has no traction
         }
     }
 }
@@ -227,72 +335,89 @@ TEST(TransformField, CacheKeptAcrossEvaluatorsGivesEachItsOwnValues)
 }  // namespace
 
 // Points that share depths and radii are summed together (a row of coefficients per depth, the
-// Bessel functions of eight radii per block, kept and extended from depth to depth): each point's
+// radial factors of eight radii per block, kept and extended from depth to depth): each point's
 // field is the one it has alone, bit for bit, in every layer and on both sides of an interface, on
-// the axis and at the grid's reach, with and without the traction, whichever sums are read.
+// the axis and far from it (a block whose radii take their factors in different ways on one panel:
+// at the nodes, by Hankel's expansion, by the split first panel), with and without the traction,
+// whichever sums are read, under a sphere and under a punch.
 TEST(TransformField, SharedSumsAreThoseOfEachPointAlone)
 {
-    const auto f = Make({{600, 0.25, 1}, {400, 0.28, 1}, {340, 0.24, 1}, {210, 0.3, 0}});
-    const std::vector<double> radii = {0.0, 1e-4, 0.3, 0.999, 1.0, 1.7, 2.5, 4.0, 7.9, TransformField::kMaxRadius};
+    const std::vector<double> radii = {0.0, 1e-4, 0.3, 0.999, 1.0, 2.5, 7.9, 30.0, 100.0, 250.0};
     const std::span<const double> all(radii);
-    for (const bool tangential : {false, true})
-        for (const unsigned reads : {unsigned(TransformField::ReadsAll), unsigned(TransformField::ReadsStresses)}) {
-            TransformField::Radii first, second;  // eight radii and two, kept from depth to depth
-            f->SetRadii(all.first(TransformField::kLanes), first);
-            f->SetRadii(all.subspan(TransformField::kLanes), second);
-            for (const double z : {5.0, 2.2, 1.0, 0.5, 0.0, 3.0})
-                for (int layer = 0; layer < f->Layers(); ++layer) {
-                    TransformField::DepthRow row;
-                    if (!f->MakeRow(z, layer, tangential, reads, row)) continue;
-                    double sums[2][TransformField::kLanes][15];
-                    f->SumsAt(row, first, sums[0]);
-                    f->SumsAt(row, second, sums[1]);
-                    for (std::size_t i = 0; i < radii.size(); ++i) {
-                        const double r = radii[i], phi = 0.1 + 0.7 * double(i);
-                        TransformField::Point alone, shared;
-                        ASSERT_TRUE(f->At(r, z, phi, layer, alone, tangential));
-                        f->Combine(r, z, phi, layer, tangential, sums[i / 8][i % 8], shared, reads);
-                        const int parts = reads == TransformField::ReadsAll ? 9 : 6;
-                        for (int q = 0; q < parts; ++q) {
-                            const double a[2] = {Comp(alone.normal, q), Comp(alone.tangential, q)};
-                            const double s[2] = {Comp(shared.normal, q), Comp(shared.tangential, q)};
-                            EXPECT_EQ(std::memcmp(a, s, sizeof a), 0)
-                                << "r " << r << " z " << z << " layer " << layer << " component " << q << ": "
-                                << a[0] << " " << s[0] << ", " << a[1] << " " << s[1];
+    for (const auto load : {TransformField::Load::Hertz, TransformField::Load::Punch})
+        for (const bool tangential : {false, true}) {
+            const auto f =
+                TransformField::Build(Layers{{600, 0.25, 1}, {400, 0.28, 1}, {340, 0.24, 1}, {210, 0.3, 0}}, load);
+            ASSERT_TRUE(f);
+            for (const unsigned reads : {unsigned(TransformField::ReadsAll), unsigned(TransformField::ReadsStresses)}) {
+                TransformField::Radii first, second;  // eight radii and two, kept from depth to depth
+                f->SetRadii(all.first(TransformField::kLanes), first);
+                f->SetRadii(all.subspan(TransformField::kLanes), second);
+                for (const double z : {5.0, 2.2, 1.0, 0.5, 0.0, 3.0})
+                    for (int layer = 0; layer < f->Layers(); ++layer) {
+                        TransformField::DepthRow row;
+                        if (!f->MakeRow(z, layer, tangential, reads, row)) continue;
+                        double sums[2][TransformField::kLanes][15];
+                        f->SumsAt(row, first, sums[0]);
+                        f->SumsAt(row, second, sums[1]);
+                        for (std::size_t i = 0; i < radii.size(); ++i) {
+                            const double r = radii[i], phi = 0.1 + 0.7 * double(i);
+                            TransformField::Point alone, shared;
+                            ASSERT_TRUE(f->At(r, z, phi, layer, alone, tangential));
+                            f->Combine(r, z, phi, layer, tangential, sums[i / 8][i % 8], shared, reads);
+                            const int parts = reads == TransformField::ReadsAll ? 9 : 6;
+                            for (int q = 0; q < parts; ++q) {
+                                const double a[2] = {Comp(alone.normal, q), Comp(alone.tangential, q)};
+                                const double s[2] = {Comp(shared.normal, q), Comp(shared.tangential, q)};
+                                EXPECT_EQ(std::memcmp(a, s, sizeof a), 0)
+                                    << "r " << r << " z " << z << " layer " << layer << " component " << q << ": "
+                                    << a[0] << " " << s[0] << ", " << a[1] << " " << s[1];
+                            }
                         }
                     }
-                }
+            }
         }
 }
 
-// A batch of points (the rows and columns of a map, with points beyond the grid's reach, beyond the
-// evaluator's and on an interface among them) gives every point the value it has alone, bit for
-// bit: a quantity of the stresses, one of the displacements and a deviatoric stress, with the
-// intrinsic stresses, with and without a table of rows, in a first call and in one that takes the
-// radii and rows the first one kept.
+// A batch of points (the rows and columns of a map, with points 10 and 80 contact radii from the
+// axis, at a punch's edge, on an interface and out of the field among them) gives every point the
+// value it has alone, bit for bit: a quantity of the stresses, one of the displacements and a
+// deviatoric stress, with the intrinsic stresses, with and without a table of rows, in a first call
+// and in one that takes the radii and rows the first one kept, under a sliding sphere and a punch.
 TEST(TransformField, BatchOfPointsGivesEachItsValueAlone)
 {
-    MultilayerTest::SetUpModel({{600, 0.25, 1}, {400, 0.28, 1}, {200, 0.3, 0}}, Multilayer::DefaultSeriesOrder(2), 1000,
-                               300, 100, 5);
-    const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(Multilayer::Current());
-    const Multilayer::Setup& s = *checked.setup;
-    ASSERT_TRUE(Multilayer::UsableTransform(s));
-    std::vector<double> r, z, f;
-    for (const double x : {-30.0, -4.0, 0.0, 4.0, 5.0, 30.0})
-        for (const double d : {0.0, 0.5, 1.0, 1.7, 2.0, 9.0}) r.push_back(std::fabs(x)), z.push_back(d), f.push_back(x < 0 ? 3.14159 : 0.2);
-    for (const auto& [pr, pz] : {std::pair{-1.0, 0.5}, {50.0, 0.5}, {50.0, 3.0}, {400.0, 1.0}, {4.0, -1.0}})
-        r.push_back(pr), z.push_back(pz), f.push_back(1.1);
-    Multilayer::TransformField::RowTable table;
-    for (const auto& [stress, subtract] : {std::pair<std::uint8_t, bool>{13, false}, {9, false}, {1, true}}) {
-        for (Multilayer::TransformField::RowTable* rows : {static_cast<Multilayer::TransformField::RowTable*>(nullptr), &table}) {
-            Multilayer::FieldContext batch, lone;
-            for (int call = 0; call < 2; ++call) {
-                std::vector<double> v(r.size());
-                Multilayer::Values(s, batch, stress, subtract, r, z, f, v, rows);
-                for (std::size_t i = 0; i < r.size(); ++i) {
-                    const double alone = Multilayer::Value(s, lone, stress, r[i], z[i], f[i], subtract);
-                    EXPECT_EQ(std::memcmp(&alone, &v[i], sizeof alone), 0)
-                        << "selector " << int(stress) << " r " << r[i] << " z " << z[i] << ": " << v[i] << " " << alone;
+    for (const int tip : {1, 2}) {
+        MultilayerTest::SetUpModel({{600, 0.25, 1}, {400, 0.28, 1}, {200, 0.3, 0}}, Multilayer::DefaultSeriesOrder(2),
+                                   1000, tip == 1 ? 300 : 0, 100, 5, Parameter::cmPressure, tip);
+        const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(Multilayer::Current());
+        const Multilayer::Setup& s = *checked.setup;
+        ASSERT_TRUE(Multilayer::UsableTransform(s));
+        std::vector<double> r, z, f;
+        for (const double x : {-30.0, -4.0, 0.0, 4.0, 4.995, 5.0, 30.0})
+            for (const double d : {0.0, 0.5, 1.0, 1.7, 2.0, 9.0})
+                r.push_back(std::fabs(x)), z.push_back(d), f.push_back(x < 0 ? 3.14159 : 0.2);
+        for (const auto& [pr, pz] : {std::pair{-1.0, 0.5},
+                                     {50.0, 0.5},
+                                     {50.0, 3.0},
+                                     {400.0, 1.0},
+                                     {4.0, -1.0},
+                                     {std::nan(""), 1.0},
+                                     {3.0, HUGE_VAL}})
+            r.push_back(pr), z.push_back(pz), f.push_back(1.1);
+        Multilayer::TransformField::RowTable table;
+        for (const auto& [stress, subtract] : {std::pair<std::uint8_t, bool>{13, false}, {9, false}, {1, true}}) {
+            for (Multilayer::TransformField::RowTable* rows :
+                 {static_cast<Multilayer::TransformField::RowTable*>(nullptr), &table}) {
+                Multilayer::FieldContext batch, lone;
+                for (int call = 0; call < 2; ++call) {
+                    std::vector<double> v(r.size());
+                    Multilayer::Values(s, batch, stress, subtract, r, z, f, v, rows);
+                    for (std::size_t i = 0; i < r.size(); ++i) {
+                        const double alone = Multilayer::Value(s, lone, stress, r[i], z[i], f[i], subtract);
+                        EXPECT_EQ(std::memcmp(&alone, &v[i], sizeof alone), 0)
+                            << "tip " << tip << " selector " << int(stress) << " r " << r[i] << " z " << z[i] << ": "
+                            << v[i] << " " << alone;
+                    }
                 }
             }
         }

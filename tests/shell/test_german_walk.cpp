@@ -32,6 +32,7 @@
 #include <QtTest>
 
 #include "GraphWindow.h"
+#include "JobManager.h"
 #include "Main.h"
 #include "ProfileForm.h"
 #include "qcustomplot.h"
@@ -50,7 +51,7 @@ void Settle(int ms = 150)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    for (int i = 0; i < 2000 && GraphForm && GraphForm->CalculationRunning(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 2000 && Tensoria::JobManager::Instance().busy(); ++i) QTest::qWait(10);
 }
 
 // The path of a widget: the names (or class and position) of its parents up to its window.
@@ -399,7 +400,10 @@ int CollectResultTexts(const QString& file)
             return 2;
         }
         const bool read = profile->ReadProfile(WriteProfile(dir.path(), 41));
-        if (read) profile->CalculationButton->click();
+        if (read) {
+            profile->CalculationButton->click();
+            Settle();  // waits for the run
+        }
         if (!read || !profile->CalculationDone) {
             qWarning("the profile was not read or its run did not end");
             return 2;

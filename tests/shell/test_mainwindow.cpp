@@ -22,6 +22,7 @@
 #include "Language_ResString_LoadStrings.h"
 #include "Main.h"
 #include "Parameter.h"
+#include "JobManager.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
 #include "RunningInfo.h"
@@ -69,7 +70,7 @@ void Type(TRealEdit* e, const QString& text)
 // The model inputs wait while the graph window computes in the background.
 void WaitForGraph()
 {
-    for (int i = 0; i < 3000 && GraphForm && GraphForm->CalculationRunning(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 3000 && Tensoria::JobManager::Instance().busy(); ++i) QTest::qWait(10);
 }
 
 void EditCell(TMainForm& f, QTableWidget* g, int row, int col, const QString& text)
@@ -480,22 +481,24 @@ private slots:
     {
         TMainForm& f = Start();
         Type(Get<TRealEdit>("akRealEdit"), QStringLiteral("1.5"));
+        QTRY_VERIFY(!Tensoria::JobManager::Instance().busy());
         QVERIFY(std::abs(Par.ak - 1.5) <= 1.5e-4);
         QVERIFY(std::abs(Par.Fn - 82.98) < 0.05);  // Hertz, 4 E* a³ / (3 R)
         QVERIFY(f.CalculationCount() >= 2);
         QTRY_VERIFY(RunningInfoForm.isNull());  // closed after the search
     }
 
-    // Closing the progress window cancels: the load case stays bit for bit.
+    // A stopped search: the load case stays bit for bit, and no calculation follows.
     void cancelledSearchKeepsLoadCase()
     {
         TMainForm& f = Start();
         const QByteArray before(reinterpret_cast<const char*>(&Par), sizeof Par);
         const int calculations = f.CalculationCount();
-        QTimer::singleShot(0, [] {
-            if (RunningInfoForm) RunningInfoForm->close();
-        });
+        Tensoria::JobManager& jobs = Tensoria::JobManager::Instance();
+        const auto stop = connect(&jobs, &Tensoria::JobManager::started, this, [&jobs] { jobs.running()->cancel(); });
         Type(Get<TRealEdit>("akRealEdit"), QStringLiteral("1.5"));
+        disconnect(stop);
+        QTRY_VERIFY(!jobs.busy());
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&Par), sizeof Par), before);
         QCOMPARE(f.CalculationCount(), calculations);
         QCOMPARE(Get<TRealEdit>("FnRealEdit")->Value(), 50.0);
@@ -506,9 +509,13 @@ private slots:
     {
         TMainForm& f = Start(1);
         const QByteArray before(reinterpret_cast<const char*>(&Par), sizeof Par);
-        QTimer::singleShot(0, &f, [&f] { f.close(); });
+        Tensoria::JobManager& jobs = Tensoria::JobManager::Instance();
+        bool refused = false;
+        const auto closing = connect(&jobs, &Tensoria::JobManager::started, this, [&] { refused = !f.close(); });
         Type(Get<TRealEdit>("akRealEdit"), QStringLiteral("1.5"));
-        QVERIFY(!f.SearchRunning());
+        disconnect(closing);
+        QVERIFY(refused);  // the window waits for the search to stop
+        QTRY_VERIFY(!jobs.busy());
         QVERIFY(!f.isVisible());
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&Par), sizeof Par), before);
         QVERIFY(QFileInfo::exists(DataPath + QStringLiteral("Last selection.TPJ")));
@@ -739,9 +746,8 @@ private slots:
         QVERIFY(w->Stop);
         w->Present(true);
         QVERIFY(!w->Stop);  // presented again: a new run
-        QVERIFY(!RunningInfo::Poll());
         w->close();  // the window manager closes it: counts as Cancel, the window goes
-        QVERIFY(RunningInfo::Poll());
+        QVERIFY(w->Stop);
         QTRY_VERIFY(RunningInfoForm.isNull());
         RunningInfo::End();  // nothing left to close
     }

@@ -401,7 +401,8 @@ private slots:
         QCOMPARE(g.Position(1), 1);
     }
 
-    // A copy is deep, keeps maps with their palette and only the active series of copied kinds.
+    // A copy is deep, keeps maps with their palette, bars with their colours and labels, and only
+    // the active series of copied kinds.
     void comparisonCopy()
     {
         using namespace Results;
@@ -415,10 +416,19 @@ private slots:
         source.add(SeriesKind::ErrorBar, "ErrorSeries").add(1, 2, 0.1);
         source.add(SeriesKind::Point, "MaximaSeries").active = false;
         source.add(SeriesKind::Contour, "ContourSeries").grid = MapGrid::Regular(3, 0, 1, 3, 0, 1);
+        Series& bars = source.add(SeriesKind::Bar, "Series1");
+        bars.add(1, 80);
+        bars.pointColors = {Qt::red};
+        bars.labels = {QStringLiteral("Substrate")};
         source.title.lines = {QStringLiteral("Map")};
 
         ChartModel copy = MainPages::ComparisonCopy(source);
-        QCOMPARE(copy.series.size(), std::size_t(3));
+        QCOMPARE(copy.series.size(), std::size_t(4));
+        const Series* copiedBars = copy.find("Series1");
+        QVERIFY(copiedBars && copiedBars->kind == SeriesKind::Bar);
+        QCOMPARE(copiedBars->y, std::vector<double>{80});
+        QCOMPARE(copiedBars->pointColors, std::vector<QColor>{QColor(Qt::red)});
+        QCOMPARE(copiedBars->labels, std::vector<QString>{QStringLiteral("Substrate")});
         QVERIFY(copy.find("ErrorSeries") == nullptr && copy.find("MaximaSeries") == nullptr);
         const Series* s = copy.find("SurfaceSeries");
         QVERIFY(s);

@@ -1,43 +1,97 @@
-// The progress window has one owner at a time: a second run is refused, and Cancel, closing or
-// another run's end reach only the run that holds it.
+// The progress window follows the jobs: it shows for the running job after that job's delay, its
+// Cancel, Escape or its closing stops that job and no other, and it has closed (and the inputs are given
+// back) when the job's end is shown.
 
+#include "JobManager.h"
 #include "RunningInfo.h"
 
 #include <QPushButton>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Tensoria::Job;
+using Tensoria::JobManager;
+using Tensoria::JobRole;
+using Tensoria::JobSpec;
+
+// A job that works until it is released or stopped.
+struct Probe {
+    std::atomic<bool> release{false}, stopped{false};
+    bool done = false, windowOpenAtEnd = true, heldAtEnd = true;
+
+    JobSpec spec(QObject* receiver, JobRole role, int delayMs, const bool* held)
+    {
+        JobSpec s;
+        s.name = QStringLiteral("probe");
+        s.role = role;
+        s.receiver = receiver;
+        s.progressDelayMs = delayMs;
+        s.holdsInputs = true;
+        s.work = [this](Tensoria::Feedback& feedback) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!release && !feedback.isCanceled() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopped = feedback.isCanceled();
+        };
+        s.done = [this, held](Job&) {
+            done = true;
+            windowOpenAtEnd = RunningInfoForm && RunningInfoForm->isVisible();
+            heldAtEnd = *held;
+        };
+        return s;
+    }
+};
+
+}  // namespace
+
 class RunningInfoTest : public QObject {
     Q_OBJECT
 private slots:
-    void cancelReachesOnlyTheHolder()
+    void cancelAndClosingReachOnlyTheJobShown()
     {
-        int first = 0, second = 0, a = 0, b = 0;
-        QVERIFY(RunningInfo::Acquire(&a, [&] { ++first; }));
-        QVERIFY(!RunningInfo::Acquire(&b, [&] { ++second; }));  // refused while the first runs
-        QVERIFY(!RunningInfo::Present(&b, nullptr));
-        TRunningInfoForm* w = RunningInfo::Present(&a, nullptr);
-        QVERIFY(w && w->isVisible());
-        RunningInfo::Release(&b);  // the other run ending leaves the window to its holder
-        QVERIFY(RunningInfoForm && RunningInfoForm->isVisible());
-        QVERIFY(RunningInfo::Holder() == &a);
-        w->CancelButton->click();
-        QCOMPARE(first, 1);
-        QCOMPARE(second, 0);
-        RunningInfo::Release(&a);  // closing after the run cancels nobody
-        QTRY_VERIFY(!RunningInfoForm);
-        QCOMPARE(first, 1);
-        QVERIFY(RunningInfo::Holder() == nullptr);
+        QWidget owner;
+        bool held = false;
+        RunningInfo::FollowJobs(&owner, [&held](bool on) { held = on; });
+        JobManager& jobs = JobManager::Instance();
+        QObject tool, graph;
+        Probe run, calc;
+        QCOMPARE(jobs.submit(run.spec(&tool, JobRole::Run, 0, &held)), JobManager::Answer::Started);
+        QCOMPARE(jobs.submit(calc.spec(&graph, JobRole::Calculation, 50, &held)), JobManager::Answer::Waiting);
+        QTRY_VERIFY(RunningInfoForm && RunningInfoForm->isVisible());
+        QVERIFY(held);
+        RunningInfoForm->CancelButton->click();
+        QVERIFY(RunningInfoForm->Stop);
+        QTRY_VERIFY(run.done);
+        QVERIFY(run.stopped);
+        QVERIFY(!run.windowOpenAtEnd);  // closed, inputs back, before the result is shown
+        QVERIFY(!run.heldAtEnd);
 
-        // The next run holds it; closing the window by the window manager cancels that run only.
-        QVERIFY(RunningInfo::Acquire(&b, [&] { ++second; }));
-        w = RunningInfo::Present(&b, nullptr);
-        QVERIFY(w);
-        w->close();
-        QTRY_VERIFY(!RunningInfoForm);
-        QCOMPARE(second, 1);
-        QCOMPARE(first, 1);
-        RunningInfo::Release(&b);
-        QVERIFY(RunningInfo::Holder() == nullptr);
+        // The calculation that waited runs on, not stopped; it shows the window after its delay,
+        // and closing the window by the window manager stops it.
+        QTRY_VERIFY(RunningInfoForm && RunningInfoForm->isVisible());
+        QVERIFY(!RunningInfoForm->Stop);  // presented anew
+        QVERIFY(!calc.done && !calc.stopped);
+        RunningInfoForm->close();
+        QTRY_VERIFY(calc.done);
+        QVERIFY(calc.stopped);
+        QVERIFY(!jobs.busy());
+        QVERIFY(!held);
+
+        // Escape cancels as the button does, and the job's end closes the window.
+        Probe escaped;
+        QCOMPARE(jobs.submit(escaped.spec(&tool, JobRole::Run, 0, &held)), JobManager::Answer::Started);
+        QTRY_VERIFY(RunningInfoForm && RunningInfoForm->isVisible());
+        QTest::keyClick(RunningInfoForm, Qt::Key_Escape);
+        QTRY_VERIFY(escaped.done);
+        QVERIFY(escaped.stopped);
+        QVERIFY(!escaped.windowOpenAtEnd);
+        QVERIFY(!jobs.busy());
     }
 };
 

@@ -1,9 +1,10 @@
 // The tool pages of the main window: the critical-load window docked on first showing of its page,
-// its run behind the progress window, and the main window's calculations refused meanwhile.
+// its run behind the progress window, and the main window's calculation waiting for it.
 
 #include "CantileverForm.h"
 #include "CritForm.h"
 #include "DBModulX.h"
+#include "JobManager.h"
 #include "Main.h"
 #include "Parameter.h"
 #include "RunningInfo.h"
@@ -49,25 +50,25 @@ private slots:
         QVERIFY(CritForm);
         QCOMPARE(CritForm->parentWidget()->objectName(), QStringLiteral("CapacityPanel"));
         CritForm->ParamGroup->setItemIndex(1);
-        // The first calculation of the main window holds the progress window until it ends.
-        for (int i = 0; i < 3000 && GraphForm && GraphForm->CalculationRunning(); ++i) QTest::qWait(10);
+        // The first calculation of the main window runs before the search.
+        QTRY_VERIFY_WITH_TIMEOUT(!Tensoria::JobManager::Instance().busy(), 30000);
         const Parameter::Model before = Parameter::CurrentModel();
         QSignalSpy done(CritForm, &TCritForm::finished);
         QVERIFY(CritForm->Berechnung2());
-        QVERIFY(RunningInfoForm && RunningInfoForm->isVisible());
-        const int count = f.CalculationCount();
+        QTRY_VERIFY(RunningInfoForm && RunningInfoForm->isVisible());
         f.AllowUpdate = true;
-        f.NewCalculation();  // refused while the search runs
-        QCOMPARE(f.CalculationCount(), count);
+        QSignalSpy drawn(GraphForm, &TGraphForm::calculationFinished);
+        f.NewCalculation();  // waits for the search, then follows it
+        QVERIFY(GraphForm->CalculationRunning());
         QVERIFY(done.wait(30000));
-        QVERIFY(!RunningInfoForm || !RunningInfoForm->isVisible());
+        // The search left the model as it found it.
+        QCOMPARE(std::memcmp(&Parameter::CurrentModel().Par, &before.Par, sizeof before.Par), 0);
+        QCOMPARE(Parameter::CurrentModel().accuracy, before.accuracy);
+        QCOMPARE(drawn.count(), 0);
+        QVERIFY(drawn.wait(30000));
         const Results::Series* s = CritForm->chart()->model().find(QStringLiteral("Series1"));
         QCOMPARE(int(s->y.size()), 5);
         for (double y : s->y) QVERIFY2(std::fabs(y / 2 - 1.0752) < 0.003, qPrintable(QString::number(y)));
-        QCOMPARE(std::memcmp(&Parameter::CurrentModel().Par, &before.Par, sizeof before.Par), 0);
-        QCOMPARE(Parameter::CurrentModel().accuracy, before.accuracy);
-        f.NewCalculation();
-        QCOMPARE(f.CalculationCount(), count + 1);
     }
 
     // Every tool page, the profile's widest of them, leaves the main window narrow enough for a

@@ -225,6 +225,16 @@ inline Parameter::Model StandardMapModel(int order)
     return m;
 }
 
+/// The standard map model with its middle coating's Poisson's ratio 0, which the transform-domain
+/// evaluator refuses: its field is summed as image series at the order given, as every coated field
+/// was before (the benchmarks of the series' maps and of stopping a long one).
+inline Parameter::Model SeriesMapModel(int order)
+{
+    Parameter::Model m = StandardMapModel(order);
+    m.Mat[2].n = 0;
+    return m;
+}
+
 /// Keeps a copy of the current model and puts it back when the scope ends.
 class ScopedModel {
 public:

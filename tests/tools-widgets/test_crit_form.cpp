@@ -2,6 +2,7 @@
 // the project's inputs kept and the plotted values following the units.
 
 #include "CritForm.h"
+#include "JobManager.h"
 #include "ParameterUnits.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
@@ -112,10 +113,15 @@ private slots:
         f.setPool(&serial);
         f.show();
         QSignalSpy done(&f, &TCritForm::finished);
+        // Cancel once 40 % of the radii are done, set before the search's first step.
+        const QMetaObject::Connection at =
+            connect(&Tensoria::JobManager::Instance(), &Tensoria::JobManager::started, this, [&f] {
+                f.feedback()->onProgress = [fb = f.feedback()](double percent) {
+                    if (percent >= 40) fb->cancel();
+                };
+            });
         QVERIFY(f.Berechnung2());
-        f.feedback()->onProgress = [fb = f.feedback()](double percent) {
-            if (percent >= 40) fb->cancel();
-        };
+        disconnect(at);
         QVERIFY(!f.close());  // busy: refused
         QVERIFY(f.isVisible());
         QVERIFY(done.wait(30000));

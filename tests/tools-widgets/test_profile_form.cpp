@@ -2,8 +2,9 @@
 // radius λ²/(4π²A)), the run over all points leaving the model alone, refusals during a run.
 
 #include "ChartModel.h"
-#include "Parameter.h"
+#include "JobManager.h"
 #include "ModelDocument.h"
+#include "Parameter.h"
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
 #include "../support/ShownMessages.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -100,16 +102,21 @@ private slots:
         // During the run a second run, a read and a point analysis are refused.
         const Parameter::Paramtyp par = Parameter::Par;
         bool readRefused = false;
+        int started = 0;
         const QMetaObject::Connection during = QObject::connect(
-            &Parameter::ModelDocument::Instance(), &Parameter::ModelDocument::runStarted, &f, [&](const QString&) {
+            &Tensoria::JobManager::Instance(), &Tensoria::JobManager::started, &f, [&] {
+            ++started;
             QVERIFY(f.berechne);
             readRefused = !f.ReadProfile(WriteProfile(dir_.path(), 50, QStringLiteral("other.txt")));
             f.CalculationButtonClick();
             f.AnalysePoint(10);
         });
+        QSignalSpy done(&f, &TProfileForm::finished);
         f.ResultComboBox->setCurrentIndex(4);
         f.CalculationButton->click();
+        QVERIFY(done.wait(30000));
         QObject::disconnect(during);
+        QCOMPARE(started, 1);
         QVERIFY(readRefused);
         QVERIFY(!f.berechne);
         QVERIFY(f.CalculationDone);
@@ -220,7 +227,9 @@ private slots:
         f.show();
         QVERIFY(f.ReadProfile(WriteProfile(dir_.path(), 41)));
         f.ResultComboBox->setCurrentIndex(5);
+        QSignalSpy done(&f, &TProfileForm::finished);
         f.CalculationButton->click();
+        QVERIFY(done.wait(30000));
         Parameter::CurrentModel().stress = 3;
         QVERIFY(f.CalculationDone);
         QCOMPARE(f.chart()->model().axis(Results::RightAxis).title, QStringLiteral("Energy density (J/m³)"));

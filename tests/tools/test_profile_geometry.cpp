@@ -2,8 +2,10 @@
 // circular bump: curvature radius of A cos(kx) at a crest 1/(A k^2), effective radius
 // R Rs / (R + Rs), load split by the slope.
 
+#include "NumberFormat.h"
 #include "ProfileGeometry.h"
 #include "RessourceStringUnit.h"
+#include "../support/CosineProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -74,11 +76,13 @@ TEST(ProfileGeometry, CosineProfileAgainstClosedForms)
         EXPECT_LT(std::abs(g.xc - p.x[c.i]), 0.5);
         EXPECT_NEAR(g.Anstieg, -A * k * std::sin(k * g.xc), 1e-3 * A * k);
         if (c.Rsurf > 0) {
+            // A symmetric crest has no slope: what the fit leaves of it is round-off, taken as 0.
             EXPECT_EQ(g.xc, p.x[c.i]);
             EXPECT_EQ(g.yc, p.y[c.i]);
-            EXPECT_NEAR(g.Anstieg, 0, 1e-9);
-            EXPECT_NEAR(g.Ft, 0, 1e-7);
-            EXPECT_NEAR(g.Fn, F, 1e-9);
+            EXPECT_EQ(g.Anstieg, 0);
+            EXPECT_EQ(g.Ft, 0);
+            EXPECT_EQ(g.Ratio, 0);
+            EXPECT_EQ(g.Fn, F);
         }
         EXPECT_NEAR(g.Rsurf, c.Rsurf, 0.01 * CrestRadius);
         const double Reff = R * c.Rsurf / (R + c.Rsurf);
@@ -88,6 +92,53 @@ TEST(ProfileGeometry, CosineProfileAgainstClosedForms)
         }
         EXPECT_NEAR(g.Ft, F * g.Anstieg, 1e-12);
         EXPECT_FALSE(g.SmallRadius);
+    }
+}
+
+TEST(ProfileGeometry, EffectiveRadiusFollowsTheCurvatureWhereTheSphereTouches)
+{
+    // λ 40, A 0.5 sampled every 0.5 under a sphere of 10: from three to nine points lie within a
+    // contact radius, so the fit takes spline samples or the points themselves. At every point,
+    // crests, flanks and profile ends alike, Reff = 1 / (1/R + κ) with κ where the sphere touches
+    // (radius of the crests 81.06), within a few tenths of a percent. The arc reaches the contact
+    // from a = 0.6 on.
+    const TensoriaTest::CosineProfile cosine{0.5, 40};
+    const double r = 10;
+    TestProfile p;
+    for (int i = 0; i < 161; ++i) {
+        p.x.push_back(i * 0.5);
+        p.y.push_back(cosine.Height(p.x.back()));
+    }
+    for (double ak : {0.6, 1.0, 1.4, 2.0}) {
+        double worst = 0;
+        int at = -1;
+        for (int i = 1; i < 160; ++i) {
+            TPointGeometry g;
+            ASSERT_TRUE(SurfaceRadiusCalculation(p.x, p.y, i, r, ak, F, g).ok()) << i;
+            const double diff = g.Reff / cosine.EffectiveRadius(p.x[i], r) - 1;
+            if (std::abs(diff) > std::abs(worst)) worst = diff, at = i;
+        }
+        EXPECT_LT(std::abs(worst), 3e-3) << "a " << ak << " worst at x " << p.x[std::size_t(std::max(at, 0))];
+
+        // At the crest the parabola fitted over the window [-h, h] takes in the cosine's quartic
+        // term A k⁴ x⁴ / 24: by the normal equations of a + b x² over the m equally spaced fit
+        // points, x⁴ adds b x², so the fitted curvature is A k² − A k⁴ b / 12 (the sextic term is
+        // below 1e-4 of it). The fit points are the profile's own (spacing 0.5) when seven or more
+        // lie in the window, else seven spline samples.
+        TPointGeometry crest;
+        ASSERT_TRUE(SurfaceRadiusCalculation(p.x, p.y, 80, r, ak, F, crest).ok());
+        const double h = (crest.fitX.back() - crest.fitX.front()) / 2;
+        const double own = 2 * h / 0.5 + 1;
+        const int m = std::abs(own - std::round(own)) < 1e-9 && own >= 7 ? int(std::round(own)) : 7;
+        double s0 = 0, s2 = 0, s4 = 0, s6 = 0;
+        for (int i = 0; i < m; ++i) {
+            const double u = -h + 2 * h * i / (m - 1), u2 = u * u;
+            s0 += 1, s2 += u2, s4 += u2 * u2, s6 += u2 * u2 * u2;
+        }
+        const double b = (s0 * s6 - s2 * s4) / (s0 * s4 - s2 * s2);
+        const double k = cosine.k(), fitted = 1 / (cosine.A * k * k - cosine.A * k * k * k * k * b / 12);
+        EXPECT_NEAR(crest.Rsurf, fitted, 1e-3 * fitted) << "a " << ak << ", window " << h << ", " << m << " points";
+        EXPECT_NEAR(crest.Rsurf, 1 / cosine.Curvature(40), 1e-2 / cosine.Curvature(40)) << "a " << ak;
     }
 }
 
@@ -142,12 +193,17 @@ TEST(ProfileGeometry, NarrowValleyIsTakenAsSlightlyWiderThanTheSphere)
     EXPECT_NEAR(g.Reff, 1.05 / 2.05 * R, 1e-9);  // 0.512 R
     EXPECT_TRUE(g.SmallRadius);
     RessourceStringUnit::SetDefaultResourceStrings(false);
-    const QStringList text = Profile::PointText(150, p.x[150], g, u',');
+    const QStringList text = Profile::PointText(150, p.x[150], g, {}, u',');
     ASSERT_EQ(text.size(), 8);
     EXPECT_EQ(text[0], QStringLiteral("Point: \t151"));
     EXPECT_EQ(text[2], QStringLiteral("Surface radius: \t105\u00B5m"));
     EXPECT_EQ(text[3], QStringLiteral("Effective radius: \t51,22\u00B5m"));  // 100 * 1.05 / 2.05
     EXPECT_EQ(text[7], QStringLiteral("Surface radius too small. Calculation not possible!"));
+    // In nm and N: lengths times 1000, forces divided by 1000.
+    const QStringList nm = Profile::PointText(150, p.x[150], g, {1000, QStringLiteral("nm"), 0.001, QStringLiteral("N")});
+    EXPECT_EQ(nm[1], QStringLiteral("Position: \t") + NumberFormat::FormatGeneral(p.x[150] * 1000, 4, 0) + QStringLiteral("nm"));
+    EXPECT_EQ(nm[2], QStringLiteral("Surface radius: \t") + NumberFormat::FormatGeneral(105000, 4, 0) + QStringLiteral("nm"));
+    EXPECT_EQ(nm[5], QStringLiteral("Normal force:  \t") + NumberFormat::FormatGeneral(g.Fn / 1000, 4, 0) + u'N');
 }
 
 TEST(ProfileGeometry, SteepSlopesZeroLoadAndFlatStretchesGiveFiniteResults)
@@ -175,10 +231,13 @@ TEST(ProfileGeometry, SteepSlopesZeroLoadAndFlatStretchesGiveFiniteResults)
         EXPECT_EQ(g.Ft, c.Ft);
         EXPECT_DOUBLE_EQ(g.Fn, c.Fn);
         EXPECT_EQ(g.Ratio, 0);
-        // A straight stretch has no curvature: the surface radius is infinite or huge, Reff is R.
-        EXPECT_TRUE(std::isfinite(g.Reff));
-        EXPECT_NEAR(g.Reff, R, 1e-6 * R);
-        EXPECT_GT(std::abs(g.Rsurf), 1e6 * R);
+        // A straight stretch has no curvature (what the fit leaves of it is round-off): the surface
+        // radius is infinite, Reff is R.
+        EXPECT_EQ(g.Kruemmung, 0);
+        EXPECT_TRUE(std::isinf(g.Rsurf));
+        EXPECT_EQ(g.Reff, R);
+        RessourceStringUnit::SetDefaultResourceStrings(false);
+        EXPECT_EQ(Profile::PointText(20, p.x[20], g)[2], QStringLiteral("Surface radius: \tinfinite"));
     }
 }
 
@@ -243,12 +302,11 @@ TEST(ProfileGeometry, DrawnCurvesFollowTheFit)
 
 }  // namespace
 
-TEST(ProfileGeometry, SparseFitIntervalAroundAnOffContact)
+TEST(ProfileGeometry, SparseFitIntervalIsCentredOnTheContact)
 {
     // A jagged profile one micrometre apart with a contact radius of 2: fewer than seven points lie
-    // in the fit window, so the fit takes seven spline samples over an interval that is widened to
-    // 1.2 a either side when the contact is the point itself, and otherwise reaches 1.3 a on the
-    // contact's far side from the analysed point and 0.8 a on its near side.
+    // in the fit window, so the fit takes seven spline samples over 2.4 a centred on the contact,
+    // whether the contact is the analysed point or lies before or after it.
     TestProfile p;
     for (int i = 0; i < 40; ++i) {
         p.x.push_back(i);
@@ -260,12 +318,9 @@ TEST(ProfileGeometry, SparseFitIntervalAroundAnOffContact)
         if (!SurfaceRadiusCalculation(p.x, p.y, i, R, a, F, g).ok()) continue;
         if (g.ic < 3 || g.ic > 36) continue;
         SCOPED_TRACE(testing::Message() << "point " << i << " contact " << g.ic);
-        const double xc = p.x[std::size_t(g.ic)];
-        const double left = g.ic == i ? 1.2 : (g.ic < i ? 1.3 : 0.8);
-        const double right = g.ic == i ? 1.2 : (g.ic < i ? 0.8 : 1.3);
         ASSERT_EQ(g.fitX.size(), 101u);
-        EXPECT_NEAR(g.fitX.front(), xc - left * a, 1e-12);
-        EXPECT_NEAR(g.fitX.back(), xc + right * a, 1e-12);
+        EXPECT_NEAR(g.fitX.front(), g.xc - 1.2 * a, 1e-12);
+        EXPECT_NEAR(g.fitX.back(), g.xc + 1.2 * a, 1e-12);
         (g.ic < i ? before : g.ic > i ? after : same)++;
     }
     EXPECT_GT(before, 0);

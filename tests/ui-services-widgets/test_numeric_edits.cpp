@@ -246,6 +246,11 @@ private slots:
         QCOMPARE(e->text(), QStringLiteral("1.2346E0006"));
         e->SetWert(0.0001);
         QCOMPARE(e->text(), QStringLiteral("0.0001"));
+        // A length limit bounds typing; a shown value stays whole (a mass of 1.4703e-8 g).
+        e->setMaxLength(7);
+        e->SetWert(1.4703e-8);
+        QCOMPARE(e->text(), QStringLiteral("1.4703E-0008"));
+        QCOMPARE(e->Value(), 1.4703e-8);
         e->SetMinReal(10);
         e->SetMaxReal(5);
         QCOMPARE(e->MaxReal(), 5.0);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -60,6 +61,42 @@ TEST_F(ShippedDatabasesTest, LanguageDatabaseHoldsARowPerMessage)
     }
 }
 
+TEST_F(ShippedDatabasesTest, NoTextInAnyLanguageIsAMessageName)
+{
+    // A text that is a message's name (or spelled like one) would be shown to the user as a key.
+    QSet<QString> names;
+    for (const R::ResStringEntry& e : R::ResStringTable()) names.insert(QString::fromLatin1(e.name));
+    const QRegularExpression keyLike(QStringLiteral("^[A-Za-z]+_[A-Za-z0-9_]+$"));
+    const auto check = [&](const QString& text, const QString& where) {
+        EXPECT_FALSE(names.contains(text.trimmed())) << where.toStdString() << ": " << text.toStdString();
+        EXPECT_FALSE(keyLike.match(text.trimmed()).hasMatch()) << where.toStdString() << ": " << text.toStdString();
+    };
+    for (const R::ResStringEntry& e : R::ResStringTable())
+        check(QString::fromUtf16(e.defaultText), QString::fromLatin1(e.name) + QStringLiteral(" (built in)"));
+
+    auto& c = module->ADOConnection_LanguageDB;
+    ASSERT_TRUE(module->ConnectToDB(c));
+    TDBQuery tables(&c);
+    tables.SQL = QStringLiteral("Select name From sqlite_master Where type = 'table' And name <> 'L_Languages'");
+    tables.Open();
+    QStringList tableNames;
+    for (tables.First(); !tables.Eof(); tables.Next()) tableNames << tables.Field(0).toString();
+    ASSERT_TRUE(tableNames.contains(QStringLiteral("LT_ResStringTransTrans")));
+    ASSERT_GT(tableNames.size(), 1);  // the windows' tables as well
+    int rows = 0;
+    for (const QString& table : tableNames) {
+        TDBQuery q(&c);
+        q.SQL = QStringLiteral("Select * From ") + table;
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next(), ++rows) {
+            const QString where = table + u' ' + q.Field(1).toString();
+            check(q.FieldByName(QStringLiteral("LT_EN")).toString(), where + QStringLiteral(" (English)"));
+            check(q.FieldByName(QStringLiteral("LT_DE")).toString(), where + QStringLiteral(" (German)"));
+        }
+    }
+    EXPECT_GT(rows, R::ResStringVariablesNumber);
+}
+
 TEST_F(ShippedDatabasesTest, GermanLoadsAndEnglishComesBack)
 {
     ASSERT_TRUE(R::LoadResourceStringsFromDB(1));
@@ -67,12 +104,20 @@ TEST_F(ShippedDatabasesTest, GermanLoadsAndEnglishComesBack)
     EXPECT_EQ(R::General_von, QStringLiteral(" von "));
     EXPECT_EQ(QString(R::General_OverwriteFile).replace(QStringLiteral("%s"), QStringLiteral("a.txt")),
               QStringLiteral("Überschreiben  a.txt"));
-    EXPECT_EQ(R::AllResults_F_D, QStringLiteral("AllResults_F_D"));  // a key keeps its name
-    // Most shown texts differ from English in German; the few equal ones are real German words.
-    int same = 0;
-    for (const R::ResStringEntry& e : R::ResStringTable())
-        if (*e.variable == QString::fromUtf16(e.defaultText) && QString::fromLatin1(e.name) != *e.variable) ++same;
-    EXPECT_LT(same, 15);
+    // Every text differs from English in German but for words German spells alike and symbols.
+    const QSet<QString> alike{QStringLiteral("Radius"),     QStringLiteral("norm."),       QStringLiteral("Ra"),
+                              QStringLiteral("Rq"),         QStringLiteral("Rt"),          QStringLiteral("Rp"),
+                              QStringLiteral("Rv"),         QStringLiteral("Normal"),      QStringLiteral("Lateral"),
+                              QStringLiteral("Exponent"),   QStringLiteral("Signal"),      QStringLiteral("Status"),
+                              QStringLiteral("Info"),       QStringLiteral("Minimum"),     QStringLiteral("Maximum"),
+                              QStringLiteral("Position: "), QStringLiteral("Amplitude"),   QStringLiteral("Rate"),
+                              QStringLiteral("transversal"), QStringLiteral("longitudinal"), QStringLiteral("Rayleigh"),
+                              QStringLiteral("Sigma"),      QStringLiteral("Min"),         QStringLiteral("Max")};
+    for (const R::ResStringEntry& e : R::ResStringTable()) {
+        if (*e.variable == QString::fromUtf16(e.defaultText)) {
+            EXPECT_TRUE(alike.contains(*e.variable)) << e.name << ": " << e.variable->toStdString();
+        }
+    }
     ASSERT_TRUE(R::LoadResourceStringsFromDB(2));  // beyond the list: the English column
     EXPECT_EQ(R::General_Error, QStringLiteral("Error"));
 }

@@ -241,25 +241,7 @@ void TCantileverForm::UpdateLayers() { ShowThicknessResponse->setVisible(Paramet
 
 void TCantileverForm::SetFooter()
 {
-    const Parameter::Model& m = Parameter::CurrentModel();
-    const int n = m.schichten;
-    const std::size_t li = std::min<std::size_t>(m.BasicUnits.iLength, 5);
-    auto name = [&](int k) {
-        return std::size_t(k) < m.Mat.size() ? Parameter::WideCharsToString(m.Mat[std::size_t(k)].Material) : QString();
-    };
-    QString line;
-    if (n > 3) {
-        line = QString::number(n) + u' ' + RessourceStringUnit::Cantilever_layer + u' ';
-    } else if (n >= 1) {
-        const double d = std::size_t(n) < m.Dicken.size() ? m.Dicken[std::size_t(n)] : 0;
-        line =
-            NumberFormat::FormatGeneral(d * Parameter::LengthFak[li], 6, 0, Parameter::LocalFormat.DecimalSeparator) +
-            Parameter::LengthUnit[li] + u' ';
-        if (n >= 3) line += name(3) + u'/';
-        if (n >= 2) line += name(2) + u'/';
-        line += name(1) + u' ' + RessourceStringUnit::Cantilever_on + u' ';
-    }
-    line += name(0);
+    const QString line = Cantilever::StackText(Parameter::CurrentModel());
     const bool visible = WithFoot->isChecked();
     chart_->update([&](Results::ChartModel& cm) {
         cm.foot.lines = {line};

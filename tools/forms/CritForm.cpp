@@ -3,13 +3,13 @@
 #include "ChartPlotView.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
+#include "JobManager.h"
 #include "ModelWindow.h"
 #include "NumberFormat.h"
 #include "Parameter.h"
 #include "ParameterUnits.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
-#include "RunningInfo.h"
 #include "ToolWidgets.h"
 #include "WorkerPool.h"
 
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QThread>
 #include <QToolButton>
 
 #include <algorithm>
@@ -178,8 +177,7 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
 TCritForm::~TCritForm()
 {
     frame_->release();  // before the controls and the chart view go
-    if (feedback_) feedback_->cancel();
-    if (worker_) worker_->wait();
+    Tensoria::JobManager::Instance().cancelAndWait(this);
     if (CritForm == this) CritForm = nullptr;
 }
 
@@ -297,53 +295,54 @@ void TCritForm::Redraw()
     frame_->applyToggles();
 }
 
+Tensoria::Feedback* TCritForm::feedback() const
+{
+    Tensoria::Job* job = Tensoria::JobManager::Instance().running(this);
+    return job ? &job->feedback() : nullptr;
+}
+
 bool TCritForm::Berechnung2()
 {
-    if (berechne) return false;  // a second start while one runs is refused
+    if (Tensoria::JobManager::Instance().busy(this)) return false;  // a second start while one runs or waits
     SetFooter();
-    const Parameter::Model snapshot = Parameter::CurrentModel();
-    if (snapshot.geo != Parameter::geSphere) return false;
-    const CritLoad::TCritInput in =
-        CritLoad::TCritInput::FromModel(snapshot, StressGroup->itemIndex(), ParamGroup->itemIndex());
-    berechne = true;
-    Button1->setEnabled(false);
-    result_ = {};
-    resultParam_ = in.paramItem;
-    Redraw();
-    feedback_ = std::make_unique<Tensoria::Feedback>();
-    // The run holds the one progress window; while another run holds it this one stops at once and
-    // the user is told why.
-    if (!RunningInfo::StartRun(feedback_.get(), window(), QStringLiteral("tool"))) {
-        feedback_->cancel();
-        ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_CalcRunning, QString(),
-                                                     ConfigFilesUnit::MessageIcon::Warning);
-    }
-    Tensoria::Feedback* fb = feedback_.get();
+    if (Parameter::geo != Parameter::geSphere) return false;
+    struct Run {
+        Parameter::Model snapshot;
+        CritLoad::TCritInput in;
+        CritLoad::TCritResult result;
+    };
+    auto run = std::make_shared<Run>();
     Tensoria::WorkerPool* pool = pool_ ? pool_ : &Tensoria::WorkerPool::Shared();
-    auto out = std::make_shared<CritLoad::TCritResult>();
-    worker_ = QThread::create([in, snapshot, fb, pool, out] {
+    Tensoria::JobSpec spec;
+    spec.name = QStringLiteral("critical load");
+    spec.receiver = this;
+    spec.prepare = [this, run](Tensoria::Job&) {
+        run->snapshot = Parameter::CurrentModel();
+        if (run->snapshot.geo != Parameter::geSphere) return false;
+        run->in = CritLoad::TCritInput::FromModel(run->snapshot, StressGroup->itemIndex(), ParamGroup->itemIndex());
+        berechne = true;
+        Button1->setEnabled(false);
+        result_ = {};
+        resultParam_ = run->in.paramItem;
+        Redraw();
+        return true;
+    };
+    spec.work = [run, pool](Tensoria::Feedback& feedback) {
         // An error of the solvers ends the run like any other way out.
         try {
-            *out = CritLoad::Calculate(in, snapshot, fb, pool);
+            run->result = CritLoad::Calculate(run->in, run->snapshot, &feedback, pool);
         } catch (...) {
-            out->points.clear();
-            out->status = CritLoad::CritStatus::SolverFailed;
+            run->result.points.clear();
+            run->result.status = CritLoad::CritStatus::SolverFailed;
         }
-    });
-    connect(worker_, &QThread::finished, this, [this, out] {
-        worker_->deleteLater();
-        worker_ = nullptr;
-        Finish(*out);
-    });
-    worker_->start();
-    return true;
+    };
+    spec.done = [this, run](Tensoria::Job&) { Finish(run->result); };
+    return Tools::SubmitRun(std::move(spec));  // refused: the chart keeps what it shows
 }
 
 void TCritForm::Finish(const CritLoad::TCritResult& r)
 {
-    // Every way out closes the progress window and clears the flag before a message shows.
-    RunningInfo::EndRun(feedback_.get(), QStringLiteral("tool"));
-    feedback_.reset();
+    // The progress window has closed; the flag is cleared before a message shows.
     berechne = false;
     Button1->setEnabled(true);
     result_ = r;

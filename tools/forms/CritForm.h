@@ -15,7 +15,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QThread;
 class QToolButton;
 class TRealEdit;
 
@@ -39,7 +38,9 @@ public:
 
     bool berechne = false;  ///< a search runs; the window refuses to close
 
-    /// Starts the search on a snapshot of the model (refused while one runs); false when refused.
+    /// Asks for the search, as a job on a snapshot of the model taken when it starts: false when
+    /// refused (this window's search runs or waits; another run goes on: the user is told; not a
+    /// sphere). The chart is cleared only when the search starts.
     bool Berechnung2();
     /// Rewrites labels, axis titles and the plotted values after a change of the display units.
     void UpdateUnits();
@@ -47,8 +48,8 @@ public:
     void SetFooter();
     /// The last result, in internal units.
     const CritLoad::TCritResult& result() const { return result_; }
-    /// The feedback of the running search (progress, Cancel), null when idle.
-    Tensoria::Feedback* feedback() const { return feedback_.get(); }
+    /// The feedback of the running search (progress, Cancel), null when none runs.
+    Tensoria::Feedback* feedback() const;
     /// The pool the radii run on (the shared pool when not set).
     void setPool(Tensoria::WorkerPool* pool) { pool_ = pool; }
     Results::ChartDocument* chart() const { return chart_; }
@@ -82,8 +83,6 @@ private:
     Tools::ChartWindowFrame* frame_;
     CritLoad::TCritResult result_;
     int resultParam_ = 0;  ///< the parameter the result was computed for
-    std::unique_ptr<Tensoria::Feedback> feedback_;
-    QThread* worker_ = nullptr;
     Tensoria::WorkerPool* pool_ = nullptr;
 };
 

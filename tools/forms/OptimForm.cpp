@@ -3,10 +3,10 @@
 #include "ChartPlotView.h"
 #include "FileUi.h"
 #include "FormTranslation.h"
+#include "JobManager.h"
 #include "ModelWindow.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
-#include "RunningInfo.h"
 #include "ToolWidgets.h"
 
 #include <QGridLayout>
@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,8 +130,7 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
 TOptimForm::~TOptimForm()
 {
     frame_->release();  // before the controls and the chart view go
-    if (feedback_) feedback_->cancel();
-    if (worker_) worker_->wait();
+    Tensoria::JobManager::Instance().cancelAndWait(this);
     if (OptimForm == this) OptimForm = nullptr;
 }
 
@@ -149,46 +147,49 @@ void TOptimForm::showEvent(QShowEvent* e)
 
 void TOptimForm::SetPresentation() { ThicknessButton->setEnabled(Parameter::schichten > 0); }
 
+bool TOptimForm::running() const { return Tensoria::JobManager::Instance().busy(this); }
+
+Tensoria::Feedback* TOptimForm::feedback() const
+{
+    Tensoria::Job* job = Tensoria::JobManager::Instance().running(this);
+    return job ? &job->feedback() : nullptr;
+}
+
 bool TOptimForm::Calculation(int art)
 {
-    if (worker_) return false;  // a second run while one goes on is refused
-    const Parameter::Model snapshot = Parameter::CurrentModel();
-    const int stressItem = StressGroup->itemIndex();
-    chart_->update([](Results::ChartModel& m) {
-        for (Results::Series& s : m.series) s.clear(), s.pointColors.clear(), s.labels.clear();
-    });
-    feedback_ = std::make_unique<Tensoria::Feedback>();
-    // The run holds the one progress window; while another run holds it this one stops at once and
-    // the user is told why.
-    if (!RunningInfo::StartRun(feedback_.get(), window(), QStringLiteral("tool"))) {
-        feedback_->cancel();
-        ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_CalcRunning, QString(),
-                                                     ConfigFilesUnit::MessageIcon::Warning);
-    }
-    Button1->setEnabled(false);
-    Tensoria::Feedback* fb = feedback_.get();
-    auto out = std::make_shared<Optimization::TOptimResult>();
-    worker_ = QThread::create([art, stressItem, snapshot, fb, out] {
+    if (running()) return false;  // a second run while one goes on or waits
+    struct Run {
+        Parameter::Model snapshot;
+        int stressItem = 0;
+        Optimization::TOptimResult result;
+    };
+    auto run = std::make_shared<Run>();
+    Tensoria::JobSpec spec;
+    spec.name = QStringLiteral("optimisation");
+    spec.receiver = this;
+    spec.prepare = [this, run](Tensoria::Job&) {
+        run->snapshot = Parameter::CurrentModel();
+        run->stressItem = StressGroup->itemIndex();
+        chart_->update([](Results::ChartModel& m) {
+            for (Results::Series& s : m.series) s.clear(), s.pointColors.clear(), s.labels.clear();
+        });
+        Button1->setEnabled(false);
+        return true;
+    };
+    spec.work = [art, run](Tensoria::Feedback& feedback) {
         try {
-            *out = Optimization::Calculate(art, stressItem, snapshot, fb);
+            run->result = Optimization::Calculate(art, run->stressItem, run->snapshot, &feedback);
         } catch (...) {
-            *out = {};
-            out->status = Optimization::OptimStatus::SolverFailed;
+            run->result = {};
+            run->result.status = Optimization::OptimStatus::SolverFailed;
         }
-    });
-    connect(worker_, &QThread::finished, this, [this, out, art, stressItem] {
-        worker_->deleteLater();
-        worker_ = nullptr;
-        Finish(*out, art, stressItem);
-    });
-    worker_->start();
-    return true;
+    };
+    spec.done = [this, run, art](Tensoria::Job&) { Finish(run->result, art, run->stressItem); };
+    return Tools::SubmitRun(std::move(spec));  // refused: the chart and the result lines stay
 }
 
 void TOptimForm::Finish(const Optimization::TOptimResult& r, int art, int stressItem)
 {
-    RunningInfo::EndRun(feedback_.get(), QStringLiteral("tool"));
-    feedback_.reset();
     Button1->setEnabled(true);
     result_ = r;
     using Optimization::OptimStatus;

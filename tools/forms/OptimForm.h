@@ -15,7 +15,6 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QThread;
 class QToolButton;
 
 namespace Tools {
@@ -29,12 +28,16 @@ public:
     explicit TOptimForm(QWidget* parent = nullptr);
     ~TOptimForm() override;
 
-    /// Starts mode art (1..4) on a snapshot of the model; false when refused (a run is going on).
+    /// Asks for mode art (1..4) as a job on a snapshot of the model taken when it starts; false
+    /// when refused (this window's run goes on or waits; another run goes on: the user is told and
+    /// the chart keeps what it shows).
     bool Calculation(int art);
     void SetPresentation();
-    bool running() const { return worker_ != nullptr; }
+    /// A run of this window goes on or waits.
+    bool running() const;
     const Optimization::TOptimResult& result() const { return result_; }
-    Tensoria::Feedback* feedback() const { return feedback_.get(); }
+    /// The feedback of the running run (progress, Cancel), null when none runs.
+    Tensoria::Feedback* feedback() const;
     Results::ChartDocument* chart() const { return chart_; }
 
     /// Shows a message through the program's message service.
@@ -50,6 +53,7 @@ public:
     Results::ChartPlotView* Chart1;
 
 signals:
+    /// A run ended (its bars and lines are shown).
     void finished();
 
 protected:
@@ -62,8 +66,6 @@ private:
     Tools::ChartWindowFrame* frame_;
     Optimization::TOptimResult result_;
     bool shownResult_ = false;  ///< the result box shows a run's lines (else "none")
-    std::unique_ptr<Tensoria::Feedback> feedback_;
-    QThread* worker_ = nullptr;
 };
 
 /// The one optimisation window, or null.

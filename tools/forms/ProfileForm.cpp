@@ -8,11 +8,12 @@
 #include "ImportLDCurve.h"
 #include "ImportSettings.h"
 #include "IntEdit.h"
+#include "JobManager.h"
 #include "NumberFormat.h"
 #include "ParameterUnits.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
-#include "RunningInfo.h"
+#include "ToolWidgets.h"
 #include "WorkerPool.h"
 
 #include <qcustomplot.h>
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -32,15 +32,12 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numeric>
-#include <thread>
 #include <tuple>
 
 namespace Profile {
@@ -357,7 +354,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
                            });
 }
 
-TProfileForm::~TProfileForm() = default;
+TProfileForm::~TProfileForm() { Tensoria::JobManager::Instance().cancelAndWait(this); }
 
 void TProfileForm::showEvent(QShowEvent* e)
 {
@@ -408,6 +405,7 @@ void TProfileForm::UpdateUnits()
         ResultComboBoxChange();
     else if (!ResultData.empty())
         DrawResults(false);
+    RewriteTexts();  // the point's text in the new units
 }
 
 void TProfileForm::SetPresentation()
@@ -553,10 +551,14 @@ void TProfileForm::RewriteTexts()
 {
     PositionCaptions();
     FitSideColumn();
-    if (analysedPoint_ >= 0 && std::size_t(analysedPoint_) < x_.size())
-        RichEdit1->setPlainText(Profile::PointText(analysedPoint_, x_[std::size_t(analysedPoint_)], g_,
+    if (analysedPoint_ >= 0 && std::size_t(analysedPoint_) < x_.size()) {
+        // In the display units of the chart beside it.
+        const Profile::TTextUnits units{LengthFactor(), LengthName(), Parameter::ForceFak[ForceIndex()],
+                                        Parameter::ForceUnit[ForceIndex()]};
+        RichEdit1->setPlainText(Profile::PointText(analysedPoint_, x_[std::size_t(analysedPoint_)], g_, units,
                                                    Parameter::LocalFormat.DecimalSeparator)
                                     .join(u'\n'));
+    }
     if (clickedPoint_ >= 0) PointLabel->setText(RessourceStringUnit::Profile_PointNo + QString::number(clickedPoint_));
 }
 
@@ -581,61 +583,57 @@ void TProfileForm::DrawGeometry(const Profile::TPointGeometry& g, bool complete)
 
 void TProfileForm::CalculationButtonClick()
 {
-    if (berechne || x_.size() < std::size_t(Profile::MinProfilePoints)) return;
-    if (Parameter::geo != Parameter::geSphere) return;
-    Tensoria::Feedback feedback;
-    berechne = true;
-    // The run holds the one progress window; while another run holds it this one is refused and
-    // the chart keeps what it shows.
-    if (!RunningInfo::StartRun(&feedback, this, QStringLiteral("profile"))) {
-        berechne = false;
-        ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_CalcRunning, QString(),
-                                                     ConfigFilesUnit::MessageIcon::Warning);
+    if (berechne || Tensoria::JobManager::Instance().busy(this) || x_.size() < std::size_t(Profile::MinProfilePoints))
         return;
-    }
-    CalculationDone = false;
-    SetSeriesActive(kSphere, false);
-    // The run analyses every point in turn: the single point's text, fit, normal and circle go.
-    RichEdit1->clear();
-    analysedPoint_ = -1;
-    chart_->update([](Results::ChartModel& m) {
-        for (const QString& n : {kResult, kFit, kVertical, kRadius}) m.find(n)->clear();
-    });
-
-    Profile::TStressChoice choice;
-    choice.searchInLayer = ExtremaCheckBox->isChecked();
-    choice.layer = std::max(LayerComboBox->currentIndex(), 0);
-    choice.minimum = CalcMinButton->isChecked();
-    choice.posX = myPos.X, choice.posZ = myPos.Z;
-    choice.friction = Parameter::Par.my;
-    const Parameter::Model snapshot = Parameter::CurrentModel();
-    const std::vector<double> xs = x_, ys = y_;
-    std::vector<Profile::TResultRow> rows;
-    std::atomic<bool> finished{false};
-    Tensoria::Status status;
-    std::thread worker([&] {
-        status = Profile::CalculationRun(xs, ys, snapshot, choice, rows, &feedback);
-        finished.store(true);
-    });
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (finished.load()) loop.quit();
-    });
-    poll.start(20);
-    loop.exec();
-    worker.join();
-    RunningInfo::EndRun(&feedback, QStringLiteral("profile"));
-
-    ResultData = std::move(rows);
-    CalculationDone = status.ok();
-    if (CalculationDone) {
-        ResultsCheckBox->setChecked(true);
-        DrawResults(true);
-    } else if (status.code == Tensoria::StatusCode::Cancelled) {
-        DrawResults(false);
-    }
-    berechne = false;
+    if (Parameter::geo != Parameter::geSphere) return;
+    struct Run {
+        std::vector<double> xs, ys;
+        Parameter::Model snapshot;
+        Profile::TStressChoice choice;
+        std::vector<Profile::TResultRow> rows;
+        Tensoria::Status status;
+    };
+    auto run = std::make_shared<Run>();
+    Tensoria::JobSpec spec;
+    spec.name = QStringLiteral("profile");
+    spec.receiver = this;
+    spec.prepare = [this, run](Tensoria::Job&) {
+        if (x_.size() < std::size_t(Profile::MinProfilePoints) || Parameter::geo != Parameter::geSphere) return false;
+        berechne = true;
+        CalculationDone = false;
+        SetSeriesActive(kSphere, false);
+        // The run analyses every point in turn: the single point's text, fit, normal and circle go.
+        RichEdit1->clear();
+        analysedPoint_ = -1;
+        chart_->update([](Results::ChartModel& m) {
+            for (const QString& n : {kResult, kFit, kVertical, kRadius}) m.find(n)->clear();
+        });
+        run->choice.searchInLayer = ExtremaCheckBox->isChecked();
+        run->choice.layer = std::max(LayerComboBox->currentIndex(), 0);
+        run->choice.minimum = CalcMinButton->isChecked();
+        run->choice.posX = myPos.X, run->choice.posZ = myPos.Z;
+        run->choice.friction = Parameter::Par.my;
+        run->snapshot = Parameter::CurrentModel();
+        run->xs = x_;
+        run->ys = y_;
+        return true;
+    };
+    spec.work = [run](Tensoria::Feedback& feedback) {
+        run->status = Profile::CalculationRun(run->xs, run->ys, run->snapshot, run->choice, run->rows, &feedback);
+    };
+    spec.done = [this, run](Tensoria::Job& job) {
+        ResultData = std::move(run->rows);
+        CalculationDone = !job.failed() && run->status.ok();
+        if (CalculationDone) {
+            ResultsCheckBox->setChecked(true);
+            DrawResults(true);
+        } else if (run->status.code == Tensoria::StatusCode::Cancelled) {
+            DrawResults(false);
+        }
+        berechne = false;
+        emit finished();
+    };
+    Tools::SubmitRun(std::move(spec));  // refused: the chart keeps what it shows
 }
 
 void TProfileForm::DrawResults(bool runTitles)

@@ -65,7 +65,9 @@ public:
     void ImportSpeedButtonClick();
     /// Analyses point iPos (0-based) alone and shows it; refused during a run.
     void AnalysePoint(int iPos);
-    /// The run over all interior points; refused during a run and for indenters other than the sphere.
+    /// Asks for the run over all interior points, as a job on a snapshot taken when it starts;
+    /// refused while this window's run goes on or waits, for indenters other than the sphere, and
+    /// while another run goes on (the user is told; the chart keeps what it shows).
     void CalculationButtonClick();
     void ResultComboBoxChange();
     void UpdateUnits();
@@ -82,6 +84,10 @@ public:
 
     /// Shows a message through the program's message service.
     static void showMessage(const QString& text);
+
+signals:
+    /// A run ended (its results are drawn).
+    void finished();
 
 protected:
     void showEvent(QShowEvent* e) override;

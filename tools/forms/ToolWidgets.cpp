@@ -1,6 +1,9 @@
 #include "ToolWidgets.h"
 
+#include "FileUi.h"
+#include "JobManager.h"
 #include "RealEdit.h"
+#include "RessourceStringUnit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -41,6 +44,21 @@ TRealEdit* MakeLimitedEdit(QWidget* parent, const char* name, double lo, double 
     e->SetMaxReal(hi);
     e->SetWithLimit(true);
     return e;
+}
+
+bool SubmitRun(Tensoria::JobSpec spec)
+{
+    using Tensoria::JobManager;
+    switch (JobManager::Instance().submit(std::move(spec))) {
+    case JobManager::Answer::Started:
+    case JobManager::Answer::Waiting: return true;
+    case JobManager::Answer::Refused:
+        ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_CalcRunning, QString(),
+                                                     ConfigFilesUnit::MessageIcon::Warning);
+        return false;
+    case JobManager::Answer::Nothing: break;
+    }
+    return false;
 }
 
 }  // namespace Tools

@@ -1,12 +1,15 @@
 #pragma once
 
-// Small widgets of the tool windows: a radio group with an item index.
+// Small widgets of the tool windows: a radio group with an item index; and the start of a tool's run.
 
 #include <QGroupBox>
 #include <QStringList>
 
 class QButtonGroup;
 class TRealEdit;
+namespace Tensoria {
+struct JobSpec;
+}
 
 namespace Tools {
 
@@ -28,5 +31,10 @@ private:
 
 /// A named numeric edit (4 digits, 5 significant places) limited to [lo, hi].
 TRealEdit* MakeLimitedEdit(QWidget* parent, const char* name, double lo, double hi);
+
+/// Asks the job manager for a tool's run: true when it started or waits for a calculation ahead of
+/// it; false when it found nothing to run, or when another run goes on (the user is told, and
+/// nothing is started).
+bool SubmitRun(Tensoria::JobSpec spec);
 
 }  // namespace Tools

@@ -827,12 +827,11 @@ TEST(MapCalculation, ScatterWarningComesFromZigzagsInsideACoating)
 }  // namespace
 
 // A map whose field misses the conditions it obeys (continuity across the interfaces, the pressure at
-// the surface) by more than its warning limit says so. Under a sphere such a field is summed in the
-// transform domain instead, estimated exact: a stiff middle coating between softer ones at the
-// contrast limit (15 % off in uz in the series at its default order) and a mild stack at an order
-// below its default (three coatings at order 4: 3 % off). A flat punch keeps the series and their
-// warning. The map shows the field the self-check takes: 200/600 on 300 GPa is estimated 0.74 % off
-// at the material model's raise, 0.23 % at half of it (uz 0.58 % and 0.27 % off the transform solution).
+// the surface) by more than its warning limit says so. Under a sphere or a flat punch such a field is
+// summed in the transform domain instead, at every order, estimated exact: a stiff middle coating
+// between softer ones at the contrast limit (15 % off in uz in the series at its default order) and
+// a mild stack at an order below its default (three coatings at order 4: 3 % off). A stack the
+// transform-domain evaluator refuses (a Poisson's ratio of 0) keeps the series and their warning.
 TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
 {
     struct Case {
@@ -845,10 +844,10 @@ TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
     };
     const Case cases[] = {
         {"150/1000 on 200", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}}, 9, false, 1e-4},
-        {"150/1000 on 200, flat punch", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}}, 9, true, HUGE_VAL, true},
+        {"150/1000 on 200, flat punch", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}}, 9, false, 1e-4, true},
         {"380/300/400 on 200, order 4", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 4, false, 1e-4},
-        {"380/300/400 on 200, order 7", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 7, false},
-        {"200/600 on 300, order 9", {{200, 0.3, 3}, {600, 0.25, 3}, {300, 0.3, 0}}, 9, false, 0.004},
+        {"380/300/400 on 200, order 7", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 7, false, 1e-4},
+        {"150/1000 (ν 0) on 200, series", {{150, 0.3, 3}, {1000, 0.0, 3}, {200, 0.3, 0}}, 9, true},
     };
     Tensoria::WorkerPool pool(0);
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSvgRenderer>
@@ -33,6 +34,8 @@
 
 using namespace Results;
 using GraphCommander::TCommanderForm;
+using GraphCommander::PictureFormatOf;
+using GraphCommander::kPictureFormats;
 
 namespace {
 
@@ -391,6 +394,16 @@ private slots:
         QCOMPARE(copied, QStringLiteral("Graph Von Mises "));
     }
 
+    // The format a typed name's extension chooses, in any case; other names choose none.
+    void pictureFormatOfTypedName()
+    {
+        const std::pair<const char*, int> cases[] = {
+            {"x.svg", 1}, {"x.BMP", 2}, {"x.jpg", 3}, {"x.JPEG", 3}, {"x.pdf", 4}, {"x.png", 5}, {"dir.png/x.Png", 5},
+            {"x", 0},     {"x.", 0},    {"x.tif", 0}, {"x.png.txt", 0}, {"png", 0},
+        };
+        for (const auto& [name, format] : cases) QCOMPARE(PictureFormatOf(QString::fromUtf8(name)), format);
+    }
+
     void picturesAndClipboard()
     {
         TCommanderForm c;
@@ -400,16 +413,21 @@ private slots:
         w.view->resize(420, 310);
         c.AssignChart(QStringLiteral("Pictures"), w.document, w.view);
         const QString svg = dir.filePath(QStringLiteral("p.svg")), bmp = dir.filePath(QStringLiteral("p.bmp")),
-                      jpg = dir.filePath(QStringLiteral("p.jpg")), pdf = dir.filePath(QStringLiteral("p.pdf"));
+                      jpg = dir.filePath(QStringLiteral("p.jpg")), pdf = dir.filePath(QStringLiteral("p.pdf")),
+                      png = dir.filePath(QStringLiteral("p.png"));
         QVERIFY(c.SavePicture(svg, 1));
         QVERIFY(c.SavePicture(bmp, 2));
         QVERIFY(c.SavePicture(jpg, 3));
         QVERIFY(c.SavePicture(pdf, 4));
+        QVERIFY(c.SavePicture(png, 5));
         QSvgRenderer renderer(svg);
         QVERIFY(renderer.isValid());
         QCOMPARE(renderer.viewBox(), QRect(0, 0, 420, 310));
         QCOMPARE(QImage(bmp).size(), QSize(420, 310));
         QCOMPARE(QImage(jpg).size(), QSize(420, 310));
+        QImageReader pngReader(png);
+        QCOMPARE(pngReader.format(), QByteArray("png"));
+        QCOMPARE(pngReader.size(), QSize(420, 310));
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
@@ -424,8 +442,8 @@ private slots:
 
         // A disk that fills up while a picture is written: each format fails and the old picture
         // stays whole.
-        for (int format = 1; format <= 4; ++format) {
-            const QString name = QStringList{svg, bmp, jpg, pdf}[format - 1];
+        for (int format = 1; format <= kPictureFormats; ++format) {
+            const QString name = QStringList{svg, bmp, jpg, pdf, png}[format - 1];
             QFile before(name);
             QVERIFY(before.open(QIODevice::ReadOnly));
             const QByteArray old = before.readAll();
@@ -438,7 +456,7 @@ private slots:
             QVERIFY(after.open(QIODevice::ReadOnly));
             QCOMPARE(after.readAll(), old);
         }
-        QCOMPARE(faulttest::Entries(dir.path()).filter(QStringLiteral("p.")).size(), 4);
+        QCOMPARE(faulttest::Entries(dir.path()).filter(QStringLiteral("p.")).size(), kPictureFormats);
 
         c.CopyButtonClick();
         QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(420, 310));

@@ -8,6 +8,7 @@
 #include "RessourceStringUnit.h"
 #include "SingleData.h"
 
+#include "support/JobWatch.h"
 #include "support/ModelBuilder.h"
 
 #include <QAbstractButton>
@@ -405,28 +406,18 @@ private slots:
     void cancelledSearchEndsAndKeepsTheSampledExtrema()
     {
         // The progress window's Cancel reaches the search through its feedback at once.
-        struct Observer : TGraphForm::ProgressObserver {
-            bool cancel = false;
-            int begun = 0, ended = 0;
-            void begin(Tensoria::Feedback& feedback) override
-            {
-                ++begun;
-                if (cancel) feedback.cancel();
-            }
-            void end() override { ++ended; }
-        } observer;
+        TensoriaTest::JobWatch observer;
         TGraphForm w;
         w.show();
         Model m = TwoCoatings();
         m.GraphMode = 1;
         CurrentModel() = m;
         w.SetGraphMode();
-        w.setProgressObserver(&observer);
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
         QVERIFY(Wait(done, 1));
         const Results::LayerExtremes sampled = w.layers;
-        observer.cancel = true;
+        observer.stop = true;
         QSignalSpy found(&w, &TGraphForm::extremaFinished);
         QSignalSpy running(&w, &TGraphForm::runningChanged);
         w.ExtremaButtonClick();
@@ -451,7 +442,7 @@ private slots:
         QVERIFY(Wait(found, 2));
         QVERIFY(Wait(done, 2));
         QVERIFY(!w.CalculationRunning());
-        w.setProgressObserver(nullptr);
+        observer.stop = false;
     }
 
     void extremaRowsReachTheTableInMicrometresAndRadians()

@@ -8,6 +8,7 @@
 #include "RessourceStringUnit.h"
 
 #include "files/support/AvrImage.h"
+#include "support/JobWatch.h"
 #include "support/ModelBuilder.h"
 #include "support/ShownMessages.h"
 
@@ -277,10 +278,7 @@ private slots:
 
     void cancelledCurveLeavesTheLoadCaseAndAFailedPowerLawShowsNoStiffness()
     {
-        struct Canceller : TGraphForm::ProgressObserver {
-            void begin(Tensoria::Feedback& feedback) override { feedback.cancel(); }
-            void end() override {}
-        } canceller;
+        TensoriaTest::JobWatch canceller;
         TGraphForm w;
         ShowDepthMode(w);
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
@@ -289,10 +287,10 @@ private slots:
         const double ak = Par.ak, work = w.We;
         const std::uint8_t order = accuracy;
         Par.Fn = 50;
-        w.setProgressObserver(&canceller);
+        canceller.stop = true;
         w.NewCalculation();
         QVERIFY(Wait(done, 2));
-        w.setProgressObserver(nullptr);
+        canceller.stop = false;
         QCOMPARE(Par.ak, ak);  // not the contact radius of a partial force
         QCOMPARE(Par.Fn, 50.0);
         QCOMPARE(accuracy, order);

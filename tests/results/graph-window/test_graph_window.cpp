@@ -7,6 +7,7 @@
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
 
+#include "support/JobWatch.h"
 #include "support/ModelBuilder.h"
 #include "support/ShownMessages.h"
 
@@ -130,23 +131,15 @@ private slots:
 
     void stopEndsTheRunAndTheWindowStaysUsable()
     {
-        // The observer (the shell's progress window) sees the run begin and end, and its Cancel
-        // reaches the run through the feedback object.
-        struct Observer : TGraphForm::ProgressObserver {
-            int begun = 0, ended = 0;
-            void begin(Tensoria::Feedback& feedback) override
-            {
-                ++begun;
-                feedback.cancel();
-            }
-            void end() override { ++ended; }
-        } observer;
+        // The progress window sees the run begin and end, and its Cancel reaches the run through
+        // the job's feedback.
+        TensoriaTest::JobWatch observer;
+        observer.stop = true;
         HertzModel(400);
         TGraphForm w;
         w.show();
         GraphMode = 1;
         w.SetGraphMode();
-        w.setProgressObserver(&observer);
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
         QVERIFY(Wait(done, 1));
@@ -155,7 +148,7 @@ private slots:
         QVERIFY(!w.CalculationRunning());
         QVERIFY(messages_.isEmpty());  // Stop is no error
         // Stopped before the first row: nothing drawn, and the next request runs in full.
-        w.setProgressObserver(nullptr);
+        observer.stop = false;
         w.NewCalculation();
         w.Stop();
         QVERIFY(Wait(done, 2));

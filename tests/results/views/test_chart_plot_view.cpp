@@ -135,9 +135,11 @@ private slots:
         doc.update([](ChartModel& m) { m.legend.left = 99; });
         QVERIFY(p->legend->outerRect().right() < p->width());
 
-        QCOMPARE(p->yAxis2->tickLabelColor(), QColor(Qt::red));
-        QCOMPARE(p->yAxis2->labelColor(), QColor(Qt::red));
+        for (const QColor& c : {p->yAxis2->tickLabelColor(), p->yAxis2->labelColor(), p->yAxis2->basePen().color(),
+                                p->yAxis2->tickPen().color(), p->yAxis2->subTickPen().color()})
+            QCOMPARE(c, QColor(Qt::red));
         QCOMPARE(p->yAxis->tickLabelColor(), QColor(Qt::black));
+        QCOMPARE(p->yAxis->basePen().color(), QColor(Qt::black));
     }
 
     // A drag to the lower right zooms every shown axis into the dragged rectangle with labels for

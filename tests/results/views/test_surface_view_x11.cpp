@@ -24,11 +24,11 @@ private slots:
         // the chart by 43° and tilt it by 18°.
         const struct {
             int rotation, elevation, zoom;
-            float x, y, zoomOut;
-        } cases[] = {{360, 360, 100, 0, 0, 150},
-                     {317, 342, 66, -43, 18, 99},
-                     {270, 270, 3, -90, 90, 7.5},
-                     {10, 350, 150, 10, 10, 225}};
+            float x, y, zoomPercent;  // the chart's zoom the camera takes (at least 5 %)
+        } cases[] = {{360, 360, 100, 0, 0, 100},
+                     {317, 342, 66, -43, 18, 66},
+                     {270, 270, 3, -90, 90, 5},
+                     {10, 350, 150, 10, 10, 150}};
         for (const auto& c : cases) {
             View3D v;
             v.rotation = c.rotation;
@@ -37,7 +37,7 @@ private slots:
             const CameraAngles a = CameraOf(v);
             QCOMPARE(a.xRotation, c.x);
             QCOMPARE(a.yRotation, c.y);
-            QCOMPARE(a.zoom, c.zoomOut);
+            QCOMPARE(a.zoom, c.zoomPercent * SurfaceView::kZoomScale);
         }
     }
 
