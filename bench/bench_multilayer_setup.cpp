@@ -3,6 +3,7 @@
 // process, a full set-up, and a change of force that reuses the image series.
 
 #include "AccuracyCheck.h"
+#include "MultilayerContact.h"
 #include "MultilayerSetup.h"
 #include "SeriesOrder.h"
 
@@ -113,6 +114,56 @@ void SetUpAndSelfCheckAtDefault(benchmark::State& state)
     state.counters["transform"] = transform ? 1 : 0;
 }
 BENCHMARK(SetUpAndSelfCheckAtDefault)->ArgsProduct({{2, 3}, {0, 100}})->Unit(benchmark::kMillisecond);
+
+// A new stack in contact mode at the default series order, as the calculation context makes it: the
+// set-up (constants and the stack's surface compliance, no image series), the contact search on it,
+// and with range(2) the self-check, which attaches the transform-domain field at the contact found
+// and measures it. The standard coatings (600/400/340 on 210 GPa, 1 µm each, the top ones first;
+// sphere R 10 µm, 50 mN); args: coatings, tangential force (mN), self-check. search_ms is the
+// search's part, trials its trial radii.
+void NewStackContact(benchmark::State& state)
+{
+    const int coatings = static_cast<int>(state.range(0));
+    Multilayer::SetupInput in;
+    in.mode = Parameter::cmContact;
+    in.spitze = 1;
+    in.lay = coatings;
+    in.par.radius = 10;
+    in.par.Fn = 50;
+    in.par.Ft = static_cast<double>(state.range(1));
+    in.par.my = in.par.Ft / in.par.Fn;
+    const double moduli[4] = {210, 340, 400, 600};  // substrate first
+    for (int i = 0; i <= coatings; ++i) {
+        Parameter::Materialtyp3 m;
+        m.E = i == 0 ? 210 : moduli[4 - coatings + i - 1];
+        m.n = i == 0 ? 0.3 : 0.25;
+        in.mat.push_back(m);
+        in.thickness.push_back(i == 0 ? 0 : 1.0);
+    }
+    in.ind.E = 1140;
+    in.ind.n = 0.07;
+    in.intStress.resize(in.mat.size());
+    in.accuracy = Multilayer::DefaultSeriesOrder(coatings);
+    const bool check = state.range(2) != 0;
+    double search = 0, a = 0, estimate = 0;
+    int trials = 0;
+    for (auto _ : state) {
+        Multilayer::ClearSeriesCache();
+        const Multilayer::Setup s = Multilayer::BuildSetup(in);
+        const auto t0 = std::chrono::steady_clock::now();
+        const Multilayer::ContactResult r = Multilayer::SearchContact(s, in.par.Fn, in.par.radius);
+        search += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!r.status.ok()) state.SkipWithError("search failed");
+        a = r.ak;
+        trials = r.status.iterations;
+        if (check) estimate = Multilayer::SelfChecked(r.setup).estimate;
+    }
+    state.counters["search_ms"] = 1000 * search / static_cast<double>(state.iterations());
+    state.counters["trials"] = trials;
+    state.counters["a_um"] = a;
+    if (check) state.counters["estimate_pct"] = 100 * estimate;
+}
+BENCHMARK(NewStackContact)->ArgsProduct({{1, 2, 3}, {0, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -61,8 +61,10 @@ FieldResiduals MeasureResiduals(const Setup& s)
 double ContactRadiusEstimate(const Setup& s)
 {
     if (s.mode == Parameter::cmPressure || s.spitze != 1 || !s.valid() || !(s.ak0 > 0) || !(s.radius > 0)) return 0;
+    // The contact condition balances the normal load's displacements alone (a tangential force
+    // leaves the contact radius as it is): those of the field shown.
     Depths d;
-    if (!SurfaceDepths(s, d).ok() || !d.indenter) return 0;
+    if (!FieldNormalDepths(s, d).ok() || !d.indenter) return 0;
     const double a = s.ak0 * s.ifak, profile = a * a / (2 * s.radius);  // µm
     const double mismatch = (d.ww0 + d.wwi0 / 2 - d.wwa) / profile - 1;
     return std::isfinite(mismatch) ? 2.0 / 3.0 * std::fabs(mismatch) : 1.0;

@@ -37,11 +37,14 @@ struct FieldResiduals {
 FieldResiduals MeasureResiduals(const Setup& s);
 
 /// The field summed in the transform domain is exact for the contact radius it is given; a contact
-/// radius found from the series' surface displacements (contact and impact modes) carries their error.
-/// This estimates what that leaves in the field: the contact condition of a sphere, taken with the
-/// set-up's own surface displacements (those of the transform-domain field where it has one), misses
-/// by m relative to the profile's height at the edge; the radius is then off by about m/3 and the
-/// pressure by 2m/3, the estimate. 0 in pressure mode and for other tips.
+/// radius found from the series' surface displacements (contact and impact modes at an order set
+/// otherwise) carries their error, one found from the stack's surface compliance in the transform
+/// domain (at the default order) that of the search alone. This estimates what that leaves in the
+/// field: the contact condition of a sphere under the normal load (a tangential force leaves the
+/// contact radius as it is), taken with the set-up's own surface displacements (those of the
+/// transform-domain field where it has one), misses by m relative to the profile's height at the
+/// edge; the radius is then off by about m/3 and the pressure by 2m/3, the estimate. 0 in pressure
+/// mode and for other tips.
 double ContactRadiusEstimate(const Setup& s);
 
 /// Estimated error above which a field is not shown without a warning.

@@ -9,6 +9,7 @@
 #include "GaussLegendre.h"
 
 #include "MultilayerContact.h"
+#include "StackCompliance.h"
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 #include "SeriesAcceleration.h"
@@ -123,7 +124,7 @@ constexpr std::size_t kMaxParts = SeriesData::kMaxParts;
 // sum several series (see SeriesData::parts), of those (at most kMaxParts).
 template <class Visit> void ForEachPart(const Setup& st, Visit&& visit)
 {
-    const SeriesData& S = st.S();
+    const SeriesData& S = st.S().Summed();
     if (S.parts.empty()) return visit(0, S, S.field, 1.0);
     for (std::size_t k = 0; k < S.parts.size() && k < kMaxParts; ++k)
         if (S.parts[k].displacementWeight != 0.0)
@@ -255,6 +256,18 @@ double Limit(const series::FieldSetup& F, const double* perLevel, const double* 
 // Indenter compliance (1 − ν²)/E, µm²/N.
 double IndenterCompliance(const Setup& st) { return (1 - st.ni * st.ni) / st.Ei; }
 
+// The stack's surface compliance in the transform domain, where its series carry one (see
+// SeriesData::compliance): in the set-up's lengths, which may be those of a similar stack scaled by
+// 1/λ (an impact is solved so): there lengths are λ times smaller and compliances λ times larger.
+const StackCompliance* TransformCompliance(const Setup& st, double& lambda)
+{
+    const SeriesData& d = st.S();
+    const StackCompliance* c = d.compliance.get();
+    if (!c || st.spitze != 1 || st.lay < 1 || st.h.size() < 2 || d.h.size() < 2) return nullptr;
+    lambda = (d.h[1] * d.ifak) / (st.h[1] * st.ifak);
+    return std::isfinite(lambda) && lambda > 0 ? c : nullptr;
+}
+
 }  // namespace
 
 double phidzhelp0(double z, double a, double r) { return Phidz0Help<double>(z, a, r); }
@@ -311,10 +324,31 @@ double w0L(const Setup& st, double a, double r) { return SurfaceSeries<Centre, C
 double w0daL(const Setup& st, double a) { return SurfaceSeries<CentreDa, Centre>(st, true, a, 0, 0); }
 double wadaL(const Setup& st, double a) { return SurfaceSeries<EdgeDa, Centre>(st, true, a, 0, a - 1e-6); }
 
-double wg0(const Setup& st, double a) { return w0L(st, a, 0) + 0.75 / a * IndenterCompliance(st); }
-double wga(const Setup& st, double a) { return w0L(st, a, a - 1e-6) + 0.375 / a * IndenterCompliance(st); }
-double wg0da(const Setup& st, double a) { return w0daL(st, a) - 0.75 / (a * a) * IndenterCompliance(st); }
-double wgada(const Setup& st, double a) { return wadaL(st, a) - 0.375 / (a * a) * IndenterCompliance(st); }
+// The compliances take the stack's compliance in the transform domain where it has one (see
+// Compliances); the series of the surface displacement above are the image series themselves.
+double wg0(const Setup& st, double a)
+{
+    double l;
+    return TransformCompliance(st, l) ? Compliances(st, a, {}).wg0 : w0L(st, a, 0) + 0.75 / a * IndenterCompliance(st);
+}
+double wga(const Setup& st, double a)
+{
+    double l;
+    return TransformCompliance(st, l) ? Compliances(st, a, {}).wga
+                                      : w0L(st, a, a - 1e-6) + 0.375 / a * IndenterCompliance(st);
+}
+double wg0da(const Setup& st, double a)
+{
+    double l;
+    return TransformCompliance(st, l) ? Compliances(st, a, {}).wg0da
+                                      : w0daL(st, a) - 0.75 / (a * a) * IndenterCompliance(st);
+}
+double wgada(const Setup& st, double a)
+{
+    double l;
+    return TransformCompliance(st, l) ? Compliances(st, a, {}).wgada
+                                      : wadaL(st, a) - 0.375 / (a * a) * IndenterCompliance(st);
+}
 
 double w0L(double a, double r) { return w0L(Current(), a, r); }
 double w0daL(double a) { return w0daL(Current(), a); }
@@ -326,6 +360,9 @@ double wgada(double a) { return wgada(Current(), a); }
 
 SurfaceTerms PrepareSurfaceTerms(const Setup& st)
 {
+    // The compliance in the transform domain needs no terms (Compliances).
+    double lambda = 1;
+    if (TransformCompliance(st, lambda)) return {};
     struct T {
         long double zw;
         double w;
@@ -386,6 +423,13 @@ template <class R> SurfaceCompliance CompliancesIn(const Setup& st, double a, co
 SurfaceCompliance Compliances(const Setup& st, double a, const SurfaceTerms& terms)
 {
     if (!st.series) return {0.0, 0.0, 0.0, 0.0};
+    double lambda = 1;
+    if (const StackCompliance* c = TransformCompliance(st, lambda)) {
+        const StackCompliance::Hertz u = c->At(lambda * a, true);
+        const double ci = IndenterCompliance(st), l2 = lambda * lambda;
+        return {lambda * u.centre + 0.75 / a * ci, lambda * u.edge + 0.375 / a * ci,
+                l2 * u.dCentre - 0.75 / (a * a) * ci, l2 * u.dEdge - 0.375 / (a * a) * ci};
+    }
     return WideSurfaceAt(st, a) ? CompliancesIn<long double>(st, a, terms) : CompliancesIn<double>(st, a, terms);
 }
 

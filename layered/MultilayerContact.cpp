@@ -13,6 +13,7 @@
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
 #include "RootFind.h"
+#include "StackCompliance.h"
 
 namespace Multilayer {
 
@@ -53,12 +54,7 @@ constexpr double kEnergyTolerance = 1e-5;
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
 
 // Vertical surface displacement (solver length) of set-up s at radius r, depth z, azimuth 0.
-double W(const Setup& s, double r, double z, bool tangential)
-{
-    FieldContext c;
-    SetPoint(s, c, r, z, 0);
-    return SurfaceUz(c, tangential);
-}
+double W(const Setup& s, double r, double z, bool tangential) { return SurfaceUz(s, r, z, 0, tangential); }
 
 // Start modulus and Poisson ratio: the substrate's under an indenter much larger than the coatings,
 // otherwise the thickness-weighted means of the coatings.
@@ -149,8 +145,22 @@ struct UnitDisplacements {
     double u0 = NaN, ua = NaN;
 };
 
-UnitDisplacements Unit(const Setup& base, double a)
+// The stack's surface compliance in the transform domain that a search or the depths of a sphere's
+// contact of radius a (µm) on `base` take (nullptr: the series).
+const StackCompliance* ExactAt(const Setup& base, double a)
 {
+    const StackCompliance* c = base.S().compliance.get();
+    return c && base.spitze == 1 && c->Takes(a) ? c : nullptr;
+}
+
+// `exact`: from the stack's surface compliance (see ExactAt), else from the series.
+UnitDisplacements Unit(const Setup& base, double a, bool exact)
+{
+    // A sphere's stack with its surface compliance in the transform domain: exact, and no series.
+    if (const StackCompliance* c = base.S().compliance.get(); exact && c && base.spitze == 1) {
+        const StackCompliance::Hertz u = c->At(a);
+        return {u.centre, u.edge};
+    }
     // The interface depths from the series' own, so that every set-up of the stack (whatever the
     // length unit it went through) gives the same values: the sums of the images cancel, and
     // magnify a change of a depth in its last digit.
@@ -183,12 +193,12 @@ public:
         thread_local UnitCache mine;
         return mine;
     }
-    UnitDisplacements Get(const Setup& base, double a)
+    UnitDisplacements Get(const Setup& base, double a, bool exact)
     {
-        const Key key = KeyOf(base, a);
+        const Key key = KeyOf(base, a, exact);
         for (const Entry& e : entries_)
             if (e.key == key && !e.series.expired() && e.series.lock() == base.series) return e.value;
-        const UnitDisplacements v = Unit(base, a);
+        const UnitDisplacements v = Unit(base, a, exact);
         Entry& e = entries_[next_];
         next_ = (next_ + 1) % kEntries;
         e = {key, base.series, v};
@@ -201,6 +211,7 @@ private:
         int lay = 0;
         std::uint8_t spitze = 0;
         double a = 0;
+        bool exact = false;
         bool operator==(const Key&) const = default;
     };
     struct Entry {
@@ -208,7 +219,7 @@ private:
         std::weak_ptr<const SeriesData> series;
         UnitDisplacements value;
     };
-    static Key KeyOf(const Setup& s, double a) { return {s.series.get(), s.lay, s.spitze, a}; }
+    static Key KeyOf(const Setup& s, double a, bool exact) { return {s.series.get(), s.lay, s.spitze, a, exact}; }
     static constexpr std::size_t kEntries = 32;
     std::array<Entry, kEntries> entries_;
     std::size_t next_ = 0;
@@ -217,9 +228,9 @@ private:
 // Residual of the sphere's contact condition at contact radius a (µm), relative to the height of
 // the sphere's profile at the edge (which the approaches balance at the root): positive below the
 // contact radius, negative above it. `base` carries force, indenter radius and the stack.
-double Residual(const Setup& base, double a)
+double Residual(const Setup& base, double a, bool exact)
 {
-    const UnitDisplacements u = UnitCache::Mine().Get(base, a);
+    const UnitDisplacements u = UnitCache::Mine().Get(base, a, exact);
     const double F = base.Fn;  // N
     const double profile = a * a / (2 * base.radius);
     const double wi0 = 0.75 * F / a * (1 - base.ni * base.ni) / base.Ei;
@@ -483,12 +494,16 @@ ContactResult SearchContact(const Setup& s, double F, double R, double start, Te
             out.status = Status::Failure(StatusCode::NoConvergence);
             return out;
         }
-        const SecantOutcome quick = SecantRoot([&t](double a) { return Residual(t, a); }, a0, feedback);
+        // The stack's surface compliance where it takes the estimated contact (one source for the
+        // whole search, so that its residual is smooth), else the series.
+        const bool exact = ExactAt(t, a0) != nullptr;
+        const auto residual = [&t, exact](double a) { return Residual(t, a, exact); };
+        const SecantOutcome quick = SecantRoot(residual, a0, feedback);
         double root = quick.x;
         int trials = quick.trials;
         if (!quick.ok) {
             const Tensoria::RootResult r =
-                PositiveRoot([&t](double a) { return Residual(t, a); }, a0, kResidualTolerance, feedback);
+                PositiveRoot(residual, a0, kResidualTolerance, feedback);
             trials += r.status.iterations;
             if (!r.status.ok() || !Positive(r.x)) {
                 out.status = r.status.ok() ? Status::Failure(StatusCode::NoConvergence, trials)
@@ -514,7 +529,12 @@ ContactResult SearchContact(const Setup& s, double F, double R, double start, Te
     return out;
 }
 
-Tensoria::Status SurfaceDepths(const Setup& in, Depths& out)
+namespace {
+
+// The depths of set-up `in`, with the tangential load's part where `tangential`; `own`: from the field
+// the set-up shows (its transform-domain field where it carries one, else its series), rather than
+// the surface compliance of the contact search where the stack has one.
+Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool own)
 {
     if (!in.valid() || !Positive(in.ak0)) return Status::Failure(StatusCode::BadInput);
     // The field is linear in the load: evaluated for a load that makes the displacements of the
@@ -529,13 +549,16 @@ Tensoria::Status SurfaceDepths(const Setup& in, Depths& out)
     const double estimate = std::fabs(s.Fn) / (s.ifak2 * s.ak0 * Esub);
     const double k = estimate > 0 && std::isfinite(estimate) && s.Fn != 0 ? s.ak0 / estimate : 1.0;
     s.vorf *= k;
-    const bool tangential = s.tangential();
     const double ak0 = s.ak0, ifak = s.ifak, unit = s.ifak / k;  // unit: µm per displacement evaluated
     int evaluations = 1;
-    if (!tangential && (s.spitze == 1 || s.spitze == 2) && !in.transform) {
+    // The stack's surface compliance gives what the transform-domain field gives, exactly and at
+    // less cost; the series' own are those of their field.
+    const bool exact = ExactAt(in, in.ak0 * in.ifak) != nullptr;
+    const bool searched = own ? !in.transform && !exact : !in.transform || exact;
+    if (!tangential && (s.spitze == 1 || s.spitze == 2) && searched) {
         // Those the contact search evaluates (the same values where it tried this radius); a field
         // summed in the transform domain gives its own below.
-        const UnitDisplacements u = UnitCache::Mine().Get(in, in.ak0 * in.ifak);
+        const UnitDisplacements u = UnitCache::Mine().Get(in, in.ak0 * in.ifak, exact);
         out.ww0 = in.Fn * u.u0;
         out.wwa = in.Fn * u.ua;
         ++evaluations;
@@ -593,6 +616,14 @@ Tensoria::Status SurfaceDepths(const Setup& in, Depths& out)
     return Status::Success(evaluations);
 }
 
+}  // namespace
+
+Tensoria::Status SurfaceDepths(const Setup& s, Depths& out) { return DepthsOf(s, out, s.tangential(), false); }
+
+bool ExactSurface(const Setup& s, double a) { return s.valid() && ExactAt(s, a) != nullptr; }
+
+Tensoria::Status FieldNormalDepths(const Setup& s, Depths& out) { return DepthsOf(s, out, false, true); }
+
 ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedback)
 {
     ImpactResult out;
@@ -615,7 +646,9 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
     // depth floors sit at the same fraction of the contact for every energy: lengths scale by 1/L,
     // compliances by L, forces by 1/L², the work by 1/L³.
     const double L = a0;
-    Setup u = s;
+    // The stack's surface compliance where it takes the estimated contact, else the series.
+    const Setup src = ExactAt(s, a0) ? s : WithImages(s);
+    Setup u = src;
     u.ifak = s.ifak / L;
     u.ifak2 = u.ifak * u.ifak;
     u.radius = s.radius / L;
@@ -669,7 +702,7 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
     }
     const double aa = r.x * L;
     // The peak force from the compliances of the stack itself: the profile a²/2R over the approach difference.
-    const SurfaceCompliance c = Compliances(s, aa, PrepareSurfaceTerms(s));
+    const SurfaceCompliance c = Compliances(src, aa, PrepareSurfaceTerms(src));
     const double p = aa * aa * (0.5 / s.radius) / (c.wg0 - c.wga);  // N
     if (!Positive(aa) || !Positive(p)) {
         out.status = Status::Failure(StatusCode::NoConvergence, r.status.iterations);

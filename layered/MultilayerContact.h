@@ -103,12 +103,19 @@ struct ContactResult {
     double ak = 0;
 };
 /// Contact radius of the sphere (or punch) of set-up s for force F (mN) and indenter radius R (µm).
-/// From the Hertz estimate of the force, secant steps on the contact condition; where they do not
-/// converge, its root bracketed on a fixed grid and refined (Brent). The residual is checked
-/// relative to the surface displacements. The radius found depends on s, F and R alone: start (µm)
-/// is taken only where the force gives no estimate. Failure is a status.
+/// The contact condition takes the surface displacements of the stack's surface compliance in the
+/// transform domain where s carries one (a sphere's stack at the default order, see ExactSurface),
+/// else those of the series. From the Hertz estimate of the force, secant steps on the contact
+/// condition; where they do not converge, its root bracketed on a fixed grid and refined (Brent).
+/// The residual is checked relative to the surface displacements. The radius found depends on s, F
+/// and R alone: start (µm) is taken only where the force gives no estimate. Failure is a status.
 ContactResult SearchContact(const Setup& s, double F, double R, double start = 0,
                             Tensoria::Feedback* feedback = nullptr);
+
+/// Whether the contact search and the depths of a sphere's contact of radius a (µm) on set-up s take
+/// the stack's surface compliance in the transform domain (SeriesData::compliance), exact whatever
+/// the series order, rather than the series.
+bool ExactSurface(const Setup& s, double a);
 
 /// Indentation depths of a set-up, µm: indenter flattening at the centre (NaN for tips other than
 /// sphere and punch), largest surface displacement, surface displacement at the contact edge.
@@ -117,6 +124,9 @@ struct Depths {
     bool indenter = false;  ///< wwi0 holds a value
 };
 Tensoria::Status SurfaceDepths(const Setup& s, Depths& out);
+/// The depths of the normal load alone, from the field set-up s shows (its transform-domain field
+/// where it carries one, else its series): the displacements that the contact condition balances.
+Tensoria::Status FieldNormalDepths(const Setup& s, Depths& out);
 
 /// An impact: the set-up at the peak, and ak, Fn, pm, pmax of the load case.
 struct ImpactResult {

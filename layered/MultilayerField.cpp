@@ -45,7 +45,7 @@ void AddWeighted(std::array<double, 3>& acc, double w, const std::array<double, 
 // on the raise (intrinsic stress) stay. Each part's sums run in a copy of the context.
 template <class F> auto Combined(FieldContext& c, bool stress, F&& f)
 {
-    const SeriesData& S = c.setup->S();
+    const SeriesData& S = c.setup->S().Summed();
     if (S.parts.empty()) return f(c);
     decltype(f(c)) v{};
     for (const SeriesPart& part : S.parts) {
@@ -116,7 +116,7 @@ double NormalAmplitude(const Setup& s, const TransformField& T)
 // The amplitude (TPa) of the tangential part of T: 0 without it (a punch has none).
 double TangentialAmplitude(const Setup& s, const TransformField& T, bool withTangential)
 {
-    if (T.LoadOf() == TransformField::Load::Punch || !withTangential || !s.tangential() || !s.S().field.tangOn)
+    if (T.LoadOf() == TransformField::Load::Punch || !withTangential || !s.tangential() || !s.S().key.tangRows)
         return 0.0;
     return (s.Fn != 0.0 ? s.vorf * (s.Ft / s.Fn) : s.SphereAmplitude(s.Ft)) * s.ak0;
 }
@@ -233,7 +233,7 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     if (cr < 0) cr = 0;
     if (cz < 1e-5) cz = 1e-5;
     double r = cr / ifak, z = cz / ifak, f = cf;
-    if (s.S().field.spitze == 2 && std::fabs(r - ak0) < 0.01) r = ak0 > r ? ak0 - 0.01 : ak0 + 0.01;
+    if (s.S().key.spitze == 2 && std::fabs(r - ak0) < 0.01) r = ak0 > r ? ak0 - 0.01 : ak0 + 0.01;
     const bool ftOn = s.tangential();
     const double rmin = BadRatio ? (ftOn ? ak0 / 200 : ak0 / 500) : (ftOn ? ak0 / 250 : ak0 / 1000);
     if (z < ak0 / 5000) z = h[1] / 4 > ak0 / 5000 ? ak0 / 5000 : h[1] / 8;
@@ -285,6 +285,19 @@ double SurfaceUz(FieldContext& c, bool tangential)
         if (TransformPoint(s, *T, t, c.r, c.z, c.f, tangential, u)) return u.uz;
     }
     return DisplacementOf(c, [tangential](FieldContext& x) { return tangential ? wwAll(x) : ww(x); });
+}
+
+double SurfaceUz(const Setup& s, double r, double z, double f, bool tangential)
+{
+    FieldContext c;
+    r = r < 1e-5 ? 1e-5 : r;
+    z = z < 1e-5 ? 1e-5 : z;
+    if (const TransformField* T = UsableTransform(s)) {
+        TransformField::Part u;
+        if (TransformPoint(s, *T, c, r, z, f, tangential, u)) return u.uz;
+    }
+    SetPoint(s, c, r, z, f);
+    return SurfaceUz(c, tangential);
 }
 
 namespace {

@@ -146,6 +146,10 @@ double Magnitude(const std::array<double, 3>& u);
 /// tangential one, from every series the field sums, as Value gives it (the ww and wwAll sums
 /// above take the one series the context selects: after SetPoint the first the field sums).
 double SurfaceUz(FieldContext& ctx, bool tangential);
+/// The same at radius r and depth z (solver length, each taken at 1e-5 at least) and azimuth f of
+/// set-up s: from the transform-domain field where s carries one that takes the point (no series
+/// summed then), else from the series.
+double SurfaceUz(const Setup& s, double r, double z, double f, bool tangential);
 double Emod(const FieldContext& ctx);  ///< Young's modulus of the layer holding the point, TPa
 double nmod(const FieldContext& ctx);  ///< Poisson's ratio of that layer
 

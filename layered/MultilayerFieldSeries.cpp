@@ -942,7 +942,8 @@ void SetPoint(FieldContext& c, double r, double z, double f) { SetPoint(Current(
 
 void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
 {
-    const FieldSetup& Field = s.S().field;
+    const SeriesData& S = s.S().Summed();
+    const FieldSetup& Field = S.field;
     const int lay = s.lay;
     const auto& h = s.h;
     const double Fn = s.Fn, Ft = s.Ft, vorf = s.vorf;
@@ -983,10 +984,10 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
     c.tangential = Field.tangOn && s.tangential();
     // Where the field sums several series, the first (see SeriesData::parts) is what the context
     // evaluates unless Value selects the others.
-    if (s.S().parts.empty())
-        SelectSeries(c, s.S(), Field);
+    if (S.parts.empty())
+        SelectSeries(c, S, Field);
     else
-        SelectSeries(c, *s.S().parts.front().series, *s.S().parts.front().field);
+        SelectSeries(c, *S.parts.front().series, *S.parts.front().field);
     // Tangential traction amplitude: the pressure amplitude scaled by Ft/Fn, or, without a
     // normal force, the Hertz amplitude of Ft itself.
     if (!c.tangential)

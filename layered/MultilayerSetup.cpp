@@ -3,6 +3,8 @@
 #include "MultilayerPotentials.h"
 #include "MultilayerRecursion.h"
 #include "SeriesOrder.h"
+#include "StackCompliance.h"
+#include "TransformField.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
@@ -99,6 +101,22 @@ double LengthScale(double R, Parameter::TContactmode mode)
     return f;
 }
 
+// Whether only the constants and the surface compliance of series key k are built (SeriesKey::images):
+// a sphere's stack of one to three coatings at its default order, whose constants the transform
+// domain takes (positive moduli and thicknesses, Poisson's ratios inside (0, 0.5)).
+bool ImagesDeferred(const SeriesKey& k)
+{
+    if (k.spitze != 1 || k.lay < 1 || k.lay > 3 || k.order != DefaultSeriesOrder(k.lay) || k.raiseScale != 1 ||
+        k.deeperPasses != 0)
+        return false;
+    for (int i = 0; i <= k.lay; ++i) {
+        const std::size_t u = std::size_t(i);
+        if (!(k.E[u] > 0) || !std::isfinite(k.E[u]) || !(k.n[u] > 1e-7 && k.n[u] < 0.4999999)) return false;
+        if (i > 0 && !(k.thickness[u] > 0 && std::isfinite(k.thickness[u]))) return false;
+    }
+    return true;
+}
+
 SeriesKey KeyOf(const SetupInput& in)
 {
     SeriesKey k;
@@ -114,6 +132,7 @@ SeriesKey KeyOf(const SetupInput& in)
         k.n[u] = u < in.mat.size() ? in.mat[u].n : 0;
         k.thickness[u] = u < in.thickness.size() ? in.thickness[u] : 0;
     }
+    k.images = !ImagesDeferred(k);
     return k;
 }
 
@@ -287,6 +306,25 @@ constexpr int kExtraRoundTrips = 1;
 // times the raise, its bias taken off so. See SeriesData::parts.
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
+    if (!k.images) {
+        // The constants and the stack's surface compliance; where that cannot be had, the images too.
+        Pending constants = StartSeries(k, kRaise);
+        SeriesData& d = *constants.d;
+        d.key = k;
+        std::vector<TransformField::Layer> layers;
+        for (int j = 0; j <= k.lay; ++j) {
+            const std::size_t u = std::size_t(j);
+            layers.push_back({d.E[u], d.ny[u], j < k.lay ? (d.h[u + 1] - d.h[u]) * d.ifak : 0.0});
+        }
+        d.compliance = StackCompliance::Build(layers);
+        if (d.compliance) {
+            d.imagesBuilt = false;
+            return constants.d;
+        }
+        SeriesKey full = k;
+        full.images = true;
+        return BuildSeries(full);
+    }
     const bool oneCoating = k.lay == 1 && (k.spitze == 1 || k.spitze == 2);  // a normal-load field
     SeriesKey deeper = k;
     deeper.order = std::min(k.order + 2 * kExtraRoundTrips, kMaxOrder);
@@ -553,6 +591,27 @@ std::shared_ptr<const Setup>& CurrentSlot()
 
 }  // namespace
 
+const SeriesData& SeriesData::Summed() const
+{
+    if (imagesBuilt) return *this;
+    std::call_once(summedOnce_, [this] {
+        SeriesKey k = key;
+        k.images = true;
+        summed_ = CachedSeries(k);
+    });
+    return *summed_;
+}
+
+Setup WithImages(const Setup& s)
+{
+    Setup o = s;
+    if (s.series && !s.series->imagesBuilt) {
+        s.series->Summed();
+        o.series = s.series->summed_;
+    }
+    return o;
+}
+
 double Setup::SphereAmplitude(double F) const { return 1.5 * F / (ifak2 * std::numbers::pi * ak0 * ak0 * ak0); }
 // Both carry the length scale squared (force over area in µm²), so the pressure is right for every ifak.
 double Setup::PunchAmplitude(double F) const { return F / (2 * std::numbers::pi * ifak2 * ak0); }
@@ -609,6 +668,7 @@ Setup WithSeries(const Setup& s, int order, double scale)
     SeriesKey k = s.series->key;
     k.order = SeriesOrder(order, k.lay);
     k.raiseScale = scale;
+    k.images = !ImagesDeferred(k);
     if (k == s.series->key) return other;
     other.series = CachedSeries(k);
     return other;
@@ -622,6 +682,8 @@ void MakeCurrent(Setup s)
     auto p = std::make_shared<const Setup>(std::move(s));
     const Setup& c = *p;
     CurrentSlot() = p;
+    // The globals mirror the series that sum the field (built here where only the constants were).
+    const SeriesData* summed = c.series ? &c.series->Summed() : nullptr;
     const std::lock_guard lock(BuildMutex());
     lay = c.lay;
     Fn = c.Fn, Ft = c.Ft, my = c.my, radius = c.radius;
@@ -630,8 +692,8 @@ void MakeCurrent(Setup s)
     Ei = c.Ei, ni = c.ni;
     h = c.h, di = c.di;
     mIntStress = c.mIntStress;
-    if (!c.series || c.series.get() == gMirrored) return;
-    const SeriesData& d = *c.series;
+    if (!summed || summed == gMirrored) return;
+    const SeriesData& d = *summed;
     l1max = d.l1max, l2max = d.l2max, l3max = d.l3max;
     l1dim = d.l1dim, l2dim = d.l2dim, l3dim = d.l3dim;
     E = d.E, ny = d.ny, A11 = d.A11, A13 = d.A13, A44 = d.A44, A66 = d.A66;

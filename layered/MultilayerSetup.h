@@ -16,12 +16,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
 namespace Multilayer {
 
 struct FieldContext;
+class StackCompliance;
+struct Setup;
 class TransformField;
 
 /// One non-zero cell of an image-series array: pass counts l1..l3 through coatings 1..3
@@ -113,6 +116,11 @@ struct SeriesKey {
     /// Factor on every raise of A11 the series are built with (see SeriesData::parts): 1 by default;
     /// the self-check (SelfChecked) may take another where that leaves a smaller estimated error.
     double raiseScale = 1;
+    /// The image series are built with the constants. Not for a sphere's stack at its default order
+    /// (ImagesDeferred): its contact search, depths and impact take the stack's surface compliance and
+    /// its field is summed in the transform domain, so only the constants and that compliance are
+    /// built; the series follow where they are first summed (SeriesData::Summed).
+    bool images = true;
     bool operator==(const SeriesKey&) const = default;
 };
 
@@ -153,6 +161,20 @@ struct SeriesData {
     series::FieldSetup firstOrders;        ///< three coatings, series of eight times the raise: its first orders
     series::FieldSetup displacementField;  ///< three coatings, that series: the deeper box of the displacements
     std::vector<std::shared_ptr<const SeriesData>> companions;  ///< the other series the parts sum
+
+    /// The surface compliance of the stack in the transform domain (a sphere's at the default order,
+    /// see SeriesKey::images), which the contact search, the depths and the impact take.
+    std::shared_ptr<const StackCompliance> compliance;
+    /// The image series and the field of the key were built (false: the constants and the compliance only).
+    bool imagesBuilt = true;
+    /// The series that sum the stack's field: this one, or where only its constants were built, the
+    /// series of its key with their images, built (or taken from the cache) on the first call.
+    const SeriesData& Summed() const;
+
+private:
+    friend Setup WithImages(const Setup& s);
+    mutable std::once_flag summedOnce_;
+    mutable std::shared_ptr<const SeriesData> summed_;
 };
 
 /// Everything a set-up is built from, gathered from one model snapshot.
@@ -215,6 +237,8 @@ Setup WithRaiseScale(const Setup& s, double scale);
 /// Set-up s with the series of the same stack at series order `order` (lowered to the highest the
 /// stack's coatings take) and every raise of A11 times `scale` (from the cache where built before).
 Setup WithSeries(const Setup& s, int order, double scale);
+/// Set-up s with the series that sum its field (SeriesData::Summed) in place of its own.
+Setup WithImages(const Setup& s);
 /// Empties the series cache.
 void ClearSeriesCache();
 

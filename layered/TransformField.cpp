@@ -417,22 +417,10 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
     static std::atomic<std::uint64_t> lastId{0};
     f->id_ = ++lastId;
     f->load_ = load;
-    f->layers_.assign(topDown.begin(), topDown.end());
-    double depth = 0;
-    for (int j = 0; j < L; ++j) {
-        const Layer& l = topDown[std::size_t(j)];
-        if (!(l.E > 0) || !std::isfinite(l.E) || !(l.nu > 1e-7 && l.nu < 0.4999999)) return nullptr;
-        if (j + 1 < L && !(l.thickness >= kMinThickness && l.thickness < 1e6)) return nullptr;
-        Material m;
-        m.nu = l.nu;
-        m.mu = l.E / (2 * (1 + l.nu));
-        m.lambda = 2 * m.mu * l.nu / (1 - 2 * l.nu);
-        m.kappa = 3 - 4 * l.nu;
-        m.top = depth;
-        depth += j + 1 < L ? l.thickness : 0.0;
-        m.bottom = j + 1 < L ? depth : HUGE_VAL;
-        f->mat_.push_back(m);
-    }
+    for (int j = 0; j + 1 < L; ++j)
+        if (!(topDown[std::size_t(j)].thickness >= kMinThickness && topDown[std::size_t(j)].thickness < 1e6)) return nullptr;
+    if (!f->SetStack(topDown)) return nullptr;
+    const double depth = f->mat_.back().top;
     // The grid: a first panel over which the amplitudes change on the scale of the whole stack,
     // then panels each kRatio of their lower edge wide, up to the slowest decay, e^{−k·t} of the top
     // coating. On each the amplitudes (rational in e^{−k·t} of the layers, whose poles lie off the
@@ -486,6 +474,46 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
     f->halfSliding_ = NoLayer::Setup(par, 1000.0, 1e6, topDown[0].nu, 0.3);
     f->closedScale_ = 1e-3;
     return f;
+}
+
+bool TransformField::SetStack(std::span<const Layer> topDown)
+{
+    const int L = int(topDown.size());
+    if (L < 2 || L > 4) return false;
+    layers_.assign(topDown.begin(), topDown.end());
+    mat_.clear();
+    double depth = 0;
+    for (int j = 0; j < L; ++j) {
+        const Layer& l = topDown[std::size_t(j)];
+        if (!(l.E > 0) || !std::isfinite(l.E) || !(l.nu > 1e-7 && l.nu < 0.4999999)) return false;
+        if (j + 1 < L && !(l.thickness > 0 && std::isfinite(l.thickness))) return false;
+        Material m;
+        m.nu = l.nu;
+        m.mu = l.E / (2 * (1 + l.nu));
+        m.lambda = 2 * m.mu * l.nu / (1 - 2 * l.nu);
+        m.kappa = 3 - 4 * l.nu;
+        m.top = depth;
+        depth += j + 1 < L ? l.thickness : 0.0;
+        m.bottom = j + 1 < L ? depth : HUGE_VAL;
+        mat_.push_back(m);
+    }
+    return true;
+}
+
+bool TransformField::SurfaceResponse(std::span<const Layer> topDown, std::span<const double> k, std::span<double> out)
+{
+    TransformField f;
+    if (k.size() > out.size() || !f.SetStack(topDown)) return false;
+    const Material& top = f.mat_[0];
+    const double eTop = top.bottom - top.top;
+    double normal[4 * 4], tangential[4 * 4], shear[2 * 4];
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        if (!(k[i] > 0) || !f.Solve(k[i], normal, tangential, shear)) return false;
+        // k·U of the top coating's modes at its surface (s = 0, s' = k·t); its half-space taken out.
+        const double eu = std::exp(-k[i] * eTop), su = k[i] * eTop;
+        out[i] = (normal[0] + (normal[2] + normal[3] * su) * eu) * (0.5 / top.mu);
+    }
+    return true;
 }
 
 // The amplitudes at wavenumber k: the spheroidal modes (a, b, α, β per coating; a, b for the

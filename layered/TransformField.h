@@ -181,6 +181,12 @@ public:
     bool At(double r, double z, double phi, int layer, Point& out, bool tangential = true,
             Cache* cache = nullptr) const;
 
+    /// The vertical surface displacement k·U of a pressure J0(kr) of unit amplitude on the stack (same
+    /// unit of length for the thicknesses and 1/k), less that of the top coating as a half-space,
+    /// 2(1 − ν²)/E, at each wavenumber k[i] > 0 into out[i]; false where a constant is out of range
+    /// (as for Build, any positive thickness) or a system is singular.
+    static bool SurfaceResponse(std::span<const Layer> topDown, std::span<const double> k, std::span<double> out);
+
     /// Whether At takes depth z in `layer` (slack 1e-6 at its faces).
     bool Holds(double z, int layer) const;
 
@@ -219,6 +225,8 @@ private:
     struct Material {
         double mu = 0, lambda = 0, kappa = 0, nu = 0, top = 0, bottom = 0;  ///< depths of the layer's faces
     };
+    /// Takes the layers and their constants; false where one is out of range.
+    bool SetStack(std::span<const Layer> topDown);
     bool Solve(double k, double* normal, double* tangential, double* shear) const;
     /// The coefficients of the 15 sums of one node at depth z of `layer` from its amplitudes.
     void NodeCoefficients(int layer, double z, double k, const double* an, const double* at, const double* as,

@@ -319,6 +319,8 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::
         writeDepthText(LoadDepth::TextLines(e, m));
     }
     document_->update([](Results::ChartModel& c) { AxisNumberFormat::SetAxisNumberFormat(c); });
+    // A curve estimated to be more than 1 % off is not shown without a word, as a line or a map.
+    if (finished && c.accuracyWarning()) Message(R::Main_HighRatio, false);
     return true;
 }
 

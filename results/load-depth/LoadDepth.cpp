@@ -1,5 +1,6 @@
 #include "LoadDepth.h"
 
+#include "AccuracyCheck.h"
 #include "FitMath.h"
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
@@ -8,6 +9,7 @@
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 #include "SolverServices.h"
+#include "TransformField.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
@@ -102,6 +104,37 @@ DepthPoint ForceSweep::At(double F, double R, double start) const
     p.ww0 = dd.ww0;
     p.h = dd.ww0 + (dd.indenter ? dd.wwi0 : 0);
     return p;
+}
+
+double ForceSweep::EstimatedError(double F, double R) const
+{
+    if (!d_->coated) return 0;
+    Multilayer::Setup s;
+    if (d_->pressure) {
+        Multilayer::SetupInput in = d_->input;
+        in.par.Fn = F;
+        in.par.radius = R;
+        s = Multilayer::BuildSetup(in);
+    } else {
+        const Multilayer::ContactResult c = Multilayer::SearchContact(d_->base, F, R, 0);
+        if (!c.status.ok()) return 0;
+        s = c.setup;
+    }
+    if (!s.valid()) return 0;
+    if (!Multilayer::ExactSurface(s, s.ak0 * s.ifak)) return Multilayer::MeasureResiduals(s).estimate();
+    // The depths from the stack's surface compliance: against those of the field summed in the
+    // transform domain at that contact (the same transfer solution, summed apart), its residuals and
+    // the contact condition with its displacements. Where the evaluator refuses the contact, the
+    // compliance stands alone.
+    Multilayer::Depths own;
+    if (!Multilayer::SurfaceDepths(s, own).ok()) return 0;
+    s.transform = Multilayer::TransformFieldOf(s);
+    if (!s.transform) return 0;
+    Multilayer::Depths field;
+    if (!Multilayer::FieldNormalDepths(s, field).ok() || !(std::fabs(field.ww0) > 0)) return 1;
+    const double mismatch =
+        std::max(std::fabs(own.ww0 - field.ww0), std::fabs(own.wwa - field.wwa)) / std::fabs(field.ww0);
+    return std::max({Multilayer::MeasureResiduals(s).estimate(), Multilayer::ContactRadiusEstimate(s), mismatch});
 }
 
 double ForceSweep::Flattening(double F, double a) const
@@ -200,8 +233,13 @@ Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback, Tensor
         }
         return sweep->At(F, m.Par.radius, start);
     };
-    return SweepForces(m, at, feedback, pool);
+    Curve c = SweepForces(m, at, feedback, pool);
+    // The estimate of the depths at full load, of the pass's field.
+    if (c.status.ok() && current && c.F.size() > 1) c.estimatedError = current->EstimatedError(c.F.back(), m.Par.radius);
+    return c;
 }
+
+bool Curve::accuracyWarning() const { return estimatedError > Multilayer::kAccuracyWarningLimit; }
 
 DisplayPoints ToDisplay(const Curve& c, const Parameter::Model& m)
 {

@@ -28,6 +28,11 @@ struct Curve {
     Tensoria::Status status;      ///< Ok, Cancelled (points so far), NoConvergence (a contact search failed)
     int accuracy = 0;             ///< series order the curve was computed with (coatings only)
     double akFull = 0;            ///< contact radius of the last point computed
+    /// The estimated relative error of the depths at full load (coatings, a finished curve): that of
+    /// the field they come from, as lines and maps give it (see Multilayer::SelfChecked).
+    double estimatedError = 0;
+    /// The curve is estimated to be off by more than Multilayer::kAccuracyWarningLimit.
+    bool accuracyWarning() const;
 };
 
 /// Depth at one force on a prepared solver: evaluate(F, radius, startAk) -> {h, ww0, a}, status.
@@ -46,6 +51,11 @@ public:
     DepthPoint At(double F, double R, double start) const;
     /// Indenter flattening at the centre for force F and contact radius a, µm (sphere).
     double Flattening(double F, double a) const;
+    /// The estimated relative error of the depths at force F (mN) with indenter radius R (µm):
+    /// of the stack's surface compliance, checked against the contact condition with the field
+    /// summed in the transform domain, where the depths come from it; else of the series' field.
+    /// 0 without coatings.
+    double EstimatedError(double F, double R) const;
 
 private:
     struct Impl;

@@ -4,6 +4,7 @@
 #include "NumberFormat.h"
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
+#include "SeriesOrder.h"
 #include "SolverServices.h"
 #include "WorkerPool.h"
 
@@ -278,7 +279,9 @@ double MeanDifference(const std::vector<double>& xf, const MeasuredCurve& mc, co
     return count > 0 ? std::sqrt(sum / count) : NaN;
 }
 
-int FitOrder(int coatings) { return coatings <= 1 ? 10 : coatings == 2 ? 6 : 4; }
+// The default order of the coatings: a sphere's contacts then take the stack's surface compliance in
+// the transform domain, exact and faster than the series of any order.
+int FitOrder(int coatings) { return coatings < 1 ? 10 : Multilayer::DefaultSeriesOrder(coatings); }
 
 double GetFitDepth(const Parameter::Model& m, double F, double x, const RadiusFunction& rf, double& start)
 {

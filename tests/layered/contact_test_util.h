@@ -45,7 +45,8 @@ inline void SetUpLayers(const std::vector<Layer>& top_down, double R = 100, int 
 // set-up `base`, evaluated directly from the field: approach at the centre less the approach at
 // the edge less the profile height a²/2R, in µm. Evaluated in a length unit in which the contact
 // radius is at least 1000 units, so that the sample points 1e-5 units off the axis and below the
-// surface sit close to it whatever the contact's size.
+// surface sit close to it whatever the contact's size. A sphere's stack at its default order takes
+// the field summed in the transform domain at that radius (its contact search takes no series).
 inline double ContactCondition(Multilayer::Setup s, double a, double F, double R)
 {
     double f = s.ifak;
@@ -57,11 +58,9 @@ inline double ContactCondition(Multilayer::Setup s, double a, double F, double R
     s.radius = R;
     s.ak0 = a / f, s.ak2 = s.ak0 * s.ak0, s.ak3 = s.ak2 * s.ak0;
     s.vorf = s.SphereAmplitude(s.Fn);
-    Multilayer::FieldContext c;
-    Multilayer::SetPoint(s, c, 1e-5, 1e-5, 0);
-    const double w0 = Multilayer::SurfaceUz(c, false) * f;
-    Multilayer::SetPoint(s, c, s.ak0, 1e-5, 0);
-    const double wa = Multilayer::SurfaceUz(c, false) * f;
+    s.transform = s.S().compliance ? Multilayer::TransformFieldOf(s) : nullptr;
+    const double w0 = Multilayer::SurfaceUz(s, 1e-5, 1e-5, 0, false) * f;
+    const double wa = Multilayer::SurfaceUz(s, s.ak0, 1e-5, 0, false) * f;
     const double wi0 = 0.75 * s.Fn / a * (1 - s.ni * s.ni) / s.Ei;
     return w0 + wi0 / 2 - wa - a * a / (2 * R);
 }

@@ -48,8 +48,10 @@ TEST(ContactImpact, IdenticalCoatingIsHertzImpact)
         Parameter::Paramtyp p = Impact(U, R);
         SetUpModel(stack, p, DefaultOrder(coatings), Parameter::cmImpact);
         ASSERT_EQ(Multilayer::GetAkImpact(p), Multilayer::csOk) << coatings;
-        EXPECT_NEAR(p.ak, aH, 0.01 * aH) << coatings;
-        EXPECT_NEAR(p.Fn, FH, 0.02 * FH) << coatings;
+        // The stack's exact surface compliance at the default order: within the search's own
+        // tolerance (the impact's work integrated to 1e-5 of the radius), the force as a³.
+        EXPECT_NEAR(p.ak, aH, 1e-5 * aH) << coatings;
+        EXPECT_NEAR(p.Fn, FH, 3e-5 * FH) << coatings;
         EXPECT_NEAR(p.pm, p.Fn / (pi * p.ak * p.ak), 1e-12 * p.pm);
         EXPECT_EQ(p.pmax, 1.5 * p.pm);
         // The solver holds the peak of the impact.

@@ -121,8 +121,8 @@ Row Errors(const Stack& s, int order, const std::vector<RefPoint>& ref)
     // for a truncation that they would not share): three coatings at every order, two where their
     // field is extrapolated over the round trips (from order 7 on here).
     if (m.coatings() == 3 || (m.coatings() == 2 && order >= 7)) {
-        EXPECT_FALSE(Multilayer::Current().S().parts.empty()) << s.name << " order " << order;
-        EXPECT_LE(Multilayer::Current().S().parts.size(), Multilayer::SeriesData::kMaxParts) << s.name;
+        EXPECT_FALSE(Multilayer::Current().S().Summed().parts.empty()) << s.name << " order " << order;
+        EXPECT_LE(Multilayer::Current().S().Summed().parts.size(), Multilayer::SeriesData::kMaxParts) << s.name;
     }
     const double p0 = m.p0();
     double umax = 0;

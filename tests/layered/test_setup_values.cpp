@@ -79,8 +79,8 @@ TEST(SetupValues, ReuseAcrossForcesEqualsFullSetUp)
                     EXPECT_EQ(reused.series, series) << coatings << ' ' << F;
                     // Two coatings sum deep levels in extended precision; every stack sums the
                     // series of other raises of A11 too.
-                    EXPECT_EQ(coatings == 2, reused.S().field.shallowLevels > 0);
-                    EXPECT_FALSE(reused.S().parts.empty());
+                    EXPECT_EQ(coatings == 2, reused.S().Summed().field.shallowLevels > 0);
+                    EXPECT_FALSE(reused.S().Summed().parts.empty());
                     EXPECT_NE(full.series, series);
                     if (mode == Parameter::cmContact) {
                         auto a = Multilayer::SearchContact(reused, F, 100);

@@ -867,38 +867,29 @@ TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
     }
 }
 
-// In contact mode the radius comes from the series' surface displacements, where they are off (a
-// soft coating between stiff ones at the contrast limit, a stiff middle coating between softer ones)
-// the field summed exactly for that radius is off too, and its estimate says so; the depths are the
-// exact field's. A stack whose series are right is not warned of.
-TEST(MapCalculation, ContactRadiusOfTheSeriesCountsInTheEstimate)
+// In contact mode at the default order the radius comes from the stack's surface compliance in the
+// transform domain, as exact as the field: the stacks whose series compliance was off (a soft
+// coating between stiff ones at the contrast limit, a stiff middle coating between softer ones:
+// estimated 9.1 % and 3.5 % off with the series' radius) are as right as the others, unwarned.
+TEST(MapCalculation, ContactRadiusAtTheDefaultOrderIsExact)
 {
-    struct Case {
-        const char* name;
-        std::vector<TensoriaTest::Layer> stack;  // µm; the contact radius comes out at 7 to 9 µm
-        bool warned;
+    const std::vector<std::vector<TensoriaTest::Layer>> stacks = {
+        {{250, 0.22, 3}, {350, 0.25, 3}, {180, 0.3, 3}, {200, 0.3, 1e6}},
+        {{1200, 0.25, 2}, {200, 0.3, 2}, {1200, 0.25, 2}, {200, 0.3, 1e6}},
+        {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 1e6}},
     };
-    const Case cases[] = {
-        {"250/350/180 on 200", {{250, 0.22, 3}, {350, 0.25, 3}, {180, 0.3, 3}, {200, 0.3, 1e6}}, false},
-        {"1200/200/1200 on 200", {{1200, 0.25, 2}, {200, 0.3, 2}, {1200, 0.25, 2}, {200, 0.3, 1e6}}, true},
-        {"150/1000 on 200", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 1e6}}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& stack : stacks) {
         Parameter::Model m = TensoriaTest::ModelBuilder()
-                                 .stack(c.stack)
+                                 .stack(stack)
                                  .sphere(200)
                                  .load(1000)
                                  .indenter(1e6, 0.2)
                                  .mode(Parameter::cmContact)
-                                 .order(Multilayer::DefaultSeriesOrder(int(c.stack.size()) - 1))
+                                 .order(Multilayer::DefaultSeriesOrder(int(stack.size()) - 1))
                                  .build();
         const FieldSource src = MakeFieldSource(m);
         ASSERT_TRUE(src.status.ok() && src.estimatedError && src.orderIndependent);
         EXPECT_TRUE(src.orderIndependent());
-        EXPECT_EQ(src.estimatedError() > Multilayer::kAccuracyWarningLimit, c.warned) << src.estimatedError();
-        if (!c.warned) {
-            EXPECT_LT(src.estimatedError(), 0.005);
-        }
+        EXPECT_LT(src.estimatedError(), 1e-4) << stack.front().E << '/' << stack[1].E;
     }
 }
