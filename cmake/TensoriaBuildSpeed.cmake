@@ -25,6 +25,7 @@ set(TENSORIA_BATCH_SIZE 8 CACHE STRING "Most sources in one batch")
 set(TENSORIA_ALONE_SOURCES
   core/NoLayerTangential.cpp               # kCut, kCutU (NoLayerNormal.cpp)
   layered/TransformField.cpp               # Pi (MultilayerField.cpp)
+  layered/StackCompliance.cpp              # Pi (MultilayerField.cpp)
   results/calculations/MapCalculation.cpp  # kNaN (LineCalculation.cpp)
   results/load-depth/LoadDepthFit.cpp      # NaN (LoadDepth.cpp)
   shell/Configuration.cpp                  # Named() (MainWindowPages.cpp)
@@ -32,10 +33,12 @@ set(TENSORIA_ALONE_SOURCES
   tools/forms/EffRadiusForm.cpp            # LengthFactor() (CritForm.cpp)
   tools/forms/IntStressForm.cpp            # LengthFactor(), LengthName(), kProfile (CritForm.cpp, ProfileForm.cpp)
   tools/forms/ProfileForm.cpp              # LengthFactor(), LengthName(), kProfile
+  tests/core/test_crack.cpp                # struct Mat (Parameter::Mat)
   tests/core/test_crack_kernels.cpp        # kA (test_crack.cpp)
   tests/core/test_nolayer.cpp              # Value(), other parameters (test_crack.cpp)
   tests/files/test_project_file.cpp        # Ind
   tests/results/extrema/test_strength_limits.cpp  # ChartScale
+  tests/results/exports/test_chart_export.cpp     # ReadAll(), WriteAll() (test_levelfile.cpp)
   tests/tools/test_crit_load.cpp           # kE, kT
   tests/tools/test_optim_search.cpp        # kE (test_cantilever_sweep.cpp)
   tests/tools/test_profile_stress.cpp      # Bump(), Es, other parameters

@@ -4,6 +4,7 @@
 // force search leaves the window thread free.
 
 #include "AppHarness.h"
+#include "../support/ModelEdit.h"
 
 #include "CritForm.h"
 #include "JobManager.h"
@@ -150,6 +151,7 @@ private slots:
         const Paramtyp par = Par;
         QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
         Rsteps = 5;
+        TensoriaTest::Adopt();  // the test sets the model up
         App::TakeMessages();
 
         JobManager& jobs = JobManager::Instance();

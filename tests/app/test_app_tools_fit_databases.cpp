@@ -3,6 +3,7 @@
 // checked against closed forms.
 
 #include "AppHarness.h"
+#include "../support/ModelEdit.h"
 
 #include "ChartModel.h"
 #include "GraphWindow.h"
@@ -271,6 +272,7 @@ void OptimisationDuringAMapRun(App& app)
     QVERIFY(OptimForm);
     QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
     Points.nX = Points.nZ = 120;
+    TensoriaTest::Adopt();  // the test sets the model up
     App::TakeMessages();
     QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
     QVERIFY(GraphForm->CalculationRunning());
