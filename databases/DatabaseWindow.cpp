@@ -9,6 +9,8 @@
 #include "ReferencesDB.h"
 #include "RessourceStringUnit.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -94,7 +96,8 @@ QVariant TDBQueryModel::data(const QModelIndex& index, int role) const
     const Column& c = columns_[static_cast<std::size_t>(index.column())];
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment((c.numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
-    if (role != Qt::DisplayRole || c.index < 0) return {};
+    // The hint of a text cell is its whole text, for a text longer than its column.
+    if ((role != Qt::DisplayRole && (role != Qt::ToolTipRole || c.numeric)) || c.index < 0) return {};
     const QVariant v = q_->ValueAt(index.row() + 1, c.index);
     if (v.isNull()) return QString();
     if (c.numeric) return NumberFormat::FormatGeneral(v.toDouble(), 6, 4, Parameter::LocalFormat.DecimalSeparator);
@@ -344,7 +347,10 @@ void TDatabaseWindow::FitColumnsToHeaders()
         int w = 60;
         for (const QString& line : c[i].header.split(QLatin1Char('\n')))
             w = std::max(w, fm.horizontalAdvance(line) + room);
-        if (!c[i].numeric) w = std::max(w, 160);
+        // A text column is as wide as its longest text, within 160 and 320 px; a longer text
+        // shows whole as the cell's hint.
+        const int content = static_cast<const QAbstractItemView*>(NextDBGrid61)->sizeHintForColumn(static_cast<int>(i));
+        if (!c[i].numeric) w = std::max({w, 160, std::min(320, content)});
         NextDBGrid61->setColumnWidth(static_cast<int>(i), w);
     }
 }

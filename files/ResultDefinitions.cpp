@@ -4,6 +4,7 @@
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ConfigFilesUnit {
@@ -186,6 +187,34 @@ void ApplyDefinitionUnit(TResultHeader& h, int AppNo)
     if (h.Cubic) unit += u'³';
     SetWideChars(h.sUnit, unit);
     h.ufak = DefinitionFactor(h, AppNo);
+}
+
+TResultHeaderArray DefaultResultTexts(int AppNo)
+{
+    TResultHeaderArray list(100);
+    if (AppNo == 0) FillApplication0(list);
+    if (AppNo == 1) FillApplication1(list);
+    list.resize(std::size_t(DefaultResultCount(AppNo)));
+    return list;
+}
+
+int TranslateResultTexts(TResultHeaderArray& list, const TResultHeaderArray& from, const TResultHeaderArray& to)
+{
+    const auto text = [](const auto& chars) { return WideCharsToString(chars, std::size(chars)); };
+    int translated = 0;
+    for (TResultHeader& h : list) {
+        const QString symbol = text(h.symbol), description = text(h.Description), axis = text(h.AxisTitle);
+        for (std::size_t i = 0; i < std::min(from.size(), to.size()); ++i) {
+            if (text(from[i].symbol) != symbol || text(from[i].Description) != description) continue;
+            SetWideChars(h.symbol, text(to[i].symbol));
+            SetWideChars(h.Description, text(to[i].Description));
+            // An axis title the user wrote himself stays.
+            if (axis == text(from[i].AxisTitle)) SetWideChars(h.AxisTitle, text(to[i].AxisTitle));
+            ++translated;
+            break;
+        }
+    }
+    return translated;
 }
 
 void SetDefaultResultValues(int AppNo)

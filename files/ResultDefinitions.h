@@ -14,6 +14,14 @@ int DefaultResultCount(int AppNo);
 /// units; ResultsLanguage := ProgramLanguage; empties the results table (ResLines 0).
 void SetDefaultResultValues(int AppNo);
 
+/// The texts (symbol, description, axis title) of the built-in list of AppNo in the language
+/// loaded now; the other fields are not those of the list.
+Parameter::TResultHeaderArray DefaultResultTexts(int AppNo);
+/// Every row of `list` whose symbol and description are those of a row of `from` (the built-in
+/// texts in one language) takes the texts of that row of `to` (the same list in another); rows the
+/// user described himself keep their texts. Returns the number of rows translated.
+int TranslateResultTexts(Parameter::TResultHeaderArray& list, const Parameter::TResultHeaderArray& from,
+                         const Parameter::TResultHeaderArray& to);
 /// Display factor of a definition from its kind, unit index and square/cube flags. The cone
 /// angle (application 0, ID 9) is held in degrees and the impact energy (ID 13) in mJ.
 double DefinitionFactor(const Parameter::TResultHeader& h, int AppNo);

@@ -439,6 +439,9 @@ void TConfigForm::SetResultCells(int row)
     check(7, h.bold);
     cell(8, Text16(h.AxisTitle, std::size(h.AxisTitle)));
     cell(9, Text16(h.Description, std::size(h.Description)));
+    // The axis titles are shown whole: the column grows to the longest.
+    const int title = ResGrid->sizeHintForIndex(ResGrid->model()->index(row, 8)).width();
+    if (title > ResGrid->columnWidth(8)) ResGrid->setColumnWidth(8, title);
 }
 
 void TConfigForm::SetResultFields(int row)

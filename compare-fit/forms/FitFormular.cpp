@@ -379,11 +379,6 @@ void TFitForm::AddSeries(const std::vector<double>& x, const std::vector<double>
     updating_ = true;
     XFactor->SetValue(1);
     YFactor->SetValue(1);
-    XComboBox->setToolTip(QStringLiteral("Column number in data file for X values (only numerical columns)"));
-    YComboBox->setToolTip(QStringLiteral("Column number in data file for Y values (only numerical columns)"));
-    XFactor->setToolTip(QStringLiteral("Multiplier for X values"));
-    YFactor->setToolTip(QStringLiteral("Multiplier for Y values"));
-    NullStartBox->setToolTip(QStringLiteral("Set the first selected point to (0,0) and force a recalculation"));
     XComboBox->clear();
     YComboBox->clear();
     XComboBox->addItems({QStringLiteral("1"), QStringLiteral("2")});
@@ -560,11 +555,6 @@ bool TFitForm::ReadFile(const QString& fileName, int art)
     YModBox->setCurrentIndex(FitFormular::NoAction);
     XFactor->SetValue(1);
     YFactor->SetValue(1);
-    XComboBox->setToolTip(QStringLiteral("Column number in data file for X values (only numerical columns)"));
-    YComboBox->setToolTip(QStringLiteral("Column number in data file for Y values (only numerical columns)"));
-    XFactor->setToolTip(QStringLiteral("Multiplier for X values"));
-    YFactor->setToolTip(QStringLiteral("Multiplier for Y values"));
-    NullStartBox->setToolTip(QStringLiteral("Set the first selected point to (0,0) and force a recalculation"));
     NullStartBox->setChecked(false);
     ShowRangeOnly->setChecked(false);
     ResidualsBox->setChecked(false);

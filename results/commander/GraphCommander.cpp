@@ -230,6 +230,7 @@ void TCommanderForm::FollowRegistry()
         // click; the status names it again (a showing of the commander may have cleared it).
         if (document && chart_ == document && view_ == view) {
             caption_ = caption;
+            followCaption(view, caption);
             setStatus(0, GCommander_Active + caption);
             return;
         }
@@ -351,6 +352,7 @@ void TCommanderForm::AssignChart(const QString& caption, Results::ChartDocument*
     chart_ = chart;
     view_ = view;
     caption_ = caption;
+    followCaption(view, caption);
     const ChartModel& m = chart->model();
     if (!m.identity().isEmpty()) {
         LastChartName = m.identity();
@@ -379,8 +381,28 @@ void TCommanderForm::AssignChart(const QString& caption, Results::ChartDocument*
     noFunction();
 }
 
+void TCommanderForm::followCaption(QWidget* view, const QString& caption)
+{
+    // The status names the chart's window by its title, in the language shown: a translated
+    // title is taken over.
+    if (captionOwner_) captionOwner_->removeEventFilter(this);
+    captionOwner_ = nullptr;
+    if (caption.isEmpty()) return;
+    for (QWidget* w = view; w; w = w->parentWidget())
+        if (w->windowTitle() == caption) {
+            captionOwner_ = w;
+            w->installEventFilter(this);
+            return;
+        }
+}
+
 bool TCommanderForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == captionOwner_ && event->type() == QEvent::WindowTitleChange) {
+        caption_ = captionOwner_->windowTitle();
+        if (chart_) setStatus(0, GCommander_Active + caption_);
+        return false;
+    }
     if (watched == seriesNameGrid_ || watched == axisTitleEdit_) {
         if (event->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(event)->key();

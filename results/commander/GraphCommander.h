@@ -115,6 +115,8 @@ private:
     QPointer<QWidget> view_;
     std::vector<QPointer<QObject>> filtered_;
     QString caption_;
+    QPointer<QWidget> captionOwner_;  // the window the caption is the title of
+    void followCaption(QWidget* view, const QString& caption);
     bool onMoveLegend_ = false;
     int dX_ = 0, dY_ = 0;
     int axisIndex_ = 0;

@@ -786,6 +786,10 @@ void TGraphForm::writeLimitLabel(const Parameter::Model& m)
     else if (!shownNormalized_)
         unit = QStringLiteral(" (") + UnitString + QStringLiteral(")");
     LimitLabel->setText(R::Main_Limit + unit);
+    // A longer word or unit widens the column at once, so that the caption is not cut.
+    if (auto* layout = Panel4->layout()) layout->activate();
+    Panel4->updateGeometry();
+    fitSideColumn();
 }
 
 void TGraphForm::writeExtrema(const Parameter::Model& m)

@@ -215,7 +215,7 @@ TSingleDataForm::TSingleDataForm(QWidget* parent) : QWidget(parent)
                                    return;
                                }
                                if (what & (Change::Geometry | Change::Replaced | Change::ResultList)) FollowApplication();
-                               if (what & (Change::Units | Change::ResultList)) ShowUnits();
+                               if (what & (Change::Units | Change::ResultList | Change::Language)) ShowUnits();
                                // The region, and the line or plane of the calculation, as the
                                // model now has them.
                                FollowGraph();

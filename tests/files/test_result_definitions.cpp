@@ -166,3 +166,31 @@ TEST_F(ResultDefinitionsTest, SquareAndCubeOfADefinition)
     EXPECT_EQ(WideCharsToString(h.sUnit), "mm³");
     EXPECT_DOUBLE_EQ(h.ufak, 1e-9);
 }
+
+// A language switch: the rows with the built-in texts take the other language's, wherever the
+// user moved them; a description or axis title the user wrote stays.
+TEST_F(ResultDefinitionsTest, BuiltInTextsFollowALanguageWhereverTheRowsAre)
+{
+    const TResultHeaderArray english = DefaultResultTexts(0);
+    ASSERT_EQ(english.size(), 64u);
+    TResultHeaderArray german = english;  // the same list in another language
+    for (TResultHeader& h : german) {
+        SetWideChars(h.Description, QStringLiteral("de ") + WideCharsToString(h.Description));
+        SetWideChars(h.AxisTitle, QStringLiteral("de ") + WideCharsToString(h.AxisTitle));
+    }
+    SetDefaultResultValues(0);
+    TResultHeaderArray list = ResultHeader;
+    std::swap(list[1], list[40]);                       // moved rows
+    SetWideChars(list[2].Description, QStringLiteral("my depth"));  // renamed by the user
+    SetWideChars(list[3].AxisTitle, QStringLiteral("my force"));    // own axis title
+    EXPECT_EQ(TranslateResultTexts(list, english, german), 63);
+    EXPECT_EQ(WideCharsToString(list[1].Description), QStringLiteral("de ") + WideCharsToString(english[40].Description));
+    EXPECT_EQ(WideCharsToString(list[40].Description), QStringLiteral("de ") + WideCharsToString(english[1].Description));
+    EXPECT_EQ(WideCharsToString(list[40].AxisTitle), QStringLiteral("de ") + WideCharsToString(english[1].AxisTitle));
+    EXPECT_EQ(WideCharsToString(list[2].Description), QStringLiteral("my depth"));
+    EXPECT_EQ(WideCharsToString(list[3].Description), QStringLiteral("de ") + WideCharsToString(english[3].Description));
+    EXPECT_EQ(WideCharsToString(list[3].AxisTitle), QStringLiteral("my force"));
+    // Units, digits and order are the list's own.
+    EXPECT_EQ(list[40].ID, 2);
+    EXPECT_EQ(WideCharsToString(list[1].symbol), WideCharsToString(english[40].symbol));
+}
