@@ -139,6 +139,10 @@ void TMainForm::FitCalculationSplit()
 
 TMainForm::~TMainForm()
 {
+    // An editor still open in a grid commits when its focus goes as the window's widgets are
+    // destroyed: by then there is no window to take the value in.
+    for (TGridNumberDelegate* d : {indDelegate_, matDelegate_, cantDelegate_})
+        if (d) d->edited = nullptr;
     Tensoria::JobManager::Instance().cancelAndWait(this);
     if (MainForm == this) MainForm = nullptr;
 }
