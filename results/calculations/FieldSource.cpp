@@ -377,23 +377,17 @@ bool LayerExtremes::present(int k) const
            i < pmaxY.size() && vmax[i] > -9.99e31;  // reset leaves -1e32
 }
 
+std::uint32_t LayerExtremes::layersAt(std::span<const double> hh, double d) const
+{
+    std::uint32_t mask = 0;
+    for (std::size_t k = 0; k < std::min<std::size_t>(vmax.size(), 32); ++k)
+        if (k + 1 < hh.size() && d >= hh[k + 1] - 1e-12 && d < hh[k] - 1e-8) mask |= std::uint32_t(1) << k;
+    return mask;
+}
+
 void LayerExtremes::add(std::span<const double> hh, double d, double v, double p1, double p2)
 {
-    for (int k = int(vmax.size()) - 1; k >= 0; --k) {
-        if (std::size_t(k) + 1 >= hh.size()) continue;
-        if (d >= hh[k + 1] - 1e-12 && d < hh[k] - 1e-8) {
-            if (v > vmax[k]) {
-                vmax[k] = v;
-                pmaxX[k] = p1;
-                pmaxY[k] = p2;
-            }
-            if (v < vmin[k]) {
-                vmin[k] = v;
-                pminX[k] = p1;
-                pminY[k] = p2;
-            }
-        }
-    }
+    addTo(layersAt(hh, d), v, p1, p2);
 }
 
 ChartScale MakeChartScale(const Parameter::Model& m, const Parameter::Paramtyp& par, double unitFak, bool keepLengths)

@@ -6,7 +6,9 @@
 #include "Parameter.h"
 #include "Status.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -103,6 +105,25 @@ struct LayerExtremes {
     /// Counts value v at depth d (µm) with positions (p1, p2) for the layer holding d: a point on an
     /// interface belongs to the layer below, one within 1e-8 above an interface or the surface to none.
     void add(std::span<const double> hh, double d, double v, double p1, double p2);
+    /// The layers add counts a value at depth d in, bit k for layer k (the first 32 layers).
+    std::uint32_t layersAt(std::span<const double> hh, double d) const;
+    /// Counts value v with positions (p1, p2) for the layers of mask (from layersAt).
+    void addTo(std::uint32_t mask, double v, double p1, double p2)
+    {
+        for (; mask; mask &= mask - 1) {
+            const int k = std::countr_zero(mask);
+            if (v > vmax[std::size_t(k)]) {
+                vmax[std::size_t(k)] = v;
+                pmaxX[std::size_t(k)] = p1;
+                pmaxY[std::size_t(k)] = p2;
+            }
+            if (v < vmin[std::size_t(k)]) {
+                vmin[std::size_t(k)] = v;
+                pminX[std::size_t(k)] = p1;
+                pminY[std::size_t(k)] = p2;
+            }
+        }
+    }
 };
 
 /// What the chart shows of lengths, angles and values.

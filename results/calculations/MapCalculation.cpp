@@ -4,6 +4,7 @@
 #include "SweepTally.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -184,7 +185,6 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     // mirror rows of a section through the axis, the azimuths of an FZ map) are evaluated together,
     // point by point, so that the layered solver sums its radial terms once for them (the azimuth
     // enters only where the sums are combined; every value is what the point alone gives).
-    std::vector<unsigned char> rowDone(nO, 0);
     const Parameter::TPosition p0 = in.pos;
     const auto plane = in.plane;
     const auto point = [&](std::size_t io, std::size_t ii, double& r, double& z, double& f) {
@@ -225,9 +225,12 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     const std::vector<std::vector<std::size_t>> groups = SharedRadiusGroups(plane, out.outer);
     // Point evaluators take the points of an item one by one, those of one radius and depth (the
     // rows of a group) in a row. Batch evaluators take blocks of them; there several groups make an
-    // item, so that the solver sums the depths of a few radii together, with enough items left for
-    // every worker, and the items of the first round start at blocks spread over the range (what the
-    // points of a depth share is made once, by whichever worker comes first).
+    // item, so that the solver sums the depths of a few radii together. In a depth plane a group is
+    // one radius: an item takes as many as the solver sums at once (its lanes) and, where that leaves
+    // too few items for the workers, a part of the depths only. In a level plane, whose radii change
+    // along a row, fewer groups make an item where the workers need more. The items of the first
+    // round start at blocks spread over their range (what the points of a depth share is made once,
+    // by whichever worker comes first).
     const BatchFactory pointwise = [&factory] {
         return BatchEvaluator([e = factory()](std::span<const double> r, std::span<const double> z,
                                               std::span<const double> f, std::span<double> v) {
@@ -235,33 +238,46 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
         });
     };
     constexpr std::size_t kBlock = 16, kRadiiPerItem = 8;
-    const std::size_t threads = pool.size();
-    const std::size_t per = batches ? std::clamp<std::size_t>(groups.size() / (4 * threads), 1, kRadiiPerItem) : 1;
-    std::vector<std::vector<std::size_t>> items;
+    const std::size_t threads = pool.size(), blocks = (nI + kBlock - 1) / kBlock;
+    const bool sharedDepths = batches && in.depthPlane();
+    const std::size_t per = !batches       ? 1
+                            : sharedDepths ? kRadiiPerItem
+                                           : std::clamp<std::size_t>(groups.size() / (4 * threads), 1, kRadiiPerItem);
+    const std::size_t rowItems = (groups.size() + per - 1) / per;
+    const std::size_t parts =
+        sharedDepths && threads > 1 ? std::clamp<std::size_t>((4 * threads + rowItems - 1) / rowItems, 1, blocks) : 1;
+    struct Item {
+        std::vector<std::size_t> rows;
+        std::size_t fromBlock = 0, toBlock = 0;  // of kBlock inner points
+    };
+    std::vector<Item> items;
+    items.reserve(rowItems * parts);
     for (std::size_t g = 0; g < groups.size(); g += per) {
-        items.emplace_back();
+        std::vector<std::size_t> rows;
         for (std::size_t k = g; k < std::min(groups.size(), g + per); ++k)
-            items.back().insert(items.back().end(), groups[k].begin(), groups[k].end());
+            rows.insert(rows.end(), groups[k].begin(), groups[k].end());
+        for (std::size_t p = 0; p < parts; ++p) items.push_back({rows, p * blocks / parts, (p + 1) * blocks / parts});
     }
-    const std::size_t blocks = (nI + kBlock - 1) / kBlock;
+    std::vector<unsigned char> itemDone(items.size(), 0);
     EvaluatorStock<BatchEvaluator> stock(batches ? batches : pointwise);
     out.status = pool.Run(
         items.size(),
         [&](std::size_t item) {
-            const std::vector<std::size_t>& rows = items[item];
+            const Item& it = items[item];
+            const std::size_t nb = it.toBlock - it.fromBlock;
             auto eval = stock.take();
             std::vector<double> r, z, f, v;
-            const std::size_t first = batches ? (item % threads) * blocks / threads : 0;
-            for (std::size_t b = 0; b < blocks; ++b) {
+            const std::size_t first = batches ? (item % threads) * nb / threads : 0;
+            for (std::size_t b = 0; b < nb; ++b) {
                 // Stop also ends an item under way; its rows then count as not computed.
                 if (feedback && b > 0 && feedback->isCanceled()) {
                     stock.give(std::move(eval));
                     return false;
                 }
-                const std::size_t from = (first + b) % blocks * kBlock, to = std::min(nI, from + kBlock);
+                const std::size_t from = (it.fromBlock + (first + b) % nb) * kBlock, to = std::min(nI, from + kBlock);
                 r.clear(), z.clear(), f.clear();
                 for (std::size_t ii = from; ii < to; ++ii)
-                    for (const std::size_t io : rows) {
+                    for (const std::size_t io : it.rows) {
                         double pr = 0, pz = 0, pf = 0;
                         point(io, ii, pr, pz, pf);
                         r.push_back(pr), z.push_back(pz), f.push_back(pf);
@@ -270,28 +286,51 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                 (*eval)(r, z, f, v);
                 std::size_t k = 0;
                 for (std::size_t ii = from; ii < to; ++ii)
-                    for (const std::size_t io : rows) {
+                    for (const std::size_t io : it.rows) {
                         out.values[io * nI + ii] = std::isfinite(v[k]) ? v[k] : kNaN;
                         ++k;
                     }
             }
             stock.give(std::move(eval));
-            for (const std::size_t io : rows) rowDone[io] = 1;
+            itemDone[item] = 1;
             return true;
         },
         feedback);
-    while (out.rowsDone < nO && rowDone[out.rowsDone]) ++out.rowsDone;
+    // A row is computed when every part of it is.
+    std::vector<std::size_t> rowBlocks(nO, 0);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (itemDone[i])
+            for (const std::size_t io : items[i].rows) rowBlocks[io] += items[i].toBlock - items[i].fromBlock;
+    while (out.rowsDone < nO && rowBlocks[out.rowsDone] == blocks) ++out.rowsDone;
     std::fill(out.values.begin() + std::ptrdiff_t(out.rowsDone * nI), out.values.end(), kNaN);
 
-    // One serial sweep in point order.
+    // One serial sweep in point order. What a point's depth decides (the layers of its extremes and
+    // of its scatter test) is found once per depth. The scatter test of a point compares it with
+    // the two values before it in this order (the earlier values of its layer's slot are those
+    // values); at the start of a row after the first, a level plane takes the last value twice.
     const bool depth = in.depthPlane();
     const std::size_t nslots = std::size_t(in.coatings) + 1;
     std::vector<int> nd2(nslots, 0), nd(nslots, 0);
-    std::vector<double> vl(nslots, 0), vl2(nslots, 0), delta(nslots, 0);
-    double current = 0, sum = 0;
+    std::vector<double> delta(nslots, 0);
     const auto& hh = in.hh;
+    const auto scatterSlots = [&](double d) {
+        std::uint32_t mask = 0;
+        if (!in.scatter) return mask;
+        if (!depth) return std::uint32_t(1);
+        for (std::size_t k = 0; k < std::min<std::size_t>(nslots, 32); ++k)
+            if (k + 1 < hh.size() && hh[k + 1] < d && d < hh[k]) mask |= std::uint32_t(1) << k;
+        return mask;
+    };
+    std::vector<std::uint32_t> extremeSlots(depth ? nI : 1), jumpSlots(depth ? nI : 1);
+    for (std::size_t ii = 0; ii < extremeSlots.size(); ++ii) {
+        const double d = depth ? out.inner[ii] : in.pos.Z;
+        extremeSlots[ii] = out.layers.layersAt(hh, d);
+        jumpSlots[ii] = scatterSlots(d);
+    }
+    double last = 0, before = 0, sum = 0;  // the last two values
     for (std::size_t io = 0; io < out.rowsDone; ++io) {
-        if (!depth && io > 0) vl[0] = current;
+        bool rowStart = !depth && io > 0;
+        const double p1 = out.outer[io];
         for (std::size_t ii = 0; ii < nI; ++ii) {
             const std::size_t idx = io * nI + ii;
             double v = out.values[idx];
@@ -301,23 +340,25 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             else if (in.limitMode == LimitAbove && v < in.limit)
                 v = in.limit;
             out.values[idx] = v;
-            const double d = depth ? out.inner[ii] : in.pos.Z;
-            if (in.scatter) {
-                const std::size_t nk = depth ? nslots : 1;
-                for (std::size_t k = 0; k < nk; ++k)
-                    if (nd2[k] > 1) vl2[k] = vl[k];
-                for (std::size_t k = 0; k < nk; ++k)
-                    if (nd2[k] > 0) vl[k] = current;
+            if (v > out.smax) {
+                out.smax = v;
+                out.imax = idx + 1;
             }
-            TallyValue(out, sum, hh, d, v, idx, out.outer[io], out.inner[ii]);
-            if (in.scatter) {
-                for (std::size_t k = 0; k < (depth ? nslots : 1); ++k) {
-                    if (depth && !(k + 1 < hh.size() && hh[k + 1] < d && d < hh[k])) continue;
-                    if (++nd2[k] <= 2) continue;
-                    out.dmax = std::max(out.dmax, TallyJump(vl2[k], vl[k], v, 0.01, delta[k], nd[k]));
-                }
+            if (v < out.smin) {
+                out.smin = v;
+                out.imin = idx + 1;
             }
-            current = v;
+            sum += v;
+            ++out.counted;
+            const std::size_t at = depth ? ii : 0;
+            out.layers.addTo(extremeSlots[at], v, p1, out.inner[ii]);
+            if (rowStart) before = last, rowStart = false;
+            for (std::uint32_t mask = jumpSlots[at]; mask; mask &= mask - 1) {
+                const std::size_t k = std::size_t(std::countr_zero(mask));
+                if (++nd2[k] <= 2) continue;
+                out.dmax = std::max(out.dmax, TallyJump(before, last, v, 0.01, delta[k], nd[k]));
+            }
+            before = last, last = v;
         }
     }
     if (out.counted > 0) out.average = sum / double(out.counted);
