@@ -102,7 +102,7 @@ void BM_Map200_ThreeCoatingsDefaultXY(benchmark::State& state) { MapAtDefault(st
 // is the steadier figure.
 void DefaultMapRuns(benchmark::internal::Benchmark* b)
 {
-    b->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+    b->Arg(1)->Arg(2)->Arg(6)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 BENCHMARK(BM_Map200_ThreeCoatingsDefault)->Apply(DefaultMapRuns);
 BENCHMARK(BM_Map200_TwoCoatingsDefault)->Apply(DefaultMapRuns);
