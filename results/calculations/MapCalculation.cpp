@@ -4,6 +4,7 @@
 #include "SweepTally.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -258,7 +259,62 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             rows.insert(rows.end(), groups[k].begin(), groups[k].end());
         for (std::size_t p = 0; p < parts; ++p) items.push_back({rows, p * blocks / parts, (p + 1) * blocks / parts});
     }
-    std::vector<unsigned char> itemDone(items.size(), 0);
+    // What a point's depth decides (the layers of its extremes and of its scatter test), once per
+    // depth.
+    const bool depth = in.depthPlane();
+    const std::size_t nslots = std::size_t(in.coatings) + 1;
+    const auto& hh = in.hh;
+    const auto scatterSlots = [&](double d) {
+        std::uint32_t mask = 0;
+        if (!in.scatter) return mask;
+        if (!depth) return std::uint32_t(1);
+        for (std::size_t k = 0; k < std::min<std::size_t>(nslots, 32); ++k)
+            if (k + 1 < hh.size() && hh[k + 1] < d && d < hh[k]) mask |= std::uint32_t(1) << k;
+        return mask;
+    };
+    std::vector<std::uint32_t> extremeSlots(depth ? nI : 1), jumpSlots(depth ? nI : 1);
+    for (std::size_t ii = 0; ii < extremeSlots.size(); ++ii) {
+        const double d = depth ? out.inner[ii] : in.pos.Z;
+        extremeSlots[ii] = out.layers.layersAt(hh, d);
+        jumpSlots[ii] = scatterSlots(d);
+    }
+    // A computed row is filtered and its extremes found (first of equals) by the worker that
+    // finishes it; the sweep below takes them row by row, in order.
+    struct RowExtremes {
+        double smax = -1e64, smin = 1e64;
+        std::size_t imax = 0, imin = 0, counted = 0;
+    };
+    std::vector<RowExtremes> rowExtremes(nO);
+    constexpr std::size_t kNone = std::size_t(-1);
+    std::vector<double> rowVmax(nO * nslots, -1e32), rowVmin(nO * nslots, 1e32);
+    std::vector<std::size_t> rowPmax(nO * nslots, kNone), rowPmin(nO * nslots, kNone);
+    const auto finishRow = [&](std::size_t io) {
+        RowExtremes& e = rowExtremes[io];
+        double* vmax = &rowVmax[io * nslots];
+        double* vmin = &rowVmin[io * nslots];
+        std::size_t* pmax = &rowPmax[io * nslots];
+        std::size_t* pmin = &rowPmin[io * nslots];
+        for (std::size_t ii = 0; ii < nI; ++ii) {
+            const std::size_t idx = io * nI + ii;
+            double v = out.values[idx];
+            if (std::isnan(v)) continue;
+            if (in.limitMode == LimitBelow && v > in.limit)
+                v = in.limit;
+            else if (in.limitMode == LimitAbove && v < in.limit)
+                v = in.limit;
+            out.values[idx] = v;
+            if (v > e.smax) e.smax = v, e.imax = idx + 1;
+            if (v < e.smin) e.smin = v, e.imin = idx + 1;
+            ++e.counted;
+            for (std::uint32_t mask = extremeSlots[depth ? ii : 0]; mask; mask &= mask - 1) {
+                const std::size_t k = std::size_t(std::countr_zero(mask));
+                if (k >= nslots) break;
+                if (v > vmax[k]) vmax[k] = v, pmax[k] = ii;
+                if (v < vmin[k]) vmin[k] = v, pmin[k] = ii;
+            }
+        }
+    };
+    std::vector<std::atomic<std::size_t>> rowBlocks(nO);
     EvaluatorStock<BatchEvaluator> stock(batches ? batches : pointwise);
     out.status = pool.Run(
         items.size(),
@@ -292,68 +348,53 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                     }
             }
             stock.give(std::move(eval));
-            itemDone[item] = 1;
+            for (const std::size_t io : it.rows)
+                if (rowBlocks[io].fetch_add(nb, std::memory_order_acq_rel) + nb == blocks) finishRow(io);
             return true;
         },
         feedback);
-    // A row is computed when every part of it is.
-    std::vector<std::size_t> rowBlocks(nO, 0);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (itemDone[i])
-            for (const std::size_t io : items[i].rows) rowBlocks[io] += items[i].toBlock - items[i].fromBlock;
-    while (out.rowsDone < nO && rowBlocks[out.rowsDone] == blocks) ++out.rowsDone;
+    // The leading rows that every part of is computed.
+    while (out.rowsDone < nO && rowBlocks[out.rowsDone].load(std::memory_order_acquire) == blocks) ++out.rowsDone;
     std::fill(out.values.begin() + std::ptrdiff_t(out.rowsDone * nI), out.values.end(), kNaN);
 
-    // One serial sweep in point order. What a point's depth decides (the layers of its extremes and
-    // of its scatter test) is found once per depth. The scatter test of a point compares it with
-    // the two values before it in this order (the earlier values of its layer's slot are those
-    // values); at the start of a row after the first, a level plane takes the last value twice.
-    const bool depth = in.depthPlane();
-    const std::size_t nslots = std::size_t(in.coatings) + 1;
+    // One serial sweep in point order: the rows' extremes in turn, the sum, and the scatter test,
+    // which compares a point with the two values before it in this order (the earlier values of
+    // its layer's slot are those values); at the start of a row after the first, a level plane
+    // takes the last value twice.
     std::vector<int> nd2(nslots, 0), nd(nslots, 0);
     std::vector<double> delta(nslots, 0);
-    const auto& hh = in.hh;
-    const auto scatterSlots = [&](double d) {
-        std::uint32_t mask = 0;
-        if (!in.scatter) return mask;
-        if (!depth) return std::uint32_t(1);
-        for (std::size_t k = 0; k < std::min<std::size_t>(nslots, 32); ++k)
-            if (k + 1 < hh.size() && hh[k + 1] < d && d < hh[k]) mask |= std::uint32_t(1) << k;
-        return mask;
-    };
-    std::vector<std::uint32_t> extremeSlots(depth ? nI : 1), jumpSlots(depth ? nI : 1);
-    for (std::size_t ii = 0; ii < extremeSlots.size(); ++ii) {
-        const double d = depth ? out.inner[ii] : in.pos.Z;
-        extremeSlots[ii] = out.layers.layersAt(hh, d);
-        jumpSlots[ii] = scatterSlots(d);
-    }
     double last = 0, before = 0, sum = 0;  // the last two values
     for (std::size_t io = 0; io < out.rowsDone; ++io) {
+        const RowExtremes& e = rowExtremes[io];
+        if (e.smax > out.smax) out.smax = e.smax, out.imax = e.imax;
+        if (e.smin < out.smin) out.smin = e.smin, out.imin = e.imin;
+        out.counted += e.counted;
+        for (std::size_t k = 0; k < nslots; ++k) {
+            const std::size_t at = io * nslots + k;
+            if (rowPmax[at] != kNone && rowVmax[at] > out.layers.vmax[k]) {
+                out.layers.vmax[k] = rowVmax[at];
+                out.layers.pmaxX[k] = out.outer[io];
+                out.layers.pmaxY[k] = out.inner[rowPmax[at]];
+            }
+            if (rowPmin[at] != kNone && rowVmin[at] < out.layers.vmin[k]) {
+                out.layers.vmin[k] = rowVmin[at];
+                out.layers.pminX[k] = out.outer[io];
+                out.layers.pminY[k] = out.inner[rowPmin[at]];
+            }
+        }
+        const double* row = &out.values[io * nI];
+        if (!in.scatter) {
+            for (std::size_t ii = 0; ii < nI; ++ii)
+                if (!std::isnan(row[ii])) sum += row[ii];
+            continue;
+        }
         bool rowStart = !depth && io > 0;
-        const double p1 = out.outer[io];
         for (std::size_t ii = 0; ii < nI; ++ii) {
-            const std::size_t idx = io * nI + ii;
-            double v = out.values[idx];
+            const double v = row[ii];
             if (std::isnan(v)) continue;
-            if (in.limitMode == LimitBelow && v > in.limit)
-                v = in.limit;
-            else if (in.limitMode == LimitAbove && v < in.limit)
-                v = in.limit;
-            out.values[idx] = v;
-            if (v > out.smax) {
-                out.smax = v;
-                out.imax = idx + 1;
-            }
-            if (v < out.smin) {
-                out.smin = v;
-                out.imin = idx + 1;
-            }
             sum += v;
-            ++out.counted;
-            const std::size_t at = depth ? ii : 0;
-            out.layers.addTo(extremeSlots[at], v, p1, out.inner[ii]);
             if (rowStart) before = last, rowStart = false;
-            for (std::uint32_t mask = jumpSlots[at]; mask; mask &= mask - 1) {
+            for (std::uint32_t mask = jumpSlots[depth ? ii : 0]; mask; mask &= mask - 1) {
                 const std::size_t k = std::size_t(std::countr_zero(mask));
                 if (++nd2[k] <= 2) continue;
                 out.dmax = std::max(out.dmax, TallyJump(before, last, v, 0.01, delta[k], nd[k]));
