@@ -251,14 +251,19 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
         std::vector<std::size_t> rows;
         std::size_t fromBlock = 0, toBlock = 0;  // of kBlock inner points
     };
-    std::vector<Item> items;
-    items.reserve(rowItems * parts);
+    // The parts nearest the first inner point go first: near the surface a depth takes the most
+    // wavenumbers, and the cheaper parts after them fill the workers' last rounds.
+    std::vector<std::vector<std::size_t>> itemRows;
     for (std::size_t g = 0; g < groups.size(); g += per) {
-        std::vector<std::size_t> rows;
+        std::vector<std::size_t>& rows = itemRows.emplace_back();
         for (std::size_t k = g; k < std::min(groups.size(), g + per); ++k)
             rows.insert(rows.end(), groups[k].begin(), groups[k].end());
-        for (std::size_t p = 0; p < parts; ++p) items.push_back({rows, p * blocks / parts, (p + 1) * blocks / parts});
     }
+    std::vector<Item> items;
+    items.reserve(rowItems * parts);
+    for (std::size_t p = 0; p < parts; ++p)
+        for (const std::vector<std::size_t>& rows : itemRows)
+            items.push_back({rows, p * blocks / parts, (p + 1) * blocks / parts});
     // What a point's depth decides (the layers of its extremes and of its scatter test), once per
     // depth.
     const bool depth = in.depthPlane();
