@@ -37,7 +37,6 @@ public:
     void UpdateLayers();
     Results::ChartDocument* chart() const { return chart_; }
 
-
     QPushButton *CalcLoesungButton, *ShowThicknessResponse;
     QPlainTextEdit* Memo1;
     QToolButton *AddSpeedButton, *SaveGraphButton, *PrintGraphButton, *CopyCompareButton, *SpeedButton1;
@@ -55,5 +54,3 @@ private:
     Tools::ChartWindowFrame* frame_;
 };
 
-/// The one cantilever window, or null.
-extern TCantileverForm* CantileverForm;
