@@ -219,6 +219,8 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
                                UpdateLayers();
                                SetFooter();
                            });
+    UpdateLayers();
+    SetFooter();
 }
 
 TCantileverForm::~TCantileverForm()
@@ -226,12 +228,6 @@ TCantileverForm::~TCantileverForm()
     frame_->release();  // before the controls and the chart view go
 }
 
-void TCantileverForm::showEvent(QShowEvent* e)
-{
-    UpdateLayers();
-    SetFooter();
-    QWidget::showEvent(e);
-}
 
 void TCantileverForm::UpdateLayers() { ShowThicknessResponse->setVisible(Parameter::schichten > 0); }
 

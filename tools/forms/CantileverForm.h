@@ -46,9 +46,6 @@ public:
     QLabel* Image1;
     Results::ChartPlotView* Chart1;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     Results::ChartDocument* chart_;
     Tools::ChartWindowFrame* frame_;
