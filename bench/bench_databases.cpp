@@ -41,9 +41,9 @@ struct MaterialsFixture {
         if (!ShippedDatabases::BuildDatabaseFromScript(dir.filePath(TDataModuleX::MaterialsFileName()), script, error))
             qFatal("%s", qPrintable(error));
         module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
+        TDataModuleX::MakeCurrent(module.get());
     }
-    ~MaterialsFixture() { DataModuleX = nullptr; }
+    ~MaterialsFixture() { TDataModuleX::MakeCurrent(nullptr); }
 };
 
 MaterialsFixture& Fixture()

@@ -17,6 +17,7 @@
 #include "Configuration.h"
 #include "DBModulX.h"
 #include "Main.h"
+#include "PageDock.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
 
@@ -34,7 +35,6 @@ struct Window {
         const QDir shipped(QStringLiteral(TENSORIA_DATABASE_DIR));
         for (const QString& name : shipped.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
             QFile::copy(shipped.filePath(name), dir.path() + QStringLiteral("/Database/") + name);
-        delete DataModuleX;
         CurrentModel() = Model{};
         form = std::make_unique<TMainForm>(nullptr, dir.path());
         form->show();
@@ -84,7 +84,7 @@ BENCHMARK(BM_CopyMapToPanel)->Unit(benchmark::kMillisecond);
 void BM_UnitChange(benchmark::State& state)
 {
     Window w;
-    auto* box = ConfigForm->findChild<QComboBox*>(QStringLiteral("LengthUnitBox"));
+    auto* box = PageDock::Find<TConfigForm>()->findChild<QComboBox*>(QStringLiteral("LengthUnitBox"));
     int unit = 2;
     for (auto _ : state) {
         unit = unit == 2 ? 3 : 2;

@@ -58,9 +58,9 @@ struct LanguageFixture {
                                                      error))
             qFatal("%s", qPrintable(error));
         module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
+        TDataModuleX::MakeCurrent(module.get());
     }
-    ~LanguageFixture() { DataModuleX = nullptr; }
+    ~LanguageFixture() { TDataModuleX::MakeCurrent(nullptr); }
 };
 
 void BM_SetLanguageDFM_300Components600Rows(benchmark::State& state)

@@ -169,7 +169,8 @@ TDatabaseWindow::TDatabaseWindow(QWidget* parent) : QWidget(parent)
     TransferBitBtn->hide();
     MainLayout->addWidget(ButtonPanel);
 
-    ADOQuery_Master.Connection = DataModuleX ? &DataModuleX->ADOConnection_MaterialsDB : nullptr;
+    TDataModuleX* databases = TDataModuleX::Current();
+    ADOQuery_Master.Connection = databases ? &databases->ADOConnection_MaterialsDB : nullptr;
     ADOQuery_Detail.Connection = ADOQuery_Master.Connection;
 
     connect(EditSpeedButton, &QPushButton::clicked, this, [this](bool down) { EditSpeedButtonClick(down); });
@@ -234,7 +235,7 @@ void TDatabaseWindow::ShowEmptyTableMessage(const QString& table) const
 
 bool TDatabaseWindow::InitDatabase()
 {
-    TDataModuleX* dm = DataModuleX;
+    TDataModuleX* dm = TDataModuleX::Current();
     if (!dm) return false;
     if (!dm->ConnectToDB(dm->ADOConnection_MaterialsDB)) {
         // A database that is there but cannot be opened (locked, damaged): the window stays
@@ -425,7 +426,7 @@ std::uint8_t TDatabaseWindow::SaveChanges(bool Ask)
         if (AddRecord) {
             ++LoadingMark;
             try {
-                DataModuleX->DeleteRecord(1, ADOQuery_Master, TableName(), false);
+                TDataModuleX::Current()->DeleteRecord(1, ADOQuery_Master, TableName(), false);
             } catch (const TDatabaseError& e) {
                 DatabaseDialogs().Error(QString::fromStdString(e.what()), R::General_Error);
             }
@@ -499,7 +500,8 @@ void TDatabaseWindow::EditSpeedButtonClick(bool down)
 
 void TDatabaseWindow::AddBitBtnClick()
 {
-    if (!DataModuleX || !ADOQuery_Master.Active()) return;
+    TDataModuleX* databases = TDataModuleX::Current();
+    if (!databases || !ADOQuery_Master.Active()) return;
     if (SaveChanges(true) == 254) return;
     // The quick find is reset and the query put into the order of the record IDs before the
     // insert, so that the reopening after it shows the new record last (one load, not three).
@@ -516,7 +518,7 @@ void TDatabaseWindow::AddBitBtnClick()
     QString error;
     try {
         int rows = 0;
-        DataModuleX->ExecuteSQL(ADOQuery_Master, InsertSql(), rows);
+        databases->ExecuteSQL(ADOQuery_Master, InsertSql(), rows);
         sqlMOrderPart = QStringLiteral(" order by ") + MasterID_FieldName + QStringLiteral(" asc");
         ADOQuery_Master.Last();
     } catch (const TDatabaseError& e) {
@@ -536,7 +538,8 @@ void TDatabaseWindow::AddBitBtnClick()
 
 bool TDatabaseWindow::DeleteRecord(bool WithQuestion)
 {
-    if (!DataModuleX || !ADOQuery_Master.Active()) return false;
+    TDataModuleX* databases = TDataModuleX::Current();
+    if (!databases || !ADOQuery_Master.Active()) return false;
     bool deleted = false;
     ++LoadingMark;
     try {
@@ -544,7 +547,7 @@ bool TDatabaseWindow::DeleteRecord(bool WithQuestion)
         const QString name = Model->Columns().empty() || ADOQuery_Master.IsEmpty()
                                  ? QString()
                                  : ADOQuery_Master.FieldByName(Model->Columns().front().field).toString();
-        deleted = DataModuleX->DeleteRecord(1, ADOQuery_Master, TableName(), WithQuestion, name);
+        deleted = databases->DeleteRecord(1, ADOQuery_Master, TableName(), WithQuestion, name);
     } catch (const TDatabaseError& e) {
         DatabaseDialogs().Error(QString::fromStdString(e.what()), R::General_Error);
     }
@@ -768,7 +771,8 @@ int TDatabaseWindow::GetReferenceFromForm(const QString& caption, int ID, int ha
     connect(picker, &TReferencesForm::TransferPressed, &dialog, &QDialog::accept);
     const int result = dialog.exec();
     picker->FormCloseQuery();
-    if (result == QDialog::Accepted && DataModuleX) ID = DataModuleX->Reference_ID;
+    if (TDataModuleX* databases = TDataModuleX::Current(); result == QDialog::Accepted && databases)
+        ID = databases->Reference_ID;
     try {
         ADOQuery_Detail.Open();
     } catch (const TDatabaseError& e) {

@@ -20,8 +20,6 @@
 
 namespace R = RessourceStringUnit;
 
-TMaterialsForm* MaterialsForm = nullptr;
-
 namespace {
 
 struct Value {
@@ -157,13 +155,9 @@ TMaterialsForm::TMaterialsForm(QWidget* parent) : TDatabaseWindow(parent)
     reg->Add(QStringLiteral("ClickReferenceText"), QStringLiteral("TLabel"), QStringLiteral("Caption"),
              [this](const QString& t) { clickReference_ = t; });
     connect(TransferBitBtn, &QPushButton::clicked, this, [this] { TransferBitBtnClick(); });
-    if (!MaterialsForm) MaterialsForm = this;
 }
 
-TMaterialsForm::~TMaterialsForm()
-{
-    if (MaterialsForm == this) MaterialsForm = nullptr;
-}
+TMaterialsForm::~TMaterialsForm() = default;
 
 void TMaterialsForm::InitComponents()
 {

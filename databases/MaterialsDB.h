@@ -75,9 +75,6 @@ private:
     bool transferring_ = false;
 };
 
-/// The materials window (null when none exists).
-extern TMaterialsForm* MaterialsForm;
-
 /// The main window's "Choose from database": offers Transfer and waits (processing events) until
 /// the window transfers or closes. True with `target` := the material when it was transferred;
 /// false with `target` untouched when the window closed without Transfer.

@@ -16,8 +16,6 @@
 
 namespace R = RessourceStringUnit;
 
-TReferencesForm* ReferencesForm = nullptr;
-
 namespace {
 
 struct Field {
@@ -103,13 +101,9 @@ TReferencesForm::TReferencesForm(QWidget* parent) : TDatabaseWindow(parent)
         reg->Add(columns[i].name, QStringLiteral("TNxDBTextColumn6"), QStringLiteral("Header.Caption"),
                  [this, i](const QString& t) { Model->SetHeader(i, t); });
     connect(TransferBitBtn, &QPushButton::clicked, this, [this] { TransferBitBtnClick(); });
-    if (!ReferencesForm) ReferencesForm = this;
 }
 
-TReferencesForm::~TReferencesForm()
-{
-    if (ReferencesForm == this) ReferencesForm = nullptr;
-}
+TReferencesForm::~TReferencesForm() = default;
 
 void TReferencesForm::SetPicker(int ID)
 {
@@ -142,8 +136,9 @@ bool TReferencesForm::FindReferenceRecord()
 
 void TReferencesForm::FormCloseQuery()
 {
-    if (DataModuleX && DBconnected_ && ADOQuery_Master.Active() && !ADOQuery_Master.IsEmpty())
-        DataModuleX->Reference_ID = CurrentID();
+    TDataModuleX* databases = TDataModuleX::Current();
+    if (databases && DBconnected_ && ADOQuery_Master.Active() && !ADOQuery_Master.IsEmpty())
+        databases->Reference_ID = CurrentID();
 }
 
 void TReferencesForm::InitComponents()

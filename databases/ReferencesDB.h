@@ -54,5 +54,3 @@ private:
     int pickerID_ = 0;
 };
 
-/// The references window docked in the main window (null when none exists).
-extern TReferencesForm* ReferencesForm;

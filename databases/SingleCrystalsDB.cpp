@@ -25,8 +25,6 @@
 
 namespace R = RessourceStringUnit;
 
-TSingleCrystalsForm* SingleCrystalsForm = nullptr;
-
 namespace {
 
 const char* const ConstantNames[CrystalAverage::ConstantCount] = {"C11", "C12", "C44", "C13", "C33", "C66", "C16",
@@ -203,13 +201,9 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     for (int c = 0; c < Grid1->columnCount(); ++c)
         reg->Add(QStringLiteral("Grid1"), QStringLiteral("TStringGrid"), QStringLiteral("Caption_%1").arg(c + 1),
                  [this, c](const QString& t) { Grid1->horizontalHeaderItem(c)->setText(t); });
-    if (!SingleCrystalsForm) SingleCrystalsForm = this;
 }
 
-TSingleCrystalsForm::~TSingleCrystalsForm()
-{
-    if (SingleCrystalsForm == this) SingleCrystalsForm = nullptr;
-}
+TSingleCrystalsForm::~TSingleCrystalsForm() = default;
 
 void TSingleCrystalsForm::InitComponents()
 {

@@ -68,5 +68,3 @@ private:
     std::vector<int> PropertyIndex;
 };
 
-/// The single-crystal window (null when none exists).
-extern TSingleCrystalsForm* SingleCrystalsForm;

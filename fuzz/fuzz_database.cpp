@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         TDataModuleX dm;
         dm.BusyTimeoutMs = 0;
-        DataModuleX = &dm;
+        TDataModuleX::MakeCurrent(&dm);
         try {
             if (dm.ConnectToDB(dm.ADOConnection_MaterialsDB)) {
                 const QStringList tables =
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             RessourceStringUnit::LoadResourceStringsFromDB(1);
         } catch (const TDatabaseError&) {
         }
-        DataModuleX = nullptr;
+        TDataModuleX::MakeCurrent(nullptr);
     }
     RessourceStringUnit::SetDefaultResourceStrings(true);
     return 0;

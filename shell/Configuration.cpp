@@ -40,8 +40,6 @@
 
 using namespace Parameter;
 
-TConfigForm* ConfigForm = nullptr;
-
 namespace {
 
 template <class W> W* Named(W* w, const char* name)
@@ -78,7 +76,6 @@ TConfigForm::TConfigForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigForm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    if (!ConfigForm) ConfigForm = this;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     PageControl2 = Named(new QTabWidget(this), "PageControl2");
@@ -108,10 +105,7 @@ TConfigForm::TConfigForm(QWidget* parent) : QWidget(parent)
     // The model is left alone here: the angle range is whatever the project holds.
 }
 
-TConfigForm::~TConfigForm()
-{
-    if (ConfigForm == this) ConfigForm = nullptr;
-}
+TConfigForm::~TConfigForm() = default;
 
 QWidget* TConfigForm::BuildMainTab()
 {

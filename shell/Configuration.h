@@ -120,5 +120,3 @@ private:
     QTableWidget* ResGrid = nullptr;
 };
 
-/// The settings page (null before its page was first selected and after it was closed).
-extern TConfigForm* ConfigForm;

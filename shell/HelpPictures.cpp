@@ -14,6 +14,7 @@
 #include "GraphWindow.h"
 #include "JobManager.h"
 #include "Main.h"
+#include "PageDock.h"
 #include "Parameter.h"
 
 #include <cstdio>
@@ -69,8 +70,8 @@ void PrintCase(const char* title)
     std::printf("\n== %s\n", title);
     std::printf("contact radius a = %.6g um, mean pressure pm = %.6g GPa, pmax = %.6g GPa, order %d\n", Par.ak, Par.pm,
                 Par.pmax, int(accuracy));
-    if (GraphForm) {
-        const auto* text = GraphForm->findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
+    if (auto* graph = PageDock::Find<TGraphForm>()) {
+        const auto* text = graph->findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
         if (text) std::printf("%s\n", qPrintable(text->toPlainText()));
     }
 }
@@ -101,11 +102,11 @@ int main(int argc, char* argv[])
         WaitForJobs();
         ok &= Click(f, "MisesRadioButton") && Click(f, "ContourToolButton");
         PrintCase("standard parameters, von Mises map");
-        if (GraphForm) ok &= Save(GraphForm, out.filePath(QStringLiteral("map.png")));
+        if (auto* graph = PageDock::Find<TGraphForm>()) ok &= Save(graph, out.filePath(QStringLiteral("map.png")));
 
         ok &= Click(f, "DepthToolButton") && Click(f, "ShowContactCheckBox");  // with the tangent
         PrintCase("standard parameters, load-depth curve");
-        if (GraphForm) ok &= Save(GraphForm, out.filePath(QStringLiteral("load-depth.png")));
+        if (auto* graph = PageDock::Find<TGraphForm>()) ok &= Save(graph, out.filePath(QStringLiteral("load-depth.png")));
         ok &= Click(f, "ShowContactCheckBox");
 
         ok &= Click(f, "ContourToolButton") && Click(f, "OneRadioButton");

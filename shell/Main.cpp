@@ -5,6 +5,9 @@
 #include "ConfigFilesUnit.h"
 #include "DBModulX.h"
 #include "MaterialRecord.h"
+#include "MaterialsDB.h"
+#include "ReferencesDB.h"
+#include "SingleCrystalsDB.h"
 #include "DatabaseDialogs.h"
 #include "ForceSearch.h"
 #include "FormTranslation.h"
@@ -64,8 +67,6 @@
 #include <functional>
 #include <tuple>
 
-TMainForm* MainForm = nullptr;
-
 using namespace Parameter;
 namespace R = RessourceStringUnit;
 
@@ -76,7 +77,6 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
                                                                          : programDir))
 {
     setObjectName(QStringLiteral("MainForm"));
-    if (!MainForm) MainForm = this;
     SetProgramVersion();
     SetMainFormCaption();
     SetFormatSettings();
@@ -128,7 +128,7 @@ void TMainForm::FitCalculationSplit()
     if (!calcSplit_ || calcSplit_->count() < 2) return;
     // What the results take beside the chart (tabs, frames, the side column), as last laid out.
     const QList<int> sizes = calcSplit_->sizes();
-    const auto* chart = GraphForm ? GraphForm->findChild<QWidget*>(QStringLiteral("Chart1")) : nullptr;
+    const auto* chart = graphForm_ ? graphForm_->findChild<QWidget*>(QStringLiteral("Chart1")) : nullptr;
     if (chart && chart->isVisible() && chart->width() > 100 && sizes.value(1) > chart->width())
         besideChart_ = sizes.value(1) - chart->width();
     const int results = width() / 2 + besideChart_;
@@ -144,7 +144,11 @@ TMainForm::~TMainForm()
     for (TGridNumberDelegate* d : {indDelegate_, matDelegate_, cantDelegate_})
         if (d) d->edited = nullptr;
     Tensoria::JobManager::Instance().cancelAndWait(this);
-    if (MainForm == this) MainForm = nullptr;
+    // The database windows read through the module's connection: they go before it.
+    delete materialsForm_.data();
+    delete referencesForm_.data();
+    delete singleCrystalsForm_.data();
+    databases_.reset();
 }
 
 QString TMainForm::MainFormCaption()
@@ -156,10 +160,12 @@ void TMainForm::SetMainFormCaption() { setWindowTitle(MainFormCaption()); }
 
 void TMainForm::ConnectDatabases()
 {
-    if (!DataModuleX) {
-        DataModuleX = new TDataModuleX;
-        InstallDatabaseDialogs(*DataModuleX);
+    if (!TDataModuleX::Current()) {
+        databases_ = std::make_unique<TDataModuleX>();
+        TDataModuleX::MakeCurrent(databases_.get());
+        InstallDatabaseDialogs(*databases_);
     }
+    TDataModuleX* databases = TDataModuleX::Current();
     QCoreApplication::processEvents();
     MaterialsDatabase_Available = false;
     // A missing materials database is made anew from the script built into the program.
@@ -169,12 +175,12 @@ void TMainForm::ConnectDatabases()
                                                      ConfigFilesUnit::MessageIcon::Error);
     if (QFileInfo::exists(DatabasePath + TDataModuleX::MaterialsFileName())) {
         try {
-            MaterialsDatabase_Available = DataModuleX->ConnectToDB(DataModuleX->ADOConnection_MaterialsDB);
+            MaterialsDatabase_Available = databases->ConnectToDB(databases->ADOConnection_MaterialsDB);
         } catch (const TDatabaseError&) {
             MaterialsDatabase_Available = false;
         }
         if (!MaterialsDatabase_Available)
-            ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_MainDB + u"\n"_qs + DataModuleX->LastError,
+            ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_MainDB + u"\n"_qs + databases->LastError,
                                                          R::General_Error, ConfigFilesUnit::MessageIcon::Error);
     }
 }
@@ -762,8 +768,8 @@ void TMainForm::RunFormShow()
     SetStressNameAndSybol(KoordinateType);
     if (StartParamType == 0 && !changingLanguage_) ConfigFilesUnit::SetStandardParameter();
     ConfigFilesUnit::SetDefaultResultValues(0);
-    if (!GraphForm) {
-        GraphForm = new TGraphForm();
+    if (!graphForm_) {
+        graphForm_ = new TGraphForm(this);
         ConnectGraphWindow();
         ShowToolPage(0);
     }
@@ -893,7 +899,7 @@ void TMainForm::Recalculate(Changes what)
 {
     // Not while the window fills itself or starts the calculation it asked for (whose own
     // preparation is part of its snapshot), not without the graph, never for the cantilever.
-    if (!shown_ || recalculating_ || !AllowUpdate || !GraphForm || geo == geCantilever) return;
+    if (!shown_ || recalculating_ || !AllowUpdate || !graphForm_ || geo == geCantilever) return;
     // The intrinsic stresses are calculated when their page is left.
     const Changes shown = (SolverInputs() | Change::Units | Change::Coordinates | Change::Quantity | Change::PlotRange) &
                           ~Changes(Change::IntStresses);
@@ -912,12 +918,12 @@ void TMainForm::NewCalculation()
         return;
     }
     ++calculations_;
-    if (GraphForm) GraphForm->NewCalculation();
+    if (graphForm_) graphForm_->NewCalculation();
 }
 
 void TMainForm::BeginProject()
 {
-    if (!GraphForm) return;
+    if (!graphForm_) return;
     {
         // What the window corrects in the project read (layer stack, bounds of the load case) is
         // announced with it; the graph window sets its plane and mode itself, and the calculation

@@ -12,6 +12,7 @@
 #include "UpdateGate.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -40,6 +41,21 @@ class QToolBar;
 class QToolButton;
 class TRealEdit;
 class TGridNumberDelegate;
+class TDataModuleX;
+class TCantileverForm;
+class TConfigForm;
+class TCritForm;
+class TEConvertForm;
+class TFitForm;
+class TIntStressForm;
+class TMaterialsForm;
+class TOptimForm;
+class TProfileForm;
+class TReferencesForm;
+class TSingleCrystalsForm;
+namespace GraphCommander {
+class TCommanderForm;
+}
 namespace Results {
 class ChartDocument;
 class ChartPlotView;
@@ -261,10 +277,24 @@ private:
     TGridNumberDelegate* indDelegate_ = nullptr;
     TGridNumberDelegate* matDelegate_ = nullptr;
     TGridNumberDelegate* cantDelegate_ = nullptr;
+    std::unique_ptr<TDataModuleX> databases_;  ///< the database module, when none was in use before this window
+    QPointer<TGraphForm> graphForm_;  ///< made at the first show, lives as long as this window
+    // The windows this window makes on first use, docked into its panels (closing one frees it);
+    // other windows reach them through PageDock::Find.
+    QPointer<TConfigForm> configForm_;
+    QPointer<TCritForm> critForm_;
+    QPointer<TOptimForm> optimForm_;
+    QPointer<TCantileverForm> cantileverForm_;
+    QPointer<TProfileForm> profileForm_;
+    QPointer<TIntStressForm> intStressForm_;
+    QPointer<TEConvertForm> eConvertForm_;
+    QPointer<TFitForm> fitForm_;
+    QPointer<TMaterialsForm> materialsForm_;
+    QPointer<TReferencesForm> referencesForm_;
+    QPointer<TSingleCrystalsForm> singleCrystalsForm_;
+    QPointer<GraphCommander::TCommanderForm> commander_;  ///< made hidden with this window; closing only hides it
     TRealEdit *FnRealEdit = nullptr, *FtRealEdit = nullptr, *myRealEdit = nullptr, *akRealEdit = nullptr,
               *RadiusRealEdit = nullptr, *AngleRealEdit = nullptr, *MassRealEdit = nullptr, *SpeedRealEdit = nullptr,
               *EnergyRealEdit = nullptr, *CLengthRealEdit = nullptr, *CWidthRealEdit = nullptr;
 };
 
-/// The one main window of the program (null before creation and after closing).
-extern TMainForm* MainForm;

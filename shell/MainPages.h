@@ -65,18 +65,18 @@ QStringList StatusBarTexts(const QString& arrangement, int layers, const QString
 /// Places a window into a panel: no frame, the panel's only stretch child, shown.
 inline void DockInto(QWidget* window, QWidget* panel) { PageDock::DockInto(window, panel); }
 
-/// The page windows reached through a global: created when the global is null (by `make`, or with
-/// the window's default constructor), docked into `panel` and shown; closing the window frees it
-/// and clears the global. Every page window of the program reaches its page this way.
-template <class Global, class Make> auto ShowDocked(Global& global, QWidget* panel, Make make)
+/// The page windows reached through their owner's slot (a QPointer): created when the slot is null
+/// (by `make`, or with the window's default constructor), docked into `panel` and shown; closing the
+/// window frees it and clears the slot. Every page window of the program reaches its page this way.
+template <class Slot, class Make> auto ShowDocked(Slot& slot, QWidget* panel, Make make)
 {
-    return PageDock::ShowDocked(global, panel, make);
+    return PageDock::ShowDocked(slot, panel, make);
 }
 
-template <class Global> auto ShowDocked(Global& global, QWidget* panel)
+template <class Slot> auto ShowDocked(Slot& slot, QWidget* panel)
 {
-    using Window = std::remove_pointer_t<decltype(&*global)>;
-    return PageDock::ShowDocked(global, panel, [] { return new Window(); });
+    using Window = std::remove_pointer_t<decltype(&*slot)>;
+    return PageDock::ShowDocked(slot, panel, [] { return new Window(); });
 }
 
 /// The help document's table of contents in the delivered folder: the manual of `language`

@@ -136,7 +136,6 @@ void TMainForm::RadiusCalcButtonClick()
 {
     if (!AllowUpdate) return;
     auto* dialog = new TEffRadiusForm(this);  // frees itself on closing
-    EffRadiusForm = dialog;
     connect(dialog, &TEffRadiusForm::RadiusChanged, this, [this](double radius) {
         std::uint8_t size = 0;
         {

@@ -143,17 +143,17 @@ void TMainForm::BuildPages(QToolBar* tools)
     auto* toolChoice = new QButtonGroup(toolsBox);
     toolChoice->addButton(estimation);
     toolChoice->addButton(fit);
-    connect(estimation, &QCheckBox::toggled, this, [toolsPanel](bool on) {
+    connect(estimation, &QCheckBox::toggled, this, [this, toolsPanel](bool on) {
         if (on)
-            MainPages::ShowDocked(EConvertForm, toolsPanel);
-        else if (EConvertForm)
-            EConvertForm->hide();
+            MainPages::ShowDocked(eConvertForm_, toolsPanel);
+        else if (eConvertForm_)
+            eConvertForm_->hide();
     });
-    connect(fit, &QCheckBox::toggled, this, [toolsPanel](bool on) {
+    connect(fit, &QCheckBox::toggled, this, [this, toolsPanel](bool on) {
         if (on)
-            MainPages::ShowDocked(FitForm, toolsPanel);
-        else if (FitForm)
-            FitForm->hide();
+            MainPages::ShowDocked(fitForm_, toolsPanel);
+        else if (fitForm_)
+            fitForm_->hide();
     });
     connect(toolsBox->findChild<QPushButton*>(QStringLiteral("CloseToolsButton")), &QPushButton::clicked, this,
             [toolsPanel, toolChoice] {
@@ -296,7 +296,7 @@ void TMainForm::PageControl1Change()
     if (page != ConfigPage && page != DatabasePage) TransferringData = false;
     if (page != ConfigPage) return;
     // Shown, the page fills itself (and translates itself the first time).
-    MainPages::ShowDocked(ConfigForm, findChild<QWidget*>(QStringLiteral("ConfigurationPanel")));
+    MainPages::ShowDocked(configForm_, findChild<QWidget*>(QStringLiteral("ConfigurationPanel")));
 }
 
 void TMainForm::PageControl2Change()
@@ -306,12 +306,12 @@ void TMainForm::PageControl2Change()
     const std::uint64_t stresses = ModelDocument::Instance().revision(Change::IntStresses);
     if (lastTabSheet_ == 6 && tab != 6 && PromptCalc && stresses != intStressRevision_) NewCalculation();
     if (tab == 6) intStressRevision_ = stresses;
-    const bool tableExisted = SingleData::SingleDataForm != nullptr;
-    if (tab >= 1) ShowToolPage(tab);
-    if (tab == 1 && SingleData::SingleDataForm) {
+    const bool tableExisted = PageDock::Find<TSingleDataForm>() != nullptr;
+    QWidget* shown = tab >= 1 ? ShowToolPage(tab) : nullptr;
+    if (auto* table = tab == 1 ? qobject_cast<TSingleDataForm*>(shown) : nullptr) {
         // The single-point table: docked once, afterwards only its position view is refitted.
-        if (tableExisted) SingleData::SingleDataForm->DefineRange();
-        SingleData::SingleDataForm->FollowApplication();
+        if (tableExisted) table->DefineRange();
+        table->FollowApplication();
     }
     lastTabSheet_ = tab;
 }
@@ -323,13 +323,13 @@ void TMainForm::ShowDatabaseWindow(int kind)
     auto* panel = findChild<QWidget*>(QStringLiteral("DatabasePanel"));
     QWidget* shown = nullptr;
     switch (kind) {
-    case 2: shown = MainPages::ShowDocked(MaterialsForm, panel); break;
-    case 3: shown = MainPages::ShowDocked(ReferencesForm, panel); break;
-    case 4: shown = MainPages::ShowDocked(SingleCrystalsForm, panel); break;
+    case 2: shown = MainPages::ShowDocked(materialsForm_, panel); break;
+    case 3: shown = MainPages::ShowDocked(referencesForm_, panel); break;
+    case 4: shown = MainPages::ShowDocked(singleCrystalsForm_, panel); break;
     default: return;
     }
     // One database in front, filling the page; the others stay open behind it with their state.
-    for (QWidget* other : std::initializer_list<QWidget*>{MaterialsForm, ReferencesForm, SingleCrystalsForm})
+    for (QWidget* other : std::initializer_list<QWidget*>{materialsForm_, referencesForm_, singleCrystalsForm_})
         if (other && other != shown && other->parentWidget() == panel) other->hide();
     for (auto* b : findChild<QWidget*>(QStringLiteral("DBGroupBox"))->findChildren<QRadioButton*>())
         if (b->property("tag").toInt() == kind && !b->isChecked()) {
@@ -345,7 +345,7 @@ void TMainForm::DBCloseButtonClick()
     // the operation.
     auto* panel = findChild<QWidget*>(QStringLiteral("DatabasePanel"));
     QList<QPointer<QWidget>> open;
-    for (QWidget* w : std::initializer_list<QWidget*>{MaterialsForm, ReferencesForm, SingleCrystalsForm})
+    for (QWidget* w : std::initializer_list<QWidget*>{materialsForm_, referencesForm_, singleCrystalsForm_})
         if (w && w->parentWidget() == panel) {
             if (w->isVisible())
                 open.prepend(w);
@@ -385,19 +385,19 @@ bool TMainForm::ChooseMaterial(Materialtyp3& target)
     ShowDatabaseWindow(2);
     bool transferred = false;
     Materialtyp3 chosen;
-    if (MaterialsForm) {
+    if (TMaterialsForm* materials = materialsForm_) {
         // A nested loop that ends on the transfer, when the window goes or the page is left.
         QEventLoop loop;
-        connect(MaterialsForm, &TMaterialsForm::TransferFinished, &loop, [&](bool ok, const Materialtyp3& m) {
+        connect(materials, &TMaterialsForm::TransferFinished, &loop, [&](bool ok, const Materialtyp3& m) {
             transferred = ok;
             chosen = m;
             loop.quit();
         });
-        connect(MaterialsForm, &QObject::destroyed, &loop, &QEventLoop::quit);
+        connect(materials, &QObject::destroyed, &loop, &QEventLoop::quit);
         connect(PageControl1, &QTabWidget::currentChanged, &loop, [&loop, this] {
             if (!TransferringData) loop.quit();
         });
-        MaterialsForm->BeginTransfer();
+        materials->BeginTransfer();
         if (TransferringData) loop.exec();
     }
     TransferringData = false;
@@ -581,10 +581,10 @@ bool TMainForm::PrintActivePage(QPrinter& printer)
         if (!window) window = DockedWindow(PageControl2->widget(tab));
         break;
     }
-    case ConfigPage: window = ConfigForm; break;
+    case ConfigPage: window = configForm_; break;
     case ToolsPage:
-        if (findChild<QCheckBox*>(QStringLiteral("EstimationRadioButton"))->isChecked() && EConvertForm)
-            window = EConvertForm;
+        if (findChild<QCheckBox*>(QStringLiteral("EstimationRadioButton"))->isChecked() && eConvertForm_)
+            window = eConvertForm_;
         else
             window = DockedWindow(findChild<QWidget*>(QStringLiteral("ToolsPanel")));
         break;

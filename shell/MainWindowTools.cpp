@@ -31,16 +31,9 @@
 
 namespace {
 
-// The graph commander: created hidden with the main window (closing it only hides it).
-GraphCommander::TCommanderForm* Commander(QWidget* owner)
-{
-    if (!GraphCommander::CommanderForm) GraphCommander::CommanderForm = new GraphCommander::TCommanderForm(owner);
-    return GraphCommander::CommanderForm;
-}
-
 // The curve-fit window as the user reaches it: the tools page with "Fit window" chosen, which
 // docks the window (created when missing) into the tool panel.
-void ShowFitWindow(TMainForm& main)
+void ShowFitWindow(TMainForm& main, QPointer<TFitForm>& fitForm)
 {
     auto* pages = main.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     auto* page = main.findChild<QWidget*>(QStringLiteral("ToolsTabSheet"));
@@ -49,7 +42,7 @@ void ShowFitWindow(TMainForm& main)
     if (!pages || !page || !fit || !panel) return;
     pages->setCurrentWidget(page);
     if (fit->isChecked())
-        MainPages::ShowDocked(FitForm, panel);
+        MainPages::ShowDocked(fitForm, panel);
     else
         fit->setChecked(true);
 }
@@ -58,10 +51,11 @@ void ShowFitWindow(TMainForm& main)
 
 void TMainForm::InstallToolPages()
 {
-    Commander(this);
-    // A window that hands a curve on asks for the fit window by name.
-    connect(&PageDock::Requests::Instance(), &PageDock::Requests::showAsked, this, [this](const QString& window) {
-        if (window == QLatin1String("FitForm")) ShowFitWindow(*this);
+    // The graph commander: created hidden with the main window (closing it only hides it).
+    commander_ = new GraphCommander::TCommanderForm(this);
+    // A window that hands a curve on asks for the fit window by its type.
+    connect(&PageDock::Requests::Instance(), &PageDock::Requests::showAsked, this, [this](const QMetaObject* type) {
+        if (type == &TFitForm::staticMetaObject) ShowFitWindow(*this, fitForm_);
     });
     // The copy-to-comparison buttons of every chart fill the comparison window.
     connect(&TChartRegistry::Instance(), &TChartRegistry::compareAsked, this, [](QObject* chart, const QString&) {
@@ -75,9 +69,8 @@ void TMainForm::InstallToolPages()
 
 void TMainForm::ShowCommander()
 {
-    GraphCommander::TCommanderForm* c = Commander(this);
-    c->show();
-    c->raise();
+    commander_->show();
+    commander_->raise();
 }
 
 QWidget* TMainForm::ShowToolPage(int tab)
@@ -86,14 +79,17 @@ QWidget* TMainForm::ShowToolPage(int tab)
     if (!panel) return nullptr;
     switch (tab) {
     case 0:  // the graph window lives as long as the main window: it is made once, at the first showing
-        MainPages::DockInto(GraphForm, panel);
-        return GraphForm;
-    case 1: return MainPages::ShowDocked(SingleData::SingleDataForm, panel);
-    case 2: return MainPages::ShowDocked(CritForm, panel);
-    case 3: return MainPages::ShowDocked(OptimForm, panel);
-    case 4: return MainPages::ShowDocked(CantileverForm, panel);
-    case 5: return MainPages::ShowDocked(Profile::ProfileForm, panel);
-    case 6: return MainPages::ShowDocked(IntStressForm, panel);
+        MainPages::DockInto(graphForm_, panel);
+        return graphForm_;
+    case 1: {  // the graph window's rows may have made the table already
+        QPointer<TSingleDataForm> table = PageDock::Find<TSingleDataForm>();
+        return MainPages::ShowDocked(table, panel);
+    }
+    case 2: return MainPages::ShowDocked(critForm_, panel);
+    case 3: return MainPages::ShowDocked(optimForm_, panel);
+    case 4: return MainPages::ShowDocked(cantileverForm_, panel);
+    case 5: return MainPages::ShowDocked(profileForm_, panel);
+    case 6: return MainPages::ShowDocked(intStressForm_, panel);
     default: return nullptr;
     }
 }

@@ -12,10 +12,8 @@ int main(int argc, char* argv[])
     int rc = 0;
     {
         TMainForm window;
-        MainForm = &window;
         window.show();
         rc = QApplication::exec();
-        MainForm = nullptr;
     }
     ConfigFilesUnit::SetFileUi(nullptr);
     return rc;

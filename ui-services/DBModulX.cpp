@@ -17,9 +17,9 @@
 
 #include <algorithm>
 
-TDataModuleX* DataModuleX = nullptr;
-
 namespace {
+
+TDataModuleX* moduleInUse = nullptr;
 
 const QString Undefined = QStringLiteral("undefined");
 
@@ -186,8 +186,12 @@ TDataModuleX::~TDataModuleX()
 {
     ADOConnection_MaterialsDB.Close();
     ADOConnection_LanguageDB.Close();
-    if (DataModuleX == this) DataModuleX = nullptr;
+    if (moduleInUse == this) moduleInUse = nullptr;
 }
+
+TDataModuleX* TDataModuleX::Current() { return moduleInUse; }
+
+void TDataModuleX::MakeCurrent(TDataModuleX* module) { moduleInUse = module; }
 
 QString TDataModuleX::GetDBMSAccessProvider()
 {

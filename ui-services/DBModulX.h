@@ -129,6 +129,12 @@ public:
     /// Drops a column of a table when both exist.
     void DropColumnFromTable(TDBConnection& connection, const QString& table, const QString& column);
 
+    /// The program's database module in use: the one the main window made, or one put in place with
+    /// MakeCurrent; null when none is. A module that goes stops being the one in use.
+    static TDataModuleX* Current();
+    /// Makes `module` (null: none) the one in use.
+    static void MakeCurrent(TDataModuleX* module);
+
     /// Materials database file name and the language database name of a program version.
     static QString MaterialsFileName() { return QStringLiteral("Materials.sqlite"); }
     static QString LanguageFileName(int intVersion);
@@ -141,5 +147,3 @@ private:
     void importAccessIfNewer(const QString& sqliteFile);
 };
 
-/// The program's database module (null before creation and after destruction).
-extern TDataModuleX* DataModuleX;

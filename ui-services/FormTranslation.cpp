@@ -482,7 +482,7 @@ bool CheckTheTranslation(const QObject* c, const QString& t)
 
 void SetLanguageDFM(QWidget* aObject, std::uint8_t aProgramLanguage)
 {
-    TDataModuleX* dm = DataModuleX;
+    TDataModuleX* dm = TDataModuleX::Current();
     if (!dm || !aObject || !aObject->isVisible() || !dm->ConnectToDB(dm->ADOConnection_LanguageDB)) return;
     unmatched.clear();
     // Counted on the window: a window is translated once per language switch.

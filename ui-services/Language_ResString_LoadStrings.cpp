@@ -43,7 +43,7 @@ void FollowWithQtTexts(const QString& column)
 QString LoadAvailableLanguagesFromDB(bool aShowName)
 {
     QString result;
-    TDataModuleX* dm = DataModuleX;
+    TDataModuleX* dm = TDataModuleX::Current();
     try {
         if (dm && dm->ConnectToDB(dm->ADOConnection_LanguageDB) &&
             Listed(dm->GetDBTableList(dm->ADOConnection_LanguageDB), QStringLiteral("L_Languages"))) {
@@ -68,7 +68,7 @@ bool LoadResourceStringsFromDB(std::uint8_t aLanguage)
         return true;
     }
     SetDefaultResourceStrings(false);
-    TDataModuleX* dm = DataModuleX;
+    TDataModuleX* dm = TDataModuleX::Current();
     bool loaded = false;
     QString column = QStringLiteral("LT_EN");
     try {

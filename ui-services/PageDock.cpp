@@ -1,5 +1,6 @@
 #include "PageDock.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -43,15 +44,15 @@ Requests& Requests::Instance()
     return *requests;
 }
 
-QWidget* ShowWindow(const QString& windowName)
+QList<QWidget*> Windows()
 {
-    emit Requests::Instance().showAsked(windowName);
+    QList<QWidget*> windows;
     for (const QPointer<QWidget>& panel : std::as_const(Panels())) {
         if (!panel) continue;
-        QWidget* window = panel->findChild<QWidget*>(windowName, Qt::FindDirectChildrenOnly);
-        if (window && !window->isHidden()) return window;
+        windows += panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     }
-    return nullptr;
+    windows += QApplication::topLevelWidgets();
+    return windows;
 }
 
 }  // namespace PageDock

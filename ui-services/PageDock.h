@@ -4,14 +4,17 @@
 // the main window's pages (no frame, the panel's only stretch child) and shown. The main window
 // names its panels here once; any window can then show another one in its place (the graph
 // window's rows show the single-point table on the "Data" page) without knowing the main window.
-// A window that hands work to a page window asks for it by its objectName: the panels' owner shows
-// it as the user reaches it (its page in front, its choice ticked).
+// A window that needs another finds it by its type (Find) and never through a global; a window that
+// hands work to a page window asks for it by its type (Show): the panels' owner shows it as the user
+// reaches it (its page in front, its choice ticked).
 
+#include <QList>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <type_traits>
 
 namespace PageDock {
 
@@ -23,44 +26,53 @@ void RegisterPanel(QWidget* panel);
 /// The registered panel of that name, or null.
 QWidget* Panel(const QString& name);
 
-/// The requests for a page window by name; the owner of the panels (the main window) answers them.
+/// The windows a lookup walks: the windows docked into the registered panels, then the windows of
+/// their own (top-level, or a window of an owner), hidden ones included.
+QList<QWidget*> Windows();
+
+/// The living window of type `W` (the docked one first), or null: how a window reaches another.
+template <class W> W* Find()
+{
+    for (QWidget* window : Windows())
+        if (auto* found = qobject_cast<W*>(window)) return found;
+    return nullptr;
+}
+
+/// The requests for a page window by its type; the owner of the panels (the main window) answers them.
 class Requests : public QObject {
     Q_OBJECT
 public:
     static Requests& Instance();
 
 signals:
-    /// Show the page window named `windowName` where the user sees it.
-    void showAsked(const QString& windowName);
+    /// Show the page window of class `type` where the user sees it.
+    void showAsked(const QMetaObject* type);
 
 private:
     Requests() = default;
 };
 
-/// Asks the panels' owner to show the page window named `windowName` and returns it from its
-/// panel; null when no registered panel holds such a window afterwards (no main window).
-QWidget* ShowWindow(const QString& windowName);
+/// Asks the panels' owner to show the page window of type `W` and returns it when it is then shown
+/// in a panel; null when none is (no main window).
+template <class W> W* Show()
+{
+    emit Requests::Instance().showAsked(&W::staticMetaObject);
+    W* window = Find<W>();
+    return window && window->parentWidget() && !window->isWindow() && !window->isHidden() ? window : nullptr;
+}
 
-/// The page windows reached through a global (a raw pointer or a QPointer): created by `make`
-/// when the global is null, docked into `panel` and shown (a window of its own when `panel` is
-/// null); closing the window frees it and clears the global.
-template <class Global, class Make> auto ShowDocked(Global& global, QWidget* panel, Make make) -> decltype(make())
+/// The page windows reached through their owner's slot (a QPointer): created by `make` when the
+/// slot is null, docked into `panel` and shown (a window of its own when `panel` is null); closing
+/// the window frees it and clears the slot.
+template <class Slot, class Make> auto ShowDocked(Slot& slot, QWidget* panel, Make make) -> decltype(make())
 {
     using Window = decltype(make());
-    if (!global) {
+    if (!slot) {
         Window window = make();
         window->setAttribute(Qt::WA_DeleteOnClose);
-        // A QPointer clears itself; reading it while the window is destroyed would cast an object
-        // that is no longer of the window's type.
-        if constexpr (std::is_pointer_v<Global>) {
-            Global* slot = &global;
-            QObject::connect(window, &QObject::destroyed, [slot, window] {
-                if (*slot == window) *slot = nullptr;
-            });
-        }
-        global = window;
+        slot = window;
     }
-    Window window = global;
+    Window window = slot;
     if (panel)
         DockInto(window, panel);
     else
@@ -69,9 +81,9 @@ template <class Global, class Make> auto ShowDocked(Global& global, QWidget* pan
 }
 
 /// ShowDocked into the registered panel `panelName`.
-template <class Global, class Make> auto ShowDocked(Global& global, const QString& panelName, Make make)
+template <class Slot, class Make> auto ShowDocked(Slot& slot, const QString& panelName, Make make)
 {
-    return ShowDocked(global, Panel(panelName), make);
+    return ShowDocked(slot, Panel(panelName), make);
 }
 
 }  // namespace PageDock

@@ -6,12 +6,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
-
-QPointer<TRunningInfoForm> RunningInfoForm;
 
 TRunningInfoForm::TRunningInfoForm(QWidget* owner) : QDialog(owner)
 {
@@ -82,6 +81,7 @@ public:
 
     QPointer<QWidget> owner;
     std::function<void(bool)> hold;
+    QPointer<TRunningInfoForm> window;  ///< the progress window, made on first use
 
 private:
     void jobStarted()
@@ -148,16 +148,19 @@ void FollowJobs(QWidget* owner, std::function<void(bool)> hold)
     f.hold = std::move(hold);
 }
 
+TRunningInfoForm* Window() { return TheFollower().window; }
+
 TRunningInfoForm* Begin(QWidget* owner)
 {
-    if (!RunningInfoForm) RunningInfoForm = new TRunningInfoForm(owner);
-    RunningInfoForm->Present(true);
-    return RunningInfoForm;
+    QPointer<TRunningInfoForm>& window = TheFollower().window;
+    if (!window) window = new TRunningInfoForm(owner);
+    window->Present(true);
+    return window;
 }
 
 void End()
 {
-    if (RunningInfoForm) RunningInfoForm->close();
+    if (TRunningInfoForm* window = Window()) window->close();
 }
 
 }  // namespace RunningInfo

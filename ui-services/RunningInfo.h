@@ -4,7 +4,6 @@
 // Cancel sets; it shows while a job runs and stops that job.
 
 #include <QDialog>
-#include <QPointer>
 
 #include <functional>
 
@@ -34,9 +33,6 @@ protected:
     void reject() override;
 };
 
-/// The one progress window (null while none exists).
-extern QPointer<TRunningInfoForm> RunningInfoForm;
-
 namespace RunningInfo {
 /// From now on the progress window follows the program's jobs (Tensoria::JobManager): it shows
 /// over `owner` for the running job once that job's progress delay has passed, its Cancel (also
@@ -45,6 +41,8 @@ namespace RunningInfo {
 /// when it closes; it is called only while `owner` lives. A later call takes the place of this one.
 void FollowJobs(QWidget* owner, std::function<void(bool)> hold = {});
 
+/// The one progress window, kept by the jobs' follower (null while none exists).
+TRunningInfoForm* Window();
 /// Creates the progress window when missing (owned by `owner`) and presents it with Cancel.
 TRunningInfoForm* Begin(QWidget* owner);
 /// Closes the progress window when it exists.

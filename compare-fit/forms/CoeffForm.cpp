@@ -20,8 +20,6 @@
 
 #include <cmath>
 
-QPointer<TCoeffForm> CoeffFormWindow;
-
 namespace {
 
 QString G10(double v) { return NumberFormat::FormatGeneral(v, 10, 2, Parameter::LocalFormat.DecimalSeparator); }
@@ -31,7 +29,6 @@ QString G10(double v) { return NumberFormat::FormatGeneral(v, 10, 2, Parameter::
 TCoeffForm::TCoeffForm(QWidget* parent) : QDialog(parent)
 {
     FollowLanguage(this);
-    CoeffFormWindow = this;
     setObjectName(QStringLiteral("CoeffForm"));
     setWindowTitle(QStringLiteral("Coefficients"));
     // The fixed row holds "Coeff." and "Value", the fixed column the term names.

@@ -46,5 +46,3 @@ private:
     bool filling_ = false;
 };
 
-/// The coefficient dialog while it exists.
-extern QPointer<TCoeffForm> CoeffFormWindow;

@@ -12,12 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-QPointer<TColForm> ColForm;
-
 TColForm::TColForm(QWidget* parent) : QDialog(parent)
 {
     FollowLanguage(this);
-    ColForm = this;
     setObjectName(QStringLiteral("ColForm"));
     setWindowTitle(QStringLiteral("Information"));
     RadioGroup1 = new Tools::RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Please choose"),

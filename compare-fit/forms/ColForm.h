@@ -45,5 +45,3 @@ private:
     int sets_ = 1;
 };
 
-/// The column dialog while it exists.
-extern QPointer<TColForm> ColForm;

@@ -36,8 +36,6 @@
 
 #include <algorithm>
 
-TCompareGraph* CompareGraph = nullptr;
-
 namespace {
 
 const QColor kColours[12] = {Qt::black,         QColor(255, 0, 0),     QColor(0, 0, 255),   QColor(0, 128, 0),
@@ -80,7 +78,6 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
         GraphExportFrame1->CopyCompareButton()->setText(QStringLiteral("Fit"));
         formTitle_ = windowTitle();
     });
-    CompareGraph = this;
     setObjectName(QStringLiteral("CompareGraph"));
     setWindowTitle(QStringLiteral("Comparison"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -206,7 +203,6 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
 TCompareGraph::~TCompareGraph()
 {
     frame_->release();  // before the controls and the chart view go
-    if (CompareGraph == this) CompareGraph = nullptr;
 }
 
 void TCompareGraph::PlaceAtStart()
@@ -255,7 +251,8 @@ void TCompareGraph::leaveEvent(QEvent* e)
 
 void TCompareGraph::closeEvent(QCloseEvent* e)
 {
-    if (ColForm) delete ColForm.data();
+    // A column choice still open ends unanswered; its caller frees it.
+    for (auto* choice : findChildren<TColForm*>(Qt::FindDirectChildrenOnly)) choice->reject();
     QWidget::closeEvent(e);
 }
 
@@ -703,8 +700,8 @@ void TCompareGraph::GraphExportFrame1CopyCompareButtonClick()
     if (k < 1 || k > curves_.Count()) return;
     // The fit window the user sees: the main window shows it on its tools page. Without a main
     // window the curve goes to a fit window of its own.
-    auto* fit = qobject_cast<TFitForm*>(PageDock::ShowWindow(QStringLiteral("FitForm")));
-    if (!fit) fit = FitForm;
+    TFitForm* fit = PageDock::Show<TFitForm>();
+    if (!fit) fit = PageDock::Find<TFitForm>();
     if (!fit) {
         fit = new TFitForm;
         fit->show();
@@ -717,15 +714,16 @@ void TCompareGraph::GraphExportFrame1CopyCompareButtonClick()
 
 TCompareGraph* ShowCompareGraph()
 {
-    if (!CompareGraph) {
-        new TCompareGraph;
-        CompareGraph->PlaceAtStart();
-    } else if (CompareGraph->isMinimized()) {
-        CompareGraph->showNormal();
+    TCompareGraph* window = PageDock::Find<TCompareGraph>();
+    if (!window) {
+        window = new TCompareGraph;
+        window->PlaceAtStart();
+    } else if (window->isMinimized()) {
+        window->showNormal();
     }
-    CompareGraph->show();
-    CompareGraph->raise();
-    return CompareGraph;
+    window->show();
+    window->raise();
+    return window;
 }
 
 TCompareGraph* CopyToCompareWindow(const Results::ChartModel& chart)

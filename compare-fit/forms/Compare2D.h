@@ -113,9 +113,6 @@ private:
     bool anyErrorBars_ = false;
 };
 
-/// The one comparison window, or null.
-extern TCompareGraph* CompareGraph;
-
 /// Creates the comparison window when there is none (placed at its start position), otherwise
 /// restores it from minimised; shows it in front and returns it.
 TCompareGraph* ShowCompareGraph();

@@ -33,8 +33,6 @@
 
 #include <algorithm>
 
-TFitForm* FitForm = nullptr;
-
 namespace {
 
 template <class W> W* Named(W* w, const QString& name)
@@ -61,7 +59,6 @@ void Fill(Results::Series& s, const FitFormular::TSeries& from)
 
 TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
 {
-    FitForm = this;
     setObjectName(QStringLiteral("FitForm"));
     setWindowTitle(QStringLiteral("Fit Data"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -294,7 +291,6 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
 TFitForm::~TFitForm()
 {
     frame_->release();  // before the controls and the chart view go
-    if (FitForm == this) FitForm = nullptr;
 }
 
 void TFitForm::showEvent(QShowEvent* e)
@@ -319,8 +315,8 @@ void TFitForm::ResetFormula()
 
 void TFitForm::closeEvent(QCloseEvent* e)
 {
-    if (CoeffFormWindow) CoeffFormWindow->close();
-    if (ShowTerms) ShowTerms->close();
+    if (coeffForm_) coeffForm_->close();
+    if (showTerms_) showTerms_->close();
     QWidget::closeEvent(e);
 }
 
@@ -437,15 +433,16 @@ void TFitForm::ModifyButtonClick()
         fit_.SetChoice(FitFormular::ChoiceFormula1);
         fit_.c1.resize(2, 0.0);
     }
-    if (!CoeffFormWindow) new TCoeffForm;
-    CoeffFormWindow->SetPresentation(!ShowData->isChecked(), fit_.fitFunct, fit_.minfitdepth, fit_.maxfitdepth,
+    if (!coeffForm_) coeffForm_ = new TCoeffForm(this);
+    TCoeffForm* coefficients = coeffForm_;
+    coefficients->SetPresentation(!ShowData->isChecked(), fit_.fitFunct, fit_.minfitdepth, fit_.maxfitdepth,
                                      fit_.c1);
-    CoeffFormWindow->exec();
-    fit_.minfitdepth = CoeffFormWindow->XRangeMin;
-    fit_.maxfitdepth = CoeffFormWindow->XRangeMax;
-    fit_.fitFunct = CoeffFormWindow->FitFunction;
+    coefficients->exec();
+    fit_.minfitdepth = coefficients->XRangeMin;
+    fit_.maxfitdepth = coefficients->XRangeMax;
+    fit_.fitFunct = coefficients->FitFunction;
     FitMath::GetTerms(std::uint8_t(fit_.fitFunct), fit_.params, fit_.term);
-    fit_.c1 = CoeffFormWindow->c1;
+    fit_.c1 = coefficients->c1;
     fit_.c1.resize(std::size_t(std::max(0, fit_.params)), 0.0);
     ShowStatus(fit_.BerechneFit());
     if (!fit_.dataRead) fit_.fitRead = true;
@@ -455,9 +452,9 @@ void TFitForm::ModifyButtonClick()
 
 void TFitForm::SpeedButton8Click()
 {
-    if (!ShowTerms) new TShowTerms;
+    if (!showTerms_) showTerms_ = new TShowTerms(this);
     const QPoint p = SpeedButton8->mapToGlobal(QPoint(0, 0));
-    ShowTerms->ShowTermwindow(std::uint8_t(fit_.fitFunct), fit_.c1, p.x(), p.y(), SpeedButton8->width());
+    showTerms_->ShowTermwindow(std::uint8_t(fit_.fitFunct), fit_.c1, p.x(), p.y(), SpeedButton8->width());
 }
 
 void TFitForm::FitComboBoxChange()
@@ -587,8 +584,8 @@ void TFitForm::TXTButtonClick()
 
 void TFitForm::FormatButtonClick()
 {
-    if (!ImportForm) ImportForm = new TImportForm(this);  // lives as long as this window
-    ImportForm->exec();
+    if (!importForm_) importForm_ = new TImportForm(this);  // lives as long as this window
+    importForm_->exec();
 }
 
 void TFitForm::DataSeriesShowDblClick(int p)

@@ -6,6 +6,7 @@
 #include "ChartModel.h"
 #include "FitData.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -19,6 +20,9 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 class TRealEdit;
+class TCoeffForm;
+class TImportForm;
+class TShowTerms;
 
 namespace Results {
 class ChartPlotView;
@@ -91,7 +95,9 @@ private:
     bool updating_ = false;
     bool exporting_ = false;  ///< an export runs: the range markers are hidden
     int oldFilterIndex_ = 1;
+    // The dialogs this window opens, made on first use and owned by it.
+    QPointer<TCoeffForm> coeffForm_;
+    QPointer<TShowTerms> showTerms_;
+    QPointer<TImportForm> importForm_;
 };
 
-/// The one curve-fit window, or null.
-extern TFitForm* FitForm;

@@ -13,12 +13,9 @@
 
 #include <cmath>
 
-TShowTerms* ShowTerms = nullptr;
-
 TShowTerms::TShowTerms(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     FollowLanguage(this);
-    ShowTerms = this;
     setObjectName(QStringLiteral("ShowTerms"));
     setWindowTitle(QStringLiteral("Information"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -32,10 +29,7 @@ TShowTerms::TShowTerms(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     resize(220, 260);
 }
 
-TShowTerms::~TShowTerms()
-{
-    if (ShowTerms == this) ShowTerms = nullptr;
-}
+TShowTerms::~TShowTerms() = default;
 
 void TShowTerms::showEvent(QShowEvent* e)
 {

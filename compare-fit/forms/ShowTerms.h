@@ -23,5 +23,3 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-/// The term list while it exists.
-extern TShowTerms* ShowTerms;

@@ -2,8 +2,6 @@
 
 #include "Parameter.h"
 
-QPointer<TImportForm> ImportForm;
-
 TImportForm::TImportForm(QWidget* parent) : TImportDialog(parent, QStringLiteral("&OK"), QStringLiteral("&Cancel"))
 {
     setObjectName(QStringLiteral("ImportForm"));

@@ -16,5 +16,3 @@ protected:
     ConfigFilesUnit::TImportSettings Settings() const override;
 };
 
-/// The dialog while it exists.
-extern QPointer<TImportForm> ImportForm;

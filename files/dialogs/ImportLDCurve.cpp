@@ -6,8 +6,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-QPointer<TImportLDForm> ImportLDForm;
-
 namespace {
 
 QComboBox* Box(const QString& name, QWidget* parent)

@@ -33,5 +33,3 @@ private:
     std::uint8_t iType = 1;
 };
 
-/// The dialog while it exists.
-extern QPointer<TImportLDForm> ImportLDForm;

@@ -46,8 +46,6 @@
 
 namespace GraphCommander {
 
-QPointer<TCommanderForm> CommanderForm;
-
 using namespace RessourceStringUnit;
 using Results::ChartModel;
 

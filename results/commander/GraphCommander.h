@@ -135,7 +135,4 @@ constexpr int kPictureFormats = 5;
 /// The picture format (1..kPictureFormats) a file name's extension names; 0 for any other name.
 int PictureFormatOf(const QString& fileName);
 
-/// The one commander of the program (created by the main window); null before.
-extern QPointer<TCommanderForm> CommanderForm;
-
 }  // namespace GraphCommander

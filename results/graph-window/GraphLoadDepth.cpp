@@ -439,9 +439,9 @@ void TGraphForm::OpenSpeedButtonClick()
 
 void TGraphForm::ImportSpeedButtonClick()
 {
-    if (!ImportLDForm) ImportLDForm = new TImportLDForm(this);
-    ImportLDForm->SetImportType(1);
-    ImportLDForm->exec();
+    if (!importLD_) importLD_ = new TImportLDForm(this);
+    importLD_->SetImportType(1);
+    importLD_->exec();
 }
 
 bool TGraphForm::FitLDButtonClick()

@@ -48,8 +48,6 @@
 using namespace Parameter;
 namespace R = RessourceStringUnit;
 
-QPointer<TGraphForm> GraphForm;
-
 bool TGraphForm::AllowUpdate() { return !ApplicationState::Instance().filling(); }
 
 void TGraphForm::Message(const QString& text, bool error)

@@ -34,6 +34,7 @@ class QTextEdit;
 class QVBoxLayout;
 class QToolButton;
 class QCPItemTracer;
+class TImportLDForm;
 class QPoint;
 class TRealEdit;
 class TSingleDataForm;
@@ -347,7 +348,6 @@ private:
     QScrollArea* sideScroll_ = nullptr;
     QWidget* exportRow_ = nullptr;  // below the side column, always in view
     void fitSideColumn();
+    QPointer<TImportLDForm> importLD_;  ///< the measured curve's import dialog, made on first use
 };
 
-/// The graph window (null while none exists).
-extern QPointer<TGraphForm> GraphForm;

@@ -39,12 +39,13 @@
 #include <functional>
 
 namespace SingleData {
-QPointer<TSingleDataForm> SingleDataForm;
 
 TSingleDataForm* ShowTable()
 {
+    // The graph window and the cantilever window show the table the main window docks on its page.
+    QPointer<TSingleDataForm> existing = PageDock::Find<TSingleDataForm>();
     TSingleDataForm* table =
-        PageDock::ShowDocked(SingleDataForm, QStringLiteral("DataPanel"), [] { return new TSingleDataForm(); });
+        PageDock::ShowDocked(existing, QStringLiteral("DataPanel"), [] { return new TSingleDataForm(); });
     if (auto* s = TModelSubscription::Of(table)) s->flush();
     table->SetGrid();
     return table;
@@ -198,7 +199,6 @@ TSingleDataForm::TSingleDataForm(QWidget* parent) : QWidget(parent)
     chart_ = new Results::ChartDocument(this);
     chart_->setModel(Results::NewPositionChart());
     BuildControls();
-    SingleData::SingleDataForm = this;
     // The table follows the model itself: a table built for another application or coordinate type
     // is built anew (its rows belong to the other list), the position view takes the range, the
     // units, the calculation's range and what a calculation found, and the cells and headers are
@@ -244,7 +244,6 @@ TSingleDataForm::~TSingleDataForm()
 {
     // The commander lets go of the position chart.
     TChartRegistry::Unregister(chart_);
-    if (SingleData::SingleDataForm == this) SingleData::SingleDataForm = nullptr;
 }
 
 void TSingleDataForm::BuildControls()

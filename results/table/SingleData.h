@@ -149,8 +149,6 @@ private:
 };
 
 namespace SingleData {
-/// The open single-point table, or null.
-extern QPointer<TSingleDataForm> SingleDataForm;
 /// The table, created when missing and shown on its page of the main window (a window of its own
 /// without one), with its grid built for the current list: where the other windows add rows.
 TSingleDataForm* ShowTable();

@@ -37,8 +37,6 @@ public:
     /// (0 English, 1 German) as chosen in the settings before the start.
     explicit App(int language = 0)
     {
-        delete DataModuleX;
-        DataModuleX = nullptr;
         Parameter::ModelDocument::Instance().replace(Parameter::Model{});
         Parameter::StartParamType = 0;
         Parameter::ProgramLanguage = 0;
@@ -62,8 +60,6 @@ public:
     {
         WaitForRuns();
         main_.reset();
-        delete DataModuleX;
-        DataModuleX = nullptr;
     }
     App(const App&) = delete;
     App& operator=(const App&) = delete;

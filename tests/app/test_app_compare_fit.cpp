@@ -3,6 +3,7 @@
 // curve to the fit window, and a fit that must give back the straight line the data were made of.
 
 #include "AppHarness.h"
+#include "PageDock.h"
 
 #include "ChartPlotView.h"
 #include "Compare2D.h"
@@ -71,15 +72,15 @@ private slots:
     void init() { RessourceStringUnit::SetDefaultResourceStrings(true); }
     void cleanup()
     {
-        delete CompareGraph;  // a free window: it outlives the main window of the case
-        delete FitForm;
+        delete PageDock::Find<TCompareGraph>();  // a free window: it outlives the main window of the case
+        delete PageDock::Find<TFitForm>();
     }
 
     void comparisonWindowFromTheToolbar()
     {
         App app;
         QVERIFY(app.Click(QStringLiteral("CompareSpeedButton")));
-        TCompareGraph* w = CompareGraph;
+        TCompareGraph* w = PageDock::Find<TCompareGraph>();
         QVERIFY(w && w->isVisible());
         // It opens on the screen: below three title bars, its whole height on it.
         const QRect screen = w->screen()->availableGeometry();
@@ -206,14 +207,14 @@ private slots:
     {
         App app;
         QVERIFY(app.Click(QStringLiteral("CompareSpeedButton")));
-        TCompareGraph* w = CompareGraph;
+        TCompareGraph* w = PageDock::Find<TCompareGraph>();
         QString text;
         for (int i = 1; i <= 11; ++i) text += Row(i, kIntercept + kSlope * i);
         w->FillSeries(1, {WriteText(app.folder() + QStringLiteral("/line.txt"), text)});
         w->CurveNo->setValue(1);
         QTest::mouseClick(w->GraphExportFrame1->CopyCompareButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
-        TFitForm* fit = FitForm;
+        TFitForm* fit = PageDock::Find<TFitForm>();
         QVERIFY(fit && fit->isVisible());
         // The fit window the user sees: docked on the tools page, which comes to the front with
         // "Fit window" chosen.
@@ -283,7 +284,7 @@ private slots:
         QVERIFY(app.Click(QStringLiteral("EstimationRadioButton")));
         QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
         QVERIFY(app.Click(QStringLiteral("CompareSpeedButton")));
-        TCompareGraph* w = CompareGraph;
+        TCompareGraph* w = PageDock::Find<TCompareGraph>();
         QString text;
         for (int i = 1; i <= 5; ++i) text += Row(i, kIntercept + kSlope * i);
         w->FillSeries(1, {WriteText(app.folder() + QStringLiteral("/line.txt"), text)});
@@ -293,15 +294,15 @@ private slots:
         for (const char* when : {"estimation shown", "tools closed"}) {
             QTest::mouseClick(w->GraphExportFrame1->CopyCompareButton(), Qt::LeftButton);
             QCoreApplication::processEvents();
-            QVERIFY2(FitForm && FitForm->isVisible() && FitForm->parentWidget() == panel, when);
+            QVERIFY2(PageDock::Find<TFitForm>() && PageDock::Find<TFitForm>()->isVisible() && PageDock::Find<TFitForm>()->parentWidget() == panel, when);
             QVERIFY2(pages->currentWidget() == app.Get(QStringLiteral("ToolsTabSheet")), when);
             QVERIFY2(app.Get<QCheckBox>(QStringLiteral("FitRadioButton"))->isChecked(), when);
             QVERIFY2(!app.Get<QCheckBox>(QStringLiteral("EstimationRadioButton"))->isChecked(), when);
-            QVERIFY2(FitForm->data().Rows() == 5, when);  // a fresh window holds the one curve
+            QVERIFY2(PageDock::Find<TFitForm>()->data().Rows() == 5, when);  // a fresh window holds the one curve
             QVERIFY(app.Click(QStringLiteral("CloseToolsButton")));
             QTest::qWait(0);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QVERIFY2(!FitForm, when);
+            QVERIFY2(!PageDock::Find<TFitForm>(), when);
         }
     }
 
@@ -311,22 +312,22 @@ private slots:
     {
         App app;
         QVERIFY(App::WaitForRuns());
-        const Results::Series* line = GraphForm->document()->model().find(QStringLiteral("LineSeries"));
+        const Results::Series* line = PageDock::Find<TGraphForm>()->document()->model().find(QStringLiteral("LineSeries"));
         QVERIFY(line && line->active && line->x.size() > 2);
-        QVERIFY(!CompareGraph);
+        QVERIFY(!PageDock::Find<TCompareGraph>());
         QAbstractButton* copy =
-            GraphForm->findChild<TGraphExportFrame*>(QStringLiteral("GraphExportFrame1"))->CopyCompareButton();
+            PageDock::Find<TGraphForm>()->findChild<TGraphExportFrame*>(QStringLiteral("GraphExportFrame1"))->CopyCompareButton();
         QTest::mouseClick(copy, Qt::LeftButton);
         QCoreApplication::processEvents();
-        TCompareGraph* w = CompareGraph;
+        TCompareGraph* w = PageDock::Find<TCompareGraph>();
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->kanz(), 1);
         QCOMPARE(w->curves().ShownX(1), line->x);
         QCOMPARE(w->curves().ShownY(1), line->y);
-        QCOMPARE(GraphCommander::CommanderForm->MyChart(), w->chart());
+        QCOMPARE(PageDock::Find<GraphCommander::TCommanderForm>()->MyChart(), w->chart());
         QTest::mouseClick(copy, Qt::LeftButton);
         QCoreApplication::processEvents();
-        QCOMPARE(CompareGraph, w);  // the same window takes the second copy
+        QCOMPARE(PageDock::Find<TCompareGraph>(), w);  // the same window takes the second copy
         QCOMPARE(w->kanz(), 2);
     }
 
@@ -337,7 +338,7 @@ private slots:
         QVERIFY(app.ShowPage(QStringLiteral("ToolsTabSheet")));
         QVERIFY(tool);
         ClickBox(tool);
-        TFitForm* fit = FitForm;
+        TFitForm* fit = PageDock::Find<TFitForm>();
         QVERIFY(fit && fit->isVisible());
         App::TakeMessages();
         // Tab-separated numbers without header lines, as the import settings describe them.

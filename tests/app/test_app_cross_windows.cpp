@@ -3,6 +3,7 @@
 
 #include "AppHarness.h"
 #include "../support/ModelEdit.h"
+#include "PageDock.h"
 
 #include "ChartModel.h"
 #include "ChartPlotView.h"
@@ -112,8 +113,8 @@ int IdOfQuantity(int s) { return (s <= 9 || s >= 17) ? s + 24 : (s <= 15 ? s + 2
 // Every third point of the graph's line: the table's row at the same point must hold the same value.
 void TableAgreesWithGraph(const char* what)
 {
-    QVERIFY2(SingleData::SingleDataForm, what);
-    const Results::Series* line = GraphForm->document()->model().find(QStringLiteral("LineSeries"));
+    QVERIFY2(PageDock::Find<TSingleDataForm>(), what);
+    const Results::Series* line = PageDock::Find<TGraphForm>()->document()->model().find(QStringLiteral("LineSeries"));
     QVERIFY2(line && line->x.size() > 10, what);
     const Model& m = CurrentModel();
     QCOMPARE(int(m.schnitt), int(XZ));
@@ -123,7 +124,7 @@ void TableAgreesWithGraph(const char* what)
     for (std::size_t i = 0; i < line->x.size(); i += 3) {
         const double c = line->x[i] / lf;
         const double r = std::hypot(c, m.aPos.Y), phi = std::atan2(m.aPos.Y, c);
-        QVERIFY(SingleData::SingleDataForm->AddResultRow(r, m.aPos.Z, phi));
+        QVERIFY(PageDock::Find<TSingleDataForm>()->AddResultRow(r, m.aPos.Z, phi));
         const double table = TableValue(IdOfQuantity(m.stress)) * UnitFak;
         const double graph = line->y[i];
         const double diff = std::abs(table - graph) / std::max(1e-12, std::abs(graph));
@@ -280,7 +281,7 @@ private slots:
         TableAgreesWithGraph("pressure mode");
         // σzz at the surface centre of a Hertz pressure is −p0 = −1.5 F / πa² (Johnson, eq. 4.45); the
         // series of the half-space solver holds it to 1e-6.
-        QVERIFY(SingleData::SingleDataForm->AddResultRow(0, 0, 0));
+        QVERIFY(PageDock::Find<TSingleDataForm>()->AddResultRow(0, 0, 0));
         QVERIFY(std::abs(TableValue(27) / (-1.5 * pm) - 1) < 1e-6);
 
         EditCell(app, QStringLiteral("MatNextGrid"), 0, 3, QStringLiteral("100"));
@@ -339,7 +340,7 @@ private slots:
         QVERIFY(App::WaitForRuns());
         QVERIFY(!App::TakeMessages().contains(RessourceStringUnit::Main_HighRatio));
         TableAgreesWithGraph("transform-domain field");
-        QVERIFY(SingleData::SingleDataForm->AddResultRow(0, 0, 0));
+        QVERIFY(PageDock::Find<TSingleDataForm>()->AddResultRow(0, 0, 0));
         const double p0 = 1.5 * Par.Fn / (std::numbers::pi * Par.ak * Par.ak);
         QVERIFY2(std::abs(TableValue(27) / -p0 - 1) < 1e-5, qPrintable(QString::number(TableValue(27) / -p0 - 1)));
     }
@@ -377,7 +378,7 @@ private slots:
         TableAgreesWithGraph("flat punch");
         const double pm = Par.Fn / (std::numbers::pi * a * a);
         const auto row = [](double r, double z, double f, int quantity) {
-            return SingleData::SingleDataForm->AddResultRow(r, z, f) ? TableValue(IdOfQuantity(quantity)) : std::nan("");
+            return PageDock::Find<TSingleDataForm>()->AddResultRow(r, z, f) ? TableValue(IdOfQuantity(quantity)) : std::nan("");
         };
         for (const double r : {0.0, 0.5 * a}) {
             const double szz = row(r, 0, 0, 3), p = pm / (2 * std::sqrt(1 - r * r / (a * a)));
@@ -451,13 +452,13 @@ private slots:
         Points.nX = Points.nZ = 120;
         TensoriaTest::Adopt();
         App::TakeMessages();
-        QVERIFY(CritForm);
-        QSignalSpy searched(CritForm, &TCritForm::finished);
+        QVERIFY(PageDock::Find<TCritForm>());
+        QSignalSpy searched(PageDock::Find<TCritForm>(), &TCritForm::finished);
         // Asked for while the map is the running job, before its first row.
         bool asked = false;
         const QMetaObject::Connection during =
             connect(&Tensoria::JobManager::Instance(), &Tensoria::JobManager::started, this, [&] {
-                if (!asked) asked = CritForm->Berechnung2();
+                if (!asked) asked = PageDock::Find<TCritForm>()->Berechnung2();
             });
         QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
         disconnect(during);
@@ -465,7 +466,7 @@ private slots:
         QVERIFY(App::WaitForRuns());
         QCOMPARE(searched.count(), 1);
         QVERIFY(App::TakeMessages().isEmpty());
-        const Results::ChartModel& chart = GraphForm->document()->model();
+        const Results::ChartModel& chart = PageDock::Find<TGraphForm>()->document()->model();
         const Results::Series* map = nullptr;
         for (const Results::Series& s : chart.series)
             if (s.isMap() && s.active && !s.grid.empty()) map = &s;
@@ -475,7 +476,7 @@ private slots:
         std::size_t finite = 0;
         for (double v : map->grid.y) finite += std::isfinite(v) ? 1 : 0;
         QCOMPARE(finite, map->grid.size());
-        QCOMPARE(int(CritForm->result().status), int(CritLoad::CritStatus::Done));
+        QCOMPARE(int(PageDock::Find<TCritForm>()->result().status), int(CritLoad::CritStatus::Done));
         App::Shot(QStringLiteral("three-coatings-map.png"));
     }
 
@@ -561,33 +562,33 @@ private slots:
         }
         QVERIFY(app.ShowPage(QStringLiteral("ToolsTabSheet")));
         QVERIFY(app.Click(QStringLiteral("EstimationRadioButton")));
-        QCOMPARE(EConvertForm->parentWidget(), app.Get(QStringLiteral("ToolsPanel")));
+        QCOMPARE(PageDock::Find<TEConvertForm>()->parentWidget(), app.Get(QStringLiteral("ToolsPanel")));
         QVERIFY(app.Click(QStringLiteral("FitRadioButton")));
-        QCOMPARE(FitForm->parentWidget(), app.Get(QStringLiteral("ToolsPanel")));
+        QCOMPARE(PageDock::Find<TFitForm>()->parentWidget(), app.Get(QStringLiteral("ToolsPanel")));
         QVERIFY(app.ShowPage(QStringLiteral("ConfigTabSheet")));
-        QCOMPARE(ConfigForm->parentWidget(), app.Get(QStringLiteral("ConfigurationPanel")));
+        QCOMPARE(PageDock::Find<TConfigForm>()->parentWidget(), app.Get(QStringLiteral("ConfigurationPanel")));
 
         // A row from the graph window goes into the table on its page, not into a window of its own.
         QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
-        SingleData::SingleDataForm->close();
-        QTRY_VERIFY(!SingleData::SingleDataForm);
-        GraphForm->AddResults1Click();
-        QVERIFY(SingleData::SingleDataForm);
-        QCOMPARE(SingleData::SingleDataForm->parentWidget(), app.Get(QStringLiteral("DataPanel")));
+        PageDock::Find<TSingleDataForm>()->close();
+        QTRY_VERIFY(!PageDock::Find<TSingleDataForm>());
+        PageDock::Find<TGraphForm>()->AddResults1Click();
+        QVERIFY(PageDock::Find<TSingleDataForm>());
+        QCOMPARE(PageDock::Find<TSingleDataForm>()->parentWidget(), app.Get(QStringLiteral("DataPanel")));
         QCOMPARE(ResLines, 1);
 
         // The commander follows the clicks: a tool chart, the graph's chart, a comparison chart.
-        GraphCommander::TCommanderForm* commander = GraphCommander::CommanderForm;
+        GraphCommander::TCommanderForm* commander = PageDock::Find<GraphCommander::TCommanderForm>();
         QVERIFY(commander);
         QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
-        QTest::mouseClick(CritForm->findChild<Results::ChartPlotView*>()->plot(), Qt::LeftButton);
-        QCOMPARE(commander->MyChart(), CritForm->chart());
+        QTest::mouseClick(PageDock::Find<TCritForm>()->findChild<Results::ChartPlotView*>()->plot(), Qt::LeftButton);
+        QCOMPARE(commander->MyChart(), PageDock::Find<TCritForm>()->chart());
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
         QVERIFY(App::WaitForRuns());
-        QTest::mouseClick(GraphForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot(),
+        QTest::mouseClick(PageDock::Find<TGraphForm>()->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot(),
                           Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(commander->MyChart(), GraphForm->document());
+        QCOMPARE(commander->MyChart(), PageDock::Find<TGraphForm>()->document());
         QVERIFY(app.Click(QStringLiteral("CopyChartCompareButton")));  // into comparison chart 1
         QVERIFY(app.ShowPage(QStringLiteral("ComparisonTabSheet")));
         auto* chart1 = app.Get(QStringLiteral("ChartPanel1"))->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"));
@@ -595,14 +596,14 @@ private slots:
         QTest::mouseClick(chart1->plot(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(TChartRegistry::Instance().caption(), QStringLiteral("Chart 1"));
         QCOMPARE(commander->MyChart(), qobject_cast<Results::ChartDocument*>(TChartRegistry::Instance().chart()));
-        QVERIFY(commander->MyChart() && commander->MyChart() != GraphForm->document());
+        QVERIFY(commander->MyChart() && commander->MyChart() != PageDock::Find<TGraphForm>()->document());
         // Closing the critical-load page lets go of its chart once it is the registered one.
         QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
-        QTest::mouseClick(CritForm->findChild<Results::ChartPlotView*>()->plot(), Qt::LeftButton);
-        QCOMPARE(commander->MyChart(), CritForm->chart());
-        QVERIFY(CritForm->close());
-        QTRY_VERIFY(!CritForm);
+        QTest::mouseClick(PageDock::Find<TCritForm>()->findChild<Results::ChartPlotView*>()->plot(), Qt::LeftButton);
+        QCOMPARE(commander->MyChart(), PageDock::Find<TCritForm>()->chart());
+        QVERIFY(PageDock::Find<TCritForm>()->close());
+        QTRY_VERIFY(!PageDock::Find<TCritForm>());
         QVERIFY(!commander->MyChart());
         QVERIFY(!TChartRegistry::Instance().chart());
     }
@@ -638,7 +639,7 @@ private slots:
             QVERIFY(App::WaitForRuns());
             QList<bool> fillingAtStart;
             const QMetaObject::Connection link =
-                connect(GraphForm, &TGraphForm::runningChanged, this, [&fillingAtStart](bool running) {
+                connect(PageDock::Find<TGraphForm>(), &TGraphForm::runningChanged, this, [&fillingAtStart](bool running) {
                     if (running) fillingAtStart << Parameter::ApplicationState::Instance().filling();
                 });
             QVERIFY2(act(), name);
@@ -677,19 +678,19 @@ private slots:
         QVERIFY(App::WaitForRuns());
         QVERIFY(App::TakeMessages().isEmpty());
         const Results::Series* map = nullptr;
-        for (const Results::Series& s : GraphForm->document()->model().series)
+        for (const Results::Series& s : PageDock::Find<TGraphForm>()->document()->model().series)
             if (s.isMap() && s.active && !s.grid.empty()) map = &s;
         QVERIFY(map && map->grid.nx() == 120 && map->grid.nz() == 120);
         for (double v : map->grid.y) QVERIFY(std::isfinite(v));
         QVERIFY(profile->CalculationDone);
-        QTRY_VERIFY(!RunningInfoForm || !RunningInfoForm->isVisible());
+        QTRY_VERIFY(!RunningInfo::Window() || !RunningInfo::Window()->isVisible());
         QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
         App::Shot(QStringLiteral("profile_run.png"));
 
         // A drag on the map zooms into the dragged rectangle; a drag back gives the whole grid.
         const double gridLeft = map->grid.x.front(), gridRight = map->grid.x.back();
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
-        QCustomPlot* plot = GraphForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot();
+        QCustomPlot* plot = PageDock::Find<TGraphForm>()->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot();
         plot->replot();
         const QRect area = plot->axisRect()->rect();
         const QPoint from = area.center() - QPoint(area.width() / 4, area.height() / 4), to = area.center();
@@ -713,7 +714,7 @@ private slots:
     {
         App app;
         QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
-        TSingleDataForm* table = SingleData::SingleDataForm;
+        TSingleDataForm* table = PageDock::Find<TSingleDataForm>();
         QVERIFY(table && table->isVisible());
         QVERIFY(table->AddResultRow(0.5, 0.2, 0));
         const int uz = IdOfQuantity(9);
@@ -755,7 +756,7 @@ private slots:
         QVERIFY(app.Click(QStringLiteral("CartesianRadioButton")));
         QVERIFY(App::WaitForRuns());
         QVERIFY(!table->isVisible());
-        GraphForm->AddResults1Click();
+        PageDock::Find<TGraphForm>()->AddResults1Click();
         QCOMPARE(ResLines, 1);
         QVERIFY(App::TakeMessages().isEmpty());
     }
@@ -806,7 +807,7 @@ private slots:
     {
         App app;
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
-        auto* levels = GraphForm->findChild<QSpinBox*>(QStringLiteral("LevelsSpinEdit"));
+        auto* levels = PageDock::Find<TGraphForm>()->findChild<QSpinBox*>(QStringLiteral("LevelsSpinEdit"));
         QVERIFY(levels);
         struct Case {
             const char* what;
@@ -920,9 +921,9 @@ private slots:
         int firstLine = -1;
         QTimer poll;
         connect(&poll, &QTimer::timeout, [&] {
-            if (!ImportLDForm || !ImportLDForm->isVisible()) return;
-            firstLine = ImportLDForm->FirstLine->GetInt();
-            ImportLDForm->reject();
+            if (!PageDock::Find<TImportLDForm>() || !PageDock::Find<TImportLDForm>()->isVisible()) return;
+            firstLine = PageDock::Find<TImportLDForm>()->FirstLine->GetInt();
+            PageDock::Find<TImportLDForm>()->reject();
         });
         poll.start(20);
         QTest::mouseClick(f->ImportSpeedButton, Qt::LeftButton);  // the graph window has one of that name
@@ -937,7 +938,7 @@ private slots:
         QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("IntStressTabSheet")));
-        QVERIFY(GraphForm);
+        QVERIFY(PageDock::Find<TGraphForm>());
         const struct {
             const char* page;
             QWidget* edit;
@@ -945,7 +946,7 @@ private slots:
             {"CapacityTabSheet", app.Get<TCritForm>(QStringLiteral("CritForm"))->RminRealEdit},
             {"SurfaceTabSheet", app.Get<TProfileForm>(QStringLiteral("ProfileForm"))->XPosRealEdit},
             {"IntStressTabSheet", app.Get<TIntStressForm>(QStringLiteral("IntStressForm"))->MaxStressDepthRealEdit},
-            {"ProfileTabSheet", GraphForm->findChild<TRealEdit*>(QStringLiteral("StepSizeRealEdit"))},
+            {"ProfileTabSheet", PageDock::Find<TGraphForm>()->findChild<TRealEdit*>(QStringLiteral("StepSizeRealEdit"))},
         };
         for (const auto& [what, edit] : edits) {
             QVERIFY2(edit, what);
@@ -994,11 +995,11 @@ private slots:
     {
         App app;
         QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
-        QVERIFY(OptimForm);
-        QCustomPlot* plot = OptimForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot();
+        QVERIFY(PageDock::Find<TOptimForm>());
+        QCustomPlot* plot = PageDock::Find<TOptimForm>()->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot();
         QVERIFY(!plot->legend->visible());
-        QSignalSpy done(OptimForm, &TOptimForm::finished);
-        QTest::mouseClick(OptimForm->Button1, Qt::LeftButton);
+        QSignalSpy done(PageDock::Find<TOptimForm>(), &TOptimForm::finished);
+        QTest::mouseClick(PageDock::Find<TOptimForm>()->Button1, Qt::LeftButton);
         QVERIFY(done.wait(30000));
         QVERIFY(plot->legend->visible());
         App::Shot(QStringLiteral("optimisation.png"));
@@ -1029,7 +1030,7 @@ private slots:
         QStringList shown;
         DatabaseDialogs().Error = [&](const QString& text, const QString&) { shown << text; };
         DatabaseDialogs().Message = [&](const QString& text) { shown << text; };
-        DataModuleX->Question = [&](const QString& text, const QString& caption) {
+        TDataModuleX::Current()->Question = [&](const QString& text, const QString& caption) {
             asked << caption + QLatin1Char('|') + text;
             return answer;
         };
@@ -1041,21 +1042,21 @@ private slots:
             QCoreApplication::processEvents();
         };
         const auto count = [](const QString& sql) {
-            QSqlQuery q(DataModuleX->ADOConnection_MaterialsDB.Database());
+            QSqlQuery q(TDataModuleX::Current()->ADOConnection_MaterialsDB.Database());
             return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
         };
         QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
         auto* panel = app.Get(QStringLiteral("DatabasePanel"));
         QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
-        TMaterialsForm* materials = MaterialsForm;
+        TMaterialsForm* materials = PageDock::Find<TMaterialsForm>();
         QVERIFY(materials && materials->isVisible() && materials->DBconnected());
         QVERIFY(app.Click(QStringLiteral("DBSingleCrystalConstRadioButton")));
-        QVERIFY(SingleCrystalsForm && SingleCrystalsForm->isVisible());
+        QVERIFY(PageDock::Find<TSingleCrystalsForm>() && PageDock::Find<TSingleCrystalsForm>()->isVisible());
         QVERIFY(!materials->isVisible());
-        QVERIFY(SingleCrystalsForm->height() >= panel->height() - 4);  // not sharing the page
+        QVERIFY(PageDock::Find<TSingleCrystalsForm>()->height() >= panel->height() - 4);  // not sharing the page
         QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
-        QCOMPARE(MaterialsForm, materials);  // the same window, brought forward
-        QVERIFY(materials->isVisible() && !SingleCrystalsForm->isVisible());
+        QCOMPARE(PageDock::Find<TMaterialsForm>(), materials);  // the same window, brought forward
+        QVERIFY(materials->isVisible() && !PageDock::Find<TSingleCrystalsForm>()->isVisible());
 
         // Headers: each line fits beside a sort mark.
         QHeaderView* header = materials->Grid()->horizontalHeader();
@@ -1114,7 +1115,7 @@ private slots:
         // A class chosen alone is a change: it is offered, saved and its constants become editable.
         asked.clear();
         QVERIFY(app.Click(QStringLiteral("DBSingleCrystalConstRadioButton")));
-        TSingleCrystalsForm* crystals = SingleCrystalsForm;
+        TSingleCrystalsForm* crystals = PageDock::Find<TSingleCrystalsForm>();
         press(crystals, "EditSpeedButton");
         const QString crystal = crystals->findChild<QLineEdit*>(QStringLiteral("MaterialEdit"))->text();
         auto* c13 = crystals->findChild<QWidget*>(QStringLiteral("RealEdit_ela_const_4"));
@@ -1128,9 +1129,9 @@ private slots:
                            .arg(crystal)),
                  1);
         // Close ends every open database, the one behind included.
-        QVERIFY(MaterialsForm && !MaterialsForm->isVisible());
+        QVERIFY(PageDock::Find<TMaterialsForm>() && !PageDock::Find<TMaterialsForm>()->isVisible());
         QVERIFY(app.Click(QStringLiteral("DBCloseButton")));
-        QTRY_VERIFY(!MaterialsForm && !SingleCrystalsForm);
+        QTRY_VERIFY(!PageDock::Find<TMaterialsForm>() && !PageDock::Find<TSingleCrystalsForm>());
         QCOMPARE(shown, QStringList());
         DatabaseDialogs() = dialogs;
     }
@@ -1157,7 +1158,7 @@ private slots:
             QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
             QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
             QCOMPARE(shown.size(), 1);
-            QVERIFY(MaterialsForm && MaterialsForm->Grid()->model()->rowCount() == 0);
+            QVERIFY(PageDock::Find<TMaterialsForm>() && PageDock::Find<TMaterialsForm>()->Grid()->model()->rowCount() == 0);
             // Still usable: the other pages work meanwhile.
             QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
             QVERIFY(app.Click(QStringLiteral("ThreeRadioButton")));
@@ -1170,8 +1171,8 @@ private slots:
         QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
         QVERIFY(app.Click(QStringLiteral("DBCloseButton")));
         QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
-        QVERIFY(MaterialsForm && MaterialsForm->DBconnected());
-        QVERIFY(MaterialsForm->Grid()->model()->rowCount() > 10);
+        QVERIFY(PageDock::Find<TMaterialsForm>() && PageDock::Find<TMaterialsForm>()->DBconnected());
+        QVERIFY(PageDock::Find<TMaterialsForm>()->Grid()->model()->rowCount() > 10);
         QCOMPARE(shown.size(), 1);
         DatabaseDialogs() = dialogs;
     }

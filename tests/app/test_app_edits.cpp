@@ -4,6 +4,7 @@
 // once and calculates nothing.
 
 #include "AppHarness.h"
+#include "PageDock.h"
 
 #include "FieldSource.h"
 #include "GraphCommander.h"
@@ -46,7 +47,7 @@ class Watch {
 public:
     Watch()
     {
-        runs_ = QObject::connect(GraphForm, &TGraphForm::runningChanged, [this](bool on) { runs += on ? 1 : 0; });
+        runs_ = QObject::connect(PageDock::Find<TGraphForm>(), &TGraphForm::runningChanged, [this](bool on) { runs += on ? 1 : 0; });
         heard_ = QObject::connect(&ModelDocument::Instance(), &ModelDocument::changed,
                                   [this](Changes what, quint64) { heard |= what; });
     }
@@ -92,7 +93,7 @@ void ClickInto(QWidget* w)
 void ActivateOtherWindow(App& app)
 {
     app.main().ShowCommander();
-    QWidget* commander = GraphCommander::CommanderForm;
+    QWidget* commander = PageDock::Find<GraphCommander::TCommanderForm>();
     QApplication::setActiveWindow(commander);
     commander->activateWindow();
     QCoreApplication::processEvents();
@@ -413,7 +414,7 @@ private slots:
         QVERIFY(App::WaitForRuns());
         QCOMPARE(Par.ak, 1.0);
         QCOMPARE(Pmax.Z, 2.5);
-        const Results::Series* line = GraphForm->document()->model().find(QStringLiteral("LineSeries"));
+        const Results::Series* line = PageDock::Find<TGraphForm>()->document()->model().find(QStringLiteral("LineSeries"));
         QVERIFY(line && !line->x.empty());
         const auto [lo, hi] = std::minmax_element(line->x.begin(), line->x.end());
         QVERIFY2(std::abs(*lo + 2.5) < 1e-12 && std::abs(*hi - 2.5) < 1e-12,
@@ -429,9 +430,9 @@ private slots:
         grid->setCurrentCell(0, 1);
         auto* timer = new QTimer(&app.main());
         QObject::connect(timer, &QTimer::timeout, [&app, timer] {
-            if (!app.main().TransferringData || !MaterialsForm) return;
+            if (!app.main().TransferringData || !PageDock::Find<TMaterialsForm>()) return;
             timer->stop();
-            MaterialsForm->TransferBitBtnClick();
+            PageDock::Find<TMaterialsForm>()->TransferBitBtnClick();
         });
         timer->start(20);
         Watch watch;

@@ -2,6 +2,7 @@
 // through the real main window under an X server (the 3-D view needs one): one row per route.
 
 #include "AppHarness.h"
+#include "PageDock.h"
 
 #include "ChartModel.h"
 #include "ChartPlotView.h"
@@ -35,13 +36,13 @@ namespace R = RessourceStringUnit;
 
 namespace {
 
-GraphCommander::TCommanderForm* Commander() { return GraphCommander::CommanderForm; }
+GraphCommander::TCommanderForm* Commander() { return PageDock::Find<GraphCommander::TCommanderForm>(); }
 
-QCustomPlot* GraphPlot() { return GraphForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot(); }
+QCustomPlot* GraphPlot() { return PageDock::Find<TGraphForm>()->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot(); }
 
 const Results::Series* GraphSeries(const char* name)
 {
-    return GraphForm->document()->model().find(QLatin1String(name));
+    return PageDock::Find<TGraphForm>()->document()->model().find(QLatin1String(name));
 }
 
 // A press, moves and a release of the left button on a widget or a window (the 3-D graph is a window of
@@ -63,7 +64,7 @@ void Drag(Target* w, QPoint from, std::initializer_list<QPoint> to)
 Results::SurfaceView* ShowSurface(App& app)
 {
     if (!app.Click(QStringLiteral("SurfaceToolButton")) || !App::WaitForRuns()) return nullptr;
-    auto* view = GraphForm->findChild<Results::SurfaceView*>(QStringLiteral("SurfaceView"));
+    auto* view = PageDock::Find<TGraphForm>()->findChild<Results::SurfaceView*>(QStringLiteral("SurfaceView"));
     if (!view || !QTest::qWaitForWindowExposed(view->graph())) return nullptr;
     return view;
 }
@@ -109,8 +110,8 @@ private:
         QVERIFY(app.Click(QStringLiteral("CommanderSpeedButton")));
         QVERIFY(Commander() && Commander()->isVisible());
         QTest::mouseClick(GraphPlot(), Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(Commander()->MyChart(), GraphForm->document());
-        QCOMPARE(Commander()->statusText(0), R::GCommander_Active + GraphForm->windowTitle());
+        QCOMPARE(Commander()->MyChart(), PageDock::Find<TGraphForm>()->document());
+        QCOMPARE(Commander()->statusText(0), R::GCommander_Active + PageDock::Find<TGraphForm>()->windowTitle());
         // Thicker lines, then Back: the line graph's first presentation, also after a map was shown.
         for (int pass = 0; pass < 2; ++pass) {
             const int pen = GraphSeries("LineSeries")->penWidth;
@@ -119,7 +120,7 @@ private:
             QVERIFY(app.Click(QStringLiteral("StandardButton")));
             QCOMPARE(GraphSeries("LineSeries")->penWidth, pen);
             QVERIFY(GraphSeries("LineSeries")->active && !GraphSeries("LineSeries")->x.empty());
-            QVERIFY(!GraphForm->document()->model().legend.visible);
+            QVERIFY(!PageDock::Find<TGraphForm>()->document()->model().legend.visible);
             if (pass == 0) {
                 QVERIFY(app.Click(QStringLiteral("ContourToolButton")) && App::WaitForRuns());
                 QVERIFY(app.Click(QStringLiteral("LineToolButton")) && App::WaitForRuns());
@@ -133,16 +134,16 @@ private:
         QVERIFY(view);
         Drag(view->graph(), {50, 50}, {});
         QCOMPARE(Commander()->ChartView(), view);
-        QCOMPARE(Commander()->statusText(0), R::GCommander_Active + GraphForm->windowTitle());
+        QCOMPARE(Commander()->statusText(0), R::GCommander_Active + PageDock::Find<TGraphForm>()->windowTitle());
         QVERIFY(app.Click(QStringLiteral("ZoomButton")));
-        const int zoom = GraphForm->document()->model().view3D.zoom;
+        const int zoom = PageDock::Find<TGraphForm>()->document()->model().view3D.zoom;
         const int h = view->height();
         Drag(view->graph(), {view->graph()->width() / 2, h / 2}, {{view->graph()->width() / 2, h / 2 - h / 4}});
-        QVERIFY2(GraphForm->document()->model().view3D.zoom > zoom,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(zoom).arg(GraphForm->document()->model().view3D.zoom)));
+        QVERIFY2(PageDock::Find<TGraphForm>()->document()->model().view3D.zoom > zoom,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(zoom).arg(PageDock::Find<TGraphForm>()->document()->model().view3D.zoom)));
         // Back gives the 3-D view its first presentation.
         QVERIFY(app.Click(QStringLiteral("StandardButton")));
-        QCOMPARE(GraphForm->document()->model().view3D.zoom, zoom);
+        QCOMPARE(PageDock::Find<TGraphForm>()->document()->model().view3D.zoom, zoom);
         App::Shot(QStringLiteral("commander_surface.png"));
     }
 
@@ -162,20 +163,20 @@ private:
         QVERIFY(!QFileInfo::exists(typed + QStringLiteral(".SVG")));
         QImageReader reader(typed);
         QCOMPARE(reader.format(), QByteArray("png"));
-        QCOMPARE(reader.size(), GraphForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->size());
+        QCOMPARE(reader.size(), PageDock::Find<TGraphForm>()->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->size());
         QVERIFY(ui.messages.empty());
     }
 
     static void optimisationBarsToPanel(App& app)
     {
         QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
-        QVERIFY(OptimForm);
+        QVERIFY(PageDock::Find<TOptimForm>());
         // An empty chart draws no empty legend box; after the run the legend stands near the chart's
         // upper right corner (80 % from the left, 10 % from the top, kept within the chart).
-        QCustomPlot* plot = OptimForm->findChild<Results::ChartPlotView*>()->plot();
+        QCustomPlot* plot = PageDock::Find<TOptimForm>()->findChild<Results::ChartPlotView*>()->plot();
         QVERIFY(!plot->legend->visible());
-        QSignalSpy done(OptimForm, &TOptimForm::finished);
-        QTest::mouseClick(OptimForm->Button1, Qt::LeftButton);
+        QSignalSpy done(PageDock::Find<TOptimForm>(), &TOptimForm::finished);
+        QTest::mouseClick(PageDock::Find<TOptimForm>()->Button1, Qt::LeftButton);
         QVERIFY(done.wait(30000));
         QTRY_VERIFY(plot->legend->visible());
         const QRect legend = plot->legend->outerRect();
@@ -184,9 +185,9 @@ private:
                  qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(legend.left()).arg(legend.top())
                                 .arg(legend.width()).arg(legend.height()).arg(plot->width()).arg(plot->height())));
         App::Shot(QStringLiteral("optimisation.png"));
-        const Results::Series* bars = OptimForm->chart()->model().find(QStringLiteral("Series1"));
+        const Results::Series* bars = PageDock::Find<TOptimForm>()->chart()->model().find(QStringLiteral("Series1"));
         QVERIFY(bars && bars->active && !bars->y.empty());
-        QTest::mouseClick(OptimForm->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(PageDock::Find<TOptimForm>()->SpeedButton1, Qt::LeftButton);
         QVERIFY(app.ShowPage(QStringLiteral("ComparisonTabSheet")));
         const Results::Series* copied = app.main().ComparisonChart(1).find(QStringLiteral("Series1"));
         QVERIFY(copied);
@@ -238,7 +239,7 @@ private:
         if (!app.Get<QCheckBox>(QStringLiteral("FooterCheckBox"))->isChecked()) QVERIFY(app.Click(QStringLiteral("FooterCheckBox")));
         Results::SurfaceView* view = ShowSurface(app);
         QVERIFY(view);
-        const Results::ChartModel& m = GraphForm->document()->model();
+        const Results::ChartModel& m = PageDock::Find<TGraphForm>()->document()->model();
         // The texts as the chart holds them, broken to the view's width.
         const auto shown = [](const QLabel* l) { return l->text().simplified(); };
         QTRY_VERIFY(view->titleLabel()->isVisible());
@@ -300,10 +301,10 @@ private:
         App::Shot(QStringLiteral("profile.png"));
         // The comparison window with the profile's curves: its right axis is red too.
         QTest::mouseClick(f->findChild<QToolButton*>(QStringLiteral("CopyCompareButton")), Qt::LeftButton);
-        QTRY_VERIFY(CompareGraph && CompareGraph->isVisible());
-        QVERIFY(red(CompareGraph->CompareChart->plot()->yAxis2));
+        QTRY_VERIFY(PageDock::Find<TCompareGraph>() && PageDock::Find<TCompareGraph>()->isVisible());
+        QVERIFY(red(PageDock::Find<TCompareGraph>()->CompareChart->plot()->yAxis2));
         App::Shot(QStringLiteral("comparison.png"));
-        CompareGraph->close();
+        PageDock::Find<TCompareGraph>()->close();
 
         // Equal scale: a drag of the mouse zooms the chart, and the bottom span stays twice the left span.
         f->EqualScaleCheckBox->click();

@@ -5,6 +5,7 @@
 
 #include "AppHarness.h"
 #include "../support/ModelEdit.h"
+#include "PageDock.h"
 
 #include "CritForm.h"
 #include "JobManager.h"
@@ -48,7 +49,7 @@ std::vector<double> Bars()
 {
     std::vector<double> bars;
     for (const char* name : {"Series1", "Series2"})
-        for (double y : OptimForm->chart()->model().find(QLatin1String(name))->y) bars.push_back(y);
+        for (double y : PageDock::Find<TOptimForm>()->chart()->model().find(QLatin1String(name))->y) bars.push_back(y);
     return bars;
 }
 
@@ -67,7 +68,7 @@ private slots:
         QVERIFY(profile && profile->ReadProfile(TensoriaTest::WriteProfile(app.folder(), 41)));
         QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
         QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
-        QVERIFY(OptimForm && CritForm);
+        QVERIFY(PageDock::Find<TOptimForm>() && PageDock::Find<TCritForm>());
         QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
         JobManager& jobs = JobManager::Instance();
         struct Row {
@@ -76,7 +77,7 @@ private slots:
             std::function<void()> start;
             std::function<bool()> windowSaysRunning;
         };
-        const auto graphRuns = [] { return GraphForm->CalculationRunning(); };
+        const auto graphRuns = [] { return PageDock::Find<TGraphForm>()->CalculationRunning(); };
         // On the graph's page, a click on one of its controls.
         const auto graph = [&app](const char* button) {
             return [&app, button] {
@@ -97,12 +98,12 @@ private slots:
             {"map", "graph", graph("ContourToolButton"), graphRuns},
             {"load-depth curve", "graph", graph("DepthToolButton"), graphRuns},
             {"measured curve", "graph",
-             [&] { GraphForm->ReadMeasuredCurve(HertzCurve(app.folder(), Par.radius, 150), 2); }, graphRuns},
+             [&] { PageDock::Find<TGraphForm>()->ReadMeasuredCurve(HertzCurve(app.folder(), Par.radius, 150), 2); }, graphRuns},
             {"load-depth fit", "graph", graph("FitLDButton"), graphRuns},
-            {"critical load", "critical load", tool("CapacityTabSheet", CritForm->Button1),
-             [] { return CritForm->berechne; }},
-            {"optimisation", "optimisation", tool("OptimizationTabSheet", OptimForm->Button1),
-             [] { return OptimForm->running(); }},
+            {"critical load", "critical load", tool("CapacityTabSheet", PageDock::Find<TCritForm>()->Button1),
+             [] { return PageDock::Find<TCritForm>()->berechne; }},
+            {"optimisation", "optimisation", tool("OptimizationTabSheet", PageDock::Find<TOptimForm>()->Button1),
+             [] { return PageDock::Find<TOptimForm>()->running(); }},
             {"profile", "profile", tool("SurfaceTabSheet", profile->CalculationButton), [&] { return profile->berechne; }},
             {"force search", "force search",
              [&] {
@@ -141,8 +142,8 @@ private slots:
         auto* profile = qobject_cast<TProfileForm*>(app.Get(QStringLiteral("ProfileForm")));
         QVERIFY(profile && profile->ReadProfile(TensoriaTest::WriteProfile(app.folder(), 41)));
         QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
-        QSignalSpy optimised(OptimForm, &TOptimForm::finished);
-        QTest::mouseClick(OptimForm->Button1, Qt::LeftButton);
+        QSignalSpy optimised(PageDock::Find<TOptimForm>(), &TOptimForm::finished);
+        QTest::mouseClick(PageDock::Find<TOptimForm>()->Button1, Qt::LeftButton);
         QVERIFY(optimised.wait(30000));
         const std::vector<double> bars = Bars();
         QVERIFY(!bars.empty());
@@ -160,24 +161,24 @@ private slots:
         // The tries come while the search is the running job, before its first step.
         const QMetaObject::Connection tries = connect(&jobs, &JobManager::started, this, [&] {
             QCOMPARE(jobs.running()->name(), QStringLiteral("critical load"));
-            OptimForm->Button1->click();
+            PageDock::Find<TOptimForm>()->Button1->click();
             refusals << App::TakeMessages();
             profile->CalculationButton->click();
             refusals << App::TakeMessages();
             app.Type(QStringLiteral("akRealEdit"), QStringLiteral("1.5"), false);
             refusals << App::TakeMessages();
-            QVERIFY(!CritForm->Berechnung2());  // its own window's second start
+            QVERIFY(!PageDock::Find<TCritForm>()->Berechnung2());  // its own window's second start
         });
-        QSignalSpy searched(CritForm, &TCritForm::finished);
-        QTest::mouseClick(CritForm->Button1, Qt::LeftButton);
+        QSignalSpy searched(PageDock::Find<TCritForm>(), &TCritForm::finished);
+        QTest::mouseClick(PageDock::Find<TCritForm>()->Button1, Qt::LeftButton);
         disconnect(tries);
         QVERIFY(searched.wait(60000));
         QVERIFY(App::WaitForRuns());
         const QString refused = RessourceStringUnit::General_CalcRunning;
         QCOMPARE(refusals, (QStringList{refused, refused, refused}));
         QCOMPARE(watch.begun, 1);  // the search alone: no other job, no other thread
-        QCOMPARE(int(CritForm->result().status), int(CritLoad::CritStatus::Done));
-        QCOMPARE(int(CritForm->result().points.size()), 5);
+        QCOMPARE(int(PageDock::Find<TCritForm>()->result().status), int(CritLoad::CritStatus::Done));
+        QCOMPARE(int(PageDock::Find<TCritForm>()->result().points.size()), 5);
         QCOMPARE(Bars(), bars);
         QVERIFY(!profile->CalculationDone);
         QCOMPARE(std::memcmp(&Par, &par, sizeof par), 0);
@@ -197,24 +198,24 @@ private slots:
 
         // A search stopped in the progress window; the recalculation of a force typed meanwhile.
         // Both happen while the search is the running job, before its first step.
-        QSignalSpy searched(CritForm, &TCritForm::finished);
-        QSignalSpy drawn(GraphForm, &TGraphForm::calculationFinished);
+        QSignalSpy searched(PageDock::Find<TCritForm>(), &TCritForm::finished);
+        QSignalSpy drawn(PageDock::Find<TGraphForm>(), &TGraphForm::calculationFinished);
         QMetaObject::Connection during = connect(&jobs, &JobManager::started, this, [&] {
             disconnect(during);
             QVERIFY(app.Type(QStringLiteral("FnRealEdit"), QStringLiteral("70")));
-            QVERIFY(GraphForm->CalculationRunning());  // it waits for the search
+            QVERIFY(PageDock::Find<TGraphForm>()->CalculationRunning());  // it waits for the search
             QCOMPARE(jobs.running()->name(), QStringLiteral("critical load"));
-            QVERIFY(RunningInfoForm && RunningInfoForm->isVisible());
+            QVERIFY(RunningInfo::Window() && RunningInfo::Window()->isVisible());
             App::Shot(QStringLiteral("progress_window.png"));
-            RunningInfoForm->CancelButton->click();
+            RunningInfo::Window()->CancelButton->click();
         });
-        QTest::mouseClick(CritForm->Button1, Qt::LeftButton);
+        QTest::mouseClick(PageDock::Find<TCritForm>()->Button1, Qt::LeftButton);
         QVERIFY(searched.count() == 1 || searched.wait(60000));
-        QCOMPARE(int(CritForm->result().status), int(CritLoad::CritStatus::Cancelled));
+        QCOMPARE(int(PageDock::Find<TCritForm>()->result().status), int(CritLoad::CritStatus::Cancelled));
         QVERIFY(App::WaitForRuns());
         QCOMPARE(drawn.count(), 1);
         QCOMPARE(Par.Fn, 70.0);
-        const Results::Series* line = GraphForm->document()->model().find(QStringLiteral("LineSeries"));
+        const Results::Series* line = PageDock::Find<TGraphForm>()->document()->model().find(QStringLiteral("LineSeries"));
         QVERIFY(line->x.size() > 10);
         for (double y : line->y) QVERIFY(std::isfinite(y));
         // Its contact, written back, is the one of the typed force (the model's own set-up gives it).
@@ -222,23 +223,23 @@ private slots:
 
         // A map stopped in the graph window; the optimisation asked for meanwhile.
         QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
-        QSignalSpy optimised(OptimForm, &TOptimForm::finished);
+        QSignalSpy optimised(PageDock::Find<TOptimForm>(), &TOptimForm::finished);
         during = connect(&jobs, &JobManager::started, this, [&] {
             disconnect(during);
             QCOMPARE(jobs.running()->name(), QStringLiteral("graph"));
-            QTest::mouseClick(OptimForm->Button1, Qt::LeftButton);
-            QVERIFY(OptimForm->running());  // it waits for the map
-            GraphForm->findChild<QPushButton*>(QStringLiteral("StopButton"))->click();
+            QTest::mouseClick(PageDock::Find<TOptimForm>()->Button1, Qt::LeftButton);
+            QVERIFY(PageDock::Find<TOptimForm>()->running());  // it waits for the map
+            PageDock::Find<TGraphForm>()->findChild<QPushButton*>(QStringLiteral("StopButton"))->click();
         });
         QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
         QVERIFY(optimised.count() == 1 || optimised.wait(60000));
         QVERIFY(App::TakeMessages().isEmpty());
-        for (const Results::Series& s : GraphForm->document()->model().series)
+        for (const Results::Series& s : PageDock::Find<TGraphForm>()->document()->model().series)
             QVERIFY2(!s.isMap() || s.grid.empty(), "the stopped map is not drawn");
-        QCOMPARE(int(OptimForm->result().status), int(Optimization::OptimStatus::Done));
+        QCOMPARE(int(PageDock::Find<TOptimForm>()->result().status), int(Optimization::OptimStatus::Done));
         const Optimization::TOptimResult direct =
-            Optimization::Calculate(1, OptimForm->StressGroup->itemIndex(), CurrentModel());
-        QCOMPARE(OptimForm->result().maxratio, direct.maxratio);
+            Optimization::Calculate(1, PageDock::Find<TOptimForm>()->StressGroup->itemIndex(), CurrentModel());
+        QCOMPARE(PageDock::Find<TOptimForm>()->result().maxratio, direct.maxratio);
         QCOMPARE(int(Bars().size()), 2);
         QVERIFY(App::WaitForRuns());
     }
@@ -277,16 +278,16 @@ private slots:
         QVERIFY(app.Click(QStringLiteral("OneRadioButton")));
         QVERIFY(App::WaitForRuns());
         QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
-        QVERIFY(OptimForm);
+        QVERIFY(PageDock::Find<TOptimForm>());
         const double lf = LengthFak[BasicUnits.iLength];
         for (const double thickness : {0.5, 1.0, 2.0, 0.3}) {
             const QString what = QStringLiteral("thickness %1").arg(thickness);
             const int calculations = app.main().CalculationCount();
-            QSignalSpy drawn(GraphForm, &TGraphForm::calculationFinished);
-            QSignalSpy optimised(OptimForm, &TOptimForm::finished);
+            QSignalSpy drawn(PageDock::Find<TGraphForm>(), &TGraphForm::calculationFinished);
+            QSignalSpy optimised(PageDock::Find<TOptimForm>(), &TOptimForm::finished);
             QVERIFY(app.EditCell(QStringLiteral("MatNextGrid"), 1, 2,
                                  QString::number(thickness * lf).replace(u'.', LocalFormat.DecimalSeparator)));
-            QTest::mouseClick(OptimForm->Button1, Qt::LeftButton);
+            QTest::mouseClick(PageDock::Find<TOptimForm>()->Button1, Qt::LeftButton);
             QVERIFY2(optimised.wait(60000), qPrintable(what));
             QVERIFY(App::WaitForRuns());
             QVERIFY2(App::TakeMessages().isEmpty(), qPrintable(what));
@@ -294,9 +295,9 @@ private slots:
             QCOMPARE(app.main().CalculationCount(), calculations + 1);
             QVERIFY2(drawn.count() >= 1, qPrintable(what));
             const Optimization::TOptimResult direct =
-                Optimization::Calculate(1, OptimForm->StressGroup->itemIndex(), CurrentModel());
-            QCOMPARE(int(OptimForm->result().status), int(Optimization::OptimStatus::Done));
-            QVERIFY2(OptimForm->result().maxratio == direct.maxratio, qPrintable(what));
+                Optimization::Calculate(1, PageDock::Find<TOptimForm>()->StressGroup->itemIndex(), CurrentModel());
+            QCOMPARE(int(PageDock::Find<TOptimForm>()->result().status), int(Optimization::OptimStatus::Done));
+            QVERIFY2(PageDock::Find<TOptimForm>()->result().maxratio == direct.maxratio, qPrintable(what));
             QCOMPARE(int(Bars().size()), 2);
         }
         App::Shot(QStringLiteral("optimisation_after_edits.png"));

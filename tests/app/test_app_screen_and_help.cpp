@@ -5,6 +5,7 @@
 // - Help on a machine that cannot show the manual names the manual's file, in the language chosen.
 
 #include "AppHarness.h"
+#include "PageDock.h"
 
 #include "MainPages.h"
 #include "RessourceStringUnit.h"
@@ -55,11 +56,11 @@ int CheckScreen(int language)
     for (int i = 0; i < 500 && main.frameGeometry().size() != screen.size(); ++i) QTest::qWait(10);
     QTest::qWait(200);
     App::WaitForRuns();
-    auto* chart = GraphForm ? GraphForm->findChild<QWidget*>(QStringLiteral("Chart1")) : nullptr;
+    auto* chart = PageDock::Find<TGraphForm>() ? PageDock::Find<TGraphForm>()->findChild<QWidget*>(QStringLiteral("Chart1")) : nullptr;
     if (!chart) return 2;
     if (2 * chart->width() < main.width())
         fault(QStringLiteral("the chart is %1 px wide in a window of %2").arg(chart->width()).arg(main.width()));
-    for (auto* b : GraphForm->findChildren<QAbstractButton*>())
+    for (auto* b : PageDock::Find<TGraphForm>()->findChildren<QAbstractButton*>())
         if (b->isVisible() && Shown(b) != OnScreen(b))
             fault(QStringLiteral("%1 is not wholly in view").arg(b->objectName()));
     AppTest::App::Shot(QStringLiteral("screen-%1-maximised.png").arg(language));

@@ -4,6 +4,7 @@
 
 #include "AppHarness.h"
 #include "../support/ModelEdit.h"
+#include "PageDock.h"
 
 #include "ChartModel.h"
 #include "GraphWindow.h"
@@ -105,7 +106,7 @@ void ChooseUnit(App& app, const char* box, const char* unit)
 TFitForm* FitWindowWith(App& app, const std::vector<double>& x, const std::vector<double>& y)
 {
     if (!app.ShowPage(QStringLiteral("ToolsTabSheet")) || !app.Click(QStringLiteral("FitRadioButton"))) return nullptr;
-    TFitForm* fit = FitForm;
+    TFitForm* fit = PageDock::Find<TFitForm>();
     if (!fit || !fit->isVisible()) return nullptr;
     fit->AddSeries(x, y, QStringLiteral("X"), QStringLiteral("Y"));
     return fit;
@@ -269,14 +270,14 @@ void LanguageSwitchWithAFitShown(App& app)
 void OptimisationDuringAMapRun(App& app)
 {
     QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
-    QVERIFY(OptimForm);
+    QVERIFY(PageDock::Find<TOptimForm>());
     QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
     Points.nX = Points.nZ = 120;
     TensoriaTest::Adopt();  // the test sets the model up
     App::TakeMessages();
     QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
-    QVERIFY(GraphForm->CalculationRunning());
-    OptimForm->Button1->click();
+    QVERIFY(PageDock::Find<TGraphForm>()->CalculationRunning());
+    PageDock::Find<TOptimForm>()->Button1->click();
     QVERIFY(App::WaitForRuns());
     for (const QString& text : App::TakeMessages())
         for (const R::ResStringEntry& e : R::ResStringTable())
@@ -296,11 +297,11 @@ const Row ToolsAndFit[] = {
 // The materials window shows its name and nine value fields, each with a width to type in.
 void TenFieldsShown(const char* when)
 {
-    QVERIFY2(MaterialsForm && MaterialsForm->isVisible(), when);
+    QVERIFY2(PageDock::Find<TMaterialsForm>() && PageDock::Find<TMaterialsForm>()->isVisible(), when);
     for (const char* name : {"MaterialEdit", "ModulusRealEdit", "PoissonRealEdit", "DensityRealEdit", "YieldRealEdit",
                              "TensileRealEdit", "KICRealEdit", "FatigueRealEdit", "ExpansionRealEdit",
                              "EnergyRealEdit"}) {
-        auto* e = MaterialsForm->findChild<QWidget*>(QLatin1String(name));
+        auto* e = PageDock::Find<TMaterialsForm>()->findChild<QWidget*>(QLatin1String(name));
         QVERIFY2(e, name);
         const QString where = QStringLiteral("%1, %2: %3 px").arg(QLatin1String(when), QLatin1String(name)).arg(e->width());
         QVERIFY2(e->isVisible() && e->width() >= e->fontMetrics().horizontalAdvance(QStringLiteral("0.00000")),
@@ -351,7 +352,7 @@ void ChooseFromDatabaseTwice(App& app)
         bool checked = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &app.main(), [&] {
-            auto* transfer = MaterialsForm ? MaterialsForm->findChild<QWidget*>(QStringLiteral("TransferBitBtn")) : nullptr;
+            auto* transfer = PageDock::Find<TMaterialsForm>() ? PageDock::Find<TMaterialsForm>()->findChild<QWidget*>(QStringLiteral("TransferBitBtn")) : nullptr;
             if (checked || !transfer || !transfer->isVisible()) return;
             checked = true;
             TenFieldsShown(when);
@@ -387,7 +388,7 @@ private slots:
     void init() { RessourceStringUnit::SetDefaultResourceStrings(true); }
     void cleanup()
     {
-        delete FitForm;
+        delete PageDock::Find<TFitForm>();
         RessourceStringUnit::SetDefaultResourceStrings(true);
     }
 

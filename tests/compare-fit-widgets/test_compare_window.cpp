@@ -4,6 +4,7 @@
 
 #include "ApplicationState.h"
 #include "../support/ShippedLanguage.h"
+#include "PageDock.h"
 
 #include "ChartPlotView.h"
 #include "ChartRegistry.h"
@@ -214,14 +215,14 @@ private slots:
                 QCOMPARE(chart, &doc);
                 CopyToCompareWindow(doc.model());
             });
-        QVERIFY(!CompareGraph);
+        QVERIFY(!PageDock::Find<TCompareGraph>());
         commander.GraphExport(2, &doc, nullptr, QStringLiteral("Graph"));
         disconnect(link);
-        QVERIFY(CompareGraph);
-        QCOMPARE(CompareGraph->kanz(), 1);
-        QCOMPARE(commander.MyChart(), CompareGraph->chart());
-        delete CompareGraph;
-        QVERIFY(!CompareGraph);
+        QVERIFY(PageDock::Find<TCompareGraph>());
+        QCOMPARE(PageDock::Find<TCompareGraph>()->kanz(), 1);
+        QCOMPARE(commander.MyChart(), PageDock::Find<TCompareGraph>()->chart());
+        delete PageDock::Find<TCompareGraph>();
+        QVERIFY(!PageDock::Find<TCompareGraph>());
     }
 
     void scaleOffsetAndRemovalWorkOnTheShownSeries()

@@ -172,7 +172,7 @@ private slots:
 
     void termListShowsCoefficientsOnlyWhenKnown()
     {
-        auto* t = new TShowTerms;
+        QPointer<TShowTerms> t = new TShowTerms;
         t->ShowTermwindow(1, {0, 0}, 10, 100, 20);
         QCOMPARE(t->Memo1->toPlainText().split(u'\n'),
                  (QStringList{QStringLiteral("Function number 1"), QStringLiteral("Terms 2"), QString(24, u'-'),
@@ -181,7 +181,7 @@ private slots:
         const QStringList lines = t->Memo1->toPlainText().split(u'\n');
         QCOMPARE(lines.mid(3), (QStringList{QStringLiteral("const.:\t0"), QStringLiteral("x:\t2")}));
         t->close();
-        QVERIFY(QTest::qWaitFor([] { return ShowTerms == nullptr; }));
+        QVERIFY(QTest::qWaitFor([&t] { return t.isNull(); }));
     }
 
 private:

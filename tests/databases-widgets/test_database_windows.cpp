@@ -41,14 +41,14 @@ private:
     void MakeDatabase(const QString& extra = {})
     {
         module.reset();
-        DataModuleX = nullptr;
+        TDataModuleX::MakeCurrent(nullptr);
         QFile::remove(dir.filePath(QStringLiteral("Materials.sqlite")));
         QString error;
         QVERIFY2(ShippedDatabases::BuildDatabaseFromScript(dir.filePath(QStringLiteral("Materials.sqlite")),
                                                            MaterialsDatabase::ShippedScript() + extra, error),
                  qPrintable(error));
         module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
+        TDataModuleX::MakeCurrent(module.get());
         module->Question = [this](const QString& text, const QString&) {
             questions << text;
             return answer;
@@ -99,7 +99,7 @@ private slots:
     void cleanup()
     {
         module.reset();
-        DataModuleX = nullptr;
+        TDataModuleX::MakeCurrent(nullptr);
     }
 
     void findEditSaveAndTransferIntoACoating()
@@ -438,10 +438,10 @@ private slots:
     {
         // No database: nothing shown.
         module.reset();
-        DataModuleX = nullptr;
+        TDataModuleX::MakeCurrent(nullptr);
         QFile::remove(dir.filePath(QStringLiteral("Materials.sqlite")));
         module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
+        TDataModuleX::MakeCurrent(module.get());
         {
             TMaterialsForm form;
             form.show();

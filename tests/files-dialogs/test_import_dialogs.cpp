@@ -221,7 +221,7 @@ private slots:
         Parameter::DatabasePath = QStringLiteral(TENSORIA_DATABASE_DIR "/");
         Parameter::IntVersion = TENSORIA_VERSION_MAJOR * 1000 + TENSORIA_VERSION_MINOR * 100 + TENSORIA_VERSION_PATCH;
         auto module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
+        TDataModuleX::MakeCurrent(module.get());
         Parameter::ProgramLanguage = 1;
         {
             TImportForm ascii;
@@ -241,7 +241,7 @@ private slots:
             QVERIFY(ld.ForceComboBox->toolTip().startsWith(QStringLiteral("Spaltennummer")));
         }
         Parameter::ProgramLanguage = 0;
-        DataModuleX = nullptr;
+        TDataModuleX::MakeCurrent(nullptr);
         module.reset();
         Parameter::DatabasePath = keepPath;
         Parameter::IntVersion = keepVersion;

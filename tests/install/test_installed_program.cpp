@@ -31,8 +31,6 @@ class TestInstalledProgram : public QObject {
     // German and returns the two documents asked for.
     static QStringList HelpOpenedFrom(const QString& programDir, QString* delivered)
     {
-        delete DataModuleX;
-        DataModuleX = nullptr;
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         {

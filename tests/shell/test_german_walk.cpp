@@ -34,6 +34,7 @@
 #include "GraphWindow.h"
 #include "JobManager.h"
 #include "Main.h"
+#include "PageDock.h"
 #include "ProfileForm.h"
 #include "qcustomplot.h"
 #include "../support/ProfileFile.h"
@@ -366,12 +367,12 @@ int CollectResultTexts(const QString& file)
         f.show();
         Settle(300);  // the first graph
         auto* prompt = Find<QCheckBox>("PromptCalcBox");
-        if (!prompt || !GraphForm) {
+        if (!prompt || !PageDock::Find<TGraphForm>()) {
             qWarning("no immediate-calculation box or graph window");
             return 2;
         }
         int runs = 0;
-        QObject::connect(GraphForm, &TGraphForm::calculationFinished, [&] { ++runs; });
+        QObject::connect(PageDock::Find<TGraphForm>(), &TGraphForm::calculationFinished, [&] { ++runs; });
         // Takes the texts of `window` in English, in German and in English again, with immediate
         // calculation off.
         auto takeSwitched = [&](const QString& state, QWidget* window) {
@@ -389,12 +390,12 @@ int CollectResultTexts(const QString& file)
         ShowTab("PageControl2", 0);
         for (const char* mode : {"ContourToolButton", "LineToolButton", "DepthToolButton"}) {
             Click(mode);  // computed at once
-            takeSwitched(QLatin1String(mode), GraphForm);
+            takeSwitched(QLatin1String(mode), PageDock::Find<TGraphForm>());
         }
         // The profile page (its window is made when the page is first shown).
         if (auto* page = Find<QWidget>("SurfaceTabSheet")) Find<QTabWidget>("PageControl2")->setCurrentWidget(page);
         Settle();
-        auto* profile = Profile::ProfileForm.data();
+        auto* profile = PageDock::Find<TProfileForm>();
         if (!profile || !profile->isVisible()) {
             qWarning("no profile page");
             return 2;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include "../support/ModelEdit.h"
+#include "PageDock.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -45,7 +46,6 @@ class TestGraphChartsX11 : public QObject {
     void Start(QSize size)
     {
         form_.reset();
-        delete DataModuleX;
         CurrentModel() = Model{};
         TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
@@ -57,14 +57,14 @@ class TestGraphChartsX11 : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         Wait();
     }
-    static void Wait() { QTRY_VERIFY_WITH_TIMEOUT(!GraphForm || !GraphForm->CalculationRunning(), 60000); }
+    static void Wait() { QTRY_VERIFY_WITH_TIMEOUT(!PageDock::Find<TGraphForm>() || !PageDock::Find<TGraphForm>()->CalculationRunning(), 60000); }
 
     void Show(int mode)
     {
         GraphMode = mode;
         TensoriaTest::Adopt();
-        GraphForm->SetGraphMode();
-        GraphForm->NewCalculation();
+        PageDock::Find<TGraphForm>()->SetGraphMode();
+        PageDock::Find<TGraphForm>()->NewCalculation();
         Wait();
         QTest::qWait(200);
     }
@@ -105,7 +105,7 @@ class TestGraphChartsX11 : public QObject {
         QVERIFY2(form_->width() <= screen.width() && form_->height() <= screen.height(), what);
         // A screen of 1280 x 800 takes the whole window, whatever the screen the test runs on.
         QVERIFY2(form_->minimumSizeHint().width() <= 1280 && form_->minimumSizeHint().height() <= 800, what);
-        auto* scroll = GraphForm->findChild<QScrollArea*>(QStringLiteral("SideScrollArea"));
+        auto* scroll = PageDock::Find<TGraphForm>()->findChild<QScrollArea*>(QStringLiteral("SideScrollArea"));
         QVERIFY(scroll);
         for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
             if (!w->isVisible() || w->inherits("QScrollBar")) continue;
@@ -149,16 +149,16 @@ private slots:
     void commanderActsOnTheGraphChart()
     {
         AppTest::App app;
-        auto* c = GraphCommander::CommanderForm.data();
-        QVERIFY(c && GraphForm);
+        auto* c = PageDock::Find<GraphCommander::TCommanderForm>();
+        QVERIFY(c && PageDock::Find<TGraphForm>());
         c->show();
         // The comparison page's first chart is a "Chart1" too.
-        auto* view = GraphForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"));
+        auto* view = PageDock::Find<TGraphForm>()->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"));
         QCustomPlot* plot = view->plot();
         const QPoint middle = plot->axisRect()->rect().center();
         Send(plot, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
         Send(plot, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(c->MyChart(), GraphForm->document());
+        QCOMPARE(c->MyChart(), PageDock::Find<TGraphForm>()->document());
 
         // Print preview: the pages it asks for show the chart (a blank page is a PDF of ~1 kB).
         qint64 printed = -1;
@@ -192,10 +192,10 @@ private slots:
         Send(plot, QEvent::MouseButtonRelease, onAxis, Qt::RightButton, Qt::NoButton);
         auto* titleEdit = app.Get<QLineEdit>(QStringLiteral("AxisTitleEdit"));
         QVERIFY(titleEdit && titleEdit->isVisible());
-        QCOMPARE(titleEdit->text(), GraphForm->document()->model().axis(Results::BottomAxis).title);
+        QCOMPARE(titleEdit->text(), PageDock::Find<TGraphForm>()->document()->model().axis(Results::BottomAxis).title);
         titleEdit->setText(QStringLiteral("Distance"));
         QTest::keyClick(titleEdit, Qt::Key_Return);
-        QCOMPARE(GraphForm->document()->model().axis(Results::BottomAxis).title, QStringLiteral("Distance"));
+        QCOMPARE(PageDock::Find<TGraphForm>()->document()->model().axis(Results::BottomAxis).title, QStringLiteral("Distance"));
         QCOMPARE(plot->xAxis->label(), QStringLiteral("Distance"));
 
         // The legend: series renamed in place (right click), then dragged (left button).
@@ -210,39 +210,39 @@ private slots:
         names->item(0, 0)->setText(QStringLiteral("Stress at the surface"));
         QTest::keyClick(names, Qt::Key_Return);
         QVERIFY(!names->isVisible());
-        QVERIFY(GraphForm->document()->model().find(QStringLiteral("LineSeries"))->title ==
+        QVERIFY(PageDock::Find<TGraphForm>()->document()->model().find(QStringLiteral("LineSeries"))->title ==
                 QStringLiteral("Stress at the surface"));
         plot->replot();
         onLegend = plot->legend->outerRect().center();
         const QPoint before = plot->legend->outerRect().topLeft();
         Drag(plot, onLegend, onLegend + QPoint(-60, 40));
-        QVERIFY(GraphForm->document()->model().legend.customPosition);
+        QVERIFY(PageDock::Find<TGraphForm>()->document()->model().legend.customPosition);
         QTRY_COMPARE(plot->legend->outerRect().topLeft(), before + QPoint(-60, 40));
 
         // 3-D: move, turn and zoom change the view values, and the camera follows them.
         GraphMode = 2;
         TensoriaTest::Adopt();
-        GraphForm->SetGraphMode();
-        GraphForm->NewCalculation();
+        PageDock::Find<TGraphForm>()->SetGraphMode();
+        PageDock::Find<TGraphForm>()->NewCalculation();
         QVERIFY(AppTest::App::WaitForRuns());
         auto* surface = app.Get<Results::SurfaceView>(QStringLiteral("SurfaceView"));
         QVERIFY(surface && surface->isVisible());
         QCOMPARE(c->ChartView(), static_cast<QWidget*>(surface));
         Q3DCamera* camera = surface->graph()->scene()->activeCamera();
-        const Results::View3D start = GraphForm->document()->model().view3D;
+        const Results::View3D start = PageDock::Find<TGraphForm>()->document()->model().view3D;
         QVERIFY(app.Click(QStringLiteral("MoveButton")));
         Drag(surface->graph(), {100, 100}, {140, 120});
-        QCOMPARE(GraphForm->document()->model().view3D.horizontalOffset, start.horizontalOffset + 40);
-        QCOMPARE(GraphForm->document()->model().view3D.verticalOffset, start.verticalOffset + 20);
+        QCOMPARE(PageDock::Find<TGraphForm>()->document()->model().view3D.horizontalOffset, start.horizontalOffset + 40);
+        QCOMPARE(PageDock::Find<TGraphForm>()->document()->model().view3D.verticalOffset, start.verticalOffset + 20);
         QVERIFY(camera->target().x() != 0);
         QVERIFY(app.Click(QStringLiteral("RotateButton")));
         Drag(surface->graph(), {100, 100}, {100 + c->width() / 9, 100});
-        QVERIFY(GraphForm->document()->model().view3D.rotation != start.rotation);
-        QCOMPARE(camera->xRotation(), Results::CameraOf(GraphForm->document()->model().view3D).xRotation);
+        QVERIFY(PageDock::Find<TGraphForm>()->document()->model().view3D.rotation != start.rotation);
+        QCOMPARE(camera->xRotation(), Results::CameraOf(PageDock::Find<TGraphForm>()->document()->model().view3D).xRotation);
         QVERIFY(app.Click(QStringLiteral("ZoomButton")));
         Drag(surface->graph(), {100, 300}, {100, 100});
-        QVERIFY(GraphForm->document()->model().view3D.zoom > start.zoom);
-        QCOMPARE(camera->zoomLevel(), Results::CameraOf(GraphForm->document()->model().view3D).zoom);
+        QVERIFY(PageDock::Find<TGraphForm>()->document()->model().view3D.zoom > start.zoom);
+        QCOMPARE(camera->zoomLevel(), Results::CameraOf(PageDock::Find<TGraphForm>()->document()->model().view3D).zoom);
         QVERIFY(app.Click(QStringLiteral("NormalButton")));
     }
 
@@ -260,7 +260,7 @@ private slots:
         Points.nX = 21;
         Points.nZ = 21;
         TensoriaTest::Adopt();
-        auto* plotView = GraphForm->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"));
+        auto* plotView = PageDock::Find<TGraphForm>()->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"));
         QVERIFY(plotView);
         const QString tag = size.isValid() ? QStringLiteral("1280") : QStringLiteral("first");
 
@@ -274,18 +274,18 @@ private slots:
         CheckLegend(plotView, "contour map");
         CheckFits(plotView, "contour map");
         // The depth axis keeps to the map's range.
-        const Results::Series* map = GraphForm->document()->model().find(QStringLiteral("ContourSeries"));
+        const Results::Series* map = PageDock::Find<TGraphForm>()->document()->model().find(QStringLiteral("ContourSeries"));
         const QCPRange depth = plotView->plot()->yAxis->range();
         const double z0 = map->grid.z.front(), z1 = map->grid.z.back(), span = z1 - z0;
         QVERIFY(depth.lower >= z0 - 0.05 * span && depth.upper <= z1 + 0.05 * span);
         Keep(QStringLiteral("contour-") + tag);
 
         Show(2);
-        auto* surface = GraphForm->findChild<Results::SurfaceView*>(QStringLiteral("SurfaceView"));
+        auto* surface = PageDock::Find<TGraphForm>()->findChild<Results::SurfaceView*>(QStringLiteral("SurfaceView"));
         QVERIFY(surface && surface->isVisible());
         // The 3-D chart shows its title over the graph and its footer under it, as the flat ones
         // do, in lines no wider than the view.
-        const Results::ChartModel& model = GraphForm->document()->model();
+        const Results::ChartModel& model = PageDock::Find<TGraphForm>()->document()->model();
         QVERIFY(surface->titleLabel()->isVisible() && surface->footLabel()->isVisible());
         QCOMPARE(surface->titleLabel()->text().remove(u'\n').remove(u' '),
                  model.title.lines.join(QString()).remove(u' '));

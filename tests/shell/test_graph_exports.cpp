@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include "../support/ModelEdit.h"
+#include "PageDock.h"
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -93,7 +94,6 @@ class TestGraphExports : public QObject {
     void Start()
     {
         form_.reset();
-        delete DataModuleX;
         CurrentModel() = Model{};
         TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
@@ -105,7 +105,7 @@ class TestGraphExports : public QObject {
         (void)QTest::qWaitForWindowExposed(form_.get());
         Wait();
     }
-    static void Wait() { QTRY_VERIFY_WITH_TIMEOUT(!GraphForm || !GraphForm->CalculationRunning(), 60000); }
+    static void Wait() { QTRY_VERIFY_WITH_TIMEOUT(!PageDock::Find<TGraphForm>() || !PageDock::Find<TGraphForm>()->CalculationRunning(), 60000); }
     QString Path(const QString& name) const { return dir_->filePath(name); }
 
     // Saves the graph through the frame's save button with filter `filter`; the name as typed.
@@ -114,7 +114,7 @@ class TestGraphExports : public QObject {
         ui_.fileAnswers = {Path(typed)};
         ui_.filterAnswers = {filter};
         ui_.messages.clear();
-        GraphForm->findChild<TGraphExportFrame*>(QStringLiteral("GraphExportFrame1"))->SaveGraphButton()->click();
+        PageDock::Find<TGraphForm>()->findChild<TGraphExportFrame*>(QStringLiteral("GraphExportFrame1"))->SaveGraphButton()->click();
         return ui_.dialogs.empty() ? QString() : Path(typed);
     }
 
@@ -123,8 +123,8 @@ class TestGraphExports : public QObject {
     {
         GraphMode = mode;
         TensoriaTest::Adopt();
-        GraphForm->SetGraphMode();
-        GraphForm->NewCalculation();
+        PageDock::Find<TGraphForm>()->SetGraphMode();
+        PageDock::Find<TGraphForm>()->NewCalculation();
         Wait();
     }
 
@@ -148,7 +148,7 @@ private slots:
         LinePoints = 21;
         TensoriaTest::Adopt();
         Show(0);
-        const Results::Series* line = GraphForm->document()->model().find(QStringLiteral("LineSeries"));
+        const Results::Series* line = PageDock::Find<TGraphForm>()->document()->model().find(QStringLiteral("LineSeries"));
         QVERIFY(line && line->active && line->x.size() == 21);
         const Results::FieldSource source = Results::MakeFieldSource(CurrentModel());
         QVERIFY(source.status.ok());
@@ -165,8 +165,8 @@ private slots:
         QFile txt(Path(QStringLiteral("line.TXT")));
         QVERIFY(txt.open(QIODevice::ReadOnly));
         const QList<QByteArray> header = txt.readAll().split('\n');
-        QCOMPARE(header.value(5).trimmed(), QByteArray("Export from ") + GraphForm->windowTitle().toUtf8());
-        QVERIFY(!GraphForm->windowTitle().isEmpty());
+        QCOMPARE(header.value(5).trimmed(), QByteArray("Export from ") + PageDock::Find<TGraphForm>()->windowTitle().toUtf8());
+        QVERIFY(!PageDock::Find<TGraphForm>()->windowTitle().isEmpty());
         // The file's points are the chart's (five decimals); its values the solver's there. A point on
         // the contact edge may lie where the surface field jumps: the solver takes the chart's position.
         for (std::size_t i = 0; i < withHeader.rows.size(); ++i) {
@@ -199,10 +199,10 @@ private slots:
         QVERIFY(svg.read(200).contains("<svg") || svg.readAll().contains("<svg"));
 
         // Copy to the comparison window keeps every exported curve.
-        GraphForm->findChild<TGraphExportFrame*>(QStringLiteral("GraphExportFrame1"))->CopyCompareButton()->click();
-        QVERIFY(CompareGraph);
-        QCOMPARE(CompareGraph->kanz(), 1);
-        QCOMPARE(GraphCommander::CommanderForm->MyChart(), CompareGraph->chart());
+        PageDock::Find<TGraphForm>()->findChild<TGraphExportFrame*>(QStringLiteral("GraphExportFrame1"))->CopyCompareButton()->click();
+        QVERIFY(PageDock::Find<TCompareGraph>());
+        QCOMPARE(PageDock::Find<TCompareGraph>()->kanz(), 1);
+        QCOMPARE(PageDock::Find<GraphCommander::TCommanderForm>()->MyChart(), PageDock::Find<TCompareGraph>()->chart());
     }
 
     void mapInNanometresInEveryFormat()
@@ -215,7 +215,7 @@ private slots:
         schnitt = XZ;
         TensoriaTest::Adopt();
         Show(1);
-        const Results::Series* map = GraphForm->document()->model().find(QStringLiteral("ContourSeries"));
+        const Results::Series* map = PageDock::Find<TGraphForm>()->document()->model().find(QStringLiteral("ContourSeries"));
         QVERIFY(map && map->active && map->grid.nx() == 9 && map->grid.nz() == 7);
         const Results::FieldSource source = Results::MakeFieldSource(CurrentModel());
         const Results::PointEvaluator f = source.factory();
@@ -280,11 +280,11 @@ private slots:
         LinePoints = 15;
         TensoriaTest::Adopt();
         Show(3);
-        const Results::Series* line = GraphForm->document()->model().find(QStringLiteral("LineSeries"));
+        const Results::Series* line = PageDock::Find<TGraphForm>()->document()->model().find(QStringLiteral("LineSeries"));
         QVERIFY(line && line->active && line->x.size() > 2);
-        QVERIFY(GraphForm->findChild<TGraphExportFrame*>(QStringLiteral("GraphExportFrame1"))
+        QVERIFY(PageDock::Find<TGraphForm>()->findChild<TGraphExportFrame*>(QStringLiteral("GraphExportFrame1"))
                     ->CopyCompareButton()
-                    ->isVisibleTo(GraphForm));
+                    ->isVisibleTo(PageDock::Find<TGraphForm>()));
         Save(QStringLiteral("ld"), 1);
         const Matrix m = ParseMatrix(Path(QStringLiteral("ld.TXT")), true);
         QCOMPARE(m.points, int(line->x.size()));
@@ -303,11 +303,11 @@ private slots:
     {
         Start();
         Show(0);
-        GraphCommander::TCommanderForm* c = GraphCommander::CommanderForm;
+        GraphCommander::TCommanderForm* c = PageDock::Find<GraphCommander::TCommanderForm>();
         QVERIFY(c);
-        QCOMPARE(c->MyChart(), GraphForm->document());
-        QVERIFY(c->ChartView() && GraphForm->isAncestorOf(c->ChartView()));
-        QCOMPARE(c->statusText(0), RessourceStringUnit::GCommander_Active + GraphForm->windowTitle());
+        QCOMPARE(c->MyChart(), PageDock::Find<TGraphForm>()->document());
+        QVERIFY(c->ChartView() && PageDock::Find<TGraphForm>()->isAncestorOf(c->ChartView()));
+        QCOMPARE(c->statusText(0), RessourceStringUnit::GCommander_Active + PageDock::Find<TGraphForm>()->windowTitle());
         QCOMPARE(c->LastChartName, QStringLiteral("GraphForm_Chart1_Line"));
 
         // Pictures of every filter, each of its own kind whatever the name typed.
@@ -339,21 +339,21 @@ private slots:
                 copied.pixelColor(1, 1) != QColor(Qt::black));
 
         // Letters larger and Back: the look returns, the axis title of the result stays.
-        const QString bottom = GraphForm->document()->model().axis(Results::BottomAxis).title;
+        const QString bottom = PageDock::Find<TGraphForm>()->document()->model().axis(Results::BottomAxis).title;
         QVERIFY(bottom.contains(LengthUnit[BasicUnits.iLength]));
-        const int size = GraphForm->document()->model().axis(Results::BottomAxis).labelFontSize;
+        const int size = PageDock::Find<TGraphForm>()->document()->model().axis(Results::BottomAxis).labelFontSize;
         c->ChangeFontSize(3);
-        QCOMPARE(GraphForm->document()->model().axis(Results::BottomAxis).labelFontSize, size + 3);
+        QCOMPARE(PageDock::Find<TGraphForm>()->document()->model().axis(Results::BottomAxis).labelFontSize, size + 3);
         c->StandardButtonClick();
-        QCOMPARE(GraphForm->document()->model().axis(Results::BottomAxis).labelFontSize, size);
-        QCOMPARE(GraphForm->document()->model().axis(Results::BottomAxis).title, bottom);
+        QCOMPARE(PageDock::Find<TGraphForm>()->document()->model().axis(Results::BottomAxis).labelFontSize, size);
+        QCOMPARE(PageDock::Find<TGraphForm>()->document()->model().axis(Results::BottomAxis).title, bottom);
 
         // Another chart registered, a click on the graph takes the commander back.
         Results::ChartDocument other;
         c->AssignChart(QStringLiteral("Other"), &other);
-        QTest::mousePress(GraphForm->chartView()->findChildren<QWidget*>().value(0, GraphForm->chartView()),
+        QTest::mousePress(PageDock::Find<TGraphForm>()->chartView()->findChildren<QWidget*>().value(0, PageDock::Find<TGraphForm>()->chartView()),
                           Qt::LeftButton, {}, QPoint(50, 50));
-        QCOMPARE(c->MyChart(), GraphForm->document());
+        QCOMPARE(c->MyChart(), PageDock::Find<TGraphForm>()->document());
     }
 };
 

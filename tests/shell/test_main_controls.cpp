@@ -4,6 +4,7 @@
 // choices, and the graph window's switches across its modes.
 #include <QApplication>
 #include "../support/ModelEdit.h"
+#include "PageDock.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -72,7 +73,7 @@ void Type(QLineEdit* e, const QString& text)
 
 void WaitForGraph()
 {
-    for (int i = 0; i < 3000 && GraphForm && GraphForm->CalculationRunning(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 3000 && PageDock::Find<TGraphForm>() && PageDock::Find<TGraphForm>()->CalculationRunning(); ++i) QTest::qWait(10);
 }
 
 // Runs `act` on the modal dialog that `open` shows, then closes it if still open.
@@ -101,7 +102,6 @@ class TestMainControls : public QObject {
     TMainForm& Start()
     {
         form_.reset();
-        delete DataModuleX;
         CurrentModel() = Model{};
         TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
@@ -122,7 +122,7 @@ class TestMainControls : public QObject {
         if (tool >= 0) Get<QTabWidget>("PageControl2")->setCurrentIndex(tool);
         QCoreApplication::processEvents();
     }
-    template <class T> T* Config(const char* name) { return ConfigForm->findChild<T*>(QLatin1String(name)); }
+    template <class T> T* Config(const char* name) { return PageDock::Find<TConfigForm>()->findChild<T*>(QLatin1String(name)); }
 
 private slots:
     void cleanup()
@@ -177,7 +177,7 @@ private slots:
         Pmin.X = -12.3456789;  // more digits than a field shows
         TensoriaTest::Adopt();
         Page(2);
-        QVERIFY(ConfigForm);
+        QVERIFY(PageDock::Find<TConfigForm>());
         const QByteArray before = ModelBytes();
         const char* fields[] = {"Fxmin", "Fxmax", "Fymin",        "Fymax",      "Fzmin",
                                 "Fzmax", "Fnx",   "Fny",          "Fnz",        "Fdx",
@@ -271,8 +271,8 @@ private slots:
         Start();
         Page(4);
         Get<QCheckBox>("FitRadioButton")->click();
-        QVERIFY(FitForm);
-        auto* format = FitForm->findChild<QToolButton*>(QStringLiteral("FormatButton"));
+        QVERIFY(PageDock::Find<TFitForm>());
+        auto* format = PageDock::Find<TFitForm>()->findChild<QToolButton*>(QStringLiteral("FormatButton"));
         for (int i = 0; i < 2; ++i)
             QVERIFY(OnModal<TImportForm>([&] { format->click(); }, [](TImportForm* d) { d->reject(); }));
     }
@@ -283,7 +283,7 @@ private slots:
     {
         Start();
         Page(2);
-        auto* results = ConfigForm->findChild<QTabWidget*>();
+        auto* results = PageDock::Find<TConfigForm>()->findChild<QTabWidget*>();
         QVERIFY(results);
         // A list of application 0 with a changed first symbol, written elsewhere.
         const QString elsewhere = dir_->path() + QStringLiteral("/elsewhere.RST");
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(WideCharsToString(AppResultsFile[0].data(), AppResultsFile[0].size()),
                  QStringLiteral("elsewhere.RST"));
         QVERIFY(QFileInfo::exists(DatabasePath + QStringLiteral("elsewhere.RST")));
-        QCOMPARE(WideCharsToString(ConfigForm->ResultList().rows[0].symbol), QStringLiteral("Typ!"));
+        QCOMPARE(WideCharsToString(PageDock::Find<TConfigForm>()->ResultList().rows[0].symbol), QStringLiteral("Typ!"));
         QCOMPARE(WideCharsToString(ResultHeader[0].symbol), QStringLiteral("Typ!"));  // the model's application
         QVERIFY(!Config<QPushButton>("SaveResultsSpeedButton")->isHidden());
         // A cancelled dialog gives the built-in list.
@@ -355,7 +355,7 @@ private slots:
         PromptCalc = false;
         TensoriaTest::Adopt();
         Page(0, 1);
-        TSingleDataForm* table = SingleData::SingleDataForm;
+        TSingleDataForm* table = PageDock::Find<TSingleDataForm>();
         QVERIFY(table);
         auto* add = table->findChild<QPushButton*>(QStringLiteral("CalculationButton"));
         QVERIFY(add);
@@ -411,13 +411,13 @@ private slots:
         Start();
         PromptCalc = true;
         TensoriaTest::Adopt();
-        QVERIFY(GraphForm);
-        auto* legendBox = GraphForm->findChild<QCheckBox*>(QStringLiteral("LegendBox"));
-        auto* invertBox = GraphForm->findChild<QCheckBox*>(QStringLiteral("InvertBox"));
-        auto* plot = GraphForm->findChild<Results::ChartPlotView*>()->plot();
+        QVERIFY(PageDock::Find<TGraphForm>());
+        auto* legendBox = PageDock::Find<TGraphForm>()->findChild<QCheckBox*>(QStringLiteral("LegendBox"));
+        auto* invertBox = PageDock::Find<TGraphForm>()->findChild<QCheckBox*>(QStringLiteral("InvertBox"));
+        auto* plot = PageDock::Find<TGraphForm>()->findChild<Results::ChartPlotView*>()->plot();
         auto mode = [&](const char* name) {
             WaitForGraph();
-            GraphForm->findChild<QToolButton*>(QLatin1String(name))->click();
+            PageDock::Find<TGraphForm>()->findChild<QToolButton*>(QLatin1String(name))->click();
             WaitForGraph();
             QCoreApplication::processEvents();
         };
@@ -431,20 +431,20 @@ private slots:
                      {"LineToolButton", false}};  // the 3-D view needs a display
         for (const auto& st : steps) {
             mode(st.button);
-            const Results::ChartModel& c = GraphForm->document()->model();
+            const Results::ChartModel& c = PageDock::Find<TGraphForm>()->document()->model();
             QVERIFY2(legendBox->isChecked() == st.legend, st.button);
             QVERIFY2(c.legend.visible == st.legend, st.button);
             if (QLatin1String(st.button) == QLatin1String("LineToolButton"))
                 QVERIFY2(!c.axis(Results::LeftAxis).inverted, st.button);
             if (!st.legend) QVERIFY2(plot->legend->itemCount() <= 3, st.button);  // curves only, no levels
-            QVERIFY2(!GraphForm->findChild<QCheckBox*>(QStringLiteral("FrameCheckBox"))->isVisibleTo(GraphForm),
+            QVERIFY2(!PageDock::Find<TGraphForm>()->findChild<QCheckBox*>(QStringLiteral("FrameCheckBox"))->isVisibleTo(PageDock::Find<TGraphForm>()),
                      st.button);
         }
         invertBox->click();
-        QVERIFY(GraphForm->document()->model().axis(Results::LeftAxis).inverted);
+        QVERIFY(PageDock::Find<TGraphForm>()->document()->model().axis(Results::LeftAxis).inverted);
         mode("ContourToolButton");
         mode("LineToolButton");
-        QVERIFY(GraphForm->document()->model().axis(Results::LeftAxis).inverted);  // the box still ticked
+        QVERIFY(PageDock::Find<TGraphForm>()->document()->model().axis(Results::LeftAxis).inverted);  // the box still ticked
     }
 };
 

@@ -2,6 +2,7 @@
 // windows reached through a global, the database choice, comparison charts, language and print.
 #include <QApplication>
 #include "../support/ModelEdit.h"
+#include "PageDock.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -71,7 +72,6 @@ class TestMainPages : public QObject {
     TMainForm& Start(bool databases = false)
     {
         form_.reset();
-        delete DataModuleX;
         CurrentModel() = Model{};
         TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
@@ -90,7 +90,7 @@ class TestMainPages : public QObject {
         return *form_;
     }
     template <class T> T* Get(const char* name) { return form_->findChild<T*>(QLatin1String(name)); }
-    template <class T> T* Config(const char* name) { return ConfigForm->findChild<T*>(QLatin1String(name)); }
+    template <class T> T* Config(const char* name) { return PageDock::Find<TConfigForm>()->findChild<T*>(QLatin1String(name)); }
     void ShowConfig() { Get<QTabWidget>("PageControl1")->setCurrentIndex(2); }
 
 private slots:
@@ -112,8 +112,8 @@ private slots:
         TensoriaTest::Adopt();
         const QByteArray before = ModelBytes();
         ShowConfig();
-        QVERIFY(ConfigForm && ConfigForm->isVisible());
-        QCOMPARE(ConfigForm->parentWidget(), Get<QWidget>("ConfigurationPanel"));
+        QVERIFY(PageDock::Find<TConfigForm>() && PageDock::Find<TConfigForm>()->isVisible());
+        QCOMPARE(PageDock::Find<TConfigForm>()->parentWidget(), Get<QWidget>("ConfigurationPanel"));
         QVERIFY(ModelBytes() == before);
         Get<QTabWidget>("PageControl1")->setCurrentIndex(0);
         ShowConfig();  // shown again: the same page
@@ -198,7 +198,7 @@ private slots:
 
         AutoRange = false;
         TensoriaTest::Adopt();
-        ConfigForm->SetFields();
+        PageDock::Find<TConfigForm>()->SetFields();
         Model expected = CurrentModel();
         {
             const Model keep = CurrentModel();
@@ -251,18 +251,18 @@ private slots:
         TensoriaTest::Adopt();
         ShowConfig();
         const int count = MaxResultNo;
-        QCOMPARE(ConfigForm->ResultList().count(), count);
+        QCOMPARE(PageDock::Find<TConfigForm>()->ResultList().count(), count);
         Config<QComboBox>("AppNoComboBox")->setCurrentIndex(1);
-        QCOMPARE(ConfigForm->ResultList().app, 1);
-        QVERIFY(ConfigForm->ResultList().count() != count);
+        QCOMPARE(PageDock::Find<TConfigForm>()->ResultList().app, 1);
+        QVERIFY(PageDock::Find<TConfigForm>()->ResultList().count() != count);
         QCOMPARE(MaxResultNo, count);
-        QCOMPARE(Config<QTableWidget>("ResGrid")->rowCount(), ConfigForm->ResultList().count());
+        QCOMPARE(Config<QTableWidget>("ResGrid")->rowCount(), PageDock::Find<TConfigForm>()->ResultList().count());
         // Back to the model's application: Modify reaches the shared list.
         Config<QComboBox>("AppNoComboBox")->setCurrentIndex(0);
         auto* grid = Config<QTableWidget>("ResGrid");
         grid->setCurrentCell(2, 1);
         Config<QLineEdit>("SymbolEdit")->setText(QStringLiteral("q"));
-        ConfigForm->ModResultsButtonClick();
+        PageDock::Find<TConfigForm>()->ModResultsButtonClick();
         QCOMPARE(QString::fromUtf16(ResultHeader[2].symbol), QStringLiteral("q"));
         QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("q"));
         // Down on the last row changes nothing.
@@ -272,7 +272,7 @@ private slots:
                               qsizetype(sizeof(TResultHeader)) * count);
         };
         const QByteArray before = bytes();
-        ConfigForm->MoveButtonClick(+1);
+        PageDock::Find<TConfigForm>()->MoveButtonClick(+1);
         QVERIFY(bytes() == before);
     }
 
@@ -284,11 +284,11 @@ private slots:
         const QString before = DataPath;
         ConfigFilesUnit::RecordingFileUi& ui = ConfigFilesUnit::DefaultFileUi();
         ui.Clear();
-        ConfigForm->DATpathButtonClick();  // no answer: cancelled
+        PageDock::Find<TConfigForm>()->DATpathButtonClick();  // no answer: cancelled
         QCOMPARE(DataPath, before);
         QCOMPARE(ui.folderDialogs, std::vector<QString>{before});  // the dialog opens at the data folder
         ui.folderAnswers = {dir_->path()};
-        ConfigForm->DATpathButtonClick();
+        PageDock::Find<TConfigForm>()->DATpathButtonClick();
         QCOMPARE(DataPath, dir_->path() + u'/');
         QCOMPARE(oldDataPath, DataPath);
         ui.Clear();
@@ -301,18 +301,18 @@ private slots:
         Start();
         auto* tabs = Get<QTabWidget>("PageControl2");
         tabs->setCurrentIndex(2);
-        QVERIFY(CritForm && CritForm->isVisible());
-        QCOMPARE(CritForm->parentWidget(), Get<QWidget>("CapacityPanel"));
-        QPointer<TCritForm> first(CritForm);
+        QVERIFY(PageDock::Find<TCritForm>() && PageDock::Find<TCritForm>()->isVisible());
+        QCOMPARE(PageDock::Find<TCritForm>()->parentWidget(), Get<QWidget>("CapacityPanel"));
+        QPointer<TCritForm> first(PageDock::Find<TCritForm>());
         tabs->setCurrentIndex(0);
         tabs->setCurrentIndex(2);
-        QCOMPARE(CritForm, first.data());
-        CritForm->close();
-        QTRY_VERIFY(CritForm == nullptr && first.isNull());
+        QCOMPARE(PageDock::Find<TCritForm>(), first.data());
+        PageDock::Find<TCritForm>()->close();
+        QTRY_VERIFY(PageDock::Find<TCritForm>() == nullptr && first.isNull());
         tabs->setCurrentIndex(0);
         tabs->setCurrentIndex(2);
-        QVERIFY(CritForm && CritForm->isVisible());
-        QCOMPARE(CritForm->parentWidget(), Get<QWidget>("CapacityPanel"));
+        QVERIFY(PageDock::Find<TCritForm>() && PageDock::Find<TCritForm>()->isVisible());
+        QCOMPARE(PageDock::Find<TCritForm>()->parentWidget(), Get<QWidget>("CapacityPanel"));
     }
 
     // The first selection of "Data" creates and docks the single-point table; later ones reuse it.
@@ -321,15 +321,15 @@ private slots:
         Start();
         auto* tabs = Get<QTabWidget>("PageControl2");
         tabs->setCurrentIndex(1);
-        QVERIFY(SingleData::SingleDataForm);
-        TSingleDataForm* first = SingleData::SingleDataForm;
+        QVERIFY(PageDock::Find<TSingleDataForm>());
+        TSingleDataForm* first = PageDock::Find<TSingleDataForm>();
         QCOMPARE(first->parentWidget(), Get<QWidget>("DataPanel"));
         QCOMPARE(first->TableApp, AppNo);
         tabs->setCurrentIndex(0);
         tabs->setCurrentIndex(1);
-        QCOMPARE(SingleData::SingleDataForm.data(), first);
+        QCOMPARE(PageDock::Find<TSingleDataForm>(), first);
         first->close();
-        QTRY_VERIFY(SingleData::SingleDataForm.isNull());
+        QTRY_VERIFY(!PageDock::Find<TSingleDataForm>());
     }
 
     // The estimation window docks into the tools page; "Close" closes it and unticks the box.
@@ -339,10 +339,10 @@ private slots:
         Get<QTabWidget>("PageControl1")->setCurrentIndex(4);
         auto* box = Get<QCheckBox>("EstimationRadioButton");
         box->setChecked(true);
-        QVERIFY(EConvertForm && EConvertForm->parentWidget() == Get<QWidget>("ToolsPanel"));
-        QVERIFY(EConvertForm->isVisible());
+        QVERIFY(PageDock::Find<TEConvertForm>() && PageDock::Find<TEConvertForm>()->parentWidget() == Get<QWidget>("ToolsPanel"));
+        QVERIFY(PageDock::Find<TEConvertForm>()->isVisible());
         Get<QPushButton>("CloseToolsButton")->click();
-        QTRY_VERIFY(EConvertForm.isNull());
+        QTRY_VERIFY(!PageDock::Find<TEConvertForm>());
         QVERIFY(!box->isChecked());
     }
 
@@ -352,7 +352,7 @@ private slots:
     void chartCopyReachesComparisonAndFit()
     {
         Start();
-        QVERIFY(GraphCommander::CommanderForm && !GraphCommander::CommanderForm->isVisible());
+        QVERIFY(PageDock::Find<GraphCommander::TCommanderForm>() && !PageDock::Find<GraphCommander::TCommanderForm>()->isVisible());
         Results::ChartDocument chart;
         chart.update([](Results::ChartModel& m) {
             m.axis(Results::BottomAxis).title = QStringLiteral("Depth");
@@ -362,43 +362,43 @@ private slots:
             s.y = {3, 5, 7, 9};
         });
         TChartRegistry::Export(2, &chart, nullptr, QStringLiteral("Tool"));  // a tool window's copy button
-        QVERIFY(CompareGraph && CompareGraph->isVisible());
-        QCOMPARE(CompareGraph->kanz(), 1);
-        QCOMPARE(GraphCommander::CommanderForm->MyChart(), CompareGraph->chart());
+        QVERIFY(PageDock::Find<TCompareGraph>() && PageDock::Find<TCompareGraph>()->isVisible());
+        QCOMPARE(PageDock::Find<TCompareGraph>()->kanz(), 1);
+        QCOMPARE(PageDock::Find<GraphCommander::TCommanderForm>()->MyChart(), PageDock::Find<TCompareGraph>()->chart());
         Get<QToolButton>("CompareSpeedButton")->click();  // the existing window, not a new one
-        QCOMPARE(CompareGraph->kanz(), 1);
+        QCOMPARE(PageDock::Find<TCompareGraph>()->kanz(), 1);
 
-        CompareGraph->CurveNo->setValue(1);
-        CompareGraph->GraphExportFrame1->CopyCompareButton()->click();
+        PageDock::Find<TCompareGraph>()->CurveNo->setValue(1);
+        PageDock::Find<TCompareGraph>()->GraphExportFrame1->CopyCompareButton()->click();
         QCOMPARE(Get<QTabWidget>("PageControl1")->currentWidget(), Get<QWidget>("ToolsTabSheet"));
         auto* fitBox = Get<QCheckBox>("FitRadioButton");
         QVERIFY(fitBox->isChecked());
-        QVERIFY(FitForm && FitForm->isVisible());
-        QCOMPARE(FitForm->parentWidget(), Get<QWidget>("ToolsPanel"));
-        QCOMPARE(FitForm->data().Rows(), 4);
-        TFitForm* fit = FitForm;
-        CompareGraph->GraphExportFrame1->CopyCompareButton()->click();  // chosen already: the same window
-        QCOMPARE(FitForm, fit);
+        QVERIFY(PageDock::Find<TFitForm>() && PageDock::Find<TFitForm>()->isVisible());
+        QCOMPARE(PageDock::Find<TFitForm>()->parentWidget(), Get<QWidget>("ToolsPanel"));
+        QCOMPARE(PageDock::Find<TFitForm>()->data().Rows(), 4);
+        TFitForm* fit = PageDock::Find<TFitForm>();
+        PageDock::Find<TCompareGraph>()->GraphExportFrame1->CopyCompareButton()->click();  // chosen already: the same window
+        QCOMPARE(PageDock::Find<TFitForm>(), fit);
 
         auto* estimation = Get<QCheckBox>("EstimationRadioButton");
         estimation->click();
         QVERIFY(!fitBox->isChecked());
-        QVERIFY(EConvertForm && EConvertForm->isVisible() && !fit->isVisible());
-        QCOMPARE(TMainForm::DockedWindow(Get<QWidget>("ToolsPanel")), EConvertForm.data());
+        QVERIFY(PageDock::Find<TEConvertForm>() && PageDock::Find<TEConvertForm>()->isVisible() && !fit->isVisible());
+        QCOMPARE(TMainForm::DockedWindow(Get<QWidget>("ToolsPanel")), PageDock::Find<TEConvertForm>());
         fitBox->click();
-        QVERIFY(fit->isVisible() && !EConvertForm->isVisible());
+        QVERIFY(fit->isVisible() && !PageDock::Find<TEConvertForm>()->isVisible());
         QCOMPARE(TMainForm::DockedWindow(Get<QWidget>("ToolsPanel")), fit);
         Get<QPushButton>("CloseToolsButton")->click();
-        QTRY_VERIFY(!FitForm && EConvertForm.isNull());
+        QTRY_VERIFY(!PageDock::Find<TFitForm>() && !PageDock::Find<TEConvertForm>());
         QVERIFY(!fitBox->isChecked() && !estimation->isChecked());
         fitBox->click();  // chosen again: a new window
-        QVERIFY(FitForm && FitForm->isVisible());
+        QVERIFY(PageDock::Find<TFitForm>() && PageDock::Find<TFitForm>()->isVisible());
         // Closing the main window ends the program while the comparison window is open.
-        QVERIFY(CompareGraph->isVisible());
+        QVERIFY(PageDock::Find<TCompareGraph>()->isVisible());
         form_->close();
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible() || !w->testAttribute(Qt::WA_QuitOnClose), qPrintable(w->objectName()));
-        delete CompareGraph;
+        delete PageDock::Find<TCompareGraph>();
     }
 
     // Without the materials database: the message, nothing copied, no wait.
@@ -445,7 +445,7 @@ private slots:
         QVERIFY(!form_->TransferringData);
 
         whileWaiting([] {
-            if (MaterialsForm) MaterialsForm->TransferBitBtnClick();
+            if (PageDock::Find<TMaterialsForm>()) PageDock::Find<TMaterialsForm>()->TransferBitBtnClick();
         });
         form_->ChooseFromDatabaseClick();
         QCOMPARE(Mat[0].E, DBMaterial.E);
@@ -469,12 +469,12 @@ private slots:
         QVERIFY(!Get<QWidget>("Chart1")->isHidden());
 
         // The graph window's button copies its chart, through the same routine, into the next panel.
-        QTRY_VERIFY_WITH_TIMEOUT(!GraphForm->CalculationRunning(), 20000);
-        Results::ChartDocument* graph = GraphForm->document();
+        QTRY_VERIFY_WITH_TIMEOUT(!PageDock::Find<TGraphForm>()->CalculationRunning(), 20000);
+        Results::ChartDocument* graph = PageDock::Find<TGraphForm>()->document();
         const Results::Series* line = graph->model().find(QStringLiteral("LineSeries"));
         QVERIFY(line && line->active && line->x.size() > 2);
         const std::vector<double> shown = line->y;
-        GraphForm->findChild<QToolButton*>(QStringLiteral("CopyChartCompareButton"))->click();
+        PageDock::Find<TGraphForm>()->findChild<QToolButton*>(QStringLiteral("CopyChartCompareButton"))->click();
         QVERIFY(!Get<QWidget>("Chart2")->isHidden());
         const Results::Series* copied = form_->ComparisonChart(2).find(QStringLiteral("LineSeries"));
         QVERIFY(copied);
@@ -499,11 +499,11 @@ private slots:
             QCOMPARE(form_->ComparisonChart(k).series.at(0).palette.high, QColor(Qt::magenta));
             QVERIFY(!Get<QWidget>(QStringLiteral("Chart%1").arg(k).toLatin1().constData())->isHidden());
         }
-        GraphCommander::CommanderForm = new GraphCommander::TCommanderForm();
+        auto* commander = PageDock::Find<GraphCommander::TCommanderForm>();  // the main window's
+        QVERIFY(commander);
         form_->ChartClick(2);
         QCOMPARE(Get<QLabel>("ActiveLabel")->text(), QStringLiteral("Chart 2"));
-        QCOMPARE(GraphCommander::CommanderForm->ChartView(), Get<QWidget>("Chart2"));  // the commander's chart
-        delete GraphCommander::CommanderForm.data();
+        QCOMPARE(commander->ChartView(), Get<QWidget>("Chart2"));  // the commander's chart
         form_->DeleteChart1Click();
         QCOMPARE(Get<QWidget>("Chart3")->parentWidget(), Get<QWidget>("ChartPanel2"));
         QCOMPARE(Get<QWidget>("Chart4")->parentWidget(), Get<QWidget>("ChartPanel3"));

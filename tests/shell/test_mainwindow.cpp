@@ -1,6 +1,7 @@
 // The main window: start-up and closing, model input, load panel, geometry and the progress window.
 #include <QApplication>
 #include "../support/ModelEdit.h"
+#include "PageDock.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,7 +104,6 @@ class TestMainWindow : public QObject {
     TMainForm& Start(int startOption = 0, bool show = true)
     {
         form_.reset();
-        delete DataModuleX;
         CurrentModel() = Model{};
         TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
@@ -167,7 +167,6 @@ private slots:
     void lastProjectFromIni()
     {
         form_.reset();
-        delete DataModuleX;
         dir_ = std::make_unique<QTemporaryDir>();
         const QString root = dir_->path() + QLatin1Char('/');
         QDir().mkpath(root + QStringLiteral("Database"));
@@ -203,7 +202,6 @@ private slots:
     void dataFolderNotCreated()
     {
         form_.reset();
-        delete DataModuleX;
         dir_ = std::make_unique<QTemporaryDir>();
         QDir().mkpath(dir_->path() + QStringLiteral("/Database"));
         QFile blocker(dir_->path() + QStringLiteral("/Data"));
@@ -241,7 +239,6 @@ private slots:
     void brokenMaterialsDatabase()
     {
         form_.reset();
-        delete DataModuleX;
         dir_ = std::make_unique<QTemporaryDir>();
         QDir(dir_->path()).mkpath(QStringLiteral("Database"));
         QFile bad(dir_->path() + QStringLiteral("/Database/") + TDataModuleX::MaterialsFileName());
@@ -266,7 +263,6 @@ private slots:
     void deliveredDatabasesAndGerman()
     {
         form_.reset();
-        delete DataModuleX;
         CurrentModel() = Model{};
         TensoriaTest::Adopt();
         dir_ = std::make_unique<QTemporaryDir>();
@@ -502,7 +498,7 @@ private slots:
         QVERIFY(std::abs(Par.ak - 1.5) <= 1.5e-4);
         QVERIFY(std::abs(Par.Fn - 82.98) < 0.05);  // Hertz, 4 E* a³ / (3 R)
         QVERIFY(f.CalculationCount() >= 2);
-        QTRY_VERIFY(RunningInfoForm.isNull());  // closed after the search
+        QTRY_VERIFY(!RunningInfo::Window());  // closed after the search
     }
 
     // A stopped search: the load case stays bit for bit, and no calculation follows.
@@ -708,19 +704,19 @@ private slots:
         // delay once the pool and caches were warm, and the window then rightly never came.
         Points = {2000, 2, 2000, 2, 2};
         TensoriaTest::Adopt();
-        GraphForm->SetGraphMode();
+        PageDock::Find<TGraphForm>()->SetGraphMode();
         f.NewCalculation();
-        QVERIFY(GraphForm->CalculationRunning());
+        QVERIFY(PageDock::Find<TGraphForm>()->CalculationRunning());
         // Generous time-outs: a loaded machine sets the solver up slowly.
-        QTRY_VERIFY_WITH_TIMEOUT(!RunningInfoForm.isNull() && RunningInfoForm->isVisible(), 20000);
-        QVERIFY(GraphForm->CalculationRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(RunningInfo::Window() && RunningInfo::Window()->isVisible(), 20000);
+        QVERIFY(PageDock::Find<TGraphForm>()->CalculationRunning());
         QVERIFY(!inputs->isEnabled());
         QTest::qWait(100);  // the inputs stay held while the run goes on
         QVERIFY(!inputs->isEnabled());
-        RunningInfoForm->CancelButton->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!GraphForm->CalculationRunning(), 20000);
+        RunningInfo::Window()->CancelButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!PageDock::Find<TGraphForm>()->CalculationRunning(), 20000);
         QVERIFY(inputs->isEnabled());
-        QTRY_VERIFY(RunningInfoForm.isNull() || !RunningInfoForm->isVisible());
+        QTRY_VERIFY(!RunningInfo::Window() || !RunningInfo::Window()->isVisible());
         QVERIFY(messages.isEmpty());
         Points = {100, 2, 100, 2, 2};
         TensoriaTest::Adopt();
@@ -777,7 +773,7 @@ private slots:
         QVERIFY(!w->Stop);  // presented again: a new run
         w->close();  // the window manager closes it: counts as Cancel, the window goes
         QVERIFY(w->Stop);
-        QTRY_VERIFY(RunningInfoForm.isNull());
+        QTRY_VERIFY(!RunningInfo::Window());
         RunningInfo::End();  // nothing left to close
     }
 };

@@ -1,5 +1,5 @@
 // The main window's pages: calculation range arithmetic, comparison chart positions and copies,
-// status texts, docking through a global, help and printing.
+// status texts, docking into a page and finding a window by its type, help and printing.
 #include <QtTest>
 #include "../support/ModelEdit.h"
 
@@ -7,6 +7,7 @@
 #include "ConfigResultList.h"
 #include "ConfigUnits.h"
 #include "MainPages.h"
+#include "PageDock.h"
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
 #include "ResultDefinitionFile.h"
@@ -14,6 +15,7 @@
 
 #include <QDesktopServices>
 #include <QLayout>
+#include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -24,15 +26,19 @@ using namespace ConfigRange;
 
 namespace {
 
-// A small window for the docking routine.
+}  // namespace
+
+// Small windows for the docking routine and the lookup by type.
 class TTestPageForm : public QWidget {
+    Q_OBJECT
 public:
     TTestPageForm() { ++created; }
     static inline int created = 0;
 };
-TTestPageForm* TestPageForm = nullptr;
 
-}  // namespace
+class TOtherPageForm : public QWidget {
+    Q_OBJECT
+};
 
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -481,28 +487,65 @@ private slots:
         QCOMPARE(MainPages::StatusNumber(12.3456, u','), QStringLiteral("12,35"));
     }
 
-    // Created when null, docked and shown; closing frees the window and clears the global.
+    // Created when the owner's slot is null, docked and shown; closing frees the window and clears the slot.
     void showDocked()
     {
         QWidget panel;
         panel.resize(300, 200);
         panel.show();
         TTestPageForm::created = 0;
-        TTestPageForm* w = MainPages::ShowDocked(TestPageForm, &panel);
-        QVERIFY(w && w == TestPageForm);
+        QPointer<TTestPageForm> slot;
+        TTestPageForm* w = MainPages::ShowDocked(slot, &panel);
+        QVERIFY(w && w == slot);
         QCOMPARE(w->parentWidget(), &panel);
         QVERIFY(w->isVisible());
-        QCOMPARE(MainPages::ShowDocked(TestPageForm, &panel), w);  // second selection: same window
+        QCOMPARE(MainPages::ShowDocked(slot, &panel), w);  // second selection: same window
         QCOMPARE(TTestPageForm::created, 1);
         QCOMPARE(panel.layout()->count(), 1);
-        QPointer<TTestPageForm> guard(w);
         w->close();
-        QTRY_VERIFY(guard.isNull());
-        QVERIFY(TestPageForm == nullptr);
-        QVERIFY(MainPages::ShowDocked(TestPageForm, &panel));  // created anew
+        QTRY_VERIFY(slot.isNull());
+        QVERIFY(MainPages::ShowDocked(slot, &panel));  // created anew
         QCOMPARE(TTestPageForm::created, 2);
-        delete TestPageForm;
-        QVERIFY(TestPageForm == nullptr);
+        delete slot.data();
+    }
+
+    // A window finds another by its type, docked in a registered panel or a window of its own,
+    // and asks the panels' owner by type to show one.
+    void findAndShowByType()
+    {
+        QWidget owner;
+        auto* panel = new QWidget(&owner);
+        panel->setObjectName(QStringLiteral("TestTypePanel"));
+        PageDock::RegisterPanel(panel);
+        owner.show();
+        QVERIFY(!PageDock::Find<TTestPageForm>());
+
+        QPointer<TTestPageForm> docked;
+        MainPages::ShowDocked(docked, panel);
+        QCOMPARE(PageDock::Find<TTestPageForm>(), docked.data());
+        QVERIFY(!PageDock::Find<TOtherPageForm>());  // a window of another type is not taken
+        auto* free = new TOtherPageForm;  // a window of its own
+        QCOMPARE(PageDock::Find<TOtherPageForm>(), free);
+        delete free;
+        QVERIFY(!PageDock::Find<TOtherPageForm>());
+
+        // The request names the type; the answer is the window shown in a panel, else none.
+        QList<const QMetaObject*> asked;
+        const QMetaObject::Connection answer =
+            connect(&PageDock::Requests::Instance(), &PageDock::Requests::showAsked, this,
+                    [&](const QMetaObject* type) {
+                        asked << type;
+                        if (type == &TTestPageForm::staticMetaObject) MainPages::ShowDocked(docked, panel);
+                    });
+        docked->hide();
+        QCOMPARE(PageDock::Show<TTestPageForm>(), docked.data());
+        QVERIFY(docked->isVisible());
+        QVERIFY(!PageDock::Show<TOtherPageForm>());
+        QCOMPARE(asked, (QList<const QMetaObject*>{&TTestPageForm::staticMetaObject, &TOtherPageForm::staticMetaObject}));
+        disconnect(answer);
+
+        docked->close();
+        QTRY_VERIFY(!PageDock::Find<TTestPageForm>());
     }
 
     // The help document goes to the desktop's handler; a missing document opens nothing.

@@ -41,7 +41,7 @@ struct Probe {
         };
         s.done = [this, held](Job&) {
             done = true;
-            windowOpenAtEnd = RunningInfoForm && RunningInfoForm->isVisible();
+            windowOpenAtEnd = RunningInfo::Window() && RunningInfo::Window()->isVisible();
             heldAtEnd = *held;
         };
         return s;
@@ -63,10 +63,10 @@ private slots:
         Probe run, calc;
         QCOMPARE(jobs.submit(run.spec(&tool, JobRole::Run, 0, &held)), JobManager::Answer::Started);
         QCOMPARE(jobs.submit(calc.spec(&graph, JobRole::Calculation, 50, &held)), JobManager::Answer::Waiting);
-        QTRY_VERIFY(RunningInfoForm && RunningInfoForm->isVisible());
+        QTRY_VERIFY(RunningInfo::Window() && RunningInfo::Window()->isVisible());
         QVERIFY(held);
-        RunningInfoForm->CancelButton->click();
-        QVERIFY(RunningInfoForm->Stop);
+        RunningInfo::Window()->CancelButton->click();
+        QVERIFY(RunningInfo::Window()->Stop);
         QTRY_VERIFY(run.done);
         QVERIFY(run.stopped);
         QVERIFY(!run.windowOpenAtEnd);  // closed, inputs back, before the result is shown
@@ -74,10 +74,10 @@ private slots:
 
         // The calculation that waited runs on, not stopped; it shows the window after its delay,
         // and closing the window by the window manager stops it.
-        QTRY_VERIFY(RunningInfoForm && RunningInfoForm->isVisible());
-        QVERIFY(!RunningInfoForm->Stop);  // presented anew
+        QTRY_VERIFY(RunningInfo::Window() && RunningInfo::Window()->isVisible());
+        QVERIFY(!RunningInfo::Window()->Stop);  // presented anew
         QVERIFY(!calc.done && !calc.stopped);
-        RunningInfoForm->close();
+        RunningInfo::Window()->close();
         QTRY_VERIFY(calc.done);
         QVERIFY(calc.stopped);
         QVERIFY(!jobs.busy());
@@ -86,8 +86,8 @@ private slots:
         // Escape cancels as the button does, and the job's end closes the window.
         Probe escaped;
         QCOMPARE(jobs.submit(escaped.spec(&tool, JobRole::Run, 0, &held)), JobManager::Answer::Started);
-        QTRY_VERIFY(RunningInfoForm && RunningInfoForm->isVisible());
-        QTest::keyClick(RunningInfoForm, Qt::Key_Escape);
+        QTRY_VERIFY(RunningInfo::Window() && RunningInfo::Window()->isVisible());
+        QTest::keyClick(RunningInfo::Window(), Qt::Key_Escape);
         QTRY_VERIFY(escaped.done);
         QVERIFY(escaped.stopped);
         QVERIFY(!escaped.windowOpenAtEnd);

@@ -7,6 +7,7 @@
 #include "DBModulX.h"
 #include "JobManager.h"
 #include "Main.h"
+#include "PageDock.h"
 #include "Parameter.h"
 #include "RunningInfo.h"
 #include "SingleData.h"
@@ -28,7 +29,6 @@ class ToolPagesTest : public QObject {
 private slots:
     void critLoadPageRunsAndGuardsTheMainWindow()
     {
-        delete DataModuleX;
         Parameter::CurrentModel() = Parameter::Model{};
         TensoriaTest::Adopt();
         QTemporaryDir dir;
@@ -48,29 +48,29 @@ private slots:
         TensoriaTest::Adopt();
         auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
         QVERIFY(pages);
-        QVERIFY(!CritForm);
+        QVERIFY(!PageDock::Find<TCritForm>());
         for (int i = 0; i < pages->count(); ++i)
             if (pages->widget(i)->objectName() == QLatin1String("CapacityTabSheet")) pages->setCurrentIndex(i);
-        QVERIFY(CritForm);
-        QCOMPARE(CritForm->parentWidget()->objectName(), QStringLiteral("CapacityPanel"));
-        CritForm->ParamGroup->setItemIndex(1);
+        QVERIFY(PageDock::Find<TCritForm>());
+        QCOMPARE(PageDock::Find<TCritForm>()->parentWidget()->objectName(), QStringLiteral("CapacityPanel"));
+        PageDock::Find<TCritForm>()->ParamGroup->setItemIndex(1);
         // The first calculation of the main window runs before the search.
         QTRY_VERIFY_WITH_TIMEOUT(!Tensoria::JobManager::Instance().busy(), 30000);
         const Parameter::Model before = Parameter::CurrentModel();
-        QSignalSpy done(CritForm, &TCritForm::finished);
-        QVERIFY(CritForm->Berechnung2());
-        QTRY_VERIFY(RunningInfoForm && RunningInfoForm->isVisible());
+        QSignalSpy done(PageDock::Find<TCritForm>(), &TCritForm::finished);
+        QVERIFY(PageDock::Find<TCritForm>()->Berechnung2());
+        QTRY_VERIFY(RunningInfo::Window() && RunningInfo::Window()->isVisible());
         f.AllowUpdate = true;
-        QSignalSpy drawn(GraphForm, &TGraphForm::calculationFinished);
+        QSignalSpy drawn(PageDock::Find<TGraphForm>(), &TGraphForm::calculationFinished);
         f.NewCalculation();  // waits for the search, then follows it
-        QVERIFY(GraphForm->CalculationRunning());
+        QVERIFY(PageDock::Find<TGraphForm>()->CalculationRunning());
         QVERIFY(done.wait(30000));
         // The search left the model as it found it.
         QCOMPARE(std::memcmp(&Parameter::CurrentModel().Par, &before.Par, sizeof before.Par), 0);
         QCOMPARE(Parameter::CurrentModel().accuracy, before.accuracy);
         QCOMPARE(drawn.count(), 0);
         QVERIFY(drawn.wait(30000));
-        const Results::Series* s = CritForm->chart()->model().find(QStringLiteral("Series1"));
+        const Results::Series* s = PageDock::Find<TCritForm>()->chart()->model().find(QStringLiteral("Series1"));
         QCOMPARE(int(s->y.size()), 5);
         for (double y : s->y) QVERIFY2(std::fabs(y / 2 - 1.0752) < 0.003, qPrintable(QString::number(y)));
     }
@@ -79,7 +79,6 @@ private slots:
     // screen 1600 pixels wide, in English and in the longer German texts.
     void everyToolPageFitsA1600PixelScreen()
     {
-        delete DataModuleX;
         Parameter::CurrentModel() = Parameter::Model{};
         TensoriaTest::Adopt();
         Parameter::CurrentModel().geo = Parameter::geSphere;
@@ -113,7 +112,6 @@ private slots:
 
     void cantileverLineGoesToTheSinglePointTable()
     {
-        delete DataModuleX;
         Parameter::CurrentModel() = Parameter::Model{};
         TensoriaTest::Adopt();
         QTemporaryDir dir;
@@ -123,11 +121,11 @@ private slots:
         auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
         for (int i = 0; i < pages->count(); ++i)
             if (pages->widget(i)->objectName() == QLatin1String("CCalcTabSheet")) pages->setCurrentIndex(i);
-        QVERIFY(CantileverForm);
+        QVERIFY(PageDock::Find<TCantileverForm>());
         const int before = Parameter::ResLines;
-        CantileverForm->CalcLoesungButtonClick();
-        CantileverForm->AddSpeedButtonClick();
-        QVERIFY(SingleData::SingleDataForm);
+        PageDock::Find<TCantileverForm>()->CalcLoesungButtonClick();
+        PageDock::Find<TCantileverForm>()->AddSpeedButtonClick();
+        QVERIFY(PageDock::Find<TSingleDataForm>());
         QCOMPARE(Parameter::ResLines, before + 1);
     }
 };

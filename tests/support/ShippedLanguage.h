@@ -41,12 +41,12 @@ public:
                                                        error))
             return;
         module_ = std::make_unique<TDataModuleX>();
-        DataModuleX = module_.get();
+        TDataModuleX::MakeCurrent(module_.get());
     }
     ~ShippedLanguage()
     {
         Parameter::ProgramLanguage = 0;
-        if (DataModuleX == module_.get()) DataModuleX = nullptr;
+        if (TDataModuleX::Current() == module_.get()) TDataModuleX::MakeCurrent(nullptr);
     }
     ShippedLanguage(const ShippedLanguage&) = delete;
     ShippedLanguage& operator=(const ShippedLanguage&) = delete;

@@ -3,6 +3,7 @@
 #include "CantileverForm.h"
 #include "../support/ModelEdit.h"
 #include "ChartModel.h"
+#include "PageDock.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
 #include "SingleData.h"
@@ -63,7 +64,7 @@ private slots:
         QVERIFY(!f.AddSpeedButton->isVisible());
         QCOMPARE(Parameter::ResLines, 1);
         // The line went into the single-point table, built for the cantilever's list.
-        QVERIFY(SingleData::SingleDataForm);
+        QVERIFY(PageDock::Find<TSingleDataForm>());
         const auto column = [](int id) {
             for (std::size_t i = 0; i < Parameter::ResultHeader.size(); ++i)
                 if (Parameter::ResultHeader[i].ID == id) return i;
@@ -72,7 +73,7 @@ private slots:
         QVERIFY(column(6) < Parameter::ResultArray.size() && column(28) < Parameter::ResultArray.size());
         QCOMPARE(Parameter::ResultArray[column(6)][0], 1.0);
         QVERIFY(std::fabs(Parameter::ResultArray[column(28)][0] - 40899.5 * 52 / 50) < 0.5);
-        delete SingleData::SingleDataForm.data();
+        delete PageDock::Find<TSingleDataForm>();
 
         f.F2CheckBox->setChecked(true);
         f.ShowThicknessResponseClick();

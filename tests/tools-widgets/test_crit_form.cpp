@@ -17,6 +17,7 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -204,6 +205,33 @@ private slots:
         QVERIFY(std::fabs(Parameter::Rmax - 55) < 1e-9);
         Parameter::BasicUnits.iLength = 2;
         TensoriaTest::Adopt();
+    }
+
+    // The window fills itself from the model when it is made and from its subscription, not when
+    // it is shown: a change made elsewhere reaches its fields, at once while shown.
+    void fieldsFollowTheModel()
+    {
+        Parameter::Rmin = 2;
+        Parameter::Rmax = 20;
+        Parameter::Rsteps = 7;
+        Parameter::myCrit = 0.25;
+        TensoriaTest::Adopt();
+        TCritForm f;
+        QVERIFY(std::fabs(f.RminRealEdit->GetWert() - 2) < 1e-12);  // µm, filled before any show
+        QCOMPARE(f.StepsSpinEdit->value(), 7);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        Parameter::EditModel(Parameter::Change::Tools, [] {
+            Parameter::Rmin = 3;
+            Parameter::Rmax = 30;
+            Parameter::Rsteps = 9;
+            Parameter::myCrit = 0.4;
+        });
+        QVERIFY(std::fabs(f.RminRealEdit->GetWert() - 3) < 1e-12);
+        QVERIFY(std::fabs(f.RmaxRealEdit->GetWert() - 30) < 1e-12);
+        QCOMPARE(f.StepsSpinEdit->value(), 9);
+        QVERIFY(std::fabs(f.MyEdit->GetWert() - 0.4) < 1e-12);
+        QCOMPARE(Parameter::Rsteps, 9);  // filling the step count is no edit of its own
     }
 
 private:

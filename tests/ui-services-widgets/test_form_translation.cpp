@@ -253,7 +253,7 @@ private:
         QFile::remove(file);
         QVERIFY2(ShippedDatabases::BuildDatabaseFromScript(file, all + script, error), qPrintable(error));
         module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
+        TDataModuleX::MakeCurrent(module.get());
     }
 
 private slots:
@@ -266,7 +266,7 @@ private slots:
     void cleanupTestCase()
     {
         module.reset();
-        DataModuleX = nullptr;
+        TDataModuleX::MakeCurrent(nullptr);
     }
 
     void everyKindTakesTypedNumbersAndSwitchesToGermanAndBack()
@@ -436,7 +436,7 @@ private slots:
         R::SetLanguageDFM(&form, 1);  // not shown
         QCOMPARE(form.button->text(), QStringLiteral("Calculate"));
         module.reset();
-        DataModuleX = nullptr;
+        TDataModuleX::MakeCurrent(nullptr);
         form.show();
         R::SetLanguageDFM(&form, 1);
         QCOMPARE(form.button->text(), QStringLiteral("Calculate"));

@@ -26,13 +26,13 @@ protected:
         Parameter::DatabasePath = dir.path() + QLatin1Char('/');
         Parameter::IntVersion = 5002;
         module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
+        TDataModuleX::MakeCurrent(module.get());
         RessourceStringUnit::SetDefaultResourceStrings(true);
     }
     void TearDown() override
     {
         module.reset();
-        DataModuleX = nullptr;
+        TDataModuleX::MakeCurrent(nullptr);
         Parameter::DatabasePath = savedPath;
         Parameter::IntVersion = savedVersion;
         RessourceStringUnit::SetDefaultResourceStrings(true);

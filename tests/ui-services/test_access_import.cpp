@@ -190,7 +190,7 @@ TEST_F(AccessImportTest, FailedConversionReportsAndChangesNoFile)
     for (Case& k : cases) {
         SCOPED_TRACE(k.what);
         module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
+        TDataModuleX::MakeCurrent(module.get());
         QFile::remove(mdb);
         ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("jet3-sample.mdb"), mdb));
         MakeDatabase(QStringLiteral("Materials.sqlite"), QStringLiteral("CREATE TABLE Kept (x)"));

@@ -114,7 +114,7 @@ TEST_F(LanguageStrings, MissingDamagedOrIncompleteDatabaseGivesEnglishAndFalse)
         QFile::remove(file);
         MakeDatabase(QStringLiteral("LanguageDB_5002.sqlite"), c.script);
         module = std::make_unique<TDataModuleX>();
-        DataModuleX = module.get();
+        TDataModuleX::MakeCurrent(module.get());
         expectEnglish(c.what);
     }
     // A damaged file: English, and the file is not written.
@@ -126,7 +126,7 @@ TEST_F(LanguageStrings, MissingDamagedOrIncompleteDatabaseGivesEnglishAndFalse)
     }
     const QByteArray before = Hash(file);
     module = std::make_unique<TDataModuleX>();
-    DataModuleX = module.get();
+    TDataModuleX::MakeCurrent(module.get());
     expectEnglish("damaged");
     EXPECT_EQ(R::LoadAvailableLanguagesFromDB(true), QStringLiteral("English"));
     EXPECT_EQ(Hash(file), before);

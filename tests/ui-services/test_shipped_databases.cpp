@@ -146,7 +146,7 @@ TEST_F(ShippedDatabasesTest, QtsOwnTextsFollowTheLanguage)
     ASSERT_TRUE(R::LoadResourceStringsFromDB(1));
     Parameter::DatabasePath = dir.path() + u'/';  // an empty folder: no language database
     module = std::make_unique<TDataModuleX>();
-    DataModuleX = module.get();
+    TDataModuleX::MakeCurrent(module.get());
     EXPECT_FALSE(R::LoadResourceStringsFromDB(1));
     EXPECT_EQ(qt("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }

@@ -26,8 +26,6 @@
 #include <algorithm>
 #include <cmath>
 
-TCantileverForm* CantileverForm = nullptr;
-
 namespace {
 
 const QString kSeries[3] = {QStringLiteral("Series1"), QStringLiteral("Series2"), QStringLiteral("Series3")};
@@ -124,7 +122,6 @@ QPixmap CantileverSketch()
 
 TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
 {
-    CantileverForm = this;
     setObjectName(QStringLiteral("CantileverForm"));
     setWindowTitle(QStringLiteral("Resonance frequencies of cantilevers"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -222,20 +219,15 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
                                UpdateLayers();
                                SetFooter();
                            });
+    UpdateLayers();
+    SetFooter();
 }
 
 TCantileverForm::~TCantileverForm()
 {
     frame_->release();  // before the controls and the chart view go
-    if (CantileverForm == this) CantileverForm = nullptr;
 }
 
-void TCantileverForm::showEvent(QShowEvent* e)
-{
-    UpdateLayers();
-    SetFooter();
-    QWidget::showEvent(e);
-}
 
 void TCantileverForm::UpdateLayers() { ShowThicknessResponse->setVisible(Parameter::schichten > 0); }
 

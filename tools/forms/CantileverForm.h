@@ -37,7 +37,6 @@ public:
     void UpdateLayers();
     Results::ChartDocument* chart() const { return chart_; }
 
-
     QPushButton *CalcLoesungButton, *ShowThicknessResponse;
     QPlainTextEdit* Memo1;
     QToolButton *AddSpeedButton, *SaveGraphButton, *PrintGraphButton, *CopyCompareButton, *SpeedButton1;
@@ -47,13 +46,8 @@ public:
     QLabel* Image1;
     Results::ChartPlotView* Chart1;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     Results::ChartDocument* chart_;
     Tools::ChartWindowFrame* frame_;
 };
 
-/// The one cantilever window, or null.
-extern TCantileverForm* CantileverForm;

@@ -18,12 +18,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include <algorithm>
-
-TCritForm* CritForm = nullptr;
 
 void TCritForm::showMessage(const QString& text)
 {
@@ -53,7 +52,6 @@ TRealEdit* RealEdit(QWidget* parent, const QString& name, const QString& hint)
 
 TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
 {
-    CritForm = this;
     setObjectName(QStringLiteral("CritForm"));
     setWindowTitle(QStringLiteral("Load carrying capacity"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -164,12 +162,18 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
         Redraw();
     });
     connect(Button1, &QPushButton::clicked, this, [this] { Berechnung2(); });
+    FillFields();
     SetPresentation();
 
-    // Units, layers and language reach the window from the model, while it is shown or when it is next shown.
+    // Units, layers, the search's settings and language reach the window from the model, while it
+    // is shown or when it is next shown.
     using Parameter::Change;
-    new TModelSubscription(this, Change::Units | Change::Layers | Change::Materials | Change::Language | Change::Replaced,
+    new TModelSubscription(this,
+                           Change::Units | Change::Layers | Change::Materials | Change::Tools | Change::Language |
+                               Change::Replaced,
                            [this](Parameter::Changes what) {
+                               if (what & (Change::Units | Change::Replaced) || (what & Change::Tools && !rangeEdited_))
+                                   FillFields();
                                if (what & Change::Language)
                                    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
                                if (what & (Change::Units | Change::Language | Change::Replaced))
@@ -183,24 +187,25 @@ TCritForm::~TCritForm()
 {
     frame_->release();  // before the controls and the chart view go
     Tensoria::JobManager::Instance().cancelAndWait(this);
-    if (CritForm == this) CritForm = nullptr;
 }
 
-void TCritForm::showEvent(QShowEvent* e)
+void TCritForm::FillFields()
 {
     RminRealEdit->SetWert(Parameter::Rmin * LengthFactor());
     RmaxRealEdit->SetWert(Parameter::Rmax * LengthFactor());
     RmaxRealEdit->SetMinReal(1.1 * RminRealEdit->GetWert());
     RminRealEdit->SetMaxReal(0.9 * RmaxRealEdit->GetWert());
-    StepsSpinEdit->setValue(Parameter::Rsteps);
+    {
+        const QSignalBlocker filling(StepsSpinEdit);  // a fill is no edit
+        StepsSpinEdit->setValue(Parameter::Rsteps);
+    }
     MyEdit->SetWert(Parameter::myCrit);
-    SetPresentation();
-    QWidget::showEvent(e);
 }
 
 void TCritForm::RminExit()
 {
     // The adjusted partner is stored at once, so the model never holds Rmin above Rmax.
+    const QScopedValueRollback<bool> own(rangeEdited_, true);
     const Parameter::ModelDocument::Edit edit(Parameter::Change::Tools);
     Parameter::Rmin = RminRealEdit->GetWert() / LengthFactor();
     RmaxRealEdit->SetMinReal(RminRealEdit->GetWert());
@@ -212,6 +217,7 @@ void TCritForm::RminExit()
 
 void TCritForm::RmaxExit()
 {
+    const QScopedValueRollback<bool> own(rangeEdited_, true);
     const Parameter::ModelDocument::Edit edit(Parameter::Change::Tools);
     Parameter::Rmax = RmaxRealEdit->GetWert() / LengthFactor();
     RminRealEdit->SetMaxReal(RmaxRealEdit->GetWert());

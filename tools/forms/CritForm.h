@@ -46,6 +46,8 @@ public:
     void UpdateUnits();
     void SetPresentation();
     void SetFooter();
+    /// Fills the radius range, the step count and the friction from the model.
+    void FillFields();
     /// The last result, in internal units.
     const CritLoad::TCritResult& result() const { return result_; }
     /// The feedback of the running search (progress, Cancel), null when none runs.
@@ -70,9 +72,6 @@ signals:
     /// A run ended (its points are drawn).
     void finished();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void Redraw();
     void Finish(const CritLoad::TCritResult& r);
@@ -83,8 +82,7 @@ private:
     Tools::ChartWindowFrame* frame_;
     CritLoad::TCritResult result_;
     int resultParam_ = 0;  ///< the parameter the result was computed for
+    bool rangeEdited_ = false;  ///< the user's range edit is being announced: its fields stay as they are
     Tensoria::WorkerPool* pool_ = nullptr;
 };
 
-/// The one critical-load window, or null.
-extern TCritForm* CritForm;

@@ -14,8 +14,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QPointer<TEConvertForm> EConvertForm;
-
 namespace {
 
 using ElasticConstants::TConverter;

@@ -40,5 +40,3 @@ private:
     ElasticConstants::TConverter conv;
 };
 
-/// The docked converter, if any.
-extern QPointer<TEConvertForm> EConvertForm;

@@ -14,8 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-QPointer<TEffRadiusForm> EffRadiusForm;
-
 namespace {
 
 double LengthFactor() { return Parameter::LengthFak[Parameter::BasicUnits.iLength]; }

@@ -44,5 +44,3 @@ private:
     bool recalc = true;
 };
 
-/// The open dialog, if any.
-extern QPointer<TEffRadiusForm> EffRadiusForm;

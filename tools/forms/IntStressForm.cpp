@@ -26,8 +26,6 @@
 #include <algorithm>
 #include <cmath>
 
-QPointer<TIntStressForm> IntStressForm;
-
 namespace {
 
 constexpr double kLimit = 1000000;
@@ -102,7 +100,6 @@ QToolButton* Arrow(QWidget* parent, const QString& name, Qt::ArrowType type)
 
 TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
 {
-    IntStressForm = this;
     setObjectName(QStringLiteral("IntStressForm"));
     setWindowTitle(QStringLiteral("Internal stress"));
     setAttribute(Qt::WA_DeleteOnClose);

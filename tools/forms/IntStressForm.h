@@ -54,7 +54,6 @@ public:
     void DragProfilePoint(int i, double x);
     Results::ChartDocument* chart() const { return chart_; }
 
-
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,5 +72,3 @@ private:
     int dragged_ = -1;
 };
 
-/// The page while it exists.
-extern QPointer<TIntStressForm> IntStressForm;

@@ -17,8 +17,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TOptimForm* OptimForm = nullptr;
-
 void TOptimForm::showMessage(const QString& text)
 {
     ConfigFilesUnit::CurrentFileUi().ShowMessage(text, QString(), ConfigFilesUnit::MessageIcon::Information);
@@ -38,7 +36,6 @@ QRadioButton* Radio(QWidget* parent, QVBoxLayout* lay, const QString& name, cons
 
 TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
 {
-    OptimForm = this;
     setObjectName(QStringLiteral("OptimForm"));
     setWindowTitle(QStringLiteral("Optimization"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -132,7 +129,6 @@ TOptimForm::~TOptimForm()
 {
     frame_->release();  // before the controls and the chart view go
     Tensoria::JobManager::Instance().cancelAndWait(this);
-    if (OptimForm == this) OptimForm = nullptr;
 }
 
 void TOptimForm::showEvent(QShowEvent* e)

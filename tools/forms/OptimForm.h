@@ -68,5 +68,3 @@ private:
     bool shownResult_ = false;  ///< the result box shows a run's lines (else "none")
 };
 
-/// The one optimisation window, or null.
-extern TOptimForm* OptimForm;

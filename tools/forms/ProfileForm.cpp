@@ -41,7 +41,6 @@
 #include <tuple>
 
 namespace Profile {
-QPointer<TProfileForm> ProfileForm;
 }
 
 void TProfileForm::showMessage(const QString& text)
@@ -161,7 +160,6 @@ void AxisTitles(Results::ChartDocument& chart, const QComboBox& results)
 
 TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Results::ChartDocument(this))
 {
-    Profile::ProfileForm = this;
     setObjectName(QStringLiteral("ProfileForm"));
     setWindowTitle(QStringLiteral("Analysis of roughness profile"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -491,9 +489,9 @@ void TProfileForm::OpenSpeedButtonClick()
 
 void TProfileForm::ImportSpeedButtonClick()
 {
-    if (!ImportLDForm) ImportLDForm = new TImportLDForm(this);
-    ImportLDForm->SetImportType(2);
-    ImportLDForm->exec();
+    if (!importLD_) importLD_ = new TImportLDForm(this);
+    importLD_->SetImportType(2);
+    importLD_->exec();
 }
 
 void TProfileForm::ShowProfile()

@@ -24,6 +24,7 @@ class QScrollArea;
 class QSpinBox;
 class QTextEdit;
 class QToolButton;
+class TImportLDForm;
 class TIntEdit;
 class TRealEdit;
 
@@ -116,9 +117,5 @@ private:
     int clickedPoint_ = -1;   ///< the point number the point label shows (-1: none)
     UpdateGate AllowUpdate;  ///< shut before the first show and while a read fills the controls
     bool shown_ = false;
+    QPointer<TImportLDForm> importLD_;  ///< the profile's import dialog, made on first use
 };
-
-namespace Profile {
-/// The page while it exists.
-extern QPointer<TProfileForm> ProfileForm;
-}  // namespace Profile

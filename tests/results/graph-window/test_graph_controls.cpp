@@ -5,6 +5,7 @@
 
 #include "GraphWindow.h"
 #include "../../support/ModelEdit.h"
+#include "PageDock.h"
 #include "RealEdit.h"
 #include "RessourceStringUnit.h"
 #include "SingleData.h"
@@ -127,7 +128,7 @@ private slots:
     {
         RessourceStringUnit::SetDefaultResourceStrings(true);
     }
-    void cleanup() { delete SingleData::SingleDataForm.data(); }
+    void cleanup() { delete PageDock::Find<TSingleDataForm>(); }
 
     void strengthOverlayIsOfferedOnlyWhereEveryLayerHasAStrength()
     {
@@ -379,7 +380,7 @@ private slots:
         QVERIFY(!w.CalculationRunning());
         QCOMPARE(found.count(), 0);
         QVERIFY(!w.ExtremaFound());
-        QVERIFY(!SingleData::SingleDataForm);
+        QVERIFY(!PageDock::Find<TSingleDataForm>());
     }
 
     void hertzVonMisesPeakOnTheAxisLine()
@@ -493,7 +494,7 @@ private slots:
                               {"vertical map of two coatings, normalised", map, 6}};
         for (const Case& c : cases) {
             // A fresh table for the case's coordinate type.
-            delete SingleData::SingleDataForm.data();
+            delete PageDock::Find<TSingleDataForm>();
             ResLines = 0;
             TGraphForm w;
             w.show();
@@ -504,7 +505,7 @@ private slots:
             QVERIFY2(PassAndSearch(w), c.name);
             auto* table = w.findChild<QPushButton*>(QStringLiteral("TableButton"));
             table->click();
-            QVERIFY(SingleData::SingleDataForm);
+            QVERIFY(PageDock::Find<TSingleDataForm>());
             QVERIFY2(ResLines == c.rows, c.name);
             const Model& m = c.model;
             // Expected points from the refined record (µm, rad), maximum first, top coating first.

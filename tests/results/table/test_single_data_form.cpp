@@ -1,5 +1,6 @@
 // The single-point table window: rows, editing, the coordinate-type guard, files and the bars.
 
+#include "PageDock.h"
 #include "SingleData.h"
 #include "../../support/ModelEdit.h"
 
@@ -84,7 +85,7 @@ private slots:
         QCOMPARE(form->ColumnId(0), 0);
         QCOMPARE(grid()->columnWidth(ColumnOfId(*form, 1)), 150);
         QVERIFY(grid()->isRowHidden(0));
-        QVERIFY(SingleData::SingleDataForm == form);
+        QVERIFY(PageDock::Find<TSingleDataForm>() == form);
     }
 
     void rowShowsTheQuantitiesWithTheirDigits()
@@ -390,13 +391,11 @@ private slots:
     void positionChartGoesToTheCommander()
     {
         GraphCommander::TCommanderForm commander;
-        GraphCommander::CommanderForm = &commander;
         auto* view = form->findChild<QWidget*>("Chart1");
         QTest::mouseClick(view, Qt::LeftButton);
         QCOMPARE(commander.MyChart(), form->PositionChart());
         delete form;
         QVERIFY(commander.MyChart() == nullptr);
-        GraphCommander::CommanderForm = nullptr;
     }
 
     void windowPicture()
