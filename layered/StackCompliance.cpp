@@ -17,7 +17,10 @@
 #include <cstdint>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -441,49 +444,64 @@ StackCompliance::Hertz StackCompliance::At(double a, bool derivatives) const
     double s[4] = {};
     const double end = edges_.back();
     const double split = a * end > kTailWorth ? kTailFrom / a : end;
-    // The nodes up to the split from those this thread keeps, by panels, radius and kernels: the
+    // The moments up to the split from those kept of the last radii evaluated (by any thread): the
     // trial radii of the contact searches lie on a fixed grid, and a fit tries the same radii on
-    // stack after stack of the same thicknesses (their sums are those of the nodes made anew).
+    // stack after stack of the same thicknesses. Moments made anew are those kept, to the bit. The
+    // kept ones are held in shards by key, each under its own lock, and summed under it; their
+    // storage is reused, so that a miss allocates nothing once the shards are full.
     struct Kept {
+        std::uint64_t key = 0;
         std::vector<double> edges;
         double a = 0;
         bool derivatives = false;
-        std::uint64_t key = 0;
         Nodes nodes;
     };
-    constexpr std::size_t kKept = 1024;
-    thread_local std::vector<Kept> kept;
-    thread_local std::unordered_map<std::uint64_t, std::size_t> where;
-    thread_local std::size_t next = 0;
+    struct Shard {
+        std::shared_mutex m;
+        std::vector<Kept> ring;
+        std::unordered_map<std::uint64_t, std::size_t> where;
+        std::size_t next = 0;
+    };
+    constexpr std::size_t kShards = 16, kKeptPerShard = 64;
+    static std::array<Shard, kShards> shards;
     std::uint64_t key = geometry_ ^ (derivatives ? 0x9e3779b97f4a7c15u : 0u);
     key ^= std::bit_cast<std::uint64_t>(a) + 0x9e3779b97f4a7c15u + (key << 6) + (key >> 2);
-    const Nodes* nodes = nullptr;
-    const auto found = where.find(key);
-    if (found != where.end()) {
-        const Kept& k = kept[found->second];
-        if (k.a == a && k.derivatives == derivatives && k.edges == edges_) nodes = &k.nodes;
-    }
-    if (!nodes) {
-        if (kept.capacity() < kKept) kept.reserve(kKept);
-        std::size_t slot = 0;
-        if (found != where.end()) {
-            slot = found->second;  // the same key for other panels or another radius: replaced
-        } else if (kept.size() < kKept) {
-            slot = kept.size();
-            kept.emplace_back();
-        } else {
-            slot = next;
-            next = (next + 1) % kKept;
-            const auto old = where.find(kept[slot].key);
-            if (old != where.end() && old->second == slot) where.erase(old);
+    Shard& shard = shards[(key ^ (key >> 29) ^ (key >> 47)) % kShards];
+    bool kept = false;
+    {
+        const std::shared_lock lock(shard.m);
+        const auto found = shard.where.find(key);
+        if (found != shard.where.end()) {
+            const Kept& k = shard.ring[found->second];
+            if (k.a == a && k.derivatives == derivatives && k.edges == edges_) {
+                Sum(k.nodes, derivatives, s);
+                kept = true;
+            }
         }
-        Kept& k = kept[slot];
-        k.edges = edges_, k.a = a, k.derivatives = derivatives, k.key = key;
-        NodesOf(a, 0, split, derivatives, k.nodes);
-        where[key] = slot;
-        nodes = &k.nodes;
     }
-    Sum(*nodes, derivatives, s);
+    if (!kept) {
+        thread_local Nodes made;
+        NodesOf(a, 0, split, derivatives, made);
+        Sum(made, derivatives, s);
+        const std::unique_lock lock(shard.m);
+        const auto found = shard.where.find(key);
+        std::size_t slot = 0;
+        if (found != shard.where.end()) {
+            slot = found->second;  // the same key (this radius from another thread, or a collision): replaced
+        } else if (shard.ring.size() < kKeptPerShard) {
+            slot = shard.ring.size();
+            shard.ring.emplace_back();
+        } else {
+            slot = shard.next;
+            shard.next = (shard.next + 1) % kKeptPerShard;
+            const auto old = shard.where.find(shard.ring[slot].key);
+            if (old != shard.where.end() && old->second == slot) shard.where.erase(old);
+        }
+        Kept& k = shard.ring[slot];
+        k.key = key, k.edges = edges_, k.a = a, k.derivatives = derivatives;
+        k.nodes.moments.assign(made.moments.begin(), made.moments.end());
+        shard.where[key] = slot;
+    }
     if (split < end && !FarTail(a, split, derivatives, s)) Direct(a, split, end, derivatives, s);
     const double f = 3 / (2 * Pi), E = top_;
     Hertz out;
