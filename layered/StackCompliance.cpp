@@ -217,7 +217,7 @@ void FarKernels(double x, double (&g)[4])
     g[0] = h, g[1] = h * j0, g[2] = x * dh, g[3] = x * (dh * j0 - h * j1);
 }
 
-/// Piecewise Chebyshev series of the four kernels of `pieces` panels of width `piece` from `from`,
+/// Piecewise Chebyshev series of the four kernels on Pieces panels of width `piece` from `from`,
 /// kTerms terms each, from `kernels` at the nodes.
 template <int Pieces> struct KernelTable {
     double c[Pieces][4][kTerms]{};

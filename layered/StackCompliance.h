@@ -53,7 +53,7 @@ private:
     /// The quadrature of those panels for contact radius a as moments: per panel and Chebyshev
     /// term, the kernels at its nodes times the Gauss weights and the term there, summed. They
     /// depend on the panels and a alone, not on the moduli, so that stacks of the same thicknesses
-    /// (the trial stacks of a fit) share them: At keeps those of its last radii per thread.
+    /// (the trial stacks of a fit) share them: At keeps those of the last radii evaluated.
     struct Nodes;
     void NodesOf(double a, double from, double to, bool derivatives, Nodes& out) const;
     /// Adds the integrals of the moments n to s: the Chebyshev coefficients of c against them.
