@@ -37,9 +37,9 @@ struct FieldResiduals {
 FieldResiduals MeasureResiduals(const Setup& s);
 
 /// The field summed in the transform domain is exact for the contact radius it is given; a contact
-/// radius found from the series' surface displacements (contact and impact modes at an order set
-/// otherwise) carries their error, one found from the stack's surface compliance in the transform
-/// domain (at the default order) that of the search alone. This estimates what that leaves in the
+/// radius found from the series' surface displacements (contact and impact modes on a stack the
+/// transform domain refuses) carries their error, one found from the stack's surface compliance in
+/// the transform domain (at every order) that of the search alone. This estimates what that leaves in the
 /// field: the contact condition of a sphere under the normal load (a tangential force leaves the
 /// contact radius as it is), taken with the set-up's own surface displacements (those of the
 /// transform-domain field where it has one), misses by m relative to the profile's height at the

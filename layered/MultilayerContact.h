@@ -104,7 +104,7 @@ struct ContactResult {
 };
 /// Contact radius of the sphere (or punch) of set-up s for force F (mN) and indenter radius R (µm).
 /// The contact condition takes the surface displacements of the stack's surface compliance in the
-/// transform domain where s carries one (a sphere's stack at the default order, see ExactSurface),
+/// transform domain where s carries one (a sphere's stack at any order, see ExactSurface),
 /// else those of the series. From the Hertz estimate of the force, secant steps on the contact
 /// condition; where they do not converge, its root bracketed on a fixed grid and refined (Brent).
 /// The residual is checked relative to the surface displacements. The radius found depends on s, F

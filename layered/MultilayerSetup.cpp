@@ -102,12 +102,12 @@ double LengthScale(double R, Parameter::TContactmode mode)
 }
 
 // Whether only the constants and the surface compliance of series key k are built (SeriesKey::images):
-// a sphere's stack of one to three coatings at its default order, whose constants the transform
-// domain takes (positive moduli and thicknesses, Poisson's ratios inside (0, 0.5)).
+// a sphere's stack of one to three coatings, at any order, whose constants the transform domain
+// takes (positive moduli and thicknesses, Poisson's ratios inside (0, 0.5)). The order then governs
+// only what the series sum where a field asks for them.
 bool ImagesDeferred(const SeriesKey& k)
 {
-    if (k.spitze != 1 || k.lay < 1 || k.lay > 3 || k.order != DefaultSeriesOrder(k.lay) || k.raiseScale != 1 ||
-        k.deeperPasses != 0)
+    if (k.spitze != 1 || k.lay < 1 || k.lay > 3 || k.raiseScale != 1 || k.deeperPasses != 0)
         return false;
     for (int i = 0; i <= k.lay; ++i) {
         const std::size_t u = std::size_t(i);

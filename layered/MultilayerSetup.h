@@ -116,7 +116,7 @@ struct SeriesKey {
     /// Factor on every raise of A11 the series are built with (see SeriesData::parts): 1 by default;
     /// the self-check (SelfChecked) may take another where that leaves a smaller estimated error.
     double raiseScale = 1;
-    /// The image series are built with the constants. Not for a sphere's stack at its default order
+    /// The image series are built with the constants. Not for a sphere's stack at any order
     /// (ImagesDeferred): its contact search, depths and impact take the stack's surface compliance and
     /// its field is summed in the transform domain, so only the constants and that compliance are
     /// built; the series follow where they are first summed (SeriesData::Summed).
@@ -162,8 +162,8 @@ struct SeriesData {
     series::FieldSetup displacementField;  ///< three coatings, that series: the deeper box of the displacements
     std::vector<std::shared_ptr<const SeriesData>> companions;  ///< the other series the parts sum
 
-    /// The surface compliance of the stack in the transform domain (a sphere's at the default order,
-    /// see SeriesKey::images), which the contact search, the depths and the impact take.
+    /// The surface compliance of the stack in the transform domain (a sphere's, see SeriesKey::images),
+    /// which the contact search, the depths and the impact take.
     std::shared_ptr<const StackCompliance> compliance;
     /// The image series and the field of the key were built (false: the constants and the compliance only).
     bool imagesBuilt = true;

@@ -10,11 +10,19 @@
 
 #include "GaussLegendre.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <complex>
+#include <cstdint>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <shared_mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace Multilayer {
 
@@ -180,8 +188,8 @@ void HertzTransform(double x, double& h, double& dh)
 /// The kernels of the integrals at x = ka: H(x) (centre), H(x)·J0(x) (edge), x·H'(x) and
 /// x·(H'(x)·J0(x) − H(x)·J1(x)) (their derivatives by a, times a/k). Below kTable from piecewise
 /// Chebyshev series of them (a panel of kPiece in x, kTerms terms: within 1e-16 of the closed forms,
-/// whose Bessel series cost some forty terms each there); beyond from one sine and cosine shared by
-/// H and Hankel's expansions of J0 and J1 (terms as many as the transform field's Bessel functions).
+/// whose Bessel series cost some forty terms each there); beyond from their far forms (FarKernels),
+/// up to kFarTable from piecewise Chebyshev series of those.
 constexpr double kTable = 14.0, kPiece = 2.0;
 constexpr int kPieces = int(kTable / kPiece), kAsymptoticTerms = 15;
 
@@ -193,15 +201,33 @@ void ClosedKernels(double x, double (&g)[4])
     g[0] = h, g[1] = h * J[0], g[2] = x * dh, g[3] = x * (dh * J[0] - h * J[1]);
 }
 
-struct KernelTable {
-    double c[kPieces][4][kTerms]{};
-    KernelTable()
+/// The four kernels at x ≥ kTable: one sine and cosine shared by H and Hankel's expansions of J0
+/// and J1 (terms as many as the transform field's Bessel functions).
+void FarKernels(double x, double (&g)[4])
+{
+    static const Hankel<kAsymptoticTerms> H;
+    const int terms = x >= 100 ? 5 : x >= 40 ? 7 : x >= 25 ? 10 : x >= 20 ? 13 : kAsymptoticTerms - 1;
+    const double s = std::sin(x), c = std::cos(x), w = 1 / x, w2 = w * w;
+    const double h = (s - x * c) * w * w2, dh = s * w2 - 3 * h * w;
+    const double p0 = Horner(H.P[0], terms, w2), q0 = w * Horner(H.Q[0], terms, w2);
+    const double p1 = Horner(H.P[1], terms, w2), q1 = w * Horner(H.Q[1], terms, w2);
+    const double cs = (c + s) * (std::numbers::sqrt2 / 2), sn = (s - c) * (std::numbers::sqrt2 / 2);  // of x − π/4
+    const double A = std::sqrt(2 / (Pi * x));
+    const double j0 = A * (p0 * cs - q0 * sn), j1 = A * (p1 * sn + q1 * cs);
+    g[0] = h, g[1] = h * j0, g[2] = x * dh, g[3] = x * (dh * j0 - h * j1);
+}
+
+/// Piecewise Chebyshev series of the four kernels on Pieces panels of width `piece` from `from`,
+/// kTerms terms each, from `kernels` at the nodes.
+template <int Pieces> struct KernelTable {
+    double c[Pieces][4][kTerms]{};
+    KernelTable(double from, double piece, void (*kernels)(double, double (&)[4]))
     {
-        for (int p = 0; p < kPieces; ++p) {
+        for (int p = 0; p < Pieces; ++p) {
             double v[kTerms][4];
             for (int j = 0; j < kTerms; ++j) {
                 double g[4];
-                ClosedKernels(kPiece * (p + 0.5 + 0.5 * std::cos(Pi * (j + 0.5) / kTerms)), g);
+                kernels(from + piece * (p + 0.5 + 0.5 * std::cos(Pi * (j + 0.5) / kTerms)), g);
                 for (int q = 0; q < 4; ++q) v[j][q] = g[q];
             }
             for (int q = 0; q < 4; ++q)
@@ -212,42 +238,50 @@ struct KernelTable {
                 }
         }
     }
+    void At(double x, double from, double piece, int kernels, double (&g)[4]) const
+    {
+        const int p = std::clamp(int((x - from) / piece), 0, Pieces - 1);
+        const double t = (x - from - piece * (p + 0.5)) * (2 / piece), t2 = 2 * t;
+        double b1[4] = {}, b2[4] = {};
+        for (int m = kTerms - 1; m >= 1; --m)
+            for (int q = 0; q < kernels; ++q) {
+                const double b = c[p][q][m] + t2 * b1[q] - b2[q];
+                b2[q] = b1[q], b1[q] = b;
+            }
+        for (int q = 0; q < kernels; ++q) g[q] = c[p][q][0] + t * b1[q] - b2[q];
+    }
 };
 
-const KernelTable& Kernels()
+// Beyond kTable up to kFarTable the kernels from series too, on panels half as wide (their terms
+// fall below 1e-18 there), which cost a third of the far forms.
+constexpr double kFarTable = 128.0, kFarPiece = 1.0;
+constexpr int kFarPieces = int((kFarTable - kTable) / kFarPiece);
+
+const KernelTable<kPieces>& Kernels()
 {
-    static const KernelTable t;
+    static const KernelTable<kPieces> t(0.0, kPiece, ClosedKernels);
+    return t;
+}
+
+const KernelTable<kFarPieces>& FarTable()
+{
+    static const KernelTable<kFarPieces> t(kTable, kFarPiece, FarKernels);
     return t;
 }
 
 /// The two kernels of the displacements, and with `derivatives` those of their derivatives, at x ≥ 0.
 void KernelsAt(double x, bool derivatives, double (&g)[4])
 {
+    const int kernels = derivatives ? 4 : 2;
     if (x < kTable) {
-        const int p = std::min(int(x / kPiece), kPieces - 1);
-        const double t = (x - kPiece * (p + 0.5)) * (2 / kPiece), t2 = 2 * t;
-        const int kernels = derivatives ? 4 : 2;
-        const auto& c = Kernels().c[p];
-        double b1[4] = {}, b2[4] = {};
-        for (int m = kTerms - 1; m >= 1; --m)
-            for (int q = 0; q < kernels; ++q) {
-                const double b = c[q][m] + t2 * b1[q] - b2[q];
-                b2[q] = b1[q], b1[q] = b;
-            }
-        for (int q = 0; q < kernels; ++q) g[q] = c[q][0] + t * b1[q] - b2[q];
+        Kernels().At(x, 0.0, kPiece, kernels, g);
         return;
     }
-    static const Hankel<kAsymptoticTerms> H;
-    const int terms = x >= 100 ? 5 : x >= 40 ? 7 : x >= 25 ? 10 : x >= 20 ? 13 : kAsymptoticTerms - 1;
-    const double s = std::sin(x), c = std::cos(x), w = 1 / x, w2 = w * w;
-    const double h = (s - x * c) * w * w2, dh = s * w2 - 3 * h * w;
-    const double p0 = Horner(H.P[0], terms, w2), q0 = w * Horner(H.Q[0], terms, w2);
-    const double p1 = Horner(H.P[1], terms, w2), q1 = w * Horner(H.Q[1], terms, w2);
-    const double cs = (c + s) * (std::numbers::sqrt2 / 2), sn = (s - c) * (std::numbers::sqrt2 / 2);  // of x − π/4
-    const double A = std::sqrt(2 / (Pi * x));
-    const double j0 = A * (p0 * cs - q0 * sn), j1 = A * (p1 * sn + q1 * cs);
-    g[0] = h, g[1] = h * j0;
-    if (derivatives) g[2] = x * dh, g[3] = x * (dh * j0 - h * j1);
+    if (x < kFarTable) {
+        FarTable().At(x, kTable, kFarPiece, kernels, g);
+        return;
+    }
+    FarKernels(x, g);
 }
 
 }  // namespace
@@ -272,6 +306,8 @@ std::shared_ptr<const StackCompliance> StackCompliance::Build(std::span<const Tr
         c->edges_.push_back(last + std::min(last, widest));
     }
     const std::size_t P = c->edges_.size() - 1;
+    for (double e : c->edges_)
+        c->geometry_ = (c->geometry_ ^ std::bit_cast<std::uint64_t>(e)) * 0x100000001b3u;  // FNV-1a over the words
     double cosines[kTerms][kTerms];
     for (int j = 0; j < kTerms; ++j)
         for (int m = 0; m < kTerms; ++m) cosines[j][m] = std::cos(Pi * m * (j + 0.5) / kTerms);
@@ -313,44 +349,89 @@ double StackCompliance::Clenshaw(const double* a, double x)
     return a[0] + x * b1 - b2;
 }
 
-void StackCompliance::Direct(double a, double from, double to, bool derivatives, double (&s)[4]) const
+struct StackCompliance::Nodes {
+    /// Per panel, per Chebyshev term m and kernel q (innermost): Σ T_m(x)·kernel_q(ka)·weight over
+    /// the panel's nodes (the derivatives' kernels over a); the integrals are then Σ coefficient ×
+    /// moment, whatever the stack's c.
+    std::vector<double> moments;
+};
+
+namespace {
+
+/// The moments of StackCompliance::Nodes for K kernels (two, or four with the derivatives).
+template <std::size_t K>
+void PanelMoments(const std::vector<double>& edges, double a, double from, double to, std::vector<double>& moments)
 {
     const Rule& g = GaussRule();
-    const std::size_t P = edges_.size() - 1;
+    const std::size_t P = edges.size() - 1;
+    moments.assign(P * kTerms * K, 0.0);
     for (std::size_t p = 0; p < P; ++p) {
-        const double lo = std::max(edges_[p], from), hi = std::min(edges_[p + 1], to);
+        const double lo = std::max(edges[p], from), hi = std::min(edges[p + 1], to);
         if (!(hi > lo)) continue;
-        const double mid = 0.5 * (edges_[p] + edges_[p + 1]), scale = 2 / (edges_[p + 1] - edges_[p]);
-        const double* co = &coeffs_[p * kTerms];
+        const double mid = 0.5 * (edges[p] + edges[p + 1]), scale = 2 / (edges[p + 1] - edges[p]);
         const double width = hi - lo;
         const int parts = std::max(1, int(std::ceil(2 * a * width / kPhase)));
         const double step = width / parts;
+        // Per node lane first (element-wise, so that the lanes run side by side), then over the lanes.
+        double lanes[kTerms][K][kNodes] = {};
         for (int q = 0; q < parts; ++q) {
-            // c at the part's nodes, the nodes' Clenshaw recurrences side by side.
-            double k[kNodes], t2[kNodes], b1[kNodes] = {}, b2[kNodes] = {}, c[kNodes];
+            double x[kNodes], wk[K][kNodes];
             for (int i = 0; i < kNodes; ++i) {
-                k[i] = lo + step * (q + g.x[std::size_t(i)]);
-                t2[i] = 2 * (k[i] - mid) * scale;  // twice the panel's Chebyshev variable
+                const double k = lo + step * (q + g.x[std::size_t(i)]);
+                const double weight = step * g.w[std::size_t(i)];
+                x[i] = (k - mid) * scale;
+                double g4[4] = {};
+                KernelsAt(k * a, K == 4, g4);
+                for (std::size_t r = 0; r < K; ++r) wk[r][i] = weight * (r < 2 ? g4[r] : g4[r] / a);
             }
-            for (int m = kTerms - 1; m >= 1; --m)
+            // T_m at the nodes by its recurrence.
+            double t0[kNodes], t1[kNodes];
+            for (int i = 0; i < kNodes; ++i) t0[i] = 1, t1[i] = x[i];
+            for (std::size_t r = 0; r < K; ++r)
+                for (int i = 0; i < kNodes; ++i) lanes[0][r][i] += wk[r][i];
+            for (int m = 1; m < kTerms; ++m) {
+                for (std::size_t r = 0; r < K; ++r)
+                    for (int i = 0; i < kNodes; ++i) lanes[m][r][i] += t1[i] * wk[r][i];
                 for (int i = 0; i < kNodes; ++i) {
-                    const double b = co[m] + t2[i] * b1[i] - b2[i];
-                    b2[i] = b1[i], b1[i] = b;
-                }
-            for (int i = 0; i < kNodes; ++i) c[i] = co[0] + 0.5 * t2[i] * b1[i] - b2[i];
-            for (int i = 0; i < kNodes; ++i) {
-                const double wc = step * g.w[std::size_t(i)] * c[i];
-                double g4[4];
-                KernelsAt(k[i] * a, derivatives, g4);
-                s[0] += wc * g4[0];
-                s[1] += wc * g4[1];
-                if (derivatives) {
-                    s[2] += wc * g4[2] / a;
-                    s[3] += wc * g4[3] / a;
+                    const double t2 = 2 * x[i] * t1[i] - t0[i];
+                    t0[i] = t1[i], t1[i] = t2;
                 }
             }
         }
+        double* M = &moments[p * kTerms * K];
+        for (int m = 0; m < kTerms; ++m)
+            for (std::size_t r = 0; r < K; ++r) {
+                double sum = 0;
+                for (int i = 0; i < kNodes; ++i) sum += lanes[m][r][i];
+                M[std::size_t(m) * K + r] = sum;
+            }
     }
+}
+
+}  // namespace
+
+void StackCompliance::NodesOf(double a, double from, double to, bool derivatives, Nodes& out) const
+{
+    if (derivatives)
+        PanelMoments<4>(edges_, a, from, to, out.moments);
+    else
+        PanelMoments<2>(edges_, a, from, to, out.moments);
+}
+
+void StackCompliance::Sum(const Nodes& n, bool derivatives, double (&s)[4]) const
+{
+    const std::size_t kernels = derivatives ? 4 : 2, terms = n.moments.size() / kernels;
+    double sum[4] = {};
+    for (std::size_t j = 0; j < terms && j < coeffs_.size(); ++j)
+        for (std::size_t r = 0; r < kernels; ++r) sum[r] += coeffs_[j] * n.moments[j * kernels + r];
+    for (std::size_t r = 0; r < kernels; ++r) s[r] += sum[r];
+}
+
+void StackCompliance::Direct(double a, double from, double to, bool derivatives, double (&s)[4]) const
+{
+    Nodes n;
+    NodesOf(a, from, to, derivatives, n);
+    Sum(n, derivatives, s);
 }
 
 StackCompliance::Hertz StackCompliance::At(double a, bool derivatives) const
@@ -363,7 +444,64 @@ StackCompliance::Hertz StackCompliance::At(double a, bool derivatives) const
     double s[4] = {};
     const double end = edges_.back();
     const double split = a * end > kTailWorth ? kTailFrom / a : end;
-    Direct(a, 0, split, derivatives, s);
+    // The moments up to the split from those kept of the last radii evaluated (by any thread): the
+    // trial radii of the contact searches lie on a fixed grid, and a fit tries the same radii on
+    // stack after stack of the same thicknesses. Moments made anew are those kept, to the bit. The
+    // kept ones are held in shards by key, each under its own lock, and summed under it; their
+    // storage is reused, so that a miss allocates nothing once the shards are full.
+    struct Kept {
+        std::uint64_t key = 0;
+        std::vector<double> edges;
+        double a = 0;
+        bool derivatives = false;
+        Nodes nodes;
+    };
+    struct Shard {
+        std::shared_mutex m;
+        std::vector<Kept> ring;
+        std::unordered_map<std::uint64_t, std::size_t> where;
+        std::size_t next = 0;
+    };
+    constexpr std::size_t kShards = 16, kKeptPerShard = 64;
+    static std::array<Shard, kShards> shards;
+    std::uint64_t key = geometry_ ^ (derivatives ? 0x9e3779b97f4a7c15u : 0u);
+    key ^= std::bit_cast<std::uint64_t>(a) + 0x9e3779b97f4a7c15u + (key << 6) + (key >> 2);
+    Shard& shard = shards[(key ^ (key >> 29) ^ (key >> 47)) % kShards];
+    bool kept = false;
+    {
+        const std::shared_lock lock(shard.m);
+        const auto found = shard.where.find(key);
+        if (found != shard.where.end()) {
+            const Kept& k = shard.ring[found->second];
+            if (k.a == a && k.derivatives == derivatives && k.edges == edges_) {
+                Sum(k.nodes, derivatives, s);
+                kept = true;
+            }
+        }
+    }
+    if (!kept) {
+        thread_local Nodes made;
+        NodesOf(a, 0, split, derivatives, made);
+        Sum(made, derivatives, s);
+        const std::unique_lock lock(shard.m);
+        const auto found = shard.where.find(key);
+        std::size_t slot = 0;
+        if (found != shard.where.end()) {
+            slot = found->second;  // the same key (this radius from another thread, or a collision): replaced
+        } else if (shard.ring.size() < kKeptPerShard) {
+            slot = shard.ring.size();
+            shard.ring.emplace_back();
+        } else {
+            slot = shard.next;
+            shard.next = (shard.next + 1) % kKeptPerShard;
+            const auto old = shard.where.find(shard.ring[slot].key);
+            if (old != shard.where.end() && old->second == slot) shard.where.erase(old);
+        }
+        Kept& k = shard.ring[slot];
+        k.key = key, k.edges = edges_, k.a = a, k.derivatives = derivatives;
+        k.nodes.moments.assign(made.moments.begin(), made.moments.end());
+        shard.where[key] = slot;
+    }
     if (split < end && !FarTail(a, split, derivatives, s)) Direct(a, split, end, derivatives, s);
     const double f = 3 / (2 * Pi), E = top_;
     Hertz out;

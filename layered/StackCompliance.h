@@ -16,6 +16,7 @@
 
 #include "TransformField.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -49,6 +50,14 @@ private:
     /// Adds the integrals against the four kernels (centre, edge and their derivatives) over
     /// [from, to] to s, by Gauss panels that resolve the kernels' oscillation.
     void Direct(double a, double from, double to, bool derivatives, double (&s)[4]) const;
+    /// The quadrature of those panels for contact radius a as moments: per panel and Chebyshev
+    /// term, the kernels at its nodes times the Gauss weights and the term there, summed. They
+    /// depend on the panels and a alone, not on the moduli, so that stacks of the same thicknesses
+    /// (the trial stacks of a fit) share them: At keeps those of the last radii evaluated.
+    struct Nodes;
+    void NodesOf(double a, double from, double to, bool derivatives, Nodes& out) const;
+    /// Adds the integrals of the moments n to s: the Chebyshev coefficients of c against them.
+    void Sum(const Nodes& n, bool derivatives, double (&s)[4]) const;
     /// The same from `from` on, where ka ≥ 40, from the kernels' far forms: what does not oscillate
     /// by quadrature over the panels of c, what does from its expansion at `from`; false (s
     /// unchanged) where that does not converge.
@@ -57,6 +66,7 @@ private:
     double top_ = 0;              ///< the top coating's half-space: 2(1 − ν²)/E, µm²/N
     double top_thickness_ = 0;    ///< µm
     std::vector<double> edges_;   ///< of the panels of c, 1/µm
+    std::uint64_t geometry_ = 0xcbf29ce484222325u;  ///< a hash of edges_ (see At)
     std::vector<double> coeffs_;  ///< per panel, the Chebyshev coefficients of c
 };
 

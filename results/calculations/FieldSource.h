@@ -51,7 +51,7 @@ struct FieldSource {
     /// for geometries without a depth routine. Empty when status is not Ok.
     std::function<bool(Parameter::Model&)> depths;
     /// The estimated relative error of the field (coatings: that of the set-up Multilayer::SelfChecked
-    /// takes; a sphere's at the default order that of the transform-domain field, some milliseconds;
+    /// takes; a sphere's at any order that of the transform-domain field, some milliseconds;
     /// otherwise a four-hundredth of a 200 × 200 map, three times that and two more series where the
     /// first estimate exceeds 0.5 %); empty where the solver is exact to rounding.
     std::function<double()> estimatedError;

@@ -279,8 +279,8 @@ double MeanDifference(const std::vector<double>& xf, const MeasuredCurve& mc, co
     return count > 0 ? std::sqrt(sum / count) : NaN;
 }
 
-// The default order of the coatings: a sphere's contacts then take the stack's surface compliance in
-// the transform domain, exact and faster than the series of any order.
+// The default order of the coatings: where the stack has no surface compliance in the transform
+// domain (which its contacts take at every order), the order its series were tuned for.
 int FitOrder(int coatings) { return coatings < 1 ? 10 : Multilayer::DefaultSeriesOrder(coatings); }
 
 double GetFitDepth(const Parameter::Model& m, double F, double x, const RadiusFunction& rf, double& start)

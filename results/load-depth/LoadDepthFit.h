@@ -72,7 +72,8 @@ double MeanDifference(const std::vector<double>& xf, const MeasuredCurve& mc, co
 enum class FitParameter { Modulus, Radius };
 
 /// Series order of the fit by the number of coatings: 10 without coatings, else the default order
-/// (Multilayer::DefaultSeriesOrder), at which a sphere's depths are exact.
+/// (Multilayer::DefaultSeriesOrder). A sphere's depths are exact at every order where the stack has
+/// its surface compliance in the transform domain; the order counts only where it has none.
 int FitOrder(int coatings);
 
 /// Outcome of a search: Ok converged, Cancelled, NoConvergence (no fit); the best point evaluated.

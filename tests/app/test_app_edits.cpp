@@ -364,7 +364,9 @@ private slots:
              C::SeriesOrder, 1},
             {"hydrostatic subtraction", click("HydSubtractBox"), Changes(C::Quantity) | C::Deviatoric, 1},
             {"immediate calculation on", immediate(true), C::Immediate, 0},
-            {"pressure mode", action("Pressure1"), Changes(C::ContactMode) | contact, 1},
+            // The contact radius at the order set above is the default order's (every order takes
+            // the stack's exact compliance), so the range it set stays.
+            {"pressure mode", action("Pressure1"), Changes(C::ContactMode) | (contact & ~Changes(C::PlotRange)), 1},
             {"contact radius typed", field("akRealEdit", "1"), Changes(C::LoadCase) | C::PlotRange, 1},
             {"no coating", click("NoneRadioButton"), layout & ~Changes(C::PlotRange), 1},
             {"cone", click("ConeButton"), C::Geometry, 1},

@@ -45,7 +45,7 @@ inline void SetUpLayers(const std::vector<Layer>& top_down, double R = 100, int 
 // set-up `base`, evaluated directly from the field: approach at the centre less the approach at
 // the edge less the profile height a²/2R, in µm. Evaluated in a length unit in which the contact
 // radius is at least 1000 units, so that the sample points 1e-5 units off the axis and below the
-// surface sit close to it whatever the contact's size. A sphere's stack at its default order takes
+// surface sit close to it whatever the contact's size. A sphere's stack the transform domain takes
 // the field summed in the transform domain at that radius (its contact search takes no series).
 inline double ContactCondition(Multilayer::Setup s, double a, double F, double R)
 {

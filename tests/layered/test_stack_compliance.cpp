@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 using Multilayer::StackCompliance;
@@ -126,4 +127,33 @@ TEST(StackCompliance, HomogeneousStackIsHertz)
         EXPECT_NEAR(h.dCentre, -3 / (4 * a * a * Es), 1e-12 / (a * a * Es));
         EXPECT_NEAR(h.dEdge, -3 / (8 * a * a * Es), 1e-12 / (a * a * Es));
     }
+}
+
+// What a radius gives does not depend on what the thread evaluated before: stacks of the same
+// thicknesses (a fit's trial moduli) share the quadrature of a radius, stacks of other thicknesses
+// have their own. Each value equals the one a fresh thread gives, to the bit, and the reference.
+TEST(StackCompliance, ValuesDoNotDependOnTheRadiiEvaluatedBefore)
+{
+    const std::vector<LayeredReference::Layer> first = {{600, 0.25, 1.0}, {200, 0.3, 0}},
+                                               otherModulus = {{330, 0.25, 1.0}, {200, 0.3, 0}},
+                                               otherThickness = {{330, 0.25, 0.7}, {200, 0.3, 0}};
+    const auto fresh = [](const std::vector<LayeredReference::Layer>& l, double a, bool derivatives) {
+        StackCompliance::Hertz h;
+        std::thread([&] { h = StackCompliance::Build(InTPa(l))->At(a, derivatives); }).join();
+        return h;
+    };
+    for (const double a : {0.37, 1.9, 150.0})
+        for (const bool derivatives : {false, true}) {
+            const auto c = StackCompliance::Build(InTPa(first));
+            (void)c->At(a, derivatives);
+            for (const auto* l : {&otherModulus, &otherThickness}) {
+                const StackCompliance::Hertz h = StackCompliance::Build(InTPa(*l))->At(a, derivatives), f = fresh(*l, a, derivatives);
+                EXPECT_EQ(h.centre, f.centre) << a;
+                EXPECT_EQ(h.edge, f.edge) << a;
+                EXPECT_EQ(h.dCentre, f.dCentre) << a;
+                EXPECT_EQ(h.dEdge, f.dEdge) << a;
+                EXPECT_NEAR(h.centre, Reference(*l, a, 0), 1e-9 * std::fabs(h.centre)) << a;
+                EXPECT_NEAR(h.edge, Reference(*l, a, a), 1e-9 * std::fabs(h.edge)) << a;
+            }
+        }
 }

@@ -5,6 +5,8 @@
 
 #include "FieldSource.h"
 #include "LoadDepth.h"
+#include "MultilayerContact.h"
+#include "MultilayerSetup.h"
 #include "SeriesOrder.h"
 #include "layered/reference/LayeredReference.h"
 #include "support/ModelBuilder.h"
@@ -47,7 +49,7 @@ const std::vector<Stack>& Stacks()
     return s;
 }
 
-Parameter::Model ModelOf(const Stack& s, double Ft = 0)
+Parameter::Model ModelOf(const Stack& s, double Ft = 0, int order = 0)
 {
     TensoriaTest::ModelBuilder b;
     for (std::size_t k = 0; k + 1 < s.layers.size(); ++k) b.coating(s.layers[k].E, s.layers[k].nu, s.layers[k].thickness);
@@ -58,7 +60,7 @@ Parameter::Model ModelOf(const Stack& s, double Ft = 0)
                              .load(s.F, Ft)
                              .friction(Ft / s.F)
                              .mode(Parameter::cmContact)
-                             .order(Multilayer::DefaultSeriesOrder(coatings))
+                             .order(order > 0 ? order : Multilayer::DefaultSeriesOrder(coatings))
                              .build();
     m.LinePoints = 20;
     return m;
@@ -140,4 +142,61 @@ TEST(CoatedContact, RadiusDepthsAndCurveAreTheExactContact)
         EXPECT_FALSE(c.accuracyWarning()) << s.name;
     }
     std::printf("worst radius %.3g (%s), depth %.3g (%s), estimate %.3g\n", worstA, whereA, worstH, whereH, worstE);
+}
+
+// The order set by hand governs only the stacks the exact evaluator refuses: at every order the
+// radius, the depth and the curve's depth at full load are the exact contact's, equal to the default
+// order's (at any other order they once came from the series: 1000 on 50 GPa was 9.4 % off at order
+// 10 as at 8), the impact's radius and force too, and the set-up builds no image series for them. A
+// stack the evaluator refuses (a Poisson's ratio of 0) keeps its series at every order.
+TEST(CoatedContact, EveryOrderGivesTheExactContact)
+{
+    const std::vector<Stack>& all = Stacks();
+    for (const Stack* s : {&all[0], &all[1], &all[2], &all[5], &all[8]}) {
+        const ReferenceContact ref = Solve(*s);
+        const int coatings = int(s->layers.size()) - 1;
+        const int byDefault = Multilayer::DefaultSeriesOrder(coatings);
+        double a0 = 0, h0 = 0, impactA0 = 0, impactF0 = 0;
+        // The default first: the other orders are compared with it.
+        for (int order : {byDefault, 2, 4, 8, 10, 14}) {
+            SCOPED_TRACE(std::string(s->name) + ", order " + std::to_string(order));
+            const Parameter::Model m = ModelOf(*s, 0, order);
+            const Multilayer::Setup base = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
+            EXPECT_FALSE(base.S().imagesBuilt);
+            const Results::FieldSource src = Results::MakeFieldSource(m);
+            ASSERT_TRUE(src.status.ok() && src.depths && src.estimatedError);
+            Parameter::Model depths = m;
+            ASSERT_TRUE(src.depths(depths));
+            const double a = src.par.ak, h = depths.ww0 + depths.wwi0;
+            EXPECT_LT(std::fabs(a / ref.a - 1), 1e-6) << a << " against " << ref.a;
+            EXPECT_LT(std::fabs(h / ref.depth - 1), 1e-6) << h << " against " << ref.depth;
+            EXPECT_LT(src.estimatedError(), 1e-4);
+            const LoadDepth::Curve c = LoadDepth::ModelCurve(m);
+            ASSERT_TRUE(c.status.ok());
+            EXPECT_NEAR(c.h.back(), h, 1e-12 * h);
+            EXPECT_FALSE(c.accuracyWarning());
+
+            Parameter::Model impact = m;
+            impact.ContactMode = Parameter::cmImpact;
+            impact.Par.Ui = 1e-6;  // mJ
+            const Multilayer::ImpactResult hit =
+                Multilayer::SearchImpact(Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(impact)), impact.Par.Ui);
+            ASSERT_TRUE(hit.status.ok());
+            if (order == byDefault) {
+                a0 = a, h0 = h, impactA0 = hit.ak, impactF0 = hit.Fn;
+                continue;
+            }
+            EXPECT_NEAR(a, a0, 1e-9 * a0);
+            EXPECT_NEAR(h, h0, 1e-9 * h0);
+            EXPECT_NEAR(hit.ak, impactA0, 1e-9 * impactA0);
+            EXPECT_NEAR(hit.Fn, impactF0, 1e-9 * impactF0);
+        }
+    }
+    Stack refused = all[1];
+    refused.layers[0].nu = 0;
+    for (int order : {Multilayer::DefaultSeriesOrder(1), 10}) {
+        const Multilayer::Setup base = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(ModelOf(refused, 0, order)));
+        EXPECT_TRUE(base.S().imagesBuilt) << order;
+        EXPECT_EQ(base.S().compliance, nullptr) << order;
+    }
 }
