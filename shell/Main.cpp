@@ -94,6 +94,8 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     if (!ConfigFilesUnit::ReadParamsFromIniFile(&error))  // reported; start-up goes on
         ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
     FillLanguages();
+    // The result lists' built-in texts in the language loaded, to be shown in another after a switch.
+    ConfigFilesUnit::RememberResultTexts(ProgramLanguage);
     ContactModeToolButton->setProperty("ImageIndex", 10);
     ContactModeToolButton->setText(QStringLiteral("Contact"));
     ConfigFilesUnit::SetStandardParameter();
