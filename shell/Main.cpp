@@ -150,7 +150,11 @@ int TMainForm::InputNeed() const
     auto* scroll = PageControl3 ? PageControl3->findChild<QScrollArea*>(QStringLiteral("InputScrollArea")) : nullptr;
     if (!scroll || !scroll->widget()) return 0;
     const QSize content = scroll->widget()->sizeHint();
-    int need = content.width() + (PageControl3->width() - scroll->viewport()->width());
+    const QMargins margins = scroll->widget()->layout()->contentsMargins();
+    int inner = content.width();
+    for (const QTableWidget* grid : {IndNextGrid, MatNextGrid})
+        if (grid) inner = std::max(inner, grid->sizeHint().width() + margins.left() + margins.right());
+    int need = inner + (PageControl3->width() - scroll->viewport()->width());
     if (scroll->verticalScrollBar()->isVisible()) need -= scroll->verticalScrollBar()->width();
     if (content.height() > scroll->height()) need += scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return need;
@@ -445,6 +449,7 @@ QWidget* TMainForm::BuildInputPage()
     auto* scroll = Named(new QScrollArea(page), "InputScrollArea");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->viewport()->installEventFilter(this);
     pageLayout->addWidget(scroll);
     auto* inner = new QWidget;
     auto* grid = new QGridLayout(inner);
@@ -472,6 +477,12 @@ QWidget* TMainForm::BuildInputPage()
     matDelegate_ = new TGridNumberDelegate(this, MainInput::SampleColumnLimits, MaterialFormat, 1);
     IndNextGrid->setItemDelegate(indDelegate_);
     MatNextGrid->setItemDelegate(matDelegate_);
+    // Where the input is narrower than their columns need, the material grids scroll by themselves
+    // (and are as much higher as their scroll bar).
+    for (QTableWidget* g : {IndNextGrid, MatNextGrid}) {
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        connect(g->horizontalScrollBar(), &QScrollBar::rangeChanged, g, [g] { FitGridHeight(g); });
+    }
     grid->addWidget(IndNextGrid, 0, 0, 1, 3);
     grid->addWidget(MatNextGrid, 1, 0, 1, 3);
 
@@ -743,6 +754,17 @@ void TMainForm::ConnectHandlers()
 
 bool TMainForm::eventFilter(QObject* o, QEvent* e)
 {
+    // The material grids are no wider than the input page shows: where the page is wider than its
+    // view, its grids still show their columns from the first, and scroll by themselves.
+    if (e->type() == QEvent::Resize && o->parent() && o->parent()->objectName() == QLatin1String("InputScrollArea")) {
+        const auto* scroll = static_cast<QScrollArea*>(o->parent());
+        if (scroll->widget() && scroll->widget()->layout()) {
+            const QMargins m = scroll->widget()->layout()->contentsMargins();
+            const int width = std::max(100, static_cast<QWidget*>(o)->width() - m.left() - m.right());
+            for (QTableWidget* grid : {IndNextGrid, MatNextGrid})
+                if (grid) grid->setMaximumWidth(width);
+        }
+    }
     if (o == calcSplit_ && e->type() == QEvent::Resize) {
         FitCalculationSplit();
         // Once more when the chart has its new width, which tells what lies beside it.

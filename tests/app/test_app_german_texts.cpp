@@ -57,6 +57,7 @@ private slots:
         using H = Parameter::TResultHeader;
         QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("Type"));
         const QString stress = grid->item(24, 9)->text();
+        App::Shot(QStringLiteral("result-list-english.png"));
         QVERIFY(app.Choose(QStringLiteral("LanguageComboBox"), QStringLiteral("Deutsch")));
         QVERIFY(App::WaitForRuns());
         QTRY_COMPARE(grid->item(0, 1)->text(), RessourceStringUnit::AllResults_Type);
@@ -64,6 +65,7 @@ private slots:
         QVERIFY(grid->item(24, 9)->text() != stress);
         QCOMPARE(app.Get<QLineEdit>(QStringLiteral("SymbolEdit"))->text(), RessourceStringUnit::AllResults_Type);
         QCOMPARE(own(0, &H::symbol), QStringLiteral("Type"));
+        App::Shot(QStringLiteral("result-list-switched.png"));
         // Modify on the first row with its texts as shown, then on the second with a description typed.
         auto* modify = app.Get<QPushButton>(QStringLiteral("ModResultsButton"));
         app.Get<QCheckBox>(QStringLiteral("PrintCheckBox"))->click();
