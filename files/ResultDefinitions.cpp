@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace ConfigFilesUnit {
 
@@ -215,6 +216,53 @@ int TranslateResultTexts(TResultHeaderArray& list, const TResultHeaderArray& fro
         }
     }
     return translated;
+}
+
+namespace {
+
+// The built-in texts per language: application 0 with Cartesian and with cylindrical names of the
+// quantities (a list keeps those it was made with), then application 1.
+std::map<int, std::array<TResultHeaderArray, 3>>& RememberedResultTexts()
+{
+    static std::map<int, std::array<TResultHeaderArray, 3>> texts;
+    return texts;
+}
+
+}  // namespace
+
+void RememberResultTexts(int language)
+{
+    const TStressName names = StressName;
+    const TStressSymbol symbols = StressSymbol;
+    auto& texts = RememberedResultTexts()[language];
+    SetStressNameAndSybol(koKart);
+    texts[0] = DefaultResultTexts(0);
+    SetStressNameAndSybol(koZyl);
+    texts[1] = DefaultResultTexts(0);
+    texts[2] = DefaultResultTexts(1);
+    StressName = names;
+    StressSymbol = symbols;
+}
+
+TResultHeaderArray ShownResultTexts(const TResultHeaderArray& list, int AppNo, int listLanguage, int shownLanguage)
+{
+    TResultHeaderArray shown = list;
+    const auto& remembered = RememberedResultTexts();
+    const auto from = remembered.find(listLanguage), to = remembered.find(shownLanguage);
+    if (listLanguage == shownLanguage || AppNo < 0 || AppNo > 1 || from == remembered.end() || to == remembered.end())
+        return shown;
+    if (AppNo == 1) {
+        TranslateResultTexts(shown, from->second[2], to->second[2]);
+        return shown;
+    }
+    // A row takes the Cartesian names' translation, or else the cylindrical ones'.
+    for (TResultHeader& h : shown) {
+        TResultHeaderArray row{h};
+        if (TranslateResultTexts(row, from->second[0], to->second[0]) == 0)
+            TranslateResultTexts(row, from->second[1], to->second[1]);
+        h = row.front();
+    }
+    return shown;
 }
 
 void SetDefaultResultValues(int AppNo)

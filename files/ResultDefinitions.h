@@ -22,6 +22,14 @@ Parameter::TResultHeaderArray DefaultResultTexts(int AppNo);
 /// user described himself keep their texts. Returns the number of rows translated.
 int TranslateResultTexts(Parameter::TResultHeaderArray& list, const Parameter::TResultHeaderArray& from,
                          const Parameter::TResultHeaderArray& to);
+/// Remembers the built-in texts of both applications as they are in the language loaded now,
+/// `language`, so that a list made in that language can be shown in another (ShownResultTexts).
+void RememberResultTexts(int language);
+/// A copy of `list` (of application AppNo, made in `listLanguage`) whose built-in texts are those of
+/// `shownLanguage` (TranslateResultTexts); where the texts of either language were not remembered,
+/// `list` as it is. Only what is shown changes: the list and its language stay.
+Parameter::TResultHeaderArray ShownResultTexts(const Parameter::TResultHeaderArray& list, int AppNo, int listLanguage,
+                                               int shownLanguage);
 /// Display factor of a definition from its kind, unit index and square/cube flags. The cone
 /// angle (application 0, ID 9) is held in degrees and the impact energy (ID 13) in mJ.
 double DefinitionFactor(const Parameter::TResultHeader& h, int AppNo);

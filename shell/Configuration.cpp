@@ -404,10 +404,18 @@ void TConfigForm::SetResultsListView()
     DownBitBtn->setEnabled(list_.count() > 1);
 }
 
+Parameter::TResultHeader TConfigForm::ShownRow(int row) const
+{
+    // The list stays in the language it was made in (a switch changes no model value); what the
+    // page shows of it is in the language shown.
+    return ConfigFilesUnit::ShownResultTexts({list_.rows[std::size_t(row)]}, list_.app, ResultsLanguage, ProgramLanguage)
+        .front();
+}
+
 void TConfigForm::SetResultCells(int row)
 {
     if (row < 0 || row >= list_.count()) return;
-    const Parameter::TResultHeader& h = list_.rows[std::size_t(row)];
+    const Parameter::TResultHeader h = ShownRow(row);
     const QSignalBlocker block(ResGrid);
     auto cell = [&](int c, const QString& text) {
         auto* item = new QTableWidgetItem(text);
@@ -441,7 +449,7 @@ void TConfigForm::SetResultCells(int row)
 void TConfigForm::SetResultFields(int row)
 {
     if (row < 0 || row >= list_.count()) return;
-    const Parameter::TResultHeader& h = list_.rows[std::size_t(row)];
+    const Parameter::TResultHeader h = ShownRow(row);
     const ConfigResultList::RowFields f = ConfigResultList::FieldsOf(h);
     const QSignalBlocker b1(ShowCheckBox), b2(PrintCheckBox);
     SymbolEdit->setText(f.symbol);
@@ -482,6 +490,12 @@ void TConfigForm::ModResultsButtonClick()
     f.bold = BoldCheckBox->isChecked();
     f.title = TitleEdit->text();
     f.comment = CommentEdit->text();
+    // A text left as shown keeps the list's own; one the user changed is taken as typed.
+    const ConfigResultList::RowFields own = ConfigResultList::FieldsOf(list_.rows[std::size_t(row)]),
+                                      shown = ConfigResultList::FieldsOf(ShownRow(row));
+    if (f.symbol == shown.symbol) f.symbol = own.symbol;
+    if (f.title == shown.title) f.title = own.title;
+    if (f.comment == shown.comment) f.comment = own.comment;
     ConfigResultList::Modify(list_.rows[std::size_t(row)], f);
     CommitList();
     SetResultCells(row);

@@ -91,6 +91,8 @@ private:
     int RowOf(const QObject* field) const;
     void RenewSpacing(int row);
     void SetUnitCaptions();
+    /// Row `row` of the working list as shown: its built-in texts in the language shown.
+    Parameter::TResultHeader ShownRow(int row) const;
     /// The working list into the model's list (when it is the model's application), announced.
     void CommitList();
 

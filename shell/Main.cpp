@@ -51,9 +51,11 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -94,6 +96,8 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     if (!ConfigFilesUnit::ReadParamsFromIniFile(&error))  // reported; start-up goes on
         ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
     FillLanguages();
+    // The result lists' built-in texts in the language loaded, to be shown in another after a switch.
+    ConfigFilesUnit::RememberResultTexts(ProgramLanguage);
     ContactModeToolButton->setProperty("ImageIndex", 10);
     ContactModeToolButton->setText(QStringLiteral("Contact"));
     ConfigFilesUnit::SetStandardParameter();
@@ -124,7 +128,8 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
 void TMainForm::FitCalculationSplit()
 {
     // The chart takes half the window at least: the results beside the input get that and the graph
-    // window's side column; the input keeps the rest (and scrolls).
+    // window's side column. The input gets what its grids and fields need, within the rest (where
+    // the rest is less, it scrolls); the results take whatever else there is.
     if (!calcSplit_ || calcSplit_->count() < 2) return;
     // What the results take beside the chart (tabs, frames, the side column), as last laid out.
     const QList<int> sizes = calcSplit_->sizes();
@@ -133,8 +138,26 @@ void TMainForm::FitCalculationSplit()
         besideChart_ = sizes.value(1) - chart->width();
     const int results = width() / 2 + besideChart_;
     const int total = calcSplit_->width() - calcSplit_->handleWidth() * (calcSplit_->count() - 1);
-    if (total <= 0 || sizes.value(1) >= results) return;
-    calcSplit_->setSizes({std::max(0, total - results), std::min(total, results)});
+    if (total <= 0) return;
+    const int input = std::clamp(InputNeed(), 0, std::max(0, total - results));
+    if (std::abs(sizes.value(0) - input) > 1) calcSplit_->setSizes({input, total - input});
+}
+
+int TMainForm::InputNeed() const
+{
+    // The input page's content, the page's frame and tab around it, and a scroll bar where the
+    // content is higher than the page.
+    auto* scroll = PageControl3 ? PageControl3->findChild<QScrollArea*>(QStringLiteral("InputScrollArea")) : nullptr;
+    if (!scroll || !scroll->widget()) return 0;
+    const QSize content = scroll->widget()->sizeHint();
+    const QMargins margins = scroll->widget()->layout()->contentsMargins();
+    int inner = content.width();
+    for (const QTableWidget* grid : {IndNextGrid, MatNextGrid})
+        if (grid) inner = std::max(inner, grid->sizeHint().width() + margins.left() + margins.right());
+    int need = inner + (PageControl3->width() - scroll->viewport()->width());
+    if (scroll->verticalScrollBar()->isVisible()) need -= scroll->verticalScrollBar()->width();
+    if (content.height() > scroll->height()) need += scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return need;
 }
 
 TMainForm::~TMainForm()
@@ -260,10 +283,31 @@ protected:
     }
 };
 
+// A material grid that asks for the width its columns need: each as wide as its header (on two
+// lines) or its widest cell, so the input page can be given room to show every column whole.
+class WholeColumnsGrid : public QTableWidget {
+public:
+    WholeColumnsGrid(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent)
+    {
+        // A new text in a cell or a header changes what the columns need.
+        connect(model(), &QAbstractItemModel::dataChanged, this, [this] { updateGeometry(); });
+        connect(model(), &QAbstractItemModel::headerDataChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override
+    {
+        QSize size = QTableWidget::sizeHint();
+        int need = 2 * frameWidth();
+        for (int c = 0; c < columnCount(); ++c)
+            if (!isColumnHidden(c)) need += std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
+        size.setWidth(need);
+        return size;
+    }
+};
+
 QTableWidget* Grid(const char* name, int rows, const QStringList& headers, const QStringList& columnNames,
                    QWidget* parent, QWidget* window)
 {
-    auto* g = Named(new QTableWidget(rows, int(headers.size()), parent), name);
+    auto* g = Named(new WholeColumnsGrid(rows, int(headers.size()), parent), name);
     g->setHorizontalHeader(new TwoLineHeader(g));
     g->setHorizontalHeaderLabels(headers);
     g->verticalHeader()->hide();
@@ -411,6 +455,7 @@ QWidget* TMainForm::BuildInputPage()
     auto* scroll = Named(new QScrollArea(page), "InputScrollArea");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->viewport()->installEventFilter(this);
     pageLayout->addWidget(scroll);
     auto* inner = new QWidget;
     auto* grid = new QGridLayout(inner);
@@ -438,6 +483,12 @@ QWidget* TMainForm::BuildInputPage()
     matDelegate_ = new TGridNumberDelegate(this, MainInput::SampleColumnLimits, MaterialFormat, 1);
     IndNextGrid->setItemDelegate(indDelegate_);
     MatNextGrid->setItemDelegate(matDelegate_);
+    // Where the input is narrower than their columns need, the material grids scroll by themselves
+    // (and are as much higher as their scroll bar).
+    for (QTableWidget* g : {IndNextGrid, MatNextGrid}) {
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        connect(g->horizontalScrollBar(), &QScrollBar::rangeChanged, g, [g] { FitGridHeight(g); });
+    }
     grid->addWidget(IndNextGrid, 0, 0, 1, 3);
     grid->addWidget(MatNextGrid, 1, 0, 1, 3);
 
@@ -709,6 +760,17 @@ void TMainForm::ConnectHandlers()
 
 bool TMainForm::eventFilter(QObject* o, QEvent* e)
 {
+    // The material grids are no wider than the input page shows: where the page is wider than its
+    // view, its grids still show their columns from the first, and scroll by themselves.
+    if (e->type() == QEvent::Resize && o->parent() && o->parent()->objectName() == QLatin1String("InputScrollArea")) {
+        const auto* scroll = static_cast<QScrollArea*>(o->parent());
+        if (scroll->widget() && scroll->widget()->layout()) {
+            const QMargins m = scroll->widget()->layout()->contentsMargins();
+            const int width = std::max(100, static_cast<QWidget*>(o)->width() - m.left() - m.right());
+            for (QTableWidget* grid : {IndNextGrid, MatNextGrid})
+                if (grid) grid->setMaximumWidth(width);
+        }
+    }
     if (o == calcSplit_ && e->type() == QEvent::Resize) {
         FitCalculationSplit();
         // Once more when the chart has its new width, which tells what lies beside it.

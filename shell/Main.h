@@ -237,6 +237,8 @@ private:
     static constexpr int FrameRoom = 8, TitleRoom = 40;
     /// Gives the results beside the input room for a chart half the window wide.
     void FitCalculationSplit();
+    /// The width the input page needs to show its grids and fields whole.
+    int InputNeed() const;
     bool changingLanguage_ = false;
     bool veryBadRatio_ = false;
     bool closePending_ = false;  ///< closing waits for the force search to stop

@@ -20,6 +20,7 @@
 #include "PageDock.h"
 #include "ReferencesDB.h"
 #include "RessourceStringUnit.h"
+#include "ResultDefinitions.h"
 #include "SettingsIni.h"
 #include "SingleCrystalsDB.h"
 #include "SingleData.h"
@@ -536,11 +537,14 @@ void TMainForm::LanguageComboBoxChange(int index)
     LanguageComboBox->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProgramLanguage = std::uint8_t(index);
-    if (!R::LoadResourceStringsFromDB(ProgramLanguage)) {
+    const bool loaded = R::LoadResourceStringsFromDB(ProgramLanguage);
+    if (!loaded) {
         // English is in force; nothing is translated or saved.
         ProgramLanguage = 0;
         LanguageComboBox->setCurrentIndex(ProgramLanguage);
-    } else {
+    }
+    ConfigFilesUnit::RememberResultTexts(ProgramLanguage);
+    if (loaded) {
         ConfigFilesUnit::WriteParamsToIniFile();
         SetStressNameAndSybol(KoordinateType);
         ApplicationState::Instance().announceLanguage();

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -210,11 +211,14 @@ private:
     mutable QPointer<QWidget> open_;
 };
 
-/// Fits a grid's height to its visible rows.
+/// Fits a grid's height to its visible rows, and to its scroll bar where its columns are wider than
+/// the grid.
 inline void FitGridHeight(QTableWidget* g)
 {
     int h = g->horizontalHeader()->height() + 2 * g->frameWidth();
     for (int r = 0; r < g->rowCount(); ++r)
         if (!g->isRowHidden(r)) h += g->rowHeight(r);
+    if (g->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && g->horizontalScrollBar()->maximum() > 0)
+        h += g->horizontalScrollBar()->sizeHint().height();
     g->setFixedHeight(h);
 }

@@ -225,10 +225,11 @@ TSingleDataForm::TSingleDataForm(QWidget* parent) : QWidget(parent)
 void TSingleDataForm::ShowUnits()
 {
     // The column titles name the definitions' units; the cells are drawn in them on demand.
+    const TResultHeaderArray shown = ConfigFilesUnit::ShownResultTexts(ResultHeader, AppNo, ResultsLanguage, ProgramLanguage);
     for (int c = 1; c < int(table_->ids.size()); ++c) {
         const int def = table_->DefinitionOf(table_->ids[std::size_t(c)]);
-        if (def < 0) continue;
-        const TResultHeader& h = ResultHeader[std::size_t(def)];
+        if (def < 0 || def >= int(shown.size())) continue;
+        const TResultHeader& h = shown[std::size_t(def)];
         table_->titles[c] = WideCharsToString(h.symbol) + u'\n' + WideCharsToString(h.sUnit);
     }
     emit table_->headerDataChanged(Qt::Horizontal, 0, int(table_->ids.size()) - 1);
@@ -435,8 +436,10 @@ void TSingleDataForm::BuildGrid(const TResultHeaderArray& headers)
     QStringList titles{QStringLiteral("No.\n")};
     std::vector<int> widths{40};
     int wide = -1;
-    for (std::size_t i = 0; i < headers.size(); ++i) {
-        const TResultHeader& h = headers[i];
+    // The built-in symbols in the language shown.
+    const TResultHeaderArray shown = ConfigFilesUnit::ShownResultTexts(headers, AppNo, ResultsLanguage, ProgramLanguage);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const TResultHeader& h = shown[i];
         if (!h.show) continue;
         ids.push_back(h.ID);
         titles << WideCharsToString(h.symbol) + u'\n' + WideCharsToString(h.sUnit);

@@ -1,11 +1,16 @@
 // Texts of the program in German, as a user meets them from the main window: the configuration's
-// result list and the material grids' menu take the language database's rows, and the graph
-// commander's buttons are as wide as their German words.
+// result list and the material grids' menu take the language database's rows, the result list's
+// built-in texts follow a language switch, and the graph commander's buttons are as wide as their
+// German words.
 
 #include "AppHarness.h"
 
+#include "RessourceStringUnit.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -35,6 +40,52 @@ private slots:
         auto* menu = app.Find<QAction>(QStringLiteral("ChooseFromDatabase"));
         QVERIFY(menu);
         QCOMPARE(menu->text(), QStringLiteral("Aus Datenbank wählen"));
+    }
+
+    // The result list stays in the language it was made in when the language is switched (the
+    // model is not changed by a switch); the page shows its built-in texts in the language shown,
+    // a Modify that leaves a text as shown keeps the list's own, and a text the user typed stays.
+    void resultListFollowsASwitchWithoutChangingTheList()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("ConfigTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("ResultsTabSheet")));
+        auto* grid = app.Get<QTableWidget>(QStringLiteral("ResGrid"));
+        const auto own = [](int row, auto field) {
+            return Parameter::WideCharsToString(Parameter::ResultHeader[std::size_t(row)].*field);
+        };
+        using H = Parameter::TResultHeader;
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("Type"));
+        const QString stress = grid->item(24, 9)->text();
+        App::Shot(QStringLiteral("result-list-english.png"));
+        QVERIFY(app.Choose(QStringLiteral("LanguageComboBox"), QStringLiteral("Deutsch")));
+        QVERIFY(App::WaitForRuns());
+        QTRY_COMPARE(grid->item(0, 1)->text(), RessourceStringUnit::AllResults_Type);
+        QVERIFY(grid->item(0, 1)->text() != QStringLiteral("Type"));
+        QVERIFY(grid->item(24, 9)->text() != stress);
+        QCOMPARE(app.Get<QLineEdit>(QStringLiteral("SymbolEdit"))->text(), RessourceStringUnit::AllResults_Type);
+        QCOMPARE(own(0, &H::symbol), QStringLiteral("Type"));
+        App::Shot(QStringLiteral("result-list-switched.png"));
+        // Modify on the first row with its texts as shown, then on the second with a description typed.
+        auto* modify = app.Get<QPushButton>(QStringLiteral("ModResultsButton"));
+        app.Get<QCheckBox>(QStringLiteral("PrintCheckBox"))->click();
+        QVERIFY(modify->isEnabled());
+        modify->click();
+        QCOMPARE(own(0, &H::symbol), QStringLiteral("Type"));
+        QCOMPARE(own(0, &H::Description), QStringLiteral("Type"));
+        QCOMPARE(grid->item(0, 1)->text(), RessourceStringUnit::AllResults_Type);
+        grid->setCurrentCell(1, 0);
+        app.Get<QLineEdit>(QStringLiteral("CommentEdit"))->setText(QStringLiteral("Lage quer"));
+        app.Get<QCheckBox>(QStringLiteral("PrintCheckBox"))->click();
+        modify->click();
+        QCOMPARE(own(1, &H::Description), QStringLiteral("Lage quer"));
+        QCOMPARE(own(1, &H::symbol), QStringLiteral("X"));
+        // Back in English: the built-in texts as before, the typed one as typed.
+        QVERIFY(app.Choose(QStringLiteral("LanguageComboBox"), QStringLiteral("English")));
+        QVERIFY(App::WaitForRuns());
+        QTRY_COMPARE(grid->item(0, 1)->text(), QStringLiteral("Type"));
+        QCOMPARE(grid->item(24, 9)->text(), stress);
+        QCOMPARE(grid->item(1, 9)->text(), QStringLiteral("Lage quer"));
     }
 
     void commanderButtonsShowTheirWordsWhole()

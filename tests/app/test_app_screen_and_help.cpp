@@ -1,7 +1,8 @@
 // The program on a small screen and its Help, as a user meets them from the main window.
-// - On a screen of 1280 x 800 the whole main window lies on the screen as it starts, and maximised
-//   the graph window's chart takes at least half the window's width with its buttons in view,
-//   in English and in German.
+// - On a screen of 1280 x 800 (and 1920 x 1200) the whole main window lies on the screen as it
+//   starts, and maximised the graph window's chart takes at least half the window's width with its
+//   buttons in view; the material grids beside it get the room their columns' texts need where the
+//   chart leaves it, in English and in German.
 // - Help on a machine that cannot show the manual names the manual's file, in the language chosen.
 
 #include "AppHarness.h"
@@ -10,7 +11,9 @@
 #include "MainPages.h"
 #include "RessourceStringUnit.h"
 
+#include <QHeaderView>
 #include <QProcess>
+#include <QScrollArea>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -49,7 +52,7 @@ int CheckScreen(int language)
                   .arg(main.frameGeometry().width())
                   .arg(main.frameGeometry().height()));
     if (!screen.contains(OnScreen(main.statusBar()))) fault(QStringLiteral("the status bar leaves the screen"));
-    AppTest::App::Shot(QStringLiteral("screen-%1-start.png").arg(language));
+    AppTest::App::Shot(QStringLiteral("screen-%1-%2-start.png").arg(screen.width()).arg(language));
     // Maximised: the chart takes half the window at least, and the graph window's buttons (the
     // export row among them) are in view.
     main.showMaximized();
@@ -63,7 +66,31 @@ int CheckScreen(int language)
     for (auto* b : PageDock::Find<TGraphForm>()->findChildren<QAbstractButton*>())
         if (b->isVisible() && Shown(b) != OnScreen(b))
             fault(QStringLiteral("%1 is not wholly in view").arg(b->objectName()));
-    AppTest::App::Shot(QStringLiteral("screen-%1-maximised.png").arg(language));
+    // The input beside the chart: its material grids show every column whole, their widths taken
+    // from their texts, unless the chart's half of the window leaves the input less than they need.
+    auto* scroll = main.findChild<QScrollArea*>(QStringLiteral("InputScrollArea"));
+    if (!scroll) return 2;
+    const int spare = main.width() - 2 * chart->width();  // what the chart could still give up
+    for (const char* name : {"IndNextGrid", "MatNextGrid"}) {
+        auto* grid = main.findChild<QTableWidget*>(QLatin1String(name));
+        if (!grid) return 2;
+        const int need = grid->sizeHint().width();
+        int columns = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            columns += grid->columnWidth(c);
+            const int text = std::max(grid->horizontalHeader()->sectionSizeHint(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c));
+            if (grid->columnWidth(c) < text)
+                fault(QStringLiteral("%1: column %2 is %3 px for texts of %4").arg(QLatin1String(name)).arg(c)
+                          .arg(grid->columnWidth(c)).arg(text));
+        }
+        const QRect shown = Shown(grid);
+        qInfo("%s: columns %d px, need %d px, shown %d px of the input's %d; chart %d of %d", name, columns, need,
+              shown.width(), scroll->viewport()->width(), chart->width(), main.width());
+        if (shown.width() < need - 2 && spare > 40)
+            fault(QStringLiteral("%1 needs %2 px, shows %3 px, while the chart could give up %4")
+                      .arg(QLatin1String(name)).arg(need).arg(shown.width()).arg(spare));
+    }
+    AppTest::App::Shot(QStringLiteral("screen-%1-%2-maximised.png").arg(screen.width()).arg(language));
     for (const QString& f : faults) qWarning("%s", qPrintable(f));
     return faults.isEmpty() ? 0 : 1;
 }
@@ -73,19 +100,23 @@ int CheckScreen(int language)
 class TestAppScreenAndHelp : public QObject {
     Q_OBJECT
 private slots:
-    void fitsA1280x800Screen_data()
+    void fitsTheScreen_data()
     {
         QTest::addColumn<int>("language");
-        QTest::newRow("English") << 0;
-        QTest::newRow("German") << 1;
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("English 1280 x 800") << 0 << QSize(1280, 800);
+        QTest::newRow("German 1280 x 800") << 1 << QSize(1280, 800);
+        QTest::newRow("English 1920 x 1200") << 0 << QSize(1920, 1200);
+        QTest::newRow("German 1920 x 1200") << 1 << QSize(1920, 1200);
     }
-    void fitsA1280x800Screen()
+    void fitsTheScreen()
     {
         QFETCH(int, language);
+        QFETCH(QSize, screen);
         QTemporaryDir dir;
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), AppTest::ScreenPlatform(dir, 1280, 800));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), AppTest::ScreenPlatform(dir, screen.width(), screen.height()));
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::ForwardedChannels);
         run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--screen"), QString::number(language)});

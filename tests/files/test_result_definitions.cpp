@@ -114,6 +114,49 @@ TEST_F(ResultDefinitionsTest, UnitsFollowTheDisplayUnits)
     }
 }
 
+// A list made in one language shown in another: the built-in texts of either coordinate system
+// and of either application in the language shown, the user's own as typed; the list itself and a
+// language whose texts were never loaded leave it alone.
+TEST_F(ResultDefinitionsTest, AListIsShownWithTheBuiltInTextsOfTheLanguageShown)
+{
+    RememberResultTexts(0);
+    SetStressNameAndSybol(koZyl);  // the list is made with cylindrical names
+    SetDefaultResultValues(0);
+    TResultHeaderArray list = ResultHeader;
+    SetWideChars(list[25].Description, QStringLiteral("my stress"));
+    SetStressNameAndSybol(koKart);
+    // Another language: other words for the type, a stress and a resonance frequency.
+    RessourceStringUnit::AllResults_Type = QStringLiteral("Typ");
+    RessourceStringUnit::AllResults_XX = QStringLiteral("Spannung XX");
+    RessourceStringUnit::AllCResults_fRes = QStringLiteral("Resonanzfrequenz");
+    RememberResultTexts(1);
+    EXPECT_EQ(StressName[1], QStringLiteral("Stress XX"));  // the tables in force stay
+    EXPECT_EQ(StressSymbol[1], QStringLiteral("XX"));
+
+    const TResultHeaderArray shown = ShownResultTexts(list, 0, 0, 1);
+    ASSERT_EQ(shown.size(), list.size());
+    EXPECT_EQ(WideCharsToString(shown[0].symbol), QStringLiteral("Typ"));
+    EXPECT_EQ(WideCharsToString(shown[24].symbol), QStringLiteral("RR"));
+    EXPECT_EQ(WideCharsToString(shown[24].Description), QStringLiteral("Spannung XX"));
+    EXPECT_EQ(WideCharsToString(shown[25].Description), QStringLiteral("my stress"));
+    EXPECT_EQ(WideCharsToString(list[0].symbol), QStringLiteral("Type"));
+    // Back: the shown texts are those of the list again.
+    const TResultHeaderArray back = ShownResultTexts(shown, 0, 1, 0);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(WideCharsToString(back[i].Description), WideCharsToString(list[i].Description)) << i;
+        EXPECT_EQ(WideCharsToString(back[i].symbol), WideCharsToString(list[i].symbol)) << i;
+    }
+    // The cantilever list.
+    RessourceStringUnit::SetDefaultResourceStrings(true);
+    SetDefaultResultValues(1);
+    const TResultHeaderArray cantilever = ShownResultTexts(ResultHeader, 1, 0, 1);
+    EXPECT_EQ(WideCharsToString(cantilever[0].symbol), QStringLiteral("Typ"));
+    EXPECT_TRUE(WideCharsToString(cantilever.back().Description).startsWith(QStringLiteral("Resonanzfrequenz ")));
+    // A language never loaded, or the list's own: as it is.
+    EXPECT_EQ(WideCharsToString(ShownResultTexts(list, 0, 0, 2)[0].symbol), QStringLiteral("Type"));
+    EXPECT_EQ(WideCharsToString(ShownResultTexts(list, 0, 1, 1)[0].symbol), QStringLiteral("Type"));
+}
+
 TEST_F(ResultDefinitionsTest, CylindricalNamesAndSymbols)
 {
     SetStressNameAndSybol(koZyl);
