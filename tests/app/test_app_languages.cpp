@@ -12,6 +12,8 @@
 
 #include "FileUi.h"
 #include "FormTranslation.h"
+#include "GraphWindow.h"
+#include "PageDock.h"
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
 #include "RunningInfo.h"
@@ -223,7 +225,7 @@ public:
         if (!top->isVisible()) return;
         if (top->isWindow()) {
             Add(PathOf(top) + QStringLiteral(":title"), top->windowTitle());
-            if (top != MainForm && TitleWidth(top->windowTitle()) > top->width())
+            if (!qobject_cast<TMainForm*>(top) && TitleWidth(top->windowTitle()) > top->width())
                 Cut(PathOf(top) + QStringLiteral(":title"), top->windowTitle(), TitleWidth(top->windowTitle()),
                     top->width());
         }
@@ -428,14 +430,14 @@ void WalkWindows(const std::function<void()>& take, const std::function<void(QWi
     // the commander's file dialogs.
     Click("CompareSpeedButton");
     Click("CommanderSpeedButton");
-    if (auto* chart = GraphForm ? GraphForm->findChild<QCustomPlot*>(QStringLiteral("Chart1")) : nullptr)
+    if (auto* graph = PageDock::Find<TGraphForm>(); auto* chart = graph ? graph->findChild<QCustomPlot*>(QStringLiteral("Chart1")) : nullptr)
         QTest::mouseClick(chart, Qt::LeftButton);
     Settle();
     take();
     for (const char* save : {"WMFButton", "SaveTButton", "OpenTButton"}) Click(save, "CommanderForm");
     take();
     // The progress window of a run.
-    RunningInfo::Begin(MainForm);
+    RunningInfo::Begin(Find<QWidget>("MainForm"));
     Settle(50);
     take();
     RunningInfo::End();
@@ -450,7 +452,7 @@ void WalkWindows(const std::function<void()>& take, const std::function<void(QWi
     take();
     ShowQtDialogs(dialog, folder);
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != MainForm && w->isVisible()) w->close();
+        if (!qobject_cast<TMainForm*>(w) && w->isVisible()) w->close();
     Settle();
 }
 
@@ -567,12 +569,13 @@ int CollectResultTexts(const QString& file)
     {
         AppTest::App app;
         auto* prompt = Find<QCheckBox>("PromptCalcBox");
-        if (!prompt || !GraphForm) {
+        TGraphForm* graph = PageDock::Find<TGraphForm>();
+        if (!prompt || !graph) {
             qWarning("no immediate-calculation box or graph window");
             return 2;
         }
         int runs = 0;
-        QObject::connect(GraphForm, &TGraphForm::calculationFinished, [&] { ++runs; });
+        QObject::connect(graph, &TGraphForm::calculationFinished, [&] { ++runs; });
         // Takes the texts of `window` in English, in German and in English again, with immediate
         // calculation off.
         auto takeSwitched = [&](const QString& state, QWidget* window) {
@@ -590,11 +593,11 @@ int CollectResultTexts(const QString& file)
         ShowPage("ProfileTabSheet");
         for (const char* mode : {"ContourToolButton", "LineToolButton", "DepthToolButton"}) {
             Click(mode);  // computed at once
-            takeSwitched(QLatin1String(mode), GraphForm);
+            takeSwitched(QLatin1String(mode), graph);
         }
         // The profile page (its window is made when the page is first shown).
         ShowPage("SurfaceTabSheet");
-        auto* profile = Profile::ProfileForm.data();
+        auto* profile = PageDock::Find<TProfileForm>();
         if (!profile || !profile->isVisible()) {
             qWarning("no profile page");
             return 2;
