@@ -160,7 +160,13 @@ TRunningInfoForm* Begin(QWidget* owner)
 
 void End()
 {
-    if (TRunningInfoForm* window = Window()) window->close();
+    // The closed window goes later (it is deleted on close): the next job gets a window of its own,
+    // so that this one's going reaches no later job.
+    QPointer<TRunningInfoForm>& window = TheFollower().window;
+    if (TRunningInfoForm* closing = window) {
+        window = nullptr;
+        closing->close();
+    }
 }
 
 }  // namespace RunningInfo

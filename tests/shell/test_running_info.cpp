@@ -93,6 +93,33 @@ private slots:
         QVERIFY(!escaped.windowOpenAtEnd);
         QVERIFY(!jobs.busy());
     }
+
+    // The window closed at one job's end goes away while the next job runs: its going must not
+    // stop that job, whose window shows at once.
+    void theWindowOfAnEndedJobStopsNotTheNext()
+    {
+        QWidget owner;
+        bool held = false;
+        RunningInfo::FollowJobs(&owner, [&held](bool on) { held = on; });
+        JobManager& jobs = JobManager::Instance();
+        QObject graph, tool;
+        Probe first, next;
+        QCOMPARE(jobs.submit(first.spec(&graph, JobRole::Calculation, 0, &held)), JobManager::Answer::Started);
+        QCOMPARE(jobs.submit(next.spec(&tool, JobRole::Run, 0, &held)), JobManager::Answer::Waiting);
+        QTRY_VERIFY(RunningInfo::Window() && RunningInfo::Window()->isVisible());
+        first.release = true;
+        QTRY_VERIFY(first.done);
+        QVERIFY(!first.stopped);
+        QTRY_VERIFY(RunningInfo::Window() && RunningInfo::Window()->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(jobs.busy());
+        QVERIFY(!RunningInfo::Window() || !RunningInfo::Window()->Stop);
+        next.release = true;
+        QTRY_VERIFY(next.done);
+        QVERIFY(!next.stopped);
+        QVERIFY(!jobs.busy());
+    }
 };
 
 QTEST_MAIN(RunningInfoTest)
