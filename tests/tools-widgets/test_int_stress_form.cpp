@@ -6,6 +6,7 @@
 #include "ChartPlotView.h"
 #include "IntStressForm.h"
 #include "Parameter.h"
+#include "RealEdit.h"
 #include "RessourceStringUnit.h"
 
 #include <QCheckBox>
@@ -68,6 +69,22 @@ private slots:
         QCOMPARE(Parameter::IntStress[1].YY[1], -0.05);
         QCOMPARE(f.AvStressesLabel->text(), QStringLiteral("XX YY "));
         QVERIFY(Parameter::InternalStressesDefined);
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+    // A model read while the page is shown (a project, the standard parameters) brings its own
+    // depth of the substrate's stresses: the page shows it and keeps it.
+    void aReadModelBringsItsDepth()
+    {
+        SetModel(0);
+        Parameter::EditModel(Parameter::Change::IntStresses, [] { Parameter::MaxIntStressDepth = 2; });
+        TIntStressForm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.MaxStressDepthRealEdit->Value(), 2.0);
+        Parameter::EditModel(Parameter::Change::Replaced, [] { Parameter::MaxIntStressDepth = 5; });
+        QCOMPARE(Parameter::MaxIntStressDepth, 5.0);
+        QCOMPARE(f.MaxStressDepthRealEdit->Value(), 5.0);
         f.setAttribute(Qt::WA_DeleteOnClose, false);
     }
 

@@ -248,11 +248,15 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
         });
     });
 
-    // Layers, units, intrinsic stresses and language reach the window from the model.
+    // Layers, units, intrinsic stresses and language reach the window from the model. The depth
+    // edit starts from the model's depth, and a model read anew brings its own: the page's layers
+    // are laid out from the edit, which would otherwise write its old depth back.
+    SetDepthEdit(Parameter::MaxIntStressDepth);
     using Parameter::Change;
     new TModelSubscription(this,
                            Change::Layers | Change::Units | Change::Language | Change::Replaced,
                            [this](Parameter::Changes what) {
+                               if (what & Change::Replaced) SetDepthEdit(Parameter::MaxIntStressDepth);
                                if (what & Change::Language)
                                    RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
                                if (what & (Change::Units | Change::Language | Change::Replaced)) UpdateUnits();
