@@ -19,6 +19,7 @@
 #include "IntEdit.h"
 #include "DatabaseWindow.h"
 #include "IntStressForm.h"
+#include "RealEdit.h"
 #include "JobManager.h"
 #include "MainGeometry.h"
 #include "MainPages.h"
@@ -543,6 +544,26 @@ private slots:
         QVERIFY(app.ShowPage(QStringLiteral("SurfaceTabSheet")));
         QCOMPARE(app.Get<QComboBox>(QStringLiteral("LayerComboBox"))->count(), 4);
         QVERIFY(app.Get<QRadioButton>(QStringLiteral("ThreeRadioButton"))->isChecked());
+    }
+    // A half-space project read while the intrinsic-stress page is shown keeps its depth of the
+    // substrate's stresses, and the page shows it.
+    void openProjectKeepsTheStressDepth()
+    {
+        App app;
+        Parameter::EditModel(Parameter::Change::IntStresses, [] { MaxIntStressDepth = 4; });
+        QString file = app.folder() + QStringLiteral("/depth.TPJ");
+        QVERIFY(ConfigFilesUnit::WriteTProject(file, false));
+        Parameter::EditModel(Parameter::Change::IntStresses, [] { MaxIntStressDepth = 2; });
+        QVERIFY(app.ShowPage(QStringLiteral("IntStressTabSheet")));
+        auto* depth = app.Get<TRealEdit>(QStringLiteral("MaxStressDepthRealEdit"));
+        QVERIFY(depth);
+        QCOMPARE(depth->Value(), 2.0);
+        QVERIFY(app.main().OpenProject(file));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(MaxIntStressDepth, 4.0);
+        QVERIFY(app.ShowPage(QStringLiteral("IntStressTabSheet")));
+        QCOMPARE(depth->Value(), 4.0);
+        QCOMPARE(MaxIntStressDepth, 4.0);
     }
     // Every page window reaches its panel the one way, whoever asks for it; the commander acts on
     // the chart last registered, whatever window shows it, and lets go of a closed window's chart.
