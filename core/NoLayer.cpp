@@ -3,6 +3,7 @@
 #include "NoLayer.h"
 
 #include "FieldQuantity.h"
+#include "InputRanges.h"
 #include "NoLayerFields.h"
 #include "Selectors.h"
 
@@ -82,13 +83,17 @@ Setup::Setup(const Parameter::Paramtyp& par, double Es, double Ei, double ns, do
     s.al0 = (90 - par.winkel) * std::numbers::pi / 180;
     s.al = s.al0;
     s.Es = Es / 1000;
-    if (!(s.Es >= 1e-6 && s.Es <= 1e6)) s.Es = 0.2;
     s.Ei = Ei / 1000;
-    if (!(s.Ei >= 1e-6 && s.Ei <= 1e6)) s.Ei = 1.0;
     s.ns = ns;
-    if (!(s.ns >= 1e-7 && s.ns <= 0.4999999)) s.ns = 0.3;
     s.ni = ni;
-    if (!(s.ni >= 1e-7 && s.ni <= 0.4999999)) s.ni = 0.3;
+    // A constant outside the range is no other material: the set-up refuses every contact.
+    constantsWithin_ = InputRanges::Modulus.contains(Es) && InputRanges::Modulus.contains(Ei) &&
+                       InputRanges::Ratio.contains(ns) && InputRanges::Ratio.contains(ni);
+}
+
+Tensoria::Status Setup::status() const
+{
+    return constantsWithin_ ? Status::Success() : Status::Failure(StatusCode::BadInput);
 }
 
 Setup Setup::FromModel(const Parameter::Model& m)
@@ -130,6 +135,7 @@ ContactResult Setup::WithContact(std::uint8_t tip, double Fn, double R) const
     case Tensoria::PointForce: a = 0.01; break;
     default: valid = false; break;
     }
+    if (!constantsWithin_) valid = false, a = 0.0;
     SetContactRadius(s, a);
     res.ak = a;
     if (!valid) res.status = Status::Failure(StatusCode::BadInput);
@@ -163,7 +169,7 @@ ImpactResult Setup::WithImpact(const Parameter::Paramtyp& par) const
     const double Estar = EffectiveModulus();
     const double R = par.radius, m = par.m, v = par.v;
     res.Ui = m / 2 * v * v;
-    const bool valid = m > 0 && R > 0 && v != 0 && std::isfinite(m * v * R);
+    const bool valid = constantsWithin_ && m > 0 && R > 0 && v != 0 && std::isfinite(m * v * R);
     const double Ui = res.Ui;
     res.ak = valid ? std::pow(0.9375 * m * v * v * R * R / Estar * 1e6, 0.2) : 0.0;
     res.Fn = valid ? std::pow(Ui * Ui * Ui * 250 * R * Estar * Estar / 9 * 1000, 0.2) * 1000 : 0.0;

@@ -58,7 +58,8 @@ class Setup {
 public:
     Setup() = default;
     /// Load case (forces mN, lengths µm, `winkel` degrees) and elastic constants in GPa of half-space
-    /// (Es, ns) and indenter (Ei, ni); out-of-range constants become 200 GPa, 1000 GPa and 0.3.
+    /// (Es, ns) and indenter (Ei, ni). Constants outside InputRanges are kept as given and make
+    /// status() BadInput, and with it every contact and impact of the set-up.
     Setup(const Parameter::Paramtyp& par, double Es, double Ei, double ns, double ni, const IntStressProfile& is = {});
     /// From a model snapshot: Par, Mat[0] and Ind, and the substrate's intrinsic stress.
     static Setup FromModel(const Parameter::Model& m);
@@ -79,6 +80,8 @@ public:
                double (&tangential)[9]) const;
     /// Intrinsic stress at depth z, µm.
     Parameter::TIntStress IntStressAt(double z) const { return is_.At(z); }
+    /// BadInput when an elastic constant lies outside InputRanges: nothing of the set-up holds.
+    Tensoria::Status status() const;
     /// Effective modulus E* of half-space and indenter, GPa.
     double EffectiveModulus() const;
     /// Contact radius, µm.
@@ -89,6 +92,7 @@ public:
 private:
     State s_;
     IntStressProfile is_;
+    bool constantsWithin_ = true;
 };
 
 /// A set-up with its contact radius found, and how the search went.

@@ -1,5 +1,6 @@
 #include "MaterialRecord.h"
 
+#include "InputRanges.h"
 #include "RessourceStringUnit.h"
 
 #include "DBModulX.h"
@@ -51,16 +52,7 @@ QVariant Stored(double value) { return value == 0 ? QVariant(QMetaType(QMetaType
 
 QString ElasticProblem(const Parameter::Materialtyp3& m)
 {
-    namespace R = RessourceStringUnit;
-    QString what;
-    if (!(m.E > 0))
-        what = R::AllResults_Es_D;
-    else if (!(m.n > 0 && m.n < 0.5))
-        what = R::AllResults_nys;
-    else
-        return {};
-    return what + R::General_von + QString::fromUtf16(m.Material) + u' ' + R::General_is + u' ' + R::General_undefined +
-           u'!';
+    return InputRanges::ElasticProblem(m, QString::fromUtf16(m.Material));
 }
 
 }  // namespace MaterialRecord

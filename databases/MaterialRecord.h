@@ -27,8 +27,9 @@ Parameter::Materialtyp3 ToModel(const std::function<QVariant(const QString&)>& f
 void SetName(Parameter::Materialtyp3& m, const QString& name);
 /// A value as it is written to the table: NULL for 0.
 QVariant Stored(double value);
-/// Why material m cannot be taken into a model (its Young's modulus not above 0, or its Poisson's
-/// ratio outside (0, 0.5)): "Young´s modulus of Fused silica is undefined!"; empty when it can.
+/// Why material m cannot be taken into a model: a missing (0) Young's modulus or Poisson's ratio
+/// ("Young´s modulus of Fused silica is undefined!") or one outside InputRanges (named with its
+/// value, then "Min: … Max: …"); empty when it can.
 /// Its strengths may be missing (0): the tools then say they are undefined.
 QString ElasticProblem(const Parameter::Materialtyp3& m);
 

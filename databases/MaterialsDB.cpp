@@ -1,6 +1,7 @@
 #include "MaterialsDB.h"
 
 #include "FormTranslation.h"
+#include "InputRanges.h"
 #include "MaterialRecord.h"
 #include "NameEdit.h"
 #include "QuickFind.h"
@@ -32,9 +33,9 @@ struct Value {
     const char* caption;  // of the reference picker
 };
 const std::array<Value, 9> Values = {{
-    {"ModulusRealEdit", "E-Modulus", 0.0001, 2000, "ModulusRefButton", "ModulusDBNumberColumn",
+    {"ModulusRealEdit", "E-Modulus", InputRanges::Modulus.lo, InputRanges::Modulus.hi, "ModulusRefButton", "ModulusDBNumberColumn",
      "Young's modulus\n(GPa)", "Reference for Young's Modulus"},
-    {"PoissonRealEdit", "Poisson's ratio", 0.00001, 0.5, "PoissonRefButton", "PoissonDBNumberColumn", "Poisson's ratio",
+    {"PoissonRealEdit", "Poisson's ratio", InputRanges::Ratio.lo, InputRanges::Ratio.hi, "PoissonRefButton", "PoissonDBNumberColumn", "Poisson's ratio",
      "Reference for Poisson's ratio"},
     {"DensityRealEdit", "Density", 0, 100, "DensityRefButton", "DensityDBNumberColumn", "Density\n(g/cm³)",
      "Reference for Density"},

@@ -1,5 +1,6 @@
 #include "MainInput.h"
 
+#include "InputRanges.h"
 #include "NumberFormat.h"
 #include "RessourceStringUnit.h"
 
@@ -32,20 +33,11 @@ void StoreFallbacks()
 
 QString ElasticProblem(const Model& m)
 {
-    using namespace RessourceStringUnit;
-    const auto problem = [](const Materialtyp3& x, const QString& where) -> QString {
-        QString what;
-        if (!(x.E > 0 && std::isfinite(x.E)))
-            what = AllResults_Es_D;
-        else if (!(x.n > 0 && x.n < 0.5))
-            what = AllResults_nys;
-        else
-            return {};
-        return what + General_von + where + u' ' + General_is + u' ' + General_undefined + u'!';
-    };
-    if (QString p = problem(m.Ind, AllResults_Ind); !p.isEmpty()) return p;
+    if (QString p = InputRanges::ElasticProblem(m.Ind, RessourceStringUnit::AllResults_Ind); !p.isEmpty()) return p;
     for (int i = 0; i <= m.schichten && i < int(m.Mat.size()); ++i)
-        if (QString p = problem(m.Mat[std::size_t(i)], PositionText(i, m.schichten, m.geo)); !p.isEmpty()) return p;
+        if (QString p = InputRanges::ElasticProblem(m.Mat[std::size_t(i)], PositionText(i, m.schichten, m.geo));
+            !p.isEmpty())
+            return p;
     return {};
 }
 
@@ -74,8 +66,8 @@ QString LimitText(const QString& prefix, double limit)
 ColumnLimits IndenterColumnLimits(int column)
 {
     switch (column) {
-    case 3: return {0.001, 1000000};
-    case 4: return {0.01, 0.49999};
+    case 3: return {InputRanges::Modulus.lo, InputRanges::Modulus.hi};
+    case 4: return {InputRanges::Ratio.lo, InputRanges::Ratio.hi};
     case 5:
     case 6: return {0.001, 1000000};
     case 7: return {0.0001, 100};
@@ -87,8 +79,8 @@ ColumnLimits SampleColumnLimits(int column)
 {
     switch (column) {
     case 2: return {0.001, 1000000};
-    case 3: return {0.001, 10000};
-    case 4: return {0.01, 0.49999};
+    case 3: return {InputRanges::Modulus.lo, InputRanges::Modulus.hi};
+    case 4: return {InputRanges::Ratio.lo, InputRanges::Ratio.hi};
     case 5:
     case 6: return {0.001, 100000};
     case 7: return {0.0001, 100};
@@ -100,7 +92,7 @@ ColumnLimits CantileverColumnLimits(int column)
 {
     switch (column) {
     case 2: return {0.001, 1000000};
-    case 3: return {0.001, 10000};
+    case 3: return {InputRanges::Modulus.lo, InputRanges::Modulus.hi};
     case 4: return {0.00001, 100};
     default: return {0, 0};
     }

@@ -21,9 +21,10 @@ Parameter::Materialtyp3 WithFallbacks(const Parameter::Materialtyp3& m, bool ind
 /// Stores the fallbacks into Ind and Mat[0..schichten], so that the solver sees what the grids show.
 void StoreFallbacks();
 
-/// Why the model cannot be computed: the Young's modulus of the indenter or of a layer in use is
-/// not above 0, or its Poisson's ratio lies outside (0, 0.5) ("Young´s modulus of Substrate is
-/// undefined!"); empty when it can. The solvers never see another value in its place.
+/// Why the model cannot be computed: the Young's modulus or Poisson's ratio of the indenter or of a
+/// layer in use is missing ("Young´s modulus of Substrate is undefined!") or outside InputRanges
+/// (named with its value and the range); empty when it can. The solvers never see another value
+/// in its place.
 QString ElasticProblem(const Parameter::Model& m);
 
 /// Column 0 of the sample and cantilever grids: Substrate, Layer i, Top layer; Halfspace 1 and 2

@@ -4,6 +4,7 @@
 #include "CantileverSweep.h"
 #include "ConfigFilesUnit.h"
 #include "GraphWindow.h"
+#include "InputRanges.h"
 #include "MainGeometry.h"
 #include "MainLoad.h"
 #include "RessourceStringUnit.h"
@@ -123,32 +124,35 @@ void TMainForm::GeometrySettings()
     // The limits bound the physical value: they hold in the internal units (mN, µm, g, degrees)
     // and every field shows them in its display unit. A value is reset only when it lies outside
     // them physically; choosing another display unit never changes a value.
-    auto limits = [](TRealEdit* e, double lo, double hi, double factor) {
-        e->SetMinReal(lo * factor);
-        e->SetMaxReal(hi * factor);
+    using InputRanges::Range;
+    auto limits = [](TRealEdit* e, const Range& r, double factor) {
+        e->SetMinReal(r.lo * factor);
+        e->SetMaxReal(r.hi * factor);
     };
-    limits(FnRealEdit, 0.000001, 1000000, ff);
-    limits(FtRealEdit, 0, 1000000, ff);
-    limits(myRealEdit, -10, 100, 1);
-    limits(RadiusRealEdit, 0.000001, 1000000, lf);
-    limits(AngleRealEdit, 0.001, 89.999, af);
-    limits(MassRealEdit, 1e-10, 1e8, mf);
-    limits(SpeedRealEdit, 0.001, 5000, 1);
-    limits(EnergyRealEdit, 1e-12, 1e12, 1);
-    auto outside = [](double v, double lo, double hi) { return !(v >= lo && v <= hi); };
-    if (outside(Par.Fn, 0.000001, 1000000)) Par.Fn = 50;
-    if (outside(Par.Ft, 0, 1000000)) Par.Ft = 0;
-    if (outside(Par.my, -10, 100)) Par.my = 0;
-    if (outside(Par.radius, 0.000001, 1000000)) Par.radius = 10;
-    if (outside(Par.winkel, 0.001, 89.999)) Par.winkel = 45;
-    if (outside(Par.m, 1e-10, 1e8)) Par.m = 0.1;
-    if (outside(Par.v, 0.001, 5000)) Par.v = 0.1;
+    limits(FnRealEdit, InputRanges::NormalForce, ff);
+    limits(FtRealEdit, InputRanges::LateralForce, ff);
+    limits(myRealEdit, InputRanges::Friction, 1);
+    limits(RadiusRealEdit, InputRanges::Radius, lf);
+    limits(AngleRealEdit, InputRanges::ConeAngle, af);
+    limits(MassRealEdit, InputRanges::Mass, mf);
+    limits(SpeedRealEdit, InputRanges::Speed, 1);
+    limits(EnergyRealEdit, Range{1e-12, 1e12}, 1);
+    // A project never brings a value outside (its reader refuses it); the standard values stand in
+    // for what a window of another geometry left.
+    auto outside = [](double v, const Range& r) { return !r.contains(v); };
+    if (outside(Par.Fn, InputRanges::NormalForce)) Par.Fn = 50;
+    if (outside(Par.Ft, InputRanges::LateralForce)) Par.Ft = 0;
+    if (outside(Par.my, InputRanges::Friction)) Par.my = 0;
+    if (outside(Par.radius, InputRanges::Radius)) Par.radius = 10;
+    if (outside(Par.winkel, InputRanges::ConeAngle)) Par.winkel = 45;
+    if (outside(Par.m, InputRanges::Mass)) Par.m = 0.1;
+    if (outside(Par.v, InputRanges::Speed)) Par.v = 0.1;
     if (geo == geSphere)
         akRealEdit->SetMaxReal(Par.radius * lf * 0.8);
     else if (geo == gePunch || geo == geCone)
         akRealEdit->SetMaxReal(lf * 1000000);
     // 2 µm, or less under a small sphere, so that the reset value lies within the limits itself.
-    if (outside(Par.ak * lf, 0, akRealEdit->MaxReal())) Par.ak = std::min(2.0, 0.5 * akRealEdit->MaxReal() / lf);
+    if (outside(Par.ak * lf, Range{0, akRealEdit->MaxReal()})) Par.ak = std::min(2.0, 0.5 * akRealEdit->MaxReal() / lf);
     UpdateImpactEnergy(Par);
 
     const QString fu = ForceUnit[BasicUnits.iForce], lu = LengthUnit[BasicUnits.iLength];

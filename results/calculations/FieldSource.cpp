@@ -2,6 +2,7 @@
 
 #include "Crack.h"
 #include "AccuracyCheck.h"
+#include "InputRanges.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
@@ -33,6 +34,8 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
 {
     FieldSource out;
     out.par = m.Par;
+    // A material outside the range is reported, never computed as another one.
+    if (!InputRanges::StackWithin(m)) return Failed(m, Tensoria::StatusCode::BadInput);
 
     if (m.geo == Parameter::gePCrack) {
         auto s = std::make_shared<const Crack::Setup>(Crack::Setup::FromModel(m));

@@ -2,6 +2,7 @@
 
 #include "AccuracyCheck.h"
 #include "FitMath.h"
+#include "InputRanges.h"
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
 #include "NoLayer.h"
@@ -68,6 +69,10 @@ DepthPoint ForceSweep::At(double F, double R, double start) const
             return p;
         }
         NoLayer::Setup s(par, m.Mat[0].E, m.Ind.E, m.Mat[0].n, m.Ind.n, NoLayer::IntStressProfile::FromModel(m));
+        if (!s.status()) {
+            p.status = s.status();
+            return p;
+        }
         if (!d_->pressure) {
             const NoLayer::ContactResult c = s.WithContact(m.spitze, F, R);
             if (!c.status.ok()) {
@@ -214,7 +219,8 @@ Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedba
 
 Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback, Tensoria::WorkerPool* pool)
 {
-    if (m.geo == Parameter::gePCrack) {
+    // No curve of a crack, nor of a material outside the range (never of another material).
+    if (m.geo == Parameter::gePCrack || !InputRanges::StackWithin(m)) {
         Curve c;
         c.status = Status::Failure(StatusCode::BadInput);
         return c;

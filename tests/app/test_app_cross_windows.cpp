@@ -1214,7 +1214,8 @@ private slots:
         });
         app.main().NewCalculation();
         QVERIFY(App::WaitForRuns());
-        QCOMPARE(App::TakeMessages(), QStringList{QStringLiteral("Poisson´s ratio of Substrate is undefined!")});
+        QCOMPARE(App::TakeMessages(),
+                 QStringList{QStringLiteral("Poisson´s ratio of Substrate: 0.5\nMin: 0.01   Max: 0.49999")});
         TensoriaTest::SetUp([] { CurrentModel().Mat[0].n = 0.3; });
 
         QLineEdit* editor = OpenCellEditor(app.Get<QTableWidget>(QStringLiteral("MatNextGrid")), 0, 1);

@@ -85,22 +85,42 @@ void ReferencePrincipal(const StressTensor::Tensor& t, double s[3])
 
 }  // namespace
 
-TEST(NoLayerSetUp, OutOfRangeElasticConstantsTakeDefaults)
+// A constant outside the range is never replaced by another material: the set-up reports it and
+// finds no contact or impact; at the range's ends the constants are taken as given.
+TEST(NoLayerSetUp, ElasticConstantsOutsideTheRangeAreRefused)
 {
     NoIntrinsicStress();
     struct Case {
-        double Es, Ei, ns, ni;      // given
-        double EsU, EiU, nsU, niU;  // used
+        double Es, Ei, ns, ni;
+        bool taken;
     } cases[] = {
-        {0, 1141, 0.3, 0.07, 200, 1141, 0.3, 0.07},                // zero half-space modulus
-        {2e9, 1141, 0.3, 0.07, 200, 1141, 0.3, 0.07},              // above 1e9 GPa
-        {210, 0, 0.3, 0.07, 210, 1000, 0.3, 0.07},                 // zero indenter modulus
-        {210, 1141, 0.5, 0.0, 210, 1141, 0.3, 0.3},                // ν = 0.5 and ν = 0
-        {210, 1141, 0.4999999, 1e-7, 210, 1141, 0.4999999, 1e-7},  // limits stay
+        {0, 1141, 0.3, 0.07, false},          // zero half-space modulus (200 GPa before)
+        {0.0005, 1141, 0.3, 0.07, false},     // below 0.001 GPa
+        {2e6, 1141, 0.3, 0.07, false},        // above 1e6 GPa
+        {1e308, 1141, 0.3, 0.07, false},      // far above
+        {210, 0, 0.3, 0.07, false},           // zero indenter modulus (1000 GPa before)
+        {210, 1141, 0.5, 0.07, false},        // incompressible
+        {210, 1141, 0.4999995, 0.07, false},  // between 0.49999 and 0.5
+        {210, 1141, 0.3, 0.0, false},         // ν = 0 of the indenter
+        {210, 1141, std::nan(""), 0.07, false},
+        {0.001, 1e6, 0.49999, 0.01, true},  // the range's ends
+        {1e6, 0.001, 0.01, 0.49999, true},
     };
     for (const Case& c : cases) {
-        NoLayer::SetConstantsNL(Load(10, 10), c.Es, c.Ei, c.ns, c.ni);
-        EXPECT_NEAR(NoLayer::EffectiveModulusNL(), Estar(c.EsU, c.nsU, c.EiU, c.niU), 1e-9) << c.Es << " " << c.Ei;
+        SCOPED_TRACE(testing::Message() << c.Es << " " << c.Ei << " " << c.ns << " " << c.ni);
+        const NoLayer::Setup s(Load(10, 10), c.Es, c.Ei, c.ns, c.ni);
+        EXPECT_EQ(s.status().ok(), c.taken);
+        const NoLayer::ContactResult contact = s.WithContact(1, 10, 10);
+        EXPECT_EQ(contact.status.ok(), c.taken);
+        Parameter::Paramtyp impact = Load(10, 10);
+        impact.m = 0.001, impact.v = 1;
+        EXPECT_EQ(s.WithImpact(impact).status.ok(), c.taken);
+        if (c.taken) {
+            EXPECT_NEAR(s.EffectiveModulus(), Estar(c.Es, c.ns, c.Ei, c.ni), 1e-12 * s.EffectiveModulus());
+            EXPECT_NEAR(contact.ak, std::cbrt(0.75 * 10 * 10 / Estar(c.Es, c.ns, c.Ei, c.ni)), 1e-12 * contact.ak);
+        } else {
+            EXPECT_EQ(contact.ak, 0);
+        }
     }
 }
 

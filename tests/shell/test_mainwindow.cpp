@@ -387,7 +387,7 @@ private slots:
     {
         TMainForm& f = Start();
         auto* mat = Get<QTableWidget>("MatNextGrid");
-        EditCell(f, mat, 0, 3, QStringLiteral("20000"));  // above 10000: refused
+        EditCell(f, mat, 0, 3, QStringLiteral("2000000"));  // above 1000000 GPa: refused
         QCOMPARE(Mat[0].E, 200.0);
         EditCell(f, mat, 0, 1, QString(60, u'n'));
         QCOMPARE(WideCharsToString(Mat[0].Material).size(), 50);

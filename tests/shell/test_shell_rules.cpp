@@ -223,12 +223,18 @@ private slots:
             const char* expected;
         } cases[] = {
             {0, 0, 0.3, "Young´s modulus of Substrate is undefined!"},
-            {1, -5, 0.3, "Young´s modulus of Top layer is undefined!"},
+            {1, -5, 0.3, "Young´s modulus of Top layer: -5\nMin: 0.001   Max: 1000000"},
+            {1, 0.0005, 0.3, "Young´s modulus of Top layer: 0.0005\nMin: 0.001   Max: 1000000"},
+            {0, 1e308, 0.3, "Young´s modulus of Substrate: 1E0308\nMin: 0.001   Max: 1000000"},
+            {-1, 1000001, 0.07, "Young´s modulus of Indenter: 1000001\nMin: 0.001   Max: 1000000"},
             {1, std::numeric_limits<double>::infinity(), 0.3, "Young´s modulus of Top layer is undefined!"},
-            {0, 200, 0.5, "Poisson´s ratio of Substrate is undefined!"},
+            {0, 200, 0.5, "Poisson´s ratio of Substrate: 0.5\nMin: 0.01   Max: 0.49999"},
+            {0, 200, 0.4999995, "Poisson´s ratio of Substrate: 0.4999995\nMin: 0.01   Max: 0.49999"},
             {0, 200, 0, "Poisson´s ratio of Substrate is undefined!"},
-            {1, 200, -1, "Poisson´s ratio of Top layer is undefined!"},
+            {1, 200, -1, "Poisson´s ratio of Top layer: -1\nMin: 0.01   Max: 0.49999"},
             {-1, 200, std::nan(""), "Poisson´s ratio of Indenter is undefined!"},
+            {1, 0.001, 0.49999, ""},  // the range's ends
+            {-1, 1000000, 0.01, ""},
         };
         for (const auto& c : cases) {
             Model k = m;

@@ -4,6 +4,7 @@
 
 #include "AccuracyCheck.h"
 #include "LineCalculation.h"
+#include "LoadDepth.h"
 #include "MapCalculation.h"
 #include "ParameterUnits.h"
 #include "SeriesOrder.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -587,6 +589,58 @@ TEST(MapCalculation, HertzXZMapHasItsMinimumAtTheOrigin)
     EXPECT_EQ(run.map.imin, 50u * 101u + 1u);
 }
 
+// A material outside the range reaches no solver as another material: the field, the map and the
+// load-depth curve report it (the half-space solver took 200 GPa for 0.0005 GPa before). At the
+// range's ends the Hertz contact follows from the constants given.
+TEST(FieldSourceRange, AMaterialOutsideTheRangeIsReportedNeverComputedAsAnother)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Parameter::Model&)> change;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"substrate 0.0005 GPa", [](Parameter::Model& m) { m.Mat[0].E = 0.0005; }, false},
+        {"substrate 1e308 GPa", [](Parameter::Model& m) { m.Mat[0].E = 1e308; }, false},
+        {"substrate ratio 0.4999995", [](Parameter::Model& m) { m.Mat[0].n = 0.4999995; }, false},
+        {"indenter 0 GPa", [](Parameter::Model& m) { m.Ind.E = 0; }, false},
+        {"indenter ratio 0.5", [](Parameter::Model& m) { m.Ind.n = 0.5; }, false},
+        {"substrate 0.001 GPa", [](Parameter::Model& m) { m.Mat[0].E = 0.001; }, true},
+        {"indenter 1e6 GPa, ratios 0.49999", [](Parameter::Model& m) {
+             m.Ind.E = 1e6;
+             m.Ind.n = m.Mat[0].n = 0.49999;
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parameter::Model m = HertzModel();
+        c.change(m);
+        const FieldSource src = MakeFieldSource(m);
+        EXPECT_EQ(src.status.ok(), c.taken);
+        if (c.taken) {
+            const double inv = (1 - m.Mat[0].n * m.Mat[0].n) / m.Mat[0].E + (1 - m.Ind.n * m.Ind.n) / m.Ind.E;
+            EXPECT_NEAR(src.par.ak, std::cbrt(0.75 * m.Par.Fn * m.Par.radius * inv), 1e-9 * src.par.ak);
+        } else {
+            EXPECT_EQ(src.status.code, Tensoria::StatusCode::BadInput);
+            m.Points = {11, 2, 11, 2, 2};
+            Tensoria::WorkerPool pool(0);
+            EXPECT_FALSE(RunMap(m, MapInput::FromModel(m), pool).status.ok());
+            EXPECT_FALSE(LoadDepth::ModelCurve(m).status.ok());
+        }
+    }
+    // A coating outside the range, under a sphere on a coated stack: the same.
+    Parameter::Model coated = TensoriaTest::ModelBuilder()
+                                  .substrate(210, 0.3)
+                                  .coating(0.0005, 0.25, 1)
+                                  .indenter(1141, 0.07)
+                                  .sphere(100)
+                                  .load(100)
+                                  .mode(Parameter::cmContact)
+                                  .build();
+    EXPECT_EQ(MakeFieldSource(coated).status.code, Tensoria::StatusCode::BadInput);
+    EXPECT_FALSE(LoadDepth::ModelCurve(coated).status.ok());
+}
+
 TEST(MapCalculation, OneThreadEqualsAllThreadsExactly)
 {
     Parameter::Model m = TensoriaTest::ModelBuilder()
@@ -831,7 +885,8 @@ TEST(MapCalculation, ScatterWarningComesFromZigzagsInsideACoating)
 // summed in the transform domain instead, at every order, estimated exact: a stiff middle coating
 // between softer ones at the contrast limit (15 % off in uz in the series at its default order) and
 // a mild stack at an order below its default (three coatings at order 4: 3 % off). A stack the
-// transform-domain evaluator refuses (a Poisson's ratio of 0) keeps the series and their warning.
+// transform-domain evaluator refuses (a coating thinner than 1e-6 of the contact radius) keeps the
+// series and their warning.
 TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
 {
     struct Case {
@@ -847,7 +902,7 @@ TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
         {"150/1000 on 200, flat punch", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}}, 9, false, 1e-4, true},
         {"380/300/400 on 200, order 4", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 4, false, 1e-4},
         {"380/300/400 on 200, order 7", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 7, false, 1e-4},
-        {"150/1000 (ν 0) on 200, series", {{150, 0.3, 3}, {1000, 0.0, 3}, {200, 0.3, 0}}, 9, true},
+        {"150/1000 (1e-7 µm) on 200, series", {{150, 0.3, 3}, {1000, 0.25, 1e-7}, {200, 0.3, 0}}, 9, true},
     };
     Tensoria::WorkerPool pool(0);
     for (const Case& c : cases) {
