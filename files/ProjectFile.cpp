@@ -3,6 +3,7 @@
 
 #include "DefaultParameters.h"
 #include "FileIo.h"
+#include "InputRanges.h"
 #include "ParameterRecords.h"
 #include "ParameterUnits.h"
 #include "RessourceStringUnit.h"
@@ -66,22 +67,54 @@ bool Finite(std::initializer_list<double> values)
 
 bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
-// A material the input grids accept. A modulus or ratio of exactly 0 marks an incomplete
-// material that reading replaces by the default one; anything else outside the fields' ranges is
-// not a model the program could have written.
-bool ValidMaterial(const Materialtyp3& m, double maxModulus)
+// A material whose numbers are finite and whose strengths and density lie within their fields'
+// ranges; its elastic constants are tested by ElasticOutside.
+bool ValidMaterial(const Materialtyp3& m)
 {
     if (!Finite({m.E, m.n, m.rho, m.Y, m.T, m.KIc, m.Fat, m.al, m.g, m.price, m.free1, m.free2, m.free3, m.free4}))
         return false;
-    return (m.E == 0 || Within(m.E, 0.001, maxModulus)) && (m.n == 0 || Within(m.n, 0.01, 0.49999)) &&
-           Within(m.rho, 0, 1e6) && Within(m.Y, 0, maxModulus) && Within(m.T, 0, maxModulus);
+    return Within(m.rho, 0, 1e6) && Within(m.Y, 0, 1000000) && Within(m.T, 0, 1000000);
+}
+
+// The elastic constant of m outside its range, named; a sample material's modulus or ratio of
+// exactly 0 marks it incomplete (it takes the default material) and passes.
+QString ElasticOutside(const Materialtyp3& m, bool incompleteAllowed)
+{
+    Materialtyp3 tested = m;
+    if (incompleteAllowed && (m.E == 0 || m.n == 0)) {
+        if (m.E == 0) tested.E = InputRanges::Modulus.lo;
+        if (m.n == 0) tested.n = InputRanges::Ratio.lo;
+    }
+    return InputRanges::ElasticProblem(tested, QString::fromUtf16(m.Material));
+}
+
+// The first value of a structurally sound model that its field would not take, named; empty when
+// there is none. Values of another geometry or contact mode (the cone's angle, the impact's mass
+// and speed, the force an impact computes) are not looked at.
+QString ValueOutside(const Model& m)
+{
+    namespace R = RessourceStringUnit;
+    using namespace InputRanges;
+    if (QString e = ElasticOutside(m.Ind, false); !e.isEmpty()) return e;
+    for (const Materialtyp3& mat : m.Mat)
+        if (QString e = ElasticOutside(mat, true); !e.isEmpty()) return e;
+    const Paramtyp& p = m.Par;
+    const bool impact = m.ContactMode == cmImpact;
+    if (!impact && !NormalForce.contains(p.Fn)) return OutsideText(R::AllResults_Fn, p.Fn, NormalForce);
+    if (!impact && !LateralForce.contains(p.Ft)) return OutsideText(R::AllResults_Fl, p.Ft, LateralForce);
+    if (!Friction.contains(p.my)) return OutsideText(R::AllResults_my_D, p.my, Friction);
+    if (!Radius.contains(p.radius)) return OutsideText(R::AllResults_R_D, p.radius, Radius);
+    if (m.geo == geCone && !ConeAngle.contains(p.winkel)) return OutsideText(R::AllResults_al, p.winkel, ConeAngle);
+    if (impact && !Mass.contains(p.m)) return OutsideText(R::AllResults_m, p.m, Mass);
+    if (impact && !Speed.contains(p.v)) return OutsideText(R::AllResults_v, p.v, Speed);
+    return {};
 }
 
 template <std::size_t N> bool IndexBelow(std::uint8_t i, const std::array<QString, N>&) { return i < N; }
 
 }  // namespace
 
-bool ValidProject(const Model& m)
+bool SoundProject(const Model& m)
 {
     // Lengths in µm and forces in mN: the fields' limits in the smallest and largest units.
     constexpr double MaxLength = 1e12, MaxForce = 1e12;
@@ -93,9 +126,9 @@ bool ValidProject(const Model& m)
         !IndexBelow(u.iDensity, DensityUnit) || !IndexBelow(u.iFrequency, FrequencyUnit))
         return false;
     if (m.accuracy < 3 || m.accuracy > 14 || m.stress < 1 || m.stress > 25 || m.GraphMode > 3) return false;
-    if (!ValidMaterial(m.Ind, 1000000)) return false;
+    if (!ValidMaterial(m.Ind)) return false;
     for (std::size_t i = 0; i < m.Mat.size(); ++i)
-        if (!ValidMaterial(m.Mat[i], 10000) || !Finite({m.Dicken[i]}) || !Within(m.Dicken[i], 0, MaxLength))
+        if (!ValidMaterial(m.Mat[i]) || !Finite({m.Dicken[i]}) || !Within(m.Dicken[i], 0, MaxLength))
             return false;
     for (double h : m.hh)
         if (!Finite({h})) return false;
@@ -106,9 +139,10 @@ bool ValidProject(const Model& m)
     if (!Finite({p.radius, p.winkel, p.Fn, p.Ft, p.my, p.ak, p.m, p.v, p.Ui, p.pm, p.pmax, p.length, p.width,
                  p.height}))
         return false;
-    if (!Within(p.radius, 1e-12, MaxLength) || !Within(p.winkel, 0, 90) || !Within(p.Fn, 0, MaxForce) ||
-        !Within(std::abs(p.Ft), 0, MaxForce) || !Within(p.my, -10, 100) || !Within(p.ak, 0, MaxLength) ||
-        !Within(p.m, 0, 1e12) || !Within(p.v, 0, 1e6))
+    // The load fields' ranges are tested by ValueOutside; an impact's forces are its own results.
+    if (m.ContactMode == cmImpact && (!Within(p.Fn, 0, MaxForce) || !Within(std::abs(p.Ft), 0, MaxForce)))
+        return false;
+    if (!Within(p.winkel, 0, 90) || !Within(p.ak, 0, MaxLength) || !Within(p.m, 0, 1e12) || !Within(p.v, 0, 1e6))
         return false;
     for (const TPosition* q : {&m.Pmin, &m.Pmax, &m.aPos})
         if (!Finite({q->X, q->Y, q->Z, q->R, q->F}) || std::abs(q->X) > MaxLength || std::abs(q->Y) > MaxLength ||
@@ -123,6 +157,8 @@ bool ValidProject(const Model& m)
         return false;
     return true;
 }
+
+bool ValidProject(const Model& m) { return SoundProject(m) && ValueOutside(m).isEmpty(); }
 
 QByteArray ProjectBytes(const Model& m, const std::array<char16_t, 256>& owner, std::int32_t version)
 {
@@ -183,7 +219,7 @@ QByteArray ProjectBytes(const Model& m, const std::array<char16_t, 256>& owner, 
     return out;
 }
 
-Status ParseProject(const QByteArray& bytes, ProjectImage& project)
+Status ParseProject(const QByteArray& bytes, ProjectImage& project, QString* outside)
 {
     const auto bad = Status::Failure(StatusCode::BadInput);
     RecordReader r(bytes);
@@ -258,7 +294,11 @@ Status ParseProject(const QByteArray& bytes, ProjectImage& project)
         m.CantLaenge = r.Double();
         m.CantDicke = r.Double();
     }
-    if (!r.ok() || p.version <= 0 || !ValidProject(m)) return bad;
+    if (!r.ok() || p.version <= 0 || !SoundProject(m)) return bad;
+    if (QString value = ValueOutside(m); !value.isEmpty()) {
+        if (outside) *outside = std::move(value);
+        return bad;
+    }
     project = std::move(p);
     return Status::Success();
 }
@@ -280,8 +320,9 @@ bool WriteTProject(QString& MyFileName, bool withDialog)
     return true;
 }
 
-bool ReadTProject(const QString& MyFileName, bool withMessages)
+bool ReadTProject(const QString& MyFileName, bool withMessages, bool* kept)
 {
+    if (kept) *kept = false;
     using namespace RessourceStringUnit;
     if (!FileExists(MyFileName)) {
         if (withMessages)
@@ -297,13 +338,24 @@ bool ReadTProject(const QString& MyFileName, bool withMessages)
     const bool read = ReadWholeFile(MyFileName, bytes, MaxProjectFileBytes, &tooLarge);
     if (tooLarge) {
         // No project is that large: the file is not read, and nothing the user has is replaced.
+        if (kept) *kept = true;
         if (withMessages)
             CurrentFileUi().ShowMessage(General_ErrorReading + MyFileName + u"\n"_qs +
                                             TooLargeText(MaxProjectFileBytes),
                                         General_Error, MessageIcon::Error);
         return false;
     }
-    if (!read || !ParseProject(bytes, project)) {
+    QString outside;
+    const bool parsed = read && ParseProject(bytes, project, &outside);
+    if (!parsed && !outside.isEmpty()) {
+        // A sound file with a value no field takes: refused, and the open model stays as it was.
+        if (kept) *kept = true;
+        if (withMessages)
+            CurrentFileUi().ShowMessage(ConfigFiles_ConfigFileError + u"\n"_qs + MyFileName + u"\n"_qs + outside, {},
+                                        MessageIcon::Warning);
+        return false;
+    }
+    if (!parsed) {
         if (withMessages)
             CurrentFileUi().ShowMessage(ConfigFiles_ConfigFileError + ConfigFiles_DefaultUsed + u"\n"_qs + MyFileName,
                                         {}, MessageIcon::Warning);

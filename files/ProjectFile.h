@@ -26,13 +26,15 @@ struct ProjectImage {
 QByteArray ProjectBytes(const Parameter::Model& model, const std::array<char16_t, 256>& owner, std::int32_t version);
 /// Parses a file image into `project` (unchanged on failure): BadInput for a short file, an
 /// impossible count, an enumeration out of range or a value outside its field's range (see
-/// ValidProject). Point counts are brought into their limits, result-list names that do not fit
-/// their entry read as "Default".
-Tensoria::Status ParseProject(const QByteArray& bytes, ProjectImage& project);
+/// ValidProject); for the last, `outside` (when given) names the value ("Normal force: 0").
+/// Point counts are brought into their limits, result-list names that do not fit their entry read
+/// as "Default".
+Tensoria::Status ParseProject(const QByteArray& bytes, ProjectImage& project, QString* outside = nullptr);
 
-/// True when every value of the model lies in the range its input field accepts (a modulus or
-/// ratio of 0 marks an incomplete material and passes), unit indices name a unit and every
-/// number is finite.
+/// True when unit indices name a unit, every number is finite and every value lies in the range
+/// its input field accepts (InputRanges; a sample material's modulus or ratio of 0 marks it
+/// incomplete and passes; the cone's angle counts for a cone, mass and speed for an impact, the
+/// forces except for an impact).
 bool ValidProject(const Parameter::Model& model);
 
 /// Writes the current model. With withDialog or an empty name a save dialog offers a name first
@@ -44,8 +46,10 @@ inline constexpr qint64 MaxProjectFileBytes = qint64(16) << 20;
 /// Reads a project into the current model, its result list included, then announces the model
 /// as replaced.
 /// On false the standard parameters are set (with withMessages, after a message), except for a
-/// file above MaxProjectFileBytes: it is not read, and the model stays as it was.
-bool ReadTProject(const QString& MyFileName, bool withMessages);
+/// file above MaxProjectFileBytes (not read) and a file holding a value outside its field's range
+/// (the message names it): the model then stays as it was.
+/// `kept`, when given, tells whether the model stayed as it was.
+bool ReadTProject(const QString& MyFileName, bool withMessages, bool* kept = nullptr);
 
 
 }  // namespace ConfigFilesUnit

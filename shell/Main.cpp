@@ -1020,10 +1020,14 @@ bool TMainForm::OpenProject(const QString& fileName)
     // What the grids still held and the project read are announced together, as a new model.
     const ModelDocument::Edit edit(Change::Replaced);
     ReadBackGrids();
+    bool kept = false;
+    const bool read = ConfigFilesUnit::ReadTProject(fileName, true, &kept);
+    // A refused file leaves the open project and its name: a save never writes it over the file.
+    if (kept) return false;
     LastFileRead = fileName;
     oldDataPath = QFileInfo(fileName).absolutePath() + QLatin1Char('/');
     findChild<QToolButton*>(QStringLiteral("SaveSpeedButton"))->setEnabled(true);
-    return ConfigFilesUnit::ReadTProject(fileName, true);
+    return read;
 }
 
 void TMainForm::SaveProject()

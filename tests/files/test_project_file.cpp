@@ -342,12 +342,7 @@ TEST_F(ProjectFileTest, DamagedFilesGiveTheMessageAndTheStandardParameters)
         {"length unit index 200", withU8(516, 200)},
         {"force unit index 10", withU8(517, 10)},
         {"series order 0", withU8(535, 0)},
-        {"negative substrate modulus", withF64(764 + 104, -200)},
-        {"Poisson's ratio 0.7", withF64(764 + 112, 0.7)},
-        {"Poisson's ratio -1 of the indenter", withF64(547 + 112, -1)},
         {"negative thickness", withF64(980, -1)},
-        {"normal force 1e308", withF64(1404 + 16, 1e308)},
-        {"radius 0", withF64(1404, 0)},
         {"NaN contour level", withF64(1764, std::nan(""))},
         {"a file of zeros", QByteArray(good.size(), '\0')},
         {"truncated in the layer stack", good.left(900)},
@@ -390,6 +385,78 @@ TEST_F(ProjectFileTest, DamagedFilesGiveTheMessageAndTheStandardParameters)
     ui().Clear();
     EXPECT_FALSE(Read(good.left(100), path("bad.TPJ"), false));
     EXPECT_TRUE(ui().messages.empty());
+}
+
+// A sound file holding a value that no field takes is refused with a message naming the value, and
+// the open model stays whole: nothing is replaced by a default, nothing announced.
+TEST_F(ProjectFileTest, ValuesOutsideTheirRangeAreRefusedAndTheModelKept)
+{
+    const QByteArray good = TpjImage(Spec{});
+    auto withF64 = [&](qsizetype off, double v) {
+        QByteArray b = good;
+        std::memcpy(b.data() + off, &v, 8);
+        return b;
+    };
+    // Offsets in the sphere without coatings: indenter 547, substrate 764, Par 1404 (radius, angle,
+    // Fn, Ft, my at 0, 8, 16, 24, 32); the elastic constants at 104 and 112 of a material.
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"normal force 0", withF64(1404 + 16, 0), "Normal force: "},
+        {"normal force 1e12 mN", withF64(1404 + 16, 1e12), "Normal force: "},
+        {"normal force 1e308", withF64(1404 + 16, 1e308), "Normal force: "},
+        {"lateral force 2e6 mN", withF64(1404 + 24, 2e6), "Lateral force: "},
+        {"friction coefficient 200", withF64(1404 + 32, 200), "Friction coefficient: "},
+        {"radius 1e12 µm", withF64(1404, 1e12), "Indenter radius: "},
+        {"radius 0", withF64(1404, 0), "Indenter radius: "},
+        {"substrate modulus 0.0005 GPa", withF64(764 + 104, 0.0005), "Young´s modulus of Mat 0: "},
+        {"negative substrate modulus", withF64(764 + 104, -200), "Young´s modulus of Mat 0: "},
+        {"substrate modulus 1e308", withF64(764 + 104, 1e308), "Young´s modulus of Mat 0: "},
+        {"Poisson's ratio 0.4999995", withF64(764 + 112, 0.4999995), "Poisson´s ratio of Mat 0: "},
+        {"Poisson's ratio 0.7", withF64(764 + 112, 0.7), "Poisson´s ratio of Mat 0: "},
+        {"indenter modulus 0", withF64(547 + 104, 0), "Young´s modulus of Diamond X is undefined!"},
+        {"Poisson's ratio -1 of the indenter", withF64(547 + 112, -1), "Poisson´s ratio of Diamond X: "},
+        {"coating modulus 0.0005 GPa", TpjImage([] {
+             Spec s;
+             s.n = 1;
+             s.E1 = 0.0005;
+             return s;
+         }()),
+         "Young´s modulus of Mat 1: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui().Clear();
+        TensoriaTest::Edit([] {
+            stress = 7;
+            Par.Fn = 12.5;
+        });
+        int loaded = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            &ModelDocument::Instance(), &ModelDocument::changed, [&](Changes what, quint64) {
+                if (what & Change::Replaced) ++loaded;
+            });
+        const auto disconnect = qScopeGuard([&] { QObject::disconnect(counting); });
+        EXPECT_FALSE(Read(c.bytes, path("range.TPJ")));
+        EXPECT_EQ(loaded, 0);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        const QString text = ui().messages[0].text;
+        EXPECT_TRUE(text.startsWith("Error reading configuration file!\n" + path("range.TPJ") + "\n" + c.named))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains("Default parameters used")) << text.toStdString();
+        EXPECT_EQ(stress, 7);
+        EXPECT_EQ(Par.Fn, 12.5);
+    }
+    // The same files are read at the range's ends.
+    for (const QByteArray& bytes : {withF64(1404 + 16, 1e6), withF64(1404 + 16, 1e-6), withF64(1404, 1e6),
+                                    withF64(764 + 104, 0.001), withF64(764 + 112, 0.49999)}) {
+        ui().Clear();
+        EXPECT_TRUE(Read(bytes, path("range.TPJ")));
+        EXPECT_TRUE(ui().messages.empty());
+    }
 }
 
 TEST_F(ProjectFileTest, MissingFile)

@@ -1,0 +1,230 @@
+// One range for every Young's modulus and Poisson's ratio, whichever way a value comes in: typed
+// into a grid, typed into the materials window, transferred from the database, read from a
+// project. A value outside is refused where it comes in, and the model keeps what it had; a
+// project with a force or radius no field takes is refused the same way.
+
+#include "AppHarness.h"
+#include "PageDock.h"
+
+#include "DBModulX.h"
+#include "DatabaseWindow.h"
+#include "MaterialsDB.h"
+#include "ModelDocument.h"
+#include "ProjectFile.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <cmath>
+
+using namespace Parameter;
+using AppTest::App;
+
+namespace {
+
+struct GridCase {
+    const char* grid;
+    int col;
+    const char* typed;
+    bool taken;
+};
+
+// The value of a grid's cell in the model: the indenter, or the substrate.
+double ModelValue(const GridCase& c)
+{
+    const Materialtyp3& m = QByteArray(c.grid) == "IndNextGrid" ? Ind : Mat[0];
+    return c.col == 3 ? m.E : m.n;
+}
+
+// Runs `sql` on the program's copy of the materials database, beside the program's own connection.
+bool RunOnMaterials(App& app, const QString& sql)
+{
+    const QString name = QStringLiteral("rangeTest");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(app.folder() + QStringLiteral("/Database/") + TDataModuleX::MaterialsFileName());
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// A project of the current model with `change` made to it, written to `file`.
+bool WriteProject(const QString& file, const std::function<void(Model&)>& change)
+{
+    Model m = CurrentModel();
+    change(m);
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    return f.write(ConfigFilesUnit::ProjectBytes(m, ProgramOwner, IntVersion)) > 0;
+}
+
+}  // namespace
+
+class Ranges : public QObject {
+    Q_OBJECT
+private slots:
+    // The grids' numeric edits take exactly the shared range, for the indenter as for the sample.
+    void gridsTakeTheRange()
+    {
+        App app;
+        const GridCase cases[] = {
+            {"MatNextGrid", 3, "0.0005", false},    {"MatNextGrid", 3, "0.001", true},
+            {"MatNextGrid", 3, "1000000", true},    {"MatNextGrid", 3, "1000001", false},
+            {"MatNextGrid", 4, "0.4999995", false}, {"MatNextGrid", 4, "0.49999", true},
+            {"MatNextGrid", 4, "0.005", false},     {"IndNextGrid", 3, "0.0005", false},
+            {"IndNextGrid", 3, "1000000", true},    {"IndNextGrid", 4, "0.4999995", false},
+        };
+        for (const GridCase& c : cases) {
+            const QByteArray what = QByteArray(c.grid) + " column " + QByteArray::number(c.col) + ": " + c.typed;
+            const double before = ModelValue(c);
+            QVERIFY2(app.EditCell(QLatin1String(c.grid), 0, c.col, QLatin1String(c.typed)), what.constData());
+            QVERIFY(App::WaitForRuns());
+            const double expected = c.taken ? QByteArray(c.typed).toDouble() : before;
+            QVERIFY2(ModelValue(c) == expected, what.constData());
+            App::TakeMessages();
+        }
+    }
+
+    // The materials window's modulus and ratio edits take the same range.
+    void materialsWindowTakesTheRange()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
+        QVERIFY(PageDock::Find<TMaterialsForm>());
+        QVERIFY(app.Click(QStringLiteral("EditSpeedButton")));
+        struct Case {
+            const char* edit;
+            const char* typed;
+            bool taken;
+        } cases[] = {
+            {"ModulusRealEdit", "0.0005", false}, {"ModulusRealEdit", "0.001", true},
+            {"ModulusRealEdit", "5000", true},    {"ModulusRealEdit", "1000001", false},
+            {"PoissonRealEdit", "0.5", false},    {"PoissonRealEdit", "0.4999995", false},
+            {"PoissonRealEdit", "0.005", false},  {"PoissonRealEdit", "0.49999", true},
+        };
+        for (const Case& c : cases) {
+            auto* e = PageDock::Find<TMaterialsForm>()->findChild<TRealEdit*>(QLatin1String(c.edit));
+            QVERIFY(e);
+            const double before = e->Value();
+            QVERIFY2(app.Type(QLatin1String(c.edit), QLatin1String(c.typed)), c.typed);
+            const double expected = c.taken ? QByteArray(c.typed).toDouble() : before;
+            QVERIFY2(std::abs(e->Value() - expected) <= 1e-12 * std::abs(expected), c.typed);
+        }
+    }
+
+    // A stored material outside the range is not transferred: the window says why, the layer keeps
+    // its material and nothing is calculated with another one.
+    void transferRefusesAMaterialOutsideTheRange_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("modulus 0.0005 GPa") << "E_Modulus" << 0.0005 << "Young´s modulus of ";
+        QTest::newRow("modulus 1e308 GPa") << "E_Modulus" << 1e308 << "Young´s modulus of ";
+        QTest::newRow("ratio 0.4999995") << "Poisson" << 0.4999995 << "Poisson´s ratio of ";
+    }
+    void transferRefusesAMaterialOutsideTheRange()
+    {
+        QFETCH(QString, column);
+        QFETCH(double, value);
+        QFETCH(QString, named);
+        App app;
+        QVERIFY(RunOnMaterials(app, QStringLiteral("update Materials set %1 = %2").arg(column).arg(value, 0, 'g', 17)));
+        const TDatabaseDialogs dialogs = DatabaseDialogs();
+        QStringList errors;
+        DatabaseDialogs().Error = [&](const QString& text, const QString&) { errors << text; };
+        const Materialtyp3 before = Mat[0];
+        auto* choose = app.main().findChild<QAction*>(QStringLiteral("ChooseFromDatabase"));
+        QVERIFY(choose);
+        // The main window waits for the transfer in an event loop of its own: Transfer is pressed
+        // there, and the page is left when the window has answered.
+        bool pressed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &app.main(), [&] {
+            auto* form = PageDock::Find<TMaterialsForm>();
+            auto* transfer = form ? form->findChild<QPushButton*>(QStringLiteral("TransferBitBtn")) : nullptr;
+            if (!transfer || !transfer->isVisible()) return;
+            if (!pressed) {
+                pressed = true;
+                QTest::mouseClick(transfer, Qt::LeftButton);
+            } else {
+                app.ShowPage(QStringLiteral("CalculationTabSheet"));
+            }
+        });
+        poll.start(20);
+        choose->trigger();
+        poll.stop();
+        DatabaseDialogs() = dialogs;
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(pressed);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith(named) && errors[0].contains(QStringLiteral("\nMin: ")), qPrintable(errors[0]));
+        QCOMPARE(Mat[0].E, before.E);
+        QCOMPARE(Mat[0].n, before.n);
+        QCOMPARE(WideCharsToString(Mat[0].Material), WideCharsToString(before.Material));
+        QCOMPARE(App::TakeMessages(), QStringList{});
+    }
+
+    // A project holding a value no field takes is refused with a message naming it; the open
+    // model, its fields and its file name stay.
+    void projectOutsideTheRangeIsRefused_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("normal force 0 mN") << 0;
+        QTest::newRow("normal force 1e12 mN") << 1;
+        QTest::newRow("radius 1e12 µm") << 2;
+        QTest::newRow("substrate modulus 0.0005 GPa") << 3;
+        QTest::newRow("substrate ratio 0.4999995") << 4;
+        QTest::newRow("indenter modulus 1e308 GPa") << 5;
+    }
+    void projectOutsideTheRangeIsRefused()
+    {
+        QFETCH(int, row);
+        const std::function<void(Model&)> changes[] = {
+            [](Model& m) { m.Par.Fn = 0; },          [](Model& m) { m.Par.Fn = 1e12; },
+            [](Model& m) { m.Par.radius = 1e12; },   [](Model& m) { m.Mat[0].E = 0.0005; },
+            [](Model& m) { m.Mat[0].n = 0.4999995; }, [](Model& m) { m.Ind.E = 1e308; },
+        };
+        const char* named[] = {"Normal force: ", "Normal force: ", "Indenter radius: ", "Young´s modulus of ",
+                               "Poisson´s ratio of ", "Young´s modulus of "};
+        App app;
+        QVERIFY(app.Type(QStringLiteral("FnRealEdit"), QStringLiteral("12.5")));
+        QVERIFY(App::WaitForRuns());
+        const QString good = app.folder() + QStringLiteral("/good.TPJ");
+        QVERIFY(WriteProject(good, [](Model&) {}));
+        QVERIFY(app.main().OpenProject(good));
+        QVERIFY(App::WaitForRuns());
+        App::TakeMessages();
+        const Model before = CurrentModel();
+        const QString bad = app.folder() + QStringLiteral("/bad.TPJ");
+        QVERIFY(WriteProject(bad, changes[row]));
+
+        QVERIFY(!app.main().OpenProject(bad));
+        QVERIFY(App::WaitForRuns());
+        const QStringList messages = App::TakeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(QStringLiteral("Error reading configuration file!\n") + bad + u'\n' +
+                                        QString::fromUtf8(named[row])),
+                 qPrintable(messages[0]));
+        QCOMPARE(Par.Fn, 12.5);
+        QCOMPARE(Par.radius, before.Par.radius);
+        QCOMPARE(Mat[0].E, before.Mat[0].E);
+        QCOMPARE(Mat[0].n, before.Mat[0].n);
+        QCOMPARE(Ind.E, before.Ind.E);
+        QCOMPARE(app.Get<TRealEdit>(QStringLiteral("FnRealEdit"))->Value(), 12.5);
+        QCOMPARE(LastFileRead, good);  // a save goes to the open project, never over the refused file
+    }
+};
+
+QTEST_MAIN(Ranges)
+#include "test_app_ranges.moc"
