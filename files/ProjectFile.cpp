@@ -112,8 +112,8 @@ QString ValueOutside(const Model& m)
 
 template <std::size_t N> bool IndexBelow(std::uint8_t i, const std::array<QString, N>&) { return i < N; }
 
-}  // namespace
-
+// Unit indices that name a unit, finite numbers, counts and the values no field shows (thicknesses,
+// positions, levels) within their bounds: a file the program could have written.
 bool SoundProject(const Model& m)
 {
     // Lengths in µm and forces in mN: the fields' limits in the smallest and largest units.
@@ -157,6 +157,8 @@ bool SoundProject(const Model& m)
         return false;
     return true;
 }
+
+}  // namespace
 
 bool ValidProject(const Model& m) { return SoundProject(m) && ValueOutside(m).isEmpty(); }
 

@@ -120,6 +120,7 @@ private slots:
             const double expected = c.taken ? QByteArray(c.typed).toDouble() : before;
             QVERIFY2(std::abs(e->Value() - expected) <= 1e-12 * std::abs(expected), c.typed);
         }
+        App::Shot(QStringLiteral("ranges_materials_window.png"));
     }
 
     // A stored material outside the range is not transferred: the window says why, the layer keeps
@@ -223,6 +224,7 @@ private slots:
         QCOMPARE(Ind.E, before.Ind.E);
         QCOMPARE(app.Get<TRealEdit>(QStringLiteral("FnRealEdit"))->Value(), 12.5);
         QCOMPARE(LastFileRead, good);  // a save goes to the open project, never over the refused file
+        App::Shot(QStringLiteral("ranges_project_%1.png").arg(row));
     }
 };
 
