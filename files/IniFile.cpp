@@ -51,6 +51,29 @@ std::optional<QString> KeyOf(const QString& line)
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// A name folded code point by code point as the case-insensitive comparison folds it: two names
+// are the same name exactly when their folded forms are equal.
+QString Folded(QStringView name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
+        c = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(c)) {
+            out.append(QChar(QChar::highSurrogate(c)));
+            out.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            out.append(QChar(char16_t(c)));
+        }
+    }
+    return out;
+}
+
 QString OneLine(QString s)
 {
     s.replace(u"\r\n"_qs, u" "_qs);
@@ -66,6 +89,7 @@ IniFile::IniFile(const QString& fileName) : fileName_(fileName) { Load(); }
 bool IniFile::Load()
 {
     lines_.clear();
+    Reindex();
     loaded_ = false;
     // Settings files hold a few hundred bytes; one of megabytes is no settings file, and its
     // lines would take some thirty times its size.
@@ -92,6 +116,29 @@ QByteArray IniFile::ToBytes() const
     return Encode(text);
 }
 
+void IniFile::Reindex()
+{
+    sections_.clear();
+    keys_.clear();
+    int header = -1;
+    for (int i = 0; i < lines_.size(); ++i) IndexLine(i, header);
+}
+
+void IniFile::IndexLine(int i, int& header)
+{
+    if (const auto name = SectionOf(lines_[i])) {
+        header = i;
+        const QString folded = Folded(*name);
+        if (!sections_.contains(folded)) sections_.insert(folded, i);  // a later header of the name is not found
+        return;
+    }
+    if (header < 0) return;
+    if (const auto key = KeyOf(lines_[i])) {
+        const std::pair<int, QString> at{header, Folded(*key)};
+        if (!keys_.contains(at)) keys_.insert(at, i);
+    }
+}
+
 void IniFile::SetBytes(const QByteArray& bytes)
 {
     lines_.clear();
@@ -105,6 +152,7 @@ void IniFile::SetBytes(const QByteArray& bytes)
         if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
         start = end + 1;
     }
+    Reindex();
 }
 
 QString IniFile::Decode(const QByteArray& bytes)
@@ -144,14 +192,7 @@ bool IniFile::TextToFloat(const QString& text, double& value)
     return NumberFormat::TextToFloat(text, Parameter::DefaultFormat.DecimalSeparator, value);
 }
 
-int IniFile::FindSection(const QString& section) const
-{
-    for (int i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionOf(lines_[i]);
-        if (name && SameName(*name, section)) return i;
-    }
-    return -1;
-}
+int IniFile::FindSection(const QString& section) const { return sections_.value(Folded(section), -1); }
 
 int IniFile::SectionEnd(int header) const
 {
@@ -163,13 +204,7 @@ int IniFile::SectionEnd(int header) const
 int IniFile::FindKey(int header, const QString& key) const
 {
     if (header < 0) return -1;
-    const QString k = key.trimmed();
-    const int end = SectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
-        const auto name = KeyOf(lines_[i]);
-        if (name && SameName(*name, k)) return i;
-    }
-    return -1;
+    return keys_.value({header, Folded(key.trimmed())}, -1);
 }
 
 bool IniFile::SectionExists(const QString& section) const { return FindSection(section.trimmed()) >= 0; }
@@ -242,14 +277,19 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         return;
     }
     if (header < 0) {
+        // At the end: the lines before keep their places, so the lookups only grow.
         lines_.append(u'[' + sec + u']');
         lines_.append(k + u'=' + v);
+        int last = -1;
+        IndexLine(int(lines_.size()) - 2, last);
+        IndexLine(int(lines_.size()) - 1, last);
         return;
     }
     // Behind the section's last non-blank line.
     int at = SectionEnd(header);
     while (at > header + 1 && lines_[at - 1].trimmed().isEmpty()) --at;
     lines_.insert(at, k + u'=' + v);
+    Reindex();
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -270,7 +310,9 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value)
 void IniFile::DeleteKey(const QString& section, const QString& key)
 {
     const int i = FindKey(FindSection(section.trimmed()), key);
-    if (i >= 0) lines_.removeAt(i);
+    if (i < 0) return;
+    lines_.removeAt(i);
+    Reindex();
 }
 
 void IniFile::EraseSection(const QString& section)
@@ -278,6 +320,7 @@ void IniFile::EraseSection(const QString& section)
     const int header = FindSection(section.trimmed());
     if (header < 0) return;
     lines_.remove(header, SectionEnd(header) - header);
+    Reindex();
 }
 
 }  // namespace Tensoria

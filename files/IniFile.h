@@ -12,8 +12,11 @@
 // whatever the user's locale. Qt Core only.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace Tensoria {
 
@@ -80,8 +83,14 @@ private:
     int FindSection(const QString& section) const;      // header line index or −1
     int SectionEnd(int header) const;                   // index after the section's last line
     int FindKey(int header, const QString& key) const;  // line index or −1
+    void Reindex();                                     // the lookups anew from the lines
+    void IndexLine(int i, int& header);                 // one line into the lookups
     QString fileName_;
     QStringList lines_;
+    // The first header of each section name and the first line of each key in it, by the names
+    // case-folded: a lookup does not walk the lines, so a file is read in time linear in its size.
+    QHash<QString, int> sections_;
+    QHash<std::pair<int, QString>, int> keys_;
     bool loaded_ = false;
 };
 
