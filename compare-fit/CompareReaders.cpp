@@ -96,11 +96,12 @@ std::vector<QStringView> SplitColumns(QStringView line)
     return cols;
 }
 
-bool IsDataLine(const QString& line)
+// A data line as it reads once every ',' is a '.' (the line itself is not copied).
+bool IsDataLine(QStringView line)
 {
     if (line.size() < 6) return false;
     for (qsizetype i = 0; i + 1 < line.size(); ++i)
-        if (!IsNumberChar(line[i]) && !IsColumnSeparator(line[i])) return false;
+        if (!IsNumberChar(line[i]) && !IsColumnSeparator(line[i]) && line[i] != u',') return false;
     return true;
 }
 
@@ -329,7 +330,7 @@ TFileCurves ReadMatrix(const QByteArray& bytes, const QString& fileName, const T
     const qsizetype end = ContentEnd(lines);
     qsizetype first = -1;
     for (qsizetype l = 0; l < end && first < 0; ++l)
-        if (l != 4 && IsDataLine(WithDots(lines[l]))) first = l;
+        if (l != 4 && IsDataLine(lines.view(l))) first = l;
     if (first < 0 || first + 1 >= end) return InvalidFormat(fileName);
     const QString second = WithDots(lines[first + 1]);
     const std::vector<QStringView> cols = SplitColumns(second);

@@ -51,29 +51,6 @@ std::optional<QString> KeyOf(const QString& line)
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// A name folded code point by code point as the case-insensitive comparison folds it: two names
-// are the same name exactly when their folded forms are equal.
-QString Folded(QStringView name)
-{
-    QString out;
-    out.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char32_t c = name[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
-            ++i;
-        }
-        c = QChar::toCaseFolded(c);
-        if (QChar::requiresSurrogates(c)) {
-            out.append(QChar(QChar::highSurrogate(c)));
-            out.append(QChar(QChar::lowSurrogate(c)));
-        } else {
-            out.append(QChar(char16_t(c)));
-        }
-    }
-    return out;
-}
-
 QString OneLine(QString s)
 {
     s.replace(u"\r\n"_qs, u" "_qs);
@@ -116,27 +93,42 @@ QByteArray IniFile::ToBytes() const
     return Encode(text);
 }
 
+size_t IniFile::Name::FoldedHash(QStringView text, size_t seed)
+{
+    // Code point by code point, folded as the case-insensitive comparison folds them: names that
+    // compare equal hash alike.
+    size_t h = seed;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        h = h * 1000003u ^ size_t(QChar::toCaseFolded(c));
+    }
+    return h;
+}
+
 void IniFile::Reindex()
 {
-    sections_.clear();
-    keys_.clear();
+    names_.clear();
     int header = -1;
     for (int i = 0; i < lines_.size(); ++i) IndexLine(i, header);
 }
 
 void IniFile::IndexLine(int i, int& header)
 {
-    if (const auto name = SectionOf(lines_[i])) {
+    // Only the first header of a name and the first line of a key in it are ever found.
+    const auto add = [this, i](Name&& n) {
+        if (!names_.contains(n)) names_.insert(std::move(n), i);
+    };
+    if (auto name = SectionOf(lines_[i])) {
         header = i;
-        const QString folded = Folded(*name);
-        if (!sections_.contains(folded)) sections_.insert(folded, i);  // a later header of the name is not found
+        add(Name{-1, std::move(*name)});
         return;
     }
     if (header < 0) return;
-    if (const auto key = KeyOf(lines_[i])) {
-        const std::pair<int, QString> at{header, Folded(*key)};
-        if (!keys_.contains(at)) keys_.insert(at, i);
-    }
+    if (auto key = KeyOf(lines_[i])) add(Name{header, std::move(*key)});
 }
 
 void IniFile::SetBytes(const QByteArray& bytes)
@@ -192,7 +184,7 @@ bool IniFile::TextToFloat(const QString& text, double& value)
     return NumberFormat::TextToFloat(text, Parameter::DefaultFormat.DecimalSeparator, value);
 }
 
-int IniFile::FindSection(const QString& section) const { return sections_.value(Folded(section), -1); }
+int IniFile::FindSection(const QString& section) const { return names_.value(Name{-1, section}, -1); }
 
 int IniFile::SectionEnd(int header) const
 {
@@ -204,7 +196,7 @@ int IniFile::SectionEnd(int header) const
 int IniFile::FindKey(int header, const QString& key) const
 {
     if (header < 0) return -1;
-    return keys_.value({header, Folded(key.trimmed())}, -1);
+    return names_.value(Name{header, key.trimmed()}, -1);
 }
 
 bool IniFile::SectionExists(const QString& section) const { return FindSection(section.trimmed()) >= 0; }
