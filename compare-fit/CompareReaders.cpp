@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace Compare2D {
@@ -34,32 +35,39 @@ bool ReadNumber(QStringView text, double& value)
 }
 
 // The lines of a file image; CR LF or LF, a final line end adds no line. The text is held once
-// and each line as a view into it (16 bytes a line), so many short lines cost little memory.
+// and each line by its start (4 bytes a line), counted before they are stored: a file of empty
+// lines takes some seven times its size, text and starts included.
 class TextLines {
 public:
     explicit TextLines(const QByteArray& bytes) : text_(Tensoria::IniFile::Decode(bytes))
     {
         const QStringView all(text_);
-        qsizetype start = 0;
-        while (start <= all.size()) {
-            qsizetype end = all.indexOf(u'\n', start);
-            if (end < 0) end = all.size();
-            QStringView line = all.sliced(start, end - start);
-            if (line.endsWith(u'\r')) line.chop(1);
-            views_.push_back(line);
-            start = end + 1;
-        }
-        if (!views_.empty() && views_.back().isEmpty()) views_.pop_back();
+        // The readers take at most 64 MB, so every start fits 32 bits.
+        const qsizetype ends = all.count(u'\n');
+        const bool lastEnded = all.endsWith(u'\n');
+        starts_.reserve(std::size_t(all.isEmpty() ? 0 : ends + (lastEnded ? 0 : 1)));
+        if (all.isEmpty()) return;
+        starts_.push_back(0);
+        for (qsizetype at = all.indexOf(u'\n'); at >= 0 && at + 1 < all.size(); at = all.indexOf(u'\n', at + 1))
+            starts_.push_back(std::uint32_t(at + 1));
     }
-    qsizetype size() const { return qsizetype(views_.size()); }
-    bool isEmpty() const { return views_.empty(); }
-    QString operator[](qsizetype i) const { return views_[std::size_t(i)].toString(); }
-    QStringView view(qsizetype i) const { return views_[std::size_t(i)]; }
+    qsizetype size() const { return qsizetype(starts_.size()); }
+    bool isEmpty() const { return starts_.empty(); }
+    QString operator[](qsizetype i) const { return view(i).toString(); }
+    QStringView view(qsizetype i) const
+    {
+        const qsizetype start = starts_[std::size_t(i)];
+        const qsizetype next = i + 1 < size() ? qsizetype(starts_[std::size_t(i + 1)]) : text_.size();
+        QStringView line = QStringView(text_).sliced(start, next - start);
+        if (line.endsWith(u'\n')) line.chop(1);
+        if (line.endsWith(u'\r')) line.chop(1);
+        return line;
+    }
     QString value(qsizetype i) const { return i >= 0 && i < size() ? (*this)[i] : QString(); }
 
 private:
     QString text_;
-    std::vector<QStringView> views_;
+    std::vector<std::uint32_t> starts_;
 };
 
 // Lines after the last non-empty one are no data.
@@ -88,11 +96,12 @@ std::vector<QStringView> SplitColumns(QStringView line)
     return cols;
 }
 
-bool IsDataLine(const QString& line)
+// A data line as it reads once every ',' is a '.' (the line itself is not copied).
+bool IsDataLine(QStringView line)
 {
     if (line.size() < 6) return false;
     for (qsizetype i = 0; i + 1 < line.size(); ++i)
-        if (!IsNumberChar(line[i]) && !IsColumnSeparator(line[i])) return false;
+        if (!IsNumberChar(line[i]) && !IsColumnSeparator(line[i]) && line[i] != u',') return false;
     return true;
 }
 
@@ -265,6 +274,18 @@ TFileCurves ReadGra(const QByteArray& bytes, const QString& fileName)
     r.axes[LeftAxis].title = lines.value(6);
     TFileCurve curve;
     curve.title = info.completeBaseName();
+    // A format error keeps the titles and the new curve, emptied.
+    const auto refuse = [&] {
+        TFileCurves bad = InvalidFormat(info.fileName());
+        bad.setsTitle = r.setsTitle;
+        bad.titleLines = r.titleLines;
+        bad.setsAxisTitles = true;
+        bad.axes = r.axes;
+        curve.x.clear();
+        curve.y.clear();
+        bad.curves.push_back(std::move(curve));
+        return bad;
+    };
     for (qsizetype l = 9; l < lines.size(); ++l) {
         const QStringView line = lines.view(l);
         // Numbers are the longest runs of number characters that hold a digit.
@@ -280,20 +301,12 @@ TFileCurves ReadGra(const QByteArray& bytes, const QString& fileName)
         }
         if (found == 0) continue;
         double x = 0, y = 0;
-        if (found < 2 || !ReadNumber(numbers[0], x) || !ReadNumber(numbers[1], y)) {
-            TFileCurves bad = InvalidFormat(info.fileName());
-            bad.setsTitle = r.setsTitle;
-            bad.titleLines = r.titleLines;
-            bad.setsAxisTitles = true;
-            bad.axes = r.axes;
-            curve.x.clear();
-            curve.y.clear();
-            bad.curves.push_back(std::move(curve));
-            return bad;
-        }
+        if (found < 2 || !ReadNumber(numbers[0], x) || !ReadNumber(numbers[1], y)) return refuse();
         curve.x.push_back(x);
         curve.y.push_back(y);
     }
+    // A file without a single point (empty, or only titles and blank lines) is no line graph.
+    if (curve.x.empty()) return refuse();
     r.curves.push_back(std::move(curve));
     return r;
 }
@@ -317,7 +330,7 @@ TFileCurves ReadMatrix(const QByteArray& bytes, const QString& fileName, const T
     const qsizetype end = ContentEnd(lines);
     qsizetype first = -1;
     for (qsizetype l = 0; l < end && first < 0; ++l)
-        if (l != 4 && IsDataLine(WithDots(lines[l]))) first = l;
+        if (l != 4 && IsDataLine(lines.view(l))) first = l;
     if (first < 0 || first + 1 >= end) return InvalidFormat(fileName);
     const QString second = WithDots(lines[first + 1]);
     const std::vector<QStringView> cols = SplitColumns(second);

@@ -58,7 +58,7 @@ Parameter::TMatrixCol PrepareColumnChoice(int columns, bool* errorBoxEnabled = n
 /// Curves offered when the error box is switched (columns div 3 checked, div 2 unchecked).
 int ColumnSets(int columns, bool withError);
 
-/// Line graph file.
+/// Line graph file; one without a single point gives the format warning.
 TFileCurves GRAfilelesen(const QString& fileName);
 TFileCurves ReadGra(const QByteArray& bytes, const QString& fileName);
 /// ASCII column file; own exports (first line "Produced with") go to MatrixLesen2. A file that

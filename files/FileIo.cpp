@@ -60,7 +60,14 @@ bool ReadWholeFile(const QString& fileName, QByteArray& bytes, qint64 maxBytes, 
         if (tooLarge) *tooLarge = true;
         return false;
     }
-    QByteArray data = f.read(maxBytes + 1);
+    // Only what the file holds is allocated (a read of the limit would take the limit at once),
+    // then what it may have grown by, in steps, up to one byte past the limit.
+    QByteArray data = f.read(std::min(f.size(), maxBytes) + 1);
+    while (f.error() == QFileDevice::NoError && data.size() <= maxBytes) {
+        const QByteArray more = f.read(std::min<qint64>(qint64(1) << 20, maxBytes + 1 - data.size()));
+        if (more.isEmpty()) break;
+        data += more;
+    }
     if (f.error() != QFileDevice::NoError) return false;
     if (data.size() > maxBytes) {
         if (tooLarge) *tooLarge = true;

@@ -66,6 +66,7 @@ IniFile::IniFile(const QString& fileName) : fileName_(fileName) { Load(); }
 bool IniFile::Load()
 {
     lines_.clear();
+    Reindex();
     loaded_ = false;
     // Settings files hold a few hundred bytes; one of megabytes is no settings file, and its
     // lines would take some thirty times its size.
@@ -92,6 +93,44 @@ QByteArray IniFile::ToBytes() const
     return Encode(text);
 }
 
+size_t IniFile::Name::FoldedHash(QStringView text, size_t seed)
+{
+    // Code point by code point, folded as the case-insensitive comparison folds them: names that
+    // compare equal hash alike.
+    size_t h = seed;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        h = h * 1000003u ^ size_t(QChar::toCaseFolded(c));
+    }
+    return h;
+}
+
+void IniFile::Reindex()
+{
+    names_.clear();
+    int header = -1;
+    for (int i = 0; i < lines_.size(); ++i) IndexLine(i, header);
+}
+
+void IniFile::IndexLine(int i, int& header)
+{
+    // Only the first header of a name and the first line of a key in it are ever found.
+    const auto add = [this, i](Name&& n) {
+        if (!names_.contains(n)) names_.insert(std::move(n), i);
+    };
+    if (auto name = SectionOf(lines_[i])) {
+        header = i;
+        add(Name{-1, std::move(*name)});
+        return;
+    }
+    if (header < 0) return;
+    if (auto key = KeyOf(lines_[i])) add(Name{header, std::move(*key)});
+}
+
 void IniFile::SetBytes(const QByteArray& bytes)
 {
     lines_.clear();
@@ -105,6 +144,7 @@ void IniFile::SetBytes(const QByteArray& bytes)
         if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
         start = end + 1;
     }
+    Reindex();
 }
 
 QString IniFile::Decode(const QByteArray& bytes)
@@ -144,14 +184,7 @@ bool IniFile::TextToFloat(const QString& text, double& value)
     return NumberFormat::TextToFloat(text, Parameter::DefaultFormat.DecimalSeparator, value);
 }
 
-int IniFile::FindSection(const QString& section) const
-{
-    for (int i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionOf(lines_[i]);
-        if (name && SameName(*name, section)) return i;
-    }
-    return -1;
-}
+int IniFile::FindSection(const QString& section) const { return names_.value(Name{-1, section}, -1); }
 
 int IniFile::SectionEnd(int header) const
 {
@@ -163,13 +196,7 @@ int IniFile::SectionEnd(int header) const
 int IniFile::FindKey(int header, const QString& key) const
 {
     if (header < 0) return -1;
-    const QString k = key.trimmed();
-    const int end = SectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
-        const auto name = KeyOf(lines_[i]);
-        if (name && SameName(*name, k)) return i;
-    }
-    return -1;
+    return names_.value(Name{header, key.trimmed()}, -1);
 }
 
 bool IniFile::SectionExists(const QString& section) const { return FindSection(section.trimmed()) >= 0; }
@@ -242,14 +269,19 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         return;
     }
     if (header < 0) {
+        // At the end: the lines before keep their places, so the lookups only grow.
         lines_.append(u'[' + sec + u']');
         lines_.append(k + u'=' + v);
+        int last = -1;
+        IndexLine(int(lines_.size()) - 2, last);
+        IndexLine(int(lines_.size()) - 1, last);
         return;
     }
     // Behind the section's last non-blank line.
     int at = SectionEnd(header);
     while (at > header + 1 && lines_[at - 1].trimmed().isEmpty()) --at;
     lines_.insert(at, k + u'=' + v);
+    Reindex();
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -270,7 +302,9 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value)
 void IniFile::DeleteKey(const QString& section, const QString& key)
 {
     const int i = FindKey(FindSection(section.trimmed()), key);
-    if (i >= 0) lines_.removeAt(i);
+    if (i < 0) return;
+    lines_.removeAt(i);
+    Reindex();
 }
 
 void IniFile::EraseSection(const QString& section)
@@ -278,6 +312,7 @@ void IniFile::EraseSection(const QString& section)
     const int header = FindSection(section.trimmed());
     if (header < 0) return;
     lines_.remove(header, SectionEnd(header) - header);
+    Reindex();
 }
 
 }  // namespace Tensoria

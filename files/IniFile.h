@@ -12,6 +12,7 @@
 // whatever the user's locale. Qt Core only.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -80,8 +81,25 @@ private:
     int FindSection(const QString& section) const;      // header line index or −1
     int SectionEnd(int header) const;                   // index after the section's last line
     int FindKey(int header, const QString& key) const;  // line index or −1
+    void Reindex();                                     // the lookups anew from the lines
+    void IndexLine(int i, int& header);                 // one line into the lookups
     QString fileName_;
     QStringList lines_;
+    // A section name (header −1) or a key of the section whose header line is `header`, hashed
+    // and compared without regard to case.
+    struct Name {
+        int header = -1;
+        QString text;
+        friend bool operator==(const Name& a, const Name& b)
+        {
+            return a.header == b.header && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const Name& n, size_t seed) { return FoldedHash(n.text, seed ^ size_t(n.header)); }
+        static size_t FoldedHash(QStringView text, size_t seed);
+    };
+    // The first header of each section name and the first line of each key in it: a lookup does
+    // not walk the lines, so a file is read in time linear in its size.
+    QHash<Name, int> names_;
     bool loaded_ = false;
 };
 

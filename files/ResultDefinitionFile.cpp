@@ -5,6 +5,7 @@
 #include "ParameterRecords.h"
 #include "RessourceStringUnit.h"
 #include "ResultDefinitions.h"
+#include "ResultsFile.h"
 
 namespace ConfigFilesUnit {
 
@@ -35,7 +36,8 @@ Status ParseResultDefinitions(const QByteArray& bytes, ResultDefinitions& list)
     tmp.version = r.Int();
     tmp.language = r.Byte();
     const std::int32_t n = r.Int();
-    if (!r.ok() || n < 0 || std::int64_t(n) * TResultHeaderSize > r.remaining())
+    // The records fill the file exactly; a list without definitions is no list.
+    if (!r.ok() || n < 1 || n > MaxFileDefinitions || std::int64_t(n) * TResultHeaderSize != r.remaining())
         return Status::Failure(StatusCode::BadInput);
     tmp.headers.resize(std::size_t(n));
     for (TResultHeader& h : tmp.headers) ReadRecord(r, h);
@@ -53,7 +55,8 @@ bool RSTFileLesen(int AppNo, QString& MyFileName, bool withDialog)
     if (!FileExists(MyFileName)) return false;
 
     QByteArray bytes;
-    const bool readOk = ReadWholeFile(MyFileName, bytes);
+    bool tooLarge = false;
+    const bool readOk = ReadWholeFile(MyFileName, bytes, MaxDefinitionFileBytes, &tooLarge);
     if (readOk && bytes.size() >= 5 && std::uint8_t(bytes[4]) != ProgramLanguage) {
         if (!LanguageConflictShown) {
             CurrentFileUi().ShowMessage(ConfigFiles_LanguageConflict + u" - "_qs + ConfigFiles_DefaultPar, {},
@@ -66,7 +69,8 @@ bool RSTFileLesen(int AppNo, QString& MyFileName, bool withDialog)
     }
     ResultDefinitions list;
     if (!readOk || !ParseResultDefinitions(bytes, list)) {
-        ShowFileError(ConfigFiles_RSTerror + u' ', MyFileName);
+        ShowFileError(ConfigFiles_RSTerror + u' ',
+                      tooLarge ? MyFileName + u"\n"_qs + TooLargeText(MaxDefinitionFileBytes) : MyFileName);
         return false;
     }
 

@@ -18,9 +18,14 @@ struct ResultDefinitions {
     Parameter::TResultHeaderArray headers;
 };
 
+/// The largest result definition file read (MaxFileDefinitions records fit); a larger one is
+/// refused unread.
+inline constexpr qint64 MaxDefinitionFileBytes = qint64(2) << 20;
+
 /// The file image of a list.
 QByteArray ResultDefinitionBytes(const ResultDefinitions& list);
-/// Parses a file image; BadInput (list unchanged) for a short file or an impossible count.
+/// Parses a file image; BadInput (list unchanged) for a short file, an impossible count, no
+/// definitions, more than MaxFileDefinitions (ResultsFile.h) or bytes after the records.
 Tensoria::Status ParseResultDefinitions(const QByteArray& bytes, ResultDefinitions& list);
 
 /// Reads a list into ResultHeader for application AppNo (0 or 1), cut or padded to the built-in

@@ -82,7 +82,8 @@ Status ParseResults(const QByteArray& bytes, ResultsTable& table)
     const std::int32_t n = r.Int();
     const std::int32_t s = r.Int();
     // Counts are checked against the bytes left before anything is allocated.
-    if (!r.ok() || koord > koZyl || n < 0 || s < 0 || (n > 0 && s == 0) || std::int64_t(n) * s > r.remaining())
+    // A table has columns (the writer stores at least one definition), and no more than a list holds.
+    if (!r.ok() || koord > koZyl || n < 1 || n > MaxFileDefinitions || s < 1 || std::int64_t(n) * s > r.remaining())
         return bad;
     // Headers shorter than ours are zero-filled to full size: they may take at most eight times the
     // bytes they are read from (plus a small constant), so tiny record sizes cannot blow a file up.
@@ -98,9 +99,9 @@ Status ParseResults(const QByteArray& bytes, ResultsTable& table)
         r.Skip(s);
     }
     tmp.rows = r.Int();
-    // Rows need definitions: a row count without columns would size nothing yet claim rows.
-    if (!r.ok() || tmp.rows < 0 || (n == 0 && tmp.rows > 0) ||
-        (n > 0 && std::int64_t(tmp.rows) > r.remaining() / (8 * std::int64_t(n))))
+    // The values fill the rest of the file exactly: bytes left over mean a damaged file.
+    if (!r.ok() || tmp.rows < 0 || std::int64_t(tmp.rows) > r.remaining() / (8 * std::int64_t(n)) ||
+        8 * std::int64_t(n) * tmp.rows != r.remaining())
         return bad;
     tmp.values.resize(std::size_t(n));
     for (auto& column : tmp.values) column.resize(std::size_t(tmp.rows));
@@ -153,8 +154,10 @@ bool RESFileLesen(std::int32_t& TypeNo, QString& MyFileName, bool withDialog, st
     if (!FileExists(MyFileName)) return false;
     QByteArray bytes;
     ResultsTable table;
-    if (!ReadWholeFile(MyFileName, bytes) || !ParseResults(bytes, table)) {
-        ShowFileError(RessourceStringUnit::General_ErrorReading, MyFileName);
+    bool tooLarge = false;
+    if (!ReadWholeFile(MyFileName, bytes, MaxResultsFileBytes, &tooLarge) || !ParseResults(bytes, table)) {
+        ShowFileError(RessourceStringUnit::General_ErrorReading,
+                      tooLarge ? MyFileName + u"\n"_qs + TooLargeText(MaxResultsFileBytes) : MyFileName);
         return false;
     }
     for (TResultHeader& h : table.headers) h.ufak = DefinitionFactor(h, table.TypeNo);

@@ -1,7 +1,10 @@
-// Ini files: any bytes decode; a write keeps every other key readable with its value, and the
-// written file reads back the written value.
+// Ini files: any bytes decode and every key of every section reads, in time linear in the file;
+// a write keeps every other key readable with its value, and the written file reads back the
+// written value.
 
 #include "IniFile.h"
+
+#include <QSet>
 
 #include <cstdlib>
 
@@ -10,12 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     Tensoria::IniFile ini;
     ini.SetBytes(bytes);
-    const QStringList sections = ini.ReadSections();
-    for (const QString& section : sections)
+    // Each section name once: a name repeated reads its first section again and again.
+    QSet<QString> seen;
+    for (const QString& section : ini.ReadSections()) {
+        if (seen.contains(section.toCaseFolded())) continue;
+        seen.insert(section.toCaseFolded());
         for (const QString& key : ini.ReadSection(section)) {
             ini.ReadInteger(section, key, 0);
             ini.ReadFloat(section, key, 0);
         }
+    }
     ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Owner"), QStringLiteral("a;b,c\\d"));
     Tensoria::IniFile back;
     back.SetBytes(ini.ToBytes());

@@ -158,3 +158,15 @@ write('records', 'material', bytes([1]) + 'Steel'.encode('utf-16-le').ljust(104,
       + b''.join(struct.pack('<d', v) for v in [210, 0.3, 7.8, 1, 2, 50, 300, 12, 0, 0, 0, 0, 0, 0]))
 write('records', 'short', bytes([2]) + bytes(17))
 write('records', 'header', bytes([8]) + bytes(range(200)) * 2)
+
+# Files crafted to blow the readers up, each under 64 kB so that a run replays thousands a second:
+# a column file of one-character lines, a data matrix whose first line is 15 000 columns wide, and
+# results files of 4096 one-byte definitions (refused by the memory they would take) and of 2.5
+# million announced definitions (refused by their count). The instrument file of 40 000 one-byte
+# sequences (fuzz_testdata/blowup-one-byte-sequences) is kept as committed.
+write('columns', 'many-short-lines', b'1\n' * 30000)
+write('datamatrix', 'blowup-wide-first-line', bytes(4) + b'1\t' * 15000 + b'1\n' + b'1\t2\n' * 7500)
+def results(n, s, body):
+    return struct.pack('<iBiBii', 5002, 0, 0, 0, n, s) + bytes(body) + struct.pack('<i', 0)
+write('res', 'blowup-one-byte-headers', results(4096, 1, 4096))
+write('res', 'many-announced-definitions', results(2500000, 54, 60000))

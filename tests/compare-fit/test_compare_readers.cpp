@@ -444,6 +444,31 @@ TEST(Readers, LargeFilesStayUnderTheMemoryBound)
     }
 }
 
+TEST(GraReader, AFileWithoutPointsGivesTheFormatWarningWithinTheMemoryBound)
+{
+    // 60 MB of blank lines is refused in a child that may take 12 times the file plus 16 MB.
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"an empty file", {}},
+        {"titles and blank lines", Gra({}) + QByteArray("\r\n").repeated(50)},
+        {"blank lines with blanks", QByteArray(" \t \n").repeated(1000)},
+        {"60 MB of blank lines", QByteArray(60 << 20, '\n')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t bound = 12 * std::size_t(c.bytes.size()) + (std::size_t(16) << 20);
+        const childtest::Outcome o = childtest::RunWithMemoryLimit(bound, [&] {
+            const TFileCurves r = ReadGra(c.bytes, QStringLiteral("/d/blank.gra"));
+            return !r.ok && r.messageName == QStringLiteral("General_InvalidFormat") &&
+                   r.messageFile == QStringLiteral("blank.gra") && r.curves.size() == 1 && r.curves[0].x.empty();
+        });
+        EXPECT_TRUE(o.ok()) << "exit code " << o.code << " (1 no format warning, 2 out of memory)";
+    }
+}
+
 TEST(Readers, FilesOnDisk)
 {
     QTemporaryDir dir;

@@ -293,3 +293,78 @@ TEST_F(FileFaults, ATextFileAboveTheSizeLimitIsRefusedUnreadWithAMessage)
 }
 
 }  // namespace
+
+// Results and result definition files crafted on disk, read through the program's readers in a
+// child whose address space may grow by three times the file plus 16 MB: each is refused with the
+// reading error naming the file, and nothing the caller passed is changed.
+TEST_F(FileFaults, CraftedResultFilesAreRefusedWithTheReadingErrorWithinTheBound)
+{
+    // A header of a results file; the rest of the file is zeros, written sparse.
+    const auto results = [](std::int32_t n, std::int32_t s) {
+        Bytes f;
+        f.i32(5002).u8(0).i32(0).u8(0).i32(n).i32(s);
+        return f.b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray head;
+        qint64 size;  // of the whole file
+        bool definitions;
+        bool tooLarge;  // the message adds the size limit
+    };
+    const qint64 crafted = 22 + qint64(2500000) * 54;  // 2.5 million definitions of 54 bytes
+    const Case cases[] = {
+        {"128 MB results file of 2.5 million short definitions", results(2500000, 54), crafted, false, true},
+        {"60 MB results file of 1.1 million short definitions", results(1100000, 54), 22 + qint64(1100000) * 54,
+         false, false},
+        {"results file of 5000 full definitions", results(5000, 400), 22 + qint64(5000) * 400, false, false},
+        {"results file of zeros", {}, 4096, false, false},
+        {"results file of 22 zeros: no definitions, no rows", {}, 22, false, false},
+        {"definition file of zeros", {}, 4096, true, false},
+        {"definition file of 9 zeros: no definitions", {}, 9, true, false},
+        {"definition file of 5000 definitions", Bytes().i32(5002).u8(0).i32(5000).b, 9 + qint64(5000) * 400, true,
+         false},
+        {"3 MB definition file", Bytes().i32(5002).u8(0).i32(7864).b, 9 + qint64(7864) * 400, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = path(c.definitions ? QStringLiteral("crafted.RST") : QStringLiteral("crafted.RES"));
+        {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(c.head), c.head.size());
+            ASSERT_TRUE(f.resize(c.size));  // sparse: no disk space taken
+        }
+        const QString expected = (c.definitions ? RessourceStringUnit::ConfigFiles_RSTerror + u' '
+                                                : RessourceStringUnit::General_ErrorReading) +
+                                 name + (c.tooLarge ? QStringLiteral("\nThe file is larger than %1 MB.")
+                                                          .arg(c.definitions ? 2 : 64)
+                                                    : QString());
+        SetDefaultResultValues(0);
+        const std::size_t bound = 3 * std::size_t(c.size) + 16 * MiB;
+        const childtest::Outcome o = childtest::RunWithMemoryLimit(bound, [&] {
+            ui().Clear();
+            QString file = name;
+            bool refused = false;
+            if (c.definitions) {
+                refused = !RSTFileLesen(0, file, false) && MaxResultNo == 64;
+            } else {
+                std::int32_t typeNo = -1, count = -1, lines = -1;
+                std::uint8_t language = 99;
+                TResultHeaderArray headers;
+                TResultArray values;
+                TKoordinateType koord = koKart;
+                refused = !RESFileLesen(typeNo, file, false, language, count, lines, headers, values, koord) &&
+                          count == -1 && lines == -1 && headers.empty() && values.empty();
+            }
+            if (!refused || ui().messages.size() != 1) return false;
+            if (ui().messages[0].text != expected) {
+                std::fprintf(stderr, "message: %s\n", qPrintable(ui().messages[0].text));
+                return false;
+            }
+            return true;
+        });
+        EXPECT_TRUE(o.ok()) << "exit code " << o.code << " (1 accepted or another message, 2 out of memory)";
+        QFile::remove(name);
+    }
+}

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using Tensoria::IniFile;
 
 namespace {
@@ -189,4 +191,51 @@ TEST(IniFile, LineBreaksInValuesDoNotSplitLines)
     IniFile ini;
     ini.WriteString("A", "b", "one\r\ntwo\nthree");
     EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\nb=one two three\r\n"));
+}
+
+// Lookups by name, not by walking the lines: a file of a megabyte of keys reads every key (a walk
+// per key would take some 10^10 line comparisons), the first of repeated sections and keys is the
+// one found, names fold case beyond ASCII, and the lookups follow every change of the lines.
+TEST(IniFile, EveryKeyOfALargeFileIsFoundAndLookupsFollowTheChanges)
+{
+    QByteArray bytes = "[Big]\r\n";
+    int keys = 0;
+    for (; bytes.size() < (1 << 20); ++keys)
+        bytes += "key" + QByteArray::number(keys) + "=" + QByteArray::number(keys) + "\r\n";
+    bytes += "[big]\r\nkey0=second section\r\n[Straße]\r\nÄrger=1\r\nÄRGER=2\r\n";
+    IniFile ini = FromBytes(bytes);
+    int found = 0;
+    for (int i = 0; i < keys; ++i) found += ini.ReadInteger("BIG", QStringLiteral("KEY%1").arg(i), -1) == i;
+    EXPECT_EQ(found, keys);
+    EXPECT_EQ(ini.ReadSection("big").size(), keys);
+    EXPECT_EQ(ini.ReadString("STRASSE", "ärger", "none"), "none");  // ß folds to itself, not to "ss"
+    EXPECT_EQ(ini.ReadString(QStringLiteral("STRAßE"), QStringLiteral("ärger")), "1");
+
+    struct Step {
+        const char* what;
+        std::function<void(IniFile&)> change;
+        const char* section;
+        const char* key;
+        const char* value;  // expected afterwards; nullptr: missing
+    };
+    const Step steps[] = {
+        {"a key inserted in the first section moves the lines below",
+         [](IniFile& f) { f.WriteString("Big", "New", "n"); }, "Big", "new", "n"},
+        {"a key below the inserted one", [](IniFile&) {}, "STRAßE", "Ärger", "1"},
+        {"a section appended", [](IniFile& f) { f.WriteString("Tail", "Last", "t"); }, "TAIL", "last", "t"},
+        {"a key deleted: the next of its name is not taken", [](IniFile& f) { f.DeleteKey("big", "key0"); }, "Big",
+         "key0", nullptr},
+        {"the first section erased: the repeated one is found",
+         [](IniFile& f) { f.EraseSection("BIG"); }, "Big", "key0", "second section"},
+        {"keys after the erased section", [](IniFile&) {}, "tail", "LAST", "t"},
+        {"new bytes replace everything", [](IniFile& f) { f.SetBytes("[a]\r\nb=c\r\n"); }, "Tail", "Last", nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(ini);
+        const QString section = QString::fromUtf8(s.section), key = QString::fromUtf8(s.key);
+        EXPECT_EQ(ini.ValueExists(section, key), s.value != nullptr);
+        EXPECT_EQ(ini.ReadString(section, key, "missing"), s.value ? QString::fromUtf8(s.value) : QStringLiteral("missing"));
+    }
+    EXPECT_EQ(ini.ReadString("A", "B"), "c");
 }
