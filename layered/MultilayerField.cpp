@@ -380,9 +380,8 @@ void Values(const Setup& s, FieldContext& c, std::uint8_t stress, bool subtract,
         while (to < points.size() && points[to].z == points[from].z && points[to].layer == points[from].layer) ++to;
         const double z = points[from].z;
         const int layer = points[from].layer;
-        std::shared_ptr<const TransformField::DepthRow> kept =
-            rows ? rows->Find(T->Id(), z, layer - 1, tangential, reads) : nullptr;
-        const TransformField::DepthRow* row = kept.get();
+        const TransformField::DepthRow* row = rows ? rows->Find(T->Id(), z, layer - 1, tangential, reads) : nullptr;
+        std::shared_ptr<const TransformField::DepthRow> kept;  // a row made here (the table may refuse it)
         if (!row) {
             if (rows) {
                 auto made = std::make_shared<TransformField::DepthRow>();

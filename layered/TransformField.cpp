@@ -899,13 +899,19 @@ std::size_t TransformField::RowTable::Hash::operator()(const Key& k) const
     return std::hash<std::uint64_t>()(k.z * 0x9E3779B97F4A7C15ull ^ k.field) ^ std::size_t(k.layer * 31 + int(k.flags));
 }
 
-std::shared_ptr<const TransformField::DepthRow> TransformField::RowTable::Find(std::uint64_t field, double z, int layer,
-                                                                               bool tangential, unsigned reads) const
+const TransformField::RowTable::Shard& TransformField::RowTable::ShardOf(const Key& k) const
+{
+    return shards_[std::size_t((std::uint64_t(Hash()(k)) * 0x9E3779B97F4A7C15ull) >> 60) % kShards];
+}
+
+const TransformField::DepthRow* TransformField::RowTable::Find(std::uint64_t field, double z, int layer,
+                                                               bool tangential, unsigned reads) const
 {
     const Key key{field, std::bit_cast<std::uint64_t>(z), layer, (tangential ? 1u : 0u) | (reads << 1)};
-    const std::lock_guard lock(mutex_);
-    const auto it = rows_.find(key);
-    return it == rows_.end() ? nullptr : it->second;
+    const Shard& shard = ShardOf(key);
+    const std::lock_guard lock(shard.mutex);
+    const auto it = shard.rows.find(key);
+    return it == shard.rows.end() ? nullptr : it->second.get();
 }
 
 void TransformField::RowTable::Offer(std::shared_ptr<const DepthRow> row)
@@ -913,10 +919,15 @@ void TransformField::RowTable::Offer(std::shared_ptr<const DepthRow> row)
     if (!row) return;
     const Key key{row->field_, std::bit_cast<std::uint64_t>(row->z_), row->layer_,
                   (row->tangential_ ? 1u : 0u) | (row->reads_ << 1)};
-    const std::lock_guard lock(mutex_);
-    if (bytes_ + row->bytes() > budget_ || rows_.count(key)) return;
-    bytes_ += row->bytes();
-    rows_.emplace(key, std::move(row));
+    Shard& shard = const_cast<Shard&>(ShardOf(key));
+    const std::lock_guard lock(shard.mutex);
+    if (shard.rows.count(key)) return;
+    const std::size_t bytes = row->bytes();
+    if (bytes_.fetch_add(bytes) + bytes > budget_) {
+        bytes_.fetch_sub(bytes);
+        return;
+    }
+    shard.rows.emplace(key, std::move(row));
 }
 
 TransformField::RadiiTable::Key TransformField::RadiiTable::KeyOf(std::uint64_t field, std::span<const double> r)

@@ -27,6 +27,8 @@
 
 #include "NoLayer.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -123,13 +125,14 @@ public:
     };
 
     /// Depth rows shared by the workers of one set-up up to a budget of bytes: a row asked for
-    /// and absent is made by the caller and offered; beyond the budget it stays the caller's.
-    /// Thread-safe.
+    /// and absent is made by the caller and offered; beyond the budget it stays the caller's. A row
+    /// once taken is kept as long as the table lives. Thread-safe; the rows are spread over shards
+    /// of their own locks, so that workers at different depths do not wait for each other.
     class RowTable {
     public:
         explicit RowTable(std::size_t budget = std::size_t(64) << 20) : budget_(budget) {}
-        std::shared_ptr<const DepthRow> Find(std::uint64_t field, double z, int layer, bool tangential,
-                                             unsigned reads) const;
+        /// The row kept for these keys (valid while the table lives), nullptr where none is.
+        const DepthRow* Find(std::uint64_t field, double z, int layer, bool tangential, unsigned reads) const;
         void Offer(std::shared_ptr<const DepthRow> row);
 
     private:
@@ -142,9 +145,15 @@ public:
         struct Hash {
             std::size_t operator()(const Key& k) const;
         };
-        mutable std::mutex mutex_;
-        std::unordered_map<Key, std::shared_ptr<const DepthRow>, Hash> rows_;
-        std::size_t budget_, bytes_ = 0;
+        static constexpr std::size_t kShards = 16;
+        struct alignas(64) Shard {
+            mutable std::mutex mutex;
+            std::unordered_map<Key, std::shared_ptr<const DepthRow>, Hash> rows;
+        };
+        const Shard& ShardOf(const Key& k) const;
+        std::array<Shard, kShards> shards_;
+        std::size_t budget_;
+        std::atomic<std::size_t> bytes_ = 0;
     };
 
     /// Blocks of radial factors shared by the workers of one set-up up to a budget of bytes, found by
