@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -99,10 +100,12 @@ void BM_Map200_TwoCoatingsDefault(benchmark::State& state) { MapAtDefault(state,
 // depth, a radius for every point but its mirrors.
 void BM_Map200_ThreeCoatingsDefaultXY(benchmark::State& state) { MapAtDefault(state, 3, Parameter::XY); }
 // The CPU column is that of the whole process (every worker): on a shared machine CPU time per point
-// is the steadier figure.
+// is the steadier figure. With repetitions, the least time is reported too (the run least disturbed
+// by other work on the machine).
 void DefaultMapRuns(benchmark::internal::Benchmark* b)
 {
     b->Arg(1)->Arg(2)->Arg(6)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 BENCHMARK(BM_Map200_ThreeCoatingsDefault)->Apply(DefaultMapRuns);
 BENCHMARK(BM_Map200_TwoCoatingsDefault)->Apply(DefaultMapRuns);

@@ -320,7 +320,7 @@ constexpr std::size_t kRadiusBudget = std::size_t(4) << 20;
 
 void Values(const Setup& s, FieldContext& c, std::uint8_t stress, bool subtract, std::span<const double> cr,
             std::span<const double> cz, std::span<const double> cf, std::span<double> out,
-            TransformField::RowTable* rows)
+            TransformField::RowTable* rows, TransformField::RadiiTable* radii)
 {
     const std::size_t n = std::min({cr.size(), cz.size(), cf.size(), out.size()});
     const TransformField* T = stress >= 1 && stress <= 25 && s.valid() ? UsableTransform(s) : nullptr;
@@ -356,8 +356,14 @@ void Values(const Setup& s, FieldContext& c, std::uint8_t stress, bool subtract,
             fresh.push_back(p.r);
     for (std::size_t from = 0; from < fresh.size(); from += TransformField::kLanes) {
         const std::size_t count = std::min<std::size_t>(TransformField::kLanes, fresh.size() - from);
-        T->SetRadii(std::span<const double>(fresh).subspan(from, count),
-                    *rb.blocks.emplace_back(std::make_unique<TransformField::Radii>()));
+        const std::span<const double> lanes = std::span<const double>(fresh).subspan(from, count);
+        RadiusBlocks::Block& block = rb.blocks.emplace_back();
+        block.radii = radii ? radii->Find(T->Id(), lanes) : nullptr;
+        if (!block.radii) {
+            block.own = std::make_shared<TransformField::Radii>();
+            T->SetRadii(lanes, *block.own);
+            block.radii = block.own;
+        }
         for (std::size_t l = 0; l < count; ++l)
             rb.where[std::bit_cast<std::uint64_t>(fresh[from + l])] = {rb.blocks.size() - 1, int(l)};
     }
@@ -374,9 +380,8 @@ void Values(const Setup& s, FieldContext& c, std::uint8_t stress, bool subtract,
         while (to < points.size() && points[to].z == points[from].z && points[to].layer == points[from].layer) ++to;
         const double z = points[from].z;
         const int layer = points[from].layer;
-        std::shared_ptr<const TransformField::DepthRow> kept =
-            rows ? rows->Find(T->Id(), z, layer - 1, tangential, reads) : nullptr;
-        const TransformField::DepthRow* row = kept.get();
+        const TransformField::DepthRow* row = rows ? rows->Find(T->Id(), z, layer - 1, tangential, reads) : nullptr;
+        std::shared_ptr<const TransformField::DepthRow> kept;  // a row made here (the table may refuse it)
         if (!row) {
             if (rows) {
                 auto made = std::make_shared<TransformField::DepthRow>();
@@ -394,10 +399,31 @@ void Values(const Setup& s, FieldContext& c, std::uint8_t stress, bool subtract,
             if (std::find(blocks.begin(), blocks.end(), b) == blocks.end()) blocks.push_back(b);
         }
         sums.resize(blocks.size() * TransformField::kLanes);
+        const std::size_t nodes = T->FactorsFor(*row);
         for (std::size_t k = 0; k < blocks.size(); ++k) {
+            RadiusBlocks::Block& block = rb.blocks[blocks[k]];
+            if (block.radii->filled() < nodes) {
+                // Extended in place while the context's alone; a shared block is taken longer from the
+                // table where another worker extended it, else extended on a copy. Offered then.
+                if (!block.own && radii) {
+                    const TransformField::Radii& b = *block.radii;
+                    std::vector<double> lanes(std::size_t(b.count()));
+                    for (int l = 0; l < b.count(); ++l) lanes[std::size_t(l)] = b.radius(l);
+                    if (auto longer = radii->Find(T->Id(), lanes); longer && longer->filled() >= nodes)
+                        block.radii = std::move(longer);
+                }
+                if (block.radii->filled() < nodes) {
+                    std::shared_ptr<TransformField::Radii> grown =
+                        block.own ? std::move(block.own) : TransformField::CopyRadii(*block.radii);
+                    T->ExtendRadii(*grown, nodes);
+                    block.radii = grown;
+                    if (radii) radii->Offer(block.radii);
+                    else block.own = std::move(grown);
+                }
+            }
             double s8[TransformField::kLanes][15];
-            T->SumsAt(*row, *rb.blocks[blocks[k]], s8);
-            for (int l = 0; l < rb.blocks[blocks[k]]->count(); ++l)
+            T->SumsAt(*row, *block.radii, s8);
+            for (int l = 0; l < block.radii->count(); ++l)
                 std::copy(std::begin(s8[l]), std::end(s8[l]), sums[k * TransformField::kLanes + std::size_t(l)].v);
         }
         for (std::size_t k = from; k < to; ++k) {

@@ -40,8 +40,14 @@ struct RadiusBlocks {
         blocks.clear();
         where.clear();
     }
+    /// A block of radii: the context's own until it is offered to a table, then read only (a
+    /// longer one is made on a copy).
+    struct Block {
+        std::shared_ptr<const TransformField::Radii> radii;
+        std::shared_ptr<TransformField::Radii> own;  ///< the same block where it is the context's alone
+    };
     std::uint64_t field = 0;  ///< id of the evaluator
-    std::vector<std::unique_ptr<TransformField::Radii>> blocks;
+    std::vector<Block> blocks;
     std::unordered_map<std::uint64_t, std::pair<std::size_t, int>> where;  ///< radius (bits) → block, lane
     TransformField::DepthRow row;  ///< a row where no table keeps it
 };
@@ -86,10 +92,11 @@ double Value(const Setup& s, FieldContext& ctx, std::uint8_t stress, double cr, 
 /// Quantity `stress` of set-up s at the points (cr[i], cz[i], cf[i]) (µm, rad) into out[i], each
 /// what Value gives the point alone, bit for bit. With the transform-domain field, points at one
 /// depth share its amplitudes (kept in `rows` for every thread, where given) and points at one radius
-/// its radial factors (kept in ctx): a map's rows and columns cost a fraction of their points.
+/// its radial factors (kept in ctx, and in `radii` for every thread, where given): a map's rows and
+/// columns cost a fraction of their points.
 void Values(const Setup& s, FieldContext& ctx, std::uint8_t stress, bool subtract, std::span<const double> cr,
             std::span<const double> cz, std::span<const double> cf, std::span<double> out,
-            TransformField::RowTable* rows = nullptr);
+            TransformField::RowTable* rows = nullptr, TransformField::RadiiTable* radii = nullptr);
 /// The same on the current set-up.
 void GetValueMulti(FieldContext& ctx, std::uint8_t stress, double cr, double cz, double cf, bool subtract,
                    double& value);

@@ -844,14 +844,45 @@ void TransformField::SetRadii(std::span<const double> r, Radii& radii) const
     radii.filled_ = 0;
 }
 
+std::size_t TransformField::FactorsFor(const DepthRow& row) const
+{
+    return (row.used_ + kGauss - 1) / kGauss * kGauss;
+}
+
+void TransformField::ExtendRadii(Radii& radii, std::size_t nodes) const
+{
+    const std::size_t whole = std::min((nodes + kGauss - 1) / kGauss * kGauss, k_.size());
+    if (radii.filled_ >= whole) return;
+    if (radii.J_.size() < whole * 4 * kLanes) radii.J_.resize(whole * 4 * kLanes);
+    FillFactors(radii.filled_ / kGauss, whole / kGauss, radii.r_, radii.count_,
+                radii.J_.data() + radii.filled_ * 4 * kLanes);
+    radii.filled_ = whole;
+}
+
+std::shared_ptr<TransformField::Radii> TransformField::CopyRadii(const Radii& from)
+{
+    auto to = std::make_shared<Radii>();
+    to->field_ = from.field_;
+    std::copy(std::begin(from.r_), std::end(from.r_), to->r_);
+    to->count_ = from.count_;
+    to->filled_ = from.filled_;
+    to->J_.assign(from.J_.begin(), from.J_.begin() + std::ptrdiff_t(from.filled_ * 4 * kLanes));
+    return to;
+}
+
 void TransformField::SumsAt(const DepthRow& row, Radii& radii, double (*sums)[15]) const
 {
-    const std::size_t used = row.used_, whole = (used + kGauss - 1) / kGauss * kGauss;
-    if (radii.filled_ < whole) {
-        if (radii.J_.size() < whole * 4 * kLanes) radii.J_.resize(whole * 4 * kLanes);
-        FillFactors(radii.filled_ / kGauss, whole / kGauss, radii.r_, radii.count_,
-                    radii.J_.data() + radii.filled_ * 4 * kLanes);
-        radii.filled_ = whole;
+    ExtendRadii(radii, FactorsFor(row));
+    SumsAt(row, static_cast<const Radii&>(radii), sums);
+}
+
+void TransformField::SumsAt(const DepthRow& row, const Radii& radii, double (*sums)[15]) const
+{
+    const std::size_t used = row.used_;
+    if (radii.filled_ < FactorsFor(row)) {
+        // Not filled far enough: only a caller's fault; nothing is read beyond the factors held.
+        for (int l = 0; l < radii.count_; ++l) std::fill(sums[l], sums[l] + kSums, std::nan(""));
+        return;
     }
     double acc[kSums * kLanes] = {};
     Kernels()[std::size_t(row.layout_)](row.coef_.data(), used, radii.J_.data(), radii.count_, acc);
@@ -868,13 +899,19 @@ std::size_t TransformField::RowTable::Hash::operator()(const Key& k) const
     return std::hash<std::uint64_t>()(k.z * 0x9E3779B97F4A7C15ull ^ k.field) ^ std::size_t(k.layer * 31 + int(k.flags));
 }
 
-std::shared_ptr<const TransformField::DepthRow> TransformField::RowTable::Find(std::uint64_t field, double z, int layer,
-                                                                               bool tangential, unsigned reads) const
+const TransformField::RowTable::Shard& TransformField::RowTable::ShardOf(const Key& k) const
+{
+    return shards_[std::size_t((std::uint64_t(Hash()(k)) * 0x9E3779B97F4A7C15ull) >> 60) % kShards];
+}
+
+const TransformField::DepthRow* TransformField::RowTable::Find(std::uint64_t field, double z, int layer,
+                                                               bool tangential, unsigned reads) const
 {
     const Key key{field, std::bit_cast<std::uint64_t>(z), layer, (tangential ? 1u : 0u) | (reads << 1)};
-    const std::lock_guard lock(mutex_);
-    const auto it = rows_.find(key);
-    return it == rows_.end() ? nullptr : it->second;
+    const Shard& shard = ShardOf(key);
+    const std::lock_guard lock(shard.mutex);
+    const auto it = shard.rows.find(key);
+    return it == shard.rows.end() ? nullptr : it->second.get();
 }
 
 void TransformField::RowTable::Offer(std::shared_ptr<const DepthRow> row)
@@ -882,10 +919,54 @@ void TransformField::RowTable::Offer(std::shared_ptr<const DepthRow> row)
     if (!row) return;
     const Key key{row->field_, std::bit_cast<std::uint64_t>(row->z_), row->layer_,
                   (row->tangential_ ? 1u : 0u) | (row->reads_ << 1)};
+    Shard& shard = const_cast<Shard&>(ShardOf(key));
+    const std::lock_guard lock(shard.mutex);
+    if (shard.rows.count(key)) return;
+    const std::size_t bytes = row->bytes();
+    if (bytes_.fetch_add(bytes) + bytes > budget_) {
+        bytes_.fetch_sub(bytes);
+        return;
+    }
+    shard.rows.emplace(key, std::move(row));
+}
+
+TransformField::RadiiTable::Key TransformField::RadiiTable::KeyOf(std::uint64_t field, std::span<const double> r)
+{
+    Key key{field, int(std::min<std::size_t>(r.size(), kLanes)), {}};
+    for (int l = 0; l < key.count; ++l) key.r[l] = std::bit_cast<std::uint64_t>(r[std::size_t(l)]);
+    return key;
+}
+
+std::size_t TransformField::RadiiTable::Hash::operator()(const Key& k) const
+{
+    std::uint64_t h = k.field * 0x9E3779B97F4A7C15ull ^ std::uint64_t(k.count);
+    for (const std::uint64_t r : k.r) h = (h ^ r) * 0x100000001B3ull;
+    return std::size_t(h ^ (h >> 29));
+}
+
+std::shared_ptr<const TransformField::Radii> TransformField::RadiiTable::Find(std::uint64_t field,
+                                                                              std::span<const double> r) const
+{
+    const Key key = KeyOf(field, r);
     const std::lock_guard lock(mutex_);
-    if (bytes_ + row->bytes() > budget_ || rows_.count(key)) return;
-    bytes_ += row->bytes();
-    rows_.emplace(key, std::move(row));
+    const auto it = blocks_.find(key);
+    return it == blocks_.end() ? nullptr : it->second;
+}
+
+void TransformField::RadiiTable::Offer(std::shared_ptr<const Radii> radii)
+{
+    if (!radii) return;
+    const Key key = KeyOf(radii->field_, std::span<const double>(radii->r_, std::size_t(radii->count_)));
+    const std::lock_guard lock(mutex_);
+    const auto it = blocks_.find(key);
+    if (it == blocks_.end()) {
+        if (bytes_ + radii->bytes() > budget_) return;
+        bytes_ += radii->bytes();
+        blocks_.emplace(key, std::move(radii));
+    } else if (radii->filled_ > it->second->filled_ && bytes_ - it->second->bytes() + radii->bytes() <= budget_) {
+        bytes_ = bytes_ - it->second->bytes() + radii->bytes();
+        it->second = std::move(radii);
+    }
 }
 
 bool TransformField::At(double r, double z, double phi, int layer, Point& out, bool tangential, Cache* cache) const

@@ -27,6 +27,8 @@
 
 #include "NoLayer.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -109,6 +111,9 @@ public:
         }
         int count() const { return count_; }
         double radius(int lane) const { return r_[lane]; }
+        /// Nodes whose factors the block holds (whole panels).
+        std::size_t filled() const { return filled_; }
+        std::size_t bytes() const { return J_.capacity() * sizeof(double); }
 
     private:
         friend class TransformField;
@@ -120,13 +125,14 @@ public:
     };
 
     /// Depth rows shared by the workers of one set-up up to a budget of bytes: a row asked for
-    /// and absent is made by the caller and offered; beyond the budget it stays the caller's.
-    /// Thread-safe.
+    /// and absent is made by the caller and offered; beyond the budget it stays the caller's. A row
+    /// once taken is kept as long as the table lives. Thread-safe; the rows are spread over shards
+    /// of their own locks, so that workers at different depths do not wait for each other.
     class RowTable {
     public:
         explicit RowTable(std::size_t budget = std::size_t(64) << 20) : budget_(budget) {}
-        std::shared_ptr<const DepthRow> Find(std::uint64_t field, double z, int layer, bool tangential,
-                                             unsigned reads) const;
+        /// The row kept for these keys (valid while the table lives), nullptr where none is.
+        const DepthRow* Find(std::uint64_t field, double z, int layer, bool tangential, unsigned reads) const;
         void Offer(std::shared_ptr<const DepthRow> row);
 
     private:
@@ -139,8 +145,41 @@ public:
         struct Hash {
             std::size_t operator()(const Key& k) const;
         };
+        static constexpr std::size_t kShards = 16;
+        struct alignas(64) Shard {
+            mutable std::mutex mutex;
+            std::unordered_map<Key, std::shared_ptr<const DepthRow>, Hash> rows;
+        };
+        const Shard& ShardOf(const Key& k) const;
+        std::array<Shard, kShards> shards_;
+        std::size_t budget_;
+        std::atomic<std::size_t> bytes_ = 0;
+    };
+
+    /// Blocks of radial factors shared by the workers of one set-up up to a budget of bytes, found by
+    /// their evaluator and their radii lane by lane: a block asked for and absent is made by the
+    /// caller and offered; one that holds fewer nodes than a caller needs is extended on a copy
+    /// (ExtendRadii) and offered again, and then takes the place of the shorter one. A block's
+    /// factors are the same to the bit whoever made it and however far it was filled. Thread-safe.
+    class RadiiTable {
+    public:
+        explicit RadiiTable(std::size_t budget = std::size_t(64) << 20) : budget_(budget) {}
+        std::shared_ptr<const Radii> Find(std::uint64_t field, std::span<const double> r) const;
+        void Offer(std::shared_ptr<const Radii> radii);
+
+    private:
+        struct Key {
+            std::uint64_t field;
+            int count;
+            std::uint64_t r[kLanes];
+            bool operator==(const Key&) const = default;
+        };
+        struct Hash {
+            std::size_t operator()(const Key& k) const;
+        };
+        static Key KeyOf(std::uint64_t field, std::span<const double> r);
         mutable std::mutex mutex_;
-        std::unordered_map<Key, std::shared_ptr<const DepthRow>, Hash> rows_;
+        std::unordered_map<Key, std::shared_ptr<const Radii>, Hash> blocks_;
         std::size_t budget_, bytes_ = 0;
     };
 
@@ -199,6 +238,15 @@ public:
     /// sums them, bit for bit (those not read 0). Extends the block's radial factors to the
     /// row's panels.
     void SumsAt(const DepthRow& row, Radii& radii, double (*sums)[15]) const;
+    /// Nodes of the row's sums in whole panels: what a block of radii must hold for SumsAt to only
+    /// read it.
+    std::size_t FactorsFor(const DepthRow& row) const;
+    /// Extends the block's radial factors to at least `nodes` (whole panels, at most every node).
+    void ExtendRadii(Radii& radii, std::size_t nodes) const;
+    /// A block with the radii and the factors of `from` (a copy of a Radii starts empty).
+    static std::shared_ptr<Radii> CopyRadii(const Radii& from);
+    /// SumsAt on a block that already holds the row's nodes (FactorsFor): reads it only.
+    void SumsAt(const DepthRow& row, const Radii& radii, double (*sums)[15]) const;
     /// The field at azimuth phi from a point's sums (At is Combine of its sums); with `reads`
     /// ReadsStresses the displacements are left out.
     void Combine(double r, double z, double phi, int layer, bool tangential, const double (&sums)[15], Point& out,

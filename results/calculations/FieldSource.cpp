@@ -110,7 +110,8 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         Multilayer::Setup built;
         std::once_flag once;
         Multilayer::CheckedSetup checked;
-        Multilayer::TransformField::RowTable rows;  // what the batch evaluators share
+        Multilayer::TransformField::RowTable rows;      // what the batch evaluators share: depths
+        Multilayer::TransformField::RadiiTable radii;  // and radii
         const Multilayer::CheckedSetup& get()
         {
             std::call_once(once, [this] { checked = Multilayer::SelfChecked(built); });
@@ -134,7 +135,7 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         return BatchQuantityEvaluator([chk, sp, ctx](std::uint8_t selector, bool subtract, std::span<const double> r,
                                                      std::span<const double> z, std::span<const double> f,
                                                      std::span<double> v) {
-            Multilayer::Values(*sp, *ctx, selector, subtract, r, z, f, v, &chk->rows);
+            Multilayer::Values(*sp, *ctx, selector, subtract, r, z, f, v, &chk->rows, &chk->radii);
         });
     };
     out.depths = [chk](Parameter::Model& into) {

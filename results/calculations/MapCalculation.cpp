@@ -227,8 +227,10 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     // Point evaluators take the points of an item one by one, those of one radius and depth (the
     // rows of a group) in a row. Batch evaluators take blocks of them; there several groups make an
     // item, so that the solver sums the depths of a few radii together. In a depth plane a group is
-    // one radius: an item takes as many as the solver sums at once (its lanes) and, where that leaves
-    // too few items for the workers, a part of the depths only. In a level plane, whose radii change
+    // one radius: an item takes as many as the solver sums at once (its lanes) and, on more than one
+    // thread, a part of the depths only, some kItemsPerWorker items for each worker (the radii's
+    // factors are made once for all parts): the workers take the next item as they finish one, so
+    // the last round is short and a slower core takes fewer items. In a level plane, whose radii change
     // along a row, fewer groups make an item where the workers need more. The items of the first
     // round start at blocks spread over their range (what the points of a depth share is made once,
     // by whichever worker comes first).
@@ -238,7 +240,7 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             for (std::size_t i = 0; i < v.size(); ++i) v[i] = e(r[i], z[i], f[i]);
         });
     };
-    constexpr std::size_t kBlock = 16, kRadiiPerItem = 8;
+    constexpr std::size_t kBlock = 16, kRadiiPerItem = 8, kItemsPerWorker = 16;
     const std::size_t threads = pool.size(), blocks = (nI + kBlock - 1) / kBlock;
     const bool sharedDepths = batches && in.depthPlane();
     const std::size_t per = !batches       ? 1
@@ -246,7 +248,9 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                                            : std::clamp<std::size_t>(groups.size() / (4 * threads), 1, kRadiiPerItem);
     const std::size_t rowItems = (groups.size() + per - 1) / per;
     const std::size_t parts =
-        sharedDepths && threads > 1 ? std::clamp<std::size_t>((4 * threads + rowItems - 1) / rowItems, 1, blocks) : 1;
+        sharedDepths && threads > 1
+            ? std::clamp<std::size_t>((kItemsPerWorker * threads + rowItems - 1) / rowItems, 1, blocks)
+            : 1;
     struct Item {
         std::vector<std::size_t> rows;
         std::size_t fromBlock = 0, toBlock = 0;  // of kBlock inner points

@@ -382,8 +382,9 @@ TEST(TransformField, SharedSumsAreThoseOfEachPointAlone)
 // A batch of points (the rows and columns of a map, with points 10 and 80 contact radii from the
 // axis, at a punch's edge, on an interface and out of the field among them) gives every point the
 // value it has alone, bit for bit: a quantity of the stresses, one of the displacements and a
-// deviatoric stress, with the intrinsic stresses, with and without a table of rows, in a first call
-// and in one that takes the radii and rows the first one kept, under a sliding sphere and a punch.
+// deviatoric stress, with the intrinsic stresses, with and without tables of rows and of radii (blocks
+// another context made for deeper points), in a first call and in one that takes the radii and rows
+// the first one kept, under a sliding sphere and a punch.
 TEST(TransformField, BatchOfPointsGivesEachItsValueAlone)
 {
     for (const int tip : {1, 2}) {
@@ -405,13 +406,25 @@ TEST(TransformField, BatchOfPointsGivesEachItsValueAlone)
                                      {3.0, HUGE_VAL}})
             r.push_back(pr), z.push_back(pz), f.push_back(1.1);
         Multilayer::TransformField::RowTable table;
+        Multilayer::TransformField::RadiiTable radiiTable;
         for (const auto& [stress, subtract] : {std::pair<std::uint8_t, bool>{13, false}, {9, false}, {1, true}}) {
-            for (Multilayer::TransformField::RowTable* rows :
-                 {static_cast<Multilayer::TransformField::RowTable*>(nullptr), &table}) {
+            for (const int shared : {0, 1, 2}) {
+                Multilayer::TransformField::RowTable* rows = shared > 0 ? &table : nullptr;
+                Multilayer::TransformField::RadiiTable* radii = shared > 1 ? &radiiTable : nullptr;
                 Multilayer::FieldContext batch, lone;
+                if (radii) {
+                    // Another worker met the deep points first: its blocks of radii hold the fewer
+                    // nodes of their rows, and this one's shallow rows take them longer.
+                    Multilayer::FieldContext other;
+                    std::vector<double> dr, dz, df;
+                    for (std::size_t i = 0; i < r.size(); ++i)
+                        if (z[i] >= 2) dr.push_back(r[i]), dz.push_back(z[i]), df.push_back(f[i]);
+                    std::vector<double> dv(dr.size());
+                    Multilayer::Values(s, other, stress, subtract, dr, dz, df, dv, rows, radii);
+                }
                 for (int call = 0; call < 2; ++call) {
                     std::vector<double> v(r.size());
-                    Multilayer::Values(s, batch, stress, subtract, r, z, f, v, rows);
+                    Multilayer::Values(s, batch, stress, subtract, r, z, f, v, rows, radii);
                     for (std::size_t i = 0; i < r.size(); ++i) {
                         const double alone = Multilayer::Value(s, lone, stress, r[i], z[i], f[i], subtract);
                         EXPECT_EQ(std::memcmp(&alone, &v[i], sizeof alone), 0)
