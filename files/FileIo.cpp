@@ -3,12 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +28,8 @@ ssize_t WriteSome(int fd, const void* data, size_t size)
     return ::write(fd, data, size);
 }
 
+std::atomic<bool> unnamedFilesAllowed{true};
+
 int SyncFile(int fd)
 {
     int r;
@@ -32,9 +38,93 @@ int SyncFile(int fd)
     return r;
 }
 
+// The file a name stands for: symbolic links followed, a chain of them too, relative ones from the
+// folder of the link. A link to a file that does not exist stands for that file. False (errno
+// ELOOP) for a loop or a chain longer than the system follows.
+bool FollowLinksOfSave(QByteArray& path)
+{
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st{};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        QByteArray to(st.st_size > 0 ? qsizetype(st.st_size) + 1 : 4096, '\0');
+        const ssize_t n = ::readlink(path.constData(), to.data(), size_t(to.size()));
+        if (n < 0 || n >= to.size()) return true;  // changed meanwhile: the opens below tell
+        to.truncate(qsizetype(n));
+        if (to.startsWith('/'))
+            path = to;
+        else
+            path = path.left(path.lastIndexOf('/') + 1) + to;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The names of the save's temporary files: "." + the target's name + "." + six letters or digits.
+constexpr char kSaveNameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kSaveNameTail = 6;
+
+bool IsSaveNameOf(const char* entry, const QByteArray& target)
+{
+    const QByteArrayView e(entry);
+    if (e.size() != target.size() + 2 + kSaveNameTail || e[0] != '.' || !e.sliced(1).startsWith(target) ||
+        e[target.size() + 1] != '.')
+        return false;
+    for (const char c : e.last(kSaveNameTail))
+        if (!std::strchr(kSaveNameLetters, c) || c == '\0') return false;
+    return true;
+}
+
+// A temporary file no save is writing any more (its save was killed, or the machine went down)
+// can be locked; every save holds its own file locked until it has been renamed. Where the file
+// system has no locks, a file left untouched for ten minutes counts as left behind.
+bool IsLeftBehind(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK || errno == EINTR) return false;
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 && st.st_mtime + 600 < std::time(nullptr);
+}
+
+// Removes the temporary files earlier saves of this target left behind in its folder (on file
+// systems without unnamed files a killed save leaves one); only names of the saves' own pattern
+// for this target, only regular files, never one a running save holds.
+void RemoveLeftTemporaryFiles(const QByteArray& folder, const QByteArray& target)
+{
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    DIR* listing = ::fdopendir(dir);
+    if (!listing) {
+        ::close(dir);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!IsSaveNameOf(entry->d_name, target)) continue;
+        int fd = ::openat(dir, entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) fd = ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held{}, named{};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && IsLeftBehind(fd) &&
+            ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(dir, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+QByteArray NewSaveName(const QByteArray& folder, const QByteArray& target)
+{
+    QByteArray name = folder + "/." + target + '.';
+    for (int i = 0; i < kSaveNameTail; ++i)
+        name += kSaveNameLetters[QRandomGenerator::global()->bounded(int(sizeof kSaveNameLetters) - 1)];
+    return name;
+}
+
 }  // namespace
 
 void SetWriteFunction(WriteFunction f) { writeFunction.store(f); }
+
+void SetUnnamedTemporaryFiles(bool allowed) { unnamedFilesAllowed.store(allowed); }
 
 bool FileExists(const QString& fileName)
 {
@@ -93,35 +183,76 @@ AtomicSave::AtomicSave(const QString& fileName)
         Fail("a folder of that name exists", EISDIR);
         return;
     }
+    // A name that is a symbolic link (a file kept in a synced folder, say) saves into the file it
+    // links to, and stays a link: the temporary file goes beside that file and replaces it.
     target_ = QFile::encodeName(info.absoluteFilePath());
-    folder_ = QFile::encodeName(info.absolutePath());
+    if (!FollowLinksOfSave(target_)) {
+        Fail("too many symbolic links", errno);
+        return;
+    }
+    const qsizetype slash = target_.lastIndexOf('/');
+    folder_ = slash > 0 ? target_.left(slash) : QByteArray("/");
+    const QByteArray name = target_.mid(slash + 1);
+    if (name.isEmpty() || name == "." || name == "..") {
+        Fail("a folder of that name exists", EISDIR);
+        return;
+    }
+    RemoveLeftTemporaryFiles(folder_, name);
     // A new file gets the permissions of any file the program creates (0666 less the umask);
     // a file replaced keeps its own.
     mode_t mode = 0666;
     struct stat st{};
     const bool exists = ::stat(target_.constData(), &st) == 0;
-    if (exists) mode = st.st_mode & 07777;
-#ifdef O_TMPFILE
-    fd_ = ::open(folder_.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-#endif
-    if (fd_ < 0) {
-        // No unnamed files here: a hidden temporary file beside the target.
-        QByteArray pattern = folder_ + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
-        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ < 0) {
-            Fail("cannot create a file in the folder", errno);
+    if (exists) {
+        if (S_ISDIR(st.st_mode)) {
+            Fail("a folder of that name exists", EISDIR);
             return;
         }
-        named_ = pattern;
+        mode = st.st_mode & 07777;
+    }
+#ifdef O_TMPFILE
+    if (unnamedFilesAllowed.load()) fd_ = ::open(folder_.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#endif
+    if (fd_ < 0) {
+        // No unnamed files here: a hidden temporary file beside the target, locked so that the
+        // next save does not take it for one left behind. Another save could lock it in the
+        // moment between its creation and the lock: a file whose name went is made again.
+        for (int attempt = 0; attempt < 10 && fd_ < 0; ++attempt) {
+            QByteArray pattern = folder_ + "/." + name + "." + QByteArray(kSaveNameTail, 'X');
+            fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+            if (fd_ < 0) {
+                Fail("cannot create a file in the folder", errno);
+                return;
+            }
+            struct stat held{}, named{};
+            if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                ::close(fd_);
+                fd_ = -1;
+                continue;
+            }
+            if (::fstat(fd_, &held) != 0 || ::lstat(pattern.constData(), &named) != 0 ||
+                held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+                ::close(fd_);
+                fd_ = -1;
+                continue;
+            }
+            named_ = pattern;
+        }
+        if (fd_ < 0) {
+            Fail("cannot create a file in the folder", EEXIST);
+            return;
+        }
         if (!exists) {
             const mode_t mask = ::umask(0);
             ::umask(mask);
             mode = 0666 & ~mask;
         }
         if (::fchmod(fd_, mode) != 0) Fail("cannot set the permissions", errno);
-    } else if (exists && ::fchmod(fd_, mode) != 0) {
-        Fail("cannot set the permissions", errno);
+    } else {
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+        if (exists && ::fchmod(fd_, mode) != 0) Fail("cannot set the permissions", errno);
     }
+    name_ = name;
 }
 
 AtomicSave::~AtomicSave() { Discard(); }
@@ -134,10 +265,12 @@ void AtomicSave::Fail(const char* what, int err)
 
 void AtomicSave::Discard()
 {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
     if (!named_.isEmpty()) ::unlink(named_.constData());
     named_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
 }
 
 bool AtomicSave::Write(QByteArrayView bytes)
@@ -177,12 +310,12 @@ bool AtomicSave::Commit()
         return false;
     }
     if (named_.isEmpty()) {
-        // Give the unnamed file a hidden name for the moment of the rename; the name exists only
-        // between these two calls.
+        // Give the unnamed file a hidden name of the saves' pattern for the moment of the rename;
+        // the name exists only between these two calls (and is removed by the next save of this
+        // file should the program be killed between them).
         const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd_);
         for (int attempt = 0; attempt < 100 && named_.isEmpty(); ++attempt) {
-            const QByteArray name = folder_ + "/.tensoria-save-" + QByteArray::number(::getpid()) + '-' +
-                                    QByteArray::number(attempt);
+            const QByteArray name = NewSaveName(folder_, name_);
             if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
                 named_ = name;
             else if (errno != EEXIST)
@@ -194,6 +327,8 @@ bool AtomicSave::Commit()
             return false;
         }
     }
+    // The file stays locked through a second descriptor until it has replaced the target.
+    lock_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (::close(fd_) != 0 && errno != EINTR) {
         fd_ = -1;
         Fail("cannot close", errno);
@@ -207,6 +342,7 @@ bool AtomicSave::Commit()
         return false;
     }
     named_.clear();
+    Discard();
     // The rename itself reaches the disk with the folder.
     const int dir = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -29,10 +29,15 @@ QString FolderOf(const QString& fileName);
 
 /// A file written in full before it replaces the file of its name. The data go into a file
 /// without a name in the target's folder (or, where the file system has none, a hidden temporary
-/// one), every write and the final flush are checked, and only a complete file is renamed over
-/// the target; the target keeps its permissions, a new file gets those of any new file. A process
-/// killed while writing leaves the target as it was and, on file systems with unnamed files, no
-/// temporary file at all. Nothing is replaced when the object goes without Commit().
+/// one, "." + name + "." + six letters or digits), every write and the final flush are checked,
+/// and only a complete file is renamed over the target; the target keeps its permissions, a new
+/// file gets those of any new file. A name that is a symbolic link (or a chain of them) saves into
+/// the file it finally links to, which is replaced in its own folder, and stays a link; a link to
+/// a missing file makes that file (the save fails when its folder is missing). A process killed
+/// while writing leaves the target as it was and, on file systems with unnamed files, no
+/// temporary file at all; elsewhere the next save of the same file removes the temporary files
+/// left behind (those of its pattern that no running save holds). Nothing is replaced when the
+/// object goes without Commit().
 class AtomicSave {
 public:
     explicit AtomicSave(const QString& fileName);
@@ -57,8 +62,9 @@ private:
     void Fail(const char* what, int err);
     void Discard();
 
-    QByteArray target_, folder_, named_;
+    QByteArray target_, folder_, name_, named_;
     int fd_ = -1;
+    int lock_ = -1;
     bool failed_ = false;
     QString error_;
 };
@@ -67,6 +73,9 @@ private:
 /// a full disk); null restores the system's write.
 using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
 void SetWriteFunction(WriteFunction f);
+/// With false the atomic saves make named temporary files as on file systems without unnamed
+/// ones (network shares); tests use it. True restores the default.
+void SetUnnamedTemporaryFiles(bool allowed);
 
 /// Asks for a file name through CurrentFileUi(); nothing when cancelled.
 std::optional<QString> ChooseFileName(bool save, const QString& filter, const QString& extension,

@@ -1,5 +1,5 @@
 // Saves under faults (a failing write, a full file system, a read-only folder, a kill in the
-// middle) and readers given files crafted to blow up memory: the old file stays whole, no
+// middle), saves through symbolic links and on file systems without unnamed files, and readers given files crafted to blow up memory: the old file stays whole, no
 // temporary file is left, the user gets a message, and no reader takes more than its bound.
 
 #include "FileIo.h"
@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <functional>
@@ -194,6 +195,208 @@ TEST_F(FileFaults, ASaveKilledInTheMiddleLeavesTheOldFileOrTheNewOneWhole)
         EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("large.TPJ")}) << "round " << round;
     }
     EXPECT_GT(killedWhileWriting, 0);
+}
+
+// ---- Symbolic links and temporary files left behind ----
+
+QByteArray LinkText(const QString& link)
+{
+    char to[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), to, sizeof to);
+    return n < 0 ? QByteArray() : QByteArray(to, n);
+}
+
+bool IsLink(const QString& name)
+{
+    struct stat st{};
+    return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool MakeLink(const QString& link, const QString& to)
+{
+    return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+// A project kept as a link into a synced folder: the save replaces the file linked to, in its own
+// folder and with its permissions, and the link stays a link. Chains of links and relative links
+// too; a link to a missing file makes that file; a link into a missing folder or a loop fails
+// and changes nothing.
+TEST_F(FileFaults, ASaveThroughSymbolicLinksReplacesTheLinkedFile)
+{
+    struct Case {
+        const char* what;
+        QStringList links;  // "name=target" in the folder "work", made in this order
+        const char* saved;  // the name given to the save, in "work"
+        const char* real;   // the file that must hold the new content, empty when the save fails
+    };
+    const std::vector<Case> cases = {
+        {"an absolute link", {"p.TPJ=@/synced/p.TPJ"}, "p.TPJ", "synced/p.TPJ"},
+        {"a relative link", {"p.TPJ=../synced/p.TPJ"}, "p.TPJ", "synced/p.TPJ"},
+        {"a chain of three links",
+         {"p.TPJ=../other/hop1", "../other/hop1=hop2", "../other/hop2=@/synced/p.TPJ"}, "p.TPJ", "synced/p.TPJ"},
+        {"a link to a missing file", {"p.TPJ=../synced/new.TPJ"}, "p.TPJ", "synced/new.TPJ"},
+        {"a link into a missing folder", {"p.TPJ=../gone/p.TPJ"}, "p.TPJ", ""},
+        {"a loop of links", {"p.TPJ=q.TPJ", "q.TPJ=p.TPJ"}, "p.TPJ", ""},
+    };
+    const QByteArray old = "the old content";
+    const auto at = [&](const QString& name) { return path(u"links/"_qs + name); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(at({})).removeRecursively();
+        for (const char* d : {"work", "synced", "other"}) QDir().mkpath(at(QString::fromLatin1(d)));
+        ASSERT_TRUE(WriteAll(at(u"synced/p.TPJ"_qs), old));
+        ASSERT_EQ(::chmod(QFile::encodeName(at(u"synced/p.TPJ"_qs)).constData(), 0640), 0);
+        std::vector<std::pair<QString, QByteArray>> made;
+        for (const QString& l : c.links) {
+            const QString name = at(u"work/"_qs + l.section(u'=', 0, 0));
+            QString to = l.section(u'=', 1);
+            if (to.startsWith(u'@')) to = at(to.mid(2));
+            ASSERT_TRUE(MakeLink(name, to));
+            made.emplace_back(name, QFile::encodeName(to));
+        }
+        const bool saved = WriteFileAtomically(at(u"work/"_qs + QString::fromLatin1(c.saved)), "new");
+        for (const auto& [name, to] : made) {
+            EXPECT_TRUE(IsLink(name)) << name.toStdString();
+            EXPECT_EQ(LinkText(name), to);
+        }
+        const QString real = QString::fromLatin1(c.real);
+        EXPECT_EQ(saved, !real.isEmpty());
+        if (!real.isEmpty()) {
+            EXPECT_EQ(ReadAll(at(real)), "new");
+            struct stat st{};
+            ASSERT_EQ(::stat(QFile::encodeName(at(real)).constData(), &st), 0);
+            if (real.endsWith(u"p.TPJ"_qs)) {
+                EXPECT_EQ(st.st_mode & 0777, 0640u);
+            }
+        }
+        if (real != u"synced/p.TPJ"_qs) {
+            EXPECT_EQ(ReadAll(at(u"synced/p.TPJ"_qs)), old);
+        }
+        // No temporary file anywhere, and nothing new beside the links.
+        QStringList syncedFiles{QStringLiteral("p.TPJ")};
+        if (real == u"synced/new.TPJ"_qs) syncedFiles.prepend(QStringLiteral("new.TPJ"));
+        EXPECT_EQ(Entries(at(u"synced"_qs)), syncedFiles);
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        EXPECT_EQ(QDir(at(u"work"_qs)).entryList(all).size(),
+                  c.links.filter(QRegularExpression(QStringLiteral("^[^.]"))).size());
+        EXPECT_EQ(QDir(at(u"other"_qs)).entryList(all).size(),
+                  c.links.filter(QRegularExpression(QStringLiteral("^\\.\\./other/"))).size());
+    }
+}
+
+// The program's own writers through a chain of links: each of them, and the settings ini kept as
+// a link in the database folder.
+TEST_F(FileFaults, TheWritersAndTheSettingsIniSaveThroughLinks)
+{
+    QDir().mkpath(path(QStringLiteral("synced")));
+    QDir().mkpath(path(QStringLiteral("work")));
+    const QString real = path(QStringLiteral("synced/real"));
+    ASSERT_TRUE(MakeLink(path(QStringLiteral("work/hop")), real));
+    ASSERT_TRUE(MakeLink(path(QStringLiteral("work/target")), QStringLiteral("hop")));
+    for (const Writer& w : Writers()) {
+        ASSERT_TRUE(WriteAll(real, "old"));
+        ui().Clear();
+        EXPECT_TRUE(w.save(path(QStringLiteral("work/target")))) << w.what;
+        EXPECT_TRUE(ui().messages.empty()) << w.what;
+        EXPECT_TRUE(IsLink(path(QStringLiteral("work/target")))) << w.what;
+        EXPECT_TRUE(IsLink(path(QStringLiteral("work/hop")))) << w.what;
+        EXPECT_GT(ReadAll(real).size(), 3) << w.what;
+        EXPECT_EQ(Entries(path(QStringLiteral("synced"))), QStringList{QStringLiteral("real")}) << w.what;
+    }
+
+    const QString ini = DatabasePath + u"Tensoria.ini"_qs;
+    const QString syncedIni = path(QStringLiteral("synced/Tensoria.ini"));
+    ASSERT_TRUE(WriteAll(syncedIni, "[Kept]\r\nKey=1\r\n"));
+    QFile::remove(ini);
+    ASSERT_TRUE(MakeLink(ini, syncedIni));
+    Parameter::StartParamType = 1;
+    ASSERT_TRUE(WriteParamsToIniFile());
+    EXPECT_TRUE(IsLink(ini));
+    const QByteArray written = ReadAll(syncedIni);
+    EXPECT_TRUE(written.startsWith("[Kept]\r\nKey=1\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("StartParamType=1")) << written.constData();
+}
+
+// Where the file system has no unnamed files, the temporary file has a name; a save killed while
+// writing leaves it behind, and the next save of the same file removes it. Only names of the
+// saves' pattern for that file go, and never the file of a save still running.
+struct NamedTemporaryFilesOnly {
+    NamedTemporaryFilesOnly() { SetUnnamedTemporaryFiles(false); }
+    ~NamedTemporaryFilesOnly() { SetUnnamedTemporaryFiles(true); }
+    NamedTemporaryFilesOnly(const NamedTemporaryFilesOnly&) = delete;
+    NamedTemporaryFilesOnly& operator=(const NamedTemporaryFilesOnly&) = delete;
+};
+
+TEST_F(FileFaults, TheNextSaveRemovesTheTemporaryFileOfAKilledOne)
+{
+    const NamedTemporaryFilesOnly named;
+    const QString folder = path(QStringLiteral("share"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/large.TPJ");
+    const QByteArray fresh(32 << 20, 'n');
+    ASSERT_TRUE(WriteAll(file, "old"));
+    int leftBehind = 0;
+    for (int round = 0; round < 6; ++round) {
+        const pid_t pid = childtest::Start([&] {
+            for (;;) WriteFileAtomically(file, fresh);
+        });
+        ASSERT_GT(pid, 0);
+        // Killed once it writes its temporary file, at a random moment of that save or a later one.
+        for (int wait = 0; wait < 2000 && Entries(folder).size() < 2; ++wait) ::usleep(5000);
+        ::usleep(useconds_t(QRandomGenerator::global()->bounded(0, 20000)));
+        ::kill(pid, SIGKILL);
+        childtest::Wait(pid);
+        const QStringList after = Entries(folder);
+        ASSERT_LE(after.size(), 2) << after.join(u' ').toStdString();
+        if (after.size() == 2) {
+            ++leftBehind;
+            EXPECT_TRUE(after[0].startsWith(u".large.TPJ."_qs)) << after[0].toStdString();
+        }
+        ASSERT_TRUE(WriteFileAtomically(file, "saved again"));
+        EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("large.TPJ")}) << "round " << round;
+        EXPECT_EQ(ReadAll(file), "saved again");
+    }
+    EXPECT_GT(leftBehind, 0);
+}
+
+TEST_F(FileFaults, OnlyTheSavesOwnTemporaryFilesOfThatFileAreRemoved)
+{
+    const NamedTemporaryFilesOnly named;
+    const QString folder = path(QStringLiteral("share"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/p.TPJ");
+    ASSERT_TRUE(WriteAll(file, "old"));
+    // A save still running holds its temporary file: another save leaves it, and it completes.
+    AtomicSave running(file);
+    ASSERT_TRUE(running.IsOpen());
+    ASSERT_TRUE(running.Write("from the running save"));
+    const QString runningName = QFileInfo(running.PathForWriting()).fileName();
+    ASSERT_TRUE(runningName.startsWith(u".p.TPJ."_qs)) << runningName.toStdString();
+
+    const QStringList removed = {QStringLiteral(".p.TPJ.a1B2c3"), QStringLiteral(".p.TPJ.ZZZZZZ")};
+    const QStringList kept = {QStringLiteral(".p.TPJ.a1B2c"),  QStringLiteral(".p.TPJ.a1B2c3d"),
+                              QStringLiteral(".q.TPJ.a1B2c3"), QStringLiteral("p.TPJ.a1B2c3"),
+                              QStringLiteral(".p.TPJ.a1-2c3"), QStringLiteral(".p.TPJa1B2c3"),
+                              QStringLiteral(".p.TP.a1B2c3"),  QStringLiteral(".xp.TPJ.a1B2c3")};
+    for (const QString& n : removed + kept) ASSERT_TRUE(WriteAll(folder + u'/' + n, "partial"));
+    // Not regular files: a folder and a link of the pattern stay, and the link's file too.
+    QDir().mkpath(folder + QStringLiteral("/.p.TPJ.folder"));
+    ASSERT_TRUE(WriteAll(path(QStringLiteral("elsewhere")), "x"));
+    ASSERT_TRUE(MakeLink(folder + QStringLiteral("/.p.TPJ.linked"), path(QStringLiteral("elsewhere"))));
+
+    ASSERT_TRUE(WriteFileAtomically(file, "saved"));
+    EXPECT_EQ(ReadAll(file), "saved");
+    QStringList expected = kept + QStringList{QStringLiteral(".p.TPJ.linked"), QStringLiteral("p.TPJ"), runningName};
+    expected.sort();
+    QStringList got = Entries(folder);
+    got.sort();
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/.p.TPJ.folder")).isDir());
+    EXPECT_EQ(ReadAll(path(QStringLiteral("elsewhere"))), "x");
+
+    ASSERT_TRUE(running.Commit());
+    EXPECT_EQ(ReadAll(file), "from the running save");
+    EXPECT_FALSE(QFileInfo::exists(folder + u'/' + runningName));
 }
 
 // ---- Readers ----
