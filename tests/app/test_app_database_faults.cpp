@@ -181,6 +181,7 @@ private slots:
 
             if (k.stop) {
                 QTRY_VERIFY_WITH_TIMEOUT(RunningInfo::Window() && RunningInfo::Window()->isVisible(), 30000);
+                App::Shot(QStringLiteral("access-conversion.png"));
                 QTest::mouseClick(RunningInfo::Window()->CancelButton, Qt::LeftButton);
             } else {
                 AccessTestSupport::WriteFile(t + QStringLiteral("RELEASE"), "");
