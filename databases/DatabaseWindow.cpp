@@ -237,6 +237,18 @@ bool TDatabaseWindow::InitDatabase()
 {
     TDataModuleX* dm = TDataModuleX::Current();
     if (!dm) return false;
+    if (dm->Converting(dm->ADOConnection_MaterialsDB)) {
+        // A user's Access file is being converted: the window stays empty and loads the converted
+        // database once it is in place (the old one may be replaced under its edits).
+        if (!waitingForConversion_) {
+            waitingForConversion_ = true;
+            dm->WhenConverted(dm->ADOConnection_MaterialsDB, this, [this] {
+                waitingForConversion_ = false;
+                if (shown_) FormShow();
+            });
+        }
+        return false;
+    }
     if (!dm->ConnectToDB(dm->ADOConnection_MaterialsDB)) {
         // A database that is there but cannot be opened (locked, damaged): the window stays
         // empty, so say why. Without a database the window is simply empty.
@@ -256,8 +268,9 @@ bool TDatabaseWindow::InitDatabase()
         return false;
     }
     if (UsesReferences()) {
+        // A window that shows references cannot work without their table: it says so.
         if (!tables.contains(QStringLiteral(",Referencesdb,"))) {
-            if (ReportsMissingReferences()) notAvailable(QStringLiteral("Referencesdb"));
+            notAvailable(QStringLiteral("Referencesdb"));
             return false;
         }
         ++LoadingMark;

@@ -124,7 +124,6 @@ protected:
     /// Puts the find fields back to their empty state (with the quick-find mark set).
     virtual void ResetFindFields() = 0;
     virtual bool UsesReferences() const { return false; }
-    virtual bool ReportsMissingReferences() const { return false; }
     virtual bool ResetBeforeInit() const { return false; }
     virtual bool EmptySumWhileLoading() const { return false; }
     virtual void OnCloseQuery() {}
@@ -192,4 +191,5 @@ private:
     void reloadAt(int id);
     bool selecting_ = false;
     bool shown_ = false;
+    bool waitingForConversion_ = false;  ///< loads once the database being converted is in place
 };

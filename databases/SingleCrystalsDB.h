@@ -48,7 +48,6 @@ protected:
     void AllowEditFields(bool allow) override;
     void ResetFindFields() override;
     bool UsesReferences() const override { return true; }
-    bool ReportsMissingReferences() const override { return true; }
     bool EmptySumWhileLoading() const override { return true; }
 
 private:

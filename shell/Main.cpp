@@ -90,6 +90,13 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     BuildForm();
     InstallToolPages();
 
+    // The progress window follows the program's jobs (from the start's first: a conversion of the
+    // user's Access file); while it shows for a run whose inputs wait, the model inputs and the
+    // tool pages wait for it.
+    RunningInfo::FollowJobs(this, [this](bool hold) {
+        PageControl3->setEnabled(!hold);
+        for (int i = 1; i < PageControl1->count(); ++i) PageControl1->widget(i)->setEnabled(!hold);
+    });
     ConnectDatabases();
     TransferringData = false;
     QString error;
@@ -102,12 +109,6 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     ContactModeToolButton->setText(QStringLiteral("Contact"));
     ConfigFilesUnit::SetStandardParameter();
     ConnectHandlers();
-    // The progress window follows the program's jobs; while it shows for a run whose inputs wait,
-    // the model inputs and the tool pages wait for it.
-    RunningInfo::FollowJobs(this, [this](bool hold) {
-        PageControl3->setEnabled(!hold);
-        for (int i = 1; i < PageControl1->count(); ++i) PageControl1->widget(i)->setEnabled(!hold);
-    });
     // The main window follows the model as every window does, and starts the calculation that
     // a change asks for once every window has heard it.
     ModelDocument& document = ModelDocument::Instance();
@@ -196,7 +197,18 @@ void TMainForm::ConnectDatabases()
     if (!MaterialsDatabase::EnsureMaterialsDatabase(DatabasePath, created))
         ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_MainDB + u"\n"_qs + created, R::General_Error,
                                                      ConfigFilesUnit::MessageIcon::Error);
-    if (QFileInfo::exists(DatabasePath + TDataModuleX::MaterialsFileName())) {
+    // A user's Access file newer than the database is converted as a job: the window is up at
+    // once, the database as it was serves meanwhile and the converted one is taken when it is in
+    // place; a failure is said then.
+    TDBConnection& materials = databases->ADOConnection_MaterialsDB;
+    const bool converting = databases->ConvertInBackground(materials, this, [this, databases](const QString& error) {
+        MaterialsDatabase_Available = databases->ConnectToDB(databases->ADOConnection_MaterialsDB);
+        if (!error.isEmpty())
+            ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
+    });
+    if (converting && !QFileInfo::exists(DatabasePath + TDataModuleX::MaterialsFileName())) {
+        MaterialsDatabase_Available = true;  // the database windows wait for it
+    } else if (QFileInfo::exists(DatabasePath + TDataModuleX::MaterialsFileName())) {
         try {
             MaterialsDatabase_Available = databases->ConnectToDB(databases->ADOConnection_MaterialsDB);
         } catch (const TDatabaseError&) {

@@ -57,6 +57,7 @@ bool RunTool(const Tools& tools, const QString& name, const QStringList& args, Q
     };
     while (p.state() != QProcess::NotRunning) {
         if (deadline.hasExpired()) return stop(QStringLiteral(" did not finish in time"));
+        if (tools.stopped && tools.stopped()) return stop(QStringLiteral(" stopped"));
         if (!p.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 0, 100))) &&
             p.state() != QProcess::NotRunning)
             p.waitForFinished(0);
@@ -264,6 +265,10 @@ Result ImportAccessFile(const QString& mdbFile, const QString& sqliteFile, const
                                                 .arg(fi.completeBaseName())
                                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     Result r = ConvertToSqlite(mdbFile, temp, tools);
+    if (tools.stopped && tools.stopped()) {
+        QFile::remove(temp);
+        return Result{false, QStringLiteral("stopped"), true};
+    }
     if (!r.ok) return r;
     const QString backup = QDir(dir).filePath(fi.completeBaseName() + QStringLiteral("_Back.sqlite"));
     if (fi.exists()) {

@@ -18,6 +18,8 @@ struct Tools {
     QString dir;
     int timeoutMs = 60000;
     qint64 maxOutputBytes = 256 * 1024 * 1024;
+    /// Polled while a tool runs: true stops the tool and the conversion (unset: never).
+    std::function<bool()> stopped;
 };
 /// The output limit for an Access file of `fileBytes`: 16 times the file plus 16 MB, at most 1 GB.
 qint64 OutputLimitFor(qint64 fileBytes);
@@ -26,6 +28,7 @@ qint64 OutputLimitFor(qint64 fileBytes);
 struct Result {
     bool ok = false;
     QString error;
+    bool stopped = false;  ///< ended by Tools::stopped
 };
 
 /// One column of an Access table: its name and its SQLite declaration.

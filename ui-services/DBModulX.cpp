@@ -1,6 +1,7 @@
 #include "DBModulX.h"
 
 #include "AccessImport.h"
+#include "JobManager.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
 
@@ -69,6 +70,27 @@ bool LooksLikeSqlite(const QString& file)
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// Checks a database for damage (the structure of every page and of the records in it). No error:
+// none found.
+QSqlError DamageIn(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) return q.lastError();
+    if (q.next() && q.value(0).toString() == QStringLiteral("ok")) return {};
+    return QSqlError(QString(), QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)), QSqlError::StatementError,
+                     QString::number(SQLITE_CORRUPT));
+}
+
+// A query met a damaged file (SQLITE_CORRUPT, SQLITE_NOTADB): the connection is closed and marked
+// for the session, so that nothing more is written into the file.
+void CloseDamaged(TDBConnection* c, const QSqlError& e)
+{
+    if (!c || (e.nativeErrorCode() != QStringLiteral("11") && e.nativeErrorCode() != QStringLiteral("26"))) return;
+    c->Close();
+    c->Tag = -999;
+}
+
 QString ListText(QStringList names)
 {
     if (names.isEmpty()) return {};
@@ -114,9 +136,10 @@ void TDBQuery::Open()
         ok = q_.exec();
     }
     if (!ok) {
-        const QString err = q_.lastError().text();
+        const QSqlError e = q_.lastError();
         q_ = QSqlQuery();
-        throw TDatabaseError(err);
+        CloseDamaged(Connection, e);
+        throw TDatabaseError(e.text());
     }
     active_ = true;
     count_ = q_.last() ? q_.at() + 1 : 0;
@@ -226,22 +249,126 @@ QString TDataModuleX::languageFile()
     return Parameter::DatabasePath + LanguageDBWithVersNum;
 }
 
+QString TDataModuleX::NewerAccessFile(TDBConnection& c)
+{
+    QString file;
+    if (&c == &ADOConnection_MaterialsDB)
+        file = Parameter::DatabasePath + MaterialsFileName();
+    else if (&c == &ADOConnection_LanguageDB)
+        file = languageFile();
+    if (file.isEmpty()) return {};
+    const QFileInfo target(file);
+    const QFileInfo mdb(target.path() + QLatin1Char('/') + target.completeBaseName() + QStringLiteral(".mdb"));
+    if (!mdb.isFile()) return {};
+    if (target.exists() && target.lastModified() >= mdb.lastModified()) return {};
+    return mdb.filePath();
+}
+
+namespace {
+
+AccessImport::Tools ToolsFor(const QString& dir, int timeoutMs, const QString& mdbFile)
+{
+    AccessImport::Tools tools;
+    tools.dir = dir;
+    tools.timeoutMs = timeoutMs;
+    tools.maxOutputBytes = AccessImport::OutputLimitFor(QFileInfo(mdbFile).size());
+    return tools;
+}
+
+}  // namespace
+
 void TDataModuleX::importAccessIfNewer(const QString& sqliteFile)
 {
     const QFileInfo target(sqliteFile);
     const QFileInfo mdb(target.path() + QLatin1Char('/') + target.completeBaseName() + QStringLiteral(".mdb"));
     if (!mdb.isFile()) return;
     if (target.exists() && target.lastModified() >= mdb.lastModified()) return;
-    AccessImport::Tools tools;
-    tools.dir = MdbToolsDir;
-    tools.timeoutMs = MdbToolsTimeoutMs;
-    tools.maxOutputBytes = AccessImport::OutputLimitFor(mdb.size());
-    const AccessImport::Result r = AccessImport::ImportAccessFile(mdb.filePath(), sqliteFile, tools);
+    const AccessImport::Result r =
+        AccessImport::ImportAccessFile(mdb.filePath(), sqliteFile, ToolsFor(MdbToolsDir, MdbToolsTimeoutMs, mdb.filePath()));
     LastImportDetail = r.error;
     if (!r.ok) {
         LastError = RessourceStringUnit::General_ErrorReading + mdb.fileName();
         if (ShowError) ShowError(LastError, RessourceStringUnit::General_Error);
     }
+}
+
+bool TDataModuleX::Converting(const TDBConnection& c) const
+{
+    return std::find(converting_.begin(), converting_.end(), &c) != converting_.end();
+}
+
+void TDataModuleX::WhenConverted(const TDBConnection& c, QObject* context, std::function<void()> fn)
+{
+    if (!Converting(c)) {
+        fn();
+        return;
+    }
+    waiters_.push_back(Waiter{&c, context, std::move(fn)});
+}
+
+bool TDataModuleX::ConvertInBackground(TDBConnection& c, QObject* receiver,
+                                       std::function<void(const QString& error)> ended)
+{
+    if (Converting(c)) return false;
+    const QString mdb = NewerAccessFile(c);
+    if (mdb.isEmpty()) return false;
+    const QFileInfo fi(mdb);
+    const QString sqliteFile =
+        fi.path() + QLatin1Char('/') + (&c == &ADOConnection_MaterialsDB ? MaterialsFileName() : LanguageDBWithVersNum);
+    struct Run {
+        AccessImport::Tools tools;
+        AccessImport::Result result;
+    };
+    auto run = std::make_shared<Run>();
+    run->tools = ToolsFor(MdbToolsDir, MdbToolsTimeoutMs, mdb);
+    converting_.push_back(&c);
+    convertedInBackground_.push_back(&c);
+    Tensoria::JobSpec spec;
+    spec.name = QStringLiteral("database conversion");
+    spec.role = Tensoria::JobRole::Run;
+    spec.receiver = receiver;
+    spec.progressDelayMs = 500;
+    spec.prepare = [](Tensoria::Job&) { return true; };
+    spec.work = [run, mdb, sqliteFile](Tensoria::Feedback& feedback) {
+        run->tools.stopped = [&feedback] { return feedback.isCanceled(); };
+        run->result = AccessImport::ImportAccessFile(mdb, sqliteFile, run->tools);
+        run->tools.stopped = nullptr;
+    };
+    TDBConnection* connection = &c;
+    spec.done = [this, run, connection, mdb, ended = std::move(ended)](Tensoria::Job&) {
+        converting_.erase(std::remove(converting_.begin(), converting_.end(), connection), converting_.end());
+        LastImportDetail = run->result.error;
+        QString error;
+        if (run->result.ok) {
+            // The old database was renamed aside: a connection open on it goes to the new one.
+            const bool wasOpen = connection->Connected();
+            connection->Close();
+            connection->ConnectionString.clear();
+            connection->Tag = 0;
+            if (wasOpen) ConnectToDB(*connection);
+        } else if (!run->result.stopped) {
+            error = LastError = RessourceStringUnit::General_ErrorReading + QFileInfo(mdb).fileName();
+        }
+        if (ended) ended(error);
+        std::vector<Waiter> due;
+        for (auto it = waiters_.begin(); it != waiters_.end();) {
+            if (it->connection == connection) {
+                due.push_back(std::move(*it));
+                it = waiters_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (Waiter& w : due)
+            if (w.context) w.fn();
+    };
+    const auto answer = Tensoria::JobManager::Instance().submit(std::move(spec));
+    if (answer == Tensoria::JobManager::Answer::Refused || answer == Tensoria::JobManager::Answer::Nothing) {
+        converting_.erase(std::remove(converting_.begin(), converting_.end(), &c), converting_.end());
+        convertedInBackground_.pop_back();
+        return false;
+    }
+    return true;
 }
 
 bool TDataModuleX::open(TDBConnection& c, const QString& file)
@@ -269,6 +396,12 @@ bool TDataModuleX::open(TDBConnection& c, const QString& file)
         return failed(e);
     }
     probe = QSqlQuery();
+    // A damaged file is never written: a write into it may spread the damage over the user's
+    // records (the check takes about a millisecond for the delivered files).
+    if (const QSqlError e = DamageIn(db); e.type() != QSqlError::NoError) {
+        db.close();
+        return failed(e);
+    }
     RegisterFunctions(db);
     c.ConnectionString = file;
     return true;
@@ -288,7 +421,11 @@ bool TDataModuleX::ConnectToDB(TDBConnection& c)
         file = Parameter::DatabasePath + MaterialsFileName();
     else if (&c == &ADOConnection_LanguageDB)
         file = languageFile();
-    if (!file.isEmpty()) importAccessIfNewer(file);
+    // While a conversion runs in the background the database as it was serves.
+    // A conversion that ran in the background is not tried again in this session.
+    const bool inBackground = std::find(convertedInBackground_.begin(), convertedInBackground_.end(), &c) !=
+                              convertedInBackground_.end();
+    if (!file.isEmpty() && !inBackground) importAccessIfNewer(file);
     bool ok = false;
     // The driver would create a missing file, and writes into whatever it opens: check first.
     lastOpenBusy_ = false;
@@ -319,7 +456,12 @@ void TDataModuleX::ExecuteSQL(TDBQuery& query, const QString& sql, int& ModRows)
     if (!query.Connection || !query.Connection->Connected())
         throw TDatabaseError(QStringLiteral("Connection not open"));
     QSqlQuery q(query.Connection->Database());
-    if (!q.prepare(sql) || !q.exec()) throw TDatabaseError(q.lastError().text());
+    if (!q.prepare(sql) || !q.exec()) {
+        const QSqlError e = q.lastError();
+        q = QSqlQuery();
+        CloseDamaged(query.Connection, e);
+        throw TDatabaseError(e.text());
+    }
     ModRows = q.numRowsAffected();
     if (!previous.isEmpty()) {
         query.SQL = previous;

@@ -5,6 +5,7 @@
 // converted on first connection) and the few database services shared by the windows. Database
 // errors reach the caller as TDatabaseError.
 
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 /// An error raised by the database layer.
 class TDatabaseError : public std::runtime_error {
@@ -103,6 +105,23 @@ public:
     /// How long a query waits for a database that another program holds locked.
     int BusyTimeoutMs = 200;
 
+    /// The Access file beside the connection's database that is newer than it, or the only one
+    /// where the database is missing; empty when there is none to convert.
+    QString NewerAccessFile(TDBConnection& connection);
+    /// Converts the connection's newer Access file as one of the program's jobs (its progress and
+    /// Stop), so that the caller goes on at once; false when there is none or another run holds
+    /// the jobs. Meanwhile the connection is not converted again and Converting() is true; when the
+    /// converted database is in place, a connection open on the old one is opened on it.
+    /// `ended` hears, on the window thread while `receiver` lives, an empty text when the database
+    /// was converted or the user stopped, else the message for the user (LastImportDetail says why).
+    bool ConvertInBackground(TDBConnection& connection, QObject* receiver,
+                             std::function<void(const QString& error)> ended);
+    /// A conversion started by ConvertInBackground runs for the connection.
+    bool Converting(const TDBConnection& connection) const;
+    /// Calls `fn` once the connection's conversion has ended, while `context` lives (at once when
+    /// none runs).
+    void WhenConverted(const TDBConnection& connection, QObject* context, std::function<void()> fn);
+
     /// True when the connection is open after the call (see the failure mark).
     bool ConnectToDB(TDBConnection& connection);
     /// Runs one command; ModRows receives the affected rows of an action command, 0 for a select.
@@ -140,6 +159,14 @@ public:
     static QString LanguageFileName(int intVersion);
 
 private:
+    struct Waiter {
+        const TDBConnection* connection;
+        QPointer<QObject> context;
+        std::function<void()> fn;
+    };
+    std::vector<const TDBConnection*> converting_;
+    std::vector<const TDBConnection*> convertedInBackground_;  ///< not converted again this session
+    std::vector<Waiter> waiters_;
     bool lastOpenBusy_ = false;  ///< the last open failed on a lock held by another program
     QString provider_;
     bool open(TDBConnection& connection, const QString& file);

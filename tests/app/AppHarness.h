@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace AppTest {
@@ -35,7 +36,10 @@ class App {
 public:
     /// Starts the program with the standard parameters (immediate calculation on), in `language`
     /// (0 English, 1 German) as chosen in the settings before the start.
-    explicit App(int language = 0)
+    explicit App(int language = 0) : App(language, {}) {}
+    /// The same, with `before` called on the program's database folder before the program starts
+    /// (to put a user's files there) and, unless `waitForRuns` is false, the start's runs waited for.
+    App(int language, const std::function<void(const QString& databaseFolder)>& before, bool waitForRuns = true)
     {
         Parameter::ModelDocument::Instance().replace(Parameter::Model{});
         Parameter::StartParamType = 0;
@@ -50,11 +54,12 @@ public:
             if (ini.open(QIODevice::WriteOnly))
                 ini.write(QStringLiteral("[Settings]\r\nProgramLanguage=%1\r\n").arg(language).toLatin1());
         }
+        if (before) before(dir_.path() + QStringLiteral("/Database"));
         main_ = std::make_unique<TMainForm>(nullptr, dir_.path());
         main_->show();
         QApplication::setActiveWindow(main_.get());
         (void)QTest::qWaitForWindowExposed(main_.get());
-        WaitForRuns();
+        if (waitForRuns) WaitForRuns();
     }
     ~App()
     {

@@ -1,0 +1,286 @@
+// The materials database when something is wrong with it, through the real program: a user's
+// Access file whose conversion hangs, fails or takes its time while the program starts; a table
+// missing; a damaged page.
+
+#include "AppHarness.h"
+#include "../ui-services/access_test_support.h"
+#include "DatabaseWindow.h"
+#include "MaterialsDB.h"
+#include "PageDock.h"
+#include "RessourceStringUnit.h"
+#include "RunningInfo.h"
+#include "SingleCrystalsDB.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+
+using namespace AppTest;
+namespace R = RessourceStringUnit;
+
+namespace {
+
+QByteArray Sha(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Runs SQL on a database file outside the program.
+bool Sql(const QString& file, const QStringList& statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+        db.setDatabaseName(file);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString& s : statements) ok = ok && q.exec(s);
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    return ok;
+}
+
+// What the sqlite3 program prints for a query on a file (trimmed), or "sqlite3 failed".
+QString Sqlite3(const QString& file, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file, sql});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("sqlite3 failed");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The page (1-based) where a table's records begin, and the page size.
+std::pair<int, int> RootPage(const QString& file, const QString& table)
+{
+    const int root = Sqlite3(file, QStringLiteral("select rootpage from sqlite_master where name = '%1'").arg(table)).toInt();
+    const int size = Sqlite3(file, QStringLiteral("pragma page_size")).toInt();
+    return {root, size};
+}
+
+// Overwrites `bytes` of a file at `offset`.
+bool Damage(const QString& file, qint64 offset, const QByteArray& bytes)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(offset)) return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QTableView* MaterialsGrid()
+{
+    TMaterialsForm* form = PageDock::Find<TMaterialsForm>();
+    return form ? form->Grid() : nullptr;
+}
+
+int MaterialsRows()
+{
+    QTableView* grid = MaterialsGrid();
+    return grid && grid->model() ? grid->model()->rowCount() : -1;
+}
+
+}  // namespace
+
+class DatabaseFaults : public QObject {
+    Q_OBJECT
+
+    QStringList shown;
+    TDatabaseDialogs dialogs;
+
+private slots:
+    void init()
+    {
+        shown.clear();
+        dialogs = DatabaseDialogs();
+        DatabaseDialogs().AskYes = [this](const QString& text, const QString&) {
+            shown << text;
+            return true;
+        };
+        DatabaseDialogs().Error = [this](const QString& text, const QString&) { shown << text; };
+        DatabaseDialogs().Message = [this](const QString& text) { shown << text; };
+    }
+    void cleanup() { DatabaseDialogs() = dialogs; }
+
+    // A user's Materials.mdb newer than the database, with Access tools that hang until they are
+    // stopped, fail, or convert once released: the main window is up while the tool still runs;
+    // the materials window opened meanwhile waits and then shows the database in place (the old
+    // one after a stop or a failure, the converted one after a conversion); a failure is said once.
+    void aStartNeverWaitsForTheAccessTools()
+    {
+        struct Case {
+            const char* what;
+            const char* mdbTables;  // the stand-in mdb-tables; RELEASE and STARTED are files
+            bool stop;              // the user stops the conversion in the progress window
+            QString message;        // said when it has ended
+            int rows;               // rows the materials window shows then
+            QString material;       // the first material in the database then
+        } cases[] = {
+            {"hangs, stopped", "touch STARTED; exec sleep 600", true, {}, -1, QStringLiteral("AlN")},
+            {"fails", "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; exit 1", false,
+             QStringLiteral("Error reading Materials.mdb"), -1, QStringLiteral("AlN")},
+            {"converts", "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; cat TABLES", false, {}, 1,
+             QStringLiteral("Converted steel")},
+        };
+        // The stand-ins come first on the search path until the case ends.
+        struct SearchPath {
+            const QByteArray path = qgetenv("PATH");
+            ~SearchPath() { qputenv("PATH", path); }
+        } const search;
+        for (const Case& k : cases) {
+            QTemporaryDir tools;
+            const QString t = tools.path() + QLatin1Char('/');
+            AccessTestSupport::WriteStandInTools(
+                tools.path(),
+                "CREATE TABLE `Materials`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Material`\t\t\tvarchar, \n"
+                "\t`E_Modulus`\t\t\tREAL\n);\n\n"
+                "CREATE TABLE `Referencesdb`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Title`\t\t\tvarchar\n);\n\n"
+                "CREATE TABLE `SingleCrystals`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Material`\t\t\tvarchar\n);\n",
+                {{QStringLiteral("Materials"), "{\"ID\":1,\"Material\":\"Converted steel\",\"E_Modulus\":205}\n"},
+                 {QStringLiteral("Referencesdb"), "{\"ID\":1,\"Title\":\"A reference\"}\n"},
+                 {QStringLiteral("SingleCrystals"), "{\"ID\":1,\"Material\":\"Cu\"}\n"}});
+            QByteArray script = QByteArray("#!/bin/sh\n") + k.mdbTables + '\n';
+            script.replace("RELEASE", (t + QStringLiteral("RELEASE")).toUtf8())
+                .replace("STARTED", (t + QStringLiteral("STARTED")).toUtf8())
+                .replace("TABLES", (t + QStringLiteral("tables.txt")).toUtf8());
+            AccessTestSupport::WriteFile(t + QStringLiteral("mdb-tables"), script, true);
+            qputenv("PATH", tools.path().toUtf8() + ':' + search.path);
+
+            QElapsedTimer clock;
+            clock.start();
+            QString folder;
+            App app(0,
+                    [&](const QString& database) {
+                        folder = database + QLatin1Char('/');
+                        AccessTestSupport::WriteFile(folder + QStringLiteral("Materials.mdb"), "an Access file");
+                        QFile db(folder + TDataModuleX::MaterialsFileName());
+                        if (db.open(QIODevice::ReadWrite))
+                            db.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+                    },
+                    false);
+            const qint64 shownAfter = clock.elapsed();
+            // Up while the tool still runs (it hangs until released or stopped).
+            QVERIFY2(app.main().isVisible(), k.what);
+            QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(t + QStringLiteral("STARTED")), k.what, 30000);
+            QVERIFY2(TDataModuleX::Current()->Converting(TDataModuleX::Current()->ADOConnection_MaterialsDB), k.what);
+            qInfo("%s: the main window was shown after %lld ms", k.what, shownAfter);
+            QVERIFY(App::TakeMessages().isEmpty());
+
+            // The materials window waits for the database in conversion.
+            QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
+            QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
+            QCOMPARE(MaterialsRows(), 0);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('|'))));
+
+            if (k.stop) {
+                QTRY_VERIFY_WITH_TIMEOUT(RunningInfo::Window() && RunningInfo::Window()->isVisible(), 30000);
+                App::Shot(QStringLiteral("access-conversion.png"));
+                QTest::mouseClick(RunningInfo::Window()->CancelButton, Qt::LeftButton);
+            } else {
+                AccessTestSupport::WriteFile(t + QStringLiteral("RELEASE"), "");
+            }
+            QVERIFY(App::WaitForRuns());
+            QVERIFY(!TDataModuleX::Current()->Converting(TDataModuleX::Current()->ADOConnection_MaterialsDB));
+            const QStringList said = App::TakeMessages();
+            QVERIFY2(said == (k.message.isEmpty() ? QStringList() : QStringList{k.message}),
+                     qPrintable(said.join(QLatin1Char('|'))));
+            if (k.rows >= 0) {
+                QCOMPARE(MaterialsRows(), k.rows);
+            } else {
+                QVERIFY(MaterialsRows() > 10);
+            }
+            QCOMPARE(MaterialsGrid()->model()->data(MaterialsGrid()->model()->index(0, 0)).toString(), k.material);
+            QCOMPARE(Sqlite3(folder + TDataModuleX::MaterialsFileName(),
+                             QStringLiteral("select Material from Materials order by Material limit 1")),
+                     k.material);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('|'))));
+        }
+    }
+
+    // A database without the references table: each window that shows references says so.
+    void aMissingReferencesTableIsReported()
+    {
+        const struct {
+            const char* button;
+        } cases[] = {{"DBMechParamRadioButton"}, {"DBSingleCrystalConstRadioButton"}};
+        for (const auto& k : cases) {
+            shown.clear();
+            App app(0, [](const QString& database) {
+                QVERIFY(Sql(database + QLatin1Char('/') + TDataModuleX::MaterialsFileName(),
+                            {QStringLiteral("DROP TABLE Referencesdb")}));
+            });
+            QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
+            QVERIFY(app.Click(QLatin1String(k.button)));
+            QCOMPARE(shown, QStringList{QStringLiteral("Table Referencesdb not available!")});
+        }
+    }
+
+    // A damaged page anywhere in the file: the start and the materials window say so, an attempted
+    // edit writes nothing and the file keeps every byte.
+    void aDamagedDatabaseIsReportedAndNeverWritten()
+    {
+        const struct {
+            const char* what;
+            const char* table;  // whose first page is damaged
+            qint64 offset;      // in that page
+            QByteArray bytes;
+        } cases[] = {
+            {"the key counter's page header", "sqlite_sequence", 0, QByteArray(8, '\xff')},
+            {"single crystals' page zeroed", "SingleCrystals", 0, QByteArray(4096, '\0')},
+            {"a record's header of single crystals", "SingleCrystals", -1, QByteArray(1, '\x7f')},
+        };
+        for (const auto& k : cases) {
+            shown.clear();
+            QString file;
+            QByteArray damaged;
+            App app(0, [&](const QString& database) {
+                file = database + QLatin1Char('/') + TDataModuleX::MaterialsFileName();
+                const auto [root, size] = RootPage(file, QLatin1String(k.table));
+                QVERIFY(root > 0 && size >= 512);
+                qint64 at = qint64(root - 1) * size + k.offset;
+                if (k.offset < 0) {  // the first byte of the first record's header: its length
+                    QFile f(file);
+                    QVERIFY(f.open(QIODevice::ReadOnly) && f.seek(qint64(root - 1) * size + 8));
+                    const QByteArray ptr = f.read(2);
+                    const int cell = (uchar(ptr[0]) << 8) | uchar(ptr[1]);
+                    QVERIFY(f.seek(qint64(root - 1) * size + cell));
+                    const QByteArray head = f.read(3);  // payload length and row number, one byte each here
+                    QVERIFY(uchar(head[0]) < 0x80 && uchar(head[1]) < 0x80);
+                    at = qint64(root - 1) * size + cell + 2;
+                }
+                QVERIFY(Damage(file, at, k.bytes));
+                damaged = Sha(file);
+            });
+            if (QTest::currentTestFailed()) return;
+            QVERIFY2(Sqlite3(file, QStringLiteral("pragma quick_check")) != QStringLiteral("ok"), k.what);
+            const QStringList atStart = App::TakeMessages();
+            QCOMPARE(atStart.size(), 1);
+            QVERIFY2(atStart[0].startsWith(R::Main_MainDB + QLatin1Char('\n')), qPrintable(atStart[0]));
+            QVERIFY2(atStart[0].contains(QStringLiteral("database disk image is malformed")), qPrintable(atStart[0]));
+
+            QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
+            QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].startsWith(R::Main_MainDB), qPrintable(shown[0]));
+            // Whatever of an edit the window still offers: nothing reaches the file.
+            app.Click(QStringLiteral("EditSpeedButton"));
+            if (auto* name = app.Find<QLineEdit>(QStringLiteral("MaterialEdit")); name && name->isEnabled())
+                name->setText(QStringLiteral("Changed"));
+            app.Click(QStringLiteral("SaveBitBtn"));
+            app.Click(QStringLiteral("AddBitBtn"));
+            app.Click(QStringLiteral("EditSpeedButton"));
+            QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
+            QVERIFY2(Sha(file) == damaged, k.what);
+        }
+    }
+};
+
+QTEST_MAIN(DatabaseFaults)
+#include "test_app_database_faults.moc"
