@@ -212,6 +212,11 @@ function(tensoria_qtest_pch program links)
     set_target_properties(${pch} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
   endif()
   target_precompile_headers(${program} REUSE_FROM ${pch})
+  # The source where AUTOMOC gathers the moc files the program's sources do not include themselves
+  # (for most QTest programs none): loading the header would cost it far more than it compiles.
+  get_target_property(bin ${program} BINARY_DIR)
+  set_source_files_properties(${bin}/${program}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${program}
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # The QTest programs drive windows; what they test (the libraries) keeps its own flags. Their own
