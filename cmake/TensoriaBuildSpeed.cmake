@@ -222,7 +222,7 @@ endfunction()
 # The QTest programs drive windows; what they test (the libraries) keeps its own flags. Their own
 # code is compiled at -O1 in the optimised builds: it runs as fast there as at -O3 (the calculations
 # it waits for are the libraries'), and each of their sources, which instantiates much of Qt's
-# templates, compiles in far less time. A Debug build keeps -O0.
+# templates, compiles in about a fifth less time. A Debug build keeps -O0.
 # tensoria_qtest_optimisation(<program>)
 function(tensoria_qtest_optimisation program)
   target_compile_options(${program} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
