@@ -3,7 +3,10 @@ BUILD_DIR ?= build
 SOLVERS_BUILD_DIR ?= build-solvers
 JOBS ?= $(shell nproc)
 WERROR ?= ON
-CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTENSORIA_WERROR=$(WERROR)
+# The check that every header compiles on its own runs in CI (.ci/run sets HEADER_CHECK=ON); a
+# plain `make test` leaves it out.
+HEADER_CHECK ?= OFF
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DTENSORIA_WERROR=$(WERROR) -DTENSORIA_HEADER_CHECK=$(HEADER_CHECK)
 # A new build folder is made for Ninja (scripts/install-deps.sh installs it); a folder keeps the
 # generator it was made with. Evaluated when a folder is configured, after the packages are in.
 export CMAKE_GENERATOR ?= $(if $(shell command -v ninja),Ninja,Unix Makefiles)
@@ -76,6 +79,7 @@ tsan: deps
 		--gtest_filter='GraphRuns*:MapCalculation*:LineCalculation*:LoadDepth*' && \
 		TSAN_OPTIONS=halt_on_error=1 ./tensoria_tools_tests --gtest_filter='ToolRuns*:CritLoad*'
 
+ci: HEADER_CHECK = ON
 ci: test solvers-test sanitize
 
 bench: build

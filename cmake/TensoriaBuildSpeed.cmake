@@ -212,6 +212,20 @@ function(tensoria_qtest_pch program links)
     set_target_properties(${pch} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
   endif()
   target_precompile_headers(${program} REUSE_FROM ${pch})
+  # The source where AUTOMOC gathers the moc files the program's sources do not include themselves
+  # (for most QTest programs none): loading the header would cost it far more than it compiles.
+  get_target_property(bin ${program} BINARY_DIR)
+  set_source_files_properties(${bin}/${program}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${program}
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# The QTest programs drive windows; what they test (the libraries) keeps its own flags. Their own
+# code is compiled at -O1 in the optimised builds: it runs as fast there as at -O3 (the calculations
+# it waits for are the libraries'), and each of their sources, which instantiates much of Qt's
+# templates, compiles in about a fifth less time. A Debug build keeps -O0.
+# tensoria_qtest_optimisation(<program>)
+function(tensoria_qtest_optimisation program)
+  target_compile_options(${program} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
 endfunction()
 
 # tensoria_speed_up_targets(<folder>): batches for every library and program below <folder>, and
@@ -234,6 +248,7 @@ function(tensoria_speed_up_targets folder)
     if(type STREQUAL "EXECUTABLE" AND NOT pch AND NOT own_pch AND NOT imported)
       tensoria_imported_links(${t} links)
       if(Qt6::Test IN_LIST links AND NOT GTest::gtest IN_LIST links)
+        tensoria_qtest_optimisation(${t})
         tensoria_qtest_pch(${t} "${links}")
       endif()
     endif()

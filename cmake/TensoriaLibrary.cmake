@@ -90,5 +90,12 @@ function(tensoria_add_header_check target)
     target_include_directories(${target}_header_check PRIVATE ${dir} ${dir}/internal)
   endif()
   target_link_libraries(${target}_header_check PRIVATE ${target})
-  set_target_properties(${target}_header_check PROPERTIES AUTOMOC OFF)
+  # Only the diagnostics count: each unit is parsed and checked (-fsyntax-only), no code is made, and
+  # the compiler cache (the launcher of the tree) still keeps the outcome.
+  set(launcher ${CMAKE_CXX_COMPILER_LAUNCHER})
+  if(NOT launcher AND DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
+    set(launcher $ENV{CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+  set_target_properties(${target}_header_check PROPERTIES AUTOMOC OFF
+    CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/syntax-only;${launcher}")
 endfunction()
