@@ -8,6 +8,8 @@
 #include "Cantilever.h"
 #include "Parameter.h"
 
+namespace cantilever_test {
+
 using namespace Calculations;
 
 namespace {
@@ -140,3 +142,5 @@ TEST(Cantilever, ModelStateInAndOut)
     EXPECT_EQ(Fres[1][1], 0);
     std::tie(schichten, Mat, Dicken, CantDicke, CantBreite, CantLaenge) = saved;
 }
+
+}  // namespace cantilever_test

@@ -11,6 +11,8 @@
 #include "contact_test_util.h"
 #include "support/ModelBuilder.h"
 
+namespace contact_check_test {
+
 using namespace contact_test;
 
 namespace {
@@ -223,3 +225,5 @@ TEST_F(ContactCheckTest, RadiusDoesNotDependOnTheRadiusHeld)
     }
     EXPECT_GT(first, 5);
 }
+
+}  // namespace contact_check_test

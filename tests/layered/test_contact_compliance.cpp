@@ -8,6 +8,8 @@
 #include "Parameter.h"
 #include "contact_test_util.h"
 
+namespace contact_compliance_test {
+
 using namespace contact_test;
 
 TEST(ContactCompliance, IdenticalCoatingGivesHertzCompliance)
@@ -106,3 +108,5 @@ TEST(ContactCompliance, DerivativesAreSmoothUnderThickCoatings)
                 << c.t << ' ' << c.a << (k ? " edge" : " centre");
     }
 }
+
+}  // namespace contact_compliance_test

@@ -16,6 +16,8 @@
 #include "MultilayerSetup.h"
 #include "contact_test_util.h"
 
+namespace contact_force_table_test {
+
 using namespace contact_test;
 
 namespace {
@@ -190,3 +192,5 @@ TEST(ContactForceTable, ImpactWithoutRootIsReportedAsFailure)
     EXPECT_GT(exact.ak, 0.25 * 10);
     EXPECT_LT(exact.ak, 0.5 * 10);
 }
+
+}  // namespace contact_force_table_test

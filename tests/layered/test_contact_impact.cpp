@@ -10,6 +10,8 @@
 #include "Parameter.h"
 #include "contact_test_util.h"
 
+namespace contact_impact_test {
+
 using namespace contact_test;
 
 namespace {
@@ -125,3 +127,5 @@ TEST(ContactImpact, BadInputAndCancelLeaveStateAlone)
     EXPECT_LT(last, 1000);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 20.0);
 }
+
+}  // namespace contact_impact_test

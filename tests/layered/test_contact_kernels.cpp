@@ -5,6 +5,8 @@
 
 #include "MultilayerContact.h"
 
+namespace contact_kernels_test {
+
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -91,3 +93,5 @@ TEST(ContactKernels, DerivativesKeepTheirDigitsAtDepth)
     for (const P& p : centre)
         EXPECT_NEAR(Multilayer::wg0dahelp(p.z, p.a), p.expected, p.tol * std::fabs(p.expected)) << p.z << ' ' << p.a;
 }
+
+}  // namespace contact_kernels_test

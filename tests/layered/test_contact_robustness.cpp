@@ -13,6 +13,8 @@
 #include "MultilayerSetup.h"
 #include "contact_test_util.h"
 
+namespace contact_robustness_test {
+
 using namespace contact_test;
 
 namespace {
@@ -189,3 +191,5 @@ TEST(ContactRobustness, FieldDisplacementsOfLargeSpheresUnderTinyForcesAreKept)
         EXPECT_NEAR(uz, expected, 0.01 * expected) << rr;
     }
 }
+
+}  // namespace contact_robustness_test

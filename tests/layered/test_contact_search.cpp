@@ -14,6 +14,8 @@
 #include "Parameter.h"
 #include "contact_test_util.h"
 
+namespace contact_search_test {
+
 using namespace contact_test;
 
 namespace {
@@ -240,3 +242,5 @@ TEST(ContactSearch, DepthUnderFrictionFollowsForceDirection)
     Multilayer::GetValueMulti(9, 0, 0, 0, false, v);
     EXPECT_GT(ww0, v);
 }
+
+}  // namespace contact_search_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace default_order_accuracy_test {
+
 using namespace fieldtest;
 
 namespace {
@@ -356,3 +358,5 @@ TEST(DefaultOrderAccuracy, FlatPunchOnOneCoating)
         std::printf("flat punch %g on %g: worst %.2e (of pm / of uz at the centre)\n", layers[0].E, layers[1].E, worst);
     }
 }
+
+}  // namespace default_order_accuracy_test

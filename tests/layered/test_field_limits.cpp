@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace field_limits_test {
+
 namespace {
 
 using TensoriaTest::ModelBuilder;
@@ -463,3 +465,5 @@ TEST(FieldLimits, AFailedSearchLeavesTheModelUnchanged)
 }
 
 }  // namespace
+
+}  // namespace field_limits_test

@@ -16,6 +16,8 @@
 #include "Parameter.h"
 #include "support/LayeredSetUp.h"
 
+namespace findminmax_test {
+
 using namespace FindMinMax;
 using Parameter::Tschnitt;
 
@@ -395,3 +397,5 @@ TEST(FindMinMax, LayeredFieldMaximumBeatsGrid)
     FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
     EXPECT_EQ(value, 0);
 }
+
+}  // namespace findminmax_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace layered_accuracy_test {
+
 using namespace fieldtest;
 
 namespace {
@@ -390,3 +392,5 @@ TEST(LayeredAccuracy, SurfaceComplianceMatchesTransformSolution)
         EXPECT_NEAR(Multilayer::w0L(kA, kA) * F, edge, tolerance * centre);
     }
 }
+
+}  // namespace layered_accuracy_test

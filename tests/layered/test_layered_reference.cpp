@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace layered_reference_test {
+
 using namespace LayeredReference;
 
 namespace {
@@ -393,3 +395,5 @@ TEST(LayeredReference, RejectsBadInput)
     EXPECT_THROW(s.at(1.0, -1e-3), std::domain_error);
     EXPECT_THROW(s.at(1.0, 1e-12), std::domain_error);  // beyond the panel cap
 }
+
+}  // namespace layered_reference_test

@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 
+namespace multilayer_coefficients_test {
+
 using namespace MultilayerTest;
 namespace ML = Multilayer;
 
@@ -225,3 +227,5 @@ TEST(MultilayerCoefficients, IdenticalMediaPassTermsUnchanged)
         EXPECT_NEAR(ML::c2pybackboth(ax, ay, i, j), 0, 1e-13);
     }
 }
+
+}  // namespace multilayer_coefficients_test

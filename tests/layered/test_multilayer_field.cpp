@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace multilayer_field_test {
+
 using namespace fieldtest;
 using LayeredReference::CartesianField;
 
@@ -297,3 +299,5 @@ TEST(MultilayerField, AxisIsTheLimitOfTheFieldOffIt)
         }
     }
 }
+
+}  // namespace multilayer_field_test

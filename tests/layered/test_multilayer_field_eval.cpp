@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace multilayer_field_eval_test {
+
 using namespace fieldtest;
 using namespace Multilayer;
 
@@ -497,3 +499,5 @@ TEST(MultilayerFieldEval, OneCoatingWideLevelsAgreeAcrossPrecisions)
         }
     }
 }
+
+}  // namespace multilayer_field_eval_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace multilayer_field_kernels_test {
+
 using namespace Multilayer;
 using namespace Multilayer::kernel;
 
@@ -323,3 +325,5 @@ TEST(MultilayerFieldKernels, FourWideKernelsMatchExtendedPrecision)
                 "do not cancel\n",
                 worst);
 }
+
+}  // namespace multilayer_field_kernels_test

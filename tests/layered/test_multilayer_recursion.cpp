@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace multilayer_recursion_test {
+
 using namespace MultilayerTest;
 namespace ML = Multilayer;
 
@@ -435,3 +437,5 @@ TEST(MultilayerRecursion, ManyPassesKeepTheirOrder)
     EXPECT_GT(terms, 2000u);
     EXPECT_EQ(terms, out.counters.normalCells);
 }
+
+}  // namespace multilayer_recursion_test

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace multilayer_setup_test {
+
 using namespace MultilayerTest;
 namespace ML = Multilayer;
 
@@ -213,3 +215,5 @@ TEST(MultilayerSetup, ModulusContrastFlag)
         EXPECT_EQ(ML::BadRatio, c.bad) << c.moduli.size() << " " << c.moduli[0];
     }
 }
+
+}  // namespace multilayer_setup_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace near_incompressible_test {
+
 namespace {
 
 constexpr double kE = 210, kT = 5, kA = 10, kF = 1000, kR = 200;  // GPa, µm, µm, mN, µm
@@ -59,3 +61,5 @@ TEST(NearIncompressible, IdenticalCoatingIsTheHalfSpace)
         EXPECT_EQ(status, Multilayer::csOk);
     }
 }
+
+}  // namespace near_incompressible_test

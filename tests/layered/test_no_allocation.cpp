@@ -20,6 +20,7 @@
 #include "Parameter.h"
 #include "layered/multilayer_test_model.h"
 
+namespace no_allocation_test {
 namespace {
 thread_local bool gArmed = false;
 thread_local long gAllocations = 0;
@@ -71,22 +72,23 @@ template <class Eval> void Sweep(Eval&& eval)
                 for (double f : {0.0, 1.0, 3.0}) eval(static_cast<std::uint8_t>(sel), r, z, f);
 }
 }  // namespace
+}  // namespace no_allocation_test
 
 using std::align_val_t;
 using std::nothrow_t;
-void* operator new(std::size_t n) { return CountedAlloc(n); }
-void* operator new[](std::size_t n) { return CountedAlloc(n); }
-void* operator new(std::size_t n, const nothrow_t&) noexcept { return CountedAllocNoThrow(n); }
-void* operator new[](std::size_t n, const nothrow_t&) noexcept { return CountedAllocNoThrow(n); }
-void* operator new(std::size_t n, align_val_t a) { return CountedAlloc(n, std::size_t(a)); }
-void* operator new[](std::size_t n, align_val_t a) { return CountedAlloc(n, std::size_t(a)); }
+void* operator new(std::size_t n) { return no_allocation_test::CountedAlloc(n); }
+void* operator new[](std::size_t n) { return no_allocation_test::CountedAlloc(n); }
+void* operator new(std::size_t n, const nothrow_t&) noexcept { return no_allocation_test::CountedAllocNoThrow(n); }
+void* operator new[](std::size_t n, const nothrow_t&) noexcept { return no_allocation_test::CountedAllocNoThrow(n); }
+void* operator new(std::size_t n, align_val_t a) { return no_allocation_test::CountedAlloc(n, std::size_t(a)); }
+void* operator new[](std::size_t n, align_val_t a) { return no_allocation_test::CountedAlloc(n, std::size_t(a)); }
 void* operator new(std::size_t n, align_val_t a, const nothrow_t&) noexcept
 {
-    return CountedAllocNoThrow(n, std::size_t(a));
+    return no_allocation_test::CountedAllocNoThrow(n, std::size_t(a));
 }
 void* operator new[](std::size_t n, align_val_t a, const nothrow_t&) noexcept
 {
-    return CountedAllocNoThrow(n, std::size_t(a));
+    return no_allocation_test::CountedAllocNoThrow(n, std::size_t(a));
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
@@ -100,6 +102,8 @@ void operator delete(void* p, std::size_t, align_val_t) noexcept { std::free(p);
 void operator delete[](void* p, std::size_t, align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, align_val_t, const nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, align_val_t, const nothrow_t&) noexcept { std::free(p); }
+
+namespace no_allocation_test {
 
 TEST(PointEvaluation, CounterSeesAllocations)
 {
@@ -221,3 +225,5 @@ TEST(PointEvaluation, TransformDomainFieldAllocatesNothing)
         EXPECT_EQ(n, 0) << "tip " << tip;
     }
 }
+
+}  // namespace no_allocation_test

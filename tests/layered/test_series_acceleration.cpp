@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+namespace series_acceleration_test {
+
 namespace {
 
 std::vector<double> Partial(int n, double (*term)(int))
@@ -122,3 +124,5 @@ TEST(SeriesAcceleration, GradientOfTheLimit)
     EXPECT_EQ(g[0], 0.0);
     EXPECT_EQ(g[2], 1.0);
 }
+
+}  // namespace series_acceleration_test

@@ -9,6 +9,8 @@
 #include "AutoRange.h"
 #include "SolverServices.h"
 
+namespace services_test {
+
 using namespace Calculations;
 
 TEST(Services, FStudentFollowsStudentQuantiles)
@@ -152,3 +154,5 @@ TEST_F(AutoRangeTest, FewerThanTwoPointsGiveFiniteSteps)
         EXPECT_DOUBLE_EQ(Delta.F, std::numbers::pi) << n;
     }
 }
+
+}  // namespace services_test

@@ -13,6 +13,8 @@
 #include "MultilayerSetup.h"
 #include "WorkerPool.h"
 
+namespace setup_values_test {
+
 namespace {
 
 using Solver = Multilayer::Setup;  // (gtest has a Setup of its own)
@@ -275,3 +277,5 @@ TEST(SetupValues, SearchesStopWhenCancelled)
     EXPECT_EQ(i.status.code, Tensoria::StatusCode::Cancelled);
     EXPECT_EQ(i.ak, 0);
 }
+
+}  // namespace setup_values_test

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace stack_compliance_test {
+
 using Multilayer::StackCompliance;
 
 namespace {
@@ -157,3 +159,5 @@ TEST(StackCompliance, ValuesDoNotDependOnTheRadiiEvaluatedBefore)
             }
         }
 }
+
+}  // namespace stack_compliance_test

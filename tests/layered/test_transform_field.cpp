@@ -21,6 +21,8 @@
 #include <span>
 #include <vector>
 
+namespace transform_field_test {
+
 using Multilayer::TransformField;
 
 namespace {
@@ -436,3 +438,5 @@ TEST(TransformField, BatchOfPointsGivesEachItsValueAlone)
         }
     }
 }
+
+}  // namespace transform_field_test
