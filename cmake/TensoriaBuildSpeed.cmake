@@ -8,7 +8,9 @@
 # which would give each checkout entries of its own). The members of a batch share their
 # file-local names: two members that define the same name in an anonymous namespace, the same
 # static function or macro, or a using-directive that makes a name of the other ambiguous, do not
-# compile together. Rename the name that clashes, or let the new source compile alone: add its path
+# compile together. Rename the name that clashes, keep the source's own names in a namespace named
+# after the file (as the tests of tests/layered/ do: `namespace transform_field_test {` after the
+# includes, around the helpers and the TESTs), or let the new source compile alone: add its path
 # to TENSORIA_ALONE_SOURCES below, or mark it in the CMakeLists.txt that adds it:
 #     set_source_files_properties(x.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # A whole target stays unbatched with set_property(TARGET t PROPERTY TENSORIA_NO_BATCHES ON), and
