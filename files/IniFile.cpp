@@ -112,15 +112,27 @@ size_t IniFile::Name::FoldedHash(QStringView text, size_t seed)
 void IniFile::Reindex()
 {
     names_.clear();
-    int header = -1;
-    for (int i = 0; i < lines_.size(); ++i) IndexLine(i, header);
+    indexed_ = false;
 }
 
-void IniFile::IndexLine(int i, int& header)
+const auto& IniFile::Names() const
+{
+    if (!indexed_) {
+        names_.clear();
+        names_.reserve(lines_.size());
+        int header = -1;
+        for (int i = 0; i < lines_.size(); ++i) IndexLine(i, header);
+        indexed_ = true;
+    }
+    return names_;
+}
+
+void IniFile::IndexLine(int i, int& header) const
 {
     // Only the first header of a name and the first line of a key in it are ever found.
     const auto add = [this, i](Name&& n) {
-        if (!names_.contains(n)) names_.insert(std::move(n), i);
+        const auto at = names_.find(n);
+        if (at == names_.end()) names_.insert(std::move(n), i);
     };
     if (auto name = SectionOf(lines_[i])) {
         header = i;
@@ -135,6 +147,7 @@ void IniFile::SetBytes(const QByteArray& bytes)
 {
     lines_.clear();
     const QString text = Decode(bytes);
+    lines_.reserve(text.count(u'\n') + text.count(u'\r') + 1);  // at most one line per line end
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = start;
@@ -184,7 +197,7 @@ bool IniFile::TextToFloat(const QString& text, double& value)
     return NumberFormat::TextToFloat(text, Parameter::DefaultFormat.DecimalSeparator, value);
 }
 
-int IniFile::FindSection(const QString& section) const { return names_.value(Name{-1, section}, -1); }
+int IniFile::FindSection(const QString& section) const { return Names().value(Name{-1, section}, -1); }
 
 int IniFile::SectionEnd(int header) const
 {
@@ -196,7 +209,7 @@ int IniFile::SectionEnd(int header) const
 int IniFile::FindKey(int header, const QString& key) const
 {
     if (header < 0) return -1;
-    return names_.value(Name{header, key.trimmed()}, -1);
+    return Names().value(Name{header, key.trimmed()}, -1);
 }
 
 bool IniFile::SectionExists(const QString& section) const { return FindSection(section.trimmed()) >= 0; }
@@ -272,9 +285,11 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         // At the end: the lines before keep their places, so the lookups only grow.
         lines_.append(u'[' + sec + u']');
         lines_.append(k + u'=' + v);
-        int last = -1;
-        IndexLine(int(lines_.size()) - 2, last);
-        IndexLine(int(lines_.size()) - 1, last);
+        if (indexed_) {
+            int last = -1;
+            IndexLine(int(lines_.size()) - 2, last);
+            IndexLine(int(lines_.size()) - 1, last);
+        }
         return;
     }
     // Behind the section's last non-blank line.

@@ -81,8 +81,9 @@ private:
     int FindSection(const QString& section) const;      // header line index or −1
     int SectionEnd(int header) const;                   // index after the section's last line
     int FindKey(int header, const QString& key) const;  // line index or −1
-    void Reindex();                                     // the lookups anew from the lines
-    void IndexLine(int i, int& header);                 // one line into the lookups
+    void Reindex();                                     // the lookups stale: built anew at the next lookup
+    void IndexLine(int i, int& header) const;           // one line into the lookups
+    const auto& Names() const;                          // the lookups, built when stale
     QString fileName_;
     QStringList lines_;
     // A section name (header −1) or a key of the section whose header line is `header`, hashed
@@ -98,8 +99,10 @@ private:
         static size_t FoldedHash(QStringView text, size_t seed);
     };
     // The first header of each section name and the first line of each key in it: a lookup does
-    // not walk the lines, so a file is read in time linear in its size.
-    QHash<Name, int> names_;
+    // not walk the lines, so a file is read in time linear in its size. Built at the first lookup
+    // after a change of the lines, so loading or rewriting the lines costs no index of its own.
+    mutable QHash<Name, int> names_;
+    mutable bool indexed_ = false;
     bool loaded_ = false;
 };
 

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     Results::ChartModel look;
-    const QByteArray before = ChartTemplate::ToJson(look);
+    // The text of an untouched chart, written once per process.
+    static const QByteArray before = ChartTemplate::ToJson(Results::ChartModel{});
     if (!ChartTemplate::FromJson(bytes, look).ok()) {
         if (ChartTemplate::ToJson(look) != before) std::abort();
         return 0;

@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
         f.write(bytes);
     }
+    bool translated = false;
     {
         TDataModuleX dm;
         dm.BusyTimeoutMs = 0;
@@ -47,11 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
             }
             RessourceStringUnit::LoadAvailableLanguagesFromDB(true);
-            RessourceStringUnit::LoadResourceStringsFromDB(1);
+            translated = RessourceStringUnit::LoadResourceStringsFromDB(1);
         } catch (const TDatabaseError&) {
         }
         TDataModuleX::MakeCurrent(nullptr);
     }
-    RessourceStringUnit::SetDefaultResourceStrings(true);
+    // A refused translation has set the English texts already.
+    if (translated) RessourceStringUnit::SetDefaultResourceStrings(true);
+    Parameter::ProgramLanguage = 0;
     return 0;
 }

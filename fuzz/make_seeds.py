@@ -160,12 +160,13 @@ write('records', 'short', bytes([2]) + bytes(17))
 write('records', 'header', bytes([8]) + bytes(range(200)) * 2)
 
 # Files crafted to blow the readers up, each under 64 kB so that a run replays thousands a second:
-# a column file of one-character lines, a data matrix whose first line is 15 000 columns wide, and
+# a column file of one-character lines, a data matrix whose first line is 1500 columns wide (both
+# about 6 kB: a fuzzer's mutations of them cost their length every execution), and
 # results files of 4096 one-byte definitions (refused by the memory they would take) and of 2.5
 # million announced definitions (refused by their count). The instrument file of 40 000 one-byte
 # sequences (fuzz_testdata/blowup-one-byte-sequences) is kept as committed.
-write('columns', 'many-short-lines', b'1\n' * 30000)
-write('datamatrix', 'blowup-wide-first-line', bytes(4) + b'1\t' * 15000 + b'1\n' + b'1\t2\n' * 7500)
+write('columns', 'many-short-lines', b'1\n' * 3000)
+write('datamatrix', 'blowup-wide-first-line', bytes(4) + b'1\t' * 1500 + b'1\n' + b'1\t2\n' * 750)
 def results(n, s, body):
     return struct.pack('<iBiBii', 5002, 0, 0, 0, n, s) + bytes(body) + struct.pack('<i', 0)
 write('res', 'blowup-one-byte-headers', results(4096, 1, 4096))
