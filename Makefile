@@ -17,7 +17,13 @@ ifneq ($(shell command -v ccache),)
 export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+# ccache takes a source's headers from the compiler's own dependency file instead of running the
+# preprocessor once more for every source it has not seen.
+export CCACHE_DEPEND ?= 1
 endif
+# The compilers' memory in large pages where the system offers them: about half the page faults of a
+# Qt-heavy source, which a virtual machine makes costly. Only for the builds, not the tests.
+COMPILE_ENV = env GLIBC_TUNABLES=$(if $(GLIBC_TUNABLES),$(GLIBC_TUNABLES):)glibc.malloc.hugetlb=1
 # scripts/ci-timing sets TIMING_LOG: each stage below then appends its wall and CPU time to it.
 STAGE = $(if $(TIMING_LOG),scripts/timed-stage $(TIMING_LOG) $(1))
 
@@ -27,7 +33,7 @@ run: build
 	$(BUILD_DIR)/shell/tensoria
 
 test: first-build-note deps configure
-	$(call STAGE,test.build) cmake --build $(BUILD_DIR) -j $(JOBS)
+	$(call STAGE,test.build) $(COMPILE_ENV) cmake --build $(BUILD_DIR) -j $(JOBS)
 	$(call STAGE,test.tests) env QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # What a first build costs, measured with scripts/ci-timing: 55 to 67 CPU-minutes for the build of
@@ -47,7 +53,7 @@ SOLVER_LIBRARIES = tensoria_core tensoria_layered
 solvers-test: deps
 	$(call STAGE,solvers.configure) cmake -S . -B $(SOLVERS_BUILD_DIR) $(CMAKE_FLAGS) -DTENSORIA_SOLVERS_ONLY=ON \
 		-DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_HEADER_CHECK=OFF
-	$(call STAGE,solvers.build) cmake --build $(SOLVERS_BUILD_DIR) -j $(JOBS) --target $(SOLVER_LIBRARIES)
+	$(call STAGE,solvers.build) $(COMPILE_ENV) cmake --build $(SOLVERS_BUILD_DIR) -j $(JOBS) --target $(SOLVER_LIBRARIES)
 
 # Every library and window test (and the fuzz seeds) under AddressSanitizer and
 # UndefinedBehaviorSanitizer, windows offscreen; any report fails its test. Leaks that system
@@ -62,7 +68,7 @@ sanitize: deps
 	$(call STAGE,sanitize.configure) cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DTENSORIA_SANITIZE=ON -DTENSORIA_SOLVERS_ONLY=OFF -DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_HEADER_CHECK=OFF \
 		-DTENSORIA_WERROR=$(WERROR)
-	$(call STAGE,sanitize.build) cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	$(call STAGE,sanitize.build) $(COMPILE_ENV) cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	$(call STAGE,sanitize.tests) env $(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure \
 		-j $(JOBS) -LE not-sanitized
 
@@ -73,7 +79,7 @@ TSAN_TESTS = tensoria_core_tests tensoria_results_tests tensoria_tools_tests
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_TSAN=ON \
 		-DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_WERROR=$(WERROR)
-	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	$(COMPILE_ENV) cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TESTS)
 	cd $(TSAN_BUILD_DIR)/tests && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./tensoria_core_tests \
 		--gtest_filter='WorkerPool*:Jobs*' && TSAN_OPTIONS=halt_on_error=1 ./results/tensoria_results_tests \
 		--gtest_filter='GraphRuns*:MapCalculation*:LineCalculation*:LoadDepth*' && \
@@ -97,7 +103,7 @@ fuzz: deps
 		DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENSORIA_FUZZ=ON \
 		-DTENSORIA_BUILD_TESTS=OFF -DTENSORIA_BUILD_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+	$(COMPILE_ENV) cmake --build build-fuzz -j $(JOBS) --target fuzz_all
 	@ls build-fuzz/fuzz/fuzz_* | xargs -P $(FUZZ_JOBS) -I{} sh -c 't=$$(basename {}); \
 		mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ ; \
 		{} -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -artifact_prefix=build-fuzz/$$t- \
@@ -113,7 +119,7 @@ configure: deps
 	$(call STAGE,test.configure) cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	$(COMPILE_ENV) cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The program, its databases, help and desktop entry below PREFIX (bin/, share/tensoria/,
 # share/applications/, share/icons/); DESTDIR stages the install for a package.
