@@ -60,6 +60,14 @@ TWideStringFileName ReadName(RecordReader& r)
     return terminated ? name : DefaultName();
 }
 
+// Steps over a result-list name that is not kept, as ReadName does: its length, then its bytes
+// when they lie within the file.
+void SkipName(RecordReader& r)
+{
+    const std::int32_t len = r.Int();
+    if (len >= 0 && len <= r.remaining()) r.Skip(len);
+}
+
 // A material's name holds at most the characters of its field less one: the last place is its end,
 // also when a file fills it.
 void EndName(Materialtyp3& m) { m.Material[std::size(m.Material) - 1] = u'\0'; }
@@ -293,8 +301,10 @@ Status ParseProject(const QByteArray& bytes, ProjectImage& project, QString* out
     std::int32_t count = r.remaining() >= 4 ? r.Int() : 2;
     std::vector<TWideStringFileName> names;
     for (std::int32_t i = 0; i < count && r.remaining() >= 4; ++i) {
-        const TWideStringFileName name = ReadName(r);
-        if (names.size() < 2) names.push_back(name);
+        if (names.size() < 2)
+            names.push_back(ReadName(r));
+        else
+            SkipName(r);
     }
     names.resize(2, DefaultName());
     m.AppResultsFile = names;
