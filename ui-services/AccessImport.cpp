@@ -134,6 +134,8 @@ QList<Column> ParseSchema(const QString& schemaText, const QString& table)
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (!inTable) {
+            // Only a line naming CREATE can begin a table: the others need no match.
+            if (!line.contains(QLatin1String("create"), Qt::CaseInsensitive)) continue;
             const auto m = createRe.match(raw);
             if (m.hasMatch() && m.captured(1).replace(QStringLiteral("``"), QStringLiteral("`")) == table)
                 inTable = true;
