@@ -20,8 +20,10 @@ std::span<const ResStringEntry> ResStringTable() { return Table; }
 void SetDefaultResourceStrings(bool aSetDefaultLanguage)
 {
     if (aSetDefaultLanguage) Parameter::ProgramLanguage = 0;
-    // Each variable gets its own copy, so a translation may change one of several equal texts.
-    for (const ResStringEntry& e : Table) *e.variable = QString::fromUtf16(e.defaultText);
+    // Each variable gets its own copy, so a translation may change one of several equal texts; a
+    // text that is English already is kept (no copy made again).
+    for (const ResStringEntry& e : Table)
+        if (*e.variable != QStringView(e.defaultText)) *e.variable = QString::fromUtf16(e.defaultText);
 }
 
 }  // namespace RessourceStringUnit

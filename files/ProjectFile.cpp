@@ -60,6 +60,18 @@ TWideStringFileName ReadName(RecordReader& r)
     return terminated ? name : DefaultName();
 }
 
+// Steps over a result-list name that is not kept, as ReadName does: its length, then its bytes
+// when they lie within the file.
+void SkipName(RecordReader& r)
+{
+    const std::int32_t len = r.Int();
+    if (len >= 0 && len <= r.remaining()) r.Skip(len);
+}
+
+// A material's name holds at most the characters of its field less one: the last place is its end,
+// also when a file fills it.
+void EndName(Materialtyp3& m) { m.Material[std::size(m.Material) - 1] = u'\0'; }
+
 bool Finite(std::initializer_list<double> values)
 {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -246,6 +258,7 @@ Status ParseProject(const QByteArray& bytes, ProjectImage& project, QString* out
     m.stress = r.Byte();
     m.spitze = r.Byte();
     ReadRecord(r, m.Ind);
+    EndName(m.Ind);
     const int n = r.Byte();
     if (!r.ok() || n > (m.geo == geCantilever ? MaxCantileverCoatings : MaxContactCoatings)) return bad;
     m.schichten = std::uint8_t(n);
@@ -253,7 +266,10 @@ Status ParseProject(const QByteArray& bytes, ProjectImage& project, QString* out
     m.Dicken.assign(std::size_t(n) + 1, 0.0);
     m.hh.assign(std::size_t(n) + 2, 0.0);
     m.IntStress.assign(std::size_t(n) + 1, {});
-    for (auto& x : m.Mat) ReadRecord(r, x);
+    for (auto& x : m.Mat) {
+        ReadRecord(r, x);
+        EndName(x);
+    }
     for (auto& x : m.Dicken) x = r.Double();
     for (auto& x : m.hh) x = r.Double();
     for (auto& x : m.IntStress) ReadRecord(r, x);
@@ -285,8 +301,10 @@ Status ParseProject(const QByteArray& bytes, ProjectImage& project, QString* out
     std::int32_t count = r.remaining() >= 4 ? r.Int() : 2;
     std::vector<TWideStringFileName> names;
     for (std::int32_t i = 0; i < count && r.remaining() >= 4; ++i) {
-        const TWideStringFileName name = ReadName(r);
-        if (names.size() < 2) names.push_back(name);
+        if (names.size() < 2)
+            names.push_back(ReadName(r));
+        else
+            SkipName(r);
     }
     names.resize(2, DefaultName());
     m.AppResultsFile = names;

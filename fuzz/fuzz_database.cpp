@@ -1,57 +1,87 @@
 // Database files: any bytes as the materials and the language database either connect and give
 // their tables, rows and message strings, or are refused; the program neither crashes nor hangs.
+// One database module serves the process: each input becomes the whole content of its two
+// connections' in-memory databases, which the module then checks and reads as it does a file.
 
 #include "FuzzFolder.h"
+#include "FuzzSqlite.h"
 #include "DBModulX.h"
 #include "Language_ResString_LoadStrings.h"
 #include "Parameter.h"
 #include "RessourceStringUnit.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Makes the input the whole database of the connection, as if the driver had opened a file of it.
+bool LoadBytes(TDBConnection& c, const std::uint8_t* data, std::size_t size)
+{
+    if (!QSqlDatabase::contains(c.Name)) QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.Name);
+    QSqlDatabase db = c.Database();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0 || !db.isOpen()) {
+            db.close();
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (!db.open()) return false;
+        }
+        if (Fuzz::ReplaceDatabase(Fuzz::HandleOf(db), data, size)) return true;
+    }
+    return false;
+}
+
+struct Session {
+    Session()
+    {
+        Fuzz::PoolSqliteMemory();
+        QTemporaryDir& dir = Fuzz::Folder("fuzz_database");
+        if (!dir.isValid()) std::abort();
+        // An empty folder: nothing is read from or written to files.
+        Parameter::DatabasePath = dir.path() + u'/';
+        Parameter::IntVersion = 5002;
+        dm.BusyTimeoutMs = 0;
+        TDataModuleX::MakeCurrent(&dm);
+    }
+    TDataModuleX dm;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QTemporaryDir& dir = Fuzz::Folder("fuzz_database");
-    if (!dir.isValid()) return 0;
-    Parameter::DatabasePath = dir.path() + u'/';
-    Parameter::IntVersion = 5002;
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const QString& name : {TDataModuleX::MaterialsFileName(), TDataModuleX::LanguageFileName(5002)}) {
-        QFile f(Parameter::DatabasePath + name);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        f.write(bytes);
+    // Never destroyed: at exit Qt's list of connections may have gone before it.
+    static Session* session = new Session;
+    TDataModuleX& dm = session->dm;
+    for (TDBConnection* c : {&dm.ADOConnection_MaterialsDB, &dm.ADOConnection_LanguageDB}) {
+        if (!LoadBytes(*c, data, size)) std::abort();
+        const QString file = Parameter::DatabasePath + (c == &dm.ADOConnection_MaterialsDB
+                                                            ? TDataModuleX::MaterialsFileName()
+                                                            : TDataModuleX::LanguageFileName(5002));
+        // A database that is refused is marked, as a refused file is: not tried again.
+        c->Tag = dm.UseOpenDatabase(*c, file) ? 0 : -999;
     }
     bool translated = false;
-    {
-        TDataModuleX dm;
-        dm.BusyTimeoutMs = 0;
-        TDataModuleX::MakeCurrent(&dm);
-        try {
-            if (dm.ConnectToDB(dm.ADOConnection_MaterialsDB)) {
-                const QStringList tables =
-                    dm.GetDBTableList(dm.ADOConnection_MaterialsDB).split(u',', Qt::SkipEmptyParts);
-                for (const QString& table : tables.mid(0, 8)) {
-                    dm.GetDBFieldsToTable(dm.ADOConnection_MaterialsDB, table);
-                    QSqlQuery q(dm.ADOConnection_MaterialsDB.Database());
-                    if (!q.exec(u"SELECT * FROM \""_qs + QString(table).replace(u'"', u"\"\""_qs) + u"\" LIMIT 64"_qs))
-                        continue;
-                    while (q.next())
-                        for (int i = 0; i < q.record().count(); ++i) q.value(i).toString();
-                }
+    try {
+        if (dm.ConnectToDB(dm.ADOConnection_MaterialsDB)) {
+            const QStringList tables =
+                dm.GetDBTableList(dm.ADOConnection_MaterialsDB).split(u',', Qt::SkipEmptyParts);
+            for (const QString& table : tables.mid(0, 8)) {
+                dm.GetDBFieldsToTable(dm.ADOConnection_MaterialsDB, table);
+                QSqlQuery q(dm.ADOConnection_MaterialsDB.Database());
+                if (!q.exec(u"SELECT * FROM \""_qs + QString(table).replace(u'"', u"\"\""_qs) + u"\" LIMIT 64"_qs))
+                    continue;
+                while (q.next())
+                    for (int i = 0; i < q.record().count(); ++i) q.value(i).toString();
             }
-            RessourceStringUnit::LoadAvailableLanguagesFromDB(true);
-            translated = RessourceStringUnit::LoadResourceStringsFromDB(1);
-        } catch (const TDatabaseError&) {
         }
-        TDataModuleX::MakeCurrent(nullptr);
+        RessourceStringUnit::LoadAvailableLanguagesFromDB(true);
+        translated = RessourceStringUnit::LoadResourceStringsFromDB(1);
+    } catch (const TDatabaseError&) {
     }
     // A refused translation has set the English texts already.
     if (translated) RessourceStringUnit::SetDefaultResourceStrings(true);

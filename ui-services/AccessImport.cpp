@@ -134,6 +134,8 @@ QList<Column> ParseSchema(const QString& schemaText, const QString& table)
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (!inTable) {
+            // Only a line naming CREATE can begin a table: the others need no match.
+            if (!line.contains(QLatin1String("create"), Qt::CaseInsensitive)) continue;
             const auto m = createRe.match(raw);
             if (m.hasMatch() && m.captured(1).replace(QStringLiteral("``"), QStringLiteral("`")) == table)
                 inTable = true;
@@ -160,17 +162,11 @@ Result ConvertToSqlite(const QString& mdbFile, const QString& target, const Tool
                              });
 }
 
-Result ConvertToolOutput(const QString& mdbFile, const QString& target, const ToolRunner& RunTool)
+Result ConvertToolOutput(const QString& mdbFile, const QString& target, const ToolRunner& run)
 {
     if (QFileInfo::exists(target)) return Fail(QStringLiteral("target exists"));
-    QByteArray out;
-    QString error;
-    if (!RunTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), mdbFile}, out, error)) return Fail(error);
     QStringList tables;
-    for (const QString& t : QString::fromUtf8(out).split(QLatin1Char('\n')))
-        if (!t.trimmed().isEmpty()) tables << t.trimmed();
-    if (tables.isEmpty()) return Fail(QStringLiteral("no tables"));
-
+    if (const Result listed = ListTables(mdbFile, run, tables); !listed.ok) return listed;
     const QString conn = QStringLiteral("tensoria_import_%1").arg(QRandomGenerator::global()->generate64());
     Result result{true, {}};
     {
@@ -179,81 +175,103 @@ Result ConvertToolOutput(const QString& mdbFile, const QString& target, const To
         if (!db.open()) {
             result = Fail(db.lastError().text());
         } else {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
-            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-            db.transaction();
-            for (const QString& table : tables) {
-                QByteArray schema;
-                if (!RunTool(QStringLiteral("mdb-schema"),
-                             {QStringLiteral("--no-not-null"), QStringLiteral("--no-default-values"),
-                              QStringLiteral("--no-indexes"), QStringLiteral("--no-relations"),
-                              QStringLiteral("--no-comments"), QStringLiteral("-T"), table, mdbFile,
-                              QStringLiteral("sqlite")},
-                             schema, error)) {
-                    result = Fail(error);
-                    break;
-                }
-                const QList<Column> cols = ParseSchema(QString::fromUtf8(schema), table);
-                if (cols.isEmpty()) {
-                    result = Fail(QStringLiteral("no columns in ") + table);
-                    break;
-                }
-                QStringList defs, names, marks;
-                for (int i = 0; i < cols.size(); ++i) {
-                    const bool key = i == 0 && IsMaterialsTable(table);
-                    defs << Quote(cols[i].name) + QLatin1Char(' ') +
-                                (key ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : SqliteType(cols[i].type));
-                    names << Quote(cols[i].name);
-                    marks << QStringLiteral("?");
-                }
-                if (!q.exec(QStringLiteral("CREATE TABLE ") + Quote(table) + QStringLiteral(" (") +
-                            defs.join(QStringLiteral(", ")) + QLatin1Char(')'))) {
-                    result = Fail(q.lastError().text());
-                    break;
-                }
-                QByteArray rows;
-                if (!RunTool(QStringLiteral("mdb-json"),
-                             {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d"), QStringLiteral("-T"),
-                              QStringLiteral("%Y-%m-%d %H:%M:%S"), mdbFile, table},
-                             rows, error)) {
-                    result = Fail(error);
-                    break;
-                }
-                QSqlQuery ins(db);
-                if (!ins.prepare(QStringLiteral("INSERT INTO ") + Quote(table) + QStringLiteral(" (") +
-                                 names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                 marks.join(QStringLiteral(", ")) + QLatin1Char(')'))) {
-                    result = Fail(ins.lastError().text());
-                    break;
-                }
-                qsizetype start = 0;
-                while (result.ok && start < rows.size()) {
-                    qsizetype end = rows.indexOf('\n', start);
-                    if (end < 0) end = rows.size();
-                    const QByteArray line = rows.mid(start, end - start).trimmed();
-                    start = end + 1;
-                    if (line.isEmpty()) continue;
-                    QJsonParseError pe;
-                    const QJsonDocument doc = QJsonDocument::fromJson(line, &pe);
-                    if (pe.error != QJsonParseError::NoError || !doc.isObject()) {
-                        result = Fail(QStringLiteral("unreadable row in ") + table);
-                        break;
-                    }
-                    const QJsonObject o = doc.object();
-                    for (int i = 0; i < cols.size(); ++i) ins.bindValue(i, JsonToVariant(o.value(cols[i].name)));
-                    if (!ins.exec()) result = Fail(ins.lastError().text());
-                }
-                if (!result.ok) break;
+            {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+                q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
             }
-            if (result.ok && !db.commit()) result = Fail(db.lastError().text());
-            if (!result.ok) db.rollback();
-            q = QSqlQuery();
+            result = ConvertInto(db, mdbFile, tables, run);
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(conn);
     if (!result.ok) QFile::remove(target);
+    return result;
+}
+
+Result ListTables(const QString& mdbFile, const ToolRunner& RunTool, QStringList& tables)
+{
+    QByteArray out;
+    QString error;
+    tables.clear();
+    if (!RunTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), mdbFile}, out, error)) return Fail(error);
+    for (const QString& t : QString::fromUtf8(out).split(QLatin1Char('\n')))
+        if (!t.trimmed().isEmpty()) tables << t.trimmed();
+    if (tables.isEmpty()) return Fail(QStringLiteral("no tables"));
+    return Result{true, {}};
+}
+
+Result ConvertInto(QSqlDatabase db, const QString& mdbFile, const QStringList& tables, const ToolRunner& RunTool)
+{
+    QString error;
+    Result result{true, {}};
+    QSqlQuery q(db);
+    db.transaction();
+    for (const QString& table : tables) {
+        QByteArray schema;
+        if (!RunTool(QStringLiteral("mdb-schema"),
+                     {QStringLiteral("--no-not-null"), QStringLiteral("--no-default-values"),
+                      QStringLiteral("--no-indexes"), QStringLiteral("--no-relations"), QStringLiteral("--no-comments"),
+                      QStringLiteral("-T"), table, mdbFile, QStringLiteral("sqlite")},
+                     schema, error)) {
+            result = Fail(error);
+            break;
+        }
+        const QList<Column> cols = ParseSchema(QString::fromUtf8(schema), table);
+        if (cols.isEmpty()) {
+            result = Fail(QStringLiteral("no columns in ") + table);
+            break;
+        }
+        QStringList defs, names, marks;
+        for (int i = 0; i < cols.size(); ++i) {
+            const bool key = i == 0 && IsMaterialsTable(table);
+            defs << Quote(cols[i].name) + QLatin1Char(' ') +
+                        (key ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : SqliteType(cols[i].type));
+            names << Quote(cols[i].name);
+            marks << QStringLiteral("?");
+        }
+        if (!q.exec(QStringLiteral("CREATE TABLE ") + Quote(table) + QStringLiteral(" (") +
+                    defs.join(QStringLiteral(", ")) + QLatin1Char(')'))) {
+            result = Fail(q.lastError().text());
+            break;
+        }
+        QByteArray rows;
+        if (!RunTool(QStringLiteral("mdb-json"),
+                     {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d"), QStringLiteral("-T"),
+                      QStringLiteral("%Y-%m-%d %H:%M:%S"), mdbFile, table},
+                     rows, error)) {
+            result = Fail(error);
+            break;
+        }
+        QSqlQuery ins(db);
+        if (!ins.prepare(QStringLiteral("INSERT INTO ") + Quote(table) + QStringLiteral(" (") +
+                         names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                         marks.join(QStringLiteral(", ")) + QLatin1Char(')'))) {
+            result = Fail(ins.lastError().text());
+            break;
+        }
+        qsizetype start = 0;
+        while (result.ok && start < rows.size()) {
+            qsizetype end = rows.indexOf('\n', start);
+            if (end < 0) end = rows.size();
+            const QByteArray line = rows.mid(start, end - start).trimmed();
+            start = end + 1;
+            if (line.isEmpty()) continue;
+            QJsonParseError pe;
+            const QJsonDocument doc = QJsonDocument::fromJson(line, &pe);
+            if (pe.error != QJsonParseError::NoError || !doc.isObject()) {
+                result = Fail(QStringLiteral("unreadable row in ") + table);
+                break;
+            }
+            const QJsonObject o = doc.object();
+            for (int i = 0; i < cols.size(); ++i) ins.bindValue(i, JsonToVariant(o.value(cols[i].name)));
+            if (!ins.exec()) result = Fail(ins.lastError().text());
+        }
+        if (!result.ok) break;
+    }
+    q = QSqlQuery();
+    if (result.ok && !db.commit()) result = Fail(db.lastError().text());
+    if (!result.ok) db.rollback();
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSqlDatabase>
 #include <QStringList>
 
 #include <functional>
@@ -48,6 +49,13 @@ Result ConvertToSqlite(const QString& mdbFile, const QString& target, const Tool
 using ToolRunner = std::function<bool(const QString& name, const QStringList& args, QByteArray& out, QString& error)>;
 /// ConvertToSqlite with the tools' output taken from `run` (the conversion of what the tools print).
 Result ConvertToolOutput(const QString& mdbFile, const QString& target, const ToolRunner& run);
+/// The tables the Access file holds (mdb-tables from `run`); a failure when the tool fails or
+/// lists none.
+Result ListTables(const QString& mdbFile, const ToolRunner& run, QStringList& tables);
+/// Writes `tables` of the Access file (their schemas and rows from `run`) into `db`, an open
+/// database without them, in one transaction that a failure rolls back. ConvertToolOutput lists
+/// the tables, opens its new file and calls this.
+Result ConvertInto(QSqlDatabase db, const QString& mdbFile, const QStringList& tables, const ToolRunner& run);
 
 /// Converts into a temporary file beside `sqliteFile` and renames it into place; an existing
 /// `sqliteFile` is kept as "<name>_Back.sqlite". On failure no file is changed. The Access file

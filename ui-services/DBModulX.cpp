@@ -371,6 +371,14 @@ bool TDataModuleX::ConvertInBackground(TDBConnection& c, QObject* receiver,
     return true;
 }
 
+bool TDataModuleX::openFailed(const QString& file, const QSqlError& e)
+{
+    LastError = RessourceStringUnit::General_ErrorReading + file + QStringLiteral(": ") + e.text();
+    // SQLITE_BUSY and SQLITE_LOCKED: held by another program for the moment.
+    lastOpenBusy_ = e.nativeErrorCode() == QStringLiteral("5") || e.nativeErrorCode() == QStringLiteral("6");
+    return false;
+}
+
 bool TDataModuleX::open(TDBConnection& c, const QString& file)
 {
     if (!QSqlDatabase::contains(c.Name)) QSqlDatabase::addDatabase(provider_, c.Name);
@@ -379,28 +387,30 @@ bool TDataModuleX::open(TDBConnection& c, const QString& file)
     // A database another program holds locked is reported at once instead of after the driver's
     // five seconds of waiting.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
-    const auto failed = [&](const QSqlError& e) {
-        LastError = RessourceStringUnit::General_ErrorReading + file + QStringLiteral(": ") + e.text();
-        // SQLITE_BUSY and SQLITE_LOCKED: held by another program for the moment.
-        lastOpenBusy_ = e.nativeErrorCode() == QStringLiteral("5") || e.nativeErrorCode() == QStringLiteral("6");
-        return false;
-    };
     lastOpenBusy_ = false;
-    if (!db.open()) return failed(db.lastError());
+    if (!db.open()) return openFailed(file, db.lastError());
+    return UseOpenDatabase(c, file);
+}
+
+bool TDataModuleX::UseOpenDatabase(TDBConnection& c, const QString& file)
+{
+    lastOpenBusy_ = false;
+    QSqlDatabase db = c.Database();
+    if (!db.isOpen()) return openFailed(file, db.lastError());
     // The driver opens any file; a file that is no database fails at its first query.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QSqlError e = probe.lastError();
         probe = QSqlQuery();
         db.close();
-        return failed(e);
+        return openFailed(file, e);
     }
     probe = QSqlQuery();
     // A damaged file is never written: a write into it may spread the damage over the user's
     // records (the check takes about a millisecond for the delivered files).
     if (const QSqlError e = DamageIn(db); e.type() != QSqlError::NoError) {
         db.close();
-        return failed(e);
+        return openFailed(file, e);
     }
     RegisterFunctions(db);
     c.ConnectionString = file;

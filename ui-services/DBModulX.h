@@ -6,6 +6,7 @@
 // errors reach the caller as TDatabaseError.
 
 #include <QPointer>
+#include <QSqlError>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -124,6 +125,12 @@ public:
 
     /// True when the connection is open after the call (see the failure mark).
     bool ConnectToDB(TDBConnection& connection);
+    /// Takes the database the connection's driver has open (a file, or bytes put into an
+    /// in-memory database) for the program: one that is no SQLite database or is damaged is closed,
+    /// with LastError naming `file`; a sound one gets the program's SQL functions and `file` as its
+    /// ConnectionString. True when the connection is open afterwards. ConnectToDB opens a file
+    /// and calls this; the failure mark is ConnectToDB's.
+    bool UseOpenDatabase(TDBConnection& connection, const QString& file);
     /// Runs one command; ModRows receives the affected rows of an action command, 0 for a select.
     void ExecuteSQL(TDBQuery& query, const QString& sql, int& ModRows);
     /// Deletes the current record and the next Number-1 records of the query (by their keys). The
@@ -170,6 +177,7 @@ private:
     bool lastOpenBusy_ = false;  ///< the last open failed on a lock held by another program
     QString provider_;
     bool open(TDBConnection& connection, const QString& file);
+    bool openFailed(const QString& file, const QSqlError& error);
     QString languageFile();
     void importAccessIfNewer(const QString& sqliteFile);
 };

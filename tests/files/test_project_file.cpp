@@ -404,7 +404,12 @@ TEST_F(ProjectFileTest, ValuesOutsideTheirRangeAreRefusedAndTheModelKept)
         QByteArray bytes;
         const char* named;
     };
+    // A substrate name that fills its field: the message names its first 50 characters.
+    QByteArray unended = withF64(764 + 104, 0.0005);
+    for (int i = 0; i < 51; ++i) unended.replace(764 + 2 * i, 2, QByteArray("A\0", 2));
+    const QByteArray fifty = "Young´s modulus of " + QByteArray(50, 'A') + ": ";
     const Case cases[] = {
+        {"a substrate name without its end", unended, fifty.constData()},
         {"normal force 0", withF64(1404 + 16, 0), "Normal force: "},
         {"normal force 1e12 mN", withF64(1404 + 16, 1e12), "Normal force: "},
         {"normal force 1e308", withF64(1404 + 16, 1e308), "Normal force: "},

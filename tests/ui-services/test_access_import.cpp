@@ -221,6 +221,68 @@ TEST_F(AccessImportTest, FailedConversionReportsAndChangesNoFile)
     }
 }
 
+// What the tools print, converted into an open database: the listed tables with their rows, or on
+// any failure none of them, while what the database held before stays.
+TEST(AccessIntoDatabase, ConvertsEveryListedTableOrRollsAllOfThemBack)
+{
+    const QByteArray schema = "CREATE TABLE `T1`\n (\n\t`a`\t\t\tINTEGER, \n\t`b`\t\t\tvarchar\n);\n\n"
+                              "CREATE TABLE `T2`\n (\n\t`c`\t\t\tREAL\n);\n";
+    const struct {
+        const char* what;
+        QByteArray tables, schema, rowsT2;
+        const char* error;  // empty: converted
+    } cases[] = {
+        {"both tables", "T1\nT2\n", schema, "{\"c\":2.5}\n{\"c\":null}\n", ""},
+        {"no tables listed", " \n\n", schema, "", "no tables"},
+        {"second table's rows unreadable", "T1\nT2\n", schema, "{\"c\":2.5}\n{\"c\": broken\n",
+         "unreadable row in T2"},
+        {"second table without columns", "T1\nT2\n", schema.left(schema.indexOf("CREATE TABLE `T2`")), "",
+         "no columns in T2"},
+        {"a table listed twice", "T1\nT2\nT1\n", schema, "{\"c\":1}\n", "already exists"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString name = QStringLiteral("access_into_database");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            ASSERT_TRUE(db.open());
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE Kept (x)"));
+            QSqlQuery(db).exec(QStringLiteral("INSERT INTO Kept VALUES (7)"));
+            const AccessImport::ToolRunner tools = [&](const QString& tool, const QStringList& args, QByteArray& out,
+                                                       QString&) {
+                if (tool == QStringLiteral("mdb-tables")) out = k.tables;
+                else if (tool == QStringLiteral("mdb-schema")) out = k.schema;
+                else out = args.last() == QStringLiteral("T1") ? "{\"a\":1,\"b\":\"x\"}\n{\"a\":2}\n" : k.rowsT2;
+                return true;
+            };
+            QStringList tables;
+            AccessImport::Result r = AccessImport::ListTables(QStringLiteral("in.mdb"), tools, tables);
+            if (r.ok) r = AccessImport::ConvertInto(db, QStringLiteral("in.mdb"), tables, tools);
+            QStringList present = db.tables();
+            present.removeAll(QStringLiteral("sqlite_sequence"));
+            present.sort();
+            const auto count = [&](const QString& table) {
+                QSqlQuery q(db);
+                return q.exec(QStringLiteral("SELECT count(*) FROM ") + table) && q.next() ? q.value(0).toInt() : -1;
+            };
+            EXPECT_EQ(count(QStringLiteral("Kept")), 1);
+            if (*k.error == 0) {
+                EXPECT_TRUE(r.ok) << r.error.toStdString();
+                EXPECT_EQ(present, (QStringList{QStringLiteral("Kept"), QStringLiteral("T1"), QStringLiteral("T2")}));
+                EXPECT_EQ(count(QStringLiteral("T1")), 2);
+                EXPECT_EQ(count(QStringLiteral("T2")), 2);
+            } else {
+                EXPECT_FALSE(r.ok);
+                EXPECT_TRUE(r.error.contains(QLatin1String(k.error))) << r.error.toStdString();
+                EXPECT_EQ(present, QStringList{QStringLiteral("Kept")});
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
 TEST(AccessSchema, ColumnsInOrderWithQuotedNames)
 {
     const QString schema =

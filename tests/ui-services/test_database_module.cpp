@@ -238,6 +238,90 @@ TEST_F(Commands, DeleteAsksAndKeepsThePosition)
     EXPECT_EQ(Keys(), (QList<qlonglong>{12}));
 }
 
+// A database the driver has open, on a file or in memory, is checked as ConnectToDB checks a file:
+// taken with the program's functions when sound, closed and reported under the given name when it
+// is no database or damaged, the file never written.
+TEST_F(DatabaseModule, AnOpenDatabaseIsTakenOnlyWhenSound)
+{
+    static constexpr char header[] = "SQLite format 3\0 but then garbage follows here";
+    const QString garbage = Path(QStringLiteral("Garbage.sqlite"));
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(header, sizeof header - 1).repeated(200));
+    }
+    MakeDatabase(QStringLiteral("Damaged.sqlite"),
+                 QStringLiteral("CREATE TABLE T (x TEXT);"
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                "INSERT INTO T SELECT printf('%0200d', i) FROM n"));
+    const QString damaged = Path(QStringLiteral("Damaged.sqlite"));
+    {
+        int root = 0, size = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            db.setDatabaseName(damaged);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'T'")) && q.next());
+            root = q.value(0).toInt();
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+            size = q.value(0).toInt();
+            q = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        ASSERT_GT(root, 1);
+        QFile f(damaged);  // the table's first page gets a header no page has
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(qint64(root - 1) * size));
+        ASSERT_EQ(f.write(QByteArray(8, '\xff')), 8);
+    }
+    const struct {
+        const char* what;
+        QString file;  // empty: in memory
+        const char* error;  // in LastError; empty: taken
+    } cases[] = {
+        {"sound, in memory", {}, ""},
+        {"no database", garbage, ": "},
+        {"damaged", damaged, "malformed"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TDataModuleX dm;
+        auto& c = dm.ADOConnection_MaterialsDB;
+        const QByteArray before = k.file.isEmpty() ? QByteArray() : Hash(k.file);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.Name);
+            db.setDatabaseName(k.file.isEmpty() ? QStringLiteral(":memory:") : k.file);
+            ASSERT_TRUE(db.open());
+            if (k.file.isEmpty()) {
+                QSqlQuery q(db);
+                ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Materials (ID INTEGER, Material TEXT)")));
+                ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Materials VALUES (8, 'ÄBC Glas')")));
+            }
+        }
+        const QString shown = k.file.isEmpty() ? QStringLiteral("bytes of Materials") : k.file;
+        const bool taken = dm.UseOpenDatabase(c, shown);
+        EXPECT_EQ(c.Tag, 0);
+        if (*k.error == 0) {
+            ASSERT_TRUE(taken) << dm.LastError.toStdString();
+            EXPECT_EQ(c.ConnectionString, shown);
+            EXPECT_TRUE(dm.ConnectToDB(c));
+            EXPECT_EQ(dm.GetDBTableList(c), QStringLiteral(",Materials,"));
+            QSqlQuery q(c.Database());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID FROM Materials WHERE lcase(Material) = 'äbc glas'")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 8);
+        } else {
+            EXPECT_FALSE(taken);
+            EXPECT_FALSE(c.Connected());
+            EXPECT_TRUE(c.ConnectionString.isEmpty());
+            EXPECT_TRUE(dm.LastError.startsWith(QStringLiteral("Error reading ") + shown + QStringLiteral(": ")))
+                << dm.LastError.toStdString();
+            EXPECT_TRUE(dm.LastError.contains(QLatin1String(k.error))) << dm.LastError.toStdString();
+            EXPECT_EQ(Hash(k.file), before);
+        }
+    }
+}
+
 TEST_F(DatabaseModule, MaintenanceRoutines)
 {
     const QString temp = TDataModuleX::GetTempPathFileName();
