@@ -91,4 +91,21 @@ inline Point DecodePoint(Input& in, double a)
     return {r, z, f};
 }
 
+/// Which of the 25 quantities a solver target takes at its points: a run of consecutive selectors
+/// from the first selector byte, as many as the second (wrapping round after 25); without those
+/// bytes, all 25. Every quantity stays reachable, while a run taking a few touches less of the solver
+/// (and leaves the fuzzer less to count) than one taking all.
+struct Quantities {
+    int first = 0, count = 25;
+    std::uint8_t selector(int q) const { return std::uint8_t(1 + (first + q) % 25); }
+};
+inline Quantities DecodeQuantities(Input& in)
+{
+    Quantities q;
+    q.first = in.Byte() % 25;
+    const int taken = in.Byte() % 26;
+    if (taken != 0) q.count = taken;
+    return q;
+}
+
 }  // namespace Fuzz

@@ -35,14 +35,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::ExpectFinite(in, ww0, "largest surface displacement");
     Fuzz::ExpectFinite(in, wwa, "edge displacement");
 
+    // Up to two points, then the quantities taken at them.
+    Fuzz::Point points[2];
+    bool subtracts[2] = {};
+    int count = 0;
+    for (; count < 2 && !in.empty(); ++count) {
+        points[count] = Fuzz::DecodePoint(in, a);
+        subtracts[count] = in.Byte() & 1;
+    }
+    const Fuzz::Quantities quantities = Fuzz::DecodeQuantities(in);
     Multilayer::FieldContext ctx;
-    for (int k = 0; k < 2 && !in.empty(); ++k) {
-        const Fuzz::Point p = Fuzz::DecodePoint(in, a);
-        const bool subtract = in.Byte() & 1;
-        for (std::uint8_t sel = 1; sel <= 25; ++sel) {
+    for (int k = 0; k < count; ++k) {
+        const Fuzz::Point& p = points[k];
+        Fuzz::context.r = p.r, Fuzz::context.z = p.z, Fuzz::context.f = p.f;
+        for (int q = 0; q < quantities.count; ++q) {
+            const std::uint8_t sel = quantities.selector(q);
             Fuzz::context.selector = sel;
             double v = 0;
-            Multilayer::GetValueMulti(ctx, sel, p.r, p.z, p.f, subtract, v);
+            Multilayer::GetValueMulti(ctx, sel, p.r, p.z, p.f, subtracts[k], v);
             Fuzz::ExpectFinite(in, v, "layered quantity");
         }
     }
