@@ -91,6 +91,23 @@ inline Point DecodePoint(Input& in, double a)
     return {r, z, f};
 }
 
+/// Up to three points as the input gives them, each with whether the solver subtracts the load's
+/// own stress there.
+struct Points {
+    Point at[3] = {};
+    bool subtract[3] = {};
+    int count = 0;
+};
+inline Points DecodePoints(Input& in, double a, int most)
+{
+    Points p;
+    for (; p.count < std::min(most, 3) && !in.empty(); ++p.count) {
+        p.at[p.count] = DecodePoint(in, a);
+        p.subtract[p.count] = in.Byte() & 1;
+    }
+    return p;
+}
+
 /// Which of the 25 quantities a solver target takes at its points: a run of consecutive selectors
 /// from the first selector byte, as many as the second (wrapping round after 25); without those
 /// bytes, all 25. Every quantity stays reachable, while a run taking a few touches less of the solver
@@ -106,6 +123,20 @@ inline Quantities DecodeQuantities(Input& in)
     const int taken = in.Byte() % 26;
     if (taken != 0) q.count = taken;
     return q;
+}
+
+/// value(point, subtract, selector) for every quantity taken at every point, the failure context set.
+template <class Value>
+void ForEachQuantity(const Points& points, const Quantities& quantities, Value&& value)
+{
+    for (int k = 0; k < points.count; ++k) {
+        const Point& p = points.at[k];
+        context.r = p.r, context.z = p.z, context.f = p.f;
+        for (int q = 0; q < quantities.count; ++q) {
+            context.selector = quantities.selector(q);
+            value(p, points.subtract[k], quantities.selector(q));
+        }
+    }
 }
 
 }  // namespace Fuzz

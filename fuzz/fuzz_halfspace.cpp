@@ -44,24 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::ExpectFinite(in, ww0, "largest surface displacement");
     Fuzz::ExpectFinite(in, wwa, "edge displacement");
     // Up to three points, then the quantities taken at them.
-    Fuzz::Point points[3];
-    bool subtracts[3] = {};
-    int count = 0;
-    for (; count < 3 && !in.empty(); ++count) {
-        points[count] = Fuzz::DecodePoint(in, a);
-        subtracts[count] = in.Byte() & 1;
-    }
+    const Fuzz::Points points = Fuzz::DecodePoints(in, a, 3);
     const Fuzz::Quantities quantities = Fuzz::DecodeQuantities(in);
-    for (int k = 0; k < count; ++k) {
-        const Fuzz::Point& p = points[k];
-        Fuzz::context.r = p.r, Fuzz::context.z = p.z, Fuzz::context.f = p.f;
-        for (int q = 0; q < quantities.count; ++q) {
-            const std::uint8_t sel = quantities.selector(q);
-            Fuzz::context.selector = sel;
-            double v = 0;
-            NoLayer::GetValueNL(m.spitze, sel, p.r, p.z, p.f, subtracts[k], v);
-            Fuzz::ExpectFinite(in, v, "half-space quantity");
-        }
-    }
+    Fuzz::ForEachQuantity(points, quantities, [&](const Fuzz::Point& p, bool subtract, std::uint8_t sel) {
+        double v = 0;
+        NoLayer::GetValueNL(m.spitze, sel, p.r, p.z, p.f, subtract, v);
+        Fuzz::ExpectFinite(in, v, "half-space quantity");
+    });
     return 0;
 }

@@ -36,25 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::ExpectFinite(in, wwa, "edge displacement");
 
     // Up to two points, then the quantities taken at them.
-    Fuzz::Point points[2];
-    bool subtracts[2] = {};
-    int count = 0;
-    for (; count < 2 && !in.empty(); ++count) {
-        points[count] = Fuzz::DecodePoint(in, a);
-        subtracts[count] = in.Byte() & 1;
-    }
+    const Fuzz::Points points = Fuzz::DecodePoints(in, a, 2);
     const Fuzz::Quantities quantities = Fuzz::DecodeQuantities(in);
     Multilayer::FieldContext ctx;
-    for (int k = 0; k < count; ++k) {
-        const Fuzz::Point& p = points[k];
-        Fuzz::context.r = p.r, Fuzz::context.z = p.z, Fuzz::context.f = p.f;
-        for (int q = 0; q < quantities.count; ++q) {
-            const std::uint8_t sel = quantities.selector(q);
-            Fuzz::context.selector = sel;
-            double v = 0;
-            Multilayer::GetValueMulti(ctx, sel, p.r, p.z, p.f, subtracts[k], v);
-            Fuzz::ExpectFinite(in, v, "layered quantity");
-        }
-    }
+    Fuzz::ForEachQuantity(points, quantities, [&](const Fuzz::Point& p, bool subtract, std::uint8_t sel) {
+        double v = 0;
+        Multilayer::GetValueMulti(ctx, sel, p.r, p.z, p.f, subtract, v);
+        Fuzz::ExpectFinite(in, v, "layered quantity");
+    });
     return 0;
 }
