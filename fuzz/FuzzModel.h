@@ -91,8 +91,8 @@ inline Point DecodePoint(Input& in, double a)
     return {r, z, f};
 }
 
-/// Up to three points as the input gives them, each with whether the solver subtracts the load's
-/// own stress there.
+/// Up to three points as the input gives them, each with whether its stresses are taken without the
+/// hydrostatic stress.
 struct Points {
     Point at[3] = {};
     bool subtract[3] = {};
@@ -133,8 +133,9 @@ void ForEachQuantity(const Points& points, const Quantities& quantities, Value&&
         const Point& p = points.at[k];
         context.r = p.r, context.z = p.z, context.f = p.f;
         for (int q = 0; q < quantities.count; ++q) {
-            context.selector = quantities.selector(q);
-            value(p, points.subtract[k], quantities.selector(q));
+            const std::uint8_t selector = quantities.selector(q);
+            context.selector = selector;
+            value(p, points.subtract[k], selector);
         }
     }
 }
