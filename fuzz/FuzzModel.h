@@ -91,4 +91,53 @@ inline Point DecodePoint(Input& in, double a)
     return {r, z, f};
 }
 
+/// Up to three points as the input gives them, each with whether its stresses are taken without the
+/// hydrostatic stress.
+struct Points {
+    Point at[3] = {};
+    bool subtract[3] = {};
+    int count = 0;
+};
+inline Points DecodePoints(Input& in, double a, int most)
+{
+    Points p;
+    for (; p.count < std::min(most, 3) && !in.empty(); ++p.count) {
+        p.at[p.count] = DecodePoint(in, a);
+        p.subtract[p.count] = in.Byte() & 1;
+    }
+    return p;
+}
+
+/// Which of the 25 quantities a solver target takes at its points: a run of consecutive selectors
+/// from the first selector byte, as many as the second (wrapping round after 25); without those
+/// bytes, all 25. Every quantity stays reachable, while a run taking a few touches less of the solver
+/// (and leaves the fuzzer less to count) than one taking all.
+struct Quantities {
+    int first = 0, count = 25;
+    std::uint8_t selector(int q) const { return std::uint8_t(1 + (first + q) % 25); }
+};
+inline Quantities DecodeQuantities(Input& in)
+{
+    Quantities q;
+    q.first = in.Byte() % 25;
+    const int taken = in.Byte() % 26;
+    if (taken != 0) q.count = taken;
+    return q;
+}
+
+/// value(point, subtract, selector) for every quantity taken at every point, the failure context set.
+template <class Value>
+void ForEachQuantity(const Points& points, const Quantities& quantities, Value&& value)
+{
+    for (int k = 0; k < points.count; ++k) {
+        const Point& p = points.at[k];
+        context.r = p.r, context.z = p.z, context.f = p.f;
+        for (int q = 0; q < quantities.count; ++q) {
+            const std::uint8_t selector = quantities.selector(q);
+            context.selector = selector;
+            value(p, points.subtract[k], selector);
+        }
+    }
+}
+
 }  // namespace Fuzz

@@ -43,15 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::ExpectFinite(in, wwi0, "indenter deflection");
     Fuzz::ExpectFinite(in, ww0, "largest surface displacement");
     Fuzz::ExpectFinite(in, wwa, "edge displacement");
-    for (int k = 0; k < 3 && !in.empty(); ++k) {
-        const Fuzz::Point p = Fuzz::DecodePoint(in, a);
-        const bool subtract = in.Byte() & 1;
-        for (std::uint8_t sel = 1; sel <= 25; ++sel) {
-            Fuzz::context.selector = sel;
-            double v = 0;
-            NoLayer::GetValueNL(m.spitze, sel, p.r, p.z, p.f, subtract, v);
-            Fuzz::ExpectFinite(in, v, "half-space quantity");
-        }
-    }
+    // Up to three points, then the quantities taken at them.
+    const Fuzz::Points points = Fuzz::DecodePoints(in, a, 3);
+    const Fuzz::Quantities quantities = Fuzz::DecodeQuantities(in);
+    Fuzz::ForEachQuantity(points, quantities, [&](const Fuzz::Point& p, bool subtract, std::uint8_t sel) {
+        double v = 0;
+        NoLayer::GetValueNL(m.spitze, sel, p.r, p.z, p.f, subtract, v);
+        Fuzz::ExpectFinite(in, v, "half-space quantity");
+    });
     return 0;
 }

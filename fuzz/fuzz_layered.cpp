@@ -35,16 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::ExpectFinite(in, ww0, "largest surface displacement");
     Fuzz::ExpectFinite(in, wwa, "edge displacement");
 
+    // Up to two points, then the quantities taken at them.
+    const Fuzz::Points points = Fuzz::DecodePoints(in, a, 2);
+    const Fuzz::Quantities quantities = Fuzz::DecodeQuantities(in);
     Multilayer::FieldContext ctx;
-    for (int k = 0; k < 2 && !in.empty(); ++k) {
-        const Fuzz::Point p = Fuzz::DecodePoint(in, a);
-        const bool subtract = in.Byte() & 1;
-        for (std::uint8_t sel = 1; sel <= 25; ++sel) {
-            Fuzz::context.selector = sel;
-            double v = 0;
-            Multilayer::GetValueMulti(ctx, sel, p.r, p.z, p.f, subtract, v);
-            Fuzz::ExpectFinite(in, v, "layered quantity");
-        }
-    }
+    Fuzz::ForEachQuantity(points, quantities, [&](const Fuzz::Point& p, bool subtract, std::uint8_t sel) {
+        double v = 0;
+        Multilayer::GetValueMulti(ctx, sel, p.r, p.z, p.f, subtract, v);
+        Fuzz::ExpectFinite(in, v, "layered quantity");
+    });
     return 0;
 }

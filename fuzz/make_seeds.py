@@ -78,6 +78,15 @@ for name, geo, mode, sliding in [('sphere', 0, 1, True), ('punch', 1, 0, False),
     point(e, 1, 0, 0, 0, True)
     point(e, 0, 0, 0.48, 0)
     write('halfspace', name, e.b)
+# A cone with sliding friction, the stresses from the 20th quantity round to the 2nd at each point
+# (the two bytes after the points).
+e = Enc().byte(2)
+model(e, 0, 0, [STEEL], DIAMOND, 8, 100, 500, 0.3, True, ak=5)
+point(e, 4, 0.5, 0.5, 1.0)
+point(e, 1, 0, 0, 0, True)
+point(e, 0, 0, 0.48, 0)
+e.byte(19).byte(8)
+write('halfspace', 'cone-sliding-eight-quantities', e.b)
 # Outside the limits: a negative radius and a NaN force are refused without harm.
 for name, geo, R, F in [('negative-radius', 0, -1.0, 500), ('nan-force', 1, 100, float('nan'))]:
     e = Enc().byte(geo)
@@ -107,6 +116,14 @@ for name, geo, coat_sel, mode, layers, order, sliding in cases:
     point(e, 4, 0.3, 0.4, 0.5)
     point(e, 3, 0, 0, 0)
     write('layered', name, e.b)
+# One coating under a sphere in contact mode, with six quantities from the sixth on at each point (the
+# two bytes after the points; without them every quantity is taken).
+e = Enc().byte(0).byte(0)
+model(e, 1, 1, [(210, 0.3, 0), (70, 0.33, 0.2)], DIAMOND, 6, 100, 500, ak=5)
+point(e, 4, 0.3, 0.4, 0.5)
+point(e, 5, 1.2, 0.9, 1.0)
+e.byte(5).byte(6)
+write('layered', 'sphere1-six-quantities', e.b)
 # A contact search that must fail on a NaN force and leave the model as it was.
 e = Enc().byte(0).byte(0)
 model(e, 1, 1, [(210, 0.3, 0), (400, 0.25, 1)], DIAMOND, 4, 100, float('nan'), ak=5)

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -43,6 +44,9 @@ int RunFile(const std::filesystem::path& file)
 void LimitMemory()
 {
 #ifndef TENSORIA_REPLAY_SANITIZED
+    // One malloc arena for every thread: each further arena reserves 64 MB of address space, so the
+    // solvers' worker threads alone would pass the limit on a machine of eight cores.
+    ::mallopt(M_ARENA_MAX, 1);
     std::ifstream statm("/proc/self/statm");
     unsigned long pages = 0;
     if (!(statm >> pages)) return;
