@@ -162,14 +162,15 @@ write('records', 'header', bytes([8]) + bytes(range(200)) * 2)
 # Files crafted to blow the readers up, each under 64 kB so that a run replays thousands a second:
 # a column file of one-character lines and a data matrix whose first line is 150 columns wide
 # (both about 600 bytes: a fuzzer's mutations of them cost their length every execution), an
-# instrument file of 1000 one-byte sequences (refused by the memory their records would take; the
-# 18 kB header is the least a file can hold), and results files of 4096 one-byte definitions
-# (refused by the memory they would take) and of 2.5 million announced definitions (refused by
-# their count).
+# instrument file of 1000 one-byte sequences (refused by the memory their records would take;
+# most of its 19 kB is the header as the instrument writes it), and results files of 4096 one-byte
+# definitions (refused by the memory they would take) and of 2.5 million announced definitions
+# (refused by their count).
 write('columns', 'many-short-lines', b'1\n' * 300)
 write('datamatrix', 'blowup-wide-first-line', bytes(4) + b'1\t' * 150 + b'1\n' + b'1\t2\n' * 75)
 def instrument_header(sequences):
-    # Spherical indenter, normal force unit, three fast channels, modulus mode, the sequences' count.
+    # Spherical indenter, normal force unit, three fast channels, modulus mode, the sequences' count
+    # and two analysis flags; every other byte zero.
     h = bytearray(18112)
     h[8736] = 2
     h[16196] = 1
