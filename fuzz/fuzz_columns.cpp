@@ -7,12 +7,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes = FuzzBytes(data, size);
     for (int mode = 0; mode < 3; ++mode) {
-        const Compare2D::TColumnChooser choose = [mode](int, Parameter::TMatrixCol& c) {
+        bool asked = false;
+        const Compare2D::TColumnChooser choose = [mode, &asked](int, Parameter::TMatrixCol& c) {
+            asked = true;
             c.all = mode == 0;
             c.gno = c.sets;
             return mode < 2;
         };
         CheckFileCurves(Compare2D::ReadMatrix(bytes, QStringLiteral("/fuzz/input.txt"), choose));
+        // A file that asks for no choice reads the same whatever the choice would be.
+        if (!asked) break;
     }
     return 0;
 }

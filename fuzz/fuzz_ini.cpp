@@ -13,12 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     Tensoria::IniFile ini;
     ini.SetBytes(bytes);
-    // Each section name once: a name repeated reads its first section again and again.
+    // Each section name and each key of a section once: a name repeated reads its first section
+    // (a key its first line) again and again, which makes a file of repeated names quadratic.
     QSet<QString> seen;
     for (const QString& section : ini.ReadSections()) {
         if (seen.contains(section.toCaseFolded())) continue;
         seen.insert(section.toCaseFolded());
+        QSet<QString> keys;
         for (const QString& key : ini.ReadSection(section)) {
+            const QString folded = key.toCaseFolded();
+            if (keys.contains(folded)) continue;
+            keys.insert(folded);
             ini.ReadInteger(section, key, 0);
             ini.ReadFloat(section, key, 0);
         }

@@ -177,13 +177,26 @@ write('records', 'short', bytes([2]) + bytes(17))
 write('records', 'header', bytes([8]) + bytes(range(200)) * 2)
 
 # Files crafted to blow the readers up, each under 64 kB so that a run replays thousands a second:
-# a column file of one-character lines, a data matrix whose first line is 1500 columns wide (both
-# about 6 kB: a fuzzer's mutations of them cost their length every execution), and
-# results files of 4096 one-byte definitions (refused by the memory they would take) and of 2.5
-# million announced definitions (refused by their count). The instrument file of 40 000 one-byte
-# sequences (fuzz_testdata/blowup-one-byte-sequences) is kept as committed.
-write('columns', 'many-short-lines', b'1\n' * 3000)
-write('datamatrix', 'blowup-wide-first-line', bytes(4) + b'1\t' * 1500 + b'1\n' + b'1\t2\n' * 750)
+# a column file of one-character lines and a data matrix whose first line is 150 columns wide
+# (both about 600 bytes: a fuzzer's mutations of them cost their length every execution), an
+# instrument file of 1000 one-byte sequences (refused by the memory their records would take;
+# most of its 19 kB is the header as the instrument writes it), and results files of 4096 one-byte
+# definitions (refused by the memory they would take) and of 2.5 million announced definitions
+# (refused by their count).
+write('columns', 'many-short-lines', b'1\n' * 300)
+write('datamatrix', 'blowup-wide-first-line', bytes(4) + b'1\t' * 150 + b'1\n' + b'1\t2\n' * 75)
+def instrument_header(sequences):
+    # Spherical indenter, normal force unit, three fast channels, modulus mode, the sequences' count
+    # and two analysis flags; every other byte zero.
+    h = bytearray(18112)
+    h[8736] = 2
+    h[16196] = 1
+    h[16232] = 3
+    h[16264] = 2
+    h[16276:16280] = struct.pack('<i', sequences)
+    h[16592] = h[16593] = 1
+    return struct.pack('<ii', 5000, len(h)) + bytes(h)
+write('testdata', 'blowup-one-byte-sequences', instrument_header(1000) + struct.pack('<i', 1) + bytes([4]) * 1000)
 def results(n, s, body):
     return struct.pack('<iBiBii', 5002, 0, 0, 0, n, s) + bytes(body) + struct.pack('<i', 0)
 write('res', 'blowup-one-byte-headers', results(4096, 1, 4096))
