@@ -323,6 +323,67 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             }
         }
     };
+    // One sweep in point order, row after row as the leading rows are computed: the rows' extremes
+    // in turn, the sum, and the scatter test, which compares a point with the two values before it
+    // in this order (the earlier values of its layer's slot are those values); at the start of a
+    // row after the first, a level plane takes the last value twice. The sweep runs on whichever
+    // worker finishes a row that makes the leading rows longer, one worker at a time (a worker that
+    // finds another sweeping leaves the rows to it), so that it overlaps the rows still computed.
+    std::vector<int> nd2(nslots, 0), nd(nslots, 0);
+    std::vector<double> delta(nslots, 0);
+    double last = 0, before = 0, sum = 0;  // the last two values
+    const auto sweepRow = [&](std::size_t io) {
+        const RowExtremes& e = rowExtremes[io];
+        if (e.smax > out.smax) out.smax = e.smax, out.imax = e.imax;
+        if (e.smin < out.smin) out.smin = e.smin, out.imin = e.imin;
+        out.counted += e.counted;
+        for (std::size_t k = 0; k < nslots; ++k) {
+            const std::size_t at = io * nslots + k;
+            if (rowPmax[at] != kNone && rowVmax[at] > out.layers.vmax[k]) {
+                out.layers.vmax[k] = rowVmax[at];
+                out.layers.pmaxX[k] = out.outer[io];
+                out.layers.pmaxY[k] = out.inner[rowPmax[at]];
+            }
+            if (rowPmin[at] != kNone && rowVmin[at] < out.layers.vmin[k]) {
+                out.layers.vmin[k] = rowVmin[at];
+                out.layers.pminX[k] = out.outer[io];
+                out.layers.pminY[k] = out.inner[rowPmin[at]];
+            }
+        }
+        const double* row = &out.values[io * nI];
+        if (!in.scatter) {
+            for (std::size_t ii = 0; ii < nI; ++ii)
+                if (!std::isnan(row[ii])) sum += row[ii];
+            return;
+        }
+        bool rowStart = !depth && io > 0;
+        for (std::size_t ii = 0; ii < nI; ++ii) {
+            const double v = row[ii];
+            if (std::isnan(v)) continue;
+            sum += v;
+            if (rowStart) before = last, rowStart = false;
+            for (std::uint32_t mask = jumpSlots[depth ? ii : 0]; mask; mask &= mask - 1) {
+                const std::size_t k = std::size_t(std::countr_zero(mask));
+                if (++nd2[k] <= 2) continue;
+                out.dmax = std::max(out.dmax, TallyJump(before, last, v, 0.01, delta[k], nd[k]));
+            }
+            before = last, last = v;
+        }
+    };
+    // Rows finished (all their parts computed and filtered), and the sweep's turn: a worker that
+    // raises `sweepCalls` from 0 sweeps until the calls it counted are answered.
+    std::vector<std::atomic<bool>> rowFinished(nO);
+    std::atomic<std::size_t> sweepCalls{0};
+    const auto sweep = [&] {
+        if (sweepCalls.fetch_add(1, std::memory_order_acq_rel) != 0) return;
+        for (std::size_t calls = 1;;) {
+            while (out.rowsDone < nO && rowFinished[out.rowsDone].load(std::memory_order_acquire))
+                sweepRow(out.rowsDone++);
+            const std::size_t left = sweepCalls.fetch_sub(calls, std::memory_order_acq_rel) - calls;
+            if (left == 0) return;
+            calls = left;
+        }
+    };
     std::vector<std::atomic<std::size_t>> rowBlocks(nO);
     EvaluatorStock<BatchEvaluator> stock(batches ? batches : pointwise);
     out.status = pool.Run(
@@ -357,60 +418,19 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                     }
             }
             stock.give(std::move(eval));
+            bool finished = false;
             for (const std::size_t io : it.rows)
-                if (rowBlocks[io].fetch_add(nb, std::memory_order_acq_rel) + nb == blocks) finishRow(io);
+                if (rowBlocks[io].fetch_add(nb, std::memory_order_acq_rel) + nb == blocks) {
+                    finishRow(io);
+                    rowFinished[io].store(true, std::memory_order_release);
+                    finished = true;
+                }
+            if (finished) sweep();
             return true;
         },
         feedback);
-    // The leading rows that every part of is computed.
-    while (out.rowsDone < nO && rowBlocks[out.rowsDone].load(std::memory_order_acquire) == blocks) ++out.rowsDone;
+    sweep();  // the leading rows that every part of is computed
     std::fill(out.values.begin() + std::ptrdiff_t(out.rowsDone * nI), out.values.end(), kNaN);
-
-    // One serial sweep in point order: the rows' extremes in turn, the sum, and the scatter test,
-    // which compares a point with the two values before it in this order (the earlier values of
-    // its layer's slot are those values); at the start of a row after the first, a level plane
-    // takes the last value twice.
-    std::vector<int> nd2(nslots, 0), nd(nslots, 0);
-    std::vector<double> delta(nslots, 0);
-    double last = 0, before = 0, sum = 0;  // the last two values
-    for (std::size_t io = 0; io < out.rowsDone; ++io) {
-        const RowExtremes& e = rowExtremes[io];
-        if (e.smax > out.smax) out.smax = e.smax, out.imax = e.imax;
-        if (e.smin < out.smin) out.smin = e.smin, out.imin = e.imin;
-        out.counted += e.counted;
-        for (std::size_t k = 0; k < nslots; ++k) {
-            const std::size_t at = io * nslots + k;
-            if (rowPmax[at] != kNone && rowVmax[at] > out.layers.vmax[k]) {
-                out.layers.vmax[k] = rowVmax[at];
-                out.layers.pmaxX[k] = out.outer[io];
-                out.layers.pmaxY[k] = out.inner[rowPmax[at]];
-            }
-            if (rowPmin[at] != kNone && rowVmin[at] < out.layers.vmin[k]) {
-                out.layers.vmin[k] = rowVmin[at];
-                out.layers.pminX[k] = out.outer[io];
-                out.layers.pminY[k] = out.inner[rowPmin[at]];
-            }
-        }
-        const double* row = &out.values[io * nI];
-        if (!in.scatter) {
-            for (std::size_t ii = 0; ii < nI; ++ii)
-                if (!std::isnan(row[ii])) sum += row[ii];
-            continue;
-        }
-        bool rowStart = !depth && io > 0;
-        for (std::size_t ii = 0; ii < nI; ++ii) {
-            const double v = row[ii];
-            if (std::isnan(v)) continue;
-            sum += v;
-            if (rowStart) before = last, rowStart = false;
-            for (std::uint32_t mask = jumpSlots[depth ? ii : 0]; mask; mask &= mask - 1) {
-                const std::size_t k = std::size_t(std::countr_zero(mask));
-                if (++nd2[k] <= 2) continue;
-                out.dmax = std::max(out.dmax, TallyJump(before, last, v, 0.01, delta[k], nd[k]));
-            }
-            before = last, last = v;
-        }
-    }
     if (out.counted > 0) out.average = sum / double(out.counted);
     if (in.scatter) {
         double S = 0, N = 0;
