@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace Results {
 
@@ -17,32 +18,39 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Evaluators handed out to the rows: one per worker at a time, made on first need.
+// Evaluators handed out to the items: one per worker, made at its first item and given back to it
+// at each later one. An evaluator keeps what its points share (the blocks of radii met, its lookups)
+// in memory its worker made and last touched; taken by another worker, that memory would have to
+// travel to the other core's caches.
 template <class Evaluator> class EvaluatorStock {
 public:
     explicit EvaluatorStock(const std::function<Evaluator()>& factory) : factory_(factory) {}
     std::unique_ptr<Evaluator> take()
     {
+        const std::thread::id self = std::this_thread::get_id();
         {
             std::lock_guard lock(m_);
-            if (!free_.empty()) {
-                auto e = std::move(free_.back());
-                free_.pop_back();
-                return e;
-            }
+            for (auto& [owner, e] : free_)
+                if (owner == self && e) return std::move(e);
         }
         return std::make_unique<Evaluator>(factory_());
     }
     void give(std::unique_ptr<Evaluator> e)
     {
+        const std::thread::id self = std::this_thread::get_id();
         std::lock_guard lock(m_);
-        free_.push_back(std::move(e));
+        for (auto& [owner, kept] : free_)
+            if (owner == self && !kept) {
+                kept = std::move(e);
+                return;
+            }
+        free_.emplace_back(self, std::move(e));
     }
 
 private:
     const std::function<Evaluator()>& factory_;
     std::mutex m_;
-    std::vector<std::unique_ptr<Evaluator>> free_;
+    std::vector<std::pair<std::thread::id, std::unique_ptr<Evaluator>>> free_;
 };
 
 // n equidistant values from `from` to `to`. A range symmetric about 0 gets values symmetric to the
