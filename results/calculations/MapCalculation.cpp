@@ -260,7 +260,7 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             ? std::clamp<std::size_t>((kItemsPerWorker * threads + rowItems - 1) / rowItems, 1, blocks)
             : 1;
     struct Item {
-        std::vector<std::size_t> rows;
+        std::size_t rows = 0;                    // of itemRows
         std::size_t fromBlock = 0, toBlock = 0;  // of kBlock inner points
     };
     // The parts nearest the first inner point go first: near the surface a depth takes the most
@@ -274,8 +274,8 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     std::vector<Item> items;
     items.reserve(rowItems * parts);
     for (std::size_t p = 0; p < parts; ++p)
-        for (const std::vector<std::size_t>& rows : itemRows)
-            items.push_back({rows, p * blocks / parts, (p + 1) * blocks / parts});
+        for (std::size_t g = 0; g < itemRows.size(); ++g)
+            items.push_back({g, p * blocks / parts, (p + 1) * blocks / parts});
     // What a point's depth decides (the layers of its extremes and of its scatter test), once per
     // depth.
     const bool depth = in.depthPlane();
@@ -392,12 +392,18 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             calls = left;
         }
     };
-    std::vector<std::atomic<std::size_t>> rowBlocks(nO);
+    // Blocks computed of each item's rows (all of them finish together), each count on a cache
+    // line of its own.
+    struct alignas(64) BlockCount {
+        std::atomic<std::size_t> n{0};
+    };
+    std::vector<BlockCount> rowBlocks(itemRows.size());
     EvaluatorStock<BatchEvaluator> stock(batches ? batches : pointwise);
     out.status = pool.Run(
         items.size(),
         [&](std::size_t item) {
             const Item& it = items[item];
+            const std::vector<std::size_t>& rows = itemRows[it.rows];
             const std::size_t nb = it.toBlock - it.fromBlock;
             auto eval = stock.take();
             std::vector<double> r, z, f, v;
@@ -411,7 +417,7 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                 const std::size_t from = (it.fromBlock + (first + b) % nb) * kBlock, to = std::min(nI, from + kBlock);
                 r.clear(), z.clear(), f.clear();
                 for (std::size_t ii = from; ii < to; ++ii)
-                    for (const std::size_t io : it.rows) {
+                    for (const std::size_t io : rows) {
                         double pr = 0, pz = 0, pf = 0;
                         point(io, ii, pr, pz, pf);
                         r.push_back(pr), z.push_back(pz), f.push_back(pf);
@@ -420,20 +426,19 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                 (*eval)(r, z, f, v);
                 std::size_t k = 0;
                 for (std::size_t ii = from; ii < to; ++ii)
-                    for (const std::size_t io : it.rows) {
+                    for (const std::size_t io : rows) {
                         out.values[io * nI + ii] = std::isfinite(v[k]) ? v[k] : kNaN;
                         ++k;
                     }
             }
             stock.give(std::move(eval));
-            bool finished = false;
-            for (const std::size_t io : it.rows)
-                if (rowBlocks[io].fetch_add(nb, std::memory_order_acq_rel) + nb == blocks) {
+            if (rowBlocks[it.rows].n.fetch_add(nb, std::memory_order_acq_rel) + nb == blocks) {
+                for (const std::size_t io : rows) {
                     finishRow(io);
                     rowFinished[io].store(true, std::memory_order_release);
-                    finished = true;
                 }
-            if (finished) sweep();
+                sweep();
+            }
             return true;
         },
         feedback);
