@@ -399,12 +399,16 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     };
     std::vector<BlockCount> rowBlocks(itemRows.size());
     EvaluatorStock<BatchEvaluator> stock(batches ? batches : pointwise);
+    // Items started: once all have, a worker that ends one needs its evaluator no more and lets it
+    // go on its own thread, while the others finish theirs.
+    std::atomic<std::size_t> started{0};
     out.status = pool.Run(
         items.size(),
         [&](std::size_t item) {
             const Item& it = items[item];
             const std::vector<std::size_t>& rows = itemRows[it.rows];
             const std::size_t nb = it.toBlock - it.fromBlock;
+            started.fetch_add(1, std::memory_order_relaxed);
             auto eval = stock.take();
             std::vector<double> r, z, f, v;
             const std::size_t first = batches ? (item % threads) * nb / threads : 0;
@@ -431,7 +435,8 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                         ++k;
                     }
             }
-            stock.give(std::move(eval));
+            if (started.load(std::memory_order_relaxed) < items.size()) stock.give(std::move(eval));
+            eval.reset();
             if (rowBlocks[it.rows].n.fetch_add(nb, std::memory_order_acq_rel) + nb == blocks) {
                 for (const std::size_t io : rows) {
                     finishRow(io);
