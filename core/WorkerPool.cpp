@@ -6,12 +6,17 @@ namespace Tensoria {
 
 namespace {
 thread_local const WorkerPool* tInside = nullptr;  // the pool whose body this thread is running
+thread_local unsigned tWorker = 0;                  // this thread's number in its pool (0: not a worker)
 }
 
 WorkerPool::WorkerPool(unsigned threads)
 {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned t = 1; t < threads; ++t) workers_.emplace_back([this] { WorkerLoop(); });
+    for (unsigned t = 1; t < threads; ++t)
+        workers_.emplace_back([this, t] {
+            tWorker = t;
+            WorkerLoop();
+        });
 }
 
 WorkerPool::~WorkerPool()
@@ -23,6 +28,8 @@ WorkerPool::~WorkerPool()
     wake_.notify_all();
     for (std::thread& t : workers_) t.join();
 }
+
+unsigned WorkerPool::Worker() { return tWorker; }
 
 WorkerPool& WorkerPool::Shared()
 {

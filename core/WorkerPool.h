@@ -60,6 +60,11 @@ public:
     /// The program's shared pool (one thread per core).
     static WorkerPool& Shared();
 
+    /// The number of the calling thread among its pool's threads, the same from Run to Run: 1 to
+    /// size() − 1 for a pool's own thread, 0 for any other (the caller of a Run). A body may use it
+    /// to give each thread the items whose data it met in the Runs before.
+    static unsigned Worker();
+
 private:
     Status RunItems(std::size_t n, const std::function<bool(std::size_t)>& body, Feedback* feedback);
     void WorkerLoop();

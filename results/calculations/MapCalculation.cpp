@@ -402,9 +402,30 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     // Items started: once all have, a worker that ends one needs its evaluator no more and lets it
     // go on its own thread, while the others finish theirs.
     std::atomic<std::size_t> started{0};
+    // Each of the pool's threads has items of its own, every `threads`-th in the order above, the
+    // same from map to map: a redrawn map finds the data of an item (its radii's factors, its depths'
+    // rows) in the caches of the core that computed it before. A thread that has done its own takes
+    // the next of another's.
+    struct alignas(64) Share {
+        std::atomic<std::size_t> next{0};  // the thread's items taken: item slot + threads · next
+    };
+    std::vector<Share> shares(threads);
+    const auto claim = [&]() -> std::size_t {
+        const std::size_t own = Tensoria::WorkerPool::Worker() % threads;
+        for (std::size_t t = 0; t < threads; ++t) {
+            const std::size_t slot = (own + t) % threads;
+            const std::size_t count = (items.size() + threads - 1 - slot) / threads;
+            if (shares[slot].next.load(std::memory_order_relaxed) >= count) continue;
+            const std::size_t k = shares[slot].next.fetch_add(1, std::memory_order_relaxed);
+            if (k < count) return slot + threads * k;
+        }
+        return items.size();  // none left (the pool hands out no more calls than items)
+    };
     out.status = pool.Run(
         items.size(),
-        [&](std::size_t item) {
+        [&](std::size_t) {
+            const std::size_t item = claim();
+            if (item >= items.size()) return true;
             const Item& it = items[item];
             const std::vector<std::size_t>& rows = itemRows[it.rows];
             const std::size_t nb = it.toBlock - it.fromBlock;
