@@ -6,12 +6,17 @@ namespace Tensoria {
 
 namespace {
 thread_local const WorkerPool* tInside = nullptr;  // the pool whose body this thread is running
+thread_local unsigned tWorker = 0;                  // this thread's number in its pool (0: not a worker)
 }
 
 WorkerPool::WorkerPool(unsigned threads)
 {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned t = 1; t < threads; ++t) workers_.emplace_back([this] { WorkerLoop(); });
+    for (unsigned t = 1; t < threads; ++t)
+        workers_.emplace_back([this, t] {
+            tWorker = t;
+            WorkerLoop();
+        });
 }
 
 WorkerPool::~WorkerPool()
@@ -23,6 +28,8 @@ WorkerPool::~WorkerPool()
     wake_.notify_all();
     for (std::thread& t : workers_) t.join();
 }
+
+unsigned WorkerPool::Worker() { return tWorker; }
 
 WorkerPool& WorkerPool::Shared()
 {
@@ -53,34 +60,37 @@ void WorkerPool::Work()
     const WorkerPool* outer = tInside;
     tInside = this;
     for (;;) {
-        std::size_t i;
-        {
-            const std::lock_guard lock(m_);
-            if (halted_ || next_ >= n_ || (feedback_ && feedback_->isCanceled())) {
-                halted_ = true;
-                break;
-            }
-            i = next_++;
+        if (halted_.load(std::memory_order_acquire)) break;
+        if (feedback_ && feedback_->isCanceled()) {
+            halted_.store(true, std::memory_order_release);
+            break;
         }
+        const std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
+        if (i >= n_) break;
         bool finished = false;
         try {
             finished = (*body_)(i);
         } catch (...) {
-            const std::lock_guard lock(m_);
-            if (!error_) error_ = std::current_exception();
-            halted_ = true;
+            {
+                const std::lock_guard lock(m_);
+                if (!error_) error_ = std::current_exception();
+            }
+            halted_.store(true, std::memory_order_release);
             continue;
         }
-        {
-            const std::lock_guard lock(m_);
-            if (!finished) {
-                halted_ = true;
-                continue;
+        if (!finished) {
+            halted_.store(true, std::memory_order_release);
+            continue;
+        }
+        const std::size_t done = done_.fetch_add(1, std::memory_order_acq_rel) + 1;
+        if (feedback_) {
+            // Reported in rising order: the progress never steps back, and the last report of a
+            // whole run is 100 %.
+            const std::lock_guard lock(progressMutex_);
+            if (done > reported_) {
+                reported_ = done;
+                feedback_->setProgress(100.0 * double(done) / double(n_));
             }
-            // Reported in the order the items finish: the progress never steps back, and the last
-            // report of a whole run is 100 %.
-            const std::size_t done = ++done_;
-            if (feedback_) feedback_->setProgress(100.0 * double(done) / double(n_));
         }
     }
     tInside = outer;
@@ -107,9 +117,12 @@ Status WorkerPool::RunItems(std::size_t n, const std::function<bool(std::size_t)
         body_ = &body;
         feedback_ = feedback;
         n_ = n;
-        next_ = done_ = 0;
-        halted_ = false;
+        next_.store(0, std::memory_order_relaxed);
+        done_.store(0, std::memory_order_relaxed);
+        reported_ = 0;
         error_ = nullptr;
+        // Last: a worker still inside Work from before that sees the job open sees all of it.
+        halted_.store(false, std::memory_order_release);
         ++generation_;
     }
     wake_.notify_all();
@@ -117,10 +130,11 @@ Status WorkerPool::RunItems(std::size_t n, const std::function<bool(std::size_t)
     std::unique_lock lock(m_);
     finished_.wait(lock, [&] { return active_ == 0; });
     // Workers that woke late find the job halted and leave at once.
-    const std::size_t done = done_;
+    const std::size_t done = done_.load(std::memory_order_acquire);
+    halted_.store(true, std::memory_order_release);
     body_ = nullptr;
     feedback_ = nullptr;
-    n_ = next_ = 0;
+    n_ = 0;
     std::exception_ptr error = error_;
     error_ = nullptr;
     lock.unlock();

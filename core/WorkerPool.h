@@ -6,6 +6,7 @@
 
 #include "Status.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -34,8 +35,8 @@ public:
     /// have ended. A body returning bool answers whether it finished its item: false (it left the
     /// item early, say after a Stop) marks the item abandoned and no further item starts; a body
     /// returning nothing finishes its item by returning. Reports progress (percent of items
-    /// finished, rising, 100 at the end of a whole run; the report is made under the pool's lock,
-    /// so an observer of it must not wait for other items) and polls cancel through feedback: after a cancel no further item starts. The
+    /// finished, rising, 100 at the end of a whole run; the report is made under the pool's lock
+    /// of progress, so an observer of it must not wait for other items) and polls cancel through feedback: after a cancel no further item starts. The
     /// status is Ok only when every item finished, otherwise Cancelled; its iterations count the
     /// finished items. An exception thrown by a body stops the items not yet started and is
     /// rethrown here. A Run from inside a body, or while the pool serves another caller, runs
@@ -59,6 +60,11 @@ public:
     /// The program's shared pool (one thread per core).
     static WorkerPool& Shared();
 
+    /// The number of the calling thread among its pool's threads, the same from Run to Run: 1 to
+    /// size() − 1 for a pool's own thread, 0 for any other (the caller of a Run). A body may use it
+    /// to give each thread the items whose data it met in the Runs before.
+    static unsigned Worker();
+
 private:
     Status RunItems(std::size_t n, const std::function<bool(std::size_t)>& body, Feedback* feedback);
     void WorkerLoop();
@@ -70,13 +76,17 @@ private:
     std::condition_variable wake_, finished_;
     std::size_t generation_ = 0;
     bool stop_ = false;
-    // The current job.
+    // The current job, set under m_ before its generation starts. Its items are handed out and
+    // counted without the lock: a worker between two items writes only these counters.
     const std::function<bool(std::size_t)>* body_ = nullptr;
     Feedback* feedback_ = nullptr;
-    std::size_t n_ = 0, next_ = 0, done_ = 0;  // done_: items finished (not abandoned)
+    std::size_t n_ = 0;
+    std::atomic<std::size_t> next_ = 0, done_ = 0;  // done_: items finished (not abandoned)
+    std::atomic<bool> halted_ = false;
     unsigned active_ = 0;
-    bool halted_ = false;
     std::exception_ptr error_;
+    std::mutex progressMutex_;  // reports in rising order
+    std::size_t reported_ = 0;
 };
 
 }  // namespace Tensoria

@@ -904,10 +904,21 @@ const TransformField::RowTable::Shard& TransformField::RowTable::ShardOf(const K
     return shards_[std::size_t((std::uint64_t(Hash()(k)) * 0x9E3779B97F4A7C15ull) >> 60) % kShards];
 }
 
+TransformField::RowTable::Key TransformField::RowTable::KeyOf(const DepthRow& row)
+{
+    return Key{row.field_, std::bit_cast<std::uint64_t>(row.z_), row.layer_, (row.tangential_ ? 1u : 0u) | (row.reads_ << 1)};
+}
+
 const TransformField::DepthRow* TransformField::RowTable::Find(std::uint64_t field, double z, int layer,
                                                                bool tangential, unsigned reads) const
 {
     const Key key{field, std::bit_cast<std::uint64_t>(z), layer, (tangential ? 1u : 0u) | (reads << 1)};
+    const std::size_t home = std::size_t((std::uint64_t(Hash()(key)) * 0x9E3779B97F4A7C15ull) >> 40);
+    for (std::size_t i = 0; i < kProbes; ++i) {
+        const DepthRow* row = slots_[(home + i) % kSlots].load(std::memory_order_acquire);
+        if (!row) return nullptr;  // a row offered meanwhile may not be found: its finder makes it again
+        if (KeyOf(*row) == key) return row;
+    }
     const Shard& shard = ShardOf(key);
     const std::lock_guard lock(shard.mutex);
     const auto it = shard.rows.find(key);
@@ -917,8 +928,7 @@ const TransformField::DepthRow* TransformField::RowTable::Find(std::uint64_t fie
 void TransformField::RowTable::Offer(std::shared_ptr<const DepthRow> row)
 {
     if (!row) return;
-    const Key key{row->field_, std::bit_cast<std::uint64_t>(row->z_), row->layer_,
-                  (row->tangential_ ? 1u : 0u) | (row->reads_ << 1)};
+    const Key key = KeyOf(*row);
     Shard& shard = const_cast<Shard&>(ShardOf(key));
     const std::lock_guard lock(shard.mutex);
     if (shard.rows.count(key)) return;
@@ -927,7 +937,13 @@ void TransformField::RowTable::Offer(std::shared_ptr<const DepthRow> row)
         bytes_.fetch_sub(bytes);
         return;
     }
+    const DepthRow* kept = row.get();
     shard.rows.emplace(key, std::move(row));
+    const std::size_t home = std::size_t((std::uint64_t(Hash()(key)) * 0x9E3779B97F4A7C15ull) >> 40);
+    for (std::size_t i = 0; i < kProbes; ++i) {
+        const DepthRow* empty = nullptr;
+        if (slots_[(home + i) % kSlots].compare_exchange_strong(empty, kept, std::memory_order_acq_rel)) return;
+    }
 }
 
 TransformField::RadiiTable::Key TransformField::RadiiTable::KeyOf(std::uint64_t field, std::span<const double> r)

@@ -127,10 +127,14 @@ public:
     /// Depth rows shared by the workers of one set-up up to a budget of bytes: a row asked for
     /// and absent is made by the caller and offered; beyond the budget it stays the caller's. A row
     /// once taken is kept as long as the table lives. Thread-safe; the rows are spread over shards
-    /// of their own locks, so that workers at different depths do not wait for each other.
+    /// of their own locks, so that workers at different depths do not wait for each other, and a
+    /// kept row is found without a lock: finding writes nothing that other workers read.
     class RowTable {
     public:
-        explicit RowTable(std::size_t budget = std::size_t(64) << 20) : budget_(budget) {}
+        explicit RowTable(std::size_t budget = std::size_t(64) << 20)
+            : budget_(budget), slots_(new std::atomic<const DepthRow*>[kSlots]())
+        {
+        }
         /// The row kept for these keys (valid while the table lives), nullptr where none is.
         const DepthRow* Find(std::uint64_t field, double z, int layer, bool tangential, unsigned reads) const;
         void Offer(std::shared_ptr<const DepthRow> row);
@@ -151,9 +155,15 @@ public:
             std::unordered_map<Key, std::shared_ptr<const DepthRow>, Hash> rows;
         };
         const Shard& ShardOf(const Key& k) const;
+        static Key KeyOf(const DepthRow& row);
         std::array<Shard, kShards> shards_;
         std::size_t budget_;
         std::atomic<std::size_t> bytes_ = 0;
+        // The kept rows by the hash of their keys, each in the first free slot from its home slot
+        // on (at most kProbes on): filled once and never emptied, so that a search may stop at the
+        // first empty slot. A row that finds no free slot is found through its shard.
+        static constexpr std::size_t kSlots = 8192, kProbes = 32;
+        std::unique_ptr<std::atomic<const DepthRow*>[]> slots_;
     };
 
     /// Blocks of radial factors shared by the workers of one set-up up to a budget of bytes, found by

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace Results {
 
@@ -17,32 +18,39 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Evaluators handed out to the rows: one per worker at a time, made on first need.
+// Evaluators handed out to the items: one per worker, made at its first item and given back to it
+// at each later one. An evaluator keeps what its points share (the blocks of radii met, its lookups)
+// in memory its worker made and last touched; taken by another worker, that memory would have to
+// travel to the other core's caches.
 template <class Evaluator> class EvaluatorStock {
 public:
     explicit EvaluatorStock(const std::function<Evaluator()>& factory) : factory_(factory) {}
     std::unique_ptr<Evaluator> take()
     {
+        const std::thread::id self = std::this_thread::get_id();
         {
             std::lock_guard lock(m_);
-            if (!free_.empty()) {
-                auto e = std::move(free_.back());
-                free_.pop_back();
-                return e;
-            }
+            for (auto& [owner, e] : free_)
+                if (owner == self && e) return std::move(e);
         }
         return std::make_unique<Evaluator>(factory_());
     }
     void give(std::unique_ptr<Evaluator> e)
     {
+        const std::thread::id self = std::this_thread::get_id();
         std::lock_guard lock(m_);
-        free_.push_back(std::move(e));
+        for (auto& [owner, kept] : free_)
+            if (owner == self && !kept) {
+                kept = std::move(e);
+                return;
+            }
+        free_.emplace_back(self, std::move(e));
     }
 
 private:
     const std::function<Evaluator()>& factory_;
     std::mutex m_;
-    std::vector<std::unique_ptr<Evaluator>> free_;
+    std::vector<std::pair<std::thread::id, std::unique_ptr<Evaluator>>> free_;
 };
 
 // n equidistant values from `from` to `to`. A range symmetric about 0 gets values symmetric to the
@@ -252,7 +260,7 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             ? std::clamp<std::size_t>((kItemsPerWorker * threads + rowItems - 1) / rowItems, 1, blocks)
             : 1;
     struct Item {
-        std::vector<std::size_t> rows;
+        std::size_t rows = 0;                    // of itemRows
         std::size_t fromBlock = 0, toBlock = 0;  // of kBlock inner points
     };
     // The parts nearest the first inner point go first: near the surface a depth takes the most
@@ -266,8 +274,8 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     std::vector<Item> items;
     items.reserve(rowItems * parts);
     for (std::size_t p = 0; p < parts; ++p)
-        for (const std::vector<std::size_t>& rows : itemRows)
-            items.push_back({rows, p * blocks / parts, (p + 1) * blocks / parts});
+        for (std::size_t g = 0; g < itemRows.size(); ++g)
+            items.push_back({g, p * blocks / parts, (p + 1) * blocks / parts});
     // What a point's depth decides (the layers of its extremes and of its scatter test), once per
     // depth.
     const bool depth = in.depthPlane();
@@ -323,57 +331,16 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             }
         }
     };
-    std::vector<std::atomic<std::size_t>> rowBlocks(nO);
-    EvaluatorStock<BatchEvaluator> stock(batches ? batches : pointwise);
-    out.status = pool.Run(
-        items.size(),
-        [&](std::size_t item) {
-            const Item& it = items[item];
-            const std::size_t nb = it.toBlock - it.fromBlock;
-            auto eval = stock.take();
-            std::vector<double> r, z, f, v;
-            const std::size_t first = batches ? (item % threads) * nb / threads : 0;
-            for (std::size_t b = 0; b < nb; ++b) {
-                // Stop also ends an item under way; its rows then count as not computed.
-                if (feedback && b > 0 && feedback->isCanceled()) {
-                    stock.give(std::move(eval));
-                    return false;
-                }
-                const std::size_t from = (it.fromBlock + (first + b) % nb) * kBlock, to = std::min(nI, from + kBlock);
-                r.clear(), z.clear(), f.clear();
-                for (std::size_t ii = from; ii < to; ++ii)
-                    for (const std::size_t io : it.rows) {
-                        double pr = 0, pz = 0, pf = 0;
-                        point(io, ii, pr, pz, pf);
-                        r.push_back(pr), z.push_back(pz), f.push_back(pf);
-                    }
-                v.assign(r.size(), kNaN);
-                (*eval)(r, z, f, v);
-                std::size_t k = 0;
-                for (std::size_t ii = from; ii < to; ++ii)
-                    for (const std::size_t io : it.rows) {
-                        out.values[io * nI + ii] = std::isfinite(v[k]) ? v[k] : kNaN;
-                        ++k;
-                    }
-            }
-            stock.give(std::move(eval));
-            for (const std::size_t io : it.rows)
-                if (rowBlocks[io].fetch_add(nb, std::memory_order_acq_rel) + nb == blocks) finishRow(io);
-            return true;
-        },
-        feedback);
-    // The leading rows that every part of is computed.
-    while (out.rowsDone < nO && rowBlocks[out.rowsDone].load(std::memory_order_acquire) == blocks) ++out.rowsDone;
-    std::fill(out.values.begin() + std::ptrdiff_t(out.rowsDone * nI), out.values.end(), kNaN);
-
-    // One serial sweep in point order: the rows' extremes in turn, the sum, and the scatter test,
-    // which compares a point with the two values before it in this order (the earlier values of
-    // its layer's slot are those values); at the start of a row after the first, a level plane
-    // takes the last value twice.
+    // One sweep in point order, row after row as the leading rows are computed: the rows' extremes
+    // in turn, the sum, and the scatter test, which compares a point with the two values before it
+    // in this order (the earlier values of its layer's slot are those values); at the start of a
+    // row after the first, a level plane takes the last value twice. The sweep runs on whichever
+    // worker finishes a row that makes the leading rows longer, one worker at a time (a worker that
+    // finds another sweeping leaves the rows to it), so that it overlaps the rows still computed.
     std::vector<int> nd2(nslots, 0), nd(nslots, 0);
     std::vector<double> delta(nslots, 0);
     double last = 0, before = 0, sum = 0;  // the last two values
-    for (std::size_t io = 0; io < out.rowsDone; ++io) {
+    const auto sweepRow = [&](std::size_t io) {
         const RowExtremes& e = rowExtremes[io];
         if (e.smax > out.smax) out.smax = e.smax, out.imax = e.imax;
         if (e.smin < out.smin) out.smin = e.smin, out.imin = e.imin;
@@ -395,7 +362,7 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
         if (!in.scatter) {
             for (std::size_t ii = 0; ii < nI; ++ii)
                 if (!std::isnan(row[ii])) sum += row[ii];
-            continue;
+            return;
         }
         bool rowStart = !depth && io > 0;
         for (std::size_t ii = 0; ii < nI; ++ii) {
@@ -410,7 +377,99 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             }
             before = last, last = v;
         }
-    }
+    };
+    // Rows finished (all their parts computed and filtered), and the sweep's turn: a worker that
+    // raises `sweepCalls` from 0 sweeps until the calls it counted are answered.
+    std::vector<std::atomic<bool>> rowFinished(nO);
+    std::atomic<std::size_t> sweepCalls{0};
+    const auto sweep = [&] {
+        if (sweepCalls.fetch_add(1, std::memory_order_acq_rel) != 0) return;
+        for (std::size_t calls = 1;;) {
+            while (out.rowsDone < nO && rowFinished[out.rowsDone].load(std::memory_order_acquire))
+                sweepRow(out.rowsDone++);
+            const std::size_t left = sweepCalls.fetch_sub(calls, std::memory_order_acq_rel) - calls;
+            if (left == 0) return;
+            calls = left;
+        }
+    };
+    // Blocks computed of each item's rows (all of them finish together), each count on a cache
+    // line of its own.
+    struct alignas(64) BlockCount {
+        std::atomic<std::size_t> n{0};
+    };
+    std::vector<BlockCount> rowBlocks(itemRows.size());
+    EvaluatorStock<BatchEvaluator> stock(batches ? batches : pointwise);
+    // Items started: once all have, a worker that ends one needs its evaluator no more and lets it
+    // go on its own thread, while the others finish theirs.
+    std::atomic<std::size_t> started{0};
+    // Each of the pool's threads has items of its own, every `threads`-th in the order above, the
+    // same from map to map: a redrawn map finds the data of an item (its radii's factors, its depths'
+    // rows) in the caches of the core that computed it before. A thread that has done its own takes
+    // the next of another's.
+    struct alignas(64) Share {
+        std::atomic<std::size_t> next{0};  // the thread's items taken: item slot + threads · next
+    };
+    std::vector<Share> shares(threads);
+    const auto claim = [&]() -> std::size_t {
+        const std::size_t own = Tensoria::WorkerPool::Worker() % threads;
+        for (std::size_t t = 0; t < threads; ++t) {
+            const std::size_t slot = (own + t) % threads;
+            const std::size_t count = (items.size() + threads - 1 - slot) / threads;
+            if (shares[slot].next.load(std::memory_order_relaxed) >= count) continue;
+            const std::size_t k = shares[slot].next.fetch_add(1, std::memory_order_relaxed);
+            if (k < count) return slot + threads * k;
+        }
+        return items.size();  // none left (the pool hands out no more calls than items)
+    };
+    out.status = pool.Run(
+        items.size(),
+        [&](std::size_t) {
+            const std::size_t item = claim();
+            if (item >= items.size()) return true;
+            const Item& it = items[item];
+            const std::vector<std::size_t>& rows = itemRows[it.rows];
+            const std::size_t nb = it.toBlock - it.fromBlock;
+            started.fetch_add(1, std::memory_order_relaxed);
+            auto eval = stock.take();
+            std::vector<double> r, z, f, v;
+            const std::size_t first = batches ? (item % threads) * nb / threads : 0;
+            for (std::size_t b = 0; b < nb; ++b) {
+                // Stop also ends an item under way; its rows then count as not computed.
+                if (feedback && b > 0 && feedback->isCanceled()) {
+                    stock.give(std::move(eval));
+                    return false;
+                }
+                const std::size_t from = (it.fromBlock + (first + b) % nb) * kBlock, to = std::min(nI, from + kBlock);
+                r.clear(), z.clear(), f.clear();
+                for (std::size_t ii = from; ii < to; ++ii)
+                    for (const std::size_t io : rows) {
+                        double pr = 0, pz = 0, pf = 0;
+                        point(io, ii, pr, pz, pf);
+                        r.push_back(pr), z.push_back(pz), f.push_back(pf);
+                    }
+                v.assign(r.size(), kNaN);
+                (*eval)(r, z, f, v);
+                std::size_t k = 0;
+                for (std::size_t ii = from; ii < to; ++ii)
+                    for (const std::size_t io : rows) {
+                        out.values[io * nI + ii] = std::isfinite(v[k]) ? v[k] : kNaN;
+                        ++k;
+                    }
+            }
+            if (started.load(std::memory_order_relaxed) < items.size()) stock.give(std::move(eval));
+            eval.reset();
+            if (rowBlocks[it.rows].n.fetch_add(nb, std::memory_order_acq_rel) + nb == blocks) {
+                for (const std::size_t io : rows) {
+                    finishRow(io);
+                    rowFinished[io].store(true, std::memory_order_release);
+                }
+                sweep();
+            }
+            return true;
+        },
+        feedback);
+    sweep();  // the leading rows that every part of is computed
+    std::fill(out.values.begin() + std::ptrdiff_t(out.rowsDone * nI), out.values.end(), kNaN);
     if (out.counted > 0) out.average = sum / double(out.counted);
     if (in.scatter) {
         double S = 0, N = 0;

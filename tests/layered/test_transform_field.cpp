@@ -19,6 +19,7 @@
 #include <cstring>
 #include <numbers>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace transform_field_test {
@@ -379,6 +380,48 @@ TEST(TransformField, SharedSumsAreThoseOfEachPointAlone)
                     }
             }
         }
+}
+
+// The table of depth rows that a map's workers share finds every row it kept, and only those: more
+// rows than it holds without a lock (some found through their shard's lock), offered and looked up by
+// four threads at once, a row offered twice kept once, the keys' layer, sums read and traction told
+// apart.
+TEST(TransformField, RowTableFindsEveryRowItKept)
+{
+    const auto f = TransformField::Build(Layers{{600, 0.25, 1}, {400, 0.28, 1}, {340, 0.24, 1}, {210, 0.3, 0}});
+    ASSERT_TRUE(f);
+    constexpr int kRows = 12000;  // deep in the substrate: a few nodes each
+    const auto depth = [](int i) { return 500.0 + 0.01 * i; };
+    TransformField::RowTable table;
+    std::vector<const TransformField::DepthRow*> offered(kRows, nullptr);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&, w] {
+            // Each worker offers the rows of its quarter and looks up all of them as they come.
+            for (int i = w; i < kRows; i += 4) {
+                auto row = std::make_shared<TransformField::DepthRow>();
+                f->MakeRow(depth(i), 3, true, TransformField::ReadsStresses, *row);
+                offered[std::size_t(i)] = row.get();
+                table.Offer(row);
+                table.Offer(std::make_shared<TransformField::DepthRow>(*row));  // a second maker's row
+                for (int j = (i * 7) % kRows, k = 0; k < 4; ++k, j = (j + 997) % kRows) {
+                    const TransformField::DepthRow* found = table.Find(f->Id(), depth(j), 3, true, TransformField::ReadsStresses);
+                    if (found) {
+                        EXPECT_EQ(found->depth(), depth(j));
+                    }
+                }
+            }
+        });
+    for (std::thread& t : workers) t.join();
+    for (int i = 0; i < kRows; ++i) {
+        const TransformField::DepthRow* found = table.Find(f->Id(), depth(i), 3, true, TransformField::ReadsStresses);
+        ASSERT_EQ(found, offered[std::size_t(i)]) << i;
+    }
+    EXPECT_FALSE(table.Find(f->Id(), depth(kRows), 3, true, TransformField::ReadsStresses));
+    EXPECT_FALSE(table.Find(f->Id(), depth(5), 2, true, TransformField::ReadsStresses));
+    EXPECT_FALSE(table.Find(f->Id(), depth(5), 3, false, TransformField::ReadsStresses));
+    EXPECT_FALSE(table.Find(f->Id(), depth(5), 3, true, TransformField::ReadsAll));
+    EXPECT_FALSE(table.Find(f->Id() + 1, depth(5), 3, true, TransformField::ReadsStresses));
 }
 
 // A batch of points (the rows and columns of a map, with points 10 and 80 contact radii from the

@@ -669,6 +669,8 @@ TEST(MapCalculation, OneThreadEqualsAllThreadsExactly)
     EXPECT_EQ(std::memcmp(&a.map.average, &b.map.average, sizeof(double)), 0);
     EXPECT_EQ(a.map.layers.vmax, b.map.layers.vmax);
     EXPECT_EQ(a.map.scatter, b.map.scatter);
+    EXPECT_EQ(a.map.dmax, b.map.dmax);
+    EXPECT_EQ(a.map.counted, b.map.counted);
 
     m.schnitt = Parameter::XY;  // a line along Z through the coatings
     m.LinePoints = 300;
@@ -857,8 +859,17 @@ TEST(MapCalculation, ScatterWarningComesFromZigzagsInsideACoating)
     };
     Tensoria::WorkerPool pool(2);
     EXPECT_FALSE(ComputeMap(in, smooth, pool).scatterWarning);
-    // 2700 points with a zigzag at nearly every one inside the coating: more than a quarter.
-    EXPECT_TRUE(ComputeMap(in, zigzag, pool).scatterWarning);
+    // 2700 points with a zigzag at nearly every one inside the coating: more than a quarter. The
+    // figures are those of one sweep in point order, however many workers finish the rows.
+    const MapResult z = ComputeMap(in, zigzag, pool);
+    EXPECT_TRUE(z.scatterWarning);
+    Tensoria::WorkerPool one(1), five(5);
+    const MapResult z1 = ComputeMap(in, zigzag, one), z5 = ComputeMap(in, zigzag, five);
+    for (const MapResult* other : {&z, &z5}) {
+        EXPECT_EQ(std::memcmp(&z1.scatter, &other->scatter, sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(&z1.average, &other->average, sizeof(double)), 0);
+        EXPECT_EQ(z1.dmax, other->dmax);
+    }
     // One rise of 40 inside the coating on an otherwise smooth small map.
     MapInput small = in;
     small.points = {3, 2, 30, 2, 2};
