@@ -1,11 +1,13 @@
-// Layered solver (one to three coatings under a sphere or flat punch): set-up, contact and impact
-// through the automatic range, depths and every quantity at points around the contact.
+// Layered solver (one to three coatings under a sphere or flat punch), driven as the program's
+// calculations drive it: a set-up built from the model snapshot, its contact or impact found on
+// that value, the self-check's choice of field, then the depths and every quantity at points
+// around the contact through the same evaluator as the lines, maps and single points.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
-#include "AutoRange.h"
+#include "AccuracyCheck.h"
 #include "FuzzModel.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
@@ -17,32 +19,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::Input in(data, size);
     const TGeometrie geo = (in.Byte() & 1) ? gePunch : geSphere;
     const int coatings = geo == gePunch ? 1 : 1 + in.Byte() % 3;
-    Model& m = Fuzz::DecodeModel(in, coatings, geo);
+    const Model& m = Fuzz::DecodeModel(in, coatings, geo);
 
-    // Set-up and contact (or impact) search: a failure leaves the model as it was.
-    Calculations::SetAutoRange();
-    const Model before = m;
-    const int status = Calculations::AutoRangeCalculation();
-    Fuzz::ExpectUnchangedOnFailure(status != Multilayer::csOk, before, "contact search failed and changed the model");
-    if (status != Multilayer::csOk) return 0;
-    const double a = m.Par.ak;
+    // Set-up and contact (or impact) search on values; without feedback a search is never cancelled.
+    Multilayer::Setup s = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
+    Tensoria::Status status;
+    double a = m.Par.ak;
+    if (m.ContactMode == cmImpact) {
+        Multilayer::ImpactResult r = Multilayer::SearchImpact(s, m.Par.Ui);
+        status = r.status;
+        if (status.ok()) {
+            s = std::move(r.setup);
+            a = r.ak;
+            Fuzz::ExpectFinite(in, r.Fn, "impact force");
+            Fuzz::ExpectFinite(in, r.pmax, "impact peak pressure");
+        }
+    } else if (m.ContactMode == cmContact) {
+        Multilayer::ContactResult r = Multilayer::SearchContact(s, m.Par.Fn, m.Par.radius);
+        status = r.status;
+        if (status.ok()) s = std::move(r.setup), a = r.ak;
+    }
+    if (!status.ok()) {
+        if (status.code != Tensoria::StatusCode::BadInput && status.code != Tensoria::StatusCode::NoConvergence)
+            Fuzz::Fail("contact search failed with an unexpected status", double(status.code));
+        return 0;
+    }
     Fuzz::ExpectFinite(in, a, "contact radius");
     if (in.inside() && !(a > 0)) Fuzz::Fail("contact radius not positive", a);
 
-    double wwi0 = 0, ww0 = 0, wwa = 0;
-    Multilayer::GetDepthMulti(wwi0, ww0, wwa);
-    Fuzz::ExpectFinite(in, wwi0, "indenter deflection");
-    Fuzz::ExpectFinite(in, ww0, "largest surface displacement");
-    Fuzz::ExpectFinite(in, wwa, "edge displacement");
+    // The field the self-check chooses is the one every calculation evaluates.
+    const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(s);
+    const Multilayer::Setup& field = *checked.setup;
+
+    Multilayer::Depths d;
+    if (Multilayer::SurfaceDepths(field, d).ok()) {
+        if (d.indenter) Fuzz::ExpectFinite(in, d.wwi0, "indenter deflection");
+        Fuzz::ExpectFinite(in, d.ww0, "largest surface displacement");
+        Fuzz::ExpectFinite(in, d.wwa, "edge displacement");
+    }
 
     // Up to two points, then the quantities taken at them.
     const Fuzz::Points points = Fuzz::DecodePoints(in, a, 2);
     const Fuzz::Quantities quantities = Fuzz::DecodeQuantities(in);
     Multilayer::FieldContext ctx;
     Fuzz::ForEachQuantity(points, quantities, [&](const Fuzz::Point& p, bool subtract, std::uint8_t sel) {
-        double v = 0;
-        Multilayer::GetValueMulti(ctx, sel, p.r, p.z, p.f, subtract, v);
-        Fuzz::ExpectFinite(in, v, "layered quantity");
+        Fuzz::ExpectFinite(in, Multilayer::Value(field, ctx, sel, p.r, p.z, p.f, subtract), "layered quantity");
     });
     return 0;
 }
