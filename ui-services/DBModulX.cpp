@@ -394,6 +394,11 @@ bool TDataModuleX::open(TDBConnection& c, const QString& file)
 
 bool TDataModuleX::UseOpenDatabase(TDBConnection& c, const QString& file)
 {
+    // SQLite reserves a record as long as its header claims before it finds the pages missing: a
+    // damaged file of two kilobytes could make it take 67 MB. The program's databases need far less,
+    // so SQLite's memory as a whole is capped and such a file fails like other damaged ones.
+    static const bool capped = (sqlite3_hard_heap_limit64(SqliteHeapLimit), true);
+    (void)capped;
     lastOpenBusy_ = false;
     QSqlDatabase db = c.Database();
     if (!db.isOpen()) return openFailed(file, db.lastError());

@@ -105,6 +105,8 @@ public:
     int MdbToolsTimeoutMs = 15000;
     /// How long a query waits for a database that another program holds locked.
     int BusyTimeoutMs = 200;
+    /// The most memory the database library may hold at once, for all databases of the program.
+    static constexpr long long SqliteHeapLimit = 32LL << 20;
 
     /// The Access file beside the connection's database that is newer than it, or the only one
     /// where the database is missing; empty when there is none to convert.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace {
 
 using DatabaseModule = DatabaseFolderTest;
@@ -283,6 +285,8 @@ TEST_F(DatabaseModule, AnOpenDatabaseIsTakenOnlyWhenSound)
         {"sound, in memory", {}, ""},
         {"no database", garbage, ": "},
         {"damaged", damaged, "malformed"},
+        {"a record longer than the file", QStringLiteral(TENSORIA_TESTDATA "/databases/record-longer-than-file.sqlite"),
+         ": "},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -300,7 +304,9 @@ TEST_F(DatabaseModule, AnOpenDatabaseIsTakenOnlyWhenSound)
             }
         }
         const QString shown = k.file.isEmpty() ? QStringLiteral("bytes of Materials") : k.file;
+        sqlite3_memory_highwater(1);
         const bool taken = dm.UseOpenDatabase(c, shown);
+        EXPECT_LE(sqlite3_memory_highwater(0), TDataModuleX::SqliteHeapLimit);
         EXPECT_EQ(c.Tag, 0);
         if (*k.error == 0) {
             ASSERT_TRUE(taken) << dm.LastError.toStdString();
