@@ -36,10 +36,11 @@ test: first-build-note deps configure
 	$(call STAGE,test.build) $(COMPILE_ENV) cmake --build $(BUILD_DIR) -j $(JOBS)
 	$(call STAGE,test.tests) env QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# What a first build costs, measured with scripts/ci-timing: 55 to 67 CPU-minutes for the build of
-# `make test` (compiler cache empty; more where the machine is busy), its tests about 4; the note
-# rounds up to 70 (some 9 to 10 minutes wall on 8 jobs). Said before a build folder is first made.
-FIRST_BUILD_CPU_MINUTES = 70
+# What a first build costs, measured with scripts/ci-timing: 36 CPU-minutes for the build of
+# `make test` with the header check (compiler cache empty, two cores; 52 before ccache's depend mode
+# and the large pages), its tests about 3; the note rounds up to 40 (some 5 to 6 minutes wall on 8
+# jobs). Said before a build folder is first made.
+FIRST_BUILD_CPU_MINUTES = 40
 first-build-note:
 	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || echo "make test: the first build takes about \
 	$$(( $(FIRST_BUILD_CPU_MINUTES) / $(JOBS) + 1 )) minutes with $(JOBS) jobs when the compiler cache is \
