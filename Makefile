@@ -59,7 +59,8 @@ solvers-test: deps
 # Every library and window test (and the fuzz seeds) under AddressSanitizer and
 # UndefinedBehaviorSanitizer, windows offscreen; any report fails its test. Leaks that system
 # libraries keep until exit are suppressed (tests/sanitizers/lsan-system.supp). The tests labelled
-# not-sanitized (slow accuracy sweeps, see tests/CMakeLists.txt) are left out.
+# not-sanitized (slow accuracy sweeps, see tests/CMakeLists.txt) are left out. A crash of the leak
+# checker's own tracer at a program's exit runs the failed tests once more (scripts/sanitized-tests).
 SANITIZE_BUILD_DIR ?= build-sanitize
 SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0 \
@@ -70,8 +71,7 @@ sanitize: deps
 		-DTENSORIA_SANITIZE=ON -DTENSORIA_SOLVERS_ONLY=OFF -DTENSORIA_BUILD_BENCH=OFF -DTENSORIA_HEADER_CHECK=OFF \
 		-DTENSORIA_WERROR=$(WERROR)
 	$(call STAGE,sanitize.build) $(COMPILE_ENV) cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	$(call STAGE,sanitize.tests) env $(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure \
-		-j $(JOBS) -LE not-sanitized
+	$(call STAGE,sanitize.tests) env $(SANITIZE_ENV) scripts/sanitized-tests $(SANITIZE_BUILD_DIR) $(JOBS)
 
 # ThreadSanitizer: the worker pool and the job manager, and the line, map, load-depth and tool runs stopped at random
 # moments (not in CI: it needs a build of its own).
