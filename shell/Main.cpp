@@ -102,6 +102,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     QString error;
     if (!ConfigFilesUnit::ReadParamsFromIniFile(&error))  // reported; start-up goes on
         ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
+    languageOfSettings_ = ProgramLanguage;
     FillLanguages();
     // The result lists' built-in texts in the language loaded, to be shown in another after a switch.
     ConfigFilesUnit::RememberResultTexts(ProgramLanguage);
@@ -205,6 +206,20 @@ void TMainForm::ConnectDatabases()
         MaterialsDatabase_Available = databases->ConnectToDB(databases->ADOConnection_MaterialsDB);
         if (!error.isEmpty())
             ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
+    });
+    // The language database likewise (after the materials database where both are converted):
+    // English or the database as it was serves meanwhile; then the languages are filled anew and
+    // the language of the settings is taken if the converted database has it.
+    databases->ConvertInBackground(databases->ADOConnection_LanguageDB, this, [this](const QString& error) {
+        if (!error.isEmpty()) {
+            ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
+            return;
+        }
+        if (ProgramLanguage == 0) ProgramLanguage = languageOfSettings_;
+        FillLanguages();
+        ConfigFilesUnit::RememberResultTexts(ProgramLanguage);
+        SetStressNameAndSybol(KoordinateType);
+        ApplicationState::Instance().announceLanguage();
     });
     if (converting && !QFileInfo::exists(DatabasePath + TDataModuleX::MaterialsFileName())) {
         MaterialsDatabase_Available = true;  // the database windows wait for it
@@ -405,6 +420,8 @@ void TMainForm::BuildForm()
     geoBar->addWidget(free2)->setVisible(false);
     geoBar->addSeparator();
     LanguageComboBox = Named(new QComboBox(this), "LanguageComboBox");
+    // Filled again when a language database is converted after the start: as wide as its names.
+    LanguageComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     geoBar->addWidget(LanguageComboBox);
 
     // Pages: the calculation page holds model input (left) and the result tools (right).

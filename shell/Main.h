@@ -240,6 +240,9 @@ private:
     /// The width the input page needs to show its grids and fields whole.
     int InputNeed() const;
     bool changingLanguage_ = false;
+    /// The language the settings ask for (or the user chose last): taken when a language database
+    /// converted after the start offers it.
+    std::uint8_t languageOfSettings_ = 0;
     bool veryBadRatio_ = false;
     bool closePending_ = false;  ///< closing waits for the force search to stop
     QString programDir_;

@@ -549,6 +549,7 @@ void TMainForm::LanguageComboBoxChange(int index)
         SetStressNameAndSybol(KoordinateType);
         ApplicationState::Instance().announceLanguage();
     }
+    languageOfSettings_ = ProgramLanguage;
     LanguageComboBox->setEnabled(true);
     QApplication::restoreOverrideCursor();
     changingLanguage_ = false;

@@ -312,6 +312,24 @@ bool TDataModuleX::ConvertInBackground(TDBConnection& c, QObject* receiver,
     if (Converting(c)) return false;
     const QString mdb = NewerAccessFile(c);
     if (mdb.isEmpty()) return false;
+    if (!converting_.empty()) {
+        // One conversion at a time: this one starts when those before it have ended.
+        converting_.push_back(&c);
+        convertedInBackground_.push_back(&c);
+        queued_.push_back(Queued{&c, mdb, receiver, std::move(ended)});
+        return true;
+    }
+    converting_.push_back(&c);
+    convertedInBackground_.push_back(&c);
+    if (startConversion(c, mdb, receiver, std::move(ended))) return true;
+    converting_.erase(std::remove(converting_.begin(), converting_.end(), &c), converting_.end());
+    convertedInBackground_.pop_back();
+    return false;
+}
+
+bool TDataModuleX::startConversion(TDBConnection& c, const QString& mdb, QObject* receiver,
+                                   std::function<void(const QString& error)> ended)
+{
     const QFileInfo fi(mdb);
     const QString sqliteFile =
         fi.path() + QLatin1Char('/') + (&c == &ADOConnection_MaterialsDB ? MaterialsFileName() : LanguageDBWithVersNum);
@@ -321,8 +339,6 @@ bool TDataModuleX::ConvertInBackground(TDBConnection& c, QObject* receiver,
     };
     auto run = std::make_shared<Run>();
     run->tools = ToolsFor(MdbToolsDir, MdbToolsTimeoutMs, mdb);
-    converting_.push_back(&c);
-    convertedInBackground_.push_back(&c);
     Tensoria::JobSpec spec;
     spec.name = QStringLiteral("database conversion");
     spec.role = Tensoria::JobRole::Run;
@@ -350,25 +366,36 @@ bool TDataModuleX::ConvertInBackground(TDBConnection& c, QObject* receiver,
             error = LastError = RessourceStringUnit::General_ErrorReading + QFileInfo(mdb).fileName();
         }
         if (ended) ended(error);
-        std::vector<Waiter> due;
-        for (auto it = waiters_.begin(); it != waiters_.end();) {
-            if (it->connection == connection) {
-                due.push_back(std::move(*it));
-                it = waiters_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (Waiter& w : due)
-            if (w.context) w.fn();
+        conversionEnded(connection);
     };
     const auto answer = Tensoria::JobManager::Instance().submit(std::move(spec));
-    if (answer == Tensoria::JobManager::Answer::Refused || answer == Tensoria::JobManager::Answer::Nothing) {
-        converting_.erase(std::remove(converting_.begin(), converting_.end(), &c), converting_.end());
-        convertedInBackground_.pop_back();
-        return false;
+    return answer != Tensoria::JobManager::Answer::Refused && answer != Tensoria::JobManager::Answer::Nothing;
+}
+
+void TDataModuleX::conversionEnded(const TDBConnection* connection)
+{
+    std::vector<Waiter> due;
+    for (auto it = waiters_.begin(); it != waiters_.end();) {
+        if (it->connection == connection) {
+            due.push_back(std::move(*it));
+            it = waiters_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    return true;
+    for (Waiter& w : due)
+        if (w.context) w.fn();
+    // The next conversion that waited; one that cannot start (another run holds the jobs) is left
+    // to the next use of its connection, as without a conversion in the background.
+    if (queued_.empty()) return;
+    Queued next = std::move(queued_.front());
+    queued_.erase(queued_.begin());
+    if (next.receiver && startConversion(*next.connection, next.mdb, next.receiver, std::move(next.ended))) return;
+    converting_.erase(std::remove(converting_.begin(), converting_.end(), next.connection), converting_.end());
+    convertedInBackground_.erase(
+        std::remove(convertedInBackground_.begin(), convertedInBackground_.end(), next.connection),
+        convertedInBackground_.end());
+    conversionEnded(next.connection);
 }
 
 bool TDataModuleX::openFailed(const QString& file, const QSqlError& e)

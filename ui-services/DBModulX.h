@@ -113,8 +113,9 @@ public:
     QString NewerAccessFile(TDBConnection& connection);
     /// Converts the connection's newer Access file as one of the program's jobs (its progress and
     /// Stop), so that the caller goes on at once; false when there is none or another run holds
-    /// the jobs. Meanwhile the connection is not converted again and Converting() is true; when the
-    /// converted database is in place, a connection open on the old one is opened on it.
+    /// the jobs. While another conversion of this module runs, this one follows it. Meanwhile the
+    /// connection is not converted again and Converting() is true; when the converted database is
+    /// in place, a connection open on the old one is opened on it.
     /// `ended` hears, on the window thread while `receiver` lives, an empty text when the database
     /// was converted or the user stopped, else the message for the user (LastImportDetail says why).
     bool ConvertInBackground(TDBConnection& connection, QObject* receiver,
@@ -176,6 +177,16 @@ private:
     std::vector<const TDBConnection*> converting_;
     std::vector<const TDBConnection*> convertedInBackground_;  ///< not converted again this session
     std::vector<Waiter> waiters_;
+    struct Queued {
+        TDBConnection* connection;
+        QString mdb;
+        QPointer<QObject> receiver;
+        std::function<void(const QString& error)> ended;
+    };
+    std::vector<Queued> queued_;  ///< conversions waiting for the one that runs
+    bool startConversion(TDBConnection& connection, const QString& mdb, QObject* receiver,
+                         std::function<void(const QString& error)> ended);
+    void conversionEnded(const TDBConnection* connection);
     bool lastOpenBusy_ = false;  ///< the last open failed on a lock held by another program
     QString provider_;
     bool open(TDBConnection& connection, const QString& file);

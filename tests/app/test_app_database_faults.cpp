@@ -11,6 +11,7 @@
 #include "RunningInfo.h"
 #include "SingleCrystalsDB.h"
 
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -201,6 +202,110 @@ private slots:
                              QStringLiteral("select Material from Materials order by Material limit 1")),
                      k.material);
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('|'))));
+        }
+    }
+
+    // A user's language database in Access form newer than the one in use (or the only one), with
+    // Access tools that hang: the main window is up at once in English; the languages are filled
+    // anew from the converted database, in the language of the settings; a failure is said once, a
+    // stop keeps English. Where the materials database is converted too, the language database
+    // follows it.
+    void theLanguageDatabaseIsConvertedAfterTheStart()
+    {
+        struct Case {
+            const char* what;
+            const char* mdbTables;  // the stand-in mdb-tables; RELEASE and STARTED are files
+            bool stop;              // the user stops the conversion in the progress window
+            bool materialsToo;      // a Materials.mdb newer than the materials database as well
+            QString message;        // said when it has ended (before the Access file's name)
+            QStringList languages;  // the language box then
+            QString error;          // the text of "Error" then
+        } cases[] = {
+            {"hangs, stopped", "touch STARTED; exec sleep 600", true, false, {}, {QStringLiteral("English")},
+             QStringLiteral("Error")},
+            {"fails", "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; exit 1", false, false,
+             QStringLiteral("Error reading "), {QStringLiteral("English")}, QStringLiteral("Error")},
+            {"converts", "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; cat TABLES", false, false, {},
+             {QStringLiteral("English"), QStringLiteral("Deutsch")}, QStringLiteral("Fehler (umgewandelt)")},
+            {"converts after the materials", "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; cat TABLES",
+             false, true, {}, {QStringLiteral("English"), QStringLiteral("Deutsch")},
+             QStringLiteral("Fehler (umgewandelt)")},
+        };
+        struct SearchPath {
+            const QByteArray path = qgetenv("PATH");
+            ~SearchPath() { qputenv("PATH", path); }
+        } const search;
+        for (const Case& k : cases) {
+            QTemporaryDir tools;
+            const QString t = tools.path() + QLatin1Char('/');
+            AccessTestSupport::WriteStandInTools(
+                tools.path(),
+                "CREATE TABLE `L_Languages`\n (\n\t`L_ID`\t\t\tINTEGER, \n\t`L_ColName`\t\t\tvarchar, \n"
+                "\t`L_ShownName`\t\t\tvarchar\n);\n\n"
+                "CREATE TABLE `LT_ResStringTransTrans`\n (\n\t`LT_ID`\t\t\tINTEGER, \n\t`LT_Name`\t\t\tvarchar, \n"
+                "\t`LT_EN`\t\t\tvarchar, \n\t`LT_DE`\t\t\tvarchar\n);\n",
+                {{QStringLiteral("L_Languages"), "{\"L_ID\":1,\"L_ColName\":\"LT_EN\",\"L_ShownName\":\"English\"}\n"
+                                                 "{\"L_ID\":2,\"L_ColName\":\"LT_DE\",\"L_ShownName\":\"Deutsch\"}\n"},
+                 {QStringLiteral("LT_ResStringTransTrans"),
+                  "{\"LT_ID\":1,\"LT_Name\":\"General_Error\",\"LT_EN\":\"Error\",\"LT_DE\":\"Fehler (umgewandelt)\"}\n"}});
+            QByteArray script = QByteArray("#!/bin/sh\n") + k.mdbTables + '\n';
+            script.replace("RELEASE", (t + QStringLiteral("RELEASE")).toUtf8())
+                .replace("STARTED", (t + QStringLiteral("STARTED")).toUtf8())
+                .replace("TABLES", (t + QStringLiteral("tables.txt")).toUtf8());
+            AccessTestSupport::WriteFile(t + QStringLiteral("mdb-tables"), script, true);
+            qputenv("PATH", tools.path().toUtf8() + ':' + search.path);
+
+            QString folder, mdb;
+            App app(1,
+                    [&](const QString& database) {
+                        folder = database + QLatin1Char('/');
+                        // The shipped language database gives way to the user's Access file.
+                        for (const QString& shipped : QDir(database).entryList({QStringLiteral("LanguageDB*")})) {
+                            QFile::remove(folder + shipped);
+                            mdb = QFileInfo(shipped).completeBaseName() + QStringLiteral(".mdb");
+                            AccessTestSupport::WriteFile(folder + mdb, "an Access file");
+                        }
+                        if (!k.materialsToo) return;
+                        AccessTestSupport::WriteFile(folder + QStringLiteral("Materials.mdb"), "an Access file");
+                        QFile db(folder + TDataModuleX::MaterialsFileName());
+                        if (db.open(QIODevice::ReadWrite))
+                            db.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+                    },
+                    false);
+            TDataModuleX& databases = *TDataModuleX::Current();
+            // Up, in English, while the tool still runs.
+            QVERIFY2(app.main().isVisible(), k.what);
+            QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(t + QStringLiteral("STARTED")), k.what, 30000);
+            QVERIFY2(databases.Converting(databases.ADOConnection_LanguageDB), k.what);
+            QCOMPARE(databases.Converting(databases.ADOConnection_MaterialsDB), k.materialsToo);
+            auto* box = app.Get<QComboBox>(QStringLiteral("LanguageComboBox"));
+            QVERIFY(box);
+            QCOMPARE(box->count(), 1);
+            QCOMPARE(R::General_Error, QStringLiteral("Error"));
+            QVERIFY(App::TakeMessages().isEmpty());
+
+            if (k.stop) {
+                QTRY_VERIFY_WITH_TIMEOUT(RunningInfo::Window() && RunningInfo::Window()->isVisible(), 30000);
+                QTest::mouseClick(RunningInfo::Window()->CancelButton, Qt::LeftButton);
+            } else {
+                AccessTestSupport::WriteFile(t + QStringLiteral("RELEASE"), "");
+            }
+            QVERIFY(App::WaitForRuns());
+            QVERIFY(!databases.Converting(databases.ADOConnection_LanguageDB));
+            QVERIFY(!databases.Converting(databases.ADOConnection_MaterialsDB));
+            const QStringList said = App::TakeMessages();
+            QVERIFY2(said == (k.message.isEmpty() ? QStringList() : QStringList{k.message + mdb}),
+                     qPrintable(said.join(QLatin1Char('|'))));
+            QStringList listed;
+            for (int i = 0; i < box->count(); ++i) listed << box->itemText(i);
+            QCOMPARE(listed, k.languages);
+            QCOMPARE(box->currentIndex(), k.languages.size() - 1);
+            QCOMPARE(R::General_Error, k.error);
+            if (k.languages.size() > 1 && !k.materialsToo) App::Shot(QStringLiteral("language-converted.png"));
+            if (k.materialsToo)
+                QCOMPARE(Sqlite3(folder + TDataModuleX::MaterialsFileName(),
+                                 QStringLiteral("select count(*) from sqlite_master where name = 'L_Languages'")),
+                         QStringLiteral("1"));
         }
     }
 
