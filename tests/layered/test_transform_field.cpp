@@ -482,4 +482,31 @@ TEST(TransformField, BatchOfPointsGivesEachItsValueAlone)
     }
 }
 
+// The self-check's residuals are those of the load's field: intrinsic stresses in σzz, τxz and τyz,
+// which jump across an interface and load the surface, leave them as they are (they are taken out
+// point by point), under a sphere with sliding and under a punch.
+TEST(TransformField, ResidualsLeaveTheIntrinsicStressOut)
+{
+    for (const int tip : {1, 2}) {
+        SCOPED_TRACE(tip);
+        MultilayerTest::SetUpModel({{600, 0.25, 1}, {400, 0.28, 1}, {200, 0.3, 0}}, Multilayer::DefaultSeriesOrder(2),
+                                   1000, tip == 1 ? 300 : 0, 100, 5, Parameter::cmPressure, tip);
+        const Multilayer::Setup plain = *Multilayer::SelfChecked(Multilayer::Current()).setup;
+        ASSERT_TRUE(Multilayer::UsableTransform(plain));
+        Multilayer::Setup loaded = plain;
+        for (std::size_t k = 0; k < loaded.mIntStress.size(); ++k) {
+            Parameter::TIntStresses& is = loaded.mIntStress[k];
+            is.ZZ[0] = 3.0 * double(k + 1), is.ZZ[1] = -2.0;
+            is.XZ[0] = -1.5 * double(k + 1), is.YZ[1] = 0.75 * double(k + 2);
+        }
+        loaded.maxIntStressDepth = 30;
+        Multilayer::FieldContext c;
+        ASSERT_GT(std::fabs(loaded.Value(c, Tensoria::SigmaZZ, 0, 0, 0) - plain.Value(c, Tensoria::SigmaZZ, 0, 0, 0)), 1.0);
+        const Multilayer::FieldResiduals a = Multilayer::MeasureResiduals(plain), b = Multilayer::MeasureResiduals(loaded);
+        EXPECT_GT(a.surface, 0.0);
+        EXPECT_NEAR(b.jump, a.jump, 1e-9);
+        EXPECT_NEAR(b.surface, a.surface, 1e-9);
+    }
+}
+
 }  // namespace transform_field_test
