@@ -53,8 +53,12 @@ constexpr double kEnergyTolerance = 1e-5;
 
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
 
-// Vertical surface displacement (solver length) of set-up s at radius r, depth z, azimuth 0.
-double W(const Setup& s, double r, double z, bool tangential) { return SurfaceUz(s, r, z, 0, tangential); }
+// Vertical surface displacement (solver length) of set-up s at radius r, depth z, azimuth 0, with the
+// context c of the points of s evaluated before (which share its row at one depth).
+double W(const Setup& s, FieldContext& c, double r, double z, bool tangential)
+{
+    return SurfaceUz(s, c, r, z, 0, tangential);
+}
 
 // Start modulus and Poisson ratio: the substrate's under an indenter much larger than the coatings,
 // otherwise the thickness-weighted means of the coatings.
@@ -179,7 +183,9 @@ UnitDisplacements Unit(const Setup& base, double a, bool exact)
     s.Ft = 0;
     s.vorf = s.spitze == 2 ? s.PunchAmplitude(s.Fn) : s.SphereAmplitude(s.Fn);
     const double unit = s.ifak / s.Fn;  // µm/N per displacement evaluated
-    return {W(s, 1e-5, 1e-5, false) * unit, W(s, s.ak0, 1e-5, false) * unit};
+    FieldContext c;
+    const double centre = W(s, c, 1e-5, 1e-5, false);
+    return {centre * unit, W(s, c, s.ak0, 1e-5, false) * unit};
 }
 
 // The unit displacements of the last radii evaluated on this thread, by series, tip and radius: the
@@ -563,12 +569,15 @@ Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool ow
         out.wwa = in.Fn * u.ua;
         ++evaluations;
     } else if (!tangential) {
-        out.wwa = W(s, ak0, 1e-5, false) * unit;
-        out.ww0 = W(s, 1e-5, 1e-5, false) * unit;
+        FieldContext c;
+        out.wwa = W(s, c, ak0, 1e-5, false) * unit;
+        out.ww0 = W(s, c, 1e-5, 1e-5, false) * unit;
         ++evaluations;
     } else {
+        // One context for every point: they share the row of their depth.
+        FieldContext c;
         // Along azimuth 0, the direction of the tangential force.
-        out.wwa = W(s, ak0, 1e-5, true) * unit;
+        out.wwa = W(s, c, ak0, 1e-5, true) * unit;
         // The deepest point along the radius: coarse steps of a/100 from the estimate, outward
         // while the surface sinks and inward when it rises, then steps of a/1000 back over the last
         // coarse step; every walk stays inside the contact.
@@ -578,7 +587,7 @@ Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool ow
         const double rmin = 1e-5 / ifak;
         const auto At = [&](double r) {
             ++evaluations;
-            return W(s, r, 1e-5, true);
+            return W(s, c, r, 1e-5, true);
         };
         double r = ak0 * P * g;
         if (!(r >= rmin)) r = rmin;

@@ -290,6 +290,11 @@ double SurfaceUz(FieldContext& c, bool tangential)
 double SurfaceUz(const Setup& s, double r, double z, double f, bool tangential)
 {
     FieldContext c;
+    return SurfaceUz(s, c, r, z, f, tangential);
+}
+
+double SurfaceUz(const Setup& s, FieldContext& c, double r, double z, double f, bool tangential)
+{
     r = r < 1e-5 ? 1e-5 : r;
     z = z < 1e-5 ? 1e-5 : z;
     if (const TransformField* T = UsableTransform(s)) {

@@ -509,4 +509,27 @@ TEST(TransformField, ResidualsLeaveTheIntrinsicStressOut)
     }
 }
 
+// The surface displacements of a walk along the surface through one context (which keeps the row of
+// the depth and the factors of the last radius) are those of each point alone, with the transform-
+// domain field and with the series, under a sliding sphere.
+TEST(TransformField, SurfaceWalkThroughOneContextGivesEachPointItsValue)
+{
+    MultilayerTest::SetUpModel({{600, 0.25, 1}, {400, 0.28, 1}, {200, 0.3, 0}}, Multilayer::DefaultSeriesOrder(2), 1000,
+                               300, 100, 5);
+    const Multilayer::Setup exact = *Multilayer::SelfChecked(Multilayer::Current()).setup;
+    ASSERT_TRUE(Multilayer::UsableTransform(exact));
+    Multilayer::Setup series = Multilayer::WithImages(exact);
+    series.transform = nullptr;
+    for (const Multilayer::Setup* s : std::initializer_list<const Multilayer::Setup*>{&exact, &series}) {
+        Multilayer::FieldContext walk;
+        for (const double r : {5.0, 1.3, 1.31, 1.3, 0.0, 1e-5, 4.99, 7.0})
+            for (const bool tangential : {true, false}) {
+                const double shared = Multilayer::SurfaceUz(*s, walk, r, 1e-5, 0, tangential);
+                const double alone = Multilayer::SurfaceUz(*s, r, 1e-5, 0, tangential);
+                EXPECT_EQ(std::memcmp(&shared, &alone, sizeof alone), 0) << r << " " << tangential << " " << shared << " " << alone;
+                EXPECT_TRUE(std::isfinite(alone));
+            }
+    }
+}
+
 }  // namespace transform_field_test
