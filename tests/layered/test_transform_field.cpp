@@ -510,7 +510,8 @@ TEST(TransformField, ResidualsLeaveTheIntrinsicStressOut)
 }
 
 // The surface displacements of a walk along the surface through one context (which keeps the row of
-// the depth and the factors of the last radius) are those of each point alone, with the transform-
+// the depth and the factors of the last radius), and those of its radii taken together (eight to a
+// sum, a NaN and a negative radius among them), are those of each point alone, with the transform-
 // domain field and with the series, under a sliding sphere.
 TEST(TransformField, SurfaceWalkThroughOneContextGivesEachPointItsValue)
 {
@@ -521,14 +522,20 @@ TEST(TransformField, SurfaceWalkThroughOneContextGivesEachPointItsValue)
     Multilayer::Setup series = Multilayer::WithImages(exact);
     series.transform = nullptr;
     for (const Multilayer::Setup* s : std::initializer_list<const Multilayer::Setup*>{&exact, &series}) {
-        Multilayer::FieldContext walk;
-        for (const double r : {5.0, 1.3, 1.31, 1.3, 0.0, 1e-5, 4.99, 7.0})
-            for (const bool tangential : {true, false}) {
+        Multilayer::FieldContext walk, together;
+        const std::vector<double> radii{5.0, 1.3, 1.31, 1.3, 0.0, 1e-5, 4.99, 7.0, 2.5, std::nan(""), -1.0, 0.7};
+        for (const bool tangential : {true, false}) {
+            std::vector<double> along(radii.size());
+            Multilayer::SurfaceUzAlong(*s, together, radii, 1e-5, tangential, along);
+            for (std::size_t i = 0; i < radii.size(); ++i) {
+                const double r = radii[i];
                 const double shared = Multilayer::SurfaceUz(*s, walk, r, 1e-5, 0, tangential);
                 const double alone = Multilayer::SurfaceUz(*s, r, 1e-5, 0, tangential);
                 EXPECT_EQ(std::memcmp(&shared, &alone, sizeof alone), 0) << r << " " << tangential << " " << shared << " " << alone;
-                EXPECT_TRUE(std::isfinite(alone));
+                EXPECT_EQ(std::memcmp(&along[i], &alone, sizeof alone), 0) << r << " " << tangential << " " << along[i] << " " << alone;
+                EXPECT_EQ(std::isfinite(alone), !std::isnan(r));
             }
+        }
     }
 }
 
