@@ -53,8 +53,12 @@ constexpr double kEnergyTolerance = 1e-5;
 
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
 
-// Vertical surface displacement (solver length) of set-up s at radius r, depth z, azimuth 0.
-double W(const Setup& s, double r, double z, bool tangential) { return SurfaceUz(s, r, z, 0, tangential); }
+// Vertical surface displacement (solver length) of set-up s at radius r, depth z, azimuth 0, with the
+// context c of the points of s evaluated before (which share its row at one depth).
+double W(const Setup& s, FieldContext& c, double r, double z, bool tangential)
+{
+    return SurfaceUz(s, c, r, z, 0, tangential);
+}
 
 // Start modulus and Poisson ratio: the substrate's under an indenter much larger than the coatings,
 // otherwise the thickness-weighted means of the coatings.
@@ -179,7 +183,9 @@ UnitDisplacements Unit(const Setup& base, double a, bool exact)
     s.Ft = 0;
     s.vorf = s.spitze == 2 ? s.PunchAmplitude(s.Fn) : s.SphereAmplitude(s.Fn);
     const double unit = s.ifak / s.Fn;  // µm/N per displacement evaluated
-    return {W(s, 1e-5, 1e-5, false) * unit, W(s, s.ak0, 1e-5, false) * unit};
+    FieldContext c;
+    const double centre = W(s, c, 1e-5, 1e-5, false);
+    return {centre * unit, W(s, c, s.ak0, 1e-5, false) * unit};
 }
 
 // The unit displacements of the last radii evaluated on this thread, by series, tip and radius: the
@@ -563,12 +569,15 @@ Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool ow
         out.wwa = in.Fn * u.ua;
         ++evaluations;
     } else if (!tangential) {
-        out.wwa = W(s, ak0, 1e-5, false) * unit;
-        out.ww0 = W(s, 1e-5, 1e-5, false) * unit;
+        FieldContext c;
+        out.wwa = W(s, c, ak0, 1e-5, false) * unit;
+        out.ww0 = W(s, c, 1e-5, 1e-5, false) * unit;
         ++evaluations;
     } else {
+        // One context for every point: they share the row of their depth.
+        FieldContext c;
         // Along azimuth 0, the direction of the tangential force.
-        out.wwa = W(s, ak0, 1e-5, true) * unit;
+        out.wwa = W(s, c, ak0, 1e-5, true) * unit;
         // The deepest point along the radius: coarse steps of a/100 from the estimate, outward
         // while the surface sinks and inward when it rises, then steps of a/1000 back over the last
         // coarse step; every walk stays inside the contact.
@@ -576,26 +585,38 @@ Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool ow
         const double P = 0.2965 - 0.38657 * nu + 0.56737 * nu * nu - 1.960179 * nu * nu * nu;
         const double g = s.my <= 1 ? s.my : std::sqrt(s.my);
         const double rmin = 1e-5 / ifak;
-        const auto At = [&](double r) {
+        // uz at radius x, where the walk goes on by steps of `step` from it: a radius not met before is
+        // taken with the next ones the walk would take in that direction (as many as one sum of the
+        // field takes at the cost of one), each the value it has alone.
+        std::vector<std::pair<double, double>> met;
+        const auto At = [&](double x, double step) {
             ++evaluations;
-            return W(s, r, 1e-5, true);
+            for (const auto& [mr, mw] : met)
+                if (mr == x) return mw;
+            double ahead[TransformField::kLanes], w[TransformField::kLanes];
+            std::size_t n = 0;
+            for (double y = x; n < std::size(ahead) && !(y > ak0 || y < rmin); y = y + step) ahead[n++] = y;
+            if (n == 0) ahead[n++] = x;
+            SurfaceUzAlong(s, c, std::span<const double>(ahead, n), 1e-5, true, std::span<double>(w, n));
+            for (std::size_t i = 0; i < n; ++i) met.emplace_back(ahead[i], w[i]);
+            return w[0];
         };
         double r = ak0 * P * g;
         if (!(r >= rmin)) r = rmin;
         if (r > rmin + 0.002 / ifak) r -= 0.002 / ifak;
         if (r > ak0) r = ak0;
-        double w = At(r);
         const double coarse = ak0 / 100, fine = ak0 / 1000;
+        double w = At(r, coarse);
         // Towards the deeper neighbour; none deeper: the coarse walk stays.
         double dir = 0;
-        if (r + coarse <= ak0 && At(r + coarse) > w)
+        if (r + coarse <= ak0 && At(r + coarse, coarse) > w)
             dir = 1;
-        else if (r - coarse >= rmin && At(r - coarse) > w)
+        else if (r - coarse >= rmin && At(r - coarse, -coarse) > w)
             dir = -1;
         for (int step = 0; step < 101 && dir != 0; ++step) {
             const double rn = r + dir * coarse;
             if (rn > ak0 || rn < rmin) break;
-            const double wn = At(rn);
+            const double wn = At(rn, dir * coarse);
             if (wn <= w) break;
             r = rn, w = wn;
         }
@@ -603,7 +624,7 @@ Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool ow
             for (int step = 0; step < 10; ++step) {
                 const double rn = r + d;
                 if (rn > ak0 || rn < rmin) break;
-                const double wn = At(rn);
+                const double wn = At(rn, d);
                 if (wn <= w) break;
                 r = rn, w = wn;
             }

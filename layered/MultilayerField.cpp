@@ -290,6 +290,11 @@ double SurfaceUz(FieldContext& c, bool tangential)
 double SurfaceUz(const Setup& s, double r, double z, double f, bool tangential)
 {
     FieldContext c;
+    return SurfaceUz(s, c, r, z, f, tangential);
+}
+
+double SurfaceUz(const Setup& s, FieldContext& c, double r, double z, double f, bool tangential)
+{
     r = r < 1e-5 ? 1e-5 : r;
     z = z < 1e-5 ? 1e-5 : z;
     if (const TransformField* T = UsableTransform(s)) {
@@ -298,6 +303,44 @@ double SurfaceUz(const Setup& s, double r, double z, double f, bool tangential)
     }
     SetPoint(s, c, r, z, f);
     return SurfaceUz(c, tangential);
+}
+
+void SurfaceUzAlong(const Setup& s, FieldContext& c, std::span<const double> r, double z, bool tangential,
+                    std::span<double> out)
+{
+    const std::size_t n = std::min(r.size(), out.size());
+    z = z < 1e-5 ? 1e-5 : z;
+    // As SurfaceUz takes each point: the radii (in contact radii) the evaluator takes, the others alone.
+    const TransformField* T = UsableTransform(s);
+    const int layer = LayerOf(s, z);
+    const double zz = z / s.ak0;
+    const bool held = T && std::isfinite(zz) && T->Holds(zz, layer - 1);
+    std::vector<double> radii;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double rr = (r[i] < 1e-5 ? 1e-5 : r[i]) / s.ak0;
+        if (held && rr >= 0 && std::isfinite(rr))
+            radii.push_back(rr), at.push_back(i);
+        else
+            out[i] = SurfaceUz(s, c, r[i], z, 0, tangential);
+    }
+    if (radii.empty()) return;
+    const double p0 = NormalAmplitude(s, *T), pt = TangentialAmplitude(s, *T, tangential);
+    const bool withTangential = pt != 0.0 && T->LoadOf() != TransformField::Load::Punch;
+    TransformField::DepthRow& row = c.radii.row;
+    T->MakeRow(zz, layer - 1, withTangential, TransformField::ReadsAll, row);
+    for (std::size_t from = 0; from < radii.size(); from += TransformField::kLanes) {
+        const std::size_t count = std::min<std::size_t>(TransformField::kLanes, radii.size() - from);
+        TransformField::Radii block;
+        T->SetRadii(std::span<const double>(radii).subspan(from, count), block);
+        double sums[TransformField::kLanes][15];
+        T->SumsAt(row, block, sums);
+        for (std::size_t l = 0; l < count; ++l) {
+            TransformField::Point p;
+            T->Combine(radii[from + l], zz, 0, layer - 1, withTangential, sums[l], p);
+            out[at[from + l]] = Scaled(s, p, p0, pt).uz;
+        }
+    }
 }
 
 namespace {

@@ -157,6 +157,14 @@ double SurfaceUz(FieldContext& ctx, bool tangential);
 /// set-up s: from the transform-domain field where s carries one that takes the point (no series
 /// summed then), else from the series.
 double SurfaceUz(const Setup& s, double r, double z, double f, bool tangential);
+/// The same with the caller's context, which keeps what points of s at one depth or one radius share
+/// (the transform-domain field's row and radial factors): the same values as with a fresh one.
+double SurfaceUz(const Setup& s, FieldContext& ctx, double r, double z, double f, bool tangential);
+/// SurfaceUz(s, ctx, r[i], z, 0, tangential) into out[i] for every radius: with the transform-domain
+/// field, the radii share the row of the depth and are summed TransformField::kLanes at a time, for
+/// the cost of one of them.
+void SurfaceUzAlong(const Setup& s, FieldContext& ctx, std::span<const double> r, double z, bool tangential,
+                    std::span<double> out);
 double Emod(const FieldContext& ctx);  ///< Young's modulus of the layer holding the point, TPa
 double nmod(const FieldContext& ctx);  ///< Poisson's ratio of that layer
 

@@ -482,4 +482,61 @@ TEST(TransformField, BatchOfPointsGivesEachItsValueAlone)
     }
 }
 
+// The self-check's residuals are those of the load's field: intrinsic stresses in σzz, τxz and τyz,
+// which jump across an interface and load the surface, leave them as they are (they are taken out
+// point by point), under a sphere with sliding and under a punch.
+TEST(TransformField, ResidualsLeaveTheIntrinsicStressOut)
+{
+    for (const int tip : {1, 2}) {
+        SCOPED_TRACE(tip);
+        MultilayerTest::SetUpModel({{600, 0.25, 1}, {400, 0.28, 1}, {200, 0.3, 0}}, Multilayer::DefaultSeriesOrder(2),
+                                   1000, tip == 1 ? 300 : 0, 100, 5, Parameter::cmPressure, tip);
+        const Multilayer::Setup plain = *Multilayer::SelfChecked(Multilayer::Current()).setup;
+        ASSERT_TRUE(Multilayer::UsableTransform(plain));
+        Multilayer::Setup loaded = plain;
+        for (std::size_t k = 0; k < loaded.mIntStress.size(); ++k) {
+            Parameter::TIntStresses& is = loaded.mIntStress[k];
+            is.ZZ[0] = 3.0 * double(k + 1), is.ZZ[1] = -2.0;
+            is.XZ[0] = -1.5 * double(k + 1), is.YZ[1] = 0.75 * double(k + 2);
+        }
+        loaded.maxIntStressDepth = 30;
+        Multilayer::FieldContext c;
+        ASSERT_GT(std::fabs(loaded.Value(c, Tensoria::SigmaZZ, 0, 0, 0) - plain.Value(c, Tensoria::SigmaZZ, 0, 0, 0)), 1.0);
+        const Multilayer::FieldResiduals a = Multilayer::MeasureResiduals(plain), b = Multilayer::MeasureResiduals(loaded);
+        EXPECT_GT(a.surface, 0.0);
+        EXPECT_NEAR(b.jump, a.jump, 1e-9);
+        EXPECT_NEAR(b.surface, a.surface, 1e-9);
+    }
+}
+
+// The surface displacements of a walk along the surface through one context (which keeps the row of
+// the depth and the factors of the last radius), and those of its radii taken together (eight to a
+// sum, a NaN and a negative radius among them), are those of each point alone, with the transform-
+// domain field and with the series, under a sliding sphere.
+TEST(TransformField, SurfaceWalkThroughOneContextGivesEachPointItsValue)
+{
+    MultilayerTest::SetUpModel({{600, 0.25, 1}, {400, 0.28, 1}, {200, 0.3, 0}}, Multilayer::DefaultSeriesOrder(2), 1000,
+                               300, 100, 5);
+    const Multilayer::Setup exact = *Multilayer::SelfChecked(Multilayer::Current()).setup;
+    ASSERT_TRUE(Multilayer::UsableTransform(exact));
+    Multilayer::Setup series = Multilayer::WithImages(exact);
+    series.transform = nullptr;
+    for (const Multilayer::Setup* s : std::initializer_list<const Multilayer::Setup*>{&exact, &series}) {
+        Multilayer::FieldContext walk, together;
+        const std::vector<double> radii{5.0, 1.3, 1.31, 1.3, 0.0, 1e-5, 4.99, 7.0, 2.5, std::nan(""), -1.0, 0.7};
+        for (const bool tangential : {true, false}) {
+            std::vector<double> along(radii.size());
+            Multilayer::SurfaceUzAlong(*s, together, radii, 1e-5, tangential, along);
+            for (std::size_t i = 0; i < radii.size(); ++i) {
+                const double r = radii[i];
+                const double shared = Multilayer::SurfaceUz(*s, walk, r, 1e-5, 0, tangential);
+                const double alone = Multilayer::SurfaceUz(*s, r, 1e-5, 0, tangential);
+                EXPECT_EQ(std::memcmp(&shared, &alone, sizeof alone), 0) << r << " " << tangential << " " << shared << " " << alone;
+                EXPECT_EQ(std::memcmp(&along[i], &alone, sizeof alone), 0) << r << " " << tangential << " " << along[i] << " " << alone;
+                EXPECT_EQ(std::isfinite(alone), !std::isnan(r));
+            }
+        }
+    }
+}
+
 }  // namespace transform_field_test
