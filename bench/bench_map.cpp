@@ -119,8 +119,9 @@ BENCHMARK(BM_Map200_ThreeCoatingsDefaultXY)->Arg(1)->Arg(0)->Unit(benchmark::kMi
 // each compute their own whole map of the standard stack at once, each on a one-thread pool, sharing
 // nothing but the model's field set-up (read only once it is made). Each iteration first times one map
 // alone (t1), then the batch, from the moment all threads are released to the end of the last map;
-// the time reported is the batch's. ceiling_speedup = N · t1 / batch: the speed-up that perfectly
-// independent work reaches here, which no parallel map can pass.
+// the time reported is the batch's, per_map_ms the mean time of a map in it. ceiling_speedup =
+// N · t1 / per_map: the speed-up that perfectly independent work reaches here (the maps of a batch
+// slow each other down); batch_speedup = N · t1 / batch, where the slowest map of each batch counts.
 void BM_Map200_ThreeCoatingsCeiling(benchmark::State& state)
 {
     const Parameter::Model m = StandardModel(Multilayer::DefaultSeriesOrder(3));
@@ -173,7 +174,8 @@ void BM_Map200_ThreeCoatingsCeiling(benchmark::State& state)
     state.counters["threads"] = n;
     state.counters["alone_ms"] = 1e3 * alone / k;
     state.counters["per_map_ms"] = 1e3 * perMap / k;
-    state.counters["ceiling_speedup"] = batch > 0 ? n * alone / batch : 0;
+    state.counters["ceiling_speedup"] = perMap > 0 ? n * alone / perMap : 0;
+    state.counters["batch_speedup"] = batch > 0 ? n * alone / batch : 0;
 }
 BENCHMARK(BM_Map200_ThreeCoatingsCeiling)
     ->Arg(6)
