@@ -186,7 +186,9 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             if (f > 6.283185307179586) f = 6.283185307178586;
     }
     const std::size_t nO = out.outer.size(), nI = out.inner.size();
-    out.values.assign(nO * nI, kNaN);
+    // Left unwritten here: the items write every value of their rows, and the rows not computed
+    // are filled with NaN after the run.
+    out.values.resize(nO * nI);
     out.layers.reset(in.coatings);
     if (nO == 0 || nI == 0) return out;
 

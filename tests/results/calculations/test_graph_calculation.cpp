@@ -459,7 +459,7 @@ TEST(GraphRuns, StopAtRandomMomentsNeverPassesForAFinishedRun)
             m.Pmax = {3, 0, 3, 0, 0};
             const MapRun run = RunMap(m, MapInput::FromModel(m), pool, &feedback, stub);
             status = run.status;
-            values = run.map.values;
+            values.assign(run.map.values.begin(), run.map.values.end());
             EXPECT_EQ(run.map.status.code, status.code);
         }
         if (status.ok()) {
