@@ -2,7 +2,8 @@
 
 // A persistent pool of worker threads for independent pieces of work: the rows of a map, the
 // points of a line, the trials of a search. The calling thread works too; results written per
-// index are the same as from a serial pass. Qt-free.
+// index are the same as from a serial pass. After a job its threads watch for the next one for a
+// fraction of a millisecond, giving way to any other thread, before they sleep. Qt-free.
 
 #include "Status.h"
 
