@@ -273,11 +273,14 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
         for (std::size_t k = g; k < std::min(groups.size(), g + per); ++k)
             rows.insert(rows.end(), groups[k].begin(), groups[k].end());
     }
+    // Where the blocks do not share evenly, the first parts take one more: the last round is made
+    // of the smallest items.
+    const auto partStart = [&](std::size_t p) { return p * (blocks / parts) + std::min(p, blocks % parts); };
     std::vector<Item> items;
     items.reserve(rowItems * parts);
     for (std::size_t p = 0; p < parts; ++p)
         for (std::size_t g = 0; g < itemRows.size(); ++g)
-            items.push_back({g, p * blocks / parts, (p + 1) * blocks / parts});
+            items.push_back({g, partStart(p), partStart(p + 1)});
     // What a point's depth decides (the layers of its extremes and of its scatter test), once per
     // depth.
     const bool depth = in.depthPlane();
