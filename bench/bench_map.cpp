@@ -1,7 +1,8 @@
 // The graph window's maps and lines: a 200 × 200 von Mises XZ map of the standard three-coating
 // model under a sliding sphere, summed in the transform domain (at every order) and as the series of
 // orders 3 and 7 (on a stack the transform-domain evaluator refuses), on one thread and on all; a line
-// of 10 000 points; how soon Stop ends a long map.
+// of 10 000 points; how soon Stop ends a long map; and the ceiling that independent maps on every
+// thread at once reach on this machine.
 
 #include "FieldSource.h"
 #include "LineCalculation.h"
@@ -14,8 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -110,6 +114,75 @@ void DefaultMapRuns(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_Map200_ThreeCoatingsDefault)->Apply(DefaultMapRuns);
 BENCHMARK(BM_Map200_TwoCoatingsDefault)->Apply(DefaultMapRuns);
 BENCHMARK(BM_Map200_ThreeCoatingsDefaultXY)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The machine's own ceiling for the map's parallel run: N threads (Arg 0: one per hardware thread)
+// each compute their own whole map of the standard stack at once, each on a one-thread pool, sharing
+// nothing but the model's field set-up (read only once it is made). Each iteration first times one map
+// alone (t1), then the batch, from the moment all threads are released to the end of the last map;
+// the time reported is the batch's, per_map_ms the mean time of a map in it. ceiling_speedup =
+// N · t1 / per_map: the speed-up that perfectly independent work reaches here (the maps of a batch
+// slow each other down); batch_speedup = N · t1 / batch, where the slowest map of each batch counts.
+void BM_Map200_ThreeCoatingsCeiling(benchmark::State& state)
+{
+    const Parameter::Model m = StandardModel(Multilayer::DefaultSeriesOrder(3));
+    const Results::MapInput in = Results::MapInput::FromModel(m);
+    const unsigned n = state.range(0) > 0 ? unsigned(state.range(0)) : std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::unique_ptr<Tensoria::WorkerPool>> pools;
+    for (unsigned t = 0; t < n; ++t) pools.push_back(std::make_unique<Tensoria::WorkerPool>(1));
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    const auto one = [&](Tensoria::WorkerPool& pool) {
+        const Results::MapRun run = Results::RunMap(m, in, pool);
+        return run.status.ok() && run.map.counted == 40000;
+    };
+    if (!one(*pools[0])) {  // the set-up made once, before any timing
+        state.SkipWithError("map not computed");
+        return;
+    }
+    double alone = 0, batch = 0, perMap = 0;
+    for (auto _ : state) {
+        const Clock::time_point a = Clock::now();
+        bool ok = one(*pools[0]);
+        alone += seconds(a, Clock::now());
+        std::atomic<unsigned> ready{0};
+        std::atomic<bool> go{false};
+        std::vector<Clock::time_point> ends(n);
+        std::vector<char> oks(n, 0);
+        Clock::time_point start;
+        std::vector<std::thread> threads;
+        for (unsigned t = 0; t < n; ++t)
+            threads.emplace_back([&, t] {
+                ready.fetch_add(1);
+                while (!go.load(std::memory_order_acquire)) std::this_thread::yield();
+                oks[t] = one(*pools[t]);
+                ends[t] = Clock::now();
+            });
+        while (ready.load() < n) std::this_thread::yield();
+        start = Clock::now();
+        go.store(true, std::memory_order_release);
+        for (std::thread& t : threads) t.join();
+        const double b = seconds(start, *std::max_element(ends.begin(), ends.end()));
+        for (unsigned t = 0; t < n; ++t) {
+            ok = ok && oks[t];
+            perMap += seconds(start, ends[t]) / n;
+        }
+        if (!ok) state.SkipWithError("map not computed");
+        batch += b;
+        state.SetIterationTime(b);
+    }
+    const double k = double(state.iterations());
+    state.counters["threads"] = n;
+    state.counters["alone_ms"] = 1e3 * alone / k;
+    state.counters["per_map_ms"] = 1e3 * perMap / k;
+    state.counters["ceiling_speedup"] = perMap > 0 ? n * alone / perMap : 0;
+    state.counters["batch_speedup"] = batch > 0 ? n * alone / batch : 0;
+}
+BENCHMARK(BM_Map200_ThreeCoatingsCeiling)
+    ->Arg(6)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 // The self-check of a three-coating field at its default order (continuity across the interfaces,
 // pressure at the surface), on one thread.

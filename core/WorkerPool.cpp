@@ -1,6 +1,7 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace Tensoria {
 
@@ -23,7 +24,8 @@ WorkerPool::~WorkerPool()
 {
     {
         const std::lock_guard lock(m_);
-        stop_ = true;
+        stop_.store(true);
+        generation_.fetch_add(1);
     }
     wake_.notify_all();
     for (std::thread& t : workers_) t.join();
@@ -37,19 +39,57 @@ WorkerPool& WorkerPool::Shared()
     return pool;
 }
 
+namespace {
+
+// How long a thread watches for what it waits for before it sleeps. A worker that has ended its
+// items watches for the next job while its job runs (at most kPoolTailWatch) and kPoolWatch after
+// the job's end, so that a job that follows soon after (the passes of one calculation, a redrawn
+// map) starts on threads already running instead of waiting for the wake-up of each; the caller
+// watches for the job's last items kPoolTailWatch at most. Between two looks a watching thread
+// gives its core to any other thread that wants it. Bounded: an idle pool sleeps.
+constexpr auto kPoolWatch = std::chrono::microseconds(200);
+constexpr auto kPoolTailWatch = std::chrono::microseconds(1000);
+
+// Watches `done` until it comes true (answers true) or the watch ends (answers false): kPoolWatch
+// after `running` was last seen true, kPoolWatch + kPoolTailWatch after the start at the latest.
+template <class Done, class Running> bool PoolWatch(Done done, Running running)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point seen = start;
+    for (;;) {
+        if (done()) return true;
+        std::this_thread::yield();
+        const Clock::time_point now = Clock::now();
+        if (running()) seen = now;
+        if (now - seen >= kPoolWatch || now - start >= kPoolWatch + kPoolTailWatch) return done();
+    }
+}
+
+}  // namespace
+
 void WorkerPool::WorkerLoop()
 {
     std::size_t seen = 0;
+    bool watch = false;  // only after a job
     for (;;) {
-        std::unique_lock lock(m_);
-        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
-        ++active_;
-        lock.unlock();
+        const auto opened = [&] { return generation_.load(std::memory_order_acquire) != seen; };
+        if (!(watch && PoolWatch(opened, [this] { return running_.load(std::memory_order_relaxed); }))) {
+            std::unique_lock lock(m_);
+            ++sleeping_;
+            wake_.wait(lock, opened);
+            --sleeping_;
+        }
+        if (stop_.load()) return;
+        seen = generation_.load(std::memory_order_acquire);
+        watch = true;
+        active_.fetch_add(1);
         Work();
-        lock.lock();
-        if (--active_ == 0) finished_.notify_all();
+        if (active_.fetch_sub(1) == 1) {
+            // The caller may sleep on finished_: it looks at the count under m_.
+            { const std::lock_guard lock(m_); }
+            finished_.notify_all();
+        }
     }
 }
 
@@ -60,7 +100,7 @@ void WorkerPool::Work()
     const WorkerPool* outer = tInside;
     tInside = this;
     for (;;) {
-        if (halted_.load(std::memory_order_acquire)) break;
+        if (halted_.load()) break;
         if (feedback_ && feedback_->isCanceled()) {
             halted_.store(true, std::memory_order_release);
             break;
@@ -112,6 +152,7 @@ Status WorkerPool::RunItems(std::size_t n, const std::function<bool(std::size_t)
     // A pool busy with another caller's Run: this one runs on its own thread rather than wait.
     std::unique_lock run(runMutex_, std::try_to_lock);
     if (!run.owns_lock()) return serial();
+    bool wake = false;
     {
         const std::lock_guard lock(m_);
         body_ = &body;
@@ -121,23 +162,33 @@ Status WorkerPool::RunItems(std::size_t n, const std::function<bool(std::size_t)
         done_.store(0, std::memory_order_relaxed);
         reported_ = 0;
         error_ = nullptr;
-        // Last: a worker still inside Work from before that sees the job open sees all of it.
-        halted_.store(false, std::memory_order_release);
-        ++generation_;
+        // Last: a worker that sees the job open sees all of it.
+        halted_.store(false);
+        running_.store(true, std::memory_order_relaxed);
+        generation_.fetch_add(1, std::memory_order_release);
+        wake = sleeping_ > 0;
     }
-    wake_.notify_all();
+    if (wake) wake_.notify_all();
     Work();
-    std::unique_lock lock(m_);
-    finished_.wait(lock, [&] { return active_ == 0; });
-    // Workers that woke late find the job halted and leave at once.
+    // Every item is taken (or the job halted): workers that come late find the job halted and
+    // leave at once; those inside it end their items.
+    halted_.store(true);
+    const auto ended = [&] { return active_.load() == 0; };
+    if (!PoolWatch(ended, [] { return true; })) {
+        std::unique_lock lock(m_);
+        finished_.wait(lock, ended);
+    }
+    running_.store(false, std::memory_order_relaxed);
     const std::size_t done = done_.load(std::memory_order_acquire);
-    halted_.store(true, std::memory_order_release);
-    body_ = nullptr;
-    feedback_ = nullptr;
-    n_ = 0;
-    std::exception_ptr error = error_;
-    error_ = nullptr;
-    lock.unlock();
+    std::exception_ptr error;
+    {
+        const std::lock_guard lock(m_);
+        body_ = nullptr;
+        feedback_ = nullptr;
+        n_ = 0;
+        error = error_;
+        error_ = nullptr;
+    }
     if (error) std::rethrow_exception(error);
     if (done < n) return Status::Failure(StatusCode::Cancelled, int(done));
     return Status::Success(int(n));

@@ -2,7 +2,8 @@
 
 // A persistent pool of worker threads for independent pieces of work: the rows of a map, the
 // points of a line, the trials of a search. The calling thread works too; results written per
-// index are the same as from a serial pass. Qt-free.
+// index are the same as from a serial pass. After a job its threads watch for the next one for a
+// fraction of a millisecond, giving way to any other thread, before they sleep. Qt-free.
 
 #include "Status.h"
 
@@ -74,8 +75,13 @@ private:
     std::mutex runMutex_;  // one parallel Run at a time
     std::mutex m_;
     std::condition_variable wake_, finished_;
-    std::size_t generation_ = 0;
-    bool stop_ = false;
+    // Raised under m_ when a job opens (or the pool stops). A worker that has ended a job watches it
+    // for a short while before it sleeps on wake_, so that a job following soon after starts on
+    // threads already running; the caller wakes only the workers counted as sleeping.
+    std::atomic<std::size_t> generation_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::atomic<bool> running_ = false;  // from a job's opening to the end of its last item
+    unsigned sleeping_ = 0;  // under m_
     // The current job, set under m_ before its generation starts. Its items are handed out and
     // counted without the lock: a worker between two items writes only these counters.
     const std::function<bool(std::size_t)>* body_ = nullptr;
@@ -83,7 +89,10 @@ private:
     std::size_t n_ = 0;
     std::atomic<std::size_t> next_ = 0, done_ = 0;  // done_: items finished (not abandoned)
     std::atomic<bool> halted_ = false;
-    unsigned active_ = 0;
+    // Workers inside a job. A worker counts itself before it looks whether the job is open; the
+    // caller halts the job before it waits for the count to fall to 0 (watching it for a short while,
+    // then sleeping on finished_), so that no worker joins a job its caller has left.
+    std::atomic<unsigned> active_ = 0;
     std::exception_ptr error_;
     std::mutex progressMutex_;  // reports in rising order
     std::size_t reported_ = 0;

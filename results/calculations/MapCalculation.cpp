@@ -186,7 +186,9 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             if (f > 6.283185307179586) f = 6.283185307178586;
     }
     const std::size_t nO = out.outer.size(), nI = out.inner.size();
-    out.values.assign(nO * nI, kNaN);
+    // Left unwritten here: the items write every value of their rows, and the rows not computed
+    // are filled with NaN after the run.
+    out.values.resize(nO * nI);
     out.layers.reset(in.coatings);
     if (nO == 0 || nI == 0) return out;
 
@@ -271,11 +273,14 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
         for (std::size_t k = g; k < std::min(groups.size(), g + per); ++k)
             rows.insert(rows.end(), groups[k].begin(), groups[k].end());
     }
+    // Where the blocks do not share evenly, the first parts take one more: the last round is made
+    // of the smallest items.
+    const auto partStart = [&](std::size_t p) { return p * (blocks / parts) + std::min(p, blocks % parts); };
     std::vector<Item> items;
     items.reserve(rowItems * parts);
     for (std::size_t p = 0; p < parts; ++p)
         for (std::size_t g = 0; g < itemRows.size(); ++g)
-            items.push_back({g, p * blocks / parts, (p + 1) * blocks / parts});
+            items.push_back({g, partStart(p), partStart(p + 1)});
     // What a point's depth decides (the layers of its extremes and of its scatter test), once per
     // depth.
     const bool depth = in.depthPlane();
@@ -296,21 +301,32 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
         jumpSlots[ii] = scatterSlots(d);
     }
     // A computed row is filtered and its extremes found (first of equals) by the worker that
-    // finishes it; the sweep below takes them row by row, in order.
+    // finishes it, which also sums it and tallies the jumps of its points from the third finite one
+    // on (the two values before such a point lie in the row); the sweep below takes them row by row,
+    // in order.
     struct RowExtremes {
         double smax = -1e64, smin = 1e64;
         std::size_t imax = 0, imin = 0, counted = 0;
+        double sum = 0;                                   // of the finite values, in point order
+        double dmax = -std::numeric_limits<double>::infinity();  // of the tallied jumps
+        std::size_t head[2] = {0, 0};                     // the first two finite values' inner indices
+        double tail[2] = {0, 0};                          // the last two finite values
     };
     std::vector<RowExtremes> rowExtremes(nO);
     constexpr std::size_t kNone = std::size_t(-1);
     std::vector<double> rowVmax(nO * nslots, -1e32), rowVmin(nO * nslots, 1e32);
     std::vector<std::size_t> rowPmax(nO * nslots, kNone), rowPmin(nO * nslots, kNone);
+    // Per row and layer slot: the jumps tallied from the row's third finite value on, and the values
+    // of the slot among them.
+    std::vector<double> rowDelta(in.scatter ? nO * nslots : 0, 0.0);
+    std::vector<int> rowNd(rowDelta.size(), 0), rowRest(rowDelta.size(), 0);
     const auto finishRow = [&](std::size_t io) {
         RowExtremes& e = rowExtremes[io];
         double* vmax = &rowVmax[io * nslots];
         double* vmin = &rowVmin[io * nslots];
         std::size_t* pmax = &rowPmax[io * nslots];
         std::size_t* pmin = &rowPmin[io * nslots];
+        double before = 0, last = 0;
         for (std::size_t ii = 0; ii < nI; ++ii) {
             const std::size_t idx = io * nI + ii;
             double v = out.values[idx];
@@ -322,21 +338,38 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             out.values[idx] = v;
             if (v > e.smax) e.smax = v, e.imax = idx + 1;
             if (v < e.smin) e.smin = v, e.imin = idx + 1;
-            ++e.counted;
+            e.sum += v;
             for (std::uint32_t mask = extremeSlots[depth ? ii : 0]; mask; mask &= mask - 1) {
                 const std::size_t k = std::size_t(std::countr_zero(mask));
                 if (k >= nslots) break;
                 if (v > vmax[k]) vmax[k] = v, pmax[k] = ii;
                 if (v < vmin[k]) vmin[k] = v, pmin[k] = ii;
             }
+            if (in.scatter) {
+                if (e.counted < 2) {
+                    e.head[e.counted] = ii;
+                } else {
+                    for (std::uint32_t mask = jumpSlots[depth ? ii : 0]; mask; mask &= mask - 1) {
+                        const std::size_t k = io * nslots + std::size_t(std::countr_zero(mask));
+                        ++rowRest[k];
+                        e.dmax = std::max(e.dmax, TallyJump(before, last, v, 0.01, rowDelta[k], rowNd[k]));
+                    }
+                }
+                before = last, last = v;
+            }
+            ++e.counted;
         }
+        e.tail[0] = before, e.tail[1] = last;
     };
     // One sweep in point order, row after row as the leading rows are computed: the rows' extremes
     // in turn, the sum, and the scatter test, which compares a point with the two values before it
     // in this order (the earlier values of its layer's slot are those values); at the start of a
-    // row after the first, a level plane takes the last value twice. The sweep runs on whichever
-    // worker finishes a row that makes the leading rows longer, one worker at a time (a worker that
-    // finds another sweeping leaves the rows to it), so that it overlaps the rows still computed.
+    // row after the first, a level plane takes the last value twice. The first two values of each
+    // slot are not tested. The sweep tests a row's first two finite values itself and takes the
+    // rest from the row's tally (the whole row, where a slot's first values lie beyond them). It
+    // runs on whichever worker finishes a row that makes the leading rows longer, one worker at a
+    // time (a worker that finds another sweeping leaves the rows to it), so that it overlaps the
+    // rows still computed.
     std::vector<int> nd2(nslots, 0), nd(nslots, 0);
     std::vector<double> delta(nslots, 0);
     double last = 0, before = 0, sum = 0;  // the last two values
@@ -358,17 +391,18 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                 out.layers.pminY[k] = out.inner[rowPmin[at]];
             }
         }
+        sum += e.sum;
+        if (!in.scatter || e.counted == 0) return;
         const double* row = &out.values[io * nI];
-        if (!in.scatter) {
-            for (std::size_t ii = 0; ii < nI; ++ii)
-                if (!std::isnan(row[ii])) sum += row[ii];
-            return;
+        const std::size_t heads = std::min<std::size_t>(e.counted, 2);
+        // A slot whose first two values are not all before the row's third value: the whole row.
+        bool whole = false;
+        for (std::size_t k = 0; k < std::min<std::size_t>(nslots, 32) && !whole; ++k) {
+            int seen = nd2[k];
+            for (std::size_t h = 0; h < heads; ++h) seen += int(jumpSlots[depth ? e.head[h] : 0] >> k & 1u);
+            whole = rowRest[io * nslots + k] > 0 && seen < 2;
         }
-        bool rowStart = !depth && io > 0;
-        for (std::size_t ii = 0; ii < nI; ++ii) {
-            const double v = row[ii];
-            if (std::isnan(v)) continue;
-            sum += v;
+        const auto test = [&](std::size_t ii, double v, bool& rowStart) {
             if (rowStart) before = last, rowStart = false;
             for (std::uint32_t mask = jumpSlots[depth ? ii : 0]; mask; mask &= mask - 1) {
                 const std::size_t k = std::size_t(std::countr_zero(mask));
@@ -376,7 +410,23 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
                 out.dmax = std::max(out.dmax, TallyJump(before, last, v, 0.01, delta[k], nd[k]));
             }
             before = last, last = v;
+        };
+        bool rowStart = !depth && io > 0;
+        if (whole) {
+            for (std::size_t ii = 0; ii < nI; ++ii)
+                if (!std::isnan(row[ii])) test(ii, row[ii], rowStart);
+            return;
         }
+        for (std::size_t h = 0; h < heads; ++h) test(e.head[h], row[e.head[h]], rowStart);
+        if (e.counted <= 2) return;
+        for (std::size_t k = 0; k < nslots; ++k) {
+            const std::size_t at = io * nslots + k;
+            nd2[k] += rowRest[at];
+            delta[k] += rowDelta[at];
+            nd[k] += rowNd[at];
+        }
+        out.dmax = std::max(out.dmax, e.dmax);
+        before = e.tail[0], last = e.tail[1];
     };
     // Rows finished (all their parts computed and filtered), and the sweep's turn: a worker that
     // raises `sweepCalls` from 0 sweeps until the calls it counted are answered.

@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace Results {
@@ -35,11 +38,29 @@ struct MapInput {
     bool depthPlane() const;
 };
 
+/// Allocates like std::allocator but leaves the values of a vector that grows unwritten: a map's
+/// values are written first by the worker that computes them, so that their memory is met first in
+/// that worker's core rather than filled by the caller's and fetched from there.
+template <class T> struct UnfilledAllocator {
+    using value_type = T;
+    UnfilledAllocator() = default;
+    template <class U> UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const UnfilledAllocator&, const UnfilledAllocator&) { return true; }
+};
+using MapValues = std::vector<double, UnfilledAllocator<double>>;
+
 /// A computed map, internal units.
 struct MapResult {
     Tensoria::Status status;           ///< Cancelled after Stop: the leading rows are kept
     std::vector<double> outer, inner;  ///< coordinates of the rows and of the points in a row
-    std::vector<double> values;        ///< outer × inner, row by row; NaN where not computed or not finite
+    MapValues values;                  ///< outer × inner, row by row; NaN where not computed or not finite
     std::size_t rowsDone = 0;          ///< leading rows computed
     std::size_t counted = 0;           ///< finite values computed
     double smin = 1e64, smax = -1e64, average = 0;

@@ -9,6 +9,7 @@
 #include "ParameterUnits.h"
 #include "SeriesOrder.h"
 #include "StressTensor.h"
+#include "SweepTally.h"
 
 #include "support/ModelBuilder.h"
 
@@ -458,7 +459,7 @@ TEST(GraphRuns, StopAtRandomMomentsNeverPassesForAFinishedRun)
             m.Pmax = {3, 0, 3, 0, 0};
             const MapRun run = RunMap(m, MapInput::FromModel(m), pool, &feedback, stub);
             status = run.status;
-            values = run.map.values;
+            values.assign(run.map.values.begin(), run.map.values.end());
             EXPECT_EQ(run.map.status.code, status.code);
         }
         if (status.ok()) {
@@ -887,6 +888,71 @@ TEST(MapCalculation, ScatterWarningComesFromZigzagsInsideACoating)
     const MapResult h = ComputeMap(in, zigzag, pool);
     EXPECT_FALSE(h.scatterWarning);
     EXPECT_EQ(h.scatter, 0);
+}
+
+// The map's sum, scatter and largest jump are those of one sweep over its values in point order,
+// rows with no, one or two finite values and a layer met at one depth a row included, in a section
+// through the depth and in a level plane, on one thread and on five.
+TEST(MapCalculation, ScatterFiguresAreThoseOfOneSweepInPointOrder)
+{
+    // Zigzags of several sizes, rows 2 and 3 all but empty, a few holes elsewhere.
+    const auto rough = [] {
+        return PointEvaluator([](double r, double z, double f) {
+            const long k = std::lround(97 * r + 31 * z + 7 * f);
+            const long row = std::lround(10 * r);
+            if (row == 2 || (row == 3 && k % 5 != 0) || k % 11 == 0) return std::numeric_limits<double>::quiet_NaN();
+            return 3 + r + 0.4 * ((k * k) % 7) - 0.2 * (k % 3);
+        });
+    };
+    struct Case {
+        Parameter::Tschnitt plane;
+        std::vector<double> hh;  // the layer between 0.9 and 1 holds one depth of each row
+    };
+    for (const Case& c : {Case{Parameter::XZ, {1e12, 1, 0.9, 0}}, Case{Parameter::XY, {1e12, 1, 0.9, 0}}}) {
+        MapInput in;
+        in.plane = c.plane;
+        in.pmin = {0, 0, 0, 0, 0};
+        in.pmax = {1, 1, 3, 0, 0};
+        in.pos = {0, 0, 0.5, 0, 0};
+        in.points = {11, 9, 40, 2, 2};
+        in.coatings = 2;
+        in.hh = c.hh;
+        in.scatter = true;
+        Tensoria::WorkerPool one(1), five(5);
+        const MapResult m = ComputeMap(in, rough, one), m5 = ComputeMap(in, rough, five);
+        const bool depth = in.depthPlane();
+        const std::size_t nO = m.outer.size(), nI = m.inner.size(), layerSlots = 3;
+        ASSERT_EQ(m.values.size(), nO * nI);
+        std::vector<int> nd2(layerSlots, 0), nd(layerSlots, 0);
+        std::vector<double> delta(layerSlots, 0);
+        double before = 0, last = 0, sum = 0, dmax = 0, counted = 0;
+        for (std::size_t io = 0; io < nO; ++io) {
+            bool rowStart = !depth && io > 0;
+            for (std::size_t ii = 0; ii < nI; ++ii) {
+                const double v = m.values[io * nI + ii];
+                if (std::isnan(v)) continue;
+                sum += v, ++counted;
+                if (rowStart) before = last, rowStart = false;
+                const double d = depth ? m.inner[ii] : in.pos.Z;
+                for (std::size_t k = 0; k < layerSlots; ++k) {
+                    if (!(in.hh[k + 1] < d && d < in.hh[k]) || ++nd2[k] <= 2) continue;
+                    dmax = std::max(dmax, TallyJump(before, last, v, 0.01, delta[k], nd[k]));
+                }
+                before = last, last = v;
+            }
+        }
+        double S = 0, N = 0;
+        SumJumps(delta, nd, S, N);
+        ASSERT_GT(N, 50);
+        S = S / N / std::sqrt(counted);
+        EXPECT_EQ(double(m.counted), counted);
+        EXPECT_NEAR(m.average, sum / counted, 1e-14 * std::fabs(sum / counted));
+        EXPECT_NEAR(m.scatter, S, 1e-13 * S);
+        EXPECT_EQ(m.dmax, dmax);
+        EXPECT_EQ(std::memcmp(&m.scatter, &m5.scatter, sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(&m.average, &m5.average, sizeof(double)), 0);
+        EXPECT_EQ(m.dmax, m5.dmax);
+    }
 }
 
 }  // namespace
