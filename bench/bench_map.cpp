@@ -31,8 +31,8 @@ Parameter::Model StandardModel(int order)
     return m;
 }
 
-// The series' maps: the standard stack with a Poisson's ratio the transform-domain evaluator refuses
-// (TensoriaTest::SeriesMapModel). At order 7 the contact search of this stack does not converge: the
+// The series' maps: the standard stack with a top coating thinner than the transform-domain evaluator
+// takes (TensoriaTest::SeriesMapModel). At order 7 the contact search of this stack does not converge: the
 // contact radius of order 3 is given and the load applied as pressure.
 Parameter::Model Pressed(int order)
 {

@@ -230,13 +230,28 @@ inline Parameter::Model StandardMapModel(int order)
     return m;
 }
 
-/// The standard map model with its middle coating's Poisson's ratio 0, which the transform-domain
-/// evaluator refuses: its field is summed as image series at the order given, as every coated field
-/// was before (the benchmarks of the series' maps and of stopping a long one).
+/// The standard map model with a top coating of 1e-7 µm, thinner than the transform-domain evaluator
+/// takes (1e-6 contact radii): its field is summed as image series at the order given (the
+/// benchmarks of the series' maps and of stopping a long one).
 inline Parameter::Model SeriesMapModel(int order)
 {
-    Parameter::Model m = StandardMapModel(order);
-    m.Mat[2].n = 0;
+    Parameter::Model m = ModelBuilder()
+                             .coating(600, 0.25, 1e-7)
+                             .coating(400, 0.28, 1)
+                             .coating(340, 0.24, 1)
+                             .substrate(210, 0.3)
+                             .indenter(1141, 0.07)
+                             .sphere(10)
+                             .load(50, 10)
+                             .mode(Parameter::cmContact)
+                             .order(order)
+                             .build();
+    const Parameter::Model standard = StandardMapModel(order);
+    m.stress = standard.stress;
+    m.schnitt = standard.schnitt;
+    m.Points = standard.Points;
+    m.Pmin = standard.Pmin;
+    m.Pmax = standard.Pmax;
     return m;
 }
 
