@@ -1,5 +1,6 @@
 // Model state: start values, interface depths, layer memory, geometry code, impact energy, version.
 
+#include "ModelDocument.h"
 #include "Parameter.h"
 
 #include <QFile>
@@ -20,6 +21,9 @@ TEST(Parameter, InitParameterSetsTheStartValues)
     PromptCalc = true;
     AppNo = 1;
     myCrit = 0.3;
+    // Set up as a model the program had before (the start values' routine takes the model through
+    // the document: its check would take these writes for writes outside an edit).
+    ModelDocument::Instance().adoptUnannounced();
 
     Init_Parameter();
 

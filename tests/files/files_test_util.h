@@ -93,6 +93,7 @@ protected:
         using namespace Parameter;
         ASSERT_TRUE(dir.isValid());
         CurrentModel() = Model{};
+        ModelDocument::Instance().adoptUnannounced();  // what the routines below edit is this model
         DemoMat.clear();
         DemoThickness.clear();
         RessourceStringUnit::SetDefaultResourceStrings(true);
