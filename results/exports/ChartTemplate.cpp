@@ -64,7 +64,9 @@ struct Reader {
     {
         const QColor c = QColor::fromString(string(o, key));
         if (!c.isValid()) ok = false;
-        return c;
+        // Held at the eight bits per channel a template is written with: a colour given finer
+        // (#rrrgggbbb) reads back from the saved template as the one read now.
+        return c.isValid() ? QColor::fromRgba(c.rgba()) : c;
     }
 };
 

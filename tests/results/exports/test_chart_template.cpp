@@ -94,6 +94,25 @@ TEST(ChartTemplate, RoundTripKeepsTheLookAndApplyKeepsDataAndIdentity)
     EXPECT_EQ(chart.identity(), QStringLiteral("FitForm_Chart1")) << "the sub-footer names the chart, not its look";
 }
 
+// Colours written finer than a template writes them (12 or 16 bits per channel) are read as the
+// colours the template then holds: the look read equals the look read back from its saved text.
+TEST(ChartTemplate, AFineColourReadsAsItsSavedTemplateReadsBack)
+{
+    const QByteArray good = ChartTemplate::ToJson(Styled());
+    for (const char* fine : {"#ff0000f0f", "#fff000000f0f", "red"}) {
+        QByteArray bytes = good;
+        const qsizetype at = bytes.indexOf("\"color\": \"#ff0a141e\"");
+        ASSERT_GE(at, 0);
+        bytes.replace(at, qsizetype(qstrlen("\"color\": \"#ff0a141e\"")), QByteArray("\"color\": \"") + fine + '"');
+        ChartModel look, again;
+        ASSERT_TRUE(ChartTemplate::FromJson(bytes, look)) << fine;
+        const QByteArray text = ChartTemplate::ToJson(look);
+        ASSERT_TRUE(ChartTemplate::FromJson(text, again)) << fine;
+        EXPECT_EQ(again.color, look.color) << fine;
+        EXPECT_EQ(ChartTemplate::ToJson(again), text) << fine;
+    }
+}
+
 // An axis colour and a legend placed in percent or without a frame go through a template; a
 // template of black axes and a framed legend holds none of these keys, as before they existed.
 TEST(ChartTemplate, AxisColourAndLegendPlaceOnlyWhereSet)
