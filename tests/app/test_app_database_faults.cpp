@@ -22,6 +22,8 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include <map>
+
 using namespace AppTest;
 namespace R = RessourceStringUnit;
 
@@ -88,6 +90,22 @@ int MaterialsRows()
     return grid && grid->model() ? grid->model()->rowCount() : -1;
 }
 
+// Puts the stand-in Access tools (the tables and rows given) into `tools` with an mdb-tables
+// running `body`, whose words RELEASE, STARTED and TABLES name files in `tools` (the tool's tables
+// file for the last), and the folder first on the search path.
+void UseHangingTools(const QTemporaryDir& tools, const QByteArray& searchPath, const char* body,
+                     const QByteArray& schema, const std::map<QString, QByteArray>& rows)
+{
+    const QString t = tools.path() + QLatin1Char('/');
+    AccessTestSupport::WriteStandInTools(tools.path(), schema, rows);
+    QByteArray script = QByteArray("#!/bin/sh\n") + body + '\n';
+    script.replace("RELEASE", (t + QStringLiteral("RELEASE")).toUtf8())
+        .replace("STARTED", (t + QStringLiteral("STARTED")).toUtf8())
+        .replace("TABLES", (t + QStringLiteral("tables.txt")).toUtf8());
+    AccessTestSupport::WriteFile(t + QStringLiteral("mdb-tables"), script, true);
+    qputenv("PATH", tools.path().toUtf8() + ':' + searchPath);
+}
+
 }  // namespace
 
 class DatabaseFaults : public QObject {
@@ -138,8 +156,8 @@ private slots:
         for (const Case& k : cases) {
             QTemporaryDir tools;
             const QString t = tools.path() + QLatin1Char('/');
-            AccessTestSupport::WriteStandInTools(
-                tools.path(),
+            UseHangingTools(
+                tools, search.path, k.mdbTables,
                 "CREATE TABLE `Materials`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Material`\t\t\tvarchar, \n"
                 "\t`E_Modulus`\t\t\tREAL\n);\n\n"
                 "CREATE TABLE `Referencesdb`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Title`\t\t\tvarchar\n);\n\n"
@@ -147,12 +165,6 @@ private slots:
                 {{QStringLiteral("Materials"), "{\"ID\":1,\"Material\":\"Converted steel\",\"E_Modulus\":205}\n"},
                  {QStringLiteral("Referencesdb"), "{\"ID\":1,\"Title\":\"A reference\"}\n"},
                  {QStringLiteral("SingleCrystals"), "{\"ID\":1,\"Material\":\"Cu\"}\n"}});
-            QByteArray script = QByteArray("#!/bin/sh\n") + k.mdbTables + '\n';
-            script.replace("RELEASE", (t + QStringLiteral("RELEASE")).toUtf8())
-                .replace("STARTED", (t + QStringLiteral("STARTED")).toUtf8())
-                .replace("TABLES", (t + QStringLiteral("tables.txt")).toUtf8());
-            AccessTestSupport::WriteFile(t + QStringLiteral("mdb-tables"), script, true);
-            qputenv("PATH", tools.path().toUtf8() + ':' + search.path);
 
             QElapsedTimer clock;
             clock.start();
@@ -238,8 +250,8 @@ private slots:
         for (const Case& k : cases) {
             QTemporaryDir tools;
             const QString t = tools.path() + QLatin1Char('/');
-            AccessTestSupport::WriteStandInTools(
-                tools.path(),
+            UseHangingTools(
+                tools, search.path, k.mdbTables,
                 "CREATE TABLE `L_Languages`\n (\n\t`L_ID`\t\t\tINTEGER, \n\t`L_ColName`\t\t\tvarchar, \n"
                 "\t`L_ShownName`\t\t\tvarchar\n);\n\n"
                 "CREATE TABLE `LT_ResStringTransTrans`\n (\n\t`LT_ID`\t\t\tINTEGER, \n\t`LT_Name`\t\t\tvarchar, \n"
@@ -248,12 +260,6 @@ private slots:
                                                  "{\"L_ID\":2,\"L_ColName\":\"LT_DE\",\"L_ShownName\":\"Deutsch\"}\n"},
                  {QStringLiteral("LT_ResStringTransTrans"),
                   "{\"LT_ID\":1,\"LT_Name\":\"General_Error\",\"LT_EN\":\"Error\",\"LT_DE\":\"Fehler (umgewandelt)\"}\n"}});
-            QByteArray script = QByteArray("#!/bin/sh\n") + k.mdbTables + '\n';
-            script.replace("RELEASE", (t + QStringLiteral("RELEASE")).toUtf8())
-                .replace("STARTED", (t + QStringLiteral("STARTED")).toUtf8())
-                .replace("TABLES", (t + QStringLiteral("tables.txt")).toUtf8());
-            AccessTestSupport::WriteFile(t + QStringLiteral("mdb-tables"), script, true);
-            qputenv("PATH", tools.path().toUtf8() + ':' + search.path);
 
             QString folder, mdb;
             App app(1,

@@ -208,11 +208,11 @@ private:
 
 /// The map benchmarks' standard stack: TiN / CrN / AlN, 1 µm each, on steel; diamond sphere
 /// R 10 µm, 50 mN normal and 10 mN lateral force; von Mises on a 200 × 200 XZ map, 3 µm either
-/// side and 4 µm deep.
-inline Parameter::Model StandardMapModel(int order)
+/// side and 4 µm deep. `topThickness` (µm) sets the top coating's thickness.
+inline Parameter::Model StandardMapModel(int order, double topThickness = 1)
 {
     Parameter::Model m = ModelBuilder()
-                             .coating(600, 0.25, 1)
+                             .coating(600, 0.25, topThickness)
                              .coating(400, 0.28, 1)
                              .coating(340, 0.24, 1)
                              .substrate(210, 0.3)
@@ -233,27 +233,7 @@ inline Parameter::Model StandardMapModel(int order)
 /// The standard map model with a top coating of 1e-7 µm, thinner than the transform-domain evaluator
 /// takes (1e-6 contact radii): its field is summed as image series at the order given (the
 /// benchmarks of the series' maps and of stopping a long one).
-inline Parameter::Model SeriesMapModel(int order)
-{
-    Parameter::Model m = ModelBuilder()
-                             .coating(600, 0.25, 1e-7)
-                             .coating(400, 0.28, 1)
-                             .coating(340, 0.24, 1)
-                             .substrate(210, 0.3)
-                             .indenter(1141, 0.07)
-                             .sphere(10)
-                             .load(50, 10)
-                             .mode(Parameter::cmContact)
-                             .order(order)
-                             .build();
-    const Parameter::Model standard = StandardMapModel(order);
-    m.stress = standard.stress;
-    m.schnitt = standard.schnitt;
-    m.Points = standard.Points;
-    m.Pmin = standard.Pmin;
-    m.Pmax = standard.Pmax;
-    return m;
-}
+inline Parameter::Model SeriesMapModel(int order) { return StandardMapModel(order, 1e-7); }
 
 /// Keeps a copy of the current model and puts it back when the scope ends.
 class ScopedModel {
