@@ -90,6 +90,17 @@ int MaterialsRows()
     return grid && grid->model() ? grid->model()->rowCount() : -1;
 }
 
+// The search path as it was, put back at the end of the scope.
+struct SavedSearchPath {
+    const QByteArray path = qgetenv("PATH");
+    ~SavedSearchPath() { qputenv("PATH", path); }
+};
+
+// Stand-in mdb-tables: hangs until stopped; fails, or lists the tables, once RELEASE exists.
+constexpr const char* kHangs = "touch STARTED; exec sleep 600";
+constexpr const char* kFailsOnRelease = "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; exit 1";
+constexpr const char* kConvertsOnRelease = "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; cat TABLES";
+
 // Puts the stand-in Access tools (the tables and rows given) into `tools` with an mdb-tables
 // running `body`, whose words RELEASE, STARTED and TABLES name files in `tools` (the tool's tables
 // file for the last), and the folder first on the search path.
@@ -142,17 +153,13 @@ private slots:
             int rows;               // rows the materials window shows then
             QString material;       // the first material in the database then
         } cases[] = {
-            {"hangs, stopped", "touch STARTED; exec sleep 600", true, {}, -1, QStringLiteral("AlN")},
-            {"fails", "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; exit 1", false,
+            {"hangs, stopped", kHangs, true, {}, -1, QStringLiteral("AlN")},
+            {"fails", kFailsOnRelease, false,
              QStringLiteral("Error reading Materials.mdb"), -1, QStringLiteral("AlN")},
-            {"converts", "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; cat TABLES", false, {}, 1,
+            {"converts", kConvertsOnRelease, false, {}, 1,
              QStringLiteral("Converted steel")},
         };
-        // The stand-ins come first on the search path until the case ends.
-        struct SearchPath {
-            const QByteArray path = qgetenv("PATH");
-            ~SearchPath() { qputenv("PATH", path); }
-        } const search;
+        const SavedSearchPath search;  // the stand-ins come first on it until the case ends
         for (const Case& k : cases) {
             QTemporaryDir tools;
             const QString t = tools.path() + QLatin1Char('/');
@@ -233,20 +240,17 @@ private slots:
             QStringList languages;  // the language box then
             QString error;          // the text of "Error" then
         } cases[] = {
-            {"hangs, stopped", "touch STARTED; exec sleep 600", true, false, {}, {QStringLiteral("English")},
+            {"hangs, stopped", kHangs, true, false, {}, {QStringLiteral("English")},
              QStringLiteral("Error")},
-            {"fails", "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; exit 1", false, false,
+            {"fails", kFailsOnRelease, false, false,
              QStringLiteral("Error reading "), {QStringLiteral("English")}, QStringLiteral("Error")},
-            {"converts", "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; cat TABLES", false, false, {},
+            {"converts", kConvertsOnRelease, false, false, {},
              {QStringLiteral("English"), QStringLiteral("Deutsch")}, QStringLiteral("Fehler (umgewandelt)")},
-            {"converts after the materials", "touch STARTED; while [ ! -f RELEASE ]; do sleep 0.05; done; cat TABLES",
+            {"converts after the materials", kConvertsOnRelease,
              false, true, {}, {QStringLiteral("English"), QStringLiteral("Deutsch")},
              QStringLiteral("Fehler (umgewandelt)")},
         };
-        struct SearchPath {
-            const QByteArray path = qgetenv("PATH");
-            ~SearchPath() { qputenv("PATH", path); }
-        } const search;
+        const SavedSearchPath search;
         for (const Case& k : cases) {
             QTemporaryDir tools;
             const QString t = tools.path() + QLatin1Char('/');
