@@ -2,7 +2,7 @@
 // model under a sliding sphere, summed in the transform domain (at every order) and as the series of
 // orders 3 and 7 (on a stack the transform-domain evaluator refuses), on one thread and on all; a line
 // of 10 000 points; how soon Stop ends a long map; and the ceiling that independent maps on every
-// thread at once reach on this machine.
+// thread at once reach on this machine, and the map's speed-up over each of its cores.
 
 #include "FieldSource.h"
 #include "LineCalculation.h"
@@ -14,10 +14,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -183,6 +189,88 @@ BENCHMARK(BM_Map200_ThreeCoatingsCeiling)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+
+// The map's speed-up on this machine's cores, which need not run at one speed (a virtual machine's
+// cores share their hosts' with other work, and which of them are slow changes from minute to
+// minute): each iteration times the one-thread map on every core of the process in turn, the calling
+// thread pinned to it, and then the map on all of them (the program's pool of one thread per core,
+// unpinned) ten times: the first after the pool's threads fell asleep during the one-thread maps, the
+// others straight after it, as maps drawn one after another run; the time reported is the median of
+// those nine.
+// Counters: each core's one-thread time (core_<n>_ms), their mean, fastest and slowest, the first
+// parallel map's time (after_idle_ms), the speed-up over the mean core and over the fastest, and the
+// parallel efficiency: the time the cores' summed speeds would give, 1 / Σ (1 / t_core), over the
+// time measured.
+void BM_Map200_ThreeCoatingsSpeedUp(benchmark::State& state)
+{
+    const Parameter::Model m = StandardModel(Multilayer::DefaultSeriesOrder(3));
+    const Results::MapInput in = Results::MapInput::FromModel(m);
+    cpu_set_t process;
+    CPU_ZERO(&process);
+    if (pthread_getaffinity_np(pthread_self(), sizeof process, &process) != 0) {
+        state.SkipWithError("no affinity");
+        return;
+    }
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &process)) cores.push_back(c);
+    Tensoria::WorkerPool one(1), all(unsigned(cores.size()));
+    const auto map = [&](Tensoria::WorkerPool& pool) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point a = Clock::now();
+        const Results::MapRun run = Results::RunMap(m, in, pool);
+        const double t = std::chrono::duration<double>(Clock::now() - a).count();
+        return run.status.ok() && run.map.counted == 40000 ? t : -1.0;
+    };
+    if (map(all) < 0) {  // the set-up made once, before any timing
+        state.SkipWithError("map not computed");
+        return;
+    }
+    constexpr std::size_t kRuns = 9;
+    std::vector<double> alone(cores.size(), 0.0);
+    double afterIdle = 0, parallel = 0;
+    for (auto _ : state) {
+        bool ok = true;
+        for (std::size_t k = 0; k < cores.size(); ++k) {
+            cpu_set_t single;
+            CPU_ZERO(&single);
+            CPU_SET(cores[k], &single);
+            pthread_setaffinity_np(pthread_self(), sizeof single, &single);
+            const double t = map(one);
+            ok = ok && t > 0;
+            alone[k] += t;
+        }
+        pthread_setaffinity_np(pthread_self(), sizeof process, &process);
+        // The first map after the pool fell asleep, then the median of the next kRuns.
+        const double first = map(all);
+        std::array<double, kRuns> runs;
+        for (double& r : runs) r = map(all);
+        std::nth_element(runs.begin(), runs.begin() + kRuns / 2, runs.end());
+        const double t = runs[kRuns / 2];
+        if (!ok || first < 0 || *std::min_element(runs.begin(), runs.end()) < 0) state.SkipWithError("map not computed");
+        afterIdle += first;
+        parallel += t;
+        state.SetIterationTime(t);
+    }
+    const double n = double(state.iterations());
+    for (std::size_t k = 0; k < cores.size(); ++k) {
+        alone[k] /= n;
+        state.counters["core_" + std::to_string(cores[k]) + "_ms"] = 1e3 * alone[k];
+    }
+    parallel /= n;
+    const double mean = std::accumulate(alone.begin(), alone.end(), 0.0) / double(alone.size());
+    const double fastest = *std::min_element(alone.begin(), alone.end());
+    const double rates = std::accumulate(alone.begin(), alone.end(), 0.0, [](double s, double t) { return s + 1 / t; });
+    state.counters["threads"] = double(all.size());
+    state.counters["mean_core_ms"] = 1e3 * mean;
+    state.counters["fastest_core_ms"] = 1e3 * fastest;
+    state.counters["slowest_core_ms"] = 1e3 * *std::max_element(alone.begin(), alone.end());
+    state.counters["after_idle_ms"] = 1e3 * afterIdle / n;
+    state.counters["speedup_mean_core"] = mean / parallel;
+    state.counters["speedup_fastest_core"] = fastest / parallel;
+    state.counters["efficiency"] = 1 / rates / parallel;
+}
+BENCHMARK(BM_Map200_ThreeCoatingsSpeedUp)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The self-check of a three-coating field at its default order (continuity across the interfaces,
 // pressure at the surface), on one thread.

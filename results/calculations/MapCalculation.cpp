@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace Results {
@@ -71,9 +72,15 @@ std::vector<double> Steps(double from, double to, int n)
 }
 
 // Rows evaluated together: those whose points share radius and depth point by point, at most
-// kGroupRows in one group, the groups in the order of their first rows.
+// kGroupRows in one group (those of one radius in the order of the rows), the groups in the order of
+// their first rows. Held flat: the rows group after group, and where each group starts.
 constexpr std::size_t kGroupRows = 8;
-std::vector<std::vector<std::size_t>> SharedRadiusGroups(Parameter::Tschnitt plane, const std::vector<double>& outer)
+struct RowGroups {
+    std::vector<std::size_t> rows;
+    std::vector<std::size_t> starts{0};  // of each group in `rows`, and the end of the last
+    std::size_t size() const { return starts.size() - 1; }
+};
+RowGroups SharedRadiusGroups(Parameter::Tschnitt plane, const std::vector<double>& outer)
 {
     using namespace Parameter;
     // What decides the radius of a row's points: the square of its coordinate across the axis (the
@@ -88,18 +95,37 @@ std::vector<std::vector<std::size_t>> SharedRadiusGroups(Parameter::Tschnitt pla
         default: return o;
         }
     };
-    std::vector<std::vector<std::size_t>> groups;
-    std::vector<std::pair<double, std::size_t>> open;  // key, group still taking rows
-    for (std::size_t io = 0; io < outer.size(); ++io) {
-        const double k = key(outer[io]);
-        const auto same = std::find_if(open.begin(), open.end(), [k](const auto& g) { return g.first == k; });
-        if (same != open.end() && groups[same->second].size() < kGroupRows) {
-            groups[same->second].push_back(io);
-            continue;
-        }
-        if (same != open.end()) open.erase(same);
-        open.emplace_back(k, groups.size());
-        groups.push_back({io});
+    // The rows by radius, those of one radius in their order; a row without a number for its radius
+    // shares it with none.
+    struct Row {
+        double key;
+        std::size_t io;
+    };
+    std::vector<Row> byKey(outer.size());
+    for (std::size_t io = 0; io < outer.size(); ++io) byKey[io] = {key(outer[io]), io};
+    std::sort(byKey.begin(), byKey.end(), [](const Row& a, const Row& b) {
+        const bool na = std::isnan(a.key), nb = std::isnan(b.key);
+        if (na || nb) return na != nb ? nb : a.io < b.io;
+        return a.key != b.key ? a.key < b.key : a.io < b.io;
+    });
+    struct Chunk {
+        std::size_t from, to;  // of byKey
+    };
+    std::vector<Chunk> chunks;
+    for (std::size_t from = 0; from < byKey.size();) {
+        std::size_t to = from + 1;
+        while (to < byKey.size() && to - from < kGroupRows && byKey[to].key == byKey[from].key) ++to;
+        chunks.push_back({from, to});
+        from = to;
+    }
+    std::sort(chunks.begin(), chunks.end(),
+              [&](const Chunk& a, const Chunk& b) { return byKey[a.from].io < byKey[b.from].io; });
+    RowGroups groups;
+    groups.rows.reserve(outer.size());
+    groups.starts.reserve(chunks.size() + 1);
+    for (const Chunk& c : chunks) {
+        for (std::size_t k = c.from; k < c.to; ++k) groups.rows.push_back(byKey[k].io);
+        groups.starts.push_back(groups.rows.size());
     }
     return groups;
 }
@@ -233,7 +259,7 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             break;
         }
     };
-    const std::vector<std::vector<std::size_t>> groups = SharedRadiusGroups(plane, out.outer);
+    const RowGroups groups = SharedRadiusGroups(plane, out.outer);
     // Point evaluators take the points of an item one by one, those of one radius and depth (the
     // rows of a group) in a row. Batch evaluators take blocks of them; there several groups make an
     // item, so that the solver sums the depths of a few radii together. In a depth plane a group is
@@ -267,11 +293,11 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
     };
     // The parts nearest the first inner point go first: near the surface a depth takes the most
     // wavenumbers, and the cheaper parts after them fill the workers' last rounds.
-    std::vector<std::vector<std::size_t>> itemRows;
+    std::vector<std::span<const std::size_t>> itemRows;  // `per` groups each
+    itemRows.reserve(rowItems);
     for (std::size_t g = 0; g < groups.size(); g += per) {
-        std::vector<std::size_t>& rows = itemRows.emplace_back();
-        for (std::size_t k = g; k < std::min(groups.size(), g + per); ++k)
-            rows.insert(rows.end(), groups[k].begin(), groups[k].end());
+        const std::size_t from = groups.starts[g], to = groups.starts[std::min(groups.size(), g + per)];
+        itemRows.push_back(std::span<const std::size_t>(groups.rows).subspan(from, to - from));
     }
     // Where the blocks do not share evenly, the first parts take one more: the last round is made
     // of the smallest items.
@@ -477,7 +503,7 @@ MapResult ComputeMap(const MapInput& in, const EvaluatorFactory& factory, Tensor
             const std::size_t item = claim();
             if (item >= items.size()) return true;
             const Item& it = items[item];
-            const std::vector<std::size_t>& rows = itemRows[it.rows];
+            const std::span<const std::size_t> rows = itemRows[it.rows];
             const std::size_t nb = it.toBlock - it.fromBlock;
             started.fetch_add(1, std::memory_order_relaxed);
             auto eval = stock.take();
