@@ -194,9 +194,9 @@ BENCHMARK(BM_Map200_ThreeCoatingsCeiling)
 // cores share their hosts' with other work, and which of them are slow changes from minute to
 // minute): each iteration times the one-thread map on every core of the process in turn, the calling
 // thread pinned to it, and then the map on all of them (the program's pool of one thread per core,
-// unpinned) ten times: the first after the pool's threads fell asleep during the one-thread maps, the
-// others straight after it, as maps drawn one after another run; the time reported is the median of
-// those nine.
+// unpinned): first after the pool's threads fell asleep during the one-thread maps, then one map after
+// another, as a redrawn map runs. The host gives cores that were idle their full speed back only
+// after a while: the time reported is the median of fifteen maps drawn after the first 0.3 s of them.
 // Counters: each core's one-thread time (core_<n>_ms), their mean, fastest and slowest, the first
 // parallel map's time (after_idle_ms), the speed-up over the mean core and over the fastest, and the
 // parallel efficiency: the time the cores' summed speeds would give, 1 / Σ (1 / t_core), over the
@@ -226,7 +226,8 @@ void BM_Map200_ThreeCoatingsSpeedUp(benchmark::State& state)
         state.SkipWithError("map not computed");
         return;
     }
-    constexpr std::size_t kRuns = 9;
+    constexpr std::size_t kRuns = 15;
+    constexpr double kSettle = 0.3;  // s
     std::vector<double> alone(cores.size(), 0.0);
     double afterIdle = 0, parallel = 0;
     for (auto _ : state) {
@@ -241,8 +242,11 @@ void BM_Map200_ThreeCoatingsSpeedUp(benchmark::State& state)
             alone[k] += t;
         }
         pthread_setaffinity_np(pthread_self(), sizeof process, &process);
-        // The first map after the pool fell asleep, then the median of the next kRuns.
+        // The first map after the pool fell asleep; then maps one after another until the cores that
+        // were idle run at their speed again (kSettle), and the median of the next kRuns.
         const double first = map(all);
+        double settled = 0;
+        for (int k = 0; k < 1000 && settled < kSettle; ++k) settled += std::max(map(all), 1e-3);
         std::array<double, kRuns> runs;
         for (double& r : runs) r = map(all);
         std::nth_element(runs.begin(), runs.begin() + kRuns / 2, runs.end());
