@@ -28,25 +28,25 @@ std::optional<char> ToCp1252(char16_t c)
     return std::nullopt;
 }
 
-bool IsComment(const QString& trimmed) { return trimmed.startsWith(u';') || trimmed.startsWith(u'#'); }
+bool IsComment(QStringView trimmed) { return trimmed.startsWith(u';') || trimmed.startsWith(u'#'); }
 
 // The section name of a header line, or nothing.
-std::optional<QString> SectionOf(const QString& line)
+std::optional<QString> SectionOf(QStringView line)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     if (!t.startsWith(u'[')) return std::nullopt;
     const qsizetype close = t.indexOf(u']');
-    return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+    return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed().toString();
 }
 
 // The key of a "Key=Value" line, or nothing.
-std::optional<QString> KeyOf(const QString& line)
+std::optional<QString> KeyOf(QStringView line)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     if (t.isEmpty() || IsComment(t) || t.startsWith(u'[')) return std::nullopt;
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0) return std::nullopt;
-    return line.left(eq).trimmed();
+    return line.left(eq).trimmed().toString();
 }
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -65,14 +65,14 @@ IniFile::IniFile(const QString& fileName) : fileName_(fileName) { Load(); }
 
 bool IniFile::Load()
 {
-    lines_.clear();
-    Reindex();
+    SetText({});
     loaded_ = false;
-    // Settings files hold a few hundred bytes; one of megabytes is no settings file, and its
-    // lines would take some thirty times its size.
+    // Settings files hold a few hundred bytes; one of megabytes is no settings file.
     QByteArray bytes;
     if (fileName_.isEmpty() || !ConfigFilesUnit::ReadWholeFile(fileName_, bytes, MaxBytes)) return false;
-    SetBytes(bytes);
+    QString text = Decode(bytes);
+    bytes = QByteArray();  // the file's bytes go before its lines are made
+    SetText(std::move(text));
     loaded_ = true;
     return loaded_;
 }
@@ -85,12 +85,30 @@ bool IniFile::Save() const
 
 QByteArray IniFile::ToBytes() const
 {
-    QString text;
-    for (const QString& line : lines_) {
-        text += line;
-        text += u"\r\n";
+    // As Encode() of the lines joined, without the joined text in between: a file of many short
+    // lines would take it twice over.
+    bool cp1252 = true;
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < lines_.size() && cp1252; ++i) {
+        for (const QChar c : Line(i))
+            if (!ToCp1252(c.unicode())) cp1252 = false;
+        size += lines_[i].size + 2;
     }
-    return Encode(text);
+    QByteArray out;
+    if (!cp1252) {
+        out = "\xEF\xBB\xBF";
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            out += Line(i).toUtf8();
+            out += "\r\n";
+        }
+        return out;
+    }
+    out.reserve(size);
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        for (const QChar c : Line(i)) out.append(*ToCp1252(c.unicode()));
+        out.append("\r\n");
+    }
+    return out;
 }
 
 size_t IniFile::Name::FoldedHash(QStringView text, size_t seed)
@@ -119,7 +137,6 @@ const auto& IniFile::Names() const
 {
     if (!indexed_) {
         names_.clear();
-        names_.reserve(lines_.size());
         int header = -1;
         for (int i = 0; i < lines_.size(); ++i) IndexLine(i, header);
         indexed_ = true;
@@ -134,30 +151,74 @@ void IniFile::IndexLine(int i, int& header) const
         const auto at = names_.find(n);
         if (at == names_.end()) names_.insert(std::move(n), i);
     };
-    if (auto name = SectionOf(lines_[i])) {
-        header = i;
-        add(Name{-1, std::move(*name)});
+    if (auto name = SectionOf(Line(i))) {
+        // Keys are only looked up under the first header of a section name: those under a
+        // repeated header are not indexed.
+        Name section{-1, std::move(*name)};
+        header = names_.contains(section) ? -1 : i;
+        if (header >= 0) names_.insert(std::move(section), i);
         return;
     }
     if (header < 0) return;
-    if (auto key = KeyOf(lines_[i])) add(Name{header, std::move(*key)});
+    if (auto key = KeyOf(Line(i))) add(Name{header, std::move(*key)});
 }
 
-void IniFile::SetBytes(const QByteArray& bytes)
+void IniFile::SetBytes(const QByteArray& bytes) { SetText(Decode(bytes)); }
+
+void IniFile::SetText(QString&& text)
 {
-    lines_.clear();
-    const QString text = Decode(bytes);
-    lines_.reserve(text.count(u'\n') + text.count(u'\r') + 1);  // at most one line per line end
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') ++end;
-        lines_.append(text.mid(start, end - start));
-        // CR LF, LF or a lone CR end a line.
-        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
-        start = end + 1;
-    }
+    lines_ = {};
+    text_ = std::move(text);
+    dropped_ = 0;
+    // Room for lines written later, as for the lines below: the text grown by one line would be
+    // copied whole.
+    text_.reserve(text_.size() + text_.size() / 32 + 256);
+    // CR LF, LF or a lone CR end a line: the lines are counted first, so that their list takes
+    // what they need.
+    const QStringView t(text_);
+    const auto split = [t](auto&& line) {
+        const qsizetype n = t.size();
+        qsizetype start = 0;
+        while (start < n) {
+            qsizetype end = start;
+            while (end < n && t[end] != u'\n' && t[end] != u'\r') ++end;
+            line(start, end);
+            if (end < n && t[end] == u'\r' && end + 1 < n && t[end + 1] == u'\n') ++end;
+            start = end + 1;
+        }
+    };
+    // A little room is left for lines written later: a list grown by one line would take twice
+    // its size.
+    qsizetype count = 0;
+    split([&](qsizetype, qsizetype) { ++count; });
+    lines_.reserve(count + count / 32 + 16);
+    split([&](qsizetype start, qsizetype end) { lines_.append(Span{qint32(start), qint32(end - start)}); });
     Reindex();
+}
+
+IniFile::Span IniFile::Append(const QString& line)
+{
+    // The dropped text goes once it outweighs the lines' own.
+    if (dropped_ > 65536 && dropped_ > text_.size() - dropped_) {
+        QString text;
+        text.reserve(text_.size() - dropped_ + line.size());
+        for (Span& s : lines_) {
+            const qsizetype start = text.size();
+            text += QStringView(text_).sliced(s.start, s.size);
+            s.start = qint32(start);
+        }
+        text_ = std::move(text);
+        dropped_ = 0;
+    }
+    const Span s{qint32(text_.size()), qint32(line.size())};
+    text_ += line;
+    return s;
+}
+
+void IniFile::Drop(qsizetype first, qsizetype count)
+{
+    for (qsizetype i = first; i < first + count; ++i) dropped_ += lines_[i].size;
+    lines_.remove(first, count);
 }
 
 QString IniFile::Decode(const QByteArray& bytes)
@@ -202,7 +263,7 @@ int IniFile::FindSection(const QString& section) const { return Names().value(Na
 int IniFile::SectionEnd(int header) const
 {
     int i = header + 1;
-    while (i < lines_.size() && !SectionOf(lines_[i])) ++i;
+    while (i < lines_.size() && !SectionOf(Line(i))) ++i;
     return i;
 }
 
@@ -222,8 +283,8 @@ bool IniFile::ValueExists(const QString& section, const QString& key) const
 QStringList IniFile::ReadSections() const
 {
     QStringList out;
-    for (const QString& line : lines_)
-        if (const auto name = SectionOf(line)) out.append(*name);
+    for (qsizetype i = 0; i < lines_.size(); ++i)
+        if (const auto name = SectionOf(Line(i))) out.append(*name);
     return out;
 }
 
@@ -234,7 +295,7 @@ QStringList IniFile::ReadSection(const QString& section) const
     if (header < 0) return out;
     const int end = SectionEnd(header);
     for (int i = header + 1; i < end; ++i)
-        if (const auto name = KeyOf(lines_[i])) out.append(*name);
+        if (const auto name = KeyOf(Line(i))) out.append(*name);
     return out;
 }
 
@@ -242,8 +303,8 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
 {
     const int i = FindKey(FindSection(section.trimmed()), key);
     if (i < 0) return def;
-    const QString& line = lines_[i];
-    QString v = line.mid(line.indexOf(u'=') + 1).trimmed();
+    const QStringView line = Line(i);
+    QString v = line.mid(line.indexOf(u'=') + 1).trimmed().toString();
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front()) v = v.mid(1, v.size() - 2);
     return v;
 }
@@ -277,14 +338,17 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     const int i = FindKey(header, k);
     if (i >= 0) {
         // Keep the key as spelt in the file; only the value changes.
-        QString& line = lines_[i];
-        line = line.left(line.indexOf(u'=') + 1) + v;
+        const QStringView line = Line(i);
+        const QString changed = line.left(line.indexOf(u'=') + 1).toString() + v;
+        dropped_ += lines_[i].size;
+        lines_[i] = Span{};  // not copied should the text be built anew
+        lines_[i] = Append(changed);
         return;
     }
     if (header < 0) {
         // At the end: the lines before keep their places, so the lookups only grow.
-        lines_.append(u'[' + sec + u']');
-        lines_.append(k + u'=' + v);
+        lines_.append(Append(u'[' + sec + u']'));
+        lines_.append(Append(k + u'=' + v));
         if (indexed_) {
             int last = -1;
             IndexLine(int(lines_.size()) - 2, last);
@@ -294,8 +358,8 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     }
     // Behind the section's last non-blank line.
     int at = SectionEnd(header);
-    while (at > header + 1 && lines_[at - 1].trimmed().isEmpty()) --at;
-    lines_.insert(at, k + u'=' + v);
+    while (at > header + 1 && Line(at - 1).trimmed().isEmpty()) --at;
+    lines_.insert(at, Append(k + u'=' + v));
     Reindex();
 }
 
@@ -318,7 +382,7 @@ void IniFile::DeleteKey(const QString& section, const QString& key)
 {
     const int i = FindKey(FindSection(section.trimmed()), key);
     if (i < 0) return;
-    lines_.removeAt(i);
+    Drop(i, 1);
     Reindex();
 }
 
@@ -326,7 +390,7 @@ void IniFile::EraseSection(const QString& section)
 {
     const int header = FindSection(section.trimmed());
     if (header < 0) return;
-    lines_.remove(header, SectionEnd(header) - header);
+    Drop(header, SectionEnd(header) - header);
     Reindex();
 }
 

@@ -84,8 +84,21 @@ private:
     void Reindex();                                     // the lookups stale: built anew at the next lookup
     void IndexLine(int i, int& header) const;           // one line into the lookups
     const auto& Names() const;                          // the lookups, built when stale
+    void SetText(QString&& text);                       // the lines of a decoded file
+    // A line is a piece of text_: a file's lines take the decoded file and two numbers each, so
+    // that a file of many short (or empty) lines takes a small multiple of its size. A line
+    // written is appended to text_ and the piece it had is dropped; text_ is built anew from the
+    // lines once it holds more dropped text than lines.
+    struct Span {
+        qint32 start = 0, size = 0;
+    };
+    QStringView Line(qsizetype i) const { return QStringView(text_).sliced(lines_[i].start, lines_[i].size); }
+    Span Append(const QString& line);
+    void Drop(qsizetype first, qsizetype count);  // removes lines
     QString fileName_;
-    QStringList lines_;
+    QString text_;
+    QList<Span> lines_;
+    qsizetype dropped_ = 0;  // characters of text_ no line uses
     // A section name (header −1) or a key of the section whose header line is `header`, hashed
     // and compared without regard to case.
     struct Name {

@@ -1,5 +1,6 @@
 #include "InstrumentFile.h"
 
+#include "FileIo.h"
 #include "FileUi.h"
 #include "InstrumentCalibration.h"
 #include "RessourceStringUnit.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace ConfigFilesUnit {
 
@@ -60,6 +62,7 @@ public:
         // The records take at most eight times the bytes they are read from (plus a small
         // constant): a tiny element size cannot blow a small file up to a large allocation.
         if (count * qint64(R::Size) > 8 * count * E + MaxListSlack) return false;
+        if (!Take(count * qint64(sizeof(R)))) return false;
         out.assign(std::size_t(count), R{});
         for (auto& r : out) Bytes(r.bytes.data(), R::Size, E);
         return true;
@@ -76,7 +79,7 @@ public:
         std::int32_t E = 0;
         if (rows < 0 || cols < 0 || !Int(E) || E <= 0) return false;
         const qint64 count = rows * cols;
-        if (count > Remaining() / E) return false;
+        if (count > Remaining() / E || !Take(count * qint64(sizeof(double)))) return false;
         m = TDataMatrix(std::size_t(rows), std::size_t(cols));
         double* d = m.data();
         if (count == 0) return true;
@@ -95,9 +98,18 @@ public:
     }
 
 private:
+    // Counts an allocation of `bytes` against what one file may take in memory.
+    bool Take(qint64 bytes)
+    {
+        if (bytes > budget_) return false;
+        budget_ -= bytes;
+        return true;
+    }
+
     const std::uint8_t* p_;
     qint64 n_;
     qint64 pos_ = 0;
+    qint64 budget_ = MaxTestDataMemoryBytes;
 };
 
 bool AcceptedMode(std::uint8_t m)
@@ -339,8 +351,17 @@ TTestDataOutcome ReadTestData5(const QString& fileName, TTestData5& out)
     if (!QFileInfo(fileName).isFile()) return TTestDataOutcome::Missing;
     if (!f.open(QIODevice::ReadOnly)) return TTestDataOutcome::ReadError;
     if (f.size() == 0) return TTestDataOutcome::NoVersion;
-    if (const uchar* mapped = f.map(0, f.size())) return ParseTestData5(QByteArrayView(mapped, f.size()), out);
-    return ParseTestData5(f.readAll(), out);
+    if (f.size() > MaxTestDataFileBytes) return TTestDataOutcome::TooLarge;
+    // The checks before each allocation keep within the memory bound; should the system still
+    // refuse memory, the file is reported and the program goes on.
+    try {
+        if (const uchar* mapped = f.map(0, f.size())) return ParseTestData5(QByteArrayView(mapped, f.size()), out);
+        QByteArray bytes;
+        if (!ReadWholeFile(fileName, bytes, MaxTestDataFileBytes)) return TTestDataOutcome::ReadError;
+        return ParseTestData5(bytes, out);
+    } catch (const std::bad_alloc&) {
+        return TTestDataOutcome::TooLarge;
+    }
 }
 
 QString TestDataMessage(TTestDataOutcome outcome, const QString& fileName)
@@ -353,6 +374,8 @@ QString TestDataMessage(TTestDataOutcome outcome, const QString& fileName)
     case TTestDataOutcome::WrongApplication: return QStringLiteral("Wrong application!");
     case TTestDataOutcome::NotSpherical: return QStringLiteral("No spherical indenter used!");
     case TTestDataOutcome::ReadError: return RessourceStringUnit::General_ErrorReading + fileName;
+    case TTestDataOutcome::TooLarge:
+        return RessourceStringUnit::General_ErrorReading + fileName + u'\n' + TooLargeText(MaxTestDataFileBytes);
     case TTestDataOutcome::NoCorrection:
         return QStringLiteral("No zero point or drift correction done! --> Analysis not possible!");
     }

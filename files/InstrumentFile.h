@@ -13,6 +13,12 @@
 
 namespace ConfigFilesUnit {
 
+/// The largest test-data file read (the instrument writes a few megabytes); a larger one is refused
+/// with the reading error and the size, unread.
+inline constexpr qint64 MaxTestDataFileBytes = qint64(64) << 20;
+/// The most memory the records and matrices read from one file may take.
+inline constexpr qint64 MaxTestDataMemoryBytes = 2 * MaxTestDataFileBytes;
+
 /// Everything read from one test-data file.
 struct TTestData5 {
     TTestInformation5 TestInfo;
@@ -34,12 +40,14 @@ enum class TTestDataOutcome {
     NotSpherical,      ///< "No spherical indenter used!"
     ReadError,         ///< damaged or truncated: General_ErrorReading and the name
     NoCorrection,      ///< "No zero point or drift correction done! --> Analysis not possible!"
+    TooLarge,          ///< above MaxTestDataFileBytes: General_ErrorReading, the name and the size
 };
 
 /// Parses the image of a test-data file into out, corrected for the frame compliance. out is
-/// changed only on Ok. Counts and sizes are checked against the bytes left before allocating.
+/// changed only on Ok. Counts and sizes are checked against the bytes left before allocating, and
+/// what is allocated against MaxTestDataMemoryBytes (a file that needs more is damaged).
 TTestDataOutcome ParseTestData5(QByteArrayView bytes, TTestData5& out);
-/// Reads and parses a file (Missing when it does not exist).
+/// Reads and parses a file (Missing when it does not exist, TooLarge above the size limit).
 TTestDataOutcome ReadTestData5(const QString& fileName, TTestData5& out);
 /// The message shown for an outcome, empty for none.
 QString TestDataMessage(TTestDataOutcome outcome, const QString& fileName);

@@ -4,6 +4,7 @@
 
 #include "FileIo.h"
 #include "ImportData.h"
+#include "IniFile.h"
 #include "InstrumentFile.h"
 #include "ProjectFile.h"
 #include "ResultDefinitionFile.h"
@@ -493,6 +494,90 @@ TEST_F(FileFaults, ATextFileAboveTheSizeLimitIsRefusedUnreadWithAMessage)
     ASSERT_FALSE(DataMatrixLesen(file, 1, TImportStructure{}, data, rows, cols, titles));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(ui().messages[0].text.startsWith(RessourceStringUnit::General_ErrorReading + file));
+}
+
+// Instrument files that a small address space cannot hold: one above the size limit (2 GB,
+// sparse) is refused unread with its size in the message; one whose one-byte values would fill
+// 256 MB of matrix is refused with the reading error before the matrix is made. The reader returns
+// and the caller goes on.
+TEST_F(FileFaults, InstrumentFilesBeyondTheReadersLimitsAreRefusedWithAMessage)
+{
+    using namespace AvrTest;
+    Image m;
+    m.valueE = 1;
+    m.fastRows.clear();
+    QByteArray ones = m.Bytes();
+    const qint64 rows = (qint64(256) << 20) / (qint64(m.fast.size()) * 8);
+    Put<std::int32_t>(ones, 8 + fCount, std::int32_t(rows));
+    const QString file = path(QStringLiteral("crafted.AVR"));
+    const struct {
+        const char* what;
+        QByteArray head;
+        qint64 size;
+        QString message;
+    } cases[] = {
+        {"2 GB", {}, qint64(2) << 30,
+         RessourceStringUnit::General_ErrorReading + file + QStringLiteral("\nThe file is larger than 64 MB.")},
+        {"one-byte values of 256 MB", ones, ones.size() + rows * qint64(m.fast.size()),
+         RessourceStringUnit::General_ErrorReading + file},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(c.head), c.head.size());
+            ASSERT_TRUE(f.resize(c.size));  // sparse: no disk space taken
+        }
+        // What a mapped file takes of the address space is allowed twice over, the rest is 16 MB.
+        const std::size_t bound = 2 * std::size_t(std::min<qint64>(c.size, MaxTestDataFileBytes)) + 16 * MiB;
+        const childtest::Outcome o = childtest::RunWithMemoryLimit(bound, [&] {
+            ui().Clear();
+            TTestInformation5 info;
+            std::vector<TSequenz5> a, b;
+            std::vector<TStageSequenz> st;
+            std::vector<TChannelProperties> fp, sp;
+            std::vector<TCalcChannelProperties> cp;
+            TDataMatrix fc, sc, cc;
+            if (Read_DAT5(file, info, a, b, st, fp, sp, cp, fc, sc, cc) || ui().messages.size() != 1) return false;
+            if (ui().messages[0].text != c.message) {
+                std::fprintf(stderr, "message: %s\n", qPrintable(ui().messages[0].text));
+                return false;
+            }
+            return true;
+        });
+        EXPECT_TRUE(o.ok()) << "exit code " << o.code << " (1 accepted or other message, 2 out of memory)";
+    }
+}
+
+// Ini files of 4 MB of short lines (empty ones, one character, keys without section) are read,
+// looked up, written to and turned back into bytes within the bound of the text readers: twelve
+// times the file plus 16 MB.
+TEST_F(FileFaults, IniFilesOfManyShortLinesStayWithinTheTextReadersBound)
+{
+    const struct {
+        const char* what;
+        QByteArray line;
+    } cases[] = {
+        {"lone CRs", "\r"}, {"lone LFs", "\n"}, {"one letter a line", "a\r"}, {"keys without section", "=\n"},
+        {"one section, one key repeated", "[s]\r\nk=v\r\n"},
+    };
+    const QString file = path(QStringLiteral("short-lines.ini"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = c.line.repeated(Tensoria::IniFile::MaxBytes / c.line.size());
+        ASSERT_TRUE(WriteFileAtomically(file, bytes));
+        const std::size_t bound = 12 * std::size_t(bytes.size()) + 16 * MiB;
+        const childtest::Outcome o = childtest::RunWithMemoryLimit(bound, [&] {
+            Tensoria::IniFile ini(file);
+            if (!ini.Loaded() || ini.ReadString(QStringLiteral("none"), QStringLiteral("k"), QStringLiteral("-")) != u"-")
+                return false;
+            ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("written"));
+            return ini.ReadString(QStringLiteral("S"), QStringLiteral("K")) == u"written" &&
+                   ini.ToBytes().size() > bytes.size() / 2;
+        });
+        EXPECT_TRUE(o.ok()) << "exit code " << o.code << " (2: out of memory)";
+    }
 }
 
 }  // namespace
