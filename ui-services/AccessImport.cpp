@@ -15,6 +15,11 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace AccessImport {
 
 qint64 OutputLimitFor(qint64 fileBytes)
@@ -119,9 +124,119 @@ QVariant JsonToVariant(const QJsonValue& v)
     }
 }
 
-Result Fail(const QString& e) { return Result{false, e}; }
+Result Fail(const QString& e)
+{
+    Result r;
+    r.error = e;
+    return r;
+}
+
+Result Done()
+{
+    Result r;
+    r.ok = true;
+    return r;
+}
+
+// The name of a conversion's temporary file for the database `base`: ".~" + base + "." + eight
+// hexadecimal digits + ".tmp".
+QString ConversionFileName(const QString& base, quint32 tail)
+{
+    return QStringLiteral(".~%1.%2.tmp").arg(base).arg(tail, 8, 16, QLatin1Char('0'));
+}
+
+bool IsConversionFileOf(const QString& entry, const QString& base)
+{
+    const QString head = QStringLiteral(".~") + base + QLatin1Char('.');
+    if (entry.size() != head.size() + 12 || !entry.startsWith(head) || !entry.endsWith(QLatin1String(".tmp")))
+        return false;
+    for (const QChar c : QStringView(entry).sliced(head.size(), 8))
+        if (!c.isDigit() && !(c >= u'a' && c <= u'f')) return false;
+    return true;
+}
+
+// Removes what conversions into `base` that were killed left in `dir`. A running conversion holds
+// its file locked, so a file that can be locked is one no conversion writes any more; only regular
+// files of the conversions' pattern are touched.
+void RemoveLeftConversionFiles(const QString& dir, const QString& base)
+{
+    const QStringList entries = QDir(dir).entryList({QStringLiteral(".~*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (!IsConversionFileOf(entry, base)) continue;
+        const QByteArray path = QFile::encodeName(QDir(dir).filePath(entry));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held{}, named{};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+// The new, empty temporary file of a conversion into `sqliteFile`, locked for as long as the
+// object lives; the file itself is removed unless Keep() was called.
+class ConversionFile {
+public:
+    explicit ConversionFile(const QFileInfo& sqliteFile)
+    {
+        for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+            path_ = QDir(sqliteFile.absolutePath())
+                        .filePath(ConversionFileName(sqliteFile.completeBaseName(), QRandomGenerator::global()->generate()));
+            fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST) break;
+        }
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
+    }
+    ~ConversionFile()
+    {
+        if (fd_ < 0) return;
+        if (!kept_) QFile::remove(path_);
+        ::close(fd_);
+    }
+    ConversionFile(const ConversionFile&) = delete;
+    ConversionFile& operator=(const ConversionFile&) = delete;
+    bool IsOpen() const { return fd_ >= 0; }
+    QString Path() const { return path_; }
+    void Keep() { kept_ = true; }
+
+private:
+    QString path_;
+    int fd_ = -1;
+    bool kept_ = false;
+};
+
+// The tables of `required` missing from `tables` (case counts, as the windows look for them).
+QStringList Missing(const QStringList& required, const QStringList& tables)
+{
+    QStringList missing;
+    for (const QString& t : required)
+        if (!tables.contains(t, Qt::CaseSensitive)) missing << t;
+    return missing;
+}
 
 }  // namespace
+
+QStringList MissingTables(const QString& file, const QStringList& required)
+{
+    if (required.isEmpty()) return {};
+    QStringList tables;
+    bool read = false;
+    const QString conn = QStringLiteral("tensoria_check_%1").arg(QRandomGenerator::global()->generate64());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (QFileInfo(file).isFile() && db.open()) {
+            QSqlQuery q(db);
+            read = q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            while (read && q.next()) tables << q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return read ? Missing(required, tables) : required;
+}
 
 QList<Column> ParseSchema(const QString& schemaText, const QString& table)
 {
@@ -154,21 +269,29 @@ QList<Column> ParseSchema(const QString& schemaText, const QString& table)
     return cols;
 }
 
-Result ConvertToSqlite(const QString& mdbFile, const QString& target, const Tools& tools)
+Result ConvertToSqlite(const QString& mdbFile, const QString& target, const Tools& tools, const QStringList& required)
 {
-    return ConvertToolOutput(mdbFile, target,
-                             [&](const QString& name, const QStringList& args, QByteArray& out, QString& error) {
-                                 return RunTool(tools, name, args, out, error);
-                             });
+    return ConvertToolOutput(
+        mdbFile, target,
+        [&](const QString& name, const QStringList& args, QByteArray& out, QString& error) {
+            return RunTool(tools, name, args, out, error);
+        },
+        required);
 }
 
-Result ConvertToolOutput(const QString& mdbFile, const QString& target, const ToolRunner& run)
+Result ConvertToolOutput(const QString& mdbFile, const QString& target, const ToolRunner& run,
+                         const QStringList& required)
 {
-    if (QFileInfo::exists(target)) return Fail(QStringLiteral("target exists"));
+    if (QFileInfo(target).size() > 0) return Fail(QStringLiteral("target exists"));
     QStringList tables;
     if (const Result listed = ListTables(mdbFile, run, tables); !listed.ok) return listed;
+    if (const QStringList missing = Missing(required, tables); !missing.isEmpty()) {
+        Result refused = Fail(QStringLiteral("tables missing: ") + missing.join(QStringLiteral(", ")));
+        refused.missingTables = missing;
+        return refused;
+    }
     const QString conn = QStringLiteral("tensoria_import_%1").arg(QRandomGenerator::global()->generate64());
-    Result result{true, {}};
+    Result result = Done();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
         db.setDatabaseName(target);
@@ -198,13 +321,17 @@ Result ListTables(const QString& mdbFile, const ToolRunner& RunTool, QStringList
     for (const QString& t : QString::fromUtf8(out).split(QLatin1Char('\n')))
         if (!t.trimmed().isEmpty()) tables << t.trimmed();
     if (tables.isEmpty()) return Fail(QStringLiteral("no tables"));
-    return Result{true, {}};
+    return Done();
 }
 
 Result ConvertInto(QSqlDatabase db, const QString& mdbFile, const QStringList& tables, const ToolRunner& RunTool)
 {
     QString error;
-    Result result{true, {}};
+    Result result = Done();
+    // The tools take a word that begins with '-' for an option wherever it stands (they know no
+    // "--"): such a name is refused before any tool sees it.
+    for (const QString& table : tables)
+        if (table.startsWith(QLatin1Char('-'))) return Fail(QStringLiteral("table name begins with '-': ") + table);
     QSqlQuery q(db);
     db.transaction();
     for (const QString& table : tables) {
@@ -275,35 +402,34 @@ Result ConvertInto(QSqlDatabase db, const QString& mdbFile, const QStringList& t
     return result;
 }
 
-Result ImportAccessFile(const QString& mdbFile, const QString& sqliteFile, const Tools& tools)
+Result ImportAccessFile(const QString& mdbFile, const QString& sqliteFile, const Tools& tools,
+                        const QStringList& required)
 {
     const QFileInfo fi(sqliteFile);
     const QString dir = fi.absolutePath();
-    const QString temp = QDir(dir).filePath(QStringLiteral(".~%1.%2.tmp")
-                                                .arg(fi.completeBaseName())
-                                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    Result r = ConvertToSqlite(mdbFile, temp, tools);
+    RemoveLeftConversionFiles(dir, fi.completeBaseName());
+    ConversionFile temp(fi);
+    if (!temp.IsOpen()) return Fail(QStringLiteral("cannot create a file in ") + dir);
+    Result r = ConvertToSqlite(QFileInfo(mdbFile).absoluteFilePath(), temp.Path(), tools, required);
     if (tools.stopped && tools.stopped()) {
-        QFile::remove(temp);
-        return Result{false, QStringLiteral("stopped"), true};
+        Result stopped = Fail(QStringLiteral("stopped"));
+        stopped.stopped = true;
+        return stopped;
     }
     if (!r.ok) return r;
+    const QByteArray target = QFile::encodeName(fi.absoluteFilePath());
     const QString backup = QDir(dir).filePath(fi.completeBaseName() + QStringLiteral("_Back.sqlite"));
-    if (fi.exists()) {
-        if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
-            QFile::remove(temp);
-            return Fail(QStringLiteral("backup not replaced"));
-        }
-        if (!QFile::rename(sqliteFile, backup)) {
-            QFile::remove(temp);
+    // The database in place becomes the backup (replacing the one before it in one step), unless
+    // the program could not use it and a backup is there.
+    if (fi.exists() && (!QFileInfo::exists(backup) || MissingTables(sqliteFile, required).isEmpty())) {
+        if (::rename(target.constData(), QFile::encodeName(backup).constData()) != 0)
             return Fail(QStringLiteral("backup not written"));
-        }
     }
-    if (!QFile::rename(temp, sqliteFile)) {
+    if (::rename(QFile::encodeName(temp.Path()).constData(), target.constData()) != 0) {
         if (QFileInfo::exists(backup) && !QFileInfo::exists(sqliteFile)) QFile::rename(backup, sqliteFile);
-        QFile::remove(temp);
         return Fail(QStringLiteral("database not replaced"));
     }
+    temp.Keep();
     return r;
 }
 

@@ -277,17 +277,40 @@ AccessImport::Tools ToolsFor(const QString& dir, int timeoutMs, const QString& m
 
 }  // namespace
 
-void TDataModuleX::importAccessIfNewer(const QString& sqliteFile)
+QStringList TDataModuleX::RequiredTables(const TDBConnection& c) const
+{
+    if (&c == &ADOConnection_MaterialsDB)
+        return {QStringLiteral("Materials"), QStringLiteral("Referencesdb"), QStringLiteral("SingleCrystals")};
+    if (&c == &ADOConnection_LanguageDB) return {QStringLiteral("L_Languages"), QStringLiteral("LT_ResStringTransTrans")};
+    return {};
+}
+
+namespace {
+
+// What the user is told of a failed conversion: the reading error, and each table the program
+// needs that the file lacks.
+QString ImportMessage(const QString& mdb, const AccessImport::Result& r)
+{
+    QString text = RessourceStringUnit::General_ErrorReading + QFileInfo(mdb).fileName();
+    for (const QString& table : r.missingTables)
+        text += QLatin1Char('\n') + RessourceStringUnit::General_Table + QLatin1Char(' ') + table + QLatin1Char(' ') +
+                RessourceStringUnit::General_NotAvailable + QLatin1Char('!');
+    return text;
+}
+
+}  // namespace
+
+void TDataModuleX::importAccessIfNewer(TDBConnection& c, const QString& sqliteFile)
 {
     const QFileInfo target(sqliteFile);
     const QFileInfo mdb(target.path() + QLatin1Char('/') + target.completeBaseName() + QStringLiteral(".mdb"));
     if (!mdb.isFile()) return;
     if (target.exists() && target.lastModified() >= mdb.lastModified()) return;
-    const AccessImport::Result r =
-        AccessImport::ImportAccessFile(mdb.filePath(), sqliteFile, ToolsFor(MdbToolsDir, MdbToolsTimeoutMs, mdb.filePath()));
+    const AccessImport::Result r = AccessImport::ImportAccessFile(
+        mdb.filePath(), sqliteFile, ToolsFor(MdbToolsDir, MdbToolsTimeoutMs, mdb.filePath()), RequiredTables(c));
     LastImportDetail = r.error;
     if (!r.ok) {
-        LastError = RessourceStringUnit::General_ErrorReading + mdb.fileName();
+        LastError = ImportMessage(mdb.filePath(), r);
         if (ShowError) ShowError(LastError, RessourceStringUnit::General_Error);
     }
 }
@@ -345,9 +368,9 @@ bool TDataModuleX::startConversion(TDBConnection& c, const QString& mdb, QObject
     spec.receiver = receiver;
     spec.progressDelayMs = 500;
     spec.prepare = [](Tensoria::Job&) { return true; };
-    spec.work = [run, mdb, sqliteFile](Tensoria::Feedback& feedback) {
+    spec.work = [run, mdb, sqliteFile, required = RequiredTables(c)](Tensoria::Feedback& feedback) {
         run->tools.stopped = [&feedback] { return feedback.isCanceled(); };
-        run->result = AccessImport::ImportAccessFile(mdb, sqliteFile, run->tools);
+        run->result = AccessImport::ImportAccessFile(mdb, sqliteFile, run->tools, required);
         run->tools.stopped = nullptr;
     };
     TDBConnection* connection = &c;
@@ -363,7 +386,7 @@ bool TDataModuleX::startConversion(TDBConnection& c, const QString& mdb, QObject
             connection->Tag = 0;
             if (wasOpen) ConnectToDB(*connection);
         } else if (!run->result.stopped) {
-            error = LastError = RessourceStringUnit::General_ErrorReading + QFileInfo(mdb).fileName();
+            error = LastError = ImportMessage(mdb, run->result);
         }
         if (ended) ended(error);
         conversionEnded(connection);
@@ -467,7 +490,7 @@ bool TDataModuleX::ConnectToDB(TDBConnection& c)
     // A conversion that ran in the background is not tried again in this session.
     const bool inBackground = std::find(convertedInBackground_.begin(), convertedInBackground_.end(), &c) !=
                               convertedInBackground_.end();
-    if (!file.isEmpty() && !inBackground) importAccessIfNewer(file);
+    if (!file.isEmpty() && !inBackground) importAccessIfNewer(c, file);
     bool ok = false;
     // The driver would create a missing file, and writes into whatever it opens: check first.
     lastOpenBusy_ = false;

@@ -120,6 +120,10 @@ public:
     /// was converted or the user stopped, else the message for the user (LastImportDetail says why).
     bool ConvertInBackground(TDBConnection& connection, QObject* receiver,
                              std::function<void(const QString& error)> ended);
+    /// The tables a converted Access file must hold to replace the connection's database (the
+    /// materials tables, the language tables); a file without them is refused with a message
+    /// naming them.
+    QStringList RequiredTables(const TDBConnection& connection) const;
     /// A conversion started by ConvertInBackground runs for the connection.
     bool Converting(const TDBConnection& connection) const;
     /// Calls `fn` once the connection's conversion has ended, while `context` lives (at once when
@@ -192,6 +196,6 @@ private:
     bool open(TDBConnection& connection, const QString& file);
     bool openFailed(const QString& file, const QSqlError& error);
     QString languageFile();
-    void importAccessIfNewer(const QString& sqliteFile);
+    void importAccessIfNewer(TDBConnection& connection, const QString& sqliteFile);
 };
 

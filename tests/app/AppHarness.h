@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -39,23 +40,28 @@ public:
     explicit App(int language = 0) : App(language, {}) {}
     /// The same, with `before` called on the program's database folder before the program starts
     /// (to put a user's files there) and, unless `waitForRuns` is false, the start's runs waited for.
-    App(int language, const std::function<void(const QString& databaseFolder)>& before, bool waitForRuns = true)
+    /// With `programFolder` the program starts on that folder (as a user starts it again), whose
+    /// databases are left as they are (the shipped ones are put in where missing).
+    App(int language, const std::function<void(const QString& databaseFolder)>& before, bool waitForRuns = true,
+        const QString& programFolder = {})
+        : folder_(programFolder.isEmpty() ? dir_.path() : programFolder)
     {
         Parameter::ModelDocument::Instance().replace(Parameter::Model{});
         Parameter::StartParamType = 0;
         Parameter::ProgramLanguage = 0;
         ConfigFilesUnit::DefaultFileUi().Clear();
-        QDir(dir_.path()).mkpath(QStringLiteral("Database"));
+        QDir(folder_).mkpath(QStringLiteral("Database"));
         const QDir shipped(QStringLiteral(TENSORIA_DATABASE_DIR));
         for (const QString& name : shipped.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
-            QFile::copy(shipped.filePath(name), dir_.path() + QStringLiteral("/Database/") + name);
+            if (!QFileInfo::exists(folder_ + QStringLiteral("/Database/") + name))
+                QFile::copy(shipped.filePath(name), folder_ + QStringLiteral("/Database/") + name);
         if (language != 0) {
-            QFile ini(dir_.path() + QStringLiteral("/Database/Tensoria.ini"));
+            QFile ini(folder_ + QStringLiteral("/Database/Tensoria.ini"));
             if (ini.open(QIODevice::WriteOnly))
                 ini.write(QStringLiteral("[Settings]\r\nProgramLanguage=%1\r\n").arg(language).toLatin1());
         }
-        if (before) before(dir_.path() + QStringLiteral("/Database"));
-        main_ = std::make_unique<TMainForm>(nullptr, dir_.path());
+        if (before) before(folder_ + QStringLiteral("/Database"));
+        main_ = std::make_unique<TMainForm>(nullptr, folder_);
         main_->show();
         QApplication::setActiveWindow(main_.get());
         (void)QTest::qWaitForWindowExposed(main_.get());
@@ -70,7 +76,7 @@ public:
     App& operator=(const App&) = delete;
 
     TMainForm& main() { return *main_; }
-    QString folder() const { return dir_.path(); }
+    QString folder() const { return folder_; }
 
     /// The widget named `name` in the main window or any other window of the program.
     template <class T = QWidget> T* Find(const QString& name) const
@@ -191,6 +197,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString folder_;
     std::unique_ptr<TMainForm> main_;
 };
 

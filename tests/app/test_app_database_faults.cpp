@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableView>
 
 #include <map>
@@ -227,8 +228,8 @@ private slots:
     // A user's language database in Access form newer than the one in use (or the only one), with
     // Access tools that hang: the main window is up at once in English; the languages are filled
     // anew from the converted database, in the language of the settings; a failure is said once, a
-    // stop keeps English. Where the materials database is converted too, the language database
-    // follows it.
+    // stop keeps English. Where a Materials.mdb is converted too (here one without the materials
+    // tables, which is refused), the language database follows it.
     void theLanguageDatabaseIsConvertedAfterTheStart()
     {
         struct Case {
@@ -303,19 +304,78 @@ private slots:
             QVERIFY(App::WaitForRuns());
             QVERIFY(!databases.Converting(databases.ADOConnection_LanguageDB));
             QVERIFY(!databases.Converting(databases.ADOConnection_MaterialsDB));
+            // The materials conversion comes first; its Access file holds the language tables only.
+            QStringList expected;
+            if (k.materialsToo)
+                expected << QStringLiteral("Error reading Materials.mdb\nTable Materials not available!\n"
+                                           "Table Referencesdb not available!\nTable SingleCrystals not available!");
+            if (!k.message.isEmpty()) expected << k.message + mdb;
             const QStringList said = App::TakeMessages();
-            QVERIFY2(said == (k.message.isEmpty() ? QStringList() : QStringList{k.message + mdb}),
-                     qPrintable(said.join(QLatin1Char('|'))));
+            QVERIFY2(said == expected, qPrintable(said.join(QLatin1Char('|'))));
             QStringList listed;
             for (int i = 0; i < box->count(); ++i) listed << box->itemText(i);
             QCOMPARE(listed, k.languages);
             QCOMPARE(box->currentIndex(), k.languages.size() - 1);
             QCOMPARE(R::General_Error, k.error);
             if (k.languages.size() > 1 && !k.materialsToo) App::Shot(QStringLiteral("language-converted.png"));
-            if (k.materialsToo)
+            if (k.materialsToo)  // refused: the materials database is as it was
                 QCOMPARE(Sqlite3(folder + TDataModuleX::MaterialsFileName(),
-                                 QStringLiteral("select count(*) from sqlite_master where name = 'L_Languages'")),
-                         QStringLiteral("1"));
+                                 QStringLiteral("select group_concat(name) from sqlite_master where name in "
+                                                "('L_Languages', 'Materials')")),
+                         QStringLiteral("Materials"));
+        }
+    }
+
+    // A user's Materials.mdb that holds none of the materials tables (another Access file of that
+    // name), converted with the real Access tools: refused with a message naming the missing
+    // tables, at this start and at the next one after the file was touched again; the database
+    // and its backup keep every byte, the materials window shows the database as it was, and no
+    // temporary file is left.
+    void anAccessFileWithoutTheMaterialsTablesNeverReplacesTheDatabase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("mdb-json")).isEmpty()) QSKIP("mdbtools not installed");
+        QTemporaryDir program;
+        const QString folder = program.path() + QStringLiteral("/Database/");
+        const QString db = folder + TDataModuleX::MaterialsFileName();
+        const QString backup = folder + QStringLiteral("Materials_Back.sqlite");
+        const QString mdb = folder + QStringLiteral("Materials.mdb");
+        const QString said = QStringLiteral("Error reading Materials.mdb\nTable Materials not available!\n"
+                                            "Table Referencesdb not available!\nTable SingleCrystals not available!");
+        QByteArray dbBefore, backupBefore;
+        for (int start = 1; start <= 2; ++start) {
+            shown.clear();
+            App app(0,
+                    [&](const QString&) {
+                        if (start == 1) {
+                            QVERIFY(QFile::copy(QStringLiteral(TENSORIA_TESTDATA "/access/jet3-sample.mdb"), mdb));
+                            QVERIFY(QFile::copy(db, backup));
+                            QVERIFY(Sql(backup, {QStringLiteral("DELETE FROM Materials WHERE ID IN "
+                                                                "(SELECT ID FROM Materials LIMIT 1)")}));
+                            QFile f(db);
+                            QVERIFY(f.open(QIODevice::ReadWrite));
+                            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                                  QFileDevice::FileModificationTime));
+                            dbBefore = Sha(db);
+                            backupBefore = Sha(backup);
+                        } else {  // touched again
+                            QFile f(mdb);
+                            QVERIFY(f.open(QIODevice::ReadWrite));
+                            QVERIFY(f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+                        }
+                    },
+                    false, program.path());
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(App::WaitForRuns());
+            QCOMPARE(App::TakeMessages(), QStringList{said});
+            QCOMPARE(TDataModuleX::Current()->LastImportDetail,
+                     QStringLiteral("tables missing: Materials, Referencesdb, SingleCrystals"));
+            QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
+            QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
+            QTRY_VERIFY(MaterialsRows() > 10);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('|'))));
+            QVERIFY2(Sha(db) == dbBefore, "the database was changed");
+            QVERIFY2(Sha(backup) == backupBefore, "the backup was changed");
+            QCOMPARE(QDir(folder).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden), QStringList());
         }
     }
 

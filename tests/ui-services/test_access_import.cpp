@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <sys/file.h>
+
 namespace {
 
 using namespace AccessTestSupport;
@@ -20,6 +22,31 @@ using namespace AccessTestSupport;
 const QString Samples = QStringLiteral(TENSORIA_TESTDATA "/access/");
 
 bool HaveMdbTools() { return !QStandardPaths::findExecutable(QStringLiteral("mdb-json")).isEmpty(); }
+
+// The schema of the references and single-crystal tables, which a materials database must hold
+// besides its materials.
+const QByteArray kReferencesAndCrystals = "\nCREATE TABLE `Referencesdb`\n (\n\t`ID`\t\t\tINTEGER, \n"
+                                          "\t`Title`\t\t\tvarchar\n);\n\n"
+                                          "CREATE TABLE `SingleCrystals`\n (\n\t`ID`\t\t\tINTEGER\n);\n";
+// A materials table of one column, and the other two.
+const QByteArray kMaterialsSchema =
+    "CREATE TABLE `Materials`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Material`\t\t\tvarchar\n);\n" + kReferencesAndCrystals;
+
+// The rows of the three tables: `materials` for the materials, none for the others.
+std::map<QString, QByteArray> MaterialsRows(const QByteArray& materials)
+{
+    return {{QStringLiteral("Materials"), materials},
+            {QStringLiteral("Referencesdb"), {}},
+            {QStringLiteral("SingleCrystals"), {}}};
+}
+
+// Marks a file as last changed a day ago (older than an Access file put beside it now).
+void MakeOld(const QString& file)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+}
 
 QList<QVariantList> Rows(TDataModuleX& dm, TDBConnection& c, const QString& sql)
 {
@@ -48,14 +75,17 @@ protected:
     QTemporaryDir tools;
 };
 
-TEST_F(AccessImportTest, RealToolsConvertTheJet4FileWithPasswordAtFirstConnection)
+TEST_F(AccessImportTest, RealToolsConvertTheJet4FileWithPassword)
 {
     if (!HaveMdbTools()) GTEST_SKIP() << "mdbtools not installed";
-    const QString mdb = Path(QStringLiteral("Materials.mdb"));
+    const QString mdb = Path(QStringLiteral("Jet4.mdb"));
     ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("jet4-password.mdb"), mdb));
     const QByteArray before = Hash(mdb);
-    auto& c = module->ADOConnection_MaterialsDB;
-    ASSERT_TRUE(module->ConnectToDB(c)) << module->LastImportDetail.toStdString();
+    const QString target = Path(QStringLiteral("Jet4.sqlite"));
+    const AccessImport::Result r = AccessImport::ImportAccessFile(mdb, target, AccessImport::Tools{});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    TDBConnection c(QStringLiteral("jet4"));
+    ASSERT_TRUE(module->CreateDatabase(target, {}, c));
     EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Table1,"));
     EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("Table1")), QStringLiteral(",ID,Data,"));
     const auto rows = Rows(*module, c, QStringLiteral("select * from Table1 order by ID"));
@@ -63,8 +93,7 @@ TEST_F(AccessImportTest, RealToolsConvertTheJet4FileWithPasswordAtFirstConnectio
     EXPECT_EQ(rows[0], (QVariantList{1, QStringLiteral("One")}));
     EXPECT_EQ(rows[2], (QVariantList{3, QStringLiteral("Three")}));
     EXPECT_EQ(Hash(mdb), before);  // the Access file is only read
-    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("Materials.sqlite"))));
-    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Materials_Back.sqlite"))));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Jet4_Back.sqlite"))));
 }
 
 TEST_F(AccessImportTest, RealToolsKeepAccessColumnOrderAndTypes)
@@ -95,8 +124,10 @@ TEST_F(AccessImportTest, RecordedTextsKeysAndNullsArriveUnchanged)
     WriteStandInTools(tools.path(),
                       "CREATE TABLE `Materials`\n (\n\t`ID`\t\t\tINTEGER, \n\t`Material`\t\t\tvarchar, \n"
                       "\t`remarks`\t\t\tvarchar, \n\t`E_Modulus`\t\t\tREAL, \n\t`selection`\t\t\tBOOL\n);\n\n"
-                      "CREATE TABLE `Other table`\n (\n\t`we``ird`\t\t\tvarchar\n);\n",
-                      {{QStringLiteral("Materials"),
+                      "CREATE TABLE `Other table`\n (\n\t`we``ird`\t\t\tvarchar\n);\n" + kReferencesAndCrystals,
+                      {{QStringLiteral("Referencesdb"), {}},
+                       {QStringLiteral("SingleCrystals"), {}},
+                       {QStringLiteral("Materials"),
                         "{\"ID\":3,\"Material\":\"O'Brien \\\"steel\\\"\",\"remarks\":\"line 1\\r\\nline 2\","
                         "\"E_Modulus\":210.5,\"selection\":true}\n"
                         "{\"ID\":5,\"Material\":\"\xc2\xb5m film \xc3\xa4 m\xc2\xb2\"}\n"},
@@ -104,7 +135,7 @@ TEST_F(AccessImportTest, RecordedTextsKeysAndNullsArriveUnchanged)
     ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("jet3-sample.mdb"), Path(QStringLiteral("Materials.mdb"))));
     auto& c = module->ADOConnection_MaterialsDB;
     ASSERT_TRUE(module->ConnectToDB(c)) << module->LastImportDetail.toStdString();
-    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Materials,Other table,"));
+    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Materials,Other table,Referencesdb,SingleCrystals,"));
     const auto rows = Rows(*module, c, QStringLiteral("select * from Materials order by ID"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][1].toString(), QStringLiteral("O'Brien \"steel\""));
@@ -126,29 +157,139 @@ TEST_F(AccessImportTest, RecordedTextsKeysAndNullsArriveUnchanged)
 TEST_F(AccessImportTest, NewerAccessFileReplacesTheDatabaseAndKeepsTheOldOne)
 {
     UseStandIns();
-    WriteStandInTools(tools.path(), "CREATE TABLE `Fresh`\n (\n\t`a`\t\t\tINTEGER\n);\n",
-                      {{QStringLiteral("Fresh"), "{\"a\":1}\n"}});
+    WriteStandInTools(tools.path(), kMaterialsSchema,
+                      {{QStringLiteral("Materials"), "{\"ID\":1,\"Material\":\"Fresh\"}\n"},
+                       {QStringLiteral("Referencesdb"), {}},
+                       {QStringLiteral("SingleCrystals"), {}}});
     MakeDatabase(QStringLiteral("Materials.sqlite"), QStringLiteral("CREATE TABLE Old (x)"));
     const QString mdb = Path(QStringLiteral("Materials.mdb"));
     ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("jet3-sample.mdb"), mdb));
-    {
-        QFile f(Path(QStringLiteral("Materials.sqlite")));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
-    }
+    MakeOld(Path(QStringLiteral("Materials.sqlite")));
     auto& c = module->ADOConnection_MaterialsDB;
     ASSERT_TRUE(module->ConnectToDB(c));
-    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Fresh,")) << module->LastImportDetail.toStdString();
+    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Materials,Referencesdb,SingleCrystals,"))
+        << module->LastImportDetail.toStdString();
     TDBConnection back(QStringLiteral("back"));
     ASSERT_TRUE(module->CreateDatabase(Path(QStringLiteral("Materials_Back.sqlite")), {}, back));
     EXPECT_EQ(module->GetDBTableList(back), QStringLiteral(",Old,"));
     // The database is newer now: the next run does not convert again.
-    WriteStandInTools(tools.path(), "CREATE TABLE `Again`\n (\n\t`a`\t\t\tINTEGER\n);\n",
-                      {{QStringLiteral("Again"), "{\"a\":1}\n"}});
+    WriteStandInTools(tools.path(), kMaterialsSchema,
+                      {{QStringLiteral("Materials"), "{\"ID\":1,\"Material\":\"Again\"}\n"},
+                       {QStringLiteral("Referencesdb"), {}},
+                       {QStringLiteral("SingleCrystals"), {}}});
     TDataModuleX run2;
     run2.MdbToolsDir = tools.path();
     ASSERT_TRUE(run2.ConnectToDB(run2.ADOConnection_MaterialsDB));
-    EXPECT_EQ(run2.GetDBTableList(run2.ADOConnection_MaterialsDB), QStringLiteral(",Fresh,"));
+    EXPECT_EQ(Rows(run2, run2.ADOConnection_MaterialsDB, QStringLiteral("select Material from Materials")),
+              QList<QVariantList>{{QStringLiteral("Fresh")}});
+}
+
+// An Access file without the tables the program needs never replaces the database, and a
+// database without them never replaces the backup: the conversion is refused with the tables it
+// lacks (the database and its backup keep every byte), or the converted database takes the place
+// of the unusable one while the backup stays.
+TEST_F(AccessImportTest, TheDatabaseAndItsBackupAreOnlyReplacedByUsableOnes)
+{
+    UseStandIns();
+    const QString db = Path(QStringLiteral("Materials.sqlite")), backup = Path(QStringLiteral("Materials_Back.sqlite"));
+    const QByteArray otherTables = "CREATE TABLE `Table1`\n (\n\t`A`\t\t\tvarchar\n);\n";
+    const QString usable = QStringLiteral("CREATE TABLE Materials (ID); CREATE TABLE Referencesdb (ID); "
+                                          "CREATE TABLE SingleCrystals (ID); CREATE TABLE Kept (x)");
+    const QString unusable = QStringLiteral("CREATE TABLE Table1 (A); CREATE TABLE Kept (x)");
+    const struct {
+        const char* what;
+        QByteArray schema;
+        QStringList tables;
+        QString database, backup;  // SQL of the database and the backup before (empty: no file)
+        QStringList missing;       // the tables the message names; empty: converted
+        bool backupKept;           // the backup keeps every byte (else: the old database is in it)
+    } cases[] = {
+        {"none of the three tables", otherTables, {QStringLiteral("Table1")}, usable, usable,
+         {QStringLiteral("Materials"), QStringLiteral("Referencesdb"), QStringLiteral("SingleCrystals")}, true},
+        {"the single crystals missing", kMaterialsSchema.left(kMaterialsSchema.indexOf("CREATE TABLE `SingleCrystals`")),
+         {QStringLiteral("Materials"), QStringLiteral("Referencesdb")}, usable, usable,
+         {QStringLiteral("SingleCrystals")}, true},
+        {"a table of another case", kMaterialsSchema,
+         {QStringLiteral("materials"), QStringLiteral("Referencesdb"), QStringLiteral("SingleCrystals")}, usable, {},
+         {QStringLiteral("Materials")}, true},
+        {"an unusable database, a backup", kMaterialsSchema,
+         {QStringLiteral("Materials"), QStringLiteral("Referencesdb"), QStringLiteral("SingleCrystals")}, unusable,
+         usable, {}, true},
+        {"an unusable database, no backup", kMaterialsSchema,
+         {QStringLiteral("Materials"), QStringLiteral("Referencesdb"), QStringLiteral("SingleCrystals")}, unusable, {},
+         {}, false},
+        {"a usable database, a backup", kMaterialsSchema,
+         {QStringLiteral("Materials"), QStringLiteral("Referencesdb"), QStringLiteral("SingleCrystals")}, usable,
+         unusable, {}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) QFile::remove(Path(f));
+        module = std::make_unique<TDataModuleX>();
+        TDataModuleX::MakeCurrent(module.get());
+        UseStandIns();
+        std::map<QString, QByteArray> rows;
+        for (const QString& t : k.tables) rows[t] = {};
+        WriteStandInTools(tools.path(), k.schema, rows);
+        MakeDatabase(QStringLiteral("Materials.sqlite"), k.database);
+        if (!k.backup.isEmpty()) MakeDatabase(QStringLiteral("Materials_Back.sqlite"), k.backup);
+        MakeOld(db);
+        ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("jet3-sample.mdb"), Path(QStringLiteral("Materials.mdb"))));
+        const QByteArray dbBefore = Hash(db), backupBefore = Hash(backup);
+        QStringList shown;
+        module->ShowError = [&](const QString& text, const QString&) { shown << text; };
+
+        auto& c = module->ADOConnection_MaterialsDB;
+        ASSERT_TRUE(module->ConnectToDB(c));
+        const QString tables = module->GetDBTableList(c);
+        c.Close();
+        if (!k.missing.isEmpty()) {
+            QString said = QStringLiteral("Error reading Materials.mdb");
+            for (const QString& t : k.missing) said += QStringLiteral("\nTable %1 not available!").arg(t);
+            EXPECT_EQ(shown, QStringList{said});
+            EXPECT_EQ(Hash(db), dbBefore);
+        } else {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(tables, QStringLiteral(",Materials,Referencesdb,SingleCrystals,"));
+        }
+        if (k.backupKept) {
+            EXPECT_EQ(Hash(backup), backupBefore);
+        } else {
+            EXPECT_EQ(Hash(backup), dbBefore);
+        }
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// A conversion killed before its end leaves its temporary file (".~<name>.<8 hex digits>.tmp",
+// no longer locked); the next conversion removes those, and only those: one a running conversion
+// holds locked stays, as do files of other names and other databases.
+TEST_F(AccessImportTest, TheNextConversionRemovesTheFilesOfKilledOnes)
+{
+    UseStandIns();
+    WriteStandInTools(tools.path(), kMaterialsSchema,
+                      {{QStringLiteral("Materials"), {}}, {QStringLiteral("Referencesdb"), {}},
+                       {QStringLiteral("SingleCrystals"), {}}});
+    const QStringList left{QStringLiteral(".~Materials.0badf00d.tmp"), QStringLiteral(".~Materials.00000000.tmp")};
+    const QString running = QStringLiteral(".~Materials.12345678.tmp");
+    const QStringList others{QStringLiteral(".~Materials.0BADF00D.tmp"), QStringLiteral(".~Materials.0badf00.tmp"),
+                             QStringLiteral(".~Materials_Back.0badf00d.tmp"), QStringLiteral(".~LanguageDB.0badf00d.tmp"),
+                             QStringLiteral("Materials.0badf00d.tmp"), QStringLiteral(".~Materials.0badf00d.tmpx")};
+    for (const QString& n : left + others + QStringList{running}) WriteFile(Path(n), "partial");
+    QDir().mkpath(Path(QStringLiteral(".~Materials.f00df00d.tmp")));  // a folder of the pattern stays
+    QFile held(Path(running));
+    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("jet3-sample.mdb"), Path(QStringLiteral("Materials.mdb"))));
+
+    ASSERT_TRUE(module->ConnectToDB(module->ADOConnection_MaterialsDB)) << module->LastImportDetail.toStdString();
+    EXPECT_EQ(module->GetDBTableList(module->ADOConnection_MaterialsDB),
+              QStringLiteral(",Materials,Referencesdb,SingleCrystals,"));
+    QStringList expected = others + QStringList{running, QStringLiteral(".~Materials.f00df00d.tmp")};
+    expected.sort();
+    QStringList got = QDir(dir.path()).entryList({QStringLiteral("*.tmp*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    got.sort();
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(AccessImportTest, FailedConversionReportsAndChangesNoFile)
@@ -168,23 +309,20 @@ TEST_F(AccessImportTest, FailedConversionReportsAndChangesNoFile)
         {"time-out",
          [&] {
              UseStandIns();
-             WriteStandInTools(tools.path(), "CREATE TABLE `T`\n (\n\t`a`\t\t\tINTEGER\n);\n",
-                               {{QStringLiteral("T"), "{\"a\":1}\n"}}, 30);
+             WriteStandInTools(tools.path(), kMaterialsSchema, MaterialsRows("{\"ID\":1}\n"), 30);
              module->MdbToolsTimeoutMs = 300;
          }},
         {"endless output",  // stopped at its limit, long before its time limit
          [&] {
              UseStandIns();
-             WriteStandInTools(tools.path(), "CREATE TABLE `T`\n (\n\t`a`\t\t\tINTEGER\n);\n",
-                               {{QStringLiteral("T"), "{\"a\":1}\n"}});
-             WriteFile(QDir(tools.path()).filePath(QStringLiteral("mdb-json")), "#!/bin/sh\nexec yes '{\"a\":1}'\n",
+             WriteStandInTools(tools.path(), kMaterialsSchema, MaterialsRows("{\"ID\":1}\n"));
+             WriteFile(QDir(tools.path()).filePath(QStringLiteral("mdb-json")), "#!/bin/sh\nexec yes '{\"ID\":1}'\n",
                        true);
          }},
         {"unreadable rows",
          [&] {
              UseStandIns();
-             WriteStandInTools(tools.path(), "CREATE TABLE `T`\n (\n\t`a`\t\t\tINTEGER\n);\n",
-                               {{QStringLiteral("T"), "{\"a\":1}\n{\"a\": broken\n"}});
+             WriteStandInTools(tools.path(), kMaterialsSchema, MaterialsRows("{\"ID\":1}\n{\"ID\": broken\n"));
          }},
     };
     for (Case& k : cases) {
@@ -239,6 +377,8 @@ TEST(AccessIntoDatabase, ConvertsEveryListedTableOrRollsAllOfThemBack)
         {"second table without columns", "T1\nT2\n", schema.left(schema.indexOf("CREATE TABLE `T2`")), "",
          "no columns in T2"},
         {"a table listed twice", "T1\nT2\nT1\n", schema, "{\"c\":1}\n", "already exists"},
+        // The tools know no "--" and would take it for an option: no tool may see it.
+        {"a table named like an option", "T1\n-h\n", schema, "", "table name begins with '-': -h"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -251,6 +391,7 @@ TEST(AccessIntoDatabase, ConvertsEveryListedTableOrRollsAllOfThemBack)
             QSqlQuery(db).exec(QStringLiteral("INSERT INTO Kept VALUES (7)"));
             const AccessImport::ToolRunner tools = [&](const QString& tool, const QStringList& args, QByteArray& out,
                                                        QString&) {
+                EXPECT_FALSE(args.contains(QStringLiteral("-h"))) << tool.toStdString();
                 if (tool == QStringLiteral("mdb-tables")) out = k.tables;
                 else if (tool == QStringLiteral("mdb-schema")) out = k.schema;
                 else out = args.last() == QStringLiteral("T1") ? "{\"a\":1,\"b\":\"x\"}\n{\"a\":2}\n" : k.rowsT2;
