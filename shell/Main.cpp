@@ -233,6 +233,22 @@ void TMainForm::ConnectDatabases()
             ConfigFilesUnit::CurrentFileUi().ShowMessage(R::Main_MainDB + u"\n"_qs + databases->LastError,
                                                          R::General_Error, ConfigFilesUnit::MessageIcon::Error);
     }
+    // A language database that is there but cannot be used (damaged, no database) is said as the
+    // materials database's is; the program goes on in English and never writes the file. Without
+    // one the program is in English without a word.
+    TDBConnection& language = databases->ADOConnection_LanguageDB;
+    if (!databases->Converting(language)) {
+        databases->LastError.clear();
+        bool open = false;
+        try {
+            open = databases->ConnectToDB(language);
+        } catch (const TDatabaseError&) {
+            open = false;
+        }
+        if (!open && !databases->LastError.isEmpty())
+            ConfigFilesUnit::CurrentFileUi().ShowMessage(databases->LastError, R::General_Error,
+                                                         ConfigFilesUnit::MessageIcon::Error);
+    }
 }
 
 void TMainForm::FillLanguages()

@@ -379,6 +379,39 @@ private slots:
         }
     }
 
+    // A damaged language database with German chosen: the start says so as it says it of the
+    // materials database, the program goes on in English, and the file keeps every byte.
+    void aDamagedLanguageDatabaseIsReportedAndNeverWritten()
+    {
+        QString file;
+        QByteArray damaged;
+        App app(1, [&](const QString& database) {
+            const QStringList found = QDir(database).entryList({QStringLiteral("LanguageDB*.sqlite")});
+            QCOMPARE(found.size(), 1);
+            file = database + QLatin1Char('/') + found[0];
+            const auto [root, size] = RootPage(file, QStringLiteral("LT_ResStringTransTrans"));
+            QVERIFY(root > 0 && size >= 512);
+            QVERIFY(Damage(file, qint64(root - 1) * size, QByteArray(8, '\xff')));
+            damaged = Sha(file);
+        });
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(Sqlite3(file, QStringLiteral("pragma quick_check")) != QStringLiteral("ok"));
+        const QStringList atStart = App::TakeMessages();
+        QCOMPARE(atStart.size(), 1);
+        QVERIFY2(atStart[0].startsWith(R::General_ErrorReading), qPrintable(atStart[0]));
+        QVERIFY2(atStart[0].contains(QFileInfo(file).fileName()), qPrintable(atStart[0]));
+        QVERIFY2(atStart[0].contains(QStringLiteral("database disk image is malformed")), qPrintable(atStart[0]));
+        auto* box = app.Get<QComboBox>(QStringLiteral("LanguageComboBox"));
+        QVERIFY(box);
+        QCOMPARE(box->count(), 1);
+        QCOMPARE(box->itemText(0), QStringLiteral("English"));
+        QCOMPARE(R::General_Error, QStringLiteral("Error"));
+        // Choosing a language again reads nothing more of the file and writes nothing into it.
+        QVERIFY(app.Choose(QStringLiteral("LanguageComboBox"), QStringLiteral("English")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(Sha(file) == damaged);
+    }
+
     // A database without the references table: each window that shows references says so.
     void aMissingReferencesTableIsReported()
     {
