@@ -2,7 +2,6 @@
 
 #include <FileIo.h>
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -320,10 +319,11 @@ Tensoria::Status Save(const QString& fileName, const ChartModel& chart)
 
 Tensoria::Status Load(const QString& fileName, ChartModel& look)
 {
-    if (QFileInfo(fileName).size() > kMaxFileSize) return Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+    // The size is checked while reading too: a file that grows after the check is not read past it.
     QByteArray bytes;
-    if (!ConfigFilesUnit::ReadWholeFile(fileName, bytes))
-        return Tensoria::Status::Failure(Tensoria::StatusCode::IoError);
+    bool tooLarge = false;
+    if (!ConfigFilesUnit::ReadWholeFile(fileName, bytes, kMaxFileSize, &tooLarge))
+        return Tensoria::Status::Failure(tooLarge ? Tensoria::StatusCode::BadInput : Tensoria::StatusCode::IoError);
     return FromJson(bytes, look);
 }
 
