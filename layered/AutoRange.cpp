@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "InputRanges.h"
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
 #include "NoLayer.h"
@@ -49,6 +50,8 @@ void SetAutoRange()
 int AutoRangeCalculation()
 {
     using namespace Parameter;
+    // Constants outside the ranges the fields take are refused, the model left as it is.
+    if (!InputRanges::StackWithin(CurrentModel())) return Multilayer::csBadInput;
     int status = Multilayer::csOk;
     if (schichten == 0) {
         NoLayer::SetConstantsNL(Par, Mat[0].E, Ind.E, Mat[0].n, Ind.n);
