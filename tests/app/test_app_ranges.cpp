@@ -10,7 +10,9 @@
 #include "DatabaseWindow.h"
 #include "MaterialsDB.h"
 #include "ModelDocument.h"
+#include "InputRanges.h"
 #include "ProjectFile.h"
+#include "RessourceStringUnit.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -225,6 +227,57 @@ private slots:
         QCOMPARE(app.Get<TRealEdit>(QStringLiteral("FnRealEdit"))->Value(), 12.5);
         QCOMPARE(LastFileRead, good);  // a save goes to the open project, never over the refused file
         App::Shot(QStringLiteral("ranges_project_%1.png").arg(row));
+    }
+
+    // A project whose sphere is too small for its force (every value inside its field) opens with
+    // the force halved until the contact is below a quarter of the radius, as a typed force is, and
+    // with the same warning; a force that no halving within the force field's range brings there
+    // stays as read. Never a silent change of the force.
+    void smallSphereOfAProject_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("force");
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("R 1 µm, 50 mN") << 1.0 << 50.0 << true;
+        QTest::newRow("R 0.1 µm, 50 mN") << 0.1 << 50.0 << true;
+        QTest::newRow("R 1e-6 µm, 1e-6 mN") << 1e-6 << 1e-6 << false;
+    }
+    void smallSphereOfAProject()
+    {
+        QFETCH(double, radius);
+        QFETCH(double, force);
+        QFETCH(bool, reduced);
+        App app;
+        QVERIFY(App::WaitForRuns());
+        App::TakeMessages();
+        const QString file = app.folder() + QStringLiteral("/small.TPJ");
+        QVERIFY(WriteProject(file, [&](Model& m) {
+            m.geo = geSphere;
+            m.spitze = SpitzeOf(geSphere);
+            m.ContactMode = cmContact;
+            m.Par.radius = radius;
+            m.Par.Fn = force;
+            m.Par.Ft = 0;
+            m.Par.my = 0;
+        }));
+        QVERIFY(app.main().OpenProject(file));
+        QVERIFY(App::WaitForRuns());
+        const QStringList messages = App::TakeMessages();
+        QCOMPARE(Par.radius, radius);
+        if (reduced) {
+            QCOMPARE(messages, QStringList{RessourceStringUnit::Main_Warning2});
+            // Halved a whole number of times, down to a contact below a quarter of the radius.
+            const double halvings = std::log2(force / Par.Fn);
+            QVERIFY2(halvings >= 1 && halvings == std::round(halvings), qPrintable(QString::number(Par.Fn)));
+            QVERIFY2(Par.ak < 0.25 * radius, qPrintable(QString::number(Par.ak / radius)));
+        } else {
+            QCOMPARE(Par.Fn, force);
+            QVERIFY2(!messages.contains(RessourceStringUnit::Main_Warning2), qPrintable(messages.join(u'|')));
+        }
+        QVERIFY(Par.Fn >= InputRanges::NormalForce.lo);
+        // The field shows the force the model holds.
+        const double shown = app.Get<TRealEdit>(QStringLiteral("FnRealEdit"))->Value();
+        QVERIFY2(std::abs(shown / (Par.Fn * ForceFak[BasicUnits.iForce]) - 1) < 1e-6, qPrintable(QString::number(shown)));
     }
 };
 
