@@ -1,5 +1,6 @@
 #include "AutoRange.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "InputRanges.h"
@@ -20,7 +21,8 @@ double Step(double lo, double hi, std::int32_t n) { return (hi - lo) / ((n < 2 ?
 void SetAutoRange()
 {
     using namespace Parameter;
-    const double A = TimesContact * Par.ak;
+    // Never beyond what the range's fields take.
+    const double A = std::min(TimesContact * Par.ak, InputRanges::PlotBound.hi);
     if (KoordinateType == koZyl) {
         Pmin.R = 0;
         Pmax.R = A;
@@ -43,7 +45,7 @@ void SetAutoRange()
         Pmin.Z = 0;
         Pmax.Z = A;
         if (schichten > 0 && schichten < Dicken.size() && 1.2 * Dicken[schichten] > Pmax.Z)
-            Pmax.Z = 1.2 * Dicken[schichten];
+            Pmax.Z = std::min(1.2 * Dicken[schichten], InputRanges::PlotBound.hi);
     }
 }
 

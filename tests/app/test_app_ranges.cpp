@@ -1,7 +1,7 @@
 // One range for every Young's modulus and Poisson's ratio, whichever way a value comes in: typed
 // into a grid, typed into the materials window, transferred from the database, read from a
 // project. A value outside is refused where it comes in, and the model keeps what it had; a
-// project with a force or radius no field takes is refused the same way.
+// project with a force, radius or calculation range no field takes is refused the same way.
 
 #include "AppHarness.h"
 #include "PageDock.h"
@@ -189,6 +189,8 @@ private slots:
         QTest::newRow("substrate modulus 0.0005 GPa") << 3;
         QTest::newRow("substrate ratio 0.4999995") << 4;
         QTest::newRow("indenter modulus 1e308 GPa") << 5;
+        QTest::newRow("calculation range to x 1e9 µm") << 6;
+        QTest::newRow("calculation range from z -2e5 µm") << 7;
     }
     void projectOutsideTheRangeIsRefused()
     {
@@ -197,9 +199,10 @@ private slots:
             [](Model& m) { m.Par.Fn = 0; },          [](Model& m) { m.Par.Fn = 1e12; },
             [](Model& m) { m.Par.radius = 1e12; },   [](Model& m) { m.Mat[0].E = 0.0005; },
             [](Model& m) { m.Mat[0].n = 0.4999995; }, [](Model& m) { m.Ind.E = 1e308; },
+            [](Model& m) { m.Pmax.X = 1e9; },        [](Model& m) { m.Pmin.Z = -2e5; },
         };
         const char* named[] = {"Normal force: ", "Normal force: ", "Indenter radius: ", "Young´s modulus of ",
-                               "Poisson´s ratio of ", "Young´s modulus of "};
+                               "Poisson´s ratio of ", "Young´s modulus of ", "X: ", "Z: "};
         App app;
         QVERIFY(app.Type(QStringLiteral("FnRealEdit"), QStringLiteral("12.5")));
         QVERIFY(App::WaitForRuns());
