@@ -33,6 +33,8 @@ inline constexpr Range Radius{0.000001, 1000000};
 inline constexpr Range ConeAngle{0.001, 89.999};
 inline constexpr Range Mass{1e-10, 1e8};
 inline constexpr Range Speed{0.001, 5000};
+/// The bounds of the calculation range, x, y, z and r (µm): what its fields take in any unit.
+inline constexpr Range PlotBound{-100000, 100000};
 
 /// True when both elastic constants of m lie in their ranges.
 inline bool ElasticWithin(const Parameter::Materialtyp3& m) { return Modulus.contains(m.E) && Ratio.contains(m.n); }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ConfigFilesUnit {
 
@@ -119,6 +120,12 @@ QString ValueOutside(const Model& m)
     if (m.geo == geCone && !ConeAngle.contains(p.winkel)) return OutsideText(R::AllResults_al, p.winkel, ConeAngle);
     if (impact && !Mass.contains(p.m)) return OutsideText(R::AllResults_m, p.m, Mass);
     if (impact && !Speed.contains(p.v)) return OutsideText(R::AllResults_v, p.v, Speed);
+    // The calculation range: a row far beyond what its fields take would only run for ever.
+    for (const TPosition* q : {&m.Pmin, &m.Pmax}) {
+        const std::pair<const char16_t*, double> bounds[] = {{u"X", q->X}, {u"Y", q->Y}, {u"Z", q->Z}, {u"R", q->R}};
+        for (const auto& [name, v] : bounds)
+            if (!PlotBound.contains(v)) return OutsideText(QString::fromUtf16(name), v, PlotBound);
+    }
     return {};
 }
 

@@ -124,6 +124,13 @@ point(e, 4, 0.3, 0.4, 0.5)
 point(e, 5, 1.2, 0.9, 1.0)
 e.byte(5).byte(6)
 write('layered', 'sphere1-six-quantities', e.b)
+# A point some 1e12 contact radii from the axis (raw bits: past the points' limits), where the first
+# panel of the transform-domain field once took its parts from the radius, past what an int holds.
+e = Enc().byte(0).byte(0)
+model(e, 1, 1, [(210, 0.3, 0), (400, 0.25, 1)], DIAMOND, 4, 100, 500, ak=5)
+e.byte(4).raw(1e12).value(0.4, 0, 20).value(0.5, 0, 2 * math.pi).byte(0)
+e.byte(0).byte(3)
+write('layered', 'far-radius', e.b)
 # A contact search that must fail on a NaN force and leave the model as it was.
 e = Enc().byte(0).byte(0)
 model(e, 1, 1, [(210, 0.3, 0), (400, 0.25, 1)], DIAMOND, 4, 100, float('nan'), ak=5)

@@ -1,7 +1,9 @@
 #include "AutoRange.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "InputRanges.h"
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
 #include "NoLayer.h"
@@ -19,7 +21,8 @@ double Step(double lo, double hi, std::int32_t n) { return (hi - lo) / ((n < 2 ?
 void SetAutoRange()
 {
     using namespace Parameter;
-    const double A = TimesContact * Par.ak;
+    // Never beyond what the range's fields take.
+    const double A = std::min(TimesContact * Par.ak, InputRanges::PlotBound.hi);
     if (KoordinateType == koZyl) {
         Pmin.R = 0;
         Pmax.R = A;
@@ -42,13 +45,15 @@ void SetAutoRange()
         Pmin.Z = 0;
         Pmax.Z = A;
         if (schichten > 0 && schichten < Dicken.size() && 1.2 * Dicken[schichten] > Pmax.Z)
-            Pmax.Z = 1.2 * Dicken[schichten];
+            Pmax.Z = std::min(1.2 * Dicken[schichten], InputRanges::PlotBound.hi);
     }
 }
 
 int AutoRangeCalculation()
 {
     using namespace Parameter;
+    // Constants outside the ranges the fields take are refused, the model left as it is.
+    if (!InputRanges::StackWithin(CurrentModel())) return Multilayer::csBadInput;
     int status = Multilayer::csOk;
     if (schichten == 0) {
         NoLayer::SetConstantsNL(Par, Mat[0].E, Ind.E, Mat[0].n, Ind.n);

@@ -45,6 +45,10 @@ constexpr double kPlainEnd = 8.0;    // panels up to this wavenumber take p̂ at
 constexpr double kHankelFrom = 14.0; // k·r from which a panel takes J_n by Hankel's expansion
 constexpr double kPlainPhase = 16.0; // most k·r over a panel that Gauss's rule takes J_n at the nodes
 constexpr double kSubPhase = 4.0;    // k·r over each part where a panel is split for J_n
+constexpr double kMostParts = 64;    // most parts of the first panel; beyond, Hankel's expansion from
+constexpr double kSplitPhase = 32;   // this k·r on
+constexpr double kPieceRatio = 1.5;  // a piece of the first panel beyond kSplitPhase: its end over its start
+constexpr double kPiecesAtLeast = 16; // and at most this part of the panel
 constexpr int kMaxUnknowns = 14;     // 4 per coating and 2 for the substrate
 
 using Complex = std::complex<double>;
@@ -1105,19 +1109,45 @@ void TransformField::RadialFactors(double r, std::size_t p, double (&R)[64]) con
     }
     // The first panel far from the axis: J_n(kr)·p̂(k) by Gauss's rule on parts of the panel,
     // against the Lagrange polynomials of its nodes. (Over every later panel below kHankelFrom, k·r
-    // changes by less than kRatio·kHankelFrom = 7.)
-    const int parts = int(std::ceil(width * (r + 1) / kSubPhase));
+    // changes by less than kRatio·kHankelFrom = 7.) Where that takes more than kMostParts parts, only
+    // the panel's start up to k·r = kSplitPhase is split so; beyond, J_n by Hankel's expansion
+    // against e^{ikr}, with p̂ (smooth over the first panel) and the Lagrange polynomials in its
+    // amplitude, by Filon's weights on pieces of the panel that grow in proportion to their start:
+    // work of the logarithm of the radius, not of the radius.
     std::fill(std::begin(R), std::end(R), 0.0);
+    const double phase = width * (r + 1) / kSubPhase;
+    const bool split = !(phase <= kMostParts);
+    const double uEnd = split ? kSplitPhase / (r + 1) / width : 1.0;
+    const int parts = split ? int(std::ceil(kSplitPhase / kSubPhase)) : int(std::ceil(phase));
     for (int q = 0; q < parts; ++q)
         for (int s = 0; s < kGauss; ++s) {
-            const double u = (q + g.x[std::size_t(s)]) / parts, kq = lo + width * u;
-            const double wq = width / parts * g.w[std::size_t(s)] * LoadTransform(load_, kq);
+            const double u = uEnd * (q + g.x[std::size_t(s)]) / parts, kq = lo + width * u;
+            const double wq = uEnd * width / parts * g.w[std::size_t(s)] * LoadTransform(load_, kq);
             double L[kGauss], J[4];
             Lagrange(u, L);
             Bessel0123(kq * r, J);
             for (int i = 0; i < kGauss; ++i)
                 for (int n = 0; n < 4; ++n) R[4 * i + n] += wq * L[i] * J[n];
         }
+    if (!split) return;
+    const double end = lo + width;
+    for (double from = lo + width * uEnd; from < end;) {
+        const double to = std::min({from * kPieceRatio, from + width / kPiecesAtLeast, end}), h = to - from;
+        Complex W[kGauss];
+        FilonWeights(r * h, W);
+        const Complex start = std::polar(h, r * from - Pi / 4);
+        for (int s = 0; s < kGauss; ++s) {
+            const double kq = from + h * g.x[std::size_t(s)];
+            double L[kGauss], al[4], be[4];
+            Lagrange((kq - lo) / width, L);
+            HankelForm(kq * r, al, be);
+            // ∫ L_i·p̂·(al_n − i·be_n)·e^{i(kr − π/4)} dk, whose real part is ∫ L_i·p̂·J_n(kr) dk.
+            const Complex w = LoadTransform(load_, kq) * start * W[s];
+            for (int i = 0; i < kGauss; ++i)
+                for (int n = 0; n < 4; ++n) R[4 * i + n] += L[i] * (al[n] * w.real() + be[n] * w.imag());
+        }
+        from = to;
+    }
 }
 
 void TransformField::Combine(double r, double z, double phi, int layer, bool tangential, const double (&sums)[15],

@@ -2,6 +2,7 @@
 
 #include "AutoRange.h"
 #include "ConfigRange.h"
+#include "InputRanges.h"
 #include "ConfigUnits.h"
 #include "FieldSource.h"
 #include "FileUi.h"
@@ -68,7 +69,7 @@ TIntEdit* CountEdit(const char* name, int maxCount, QWidget* parent)
     return e;
 }
 
-constexpr double FieldLimit = 100000;
+constexpr double FieldLimit = InputRanges::PlotBound.hi;
 
 }  // namespace
 

@@ -68,6 +68,7 @@
 #include <cmath>
 #include <functional>
 #include <tuple>
+#include <utility>
 
 using namespace Parameter;
 namespace R = RessourceStringUnit;
@@ -868,6 +869,7 @@ void TMainForm::ConnectGraphWindow()
 void TMainForm::RunFormShow()
 {
     const QScopedValueRollback<bool> showing(inFormShow_, true);
+    forceReduced_ = false;
     // What the start sets is announced once, as a replaced model, before the first calculation.
     std::optional<ModelDocument::Edit> start(std::in_place, Change::Replaced);
     R::SetLanguageDFM(this, ProgramLanguage);
@@ -912,6 +914,7 @@ void TMainForm::RunFormShow()
     PromptCalcBox->setChecked(PromptCalc);
     filling.reset();
     start.reset();
+    if (std::exchange(forceReduced_, false)) WarnContactSize(2);
     AllowUpdate = true;
     notReady_.reset();
     if (PromptCalc && !cantilever) NewCalculation();
@@ -1031,6 +1034,7 @@ void TMainForm::NewCalculation()
 void TMainForm::BeginProject()
 {
     if (!graphForm_) return;
+    forceReduced_ = false;
     {
         // What the window corrects in the project read (layer stack, bounds of the load case) is
         // announced with it; the graph window sets its plane and mode itself, and the calculation
@@ -1058,6 +1062,8 @@ void TMainForm::BeginProject()
         }
     }
     CalculationButton->setVisible(!PromptCalc);
+    // A force the project held that its sphere cannot take is never changed in silence.
+    if (std::exchange(forceReduced_, false)) WarnContactSize(2);
 }
 
 bool TMainForm::OpenProject(const QString& fileName)

@@ -231,6 +231,9 @@ private:
     int calculations_ = 0;
     bool shown_ = false;
     bool inFormShow_ = false;
+    /// Set where the geometry's contact check halved the force: a project shown (or the start) warns of
+    /// it as a typed force does.
+    bool forceReduced_ = false;
     QSplitter* calcSplit_ = nullptr;  // the input beside the results
     int besideChart_ = 360;           // the results' width beside the graph window's chart
     /// Room left on the screen for a window manager's frame and title bar.

@@ -231,7 +231,7 @@ void TMainForm::GeometrySettings()
         break;
     default: break;
     }
-    UpdateContactRadius();
+    if (UpdateContactRadius() == 2) forceReduced_ = true;
     SetParFields();
 }
 

@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <utility>
 
 #include "AutoRange.h"
 #include "ForceSearch.h"
@@ -301,9 +302,13 @@ void TMainForm::ForceUpClick(const QString& name)
 void TMainForm::ContactModeClick(int tag)
 {
     ReadBackGrids();
-    const ModelDocument::Edit edit(LayoutChanges() | Change::ContactMode | Change::ResultList);
-    ContactMode = TContactmode(tag);
-    SetContactMode();
+    forceReduced_ = false;
+    {
+        const ModelDocument::Edit edit(LayoutChanges() | Change::ContactMode | Change::ResultList);
+        ContactMode = TContactmode(tag);
+        SetContactMode();
+    }
+    if (std::exchange(forceReduced_, false)) WarnContactSize(2);
 }
 
 void TMainForm::SetContactMode()

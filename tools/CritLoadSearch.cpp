@@ -1,5 +1,6 @@
 #include "CritLoadSearch.h"
 
+#include "InputRanges.h"
 #include "RessourceStringUnit.h"
 #include "WorkerPool.h"
 
@@ -243,7 +244,8 @@ TCritResult Calculate(const TCritInput& in, const Parameter::Model& m, Tensoria:
     TCritResult res;
     if (m.geo != Parameter::geSphere) return res.status = CritStatus::NotSphere, res;
     const std::vector<double> radii = Radii(in);
-    if (radii.empty() || !(in.Rmin > 0) || !(in.Rmax > 0) || !std::isfinite(in.myCrit) || in.myCrit < 0)
+    if (radii.empty() || !(in.Rmin > 0) || !(in.Rmax > 0) || !std::isfinite(in.myCrit) || in.myCrit < 0 ||
+        !InputRanges::StackWithin(m))
         return res.status = CritStatus::BadInput, res;
     const int order = std::max(int(m.accuracy) - 1, 1);
     std::vector<RadiusOutcome> outcomes(radii.size());

@@ -1,5 +1,6 @@
 #include "OptimSearch.h"
 
+#include "InputRanges.h"
 #include "NumberFormat.h"
 #include "RessourceStringUnit.h"
 
@@ -44,7 +45,8 @@ TOptimResult Calculate(int art, int stressItem, const Parameter::Model& m, Tenso
 {
     TOptimResult res;
     if (m.spitze != 1 || m.geo != Parameter::geSphere) return res.status = OptimStatus::NotSphere, res;
-    if (art < 1 || art > 4 || m.Mat.size() <= m.schichten) return res.status = OptimStatus::BadInput, res;
+    if (art < 1 || art > 4 || m.Mat.size() <= m.schichten || !InputRanges::StackWithin(m))
+        return res.status = OptimStatus::BadInput, res;
     const Criterion c = Criterion(std::clamp(stressItem, 0, 2));
     const int top = m.schichten;
     for (int k = 0; k <= top; ++k) {

@@ -2,6 +2,7 @@
 
 #include "AccuracyCheck.h"
 #include "FindMinMax.h"
+#include "InputRanges.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
@@ -74,7 +75,7 @@ std::vector<double> InterfaceDepths(const Parameter::Model& m)
 bool UsableModel(const Parameter::Model& m)
 {
     return m.geo == Parameter::geSphere && m.schichten <= 3 && m.Mat.size() > m.schichten &&
-           m.Dicken.size() > m.schichten;
+           m.Dicken.size() > m.schichten && InputRanges::StackWithin(m);
 }
 
 // Which searches run: all of them, or only the one a result row stores.

@@ -288,8 +288,9 @@ namespace {
 constexpr int kMaxHalvings = 200;
 
 // Size test of a sphere's contact in load case p: 1 above a quarter of R (and a contact above 0.49 R
-// that cannot be reduced: an impact, whose force the impact determines), 2 when the force was halved
-// until the contact fell below 0.25 R; search(F) gives the contact radius of force F.
+// that cannot be reduced: an impact, whose force the impact determines, or a force that would fall
+// below the least the force field takes), 2 when the force was halved until the contact fell below
+// 0.25 R; search(F) gives the contact radius of force F.
 template <class Search>
 std::uint8_t SizeCode(Parameter::Paramtyp& p, Parameter::TContactmode mode, Search search)
 {
@@ -299,6 +300,7 @@ std::uint8_t SizeCode(Parameter::Paramtyp& p, Parameter::TContactmode mode, Sear
     if (!std::isfinite(p.Fn) || !(p.Fn > 0)) return 1;
     double F = p.Fn;
     for (int k = 0; k < kMaxHalvings; ++k) {
+        if (F / 2 < InputRanges::NormalForce.lo) return 1;
         F /= 2;
         const double a = search(F);
         if (!std::isfinite(a)) return 1;

@@ -244,6 +244,56 @@ private slots:
         QVERIFY(App::WaitForRuns());
     }
 
+    // Stop ends a run soon, whatever its points: a line and a map across the whole range the fields
+    // take, under a sphere of 1 nm on the thinnest coating (points up to some 1e9 contact radii from
+    // the axis, where a point's work once grew with its distance), end soon after Stop is pressed
+    // once their first points are in.
+    void stopEndsAFarRangeRun()
+    {
+        App app;
+        QVERIFY(app.Click(QStringLiteral("OneRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(app.Type(QStringLiteral("RadiusRealEdit"), QStringLiteral("0.001")));
+        QVERIFY(app.Type(QStringLiteral("FnRealEdit"), QStringLiteral("0.000001")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(Par.ak > 0 && Par.ak < 1e-3);
+        App::TakeMessages();
+        JobManager& jobs = JobManager::Instance();
+        auto* stop = PageDock::Find<TGraphForm>()->findChild<QPushButton*>(QStringLiteral("StopButton"));
+        const struct {
+            const char* what;
+            std::function<void()> start;
+        } runs[] = {
+            {"line",
+             [] {
+                 TensoriaTest::Edit([] {
+                     Dicken[1] = Lastdi[1] = 0.001;
+                     AutoRange = false;
+                     Pmin.X = Pmin.Y = -1e5, Pmax.X = Pmax.Y = 1e5, Pmin.Z = 0, Pmax.Z = 1e5;
+                     LinePoints = 10000;
+                     Points.nX = Points.nY = 400;
+                 });
+             }},
+            {"map", [&] { app.Click(QStringLiteral("ContourToolButton")); }},
+        };
+        for (const auto& run : runs) {
+            QVERIFY2(App::WaitForRuns(), run.what);
+            bool ended = false;
+            const QMetaObject::Connection at = connect(&jobs, &JobManager::finished, this, [&] { ended = true; });
+            run.start();
+            // Its first points are in (or, on a fast machine, all of them).
+            QTRY_VERIFY_WITH_TIMEOUT(ended || (jobs.running() && jobs.running()->name() == QStringLiteral("graph") &&
+                                               jobs.running()->feedback().progress() > 0),
+                                     30000);
+            if (!ended) stop->click();
+            QTRY_VERIFY2_WITH_TIMEOUT(!jobs.busy(), run.what, 10000);
+            disconnect(at);
+            QVERIFY2(App::TakeMessages().isEmpty(), run.what);
+            QCOMPARE(Dicken[1], 0.001);
+            QCOMPARE(Pmax.X, 1e5);
+        }
+    }
+
     // The force search of a typed contact radius runs beside the window thread: the handler has
     // returned before the search ends, and the force found is Hertz's.
     void forceSearchLeavesTheWindowThreadFree()

@@ -1,7 +1,7 @@
 // One range for every Young's modulus and Poisson's ratio, whichever way a value comes in: typed
 // into a grid, typed into the materials window, transferred from the database, read from a
 // project. A value outside is refused where it comes in, and the model keeps what it had; a
-// project with a force or radius no field takes is refused the same way.
+// project with a force, radius or calculation range no field takes is refused the same way.
 
 #include "AppHarness.h"
 #include "PageDock.h"
@@ -10,7 +10,9 @@
 #include "DatabaseWindow.h"
 #include "MaterialsDB.h"
 #include "ModelDocument.h"
+#include "InputRanges.h"
 #include "ProjectFile.h"
+#include "RessourceStringUnit.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -187,6 +189,8 @@ private slots:
         QTest::newRow("substrate modulus 0.0005 GPa") << 3;
         QTest::newRow("substrate ratio 0.4999995") << 4;
         QTest::newRow("indenter modulus 1e308 GPa") << 5;
+        QTest::newRow("calculation range to x 1e9 µm") << 6;
+        QTest::newRow("calculation range from z -2e5 µm") << 7;
     }
     void projectOutsideTheRangeIsRefused()
     {
@@ -195,9 +199,10 @@ private slots:
             [](Model& m) { m.Par.Fn = 0; },          [](Model& m) { m.Par.Fn = 1e12; },
             [](Model& m) { m.Par.radius = 1e12; },   [](Model& m) { m.Mat[0].E = 0.0005; },
             [](Model& m) { m.Mat[0].n = 0.4999995; }, [](Model& m) { m.Ind.E = 1e308; },
+            [](Model& m) { m.Pmax.X = 1e9; },        [](Model& m) { m.Pmin.Z = -2e5; },
         };
         const char* named[] = {"Normal force: ", "Normal force: ", "Indenter radius: ", "Young´s modulus of ",
-                               "Poisson´s ratio of ", "Young´s modulus of "};
+                               "Poisson´s ratio of ", "Young´s modulus of ", "X: ", "Z: "};
         App app;
         QVERIFY(app.Type(QStringLiteral("FnRealEdit"), QStringLiteral("12.5")));
         QVERIFY(App::WaitForRuns());
@@ -225,6 +230,57 @@ private slots:
         QCOMPARE(app.Get<TRealEdit>(QStringLiteral("FnRealEdit"))->Value(), 12.5);
         QCOMPARE(LastFileRead, good);  // a save goes to the open project, never over the refused file
         App::Shot(QStringLiteral("ranges_project_%1.png").arg(row));
+    }
+
+    // A project whose sphere is too small for its force (every value inside its field) opens with
+    // the force halved until the contact is below a quarter of the radius, as a typed force is, and
+    // with the same warning; a force that no halving within the force field's range brings there
+    // stays as read. Never a silent change of the force.
+    void smallSphereOfAProject_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("force");
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("R 1 µm, 50 mN") << 1.0 << 50.0 << true;
+        QTest::newRow("R 0.1 µm, 50 mN") << 0.1 << 50.0 << true;
+        QTest::newRow("R 1e-6 µm, 1e-6 mN") << 1e-6 << 1e-6 << false;
+    }
+    void smallSphereOfAProject()
+    {
+        QFETCH(double, radius);
+        QFETCH(double, force);
+        QFETCH(bool, reduced);
+        App app;
+        QVERIFY(App::WaitForRuns());
+        App::TakeMessages();
+        const QString file = app.folder() + QStringLiteral("/small.TPJ");
+        QVERIFY(WriteProject(file, [&](Model& m) {
+            m.geo = geSphere;
+            m.spitze = SpitzeOf(geSphere);
+            m.ContactMode = cmContact;
+            m.Par.radius = radius;
+            m.Par.Fn = force;
+            m.Par.Ft = 0;
+            m.Par.my = 0;
+        }));
+        QVERIFY(app.main().OpenProject(file));
+        QVERIFY(App::WaitForRuns());
+        const QStringList messages = App::TakeMessages();
+        QCOMPARE(Par.radius, radius);
+        if (reduced) {
+            QCOMPARE(messages, QStringList{RessourceStringUnit::Main_Warning2});
+            // Halved a whole number of times, down to a contact below a quarter of the radius.
+            const double halvings = std::log2(force / Par.Fn);
+            QVERIFY2(halvings >= 1 && halvings == std::round(halvings), qPrintable(QString::number(Par.Fn)));
+            QVERIFY2(Par.ak < 0.25 * radius, qPrintable(QString::number(Par.ak / radius)));
+        } else {
+            QCOMPARE(Par.Fn, force);
+            QVERIFY2(!messages.contains(RessourceStringUnit::Main_Warning2), qPrintable(messages.join(u'|')));
+        }
+        QVERIFY(Par.Fn >= InputRanges::NormalForce.lo);
+        // The field shows the force the model holds.
+        const double shown = app.Get<TRealEdit>(QStringLiteral("FnRealEdit"))->Value();
+        QVERIFY2(std::abs(shown / (Par.Fn * ForceFak[BasicUnits.iForce]) - 1) < 1e-6, qPrintable(QString::number(shown)));
     }
 };
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -162,6 +163,58 @@ TEST(TransformField, HomogeneousStackIsTheHalfSpace)
             }
         std::printf("homogeneous stack (%s): worst stress %.2e p0, displacement %.2e p0·a/E\n", punch ? "punch" : "sphere",
                     worstS, worstU);
+    }
+}
+
+// Boussinesq's field of a point force P (compressive, along +z into the solid) on a half-space of
+// modulus E and ratio nu at (r, z, φ): the far field of any load of that total (Johnson, eqs.
+// 3.19-3.20); components as Comp orders them.
+std::array<double, 9> Boussinesq(double P, double E, double nu, double r, double z, double phi)
+{
+    const double rho = std::hypot(r, z), G = E / (2 * (1 + nu)), pi = std::numbers::pi;
+    const double open = (1 - z / rho) / (r * r);
+    const double sr = P / (2 * pi) * ((1 - 2 * nu) * open - 3 * z * r * r / std::pow(rho, 5));
+    const double st = -P / (2 * pi) * (1 - 2 * nu) * (open - z / std::pow(rho, 3));
+    const double sz = -3 * P * z * z * z / (2 * pi * std::pow(rho, 5));
+    const double trz = -3 * P * r * z * z / (2 * pi * std::pow(rho, 5));
+    const double ur = P / (4 * pi * G) * (r * z / std::pow(rho, 3) - (1 - 2 * nu) / (rho + z) * r / rho);
+    const double uz = P / (4 * pi * G) * (2 * (1 - nu) / rho + z * z / std::pow(rho, 3));
+    const double c = std::cos(phi), s = std::sin(phi);
+    return {sr * c * c + st * s * s, sr * s * s + st * c * c, sz, (sr - st) * s * c, trz * c, trz * s, ur * c, ur * s, uz};
+}
+
+// Far from the axis, out to 1e12 contact radii (where the first panel was once split in parts of
+// a count that overflowed an int, and its work grew with the radius): a homogeneous stack's field
+// below its top coating, where the sums are the full transforms, is Boussinesq's of the load's total
+// to within the load's size, (a/r)² of it: each component within 1e-6 of the largest of its kind
+// at the point, or within 1e-15 of p0 (and of p0·a/E) where the field itself has fallen below
+// what the sums of terms of order 1 resolve.
+TEST(TransformField, FarFromTheAxisAtAnyDistanceIsBoussinesqs)
+{
+    const double E = 210, nu = 0.3;
+    const Layers stack{{E, nu, 0.3}, {E, nu, 0.4}, {E, nu, 0}};
+    for (const auto load : {TransformField::Load::Hertz, TransformField::Load::Punch}) {
+        const bool punch = load == TransformField::Load::Punch;
+        SCOPED_TRACE(punch ? "punch" : "sphere");
+        const auto f = TransformField::Build(stack, load);
+        ASSERT_TRUE(f);
+        // The total of p0 = 1 on a = 1 (the punch: of its mean pressure 1).
+        const double P = punch ? std::numbers::pi : 2 * std::numbers::pi / 3;
+        for (double r : {3e3, 1e4, 1e5, 1e7, 1e9, 1e12})
+            for (double z : {0.5, 1.0}) {
+                const double phi = 0.7;
+                TransformField::Point p;
+                ASSERT_TRUE(f->At(r, z, phi, f->LayerAt(z), p, false)) << "r " << r;
+                const std::array<double, 9> exact = Boussinesq(P, E, nu, r, z, phi);
+                double largest[2] = {0, 0};
+                for (int q = 0; q < 9; ++q) largest[q < 6 ? 0 : 1] = std::max(largest[q < 6 ? 0 : 1], std::fabs(exact[q]));
+                for (int q = 0; q < 9; ++q) {
+                    const double floor = q < 6 ? 1e-15 : 1e-15 / E;
+                    EXPECT_LE(std::fabs(Comp(p.normal, q) - exact[q]), std::max(1e-6 * largest[q < 6 ? 0 : 1], floor))
+                        << "r " << r << " z " << z << " component " << q << ": " << Comp(p.normal, q) << " against "
+                        << exact[q];
+                }
+            }
     }
 }
 
