@@ -759,7 +759,9 @@ bool TransformField::Holds(double z, int layer) const
     if (layer < 0 || layer >= int(mat_.size()) || !(z >= 0)) return false;
     const Material& m = mat_[std::size_t(layer)];
     constexpr double slack = 1e-6;
-    return !(z < m.top - slack || z > m.bottom + slack) && LevelAt(z, layer) >= 0;
+    if (z < m.top - slack || z > m.bottom + slack) return false;
+    // Within the last level's reach (LevelAt ≥ 0).
+    return layer != int(mat_.size()) - 1 || !((z - m.top) * deepEdge_.back() > kDeepSpan);
 }
 
 int TransformField::LevelAt(double z, int layer) const
@@ -932,9 +934,20 @@ bool TransformField::MakeRow(double z, int layer, bool tangential, unsigned read
     Segments(z, layer, row);
     row.coef_.resize(row.used_ * std::size_t(n));
     double* out = row.coef_.data();
+    const std::size_t N = k_.size(), Ls = mat_.size(), j = std::size_t(layer);
     for (int s = 0; s < row.segments_; ++s) {
         const DepthRow::Segment& seg = row.segment_[s];
         for (std::size_t node = seg.node, end = seg.node + seg.count; node < end;) {
+            if (node < N) {
+                // The grid's nodes, their amplitudes held.
+                for (; node < end; ++node, out += n) {
+                    double c[kSums];
+                    NodeCoefficients(layer, z, k_[node], &ampN_[(node * Ls + j) * 4], &ampT_[(node * Ls + j) * 4],
+                                     &ampS_[(node * Ls + j) * 2], tangential, c);
+                    for (int q = 0; q < n; ++q) out[q] = c[sums[q]];
+                }
+                break;
+            }
             const std::size_t p = node / kGauss;
             double k[kGauss], w[kGauss];
             PanelNodes(p, k, w);
