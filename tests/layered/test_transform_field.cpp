@@ -382,30 +382,34 @@ TEST(TransformField, DeepAndFarPointsTakeTheHalfSpaceField)
 
 // Deep below a thin coating (600 GPa, a/10, on 200 GPa) the substrate carries the load as a half-
 // space of its own would under the same total force: on the axis σzz, σxx and uz tend to the point
-// force's on the substrate (Boussinesq's, its ν and E in σxx and uz). The coating and the contact's
-// size shift the field by a part of order t/z and (a/z)², which the tolerance takes five times: it
-// holds at each depth, and the shift falls as the point goes deeper (the field's own limit, not a
-// tolerance met by chance).
+// force's on the substrate (Boussinesq's, its ν and E in σxx and uz), under a sphere's pressure and
+// under a punch's. The coating and the contact's size shift the field by a part of order t/z and
+// (a/z)², which the tolerance takes five times: it holds at each depth, and the shift falls as the
+// point goes deeper (the field's own limit, not a tolerance met by chance).
 TEST(TransformField, DeepBelowACoatingTheSubstrateCarriesTheForce)
 {
     const double E = 200, nu = 0.3, t = 0.1;
-    const auto f = Make(Layers{{600, 0.25, t}, {E, nu, 0}});
-    ASSERT_TRUE(f);
-    const double F = 2 * std::numbers::pi / 3;  // of p0 = 1 on a = 1
-    double last = HUGE_VAL;
-    for (const double z : {1e3, 1e4, 1e5, 1e6}) {
-        SCOPED_TRACE(testing::Message() << "z " << z << "a");
-        TransformField::Point p;
-        ASSERT_TRUE(f->At(0, z, 0, 1, p));
-        const double szz = -1.5 * F / (std::numbers::pi * z * z), sxx = F * (1 - 2 * nu) / (4 * std::numbers::pi * z * z);
-        const double uz = F * (1 + nu) / (2 * std::numbers::pi * E * z) * (3 - 2 * nu);
-        const double shift = std::max({std::fabs(p.normal.szz / szz - 1), std::fabs(p.normal.sxx / sxx - 1),
-                                       std::fabs(p.normal.uz / uz - 1)});
-        EXPECT_LT(shift, 5 * (t / z + 1 / (z * z)));
-        EXPECT_LT(shift, last);
-        last = shift;
-        std::printf("z %.0ea: σzz %.6e, σxx %.6e, uz %.6e: largest shift from the substrate's point force %.2e\n", z,
-                    p.normal.szz, p.normal.sxx, p.normal.uz, shift);
+    for (const auto load : {TransformField::Load::Hertz, TransformField::Load::Punch}) {
+        const bool punch = load == TransformField::Load::Punch;
+        SCOPED_TRACE(punch ? "punch" : "sphere");
+        const auto f = TransformField::Build(Layers{{600, 0.25, t}, {E, nu, 0}}, load);
+        ASSERT_TRUE(f);
+        const double F = punch ? std::numbers::pi : 2 * std::numbers::pi / 3;  // of p0 (pm) = 1 on a = 1
+        double last = HUGE_VAL;
+        for (const double z : {1e3, 1e4, 1e5, 1e6}) {
+            SCOPED_TRACE(testing::Message() << "z " << z << "a");
+            TransformField::Point p;
+            ASSERT_TRUE(f->At(0, z, 0, 1, p));
+            const double szz = -1.5 * F / (std::numbers::pi * z * z), sxx = F * (1 - 2 * nu) / (4 * std::numbers::pi * z * z);
+            const double uz = F * (1 + nu) / (2 * std::numbers::pi * E * z) * (3 - 2 * nu);
+            const double shift = std::max({std::fabs(p.normal.szz / szz - 1), std::fabs(p.normal.sxx / sxx - 1),
+                                           std::fabs(p.normal.uz / uz - 1)});
+            EXPECT_LT(shift, 5 * (t / z + 1 / (z * z)));
+            EXPECT_LT(shift, last);
+            last = shift;
+            std::printf("%s, z %.0ea: σzz %.6e, σxx %.6e, uz %.6e: largest shift from the substrate's point force %.2e\n",
+                        punch ? "punch" : "sphere", z, p.normal.szz, p.normal.sxx, p.normal.uz, shift);
+        }
     }
 }
 
