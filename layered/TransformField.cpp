@@ -50,6 +50,8 @@ constexpr double kSplitPhase = 32;   // this k·r on
 constexpr double kPieceRatio = 1.5;  // a piece of the first panel beyond kSplitPhase: its end over its start
 constexpr double kPiecesAtLeast = 16; // and at most this part of the panel
 constexpr int kMaxUnknowns = 14;     // 4 per coating and 2 for the substrate
+constexpr double kDeepStep = 1.5;    // a level's panel [e_m, e_{m−1}] over e_m (as the grid's panels)
+constexpr double kDeepSpan = 4.0;    // most k·depth over the grid's first panel, or a level's last
 
 using Complex = std::complex<double>;
 
@@ -438,6 +440,9 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
     }
     const GaussRule& g = Rule();
     f->edges_ = edges;
+    f->deepEdge_.resize(kMaxLevels + 1);
+    f->deepEdge_[0] = edges[1];
+    for (int m = 1; m <= kMaxLevels; ++m) f->deepEdge_[std::size_t(m)] = f->deepEdge_[std::size_t(m - 1)] / kDeepStep;
     const std::size_t nodes = (edges.size() - 1) * kGauss;
     f->k_.reserve(nodes), f->weight_.reserve(nodes);
     f->ampN_.resize(nodes * 4 * std::size_t(L));
@@ -758,7 +763,109 @@ bool TransformField::Holds(double z, int layer) const
     if (layer < 0 || layer >= int(mat_.size()) || !(z >= 0)) return false;
     const Material& m = mat_[std::size_t(layer)];
     constexpr double slack = 1e-6;
-    return !(z < m.top - slack || z > m.bottom + slack);
+    if (z < m.top - slack || z > m.bottom + slack) return false;
+    // Within the last level's reach (LevelAt ≥ 0).
+    return layer != int(mat_.size()) - 1 || !((z - m.top) * deepEdge_.back() > kDeepSpan);
+}
+
+int TransformField::LevelAt(double z, int layer) const
+{
+    // Over the first panel [0, e_0] and a level's last [0, e_m], e^{−k·ζ} (ζ the depth below the
+    // substrate's top) changes by at most e^{−4}: the polynomial of 16 nodes through it is within
+    // some 1e-13 of it. The coatings lie within the grid's first panel's reach (e_0 ≤ 1/(4·depth)).
+    if (layer != int(mat_.size()) - 1) return 0;
+    const double zeta = z - mat_.back().top;
+    if (!(zeta * deepEdge_[0] > kDeepSpan)) return 0;
+    for (int m = 1; m <= kMaxLevels; ++m)
+        if (!(zeta * deepEdge_[std::size_t(m)] > kDeepSpan)) return m;
+    return -1;
+}
+
+void TransformField::PanelBounds(std::size_t p, double& lo, double& width) const
+{
+    const std::size_t P = k_.size() / kGauss;
+    if (p < P) {
+        lo = edges_[p], width = edges_[p + 1] - lo;
+        return;
+    }
+    // Past the grid: level m's panel above its last (q = 2m − 2), then its last (q = 2m − 1).
+    const std::size_t q = p - P, m = q / 2 + 1;
+    const double top = deepEdge_[m - 1], bottom = deepEdge_[m];
+    if (q % 2 == 0)
+        lo = bottom, width = top - bottom;
+    else
+        lo = 0.0, width = bottom;
+}
+
+void TransformField::PanelNodes(std::size_t p, double (&k)[16], double (&w)[16]) const
+{
+    static_assert(kGauss == 16);
+    if (p < k_.size() / kGauss) {
+        std::copy_n(&k_[p * kGauss], kGauss, k);
+        std::copy_n(&weight_[p * kGauss], kGauss, w);
+        return;
+    }
+    // Below the grid's first panel's upper edge, where the load's transform varies little: Gauss's
+    // weights times it.
+    const GaussRule& g = Rule();
+    double lo, width;
+    PanelBounds(p, lo, width);
+    for (int i = 0; i < kGauss; ++i) {
+        k[i] = lo + width * g.x[std::size_t(i)];
+        w[i] = width * g.w[std::size_t(i)] * LoadTransform(load_, k[i]);
+    }
+}
+
+void TransformField::PanelCoefficients(std::size_t p, int i, double k, int layer, double z, bool tangential,
+                                       double (&c)[15]) const
+{
+    const std::size_t Ls = mat_.size(), j = std::size_t(layer);
+    if (p < k_.size() / kGauss) {
+        const std::size_t node = p * kGauss + std::size_t(i);
+        NodeCoefficients(layer, z, k, &ampN_[(node * Ls + j) * 4], &ampT_[(node * Ls + j) * 4], &ampS_[(node * Ls + j) * 2],
+                         tangential, c);
+        return;
+    }
+    // The substrate's amplitudes at k from their polynomial through the first panel's nodes.
+    double L[kGauss];
+    Lagrange(k / edges_[1], L);
+    double an[4] = {}, at[4] = {}, as[2] = {};
+    for (int n = 0; n < kGauss; ++n) {
+        const std::size_t node = std::size_t(n);
+        for (int q = 0; q < 4; ++q) {
+            an[q] += L[n] * ampN_[(node * Ls + j) * 4 + std::size_t(q)];
+            at[q] += L[n] * ampT_[(node * Ls + j) * 4 + std::size_t(q)];
+        }
+        for (int q = 0; q < 2; ++q) as[q] += L[n] * ampS_[(node * Ls + j) * 2 + std::size_t(q)];
+    }
+    NodeCoefficients(layer, z, k, an, at, as, tangential, c);
+}
+
+void TransformField::Segments(double z, int layer, DepthRow& row) const
+{
+    const std::size_t P = k_.size() / kGauss, used = NodesAt(z, layer);
+    const int level = LevelAt(z, layer);
+    row.level_ = level;
+    row.segments_ = 0;
+    row.used_ = 0;
+    const auto add = [&](std::size_t node, std::size_t count) {
+        if (count == 0) return;
+        DepthRow::Segment& s = row.segment_[row.segments_++];
+        s.node = std::uint32_t(node), s.count = std::uint32_t(count);
+        row.used_ += count;
+    };
+    if (level <= 0) {
+        add(0, used);
+        return;
+    }
+    // The level's last panel, the panels above it up to where e^{−k·z} has decayed (as NodesAt
+    // takes it), then the grid's from its second panel on.
+    add((P + 2 * std::size_t(level) - 1) * kGauss, kGauss);
+    for (int m = level; m >= 1; --m) {
+        if (deepEdge_[std::size_t(m)] > kDecay / z) break;
+        add((P + 2 * std::size_t(m) - 2) * kGauss, kGauss);
+    }
+    if (used > kGauss) add(kGauss, used - kGauss);
 }
 
 // The coefficients of one node (wavenumber k) at depth z of `layer` from its amplitudes: the sum of
@@ -826,16 +933,35 @@ bool TransformField::MakeRow(double z, int layer, bool tangential, unsigned read
     reads = reads & ReadsAll ? reads & ReadsAll : ReadsAll;
     const int layout = LayoutOf(tangential, reads), n = kLayoutSize[layout];
     const int* sums = kLayoutSums[layout];
-    const std::size_t used = NodesAt(z, layer), Ls = mat_.size(), j = std::size_t(layer);
     row.field_ = id_, row.z_ = z, row.layer_ = layer, row.tangential_ = tangential, row.reads_ = reads;
-    row.layout_ = layout, row.used_ = used;
-    row.coef_.resize(used * std::size_t(n));
-    for (std::size_t i = 0; i < used; ++i) {
-        double c[kSums];
-        NodeCoefficients(layer, z, k_[i], &ampN_[(i * Ls + j) * 4], &ampT_[(i * Ls + j) * 4], &ampS_[(i * Ls + j) * 2],
-                         tangential, c);
-        double* out = &row.coef_[i * std::size_t(n)];
-        for (int q = 0; q < n; ++q) out[q] = c[sums[q]];
+    row.layout_ = layout;
+    Segments(z, layer, row);
+    row.coef_.resize(row.used_ * std::size_t(n));
+    double* out = row.coef_.data();
+    const std::size_t N = k_.size(), Ls = mat_.size(), j = std::size_t(layer);
+    for (int s = 0; s < row.segments_; ++s) {
+        const DepthRow::Segment& seg = row.segment_[s];
+        for (std::size_t node = seg.node, end = seg.node + seg.count; node < end;) {
+            if (node < N) {
+                // The grid's nodes, their amplitudes held.
+                for (; node < end; ++node, out += n) {
+                    double c[kSums];
+                    NodeCoefficients(layer, z, k_[node], &ampN_[(node * Ls + j) * 4], &ampT_[(node * Ls + j) * 4],
+                                     &ampS_[(node * Ls + j) * 2], tangential, c);
+                    for (int q = 0; q < n; ++q) out[q] = c[sums[q]];
+                }
+                break;
+            }
+            const std::size_t p = node / kGauss;
+            double k[kGauss], w[kGauss];
+            PanelNodes(p, k, w);
+            for (; node < end && node / kGauss == p; ++node, out += n) {
+                double c[kSums];
+                const int i = int(node % kGauss);
+                PanelCoefficients(p, i, k[i], layer, z, tangential, c);
+                for (int q = 0; q < n; ++q) out[q] = c[sums[q]];
+            }
+        }
     }
     return true;
 }
@@ -850,12 +976,14 @@ void TransformField::SetRadii(std::span<const double> r, Radii& radii) const
 
 std::size_t TransformField::FactorsFor(const DepthRow& row) const
 {
+    if (row.level_ > 0) return k_.size() + 2 * std::size_t(row.level_) * kGauss;
     return (row.used_ + kGauss - 1) / kGauss * kGauss;
 }
 
 void TransformField::ExtendRadii(Radii& radii, std::size_t nodes) const
 {
-    const std::size_t whole = std::min((nodes + kGauss - 1) / kGauss * kGauss, k_.size());
+    const std::size_t whole =
+        std::min((nodes + kGauss - 1) / kGauss * kGauss, k_.size() + 2 * std::size_t(kMaxLevels) * kGauss);
     if (radii.filled_ >= whole) return;
     if (radii.J_.size() < whole * 4 * kLanes) radii.J_.resize(whole * 4 * kLanes);
     FillFactors(radii.filled_ / kGauss, whole / kGauss, radii.r_, radii.count_,
@@ -882,15 +1010,20 @@ void TransformField::SumsAt(const DepthRow& row, Radii& radii, double (*sums)[15
 
 void TransformField::SumsAt(const DepthRow& row, const Radii& radii, double (*sums)[15]) const
 {
-    const std::size_t used = row.used_;
     if (radii.filled_ < FactorsFor(row)) {
         // Not filled far enough: only a caller's fault; nothing is read beyond the factors held.
         for (int l = 0; l < radii.count_; ++l) std::fill(sums[l], sums[l] + kSums, std::nan(""));
         return;
     }
-    double acc[kSums * kLanes] = {};
-    Kernels()[std::size_t(row.layout_)](row.coef_.data(), used, radii.J_.data(), radii.count_, acc);
     const int n = kLayoutSize[row.layout_];
+    double acc[kSums * kLanes] = {};
+    const double* coef = row.coef_.data();
+    for (int s = 0; s < row.segments_; ++s) {
+        const DepthRow::Segment& seg = row.segment_[s];
+        Kernels()[std::size_t(row.layout_)](coef, seg.count, radii.J_.data() + std::size_t(seg.node) * 4 * kLanes,
+                                            radii.count_, acc);
+        coef += std::size_t(seg.count) * std::size_t(n);
+    }
     const int* q = kLayoutSums[row.layout_];
     for (int l = 0; l < radii.count_; ++l) {
         std::fill(sums[l], sums[l] + kSums, 0.0);
@@ -1029,24 +1162,29 @@ bool TransformField::Sums(double r, double z, int layer, bool tangential, double
         std::copy(std::begin(s[0]), std::end(s[0]), sums);
         return true;
     }
-    // Without a cache, the same sums over blocks of two panels on the stack.
-    constexpr std::size_t kBlock = 2 * kGauss;
+    // Without a cache, the same sums panel by panel on the stack.
     const int layout = LayoutOf(tangential, ReadsAll), n = kLayoutSize[layout];
     const int* q = kLayoutSums[layout];
-    const std::size_t used = NodesAt(z, layer), Ls = mat_.size(), j = std::size_t(layer);
+    DepthRow segments;  // its segments only
+    Segments(z, layer, segments);
     const double lanes[kLanes] = {r};
-    double coef[kBlock * kSums], J[kBlock * 4 * kLanes], acc[kSums * kLanes] = {};
-    for (std::size_t from = 0; from < used; from += kBlock) {
-        const std::size_t count = std::min(kBlock, used - from);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t node = from + i;
-            double c[kSums];
-            NodeCoefficients(layer, z, k_[node], &ampN_[(node * Ls + j) * 4], &ampT_[(node * Ls + j) * 4],
-                             &ampS_[(node * Ls + j) * 2], tangential, c);
-            for (int k = 0; k < n; ++k) coef[i * std::size_t(n) + std::size_t(k)] = c[q[k]];
+    double coef[kGauss * kSums], J[kGauss * 4 * kLanes], acc[kSums * kLanes] = {};
+    for (int s = 0; s < segments.segments_; ++s) {
+        const DepthRow::Segment& seg = segments.segment_[s];
+        for (std::size_t from = seg.node, end = seg.node + seg.count; from < end;) {
+            const std::size_t p = from / kGauss, count = std::min((p + 1) * kGauss, end) - from;
+            double k[kGauss], w[kGauss];
+            PanelNodes(p, k, w);
+            for (std::size_t i = 0; i < count; ++i) {
+                double c[kSums];
+                const int node = int((from + i) % kGauss);
+                PanelCoefficients(p, node, k[node], layer, z, tangential, c);
+                for (int k = 0; k < n; ++k) coef[i * std::size_t(n) + std::size_t(k)] = c[q[k]];
+            }
+            FillFactors(p, p + 1, lanes, 1, J);
+            Kernels()[std::size_t(layout)](coef, count, J + (from % kGauss) * 4 * kLanes, 1, acc);
+            from += count;
         }
-        FillFactors(from / kGauss, (from + count + kGauss - 1) / kGauss, lanes, 1, J);
-        Kernels()[std::size_t(layout)](coef, count, J, 1, acc);
     }
     std::fill(std::begin(sums), std::end(sums), 0.0);
     for (int k = 0; k < n; ++k) sums[q[k]] = acc[k * kLanes];
@@ -1055,8 +1193,9 @@ bool TransformField::Sums(double r, double z, int layer, bool tangential, double
 
 bool TransformField::Plain(std::size_t p, double r) const
 {
-    const double lo = edges_[p], width = edges_[p + 1] - lo;
-    return !(lo * r >= kHankelFrom) && !(p == 0 && width * (r + 1) > kPlainPhase);
+    double lo, width;
+    PanelBounds(p, lo, width);
+    return !(lo * r >= kHankelFrom) && !(lo == 0.0 && width * (r + 1) > kPlainPhase);
 }
 
 void TransformField::FillFactors(std::size_t from, std::size_t to, const double* r, int count, double* J) const
@@ -1073,8 +1212,11 @@ void TransformField::FillFactors(std::size_t from, std::size_t to, const double*
             else
                 others |= 1u << l;
         }
-        if (others != (1u << count) - 1)
-            FillBessel(&k_[p * kGauss], &weight_[p * kGauss], 0, kGauss, plain, count, Jp);
+        if (others != (1u << count) - 1) {
+            double k[kGauss], w[kGauss];
+            PanelNodes(p, k, w);
+            FillBessel(k, w, 0, kGauss, plain, count, Jp);
+        }
         for (int l = 0; l < count; ++l) {
             if (!(others >> l & 1u)) continue;
             double R[4 * kGauss];
@@ -1088,8 +1230,24 @@ void TransformField::FillFactors(std::size_t from, std::size_t to, const double*
 void TransformField::RadialFactors(double r, std::size_t p, double (&R)[64]) const
 {
     const GaussRule& g = Rule();
-    const double lo = edges_[p], width = edges_[p + 1] - lo;
-    const double* k = &k_[p * kGauss];
+    double lo, width, k[kGauss], w[kGauss];
+    PanelBounds(p, lo, width);
+    PanelNodes(p, k, w);
+    if (lo * r >= kHankelFrom && p >= k_.size() / kGauss) {
+        // Below the grid's first panel's upper edge the load's transform varies little: J_n(kr)·p̂(k)
+        // = Re[c_n·p̂·e^{−iπ/4}·e^{ikr}], p̂ taken with the polynomial (its envelope's parts would
+        // cancel to some 1/k³ of it), Filon's weights at r alone.
+        Complex W[kGauss];
+        FilonWeights(r * width, W);
+        const Complex shift = std::polar(width, r * lo - Pi / 4);
+        for (int i = 0; i < kGauss; ++i) {
+            double al[4], be[4];
+            HankelForm(k[i] * r, al, be);
+            const Complex v = LoadTransform(load_, k[i]) * shift * W[i];
+            for (int n = 0; n < 4; ++n) R[4 * i + n] = al[n] * v.real() + be[n] * v.imag();
+        }
+        return;
+    }
     if (lo * r >= kHankelFrom) {
         // J_n(kr)·p̂(k) = ½Re[c_n·d·e^{−iπ/4}·e^{ik(r+1)}] + ½Re[c_n·d̄·e^{−iπ/4}·e^{ik(r−1)}], where
         // J_n = Re[c_n·e^{i(kr − π/4)}] and p̂ = Re[d·e^{ik}]: Filon's weights at both frequencies.

@@ -18,6 +18,13 @@
 // distance from the axis and every coating down to a millionth of the contact radius takes the
 // same few hundred nodes.
 //
+// Deep in the substrate the sums are made of its first panel's wavenumbers, where e^{−k·depth} is
+// no longer a polynomial on that panel: a point whose depth below the substrate's top is beyond a
+// few times the panel's width takes in place of it panels that shrink towards k = 0 by the same
+// ratio as the grid widens (its level: how many), down to one over which its exponential changes
+// little; their amplitudes are those of the first panel's polynomial. So the field is the same
+// sum at every depth, the 1/depth² decay of the far field included.
+//
 // Lengths are in units of the contact radius a; stresses come per p0 (the punch: per its mean
 // pressure pm; tension positive), displacements per p0·a over the unit of the moduli given (uz
 // positive into the body). The tangential part is that of a traction equal to the Hertz pressure's
@@ -61,6 +68,8 @@ public:
 
     /// Most wavenumber nodes a stack may take (a guard: the thinnest coating accepted takes some 1000).
     static constexpr int kMaxNodes = 12288;
+    /// Most levels of panels towards k = 0 (a guard: the last reaches some 1e35 contact radii deep).
+    static constexpr int kMaxLevels = 200;
     /// Thinnest coating accepted, in contact radii.
     static constexpr double kMinThickness = 1e-6;
 
@@ -79,17 +88,27 @@ public:
     public:
         double depth() const { return z_; }
         int layer() const { return layer_; }
+        /// Panels towards k = 0 that the depth takes in place of the grid's first (0: none).
+        int level() const { return level_; }
         std::size_t bytes() const { return coef_.capacity() * sizeof(double); }
 
     private:
         friend class TransformField;
+        /// Nodes of the grid [node, node + count) summed in a row, in the order of coef_.
+        struct Segment {
+            std::uint32_t node = 0, count = 0;
+        };
+        static constexpr int kMaxSegments = 16;
         std::uint64_t field_ = 0;  ///< id of the evaluator (0: none)
         double z_ = -1;
         int layer_ = -1;
+        int level_ = 0;
         bool tangential_ = false;
         unsigned reads_ = 0;
         int layout_ = 0;
         std::size_t used_ = 0;      ///< nodes summed at this depth
+        int segments_ = 0;
+        Segment segment_[kMaxSegments];
         std::vector<double> coef_;  ///< [node][sum read]
     };
 
@@ -249,7 +268,8 @@ public:
     /// row's panels.
     void SumsAt(const DepthRow& row, Radii& radii, double (*sums)[15]) const;
     /// Nodes of the row's sums in whole panels: what a block of radii must hold for SumsAt to only
-    /// read it.
+    /// read it (a deep row's panels towards k = 0 lie past the grid's nodes, those of each level
+    /// after those of the levels above it).
     std::size_t FactorsFor(const DepthRow& row) const;
     /// Extends the block's radial factors to at least `nodes` (whole panels, at most every node).
     void ExtendRadii(Radii& radii, std::size_t nodes) const;
@@ -265,6 +285,9 @@ public:
 
     /// Index of the layer holding depth z (an interface belongs to the layer below it).
     int LayerAt(double z) const;
+    /// Panels towards k = 0 that a point at depth z of `layer` takes in place of the grid's first:
+    /// 0 but deep in the substrate; −1 beyond the last level (Holds then refuses the depth).
+    int LevelAt(double z, int layer) const;
     int Layers() const { return int(layers_.size()); }
     const Layer& LayerData(int j) const { return layers_[std::size_t(j)]; }
     /// Number of wavenumber nodes of the grid (16 per panel).
@@ -299,6 +322,17 @@ private:
     void FillFactors(std::size_t from, std::size_t to, const double* r, int count, double* J) const;
     /// Nodes summed at depth z of `layer` (those before the remainder has decayed).
     std::size_t NodesAt(double z, int layer) const;
+    /// Panels of the grid: those of the wavenumbers (Nodes()/16), then per level m ≥ 1 one of the
+    /// panels towards k = 0 above it, [e_m, e_{m−1}], and the last one, [0, e_m] (e_m = deepEdge_[m]).
+    /// Its lower edge and width, and its nodes and their weights (as k_ and weight_ hold them).
+    void PanelBounds(std::size_t p, double& lo, double& width) const;
+    void PanelNodes(std::size_t p, double (&k)[16], double (&w)[16]) const;
+    /// The segments of nodes that a point at depth z of `layer` sums, in the order of the wavenumber,
+    /// into row (its level, segments and used_).
+    void Segments(double z, int layer, DepthRow& row) const;
+    /// The coefficients of node i of panel p (wavenumber k) at depth z of `layer`: those of a panel
+    /// towards k = 0 from the substrate's amplitudes on the first panel (their polynomial).
+    void PanelCoefficients(std::size_t p, int i, double k, int layer, double z, bool tangential, double (&c)[15]) const;
     /// The azimuth-free sums of At at a point it takes; false where an amplitude cannot be solved.
     bool Sums(double r, double z, int layer, bool tangential, double (&sums)[15], Cache* cache) const;
 
@@ -311,6 +345,7 @@ private:
     // amplitudes of the four spheroidal modes (normal load, then tangential) and of the two
     // torsional modes; the top coating's with its half-space solution taken out.
     std::vector<double> edges_;  ///< of the Gauss panels
+    std::vector<double> deepEdge_;  ///< e_0 = edges_[1], e_m = e_{m−1}/1.5 up to kMaxLevels
     std::vector<double> k_, weight_;
     std::vector<double> ampN_, ampT_, ampS_;  ///< [node][layer][4], [node][layer][4], [node][layer][2]
     /// The top coating's material as a half-space, without and with the traction (closed forms).

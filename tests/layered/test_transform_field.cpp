@@ -363,6 +363,109 @@ TEST(TransformField, FlatPunchAgreesWithTheReference)
     }
 }
 
+// Deep and far points of a stack whose coating is of its substrate's material (a 1 µm coating under
+// a contact of 10 µm): the half-space's field however deep or far the point (the sums once lost
+// their low wavenumbers there: σzz on the axis 1.6 % off at 1000a, 62 % at 1e4 a and 0 beyond
+// 3e4 a). Every component of the pressure's field and of the traction's against the reference
+// (which grades its wavenumbers by the point's own distance) within 1e-7 of the field's size at the
+// point (its largest stress, uz); on the axis σzz and σrr against Huber's closed form, and the far
+// field against the point force's (Boussinesq's σzz and uz) within the (a/R)² by which the Hertz
+// pressure differs from it.
+TEST(TransformField, DeepAndFarPointsTakeTheHalfSpaceField)
+{
+    const double a = 10, E = 200, nu = 0.3;  // µm, GPa; p0 = 1 GPa
+    const std::vector<LayeredReference::Layer> ref = {{E, nu, 1.0}, {E, nu, 0}};
+    const auto f = Make(InContactRadii(ref, a));
+    const LayeredReference::Solution s(ref, LayeredReference::Load::Hertz, a, 1.0);
+    struct Case {
+        double r, z;  // contact radii
+    };
+    const Case cases[] = {{0, 300}, {0, 1000}, {0, 1e4}, {0, 1e5}, {300, 300}, {1e5, 0}, {30, 3e4}, {2e3, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "r " << c.r << "a, z " << c.z << "a");
+        const double phi = 0.4;
+        const int layer = f->LayerAt(c.z);
+        TransformField::Point p;
+        ASSERT_TRUE(f->At(c.r, c.z, phi, layer, p));
+        // On the surface outside the contact the Hertz pressure's stresses are σrr = −σθθ =
+        // (1 − 2ν)/3·p0·a²/r² exactly (the reference's transforms converge too slowly there).
+        const double srr = (1 - 2 * nu) / (3 * c.r * c.r);
+        const auto n = c.z > 0 ? LayeredReference::toCartesian(s.atInLayer(std::max(c.r, 1e-7) * a, c.z * a, layer), phi)
+                               : LayeredReference::toCartesian({srr, -srr, 0, 0, 0, p.normal.uz * a}, phi);
+        LayeredReference::CartesianField t{};
+        if (c.z > 0) t = s.tangentialAt(c.r * a, c.z * a, layer, phi);
+        const double want[2][9] = {{n.sxx, n.syy, n.szz, n.sxy, n.sxz, n.syz, n.ux / a, n.uy / a, n.uz / a},
+                                   {t.sxx, t.syy, t.szz, t.sxy, t.sxz, t.syz, t.ux / a, t.uy / a, t.uz / a}};
+        double size = 0, worst = 0;
+        for (int q = 0; q < 6; ++q) size = std::max({size, std::fabs(want[0][q]), std::fabs(want[1][q])});
+        for (int q = 0; q < 9; ++q) {
+            if (c.z == 0 && q >= 6) continue;  // the surface's displacements: the point force's below
+            const double scale = q < 6 ? size : std::fabs(want[0][8]);
+            const double e = std::max(std::fabs(Comp(p.normal, q) - want[0][q]),
+                                      c.z > 0 ? std::fabs(Comp(p.tangential, q) - want[1][q]) : 0.0) / scale;
+            worst = std::max(worst, e);
+            EXPECT_LT(e, 1e-7) << "component " << q << ": " << Comp(p.normal, q) << " " << want[0][q] << ", "
+                               << Comp(p.tangential, q) << " " << want[1][q];
+        }
+        if (c.r == 0) {
+            // Huber: σzz = −p0/(1 + ζ²), σrr = −p0·((1 + ν)(1 − ζ·atan(1/ζ)) − 1/(2(1 + ζ²))), the
+            // bracket by its series in 1/ζ² (ζ ≥ 300).
+            const double x2 = 1 / (c.z * c.z);
+            double bracket = 0, term = x2;
+            for (int m = 1; m < 12; ++m, term *= -x2) bracket += term / (2 * m + 1);
+            EXPECT_NEAR(p.normal.szz / (-1 / (1 + c.z * c.z)), 1, 1e-9);
+            EXPECT_NEAR(p.normal.sxx / -((1 + nu) * bracket - 0.5 / (1 + c.z * c.z)), 1, 1e-9);
+        }
+        // Boussinesq's point force F = 2πp0a²/3: σzz = −(3F/2π)·z³/R⁵, uz = F(1 + ν)/(2πER)·(2(1 − ν) + z²/R²).
+        const double R = std::hypot(c.r, c.z), F = 2 * std::numbers::pi / 3;
+        const double szz = -1.5 * F / std::numbers::pi * std::pow(c.z / R, 3) / (R * R);
+        const double uz = F * (1 + nu) / (2 * std::numbers::pi * E * R) * (2 * (1 - nu) + c.z * c.z / (R * R));
+        if (c.z >= c.r) {  // below the contact, where σzz leads
+            EXPECT_NEAR(p.normal.szz / szz, 1, 2 / (R * R));
+        }
+        // (On the surface uz is the top coating's closed form, whose terms cancel there to (a/r)² of
+        // themselves.)
+        if (c.z > 0) {
+            EXPECT_NEAR(p.normal.uz / uz, 1, 2 / (R * R));
+        }
+        std::printf("r %6.0fa z %6.0fa: σzz %.7e p0 (reference %.7e, point force %.7e), worst %.1e of the field's size\n",
+                    c.r, c.z, p.normal.szz, n.szz, szz, worst);
+    }
+}
+
+// Deep below a thin coating (600 GPa, a/10, on 200 GPa) the substrate carries the load as a half-
+// space of its own would under the same total force: on the axis σzz, σxx and uz tend to the point
+// force's on the substrate (Boussinesq's, its ν and E in σxx and uz), under a sphere's pressure and
+// under a punch's. The coating and the contact's size shift the field by a part of order t/z and
+// (a/z)², which the tolerance takes five times: it holds at each depth, and the shift falls as the
+// point goes deeper (the field's own limit, not a tolerance met by chance).
+TEST(TransformField, DeepBelowACoatingTheSubstrateCarriesTheForce)
+{
+    const double E = 200, nu = 0.3, t = 0.1;
+    for (const auto load : {TransformField::Load::Hertz, TransformField::Load::Punch}) {
+        const bool punch = load == TransformField::Load::Punch;
+        SCOPED_TRACE(punch ? "punch" : "sphere");
+        const auto f = TransformField::Build(Layers{{600, 0.25, t}, {E, nu, 0}}, load);
+        ASSERT_TRUE(f);
+        const double F = punch ? std::numbers::pi : 2 * std::numbers::pi / 3;  // of p0 (pm) = 1 on a = 1
+        double last = HUGE_VAL;
+        for (const double z : {1e3, 1e4, 1e5, 1e6}) {
+            SCOPED_TRACE(testing::Message() << "z " << z << "a");
+            TransformField::Point p;
+            ASSERT_TRUE(f->At(0, z, 0, 1, p));
+            const double szz = -1.5 * F / (std::numbers::pi * z * z), sxx = F * (1 - 2 * nu) / (4 * std::numbers::pi * z * z);
+            const double uz = F * (1 + nu) / (2 * std::numbers::pi * E * z) * (3 - 2 * nu);
+            const double shift = std::max({std::fabs(p.normal.szz / szz - 1), std::fabs(p.normal.sxx / sxx - 1),
+                                           std::fabs(p.normal.uz / uz - 1)});
+            EXPECT_LT(shift, 5 * (t / z + 1 / (z * z)));
+            EXPECT_LT(shift, last);
+            last = shift;
+            std::printf("%s, z %.0ea: σzz %.6e, σxx %.6e, uz %.6e: largest shift from the substrate's point force %.2e\n",
+                        punch ? "punch" : "sphere", z, p.normal.szz, p.normal.sxx, p.normal.uz, shift);
+        }
+    }
+}
+
 namespace {
 
 // A context kept across set-ups (one per thread) meets an evaluator made where a freed one lived:
@@ -394,8 +497,9 @@ TEST(TransformField, CacheKeptAcrossEvaluatorsGivesEachItsOwnValues)
 // radial factors of eight radii per block, kept and extended from depth to depth): each point's
 // field is the one it has alone, bit for bit, in every layer and on both sides of an interface, on
 // the axis and far from it (a block whose radii take their factors in different ways on one panel:
-// at the nodes, by Hankel's expansion, by the split first panel), with and without the traction,
-// whichever sums are read, under a sphere and under a punch.
+// at the nodes, by Hankel's expansion, by the split first panel), deep in the substrate (where a
+// row takes panels towards k = 0 past the grid's, and a block its factors of them), with and without
+// the traction, whichever sums are read, under a sphere and under a punch.
 TEST(TransformField, SharedSumsAreThoseOfEachPointAlone)
 {
     const std::vector<double> radii = {0.0, 1e-4, 0.3, 0.999, 1.0, 2.5, 7.9, 30.0, 100.0, 250.0};
@@ -409,7 +513,7 @@ TEST(TransformField, SharedSumsAreThoseOfEachPointAlone)
                 TransformField::Radii first, second;  // eight radii and two, kept from depth to depth
                 f->SetRadii(all.first(TransformField::kLanes), first);
                 f->SetRadii(all.subspan(TransformField::kLanes), second);
-                for (const double z : {5.0, 2.2, 1.0, 0.5, 0.0, 3.0})
+                for (const double z : {5.0, 2.2, 1.0, 0.5, 0.0, 3.0, 400.0, 2e4, 60.0})
                     for (int layer = 0; layer < f->Layers(); ++layer) {
                         TransformField::DepthRow row;
                         if (!f->MakeRow(z, layer, tangential, reads, row)) continue;
@@ -443,9 +547,9 @@ TEST(TransformField, RowTableFindsEveryRowItKept)
 {
     const auto f = TransformField::Build(Layers{{600, 0.25, 1}, {400, 0.28, 1}, {340, 0.24, 1}, {210, 0.3, 0}});
     ASSERT_TRUE(f);
-    constexpr int kRows = 12000;  // deep in the substrate: a few nodes each
+    constexpr int kRows = 12000;  // deep in the substrate: some 10 kB each
     const auto depth = [](int i) { return 500.0 + 0.01 * i; };
-    TransformField::RowTable table;
+    TransformField::RowTable table(std::size_t(256) << 20);
     std::vector<const TransformField::DepthRow*> offered(kRows, nullptr);
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w)
@@ -478,7 +582,7 @@ TEST(TransformField, RowTableFindsEveryRowItKept)
 }
 
 // A batch of points (the rows and columns of a map, with points 10 and 80 contact radii from the
-// axis, at a punch's edge, on an interface and out of the field among them) gives every point the
+// axis, at a punch's edge, on an interface, deep below it and out of the field among them) gives every point the
 // value it has alone, bit for bit: a quantity of the stresses, one of the displacements and a
 // deviatoric stress, with the intrinsic stresses, with and without tables of rows and of radii (blocks
 // another context made for deeper points), in a first call and in one that takes the radii and rows
@@ -501,7 +605,10 @@ TEST(TransformField, BatchOfPointsGivesEachItsValueAlone)
                                      {400.0, 1.0},
                                      {4.0, -1.0},
                                      {std::nan(""), 1.0},
-                                     {3.0, HUGE_VAL}})
+                                     {3.0, HUGE_VAL},
+                                     {4.0, 2000.0},
+                                     {4000.0, 2000.0},
+                                     {0.0, 5e5}})
             r.push_back(pr), z.push_back(pz), f.push_back(1.1);
         Multilayer::TransformField::RowTable table;
         Multilayer::TransformField::RadiiTable radiiTable;
