@@ -235,11 +235,15 @@ private:
     bool shown_ = false;
     bool inFormShow_ = false;
     QSplitter* calcSplit_ = nullptr;  // the input beside the results
-    int besideChart_ = 360;           // the results' width beside the graph window's chart
+    int chosenInput_ = 0;             // the input's width where the user moved the divide; 0: its need
+    bool fitQueued_ = false;
     /// Room left on the screen for a window manager's frame and title bar.
     static constexpr int FrameRoom = 8, TitleRoom = 40;
-    /// Gives the results beside the input room for a chart half the window wide.
+    /// Gives the input the width it needs (or the one the user chose) and the results the rest,
+    /// at least a third of the page.
     void FitCalculationSplit();
+    /// The same once the events waiting now are handled (the layouts have their new sizes).
+    void QueueCalculationSplit();
     /// The width the input page needs to show its grids and fields whole.
     int InputNeed() const;
     bool changingLanguage_ = false;

@@ -145,6 +145,10 @@ private slots:
         QTest::mouseClick(calc, Qt::LeftButton);
         QTRY_COMPARE(ResLines, before + 1);
         QVERIFY(App::WaitForRuns());
+        if (auto* grid = table->findChild<QTableView*>(QStringLiteral("NextGrid1")))  // the coatings' columns in view
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (table->ColumnId(c) == 62) grid->scrollTo(grid->model()->index(ResLines, c));
+        App::Shot(QStringLiteral("table-%1-coatings.png").arg(count));
         const double lf = LengthFak[BasicUnits.iLength];
         for (int k = 1; k <= 3; ++k) {
             const bool present = k <= count;
