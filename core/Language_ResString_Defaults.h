@@ -118,6 +118,7 @@
     X(General_IsOpen, u" is open.") \
     X(General_TryAgain, u"Close it and try again!") \
     X(General_EffRadius, u"Effective radius") \
+    X(General_EffRadiusConcave, u"A concave partner (negative radius) must be wider than the other body, and no radius may be 0: the bodies would not touch at a point!") \
     X(General_Exponent, u"Exponent") \
     X(General_Table, u"Table") \
     X(General_NotAvailable, u"not available") \
@@ -197,6 +198,7 @@
     X(Cantilever_layer, u"layers") \
     X(Cantilever_on, u"on") \
     X(Cantilever_AbsThickness, u"Absolute thickness") \
+    X(Cantilever_SizeZero, u"The length and the width of the cantilever must be above 0!") \
     X(Compare_NoAxisAgree, u"X or Y axis does not agree with previous one! Do you nevertheless want to add the graph?") \
     X(Compare_DifferentXStyle, u"Different X axis style - graph can not be added!") \
     X(Compare_DifferentYStyle, u"Different Y axis style - graph can not be added!") \

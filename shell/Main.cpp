@@ -4,10 +4,6 @@
 #include "AutoRange.h"
 #include "ConfigFilesUnit.h"
 #include "DBModulX.h"
-#include "MaterialRecord.h"
-#include "MaterialsDB.h"
-#include "ReferencesDB.h"
-#include "SingleCrystalsDB.h"
 #include "DatabaseDialogs.h"
 #include "ForceSearch.h"
 #include "FormTranslation.h"
@@ -17,14 +13,18 @@
 #include "Language_ResString_LoadStrings.h"
 #include "MainGeometry.h"
 #include "MainInput.h"
-#include "ModelWindow.h"
 #include "MainLoad.h"
+#include "MaterialRecord.h"
+#include "MaterialsDB.h"
+#include "ModelWindow.h"
 #include "MultilayerContact.h"
-#include "PageDock.h"
 #include "NumberFormat.h"
+#include "PageDock.h"
 #include "RealEdit.h"
+#include "ReferencesDB.h"
 #include "RessourceStringUnit.h"
 #include "RunningInfo.h"
+#include "SingleCrystalsDB.h"
 #include "SingleData.h"
 #include "SolverServices.h"
 
@@ -76,8 +76,8 @@ namespace R = RessourceStringUnit;
 // ---- Creation ----
 
 TMainForm::TMainForm(QWidget* parent, const QString& programDir)
-    : QMainWindow(parent), programDir_(ConfigFilesUnit::DeliveredFolder(programDir.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                         : programDir))
+    : QMainWindow(parent), programDir_(ConfigFilesUnit::DeliveredFolder(
+                               programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir))
 {
     setObjectName(QStringLiteral("MainForm"));
     SetProgramVersion();
@@ -124,26 +124,31 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1500, 900);
     const QSize first(std::min(1500, free.width() - 2 * FrameRoom), std::min(900, free.height() - TitleRoom));
     resize(first);
-    move(free.topLeft() + QPoint((free.width() - first.width() - 2 * FrameRoom) / 2,
-                                 (free.height() - first.height() - TitleRoom) / 2));
+    move(free.topLeft() +
+         QPoint((free.width() - first.width() - 2 * FrameRoom) / 2, (free.height() - first.height() - TitleRoom) / 2));
 }
 
 void TMainForm::FitCalculationSplit()
 {
-    // The chart takes half the window at least: the results beside the input get that and the graph
-    // window's side column. The input gets what its grids and fields need, within the rest (where
-    // the rest is less, it scrolls); the results take whatever else there is.
+    // Every control of the input shows whole: it gets the width it needs, or the width the user
+    // gave it by moving the divide; the chart beside it takes the rest. Only where the page is too
+    // narrow for both does the input scroll, the results keeping a third of the page.
     if (!calcSplit_ || calcSplit_->count() < 2) return;
-    // What the results take beside the chart (tabs, frames, the side column), as last laid out.
-    const QList<int> sizes = calcSplit_->sizes();
-    const auto* chart = graphForm_ ? graphForm_->findChild<QWidget*>(QStringLiteral("Chart1")) : nullptr;
-    if (chart && chart->isVisible() && chart->width() > 100 && sizes.value(1) > chart->width())
-        besideChart_ = sizes.value(1) - chart->width();
-    const int results = width() / 2 + besideChart_;
     const int total = calcSplit_->width() - calcSplit_->handleWidth() * (calcSplit_->count() - 1);
     if (total <= 0) return;
-    const int input = std::clamp(InputNeed(), 0, std::max(0, total - results));
-    if (std::abs(sizes.value(0) - input) > 1) calcSplit_->setSizes({input, total - input});
+    const int wanted = chosenInput_ > 0 ? chosenInput_ : InputNeed();
+    const int input = std::clamp(wanted, 0, std::max(0, total - total / 3));
+    if (std::abs(calcSplit_->sizes().value(0) - input) > 1) calcSplit_->setSizes({input, total - input});
+}
+
+void TMainForm::QueueCalculationSplit()
+{
+    if (fitQueued_) return;
+    fitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitQueued_ = false;
+        FitCalculationSplit();
+    });
 }
 
 int TMainForm::InputNeed() const
@@ -313,15 +318,21 @@ public:
 protected:
     QSize sectionSizeFromContents(int logical) const override
     {
+        // The base size allows for a caption in bold (a highlighted section); these headers never
+        // highlight, so the room is that of the caption in the header's own font.
         QSize size = QHeaderView::sectionSizeFromContents(logical);
         const QString text = model() ? model()->headerData(logical, orientation()).toString() : QString();
         const QFontMetrics fm(font());
+        QFont bold = font();
+        bold.setBold(true);
+        const int margins = std::max(size.width() - QFontMetrics(bold).horizontalAdvance(text),
+                                     2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this));
         const int whole = fm.horizontalAdvance(text);
         int best = whole;
         for (qsizetype i = text.indexOf(u' '); i > 0; i = text.indexOf(u' ', i + 1))
             best = std::min(best, std::max(fm.horizontalAdvance(text.left(i).trimmed()),
                                            fm.horizontalAdvance(text.mid(i + 1).trimmed())));
-        size.setWidth(size.width() - whole + best);
+        size.setWidth(margins + best);
         size.setHeight(std::max(size.height(), 2 * fm.lineSpacing() + 6));
         return size;
     }
@@ -358,8 +369,11 @@ QTableWidget* Grid(const char* name, int rows, const QStringList& headers, const
     g->verticalHeader()->setDefaultSectionSize(25);
     g->horizontalHeader()->setMinimumHeight(40);
     g->horizontalHeader()->setSectionsClickable(false);
+    g->horizontalHeader()->setHighlightSections(false);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    g->horizontalHeader()->setStretchLastSection(true);
+    // No stretched last column: it would keep a width of its own beyond its texts' and push the
+    // grid's columns behind its scroll bar.
+    g->horizontalHeader()->setStretchLastSection(false);
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -386,8 +400,8 @@ void TMainForm::BuildForm()
     tools->addWidget(open);
     connect(open, &QToolButton::clicked, this, [this] {
         ReadBackGrids();
-        const QString name =
-            QFileDialog::getOpenFileName(this, QString(), oldDataPath, R::ShownFilter(QStringLiteral("Tensoria Project File (*.TPJ)")));
+        const QString name = QFileDialog::getOpenFileName(
+            this, QString(), oldDataPath, R::ShownFilter(QStringLiteral("Tensoria Project File (*.TPJ)")));
         if (!name.isEmpty()) OpenProject(name);
     });
     auto* save = Named(new QToolButton(this), "SaveSpeedButton");
@@ -449,6 +463,8 @@ void TMainForm::BuildForm()
     calcSplit_ = split;
     split->setChildrenCollapsible(false);
     split->installEventFilter(this);
+    // A divide the user moved stays where it was put, whatever the window's size or language.
+    connect(split, &QSplitter::splitterMoved, this, [this, split] { chosenInput_ = split->sizes().value(0); });
     auto* calcLayout = new QHBoxLayout(calcPage);
     calcLayout->setContentsMargins(2, 2, 2, 2);
     calcLayout->addWidget(split);
@@ -504,6 +520,7 @@ QWidget* TMainForm::BuildInputPage()
     scroll->viewport()->installEventFilter(this);
     pageLayout->addWidget(scroll);
     auto* inner = new QWidget;
+    inner->installEventFilter(this);
     auto* grid = new QGridLayout(inner);
 
     const QString thick = R::AllResults_d + QStringLiteral("   (µm)");
@@ -535,8 +552,8 @@ QWidget* TMainForm::BuildInputPage()
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         connect(g->horizontalScrollBar(), &QScrollBar::rangeChanged, g, [g] { FitGridHeight(g); });
     }
-    grid->addWidget(IndNextGrid, 0, 0, 1, 3);
-    grid->addWidget(MatNextGrid, 1, 0, 1, 3);
+    grid->addWidget(IndNextGrid, 0, 0, 1, 2);
+    grid->addWidget(MatNextGrid, 1, 0, 1, 2);
 
     // Layers, series order, immediate calculation, Min/Max help.
     auto* layers = Named(new QGroupBox(QStringLiteral("Layers"), page), "LayersGroupBox");
@@ -567,8 +584,6 @@ QWidget* TMainForm::BuildInputPage()
     ol->addWidget(MinLabel, 3, 0, 1, 2);
     ol->addWidget(MaxLabel, 4, 0, 1, 2);
     ol->setRowStretch(5, 1);
-    grid->addWidget(layers, 2, 0);
-    grid->addWidget(options, 3, 0);
 
     // Quantity buttons, displacement/strain switch, coordinates, hydrostatic subtraction.
     auto* quantities = Named(new QGroupBox(QStringLiteral("Quantity"), page), "GroupBox1");
@@ -622,16 +637,21 @@ QWidget* TMainForm::BuildInputPage()
     cl->addWidget(cyl);
     HydSubtractBox = Named(new QCheckBox(QStringLiteral("Subtract hyd. stress"), page), "HydSubtractBox");
     HydSubtractBox->setToolTip(QStringLiteral("Subtract hydrostatic stress from the other"));
+    // Two columns below the grids, as narrow as the grids or narrower: the layer and calculation
+    // choices with the kind of quantity beside the quantity buttons; the load fields below them.
     auto* side = new QVBoxLayout;
+    side->addWidget(layers);
+    side->addWidget(options);
     side->addWidget(defBox);
     side->addWidget(coordBox);
     side->addWidget(HydSubtractBox);
     side->addWidget(Label("IntStressLabel", QStringLiteral("Internal stresses defined"), page));
     side->addStretch();
-    grid->addWidget(quantities, 2, 1, 2, 1);
-    grid->addLayout(side, 2, 2, 2, 1);
-    grid->addWidget(BuildLoadPanel(), 4, 0, 1, 3);
-    grid->setRowStretch(5, 1);
+    grid->addLayout(side, 2, 0);
+    grid->addWidget(quantities, 2, 1, Qt::AlignTop);
+    grid->addWidget(BuildLoadPanel(), 3, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
     scroll->setWidget(inner);
     return page;
 }
@@ -641,14 +661,15 @@ QWidget* TMainForm::BuildLoadPanel()
     auto* panel = Named(new QFrame, "Panel12");
     panel->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(panel);
+    // One field a row: the panel is no wider than its longest label, a field and its buttons.
     int row = 0;
-    auto addField = [&](const char* labelName, const QString& text, TRealEdit* edit, int column,
+    auto addField = [&](const char* labelName, const QString& text, TRealEdit* edit,
                         std::initializer_list<QWidget*> extra = {}) {
-        const int c = column * 4;
-        g->addWidget(Label(labelName, text, panel), row, c);
-        g->addWidget(edit, row, c + 1);
+        g->addWidget(Label(labelName, text, panel), row, 0);
+        g->addWidget(edit, row, 1);
         int k = 2;
-        for (QWidget* w : extra) g->addWidget(w, row, c + k++);
+        for (QWidget* w : extra) g->addWidget(w, row, k++);
+        ++row;
     };
     RadiusRealEdit = RealEdit("RadiusRealEdit", 5, panel);
     auto* radiusCalc = StepButton("RadiusCalcButton", QStringLiteral("..."), panel);
@@ -661,41 +682,40 @@ QWidget* TMainForm::BuildLoadPanel()
     rs->addWidget(radiusUp);
     rs->addWidget(radiusDown);
     rs->addWidget(radiusCalc);
-    addField("RadiusLabel", QStringLiteral("Indenter radius"), RadiusRealEdit, 0, {radiusSteps});
+    rs->addStretch();
+    addField("RadiusLabel", QStringLiteral("Indenter radius"), RadiusRealEdit, {radiusSteps});
     FnRealEdit = RealEdit("FnRealEdit", 5, panel);
     auto* fSteps = new QWidget(panel);
     auto* fs = new QHBoxLayout(fSteps);
     fs->setContentsMargins(0, 0, 0, 0);
     fs->addWidget(StepButton("ForceUp", QStringLiteral("▲"), panel));
     fs->addWidget(StepButton("ForceDown", QStringLiteral("▼"), panel));
-    addField("ForceLabel", QStringLiteral("Normal force"), FnRealEdit, 1, {fSteps});
-    ++row;
+    fs->addStretch();
+    addField("ForceLabel", QStringLiteral("Normal force"), FnRealEdit, {fSteps});
     AngleRealEdit = RealEdit("AngleRealEdit", 5, panel);
-    addField("AngleLabel", QStringLiteral("Indenter halfangle"), AngleRealEdit, 0);
+    addField("AngleLabel", QStringLiteral("Indenter halfangle"), AngleRealEdit);
     FtRealEdit = RealEdit("FtRealEdit", 5, panel);
     auto* lSteps = new QWidget(panel);
     auto* ls = new QHBoxLayout(lSteps);
     ls->setContentsMargins(0, 0, 0, 0);
     ls->addWidget(StepButton("LForceUp", QStringLiteral("▲"), panel));
     ls->addWidget(StepButton("LForceDown", QStringLiteral("▼"), panel));
-    addField("FtLabel", QStringLiteral("Lateral force"), FtRealEdit, 1, {lSteps});
-    ++row;
+    ls->addStretch();
+    addField("FtLabel", QStringLiteral("Lateral force"), FtRealEdit, {lSteps});
     MassRealEdit = RealEdit("MassRealEdit", 5, panel);
     MassRealEdit->setMaxLength(11);  // what is typed; a value shown with a longer exponent stays whole
-    addField("MassLabel", QStringLiteral("Indenter mass (g)"), MassRealEdit, 0);
+    addField("MassLabel", QStringLiteral("Indenter mass (g)"), MassRealEdit);
     myRealEdit = RealEdit("myRealEdit", 5, panel);
-    addField("myLabel", QStringLiteral("Friction coefficient"), myRealEdit, 1);
-    ++row;
+    addField("myLabel", QStringLiteral("Friction coefficient"), myRealEdit);
     SpeedRealEdit = RealEdit("SpeedRealEdit", 5, panel);
-    addField("SpeedLabel", QStringLiteral("Velocity (m/s)"), SpeedRealEdit, 0);
+    addField("SpeedLabel", QStringLiteral("Velocity (m/s)"), SpeedRealEdit);
     akRealEdit = RealEdit("akRealEdit", 5, panel);
-    addField("akLabel", QStringLiteral("Contact radius"), akRealEdit, 1);
-    ++row;
+    addField("akLabel", QStringLiteral("Contact radius"), akRealEdit);
     EnergyRealEdit = RealEdit("EnergyRealEdit", 4, panel);
     EnergyRealEdit->SetDigits(2);
     EnergyRealEdit->setMaxLength(11);
     EnergyRealEdit->setReadOnly(true);
-    addField("EnergyLabel", QStringLiteral("Impact energy (mJ)"), EnergyRealEdit, 0);
+    addField("EnergyLabel", QStringLiteral("Impact energy (mJ)"), EnergyRealEdit);
     auto* impact = Named(new QGroupBox(QStringLiteral("Set for impact"), panel), "ImpactRadioGroup");
     impact->setProperty("radioGroup", true);
     auto* il = new QHBoxLayout(impact);
@@ -705,7 +725,8 @@ QWidget* TMainForm::BuildLoadPanel()
     il->addWidget(ImpactVelocity);
     il->addWidget(ImpactFallHeight);
     ImpactRadioGroup = impact;
-    g->addWidget(impact, row, 4, 1, 4);
+    g->addWidget(impact, row, 0, 1, 3);
+    g->setColumnStretch(3, 1);  // the fields keep their widths in a wider panel
     return panel;
 }
 
@@ -817,11 +838,12 @@ bool TMainForm::eventFilter(QObject* o, QEvent* e)
                 if (grid) grid->setMaximumWidth(width);
         }
     }
-    if (o == calcSplit_ && e->type() == QEvent::Resize) {
-        FitCalculationSplit();
-        // Once more when the chart has its new width, which tells what lies beside it.
-        QTimer::singleShot(0, this, [this] { FitCalculationSplit(); });
-    }
+    if (o == calcSplit_ && e->type() == QEvent::Resize) FitCalculationSplit();
+    // New texts (another language, units) or fields shown for another geometry change what the
+    // input needs.
+    if (e->type() == QEvent::LayoutRequest && o->parent() && o->parent()->parent() &&
+        o->parent()->parent()->objectName() == QLatin1String("InputScrollArea"))
+        QueueCalculationSplit();
     if (e->type() == QEvent::MouseButtonPress && o->property("comparisonChart").isValid())
         ChartClick(o->property("comparisonChart").toInt());
     if (e->type() == QEvent::KeyPress) {
@@ -1011,8 +1033,9 @@ void TMainForm::Recalculate(Changes what)
     // preparation is part of its snapshot), not without the graph, never for the cantilever.
     if (!shown_ || recalculating_ || !AllowUpdate || !graphForm_ || geo == geCantilever) return;
     // The intrinsic stresses are calculated when their page is left.
-    const Changes shown = (SolverInputs() | Change::Units | Change::Coordinates | Change::Quantity | Change::PlotRange) &
-                          ~Changes(Change::IntStresses);
+    const Changes shown =
+        (SolverInputs() | Change::Units | Change::Coordinates | Change::Quantity | Change::PlotRange) &
+        ~Changes(Change::IntStresses);
     const Changes always = Changes(Change::SeriesOrder) | Change::Deviatoric;
     if (!(what & always) && !(PromptCalc && (what & shown))) return;
     const QScopedValueRollback<bool> starting(recalculating_, true);

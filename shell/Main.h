@@ -225,6 +225,9 @@ private:
     void WarnContactSize(std::uint8_t code);
     // Brings the model's contact radius up to date from a snapshot; the size code of the check.
     std::uint8_t UpdateContactRadius();
+    /// After a new modulus, ratio or thickness: the contact radius and the automatic range anew;
+    /// the size code of the contact check (0 in pressure mode).
+    std::uint8_t ContactFollowsMaterials();
     void Warn(const QString& text);
     void ShowLimits(double min, double max);
 
@@ -235,11 +238,15 @@ private:
     /// it as a typed force does.
     bool forceReduced_ = false;
     QSplitter* calcSplit_ = nullptr;  // the input beside the results
-    int besideChart_ = 360;           // the results' width beside the graph window's chart
+    int chosenInput_ = 0;             // the input's width where the user moved the divide; 0: its need
+    bool fitQueued_ = false;
     /// Room left on the screen for a window manager's frame and title bar.
     static constexpr int FrameRoom = 8, TitleRoom = 40;
-    /// Gives the results beside the input room for a chart half the window wide.
+    /// Gives the input the width it needs (or the one the user chose) and the results the rest,
+    /// at least a third of the page.
     void FitCalculationSplit();
+    /// The same once the events waiting now are handled (the layouts have their new sizes).
+    void QueueCalculationSplit();
     /// The width the input page needs to show its grids and fields whole.
     int InputNeed() const;
     bool changingLanguage_ = false;

@@ -106,6 +106,24 @@ QString QuantityButtonName(int stress)
     return stress >= 1 && stress <= 25 ? QString::fromLatin1(ButtonNames[std::size_t(stress)]) : QString();
 }
 
+int GeometryButton(TGeometrie geo)
+{
+    switch (geo) {
+    case gePoint: return 3;
+    case gePCrack: return 4;
+    default: return int(geo);
+    }
+}
+
+TGeometrie GeometryOfButton(int button)
+{
+    switch (button) {
+    case 3: return gePoint;
+    case 4: return gePCrack;
+    default: return TGeometrie(std::clamp(button, 0, int(geCantilever)));
+    }
+}
+
 int QuantityOfButton(const QString& name)
 {
     for (int i = 1; i <= 25; ++i)

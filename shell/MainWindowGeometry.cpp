@@ -68,7 +68,7 @@ void TMainForm::SphereButtonClick(int tag)
     ConfigFilesUnit::SetFilmDimensions(0, schichten);
     schichten = 0;
     if (!DemoThickness.empty() && !Dicken.empty()) Dicken[0] = DemoThickness[0];
-    if (tag >= 0 && tag <= 4) SetGeometry(TGeometrie(tag == 3 ? gePoint : tag == 4 ? gePCrack : tag));
+    if (tag >= 0 && tag <= 4) SetGeometry(MainGeometry::GeometryOfButton(tag));
     {
         UpdateBlock block(*this);
         SetCells();
@@ -251,7 +251,7 @@ void TMainForm::SetButtonParams()
     AccuracySpinEdit->setVisible(schichten > 0);
     findChild<QLabel*>(QStringLiteral("AccuracyLabel"))->setVisible(schichten > 0);
     if (geo != geCantilever) PageControl3->setCurrentIndex(0);
-    if (button(geo)) button(geo)->setChecked(true);
+    if (button(MainGeometry::GeometryButton(geo))) button(MainGeometry::GeometryButton(geo))->setChecked(true);
 
     veryBadRatio_ = MainGeometry::HighModulusRatio(schichten, Mat);
     const auto order = MainGeometry::SeriesOrder(geo, schichten, accuracy);

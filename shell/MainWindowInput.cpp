@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "MainWindowPrivate.h"
 
+#include "AutoRange.h"
 #include "ConfigFilesUnit.h"
 #include "GraphWindow.h"
 #include "MainGeometry.h"
@@ -45,7 +46,7 @@ void TMainForm::FillFields()
         ->setChecked(true);
     HydSubtractBox->setChecked(SubtractHyd);
     HydSubtractBox->setEnabled(MainGeometry::HydSubtractAllowed(stress));
-    if (auto* b = geometryGroup_->button(geo)) b->setChecked(true);
+    if (auto* b = geometryGroup_->button(MainGeometry::GeometryButton(geo))) b->setChecked(true);
     AccuracySpinEdit->setVisible(schichten > 0);
     findChild<QLabel*>(QStringLiteral("AccuracyLabel"))->setVisible(schichten > 0);
     SetParFields();
@@ -76,6 +77,8 @@ void TMainForm::SetCells()
     SetNumberCell(IndNextGrid, 0, 7, Ind.rho, MaterialFormat(7));
 
     for (int i = 1; i <= 3; ++i) MatNextGrid->setRowHidden(i, i > schichten);
+    // The layer buttons name the rows shown, whatever changed the count (a geometry, a project).
+    if (auto* b = layerGroup_->button(std::min<int>(schichten, 3))) b->setChecked(true);
     for (int i = 0; i <= schichten && i < int(Mat.size()); ++i) {
         SetTextCell(MatNextGrid, i, 0, MainInput::PositionText(i, schichten, geo), false);
         SetTextCell(MatNextGrid, i, 1, ModelName(Mat[i]), true);
@@ -155,19 +158,35 @@ void TMainForm::IndNextGridAfterEdit()
     // A name, strength or density is announced as such; only a new modulus or ratio is an input
     // of the solvers (and starts a calculation).
     ModelDocument& document = ModelDocument::Instance();
-    const ModelDocument::Edit edit(Change::Strengths);
-    if (Edited(IndNextGrid, 0, 1)) SetWideChars(Ind.Material, CellText(IndNextGrid, 0, 1));
-    auto take = [&](int c, double& field, double div, bool elastic) {
-        if (!Edited(IndNextGrid, 0, c)) return;
-        if (elastic) document.declare(Change::Materials);
-        field = CellValue(IndNextGrid, 0, c) / div;
-        IndNextGrid->item(0, c)->setData(EditedRole, false);
-    };
-    take(3, Ind.E, 1, true);
-    take(4, Ind.n, 1, true);
-    take(5, Ind.Y, 1000, false);
-    take(6, Ind.T, 1000, false);
-    take(7, Ind.rho, 1, false);
+    std::uint8_t size = 0;
+    {
+        const ModelDocument::Edit edit(Change::Strengths);
+        if (Edited(IndNextGrid, 0, 1)) SetWideChars(Ind.Material, CellText(IndNextGrid, 0, 1));
+        bool elastic = false;
+        auto take = [&](int c, double& field, double div, bool isElastic) {
+            if (!Edited(IndNextGrid, 0, c)) return;
+            if (isElastic) document.declare(Change::Materials);
+            elastic = elastic || isElastic;
+            field = CellValue(IndNextGrid, 0, c) / div;
+            IndNextGrid->item(0, c)->setData(EditedRole, false);
+        };
+        take(3, Ind.E, 1, true);
+        take(4, Ind.n, 1, true);
+        take(5, Ind.Y, 1000, false);
+        take(6, Ind.T, 1000, false);
+        take(7, Ind.rho, 1, false);
+        if (elastic) size = ContactFollowsMaterials();
+    }
+    WarnContactSize(size);
+}
+
+std::uint8_t TMainForm::ContactFollowsMaterials()
+{
+    // New moduli or thicknesses give another contact radius under the same load, and the
+    // automatic range is made from it (and from the top coating's thickness).
+    if (ContactMode != cmPressure) return UpdateContactRadius();
+    if (AutoRange) EditModel(Change::PlotRange, [] { Calculations::SetAutoRange(); });
+    return 0;
 }
 
 void TMainForm::MatNextGridExit()
@@ -176,29 +195,36 @@ void TMainForm::MatNextGridExit()
     // As the indenter's: a thickness, modulus or ratio is an input of the solvers, the rest not.
     ModelDocument& document = ModelDocument::Instance();
     EditModel(LayoutChanges(), [] { ResizeLayerArrays(schichten); });  // the arrays follow the coatings
-    const ModelDocument::Edit edit(Change::Strengths);
-    const double lf = MainLoad::LengthFactor(CurrentModel());
-    for (int i = 0; i <= schichten; ++i) {
-        if (Edited(MatNextGrid, i, 1)) {
-            SetWideChars(Mat[i].Material, CellText(MatNextGrid, i, 1));
-            SetWideChars(LastMat[i].Material, CellText(MatNextGrid, i, 1));
+    std::uint8_t size = 0;
+    {
+        const ModelDocument::Edit edit(Change::Strengths);
+        const double lf = MainLoad::LengthFactor(CurrentModel());
+        bool elastic = false;
+        for (int i = 0; i <= schichten; ++i) {
+            if (Edited(MatNextGrid, i, 1)) {
+                SetWideChars(Mat[i].Material, CellText(MatNextGrid, i, 1));
+                SetWideChars(LastMat[i].Material, CellText(MatNextGrid, i, 1));
+            }
+            auto take = [&](int c, double& field, double& last, double div, Changes kind) {
+                if (!Edited(MatNextGrid, i, c)) return;
+                document.declare(kind);
+                elastic = elastic || kind != Changes(Change::Strengths);
+                field = last = CellValue(MatNextGrid, i, c) / div;
+                MatNextGrid->item(i, c)->setData(EditedRole, false);
+            };
+            take(2, Dicken[i], Lastdi[i], lf, Change::Layers);
+            take(3, Mat[i].E, LastMat[i].E, 1, Change::Materials);
+            take(4, Mat[i].n, LastMat[i].n, 1, Change::Materials);
+            take(5, Mat[i].Y, LastMat[i].Y, 1000, Change::Strengths);
+            take(6, Mat[i].T, LastMat[i].T, 1000, Change::Strengths);
+            take(7, Mat[i].rho, LastMat[i].rho, 1, Change::Strengths);
         }
-        auto take = [&](int c, double& field, double& last, double div, Changes kind) {
-            if (!Edited(MatNextGrid, i, c)) return;
-            document.declare(kind);
-            field = last = CellValue(MatNextGrid, i, c) / div;
-            MatNextGrid->item(i, c)->setData(EditedRole, false);
-        };
-        take(2, Dicken[i], Lastdi[i], lf, Change::Layers);
-        take(3, Mat[i].E, LastMat[i].E, 1, Change::Materials);
-        take(4, Mat[i].n, LastMat[i].n, 1, Change::Materials);
-        take(5, Mat[i].Y, LastMat[i].Y, 1000, Change::Strengths);
-        take(6, Mat[i].T, LastMat[i].T, 1000, Change::Strengths);
-        take(7, Mat[i].rho, LastMat[i].rho, 1, Change::Strengths);
+        const auto depths = MainInput::InterfaceDepths(Dicken, schichten, false, CantDicke);
+        if (depths != hh) document.declare(Change::Layers);  // the depths follow the thicknesses
+        hh = depths;
+        if (elastic) size = ContactFollowsMaterials();
     }
-    const auto depths = MainInput::InterfaceDepths(Dicken, schichten, false, CantDicke);
-    if (depths != hh) document.declare(Change::Layers);  // the depths follow the thicknesses
-    hh = depths;
+    WarnContactSize(size);
 }
 
 void TMainForm::CantNextGridExit()
@@ -228,12 +254,20 @@ void TMainForm::CantNextGridExit()
 
 void TMainForm::CLengthRealEditExit()
 {
-    const ModelDocument::Edit edit(Change::Cantilever);  // starts no calculation
     const double lf = MainLoad::LengthFactor(CurrentModel());
-    if (CLengthRealEdit->isModified()) CantLaenge = CLengthRealEdit->Value() / lf;
-    if (CWidthRealEdit->isModified()) CantBreite = CWidthRealEdit->Value() / lf;
-    CLengthRealEdit->setModified(false);
-    CWidthRealEdit->setModified(false);
+    // A strip without length or width has no resonance: refused, the field shows the size kept.
+    bool refused = false;
+    for (auto [edit, size] : {std::pair{CLengthRealEdit, &CantLaenge}, std::pair{CWidthRealEdit, &CantBreite}}) {
+        if (!edit->isModified()) continue;
+        edit->setModified(false);
+        if (!(edit->Value() > 0)) {
+            edit->SetWert(*size * lf);
+            refused = true;
+            continue;
+        }
+        EditModel(Change::Cantilever, [&] { *size = edit->Value() / lf; });  // starts no calculation
+    }
+    if (refused) Warn(R::Cantilever_SizeZero);
 }
 
 // ---- Layers, order, immediate calculation ----

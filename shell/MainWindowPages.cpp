@@ -8,9 +8,9 @@
 #include "Configuration.h"
 #include "DatabaseWindow.h"
 #include "EConvertForm.h"
-#include "FitFormular.h"
 #include "FieldSource.h"
 #include "FileUi.h"
+#include "FitFormular.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
 #include "GraphWindow.h"
@@ -188,7 +188,6 @@ void TMainForm::BuildPages(QToolBar* tools)
         grid->addAction(a);
         connect(a, &QAction::triggered, this, handler);
     }
-
 
     // Status bar: six panels.
     const int widths[] = {420, 70, 150, 170, 200, 50};
@@ -523,8 +522,10 @@ void TMainForm::SetStatusBar()
     const Paramtyp par = cantilever ? Par : Results::ContactLoadCase(CurrentModel());
     QStringList t = MainPages::StatusBarTexts(Arrangement, schichten, stressName, par.ak, par.pm, BasicUnits,
                                               LocalFormat.DecimalSeparator);
-    // The cantilever has no quantity shown, no contact radius and no contact pressure.
+    // The cantilever has no quantity shown, no contact radius and no contact pressure; a point
+    // force has no contact area, so neither a contact radius nor a contact pressure.
     for (int i = 2; cantilever && i < t.size(); ++i) t[i].clear();
+    for (int i = 3; geo == gePoint && i < t.size(); ++i) t[i].clear();
     for (int i = 0; i < t.size(); ++i) statusPanels_[std::size_t(i)]->setText(t[i]);
 }
 

@@ -31,7 +31,6 @@
 
 using namespace Parameter;
 
-
 void TGraphForm::buildControls(QWidget* side, QVBoxLayout* col)
 {
     auto* boxes = side->findChild<QWidget*>(QStringLiteral("Panel5"));
@@ -267,7 +266,8 @@ void TGraphForm::ShowInterfaceClick()
 
 void TGraphForm::LineToolButtonClick(int mode)
 {
-    if (running()) return;
+    // The view shown stays as it is: its chart, axes and exports keep what they hold.
+    if (running() || mode == GraphMode) return;
     const ModelDocument::Edit edit(Change::PlotRange);  // a calculation follows the window's new mode
     GraphMode = std::uint8_t(mode);
     SetGraphMode();

@@ -68,7 +68,9 @@ struct Snapshot {
     bool Depths(Model& m) const { return value && source.depths && source.depths(m); }
 };
 
-double CoatingValue(const Model& m, int k, double value) { return m.schichten == k ? value : 0.0; }
+// Coating k's own value in its column (1 on the substrate, `schichten` at the surface); 0 where
+// the stack has no coating k.
+double CoatingValue(const Model& m, int k, double value) { return k <= m.schichten ? value : 0.0; }
 
 }  // namespace
 

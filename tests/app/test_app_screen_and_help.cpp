@@ -1,8 +1,9 @@
 // The program on a small screen and its Help, as a user meets them from the main window.
 // - On a screen of 1280 x 800 (and 1920 x 1200) the whole main window lies on the screen as it
-//   starts, and maximised the graph window's chart takes at least half the window's width with its
-//   buttons in view; the material grids beside it get the room their columns' texts need where the
-//   chart leaves it, in English and in German.
+//   starts; as it starts, maximised, and back after a change of language, every control of the
+//   input page is in view (no sideways scrolling, no text wider than its control, every grid column
+//   whole) and the graph window's chart takes the rest with its buttons in view; a divide the user
+//   moved stays where it was put. In English and in German.
 // - Help on a machine that cannot show the manual names the manual's file, in the language chosen.
 
 #include "AppHarness.h"
@@ -11,11 +12,16 @@
 #include "MainPages.h"
 #include "RessourceStringUnit.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProcess>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 
 using AppTest::App;
@@ -34,6 +40,84 @@ QRect Shown(const QWidget* w)
     return r;
 }
 
+// What keeps a control of the input page from the user: cut at the page's left or right edge
+// (scrolled sideways out of view), a text wider than its control (measured with the control's own
+// font), grid columns behind the grid's scroll bar. Above and below the page scrolls.
+QStringList InputFaults(QMainWindow& main, const QString& when)
+{
+    QStringList faults;
+    auto* scroll = main.findChild<QScrollArea*>(QStringLiteral("InputScrollArea"));
+    if (!scroll || !scroll->widget()) return {QStringLiteral("no input page")};
+    const QRect page = Shown(scroll->viewport());
+    for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(scroll->widget()) || w->width() <= 0 || !w->isVisible()) continue;
+        const QRect r = OnScreen(w);
+        const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+        if (r.left() < page.left() || r.right() > page.right())
+            faults << QStringLiteral("%1: %2 reaches %3 to %4 of a page from %5 to %6")
+                          .arg(when, name)
+                          .arg(r.left())
+                          .arg(r.right())
+                          .arg(page.left())
+                          .arg(page.right());
+        QString text;
+        int room = 0;
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && l->textFormat() != Qt::RichText) {
+            text = l->text();
+            room = l->contentsRect().width() - 2 * l->margin() - 2 * l->indent();
+            if (QFontMetrics(l->font()).horizontalAdvance(text) > room)
+                faults << QStringLiteral("%1: \"%2\" is wider than its %3 px").arg(when, text).arg(room);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+            if (b->sizeHint().width() > b->width())
+                faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                              .arg(when, b->text())
+                              .arg(b->sizeHint().width())
+                              .arg(b->width());
+        }
+        if (auto* g = qobject_cast<QTableWidget*>(w)) {
+            if (g->horizontalScrollBar()->maximum() > 0)
+                faults << QStringLiteral("%1: %2 scrolls its columns sideways").arg(when, name);
+            // Each column as wide as its header's caption or its widest cell.
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const int text = std::max(g->horizontalHeader()->sectionSizeHint(c),
+                                          static_cast<QAbstractItemView*>(g)->sizeHintForColumn(c));
+                if (!g->isColumnHidden(c) && g->columnWidth(c) < text)
+                    faults << QStringLiteral("%1: %2 column %3 is %4 px for texts of %5")
+                                  .arg(when, name)
+                                  .arg(c)
+                                  .arg(g->columnWidth(c))
+                                  .arg(text);
+            }
+        }
+    }
+    if (scroll->horizontalScrollBar()->maximum() > 0)
+        faults << QStringLiteral("%1: the input page scrolls sideways by %2 px")
+                      .arg(when)
+                      .arg(scroll->horizontalScrollBar()->maximum());
+    return faults;
+}
+
+// Waits until the window has taken the size asked for and everything is laid out and drawn.
+void Settle(QMainWindow& main, const QSize& size)
+{
+    for (int i = 0; i < 500 && !size.isEmpty() && main.frameGeometry().size() != size; ++i) QTest::qWait(10);
+    QTest::qWait(200);
+    App::WaitForRuns();
+}
+
+// The divide between the input and the results.
+QSplitter* InputSplit(QMainWindow& main)
+{
+    auto* input = main.findChild<QWidget*>(QStringLiteral("PageControl3"));
+    return input ? qobject_cast<QSplitter*>(input->parentWidget()) : nullptr;
+}
+
+int InputWidth(QMainWindow& main)
+{
+    QSplitter* split = InputSplit(main);
+    return split ? split->sizes().value(0) : 0;
+}
+
 // Starts the program in `language` on the screen the process has and measures it: exit code 0 when
 // it fits; otherwise each fault on stderr.
 int CheckScreen(int language)
@@ -43,7 +127,8 @@ int CheckScreen(int language)
     const QRect screen = main.screen()->availableGeometry();
     QStringList faults;
     const auto fault = [&](const QString& text) { faults << text; };
-    // As the program starts it: the whole window, its status bar included, on the screen.
+    // As the program starts it: the whole window, its status bar included, on the screen, and the
+    // whole input page in view beside the chart.
     QTest::qWait(50);
     if (!screen.contains(main.frameGeometry()))
         fault(QStringLiteral("the window (%1, %2, %3 x %4) leaves the screen")
@@ -52,45 +137,67 @@ int CheckScreen(int language)
                   .arg(main.frameGeometry().width())
                   .arg(main.frameGeometry().height()));
     if (!screen.contains(OnScreen(main.statusBar()))) fault(QStringLiteral("the status bar leaves the screen"));
+    Settle(main, {});
+    faults << InputFaults(main, QStringLiteral("at the start"));
+    const QSize normal = main.frameGeometry().size();
+    const int startInput = InputWidth(main);
     AppTest::App::Shot(QStringLiteral("screen-%1-%2-start.png").arg(screen.width()).arg(language));
-    // Maximised: the chart takes half the window at least, and the graph window's buttons (the
-    // export row among them) are in view.
+    // Maximised: the input as wide as before (what it needs), the chart takes the rest, and the
+    // graph window's buttons (the export row among them) are in view.
     main.showMaximized();
-    for (int i = 0; i < 500 && main.frameGeometry().size() != screen.size(); ++i) QTest::qWait(10);
-    QTest::qWait(200);
-    App::WaitForRuns();
-    auto* chart = PageDock::Find<TGraphForm>() ? PageDock::Find<TGraphForm>()->findChild<QWidget*>(QStringLiteral("Chart1")) : nullptr;
+    Settle(main, screen.size());
+    auto* graph = PageDock::Find<TGraphForm>();
+    auto* chart = graph ? graph->findChild<QWidget*>(QStringLiteral("Chart1")) : nullptr;
     if (!chart) return 2;
-    if (2 * chart->width() < main.width())
+    faults << InputFaults(main, QStringLiteral("maximised"));
+    // The input as wide as before, give or take the scroll bar of a page higher than its window.
+    const int scrollBar = main.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (std::abs(InputWidth(main) - startInput) > scrollBar + 2)
+        fault(QStringLiteral("maximised the input is %1 px, at the start %2").arg(InputWidth(main)).arg(startInput));
+    // It takes no more than its content needs: the chart has the rest.
+    auto* scroll = main.findChild<QScrollArea*>(QStringLiteral("InputScrollArea"));
+    if (scroll->viewport()->width() > scroll->widget()->sizeHint().width() + scrollBar + 2)
+        fault(QStringLiteral("the input's page is %1 px for a content of %2")
+                  .arg(scroll->viewport()->width())
+                  .arg(scroll->widget()->sizeHint().width()));
+    if (8 * chart->width() < main.width())
         fault(QStringLiteral("the chart is %1 px wide in a window of %2").arg(chart->width()).arg(main.width()));
-    for (auto* b : PageDock::Find<TGraphForm>()->findChildren<QAbstractButton*>())
+    for (auto* b : graph->findChildren<QAbstractButton*>())
         if (b->isVisible() && Shown(b) != OnScreen(b))
             fault(QStringLiteral("%1 is not wholly in view").arg(b->objectName()));
-    // The input beside the chart: its material grids show every column whole, their widths taken
-    // from their texts, unless the chart's half of the window leaves the input less than they need.
-    auto* scroll = main.findChild<QScrollArea*>(QStringLiteral("InputScrollArea"));
-    if (!scroll) return 2;
-    const int spare = main.width() - 2 * chart->width();  // what the chart could still give up
-    for (const char* name : {"IndNextGrid", "MatNextGrid"}) {
-        auto* grid = main.findChild<QTableWidget*>(QLatin1String(name));
-        if (!grid) return 2;
-        const int need = grid->sizeHint().width();
-        int columns = 0;
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            columns += grid->columnWidth(c);
-            const int text = std::max(grid->horizontalHeader()->sectionSizeHint(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c));
-            if (grid->columnWidth(c) < text)
-                fault(QStringLiteral("%1: column %2 is %3 px for texts of %4").arg(QLatin1String(name)).arg(c)
-                          .arg(grid->columnWidth(c)).arg(text));
-        }
-        const QRect shown = Shown(grid);
-        qInfo("%s: columns %d px, need %d px, shown %d px of the input's %d; chart %d of %d", name, columns, need,
-              shown.width(), scroll->viewport()->width(), chart->width(), main.width());
-        if (shown.width() < need - 2 && spare > 40)
-            fault(QStringLiteral("%1 needs %2 px, shows %3 px, while the chart could give up %4")
-                      .arg(QLatin1String(name)).arg(need).arg(shown.width()).arg(spare));
-    }
+    qInfo("input %d px, chart %d px of %d", InputWidth(main), chart->width(), main.width());
     AppTest::App::Shot(QStringLiteral("screen-%1-%2-maximised.png").arg(screen.width()).arg(language));
+    // The other language while maximised, then the window as it was: the input as the new texts need.
+    auto* languages = main.findChild<QComboBox*>(QStringLiteral("LanguageComboBox"));
+    if (!languages || languages->count() < 2) return 2;
+    languages->setCurrentIndex(1 - language);
+    emit languages->activated(1 - language);
+    Settle(main, screen.size());
+    main.showNormal();
+    Settle(main, normal);
+    faults << InputFaults(main, QStringLiteral("after the other language and back from maximised"));
+    AppTest::App::Shot(QStringLiteral("screen-%1-%2-switched.png").arg(screen.width()).arg(language));
+    // The user moves the divide: it stays where it was put, maximised and back.
+    QSplitter* split = InputSplit(main);
+    QSplitterHandle* handle = split ? split->handle(1) : nullptr;
+    if (!handle) return 2;
+    const int before = InputWidth(main);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(60, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(60, 0));
+    QTest::qWait(50);
+    const int chosen = InputWidth(main);
+    if (std::abs(chosen - before - 60) > 2)
+        fault(QStringLiteral("the divide moved from %1 to %2").arg(before).arg(chosen));
+    main.showMaximized();
+    Settle(main, screen.size());
+    if (std::abs(InputWidth(main) - chosen) > 2)
+        fault(QStringLiteral("maximised the divide moved from %1 to %2").arg(chosen).arg(InputWidth(main)));
+    main.showNormal();
+    Settle(main, normal);
+    if (std::abs(InputWidth(main) - chosen) > 2)
+        fault(QStringLiteral("back from maximised the divide moved from %1 to %2").arg(chosen).arg(InputWidth(main)));
     for (const QString& f : faults) qWarning("%s", qPrintable(f));
     return faults.isEmpty() ? 0 : 1;
 }

@@ -173,17 +173,35 @@ TEST(EffectiveRadius, TheDialogRules)
     EXPECT_NEAR(w.R2, 990, 1e-9);
     EXPECT_NEAR(EffRadius::EffectiveRadius(w.R1, w.R2), 9.9, 1e-12);
 
-    TEffRadiusCalc s(10);
-    s.LeaveR2(-10.0005);  // sum nearly 0: R2 halved
-    EXPECT_DOUBLE_EQ(s.R2, -5.00025);
-    EXPECT_TRUE(std::isfinite(s.Reff));
+    // A concave partner (negative radius) as tight as the sphere or tighter, or a radius of 0: the
+    // bodies do not touch at a point. The radius stays as typed, Reff as it was, "Use" refuses.
+    struct Pair {
+        double r2;
+        bool touches;
+        double reff;
+    };
+    for (const Pair& p : {Pair{-9, false, 5}, Pair{-10, false, 5}, Pair{0, false, 5}, Pair{-10.0005, true, 200010},
+                          Pair{-11, true, 110}, Pair{-1e-9, false, 5}}) {
+        TEffRadiusCalc s(10);
+        EXPECT_EQ(s.LeaveR2(p.r2), p.touches) << p.r2;
+        EXPECT_EQ(s.R2, p.r2);
+        EXPECT_NEAR(s.Reff, p.reff, 1e-6 * p.reff) << p.r2;
+        double r = 0;
+        EXPECT_EQ(s.Usable(r), p.touches) << p.r2;
+    }
+    // The same when the concave body is the first one; two concave bodies never touch at a point.
+    TEffRadiusCalc first(10);
+    EXPECT_FALSE(first.LeaveR1(-8));
+    EXPECT_TRUE(first.LeaveR1(-12));
+    EXPECT_DOUBLE_EQ(first.Reff, 60);
+    EXPECT_FALSE(EffRadius::TouchAtPoint(-5, -20));
     EXPECT_EQ(EffRadius::EffectiveRadius(3, -3), 0);
 
     double r = 0;
     TEffRadiusCalc u(1);
-    u.LeaveR2(-0.8);  // Reff -4: "Use" writes 4
+    u.LeaveR2(-1.25);  // Reff 5
     EXPECT_TRUE(u.Usable(r));
-    EXPECT_DOUBLE_EQ(r, 4);
+    EXPECT_DOUBLE_EQ(r, 5);
     TEffRadiusCalc tiny(0.0008);  // Reff 0.0004
     EXPECT_FALSE(tiny.Usable(r));
 }

@@ -1,12 +1,13 @@
 #include "EffRadiusForm.h"
 
+#include "FileUi.h"
 #include "FormTranslation.h"
 #include "ModelWindow.h"
 #include "Parameter.h"
 #include "ParameterUnits.h"
 #include "RealEdit.h"
-#include "ToolWidgets.h"
 #include "RessourceStringUnit.h"
+#include "ToolWidgets.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -86,15 +87,29 @@ void TEffRadiusForm::Fill()
 void TEffRadiusForm::Radius1RealEditExit()
 {
     if (!recalc) return;
-    calc.LeaveR1(Radius1RealEdit->GetWert());
-    Fill();
+    if (calc.LeaveR1(Radius1RealEdit->GetWert()))
+        Fill();
+    else
+        Refuse(Radius1RealEdit);
 }
 
 void TEffRadiusForm::Radius2RealEditExit()
 {
     if (!recalc) return;
-    calc.LeaveR2(Radius2RealEdit->GetWert());
-    Fill();
+    if (calc.LeaveR2(Radius2RealEdit->GetWert()))
+        Fill();
+    else
+        Refuse(Radius2RealEdit);
+}
+
+void TEffRadiusForm::Refuse(TRealEdit* typed)
+{
+    // The radius typed stays to be corrected; the other fields keep what they showed.
+    Radius1RealEdit->SetMinReal(calc.minR1);
+    Radius2RealEdit->SetMinReal(calc.minR2);
+    ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_EffRadiusConcave, QString(),
+                                                 ConfigFilesUnit::MessageIcon::Warning);
+    typed->setFocus();
 }
 
 void TEffRadiusForm::EffRadiusRealEditExit()
@@ -109,7 +124,11 @@ void TEffRadiusForm::CloseBtnClick()
 {
     double r = 0;
     if (!calc.Usable(r)) {
-        QApplication::beep();
+        if (!EffRadius::TouchAtPoint(calc.R1, calc.R2))
+            ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::General_EffRadiusConcave, QString(),
+                                                         ConfigFilesUnit::MessageIcon::Warning);
+        else
+            QApplication::beep();
         return;
     }
     // The main window takes the radius into the model (an edit of the load case).

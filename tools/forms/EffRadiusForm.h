@@ -39,8 +39,9 @@ private:
     void EffRadiusRealEditExit();
     void CloseBtnClick();
     void Fill();
+    /// A radius with which the bodies would not touch at a point: the message, the field kept.
+    void Refuse(TRealEdit* typed);
 
     EffRadius::TEffRadiusCalc calc;
     bool recalc = true;
 };
-
