@@ -2,6 +2,7 @@
 #include "MainWindowPrivate.h"
 
 #include "ConfigFilesUnit.h"
+#include "Configuration.h"
 #include "GraphWindow.h"
 #include "MainGeometry.h"
 #include "MainLoad.h"
@@ -252,6 +253,7 @@ void TMainForm::NoneRadioButtonClick(int count)
         UpdateBlock block(*this);
         SetCells();
         GeometrySettings();
+        TConfigForm::SaveSettings();  // the last selection keeps the new layer count
         SetButtonParams();
     }
 }

@@ -289,16 +289,22 @@ void OptimisationDuringAMapRun(App& app)
             QVERIFY2(text.trimmed() != QLatin1String(e.name), qPrintable(text));
 }
 
+// The optimisation page after a load check started from it; null when a step fails.
+TOptimForm* Optimised(App& app)
+{
+    if (!app.ShowPage(QStringLiteral("OptimizationTabSheet")) || !PageDock::Find<TOptimForm>()) return nullptr;
+    TOptimForm* optim = PageDock::Find<TOptimForm>();
+    QSignalSpy optimised(optim, &TOptimForm::finished);
+    if (!app.Click(QStringLiteral("Button1"))) return nullptr;
+    return optimised.count() == 1 || optimised.wait(30000) ? optim : nullptr;
+}
+
 // The optimisation asked for again while a critical-load search runs, from its page shown anew:
 // refused with the message, its bars and result lines stay those of its last run.
 void OptimisationRefusedKeepsItsResult(App& app)
 {
-    QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
-    TOptimForm* optim = PageDock::Find<TOptimForm>();
+    TOptimForm* optim = Optimised(app);
     QVERIFY(optim);
-    QSignalSpy optimised(optim, &TOptimForm::finished);
-    QVERIFY(app.Click(QStringLiteral("Button1")));
-    QVERIFY(optimised.count() == 1 || optimised.wait(30000));
     const auto bars = [optim] {
         std::vector<double> all;
         for (const char* name : {"Series1", "Series2"})
@@ -419,12 +425,8 @@ void ReadDataBeforeTheFormatIsSet(App& app)
 // English again after the switch back; the numbers stay.
 void OptimisationLinesFollowASwitch(App& app)
 {
-    QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
-    TOptimForm* optim = PageDock::Find<TOptimForm>();
+    TOptimForm* optim = Optimised(app);
     QVERIFY(optim);
-    QSignalSpy optimised(optim, &TOptimForm::finished);
-    QVERIFY(app.Click(QStringLiteral("Button1")));
-    QVERIFY(optimised.count() == 1 || optimised.wait(30000));
     const QString english = optim->Memo1->toPlainText();
     const bool resists = english.startsWith(QStringLiteral("Materials resist the loading conditions"));
     QVERIFY2(resists || english.startsWith(QStringLiteral("Material strength exceeded by")), qPrintable(english));
