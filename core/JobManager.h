@@ -45,6 +45,7 @@ struct JobSpec {
     std::function<void(Job&)> done;
     int progressDelayMs = 0;   ///< the progress window shows once the run has lasted this long
     bool holdsInputs = false;  ///< the model's inputs wait while its progress window shows
+    QString progressCaption;   ///< what the progress window says runs (empty: a calculation)
 };
 
 /// One long run.
@@ -59,6 +60,7 @@ public:
     const QObject* receiver() const { return receiver_; }
     int progressDelayMs() const { return spec_.progressDelayMs; }
     bool holdsInputs() const { return spec_.holdsInputs; }
+    const QString& progressCaption() const { return spec_.progressCaption; }
     /// Progress and Stop of this job (thread-safe).
     Feedback& feedback() { return feedback_; }
     /// Asks this job, and no other, to stop.

@@ -289,7 +289,7 @@
     X(Filter_Excel, u"EXCEL file") \
     X(Filter_Svg, u"Scalable Vector Graphics") \
     X(Filter_Png, u"Portable Network Graphics") \
-    X(Filter_Pdf, u"Portabel document format") \
+    X(Filter_Pdf, u"Portable document format") \
     X(Filter_Template, u"Graph template file") \
     X(Filter_Levels, u"Level definition file") \
     X(Filter_ResultsFormat, u"Results format file") \
@@ -450,7 +450,10 @@
     X(Arrangement2ps, u"Circular flat punch on substrate with 1 layer") \
     X(Arrangement1c, u"Conical indenter like pressure on uncoated substrate") \
     X(Arrangement2c, u"Conical indenter on uncoated substrate") \
-    X(ArrangementCrack, u"Penny shaped crack at interface under homogen tension") \
+    X(ArrangementCrack, u"Penny shaped crack at interface under homogeneous tension") \
     X(ArrangementPoint, u"Concentrated force on uncoated substrate") \
-    X(FitForm_NoValueAtZero, u"The fit formula has no value at X = 0!")
+    X(FitForm_NoValueAtZero, u"The fit formula has no value at X = 0!") \
+    X(FitForm_ZeroFactor, u"A factor of 0 puts every value at 0 - please enter another factor!") \
+    X(DBModul_Converting, u"Database is being converted - please wait!") \
+    X(DBModul_ConversionStopped, u"Conversion stopped - the database as it was stays in use: ")
 // clang-format on

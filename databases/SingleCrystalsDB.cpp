@@ -244,8 +244,9 @@ void TSingleCrystalsForm::ShowRecord()
     const QVariant d = ADOQuery_Master.FieldByName(QStringLiteral("Density"));
     DensityRealEdit->SetWert(d.isNull() ? 0.0 : d.toDouble());
     // The stored class name, trimmed and without case; one that matches no class selects none.
-    const int k =
-        CrystalAverage::ClassIndex(ADOQuery_Master.FieldByName(QStringLiteral("Class")).toString().toStdU16String());
+    const QString stored = ADOQuery_Master.FieldByName(QStringLiteral("Class")).toString();
+    int k = CrystalAverage::ClassIndex(stored.toStdU16String());
+    if (k < 0) k = ClassComboBox->findText(stored.trimmed(), Qt::MatchFixedString);  // a name as shown (German)
     ClassComboBox->setCurrentIndex(k);
     EnableElasticFields(k);
     for (int n = 1; n <= CrystalAverage::ConstantCount; ++n) {
@@ -275,7 +276,12 @@ std::vector<std::pair<QString, QVariant>> TSingleCrystalsForm::RecordValues() co
     std::vector<std::pair<QString, QVariant>> v;
     const auto stored = [](double x) { return x == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(x); };
     v.emplace_back(QStringLiteral("Material"), MaterialEdit->text());
-    v.emplace_back(QStringLiteral("Class"), ClassComboBox->currentText());
+    // The class is stored by its name in the database's own words, whatever language the list shows.
+    const int k = ClassComboBox->currentIndex();
+    const std::string_view name = k >= 0 && k < CrystalAverage::ClassCount ? CrystalAverage::ClassNames[std::size_t(k)]
+                                                                           : std::string_view();
+    v.emplace_back(QStringLiteral("Class"), k >= 0 ? QString::fromLatin1(name.data(), qsizetype(name.size()))
+                                                   : ClassComboBox->currentText());
     v.emplace_back(QStringLiteral("Density"), stored(DensityRealEdit->GetWert()));
     for (int n = 1; n <= CrystalAverage::ConstantCount; ++n)
         v.emplace_back(Column(n), stored(edits_[static_cast<std::size_t>(n - 1)]->GetWert()));

@@ -341,6 +341,18 @@ QWidget* TConfigForm::BuildResultsTab()
         (item->column() == 2 ? h.show : item->column() == 3 ? h.print : h.bold) = on;
         CommitList();
         LastRow = row;
+        // The row field says the same, so that Modify keeps the tick; the colour cell follows bold.
+        QCheckBox* field = item->column() == 2 ? ShowCheckBox : item->column() == 3 ? PrintCheckBox : BoldCheckBox;
+        {
+            const QSignalBlocker quiet(field);
+            field->setChecked(on);
+        }
+        if (QTableWidgetItem* color = ResGrid->item(row, 6); color && item->column() == 7) {
+            const QSignalBlocker quiet(ResGrid);
+            QFont font = color->font();
+            font.setBold(on);
+            color->setFont(font);
+        }
         ModResultsButton->setEnabled(true);
     });
     connect(AppNoComboBox, &QComboBox::currentIndexChanged, this, &TConfigForm::AppNoComboBoxChange);

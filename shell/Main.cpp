@@ -208,17 +208,24 @@ void TMainForm::ConnectDatabases()
     // once, the database as it was serves meanwhile and the converted one is taken when it is in
     // place; a failure is said then.
     TDBConnection& materials = databases->ADOConnection_MaterialsDB;
-    const bool converting = databases->ConvertInBackground(materials, this, [this, databases](const QString& error) {
+    // A failure is said as an error, a stop as a note.
+    const auto sayEnd = [databases](const QString& text) {
+        if (databases->LastConversionStopped)
+            ConfigFilesUnit::CurrentFileUi().ShowMessage(text, R::General_Information,
+                                                         ConfigFilesUnit::MessageIcon::Information);
+        else
+            ConfigFilesUnit::CurrentFileUi().ShowMessage(text, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
+    };
+    const bool converting = databases->ConvertInBackground(materials, this, [databases, sayEnd](const QString& error) {
         MaterialsDatabase_Available = databases->ConnectToDB(databases->ADOConnection_MaterialsDB);
-        if (!error.isEmpty())
-            ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
+        if (!error.isEmpty()) sayEnd(error);
     });
     // The language database likewise (after the materials database where both are converted):
     // English or the database as it was serves meanwhile; then the languages are filled anew and
     // the language of the settings is taken if the converted database has it.
-    databases->ConvertInBackground(databases->ADOConnection_LanguageDB, this, [this](const QString& error) {
+    databases->ConvertInBackground(databases->ADOConnection_LanguageDB, this, [this, sayEnd](const QString& error) {
         if (!error.isEmpty()) {
-            ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
+            sayEnd(error);
             return;
         }
         if (ProgramLanguage == 0) ProgramLanguage = languageOfSettings_;
@@ -450,6 +457,7 @@ void TMainForm::BuildForm()
     auto* free2 = Named(new QToolButton(this), "FreeButton2");
     geoBar->addWidget(free2)->setVisible(false);
     geoBar->addSeparator();
+    geoBar->addWidget(Named(new QLabel(QStringLiteral("Language"), this), "LanguageLabel"));
     LanguageComboBox = Named(new QComboBox(this), "LanguageComboBox");
     // Filled again when a language database is converted after the start: as wide as its names.
     LanguageComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -615,9 +623,28 @@ QWidget* TMainForm::BuildInputPage()
                                 "eyz",
                                 "Absolute",
                                 "Energy density"};
+    // The hints of the stresses and displacements (the other quantities have none).
+    const char* const hints[16] = {
+        "",
+        "Normal stress X direction",
+        "Normal stress Y direction",
+        "Normal stress Z direction",
+        "Shear stress",
+        "Shear stress",
+        "Shear stress",
+        "Deformation in X direction",
+        "Deformation in Y direction",
+        "Deformation in Z direction",
+        "Principal stress",
+        "Principal stress",
+        "Principal stress",
+        "von Mises comparison stress (comparable with yield stress)",
+        "Hydrostatic stress (no shear components)",
+        "Maximum shear stress"};
     for (int s = 1; s <= 25; ++s) {
         auto* b = new QRadioButton(QLatin1String(captions[s]), quantities);
         b->setObjectName(MainGeometry::QuantityButtonName(s));
+        if (s < 16) b->setToolTip(QLatin1String(hints[s]));
         quantityGroup_->addButton(b, s);
         ql->addWidget(b, (s - 1) % 9, (s - 1) / 9);
     }
@@ -858,6 +885,16 @@ bool TMainForm::eventFilter(QObject* o, QEvent* e)
         if (auto* r = qobject_cast<TRealEdit*>(o)) ShowLimits(r->MinReal(), r->MaxReal());
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        focusNextChild();
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void TMainForm::ShowLimits(double min, double max)

@@ -160,6 +160,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    /// Enter that no control took (a grid not editing, a list box, a check box, a button's
+    /// neighbour) moves to the next control, as it does from the number fields.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     /// Attaches the graph window: the load case and series order its runs found.
@@ -308,6 +311,7 @@ private:
     QPointer<TReferencesForm> referencesForm_;
     QPointer<TSingleCrystalsForm> singleCrystalsForm_;
     QPointer<GraphCommander::TCommanderForm> commander_;  ///< made hidden with this window; closing only hides it
+    bool commanderPlaced_ = false;  ///< the commander has been put at its first place
     TRealEdit *FnRealEdit = nullptr, *FtRealEdit = nullptr, *myRealEdit = nullptr, *akRealEdit = nullptr,
               *RadiusRealEdit = nullptr, *AngleRealEdit = nullptr, *MassRealEdit = nullptr, *SpeedRealEdit = nullptr,
               *EnergyRealEdit = nullptr, *CLengthRealEdit = nullptr, *CWidthRealEdit = nullptr;

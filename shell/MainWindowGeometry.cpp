@@ -3,6 +3,7 @@
 
 #include "CantileverSweep.h"
 #include "ConfigFilesUnit.h"
+#include "Configuration.h"
 #include "GraphWindow.h"
 #include "InputRanges.h"
 #include "MainGeometry.h"
@@ -287,6 +288,7 @@ void TMainForm::XXRadioButtonClick(int stressNo)
         stress = std::uint8_t(stressNo);
         SetUnitFakAndString();
     });
+    TConfigForm::SaveSettings();  // the last selection keeps the quantity
 }
 
 void TMainForm::SetStressButtonCaptions(TKoordinateType k)

@@ -3,6 +3,7 @@
 
 #include "AutoRange.h"
 #include "ConfigFilesUnit.h"
+#include "Configuration.h"
 #include "GraphWindow.h"
 #include "MainGeometry.h"
 #include "MainLoad.h"
@@ -286,6 +287,7 @@ void TMainForm::NoneRadioButtonClick(int count)
         UpdateBlock block(*this);
         SetCells();
         GeometrySettings();
+        TConfigForm::SaveSettings();  // the last selection keeps the new layer count
         SetButtonParams();
     }
 }

@@ -24,10 +24,14 @@
 #include "SingleData.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +73,17 @@ void TMainForm::InstallToolPages()
 
 void TMainForm::ShowCommander()
 {
+    if (!commanderPlaced_) {
+        // First shown at the top of the screen, towards the right of this window and 150 pixels
+        // short of its right edge: over the title and menu bar, clear of the pages' controls.
+        commanderPlaced_ = true;
+        commander_->adjustSize();
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+        const int left = frameGeometry().left() + width() - commander_->width() - 150;
+        commander_->move(std::clamp(left, free.left(), std::max(free.left(), free.right() - commander_->width())),
+                         free.top() + 1);
+    }
     commander_->show();
     commander_->raise();
 }

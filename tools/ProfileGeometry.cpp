@@ -353,7 +353,16 @@ QStringList PointText(int iPos, double position, const TPointGeometry& g, const 
                       QChar decimalSeparator)
 {
     namespace R = RessourceStringUnit;
+    // A number is rounded to `precision` significant digits; its integer digits are all written,
+    // as lengths and forces are (40000 nm, not 4E4 nm).
     const auto num = [&](double v, int precision) {
+        if (std::isfinite(v) && std::abs(v) >= 1) {
+            const double scale = std::pow(10.0, std::floor(std::log10(std::abs(v))) + 1 - precision);
+            const double rounded = std::round(v / scale) * scale;
+            const int digits = int(std::floor(std::log10(std::abs(rounded)))) + 1;
+            if (digits > precision && digits <= 15)
+                return NumberFormat::FormatGeneral(rounded, digits, 0, decimalSeparator);
+        }
         return NumberFormat::FormatGeneral(v, precision, 0, decimalSeparator);
     };
     const auto length = [&](double v) { return num(v * units.length, 4) + units.lengthName; };

@@ -367,6 +367,7 @@ bool TDataModuleX::startConversion(TDBConnection& c, const QString& mdb, QObject
     spec.role = Tensoria::JobRole::Run;
     spec.receiver = receiver;
     spec.progressDelayMs = 500;
+    spec.progressCaption = RessourceStringUnit::DBModul_Converting;
     spec.prepare = [](Tensoria::Job&) { return true; };
     spec.work = [run, mdb, sqliteFile, required = RequiredTables(c)](Tensoria::Feedback& feedback) {
         run->tools.stopped = [&feedback] { return feedback.isCanceled(); };
@@ -377,6 +378,7 @@ bool TDataModuleX::startConversion(TDBConnection& c, const QString& mdb, QObject
     spec.done = [this, run, connection, mdb, ended = std::move(ended)](Tensoria::Job&) {
         converting_.erase(std::remove(converting_.begin(), converting_.end(), connection), converting_.end());
         LastImportDetail = run->result.error;
+        LastConversionStopped = run->result.stopped;
         QString error;
         if (run->result.ok) {
             // The old database was renamed aside: a connection open on it goes to the new one.
@@ -387,6 +389,8 @@ bool TDataModuleX::startConversion(TDBConnection& c, const QString& mdb, QObject
             if (wasOpen) ConnectToDB(*connection);
         } else if (!run->result.stopped) {
             error = LastError = ImportMessage(mdb, run->result);
+        } else {
+            error = RessourceStringUnit::DBModul_ConversionStopped + QFileInfo(mdb).fileName();
         }
         if (ended) ended(error);
         conversionEnded(connection);

@@ -100,6 +100,8 @@ public:
     QString LastError;
     /// What failed in the last Access conversion (for logs and tests).
     QString LastImportDetail;
+    /// The user stopped the last conversion in the background.
+    bool LastConversionStopped = false;
     /// Folder of the Access tools (empty: the search path) and their time limit.
     QString MdbToolsDir;
     int MdbToolsTimeoutMs = 15000;
@@ -117,7 +119,8 @@ public:
     /// connection is not converted again and Converting() is true; when the converted database is
     /// in place, a connection open on the old one is opened on it.
     /// `ended` hears, on the window thread while `receiver` lives, an empty text when the database
-    /// was converted or the user stopped, else the message for the user (LastImportDetail says why).
+    /// was converted, else the message for the user: why it failed (LastImportDetail says more) or
+    /// that the user stopped it (LastConversionStopped).
     bool ConvertInBackground(TDBConnection& connection, QObject* receiver,
                              std::function<void(const QString& error)> ended);
     /// The tables a converted Access file must hold to replace the connection's database (the

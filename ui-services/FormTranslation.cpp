@@ -459,9 +459,12 @@ const QStringList& LastUnmatchedRows() { return unmatched; }
 
 int TitleBarWidth(const QWidget* window)
 {
+    // Window managers draw titles in bold, often a size above the windows' own font, beside an
+    // icon and up to three buttons: room for all of it, so that no title is cut short.
     QFont bold = window->font();
     bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 60;
+    if (bold.pointSizeF() > 0) bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100;
 }
 
 bool CheckTheTranslation(const QObject* c, const QString& t)

@@ -82,6 +82,7 @@ void TIntEdit::Restore()
     setText(FStartWithBlank && s == QStringLiteral("0") ? QString() : s);
     FShownText = text();
     update();
+    if (FWithLimit) TRealEdit::ShowRange(this, QString::number(FMinInt), QString::number(FMaxInt));
 }
 
 void TIntEdit::DoExit(bool quiet)

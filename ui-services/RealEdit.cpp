@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QToolTip>
 
 TRealEdit::TRealEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -119,11 +120,20 @@ void TRealEdit::keyPressEvent(QKeyEvent* e)
     e->setAccepted(replaced.isAccepted());
 }
 
+void TRealEdit::ShowRange(QWidget* field, const QString& lo, const QString& hi)
+{
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
+                       QStringLiteral("Min: ") + lo + QStringLiteral("   Max: ") + hi, field, {}, 5000);
+}
+
 void TRealEdit::Restore()
 {
     Beep();
     SetWert(FWert);
     update();
+    if (FWithLimit)
+        ShowRange(this, NumberFormat::FormatGeneral(FMinReal, FPrecision, FDigits, FDecimalSeparator),
+                  NumberFormat::FormatGeneral(FMaxReal, FPrecision, FDigits, FDecimalSeparator));
 }
 
 void TRealEdit::DoExit(bool quiet)

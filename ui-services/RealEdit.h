@@ -54,6 +54,9 @@ public:
 
     static void ReplaceComma(QString& s);
     static void ReplacePoint(QString& s);
+    /// Beside a field whose text was refused: "Min: lo   Max: hi", the values it takes (a hint
+    /// that shows for a few seconds, as the beep may not be heard).
+    static void ShowRange(QWidget* field, const QString& lo, const QString& hi);
 
 signals:
     /// The user left the field (or pressed Enter) with a new text that passed the check; `value`

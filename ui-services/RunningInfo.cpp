@@ -42,6 +42,19 @@ void TRunningInfoForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
+    if (!caption_.isEmpty()) setWindowTitle(caption_);
+    FitWidth();
+}
+
+void TRunningInfoForm::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    setWindowTitle(caption);
+    FitWidth();
+}
+
+void TRunningInfoForm::FitWidth()
+{
     // The title bar shows the caption whole (in bold, beside the bar's own room): the window is
     // as wide as that needs, and the button fills it.
     const int width = std::max(249, RessourceStringUnit::TitleBarWidth(this));
@@ -112,6 +125,9 @@ private:
     void present(bool holds)
     {
         TRunningInfoForm* form = Begin(owner);
+        if (const Tensoria::Job* job = Tensoria::JobManager::Instance().running();
+            job && !job->progressCaption().isEmpty())
+            form->SetCaption(job->progressCaption());
         shown_ = true;
         const quint64 generation = generation_;
         const auto cancel = [this, generation] {

@@ -17,6 +17,8 @@ public:
 
     /// Clears Stop, shows or hides the Cancel button and shows the window (modeless).
     void Present(bool withbutton);
+    /// Says what runs in the title bar instead of the calculation, the window as wide as it needs.
+    void SetCaption(const QString& caption);
     /// True once the user asked to cancel since the last Present.
     bool Stop = false;
 
@@ -28,9 +30,14 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    /// The window as wide as its title needs (at least 249 pixels), the button filling it.
+    void FitWidth();
     /// A close by the window manager counts as Cancel; the window frees itself.
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+
+private:
+    QString caption_;  ///< what runs, when not a calculation
 };
 
 namespace RunningInfo {

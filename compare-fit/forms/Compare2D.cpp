@@ -76,6 +76,7 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
     // Translated when first shown and once per language switch: the curves stay.
     FollowLanguage(this, [this] {
         GraphExportFrame1->CopyCompareButton()->setText(QStringLiteral("Fit"));
+        GraphExportFrame1->CopyCompareButton()->setToolTip(fitHint_);  // not the frame's own hint
         formTitle_ = windowTitle();
     });
     setObjectName(QStringLiteral("CompareGraph"));
@@ -130,8 +131,11 @@ TCompareGraph::TCompareGraph(QWidget* parent) : QWidget(parent), chart_(new Resu
     RemoveGraph1->setObjectName(QStringLiteral("RemoveGraph1"));
     GraphExportFrame1 = new TGraphExportFrame(this);
     GraphExportFrame1->setObjectName(QStringLiteral("GraphExportFrame1"));
-    GraphExportFrame1->CopyCompareButton()->setToolTip(
-        QStringLiteral("Transfer curve with selected number to fit window "));
+    // The frame's copy button hands a curve to the fit window: its hint says so in every language
+    // (the frame's own rows, translated after this window's, would say "Add graph ...").
+    GraphExportFrame1->CopyCompareButton()->setToolTip(fitHint_);
+    TextRegistryOf(this)->Add(QStringLiteral("FitTransfer"), QStringLiteral("TSpeedButton"), QStringLiteral("Hint"),
+                              [this](const QString& t) { fitHint_ = t; });
     CurveNo = new QSpinBox(this);
     CurveNo->setObjectName(QStringLiteral("CurveNo"));
     CurveNo->setRange(1, 1);
@@ -225,6 +229,7 @@ void TCompareGraph::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     // The frame's copy button hands a curve to the fit window.
     GraphExportFrame1->CopyCompareButton()->setText(QStringLiteral("Fit"));
+    GraphExportFrame1->CopyCompareButton()->setToolTip(fitHint_);
     if (!shownOnce_) {
         shownOnce_ = true;
         chart_->update([this](Results::ChartModel& m) { m.setIdentity(objectName()); });

@@ -110,6 +110,7 @@ private:
     QVBoxLayout* boxLayout_;
     bool shownOnce_ = false;
     QString formTitle_;  ///< the caption as the show left it
+    QString fitHint_ = QStringLiteral("Transfer curve with selected number to fit window ");  ///< translated
     bool anyErrorBars_ = false;
 };
 

@@ -240,7 +240,21 @@ TFitForm::TFitForm(QWidget* parent) : QWidget(parent), chart_(new Results::Chart
     connect(FitPoints, &QSpinBox::editingFinished, this, &TFitForm::CalcButtonClick);
     for (QComboBox* box : {XComboBox, YComboBox, XModBox, YModBox})
         connect(box, &QComboBox::activated, this, &TFitForm::XComboBoxExit);
-    for (TRealEdit* edit : {XFactor, YFactor}) connect(edit, &TRealEdit::Committed, this, &TFitForm::XComboBoxExit);
+    // A factor of 0 would put every point on one line, where no fit has a value: refused with a
+    // word, the factor taken before stays.
+    for (int k = 0; k < 2; ++k)
+        connect(k == 0 ? XFactor : YFactor, &TRealEdit::Committed, this, [this, k](double v) {
+            TRealEdit* edit = k == 0 ? XFactor : YFactor;
+            if (v == 0) {
+                edit->SetValue(factors_[k]);
+                ConfigFilesUnit::CurrentFileUi().ShowMessage(RessourceStringUnit::FitForm_ZeroFactor,
+                                                             RessourceStringUnit::General_Information,
+                                                             ConfigFilesUnit::MessageIcon::Warning);
+                return;
+            }
+            factors_[k] = v;
+            XComboBoxExit();
+        });
     connect(NullStartBox, &QCheckBox::toggled, this, [this] {
         if (!updating_) XComboBoxExit();
     });
@@ -373,8 +387,7 @@ void TFitForm::AddSeries(const std::vector<double>& x, const std::vector<double>
         if (!yTitle.isEmpty()) m.axis(Results::LeftAxis).title = yTitle;
     });
     updating_ = true;
-    XFactor->SetValue(1);
-    YFactor->SetValue(1);
+    ResetFactors();
     XComboBox->clear();
     YComboBox->clear();
     XComboBox->addItems({QStringLiteral("1"), QStringLiteral("2")});
@@ -386,6 +399,13 @@ void TFitForm::AddSeries(const std::vector<double>& x, const std::vector<double>
     NewRange();
     Memo1->setPlainText(fit_.RefreshMemo(true).join(u'\n'));
     SetPresentation();
+}
+
+void TFitForm::ResetFactors()
+{
+    XFactor->SetValue(1);
+    YFactor->SetValue(1);
+    factors_[0] = factors_[1] = 1;
 }
 
 void TFitForm::XComboBoxExit()
@@ -550,8 +570,7 @@ bool TFitForm::ReadFile(const QString& fileName, int art)
     YComboBox->setCurrentIndex(fit_.yColumn);
     XModBox->setCurrentIndex(FitFormular::NoAction);
     YModBox->setCurrentIndex(FitFormular::NoAction);
-    XFactor->SetValue(1);
-    YFactor->SetValue(1);
+    ResetFactors();
     NullStartBox->setChecked(false);
     ShowRangeOnly->setChecked(false);
     ResidualsBox->setChecked(false);
@@ -566,7 +585,13 @@ bool TFitForm::ReadFile(const QString& fileName, int art)
 
 void TFitForm::TXTButtonClick()
 {
-    ConfigFilesUnit::ReadImportStructure(Parameter::ProgramPath + QStringLiteral("Import.ini"), aImport);
+    // Without settings of the user's (the data format was never set) the default layout is read:
+    // tab separated, no header or footer lines.
+    const QString settings = Parameter::ProgramPath + QStringLiteral("Import.ini");
+    if (QFileInfo(settings).isFile())
+        ConfigFilesUnit::ReadImportStructure(settings, aImport);
+    else
+        aImport = ConfigFilesUnit::ImportStructureFromIni({});
     const QString ext = aImport.FileExtension.left(6);
     const QStringList filters{
         RessourceStringUnit::ShownFilter(QStringLiteral("ASCII matrix with known structure (*.%1)").arg(ext)),

@@ -88,6 +88,8 @@ private:
     void ReadControls();
     void RefreshChart();
     void NewRange();
+    /// Both factors back to 1, the value a refused factor returns to.
+    void ResetFactors();
 
     FitFormular::FitData fit_;
     Results::ChartDocument* chart_;
@@ -95,6 +97,7 @@ private:
     bool updating_ = false;
     bool exporting_ = false;  ///< an export runs: the range markers are hidden
     int oldFilterIndex_ = 1;
+    double factors_[2] = {1, 1};  ///< the factors last taken for X and Y
     // The dialogs this window opens, made on first use and owned by it.
     QPointer<TCoeffForm> coeffForm_;
     QPointer<TShowTerms> showTerms_;

@@ -44,6 +44,8 @@
 
 #include <QtDataVisualization/QTouch3DInputHandler>
 
+#include <vector>
+
 namespace GraphCommander {
 
 using namespace RessourceStringUnit;
@@ -82,7 +84,7 @@ constexpr ButtonSpec kButtons[] = {
 
 const QString kPictureFilter =
     QStringLiteral("Scalable Vector Graphics (*.SVG)|*.SVG|Bitmap (*.BMP)|*.BMP|JPG-Format (*.JPG)|*.JPG|"
-                   "Portabel document format (*.PDF)|*.PDF|Portable Network Graphics (*.PNG)|*.PNG");
+                   "Portable document format (*.PDF)|*.PDF|Portable Network Graphics (*.PNG)|*.PNG");
 const QString kTemplateFilter = QStringLiteral("Graph template file (*.tee)|*.tee");
 
 }  // namespace
@@ -271,6 +273,7 @@ void TCommanderForm::update(const std::function<void(ChartModel&)>& change)
 
 void TCommanderForm::releaseView()
 {
+    releaseMeasureCursor();
     for (const QPointer<QObject>& o : filtered_)
         if (o) o->removeEventFilter(this);
     filtered_.clear();
@@ -444,8 +447,10 @@ bool TCommanderForm::eventFilter(QObject* watched, QEvent* event)
         DoMouseDown(pos, me->button());
     } else if (type == QEvent::MouseMove) {
         if (MeasureInGraph) {
-            if (auto* plot = qobject_cast<QCustomPlot*>(watched))
+            if (auto* plot = qobject_cast<QCustomPlot*>(watched)) {
                 ShowXY(plot->xAxis->pixelToCoord(pos.x()), plot->yAxis->pixelToCoord(pos.y()));
+                moveMeasureCursor(plot, pos);
+            }
         }
         DoMouseMove(pos, me->buttons());
     } else {
@@ -580,6 +585,30 @@ void TCommanderForm::MeasureButtonClick()
     MeasureInGraph = !MeasureInGraph;
     measureButton_->setChecked(MeasureInGraph);
     if (MeasureInGraph && view_) view_->setCursor(Qt::ArrowCursor);
+    if (!MeasureInGraph) releaseMeasureCursor();
+}
+
+void TCommanderForm::moveMeasureCursor(QCustomPlot* plot, QPoint pos)
+{
+    if (measureCursor_ && measureCursor_->parentPlot() != plot) releaseMeasureCursor();
+    if (!measureCursor_) {
+        measureCursor_ = new QCPItemTracer(plot);
+        measureCursor_->setStyle(QCPItemTracer::tsCrosshair);
+        measureCursor_->setPen(QPen(QColor(0, 0, 255), 1, Qt::DotLine));
+        measureCursor_->setProperty("followsMouse", true);  // the screen's, not the pictures'
+    }
+    const bool inside = plot->axisRect()->rect().contains(pos);
+    measureCursor_->position->setCoords(plot->xAxis->pixelToCoord(pos.x()), plot->yAxis->pixelToCoord(pos.y()));
+    measureCursor_->setVisible(inside);
+    plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TCommanderForm::releaseMeasureCursor()
+{
+    if (!measureCursor_) return;
+    QCustomPlot* plot = measureCursor_->parentPlot();
+    plot->removeItem(measureCursor_.data());
+    plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TCommanderForm::ShowXY(double x, double y)
@@ -709,7 +738,16 @@ bool TCommanderForm::render(QPaintDevice* device, QSize size) const
     if (auto* plotView = qobject_cast<Results::ChartPlotView*>(view_.data())) {
         QCPPainter painter(device);  // QCustomPlot draws vectors through its own painter
         if (!painter.isActive()) return false;
-        plotView->plot()->toPainter(&painter, size.width(), size.height());
+        // What follows the mouse (the measuring cross-hair) belongs to the screen, not the picture.
+        QCustomPlot* plot = plotView->plot();
+        std::vector<QCPAbstractItem*> hidden;
+        for (int i = 0; i < plot->itemCount(); ++i)
+            if (QCPAbstractItem* item = plot->item(i); item->visible() && item->property("followsMouse").toBool()) {
+                item->setVisible(false);
+                hidden.push_back(item);
+            }
+        plot->toPainter(&painter, size.width(), size.height());
+        for (QCPAbstractItem* item : hidden) item->setVisible(true);
         return true;
     }
     QPainter painter(device);
@@ -944,6 +982,7 @@ void TCommanderForm::showEvent(QShowEvent* event)
 void TCommanderForm::closeEvent(QCloseEvent* event)
 {
     FoldX = FoldY = 0;
+    releaseMeasureCursor();  // measuring stays on: the next chart gets a cross-hair of its own
     event->accept();
 }
 

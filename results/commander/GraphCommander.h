@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+class QCPItemTracer;
+class QCustomPlot;
 class QLabel;
 class QLineEdit;
 class QPaintDevice;
@@ -102,6 +104,10 @@ private:
     void noFunction();
     void setModeButton(QToolButton* button);
     void releaseView();
+    /// Takes the measuring cross-hair off its chart.
+    void releaseMeasureCursor();
+    /// Puts the measuring cross-hair of `plot` at the mouse's pixel `pos`.
+    void moveMeasureCursor(QCustomPlot* plot, QPoint pos);
     void takeView(QWidget* view);
     void holdInput(bool hold);
     void update(const std::function<void(Results::ChartModel&)>& change);
@@ -127,6 +133,7 @@ private:
     QTableWidget* seriesNameGrid_ = nullptr;
     QLineEdit* axisTitleEdit_ = nullptr;
     QPointer<QObject> ownInputHandler_;  // the 3-D graph's input handler while a mode of ours is on
+    QPointer<QCPItemTracer> measureCursor_;  // the measuring cross-hair on the registered chart
     bool inputHeld_ = false;
 };
 

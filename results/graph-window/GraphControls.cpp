@@ -80,6 +80,7 @@ void TGraphForm::buildControls(QWidget* side, QVBoxLayout* col)
     cursor_->setStyle(QCPItemTracer::tsCrosshair);
     cursor_->setPen(QPen(QColor(128, 128, 128), 1, Qt::DashLine));
     cursor_->setVisible(false);
+    cursor_->setProperty("followsMouse", true);  // left out of pictures and prints
     connect(plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) { plotMouseMoved(e->pos()); });
     auto* add = new QAction(QStringLiteral("Add results for position to table"), plot);
     add->setObjectName(QStringLiteral("AddResults1"));
@@ -130,6 +131,11 @@ void TGraphForm::followModeBoxes(int mode)
     FrameCheckBox->setChecked(false);  // every surface starts shaded
     ShowLimits->setVisible(line || surface);
     if (surface) ShowLimits->setChecked(false);
+    // The interfaces are drawn on contour maps only: any other mode starts with them off.
+    if (!contour && ShowInterface->isChecked()) {
+        ShowInterface->setChecked(false);
+        ShowInterfaceClick();
+    }
     // The legend is shown in the map modes only; its box says so.
     legendBox->setChecked(contour || surface);
     const bool inverted = invertBox->isChecked();
@@ -386,11 +392,20 @@ void TGraphForm::applyLevels()
 
 void TGraphForm::DefineLevelsButtonClick()
 {
+    // The dialog starts from the levels in use: the user's own while the automatic levels are off,
+    // else those made from the map's data.
     const Results::Series* s = document_->model().find(QStringLiteral("ContourSeries"));
     const Results::ValueRange range = s ? Results::FiniteRange(s->grid) : Results::ValueRange{};
-    TLevelsForm dialog(LevelsSpinEdit->value(), range.found ? range.minimum : 0, range.found ? range.maximum : 1, this);
+    double from = range.found ? range.minimum : 0, to = range.found ? range.maximum : 1;
+    if (s && !s->contour.autoLevels && s->contour.levels.size() >= 2) {
+        from = s->contour.levels.front();
+        to = s->contour.levels.back();
+    }
+    TLevelsForm dialog(LevelsSpinEdit->value(), from, to, this);
+    const int answer = dialog.exec();
+    if (answer != QDialog::Accepted && dialog.closedByBox()) return;  // closed: nothing changes
     const ModelDocument::Edit edit(Change::Levels);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (answer != QDialog::Accepted) {
         // Cancel: automatic levels.
         AutoLevels = true;
         AutoLevelsCheckBox->setChecked(true);

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -308,19 +309,28 @@ void TGraphForm::buildUi()
     LimitLabel->setObjectName(QStringLiteral("LimitLabel"));
     LimitRealEdit = new TRealEdit(Panel4);
     LimitRealEdit->setObjectName(QStringLiteral("LimitRealEdit"));
+    LimitRealEdit->setToolTip(QStringLiteral("Stress limit for presentation"));
     LimitTypeLabel = new QLabel(Panel4);
     LimitTypeLabel->setObjectName(QStringLiteral("LimitTypeLabel"));
     lim->addWidget(LimitLabel, 0, 0);
-    lim->addWidget(LimitRealEdit, 0, 1, 1, 2);
-    lim->addWidget(LimitTypeLabel, 2, 0, 1, 3);
+    lim->addWidget(LimitRealEdit, 0, 1);
+    lim->addWidget(LimitTypeLabel, 2, 0, 1, 2);
+    // The filter of the plotted values: a group "Show" with its three choices.
+    auto* limitBox = new QGroupBox(QStringLiteral("Show"), Panel4);
+    limitBox->setObjectName(QStringLiteral("LimitGroup"));
+    limitBox->setProperty("radioGroup", true);
+    limitBox->setToolTip(QStringLiteral("Show stress values above/below limit"));
+    auto* limitRow = new QHBoxLayout(limitBox);
+    limitRow->setContentsMargins(4, 2, 4, 2);
+    lim->addWidget(limitBox, 1, 0, 1, 2);
     LimitGroup = new QButtonGroup(this);
     const char* limitNames[] = {"LimitAll", "LimitBelow", "LimitAbove"};
     const char* limitTexts[] = {"All", "Below", "Above"};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QRadioButton(QLatin1String(limitTexts[i]), Panel4);
+        auto* b = new QRadioButton(QLatin1String(limitTexts[i]), limitBox);
         b->setObjectName(QLatin1String(limitNames[i]));
         LimitGroup->addButton(b, i);
-        lim->addWidget(b, 1, i);
+        limitRow->addWidget(b);
     }
     LimitGroup->button(0)->setChecked(true);
     connect(LimitGroup, &QButtonGroup::idClicked, this, &TGraphForm::LimitGroupClick);

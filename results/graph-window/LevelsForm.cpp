@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -194,7 +195,14 @@ void TLevelsForm::rangeEdited()
 
 void TLevelsForm::showEvent(QShowEvent* event)
 {
+    closedByBox_ = false;
     QDialog::showEvent(event);
+}
+
+void TLevelsForm::closeEvent(QCloseEvent* event)
+{
+    closedByBox_ = true;  // the close box: the caller changes nothing (Cancel and Escape do)
+    QDialog::closeEvent(event);
 }
 
 bool TLevelsForm::StringGrid1SetEditText(int row, const QString& text)

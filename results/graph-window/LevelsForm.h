@@ -37,6 +37,8 @@ public:
     /// texts stay in the cell (with the user's separator); a refused one beeps and the level's value
     /// is shown again. Returns whether it was accepted.
     bool StringGrid1SetEditText(int row, const QString& text);
+    /// The dialog was closed by its close box (neither OK nor Cancel): nothing is to change.
+    bool closedByBox() const { return closedByBox_; }
 
 signals:
     /// A typed text was refused (with the system's beep).
@@ -45,6 +47,7 @@ signals:
 protected:
     /// Translates the dialog each time it is shown (a hidden window is not translated).
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fill();
@@ -57,4 +60,5 @@ private:
     QCheckBox* RoundCheckBox = nullptr;
     QTableWidget* StringGrid1 = nullptr;
     bool filling_ = false;
+    bool closedByBox_ = false;
 };

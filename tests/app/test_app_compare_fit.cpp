@@ -203,6 +203,23 @@ private slots:
         QCOMPARE(App::TakeMessages(), QStringList{RessourceStringUnit::Compare_DifferentXStyle});
     }
 
+    // The comparison window's "Fit" button says, in each language, that it hands the curve of the
+    // chosen number to the fit window (not the export frame's "Add graph to comparison window").
+    void fitButtonHintInBothLanguages()
+    {
+        const char* hints[] = {"Transfer curve with selected number to fit window ",
+                               "Kurve mit der gewählten Nummer ins Fitfenster übertragen "};
+        for (int language : {0, 1}) {
+            App app(language);
+            QVERIFY(app.Click(QStringLiteral("CompareSpeedButton")));
+            TCompareGraph* w = PageDock::Find<TCompareGraph>();
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(w->GraphExportFrame1->CopyCompareButton()->text(), QStringLiteral("Fit"));
+            QCOMPARE(w->GraphExportFrame1->CopyCompareButton()->toolTip(), QString::fromUtf8(hints[language]));
+            delete w;
+        }
+    }
+
     void curveHandedToTheFitWindowIsFittedBack()
     {
         App app;

@@ -21,6 +21,7 @@
 #include "IntStressForm.h"
 #include "RealEdit.h"
 #include "JobManager.h"
+#include "LevelsForm.h"
 #include "MainGeometry.h"
 #include "MainPages.h"
 #include "MaterialsDB.h"
@@ -32,13 +33,16 @@
 #include "NumberFormat.h"
 #include "OptimForm.h"
 #include "ProfileForm.h"
+#include "ProjectFile.h"
 #include "RessourceStringUnit.h"
 #include "SingleCrystalsDB.h"
 #include "SingleData.h"
 #include "ToolWidgets.h"
 #include "../support/ProfileFile.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -46,6 +50,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -204,6 +209,194 @@ private slots:
         QVERIFY(app.Click(QStringLiteral("ShowCheckBox")));
         QVERIFY(app.Click(QStringLiteral("ModResultsButton")));
         QCOMPARE(WideCharsToString(ResultHeader[std::size_t(row)].sUnit), QStringLiteral("nm"));
+    }
+
+    // The graph's measuring cross-hair follows the mouse on the screen; a picture saved (or printed:
+    // the same drawing) with the mouse over the chart is the one saved without it.
+    void picturesLeaveOutTheMeasuringCrossHair()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(App::WaitForRuns());
+        for (const char* view : {"LineToolButton", "ContourToolButton"}) {
+            if (!PageDock::Find<TGraphForm>()->findChild<QAbstractButton*>(QLatin1String(view))->isChecked())
+                QVERIFY(app.Click(QLatin1String(view)));
+            QVERIFY(App::WaitForRuns());
+            QCustomPlot* plot =
+                PageDock::Find<TGraphForm>()->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"))->plot();
+            QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(5, 5));  // the commander's chart
+            GraphCommander::TCommanderForm* commander = PageDock::Find<GraphCommander::TCommanderForm>();
+            QVERIFY(commander && commander->MyChart() == PageDock::Find<TGraphForm>()->document());
+            const QString clean = app.folder() + QStringLiteral("/clean.png");
+            const QString hovered = app.folder() + QStringLiteral("/hovered.png");
+            QVERIFY(commander->SavePicture(clean, 5));
+            const QPoint middle = plot->axisRect()->rect().center();
+            QMouseEvent move(QEvent::MouseMove, middle, plot->mapToGlobal(middle), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(plot, &move);
+            bool shown = false;
+            for (int i = 0; i < plot->itemCount(); ++i)
+                shown |= qobject_cast<QCPItemTracer*>(plot->item(i)) && plot->item(i)->visible();
+            QVERIFY2(shown, view);  // on the screen
+            QVERIFY(commander->SavePicture(hovered, 5));
+            if (const QString shots = qEnvironmentVariable("TENSORIA_SCREENSHOT_DIR"); !shots.isEmpty()) {
+                App::Shot(QStringLiteral("crosshair_screen_%1.png").arg(QLatin1String(view)));
+                QFile::copy(hovered, QDir(shots).filePath(QStringLiteral("crosshair_picture_%1.png").arg(QLatin1String(view))));
+            }
+            const QImage a(clean), b(hovered);
+            QVERIFY(!a.isNull() && a.size() == b.size());
+            QVERIFY2(a == b, view);
+            for (int i = 0; i < plot->itemCount(); ++i)
+                if (qobject_cast<QCPItemTracer*>(plot->item(i))) QVERIFY(plot->item(i)->visible());  // still there
+        }
+    }
+
+    // The levels dialog opens at the levels in use (the user's own after OK); its close box
+    // changes nothing, Cancel goes back to automatic levels.
+    void levelsDialogStartsFromTheLevelsInUse()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
+        QVERIFY(App::WaitForRuns());
+        TGraphForm* graph = PageDock::Find<TGraphForm>();
+        const auto contour = [graph] { return graph->document()->model().find(QStringLiteral("ContourSeries")); };
+        struct Seen {
+            double from = 0, to = 0;
+        } seen;
+        // Opens the dialog, notes its range, and ends it by `how` (after `before`).
+        const auto define = [&](const char* how, std::function<void(TLevelsForm*)> before = {}) {
+            QTimer::singleShot(0, [&, how, before] {
+                auto* d = qobject_cast<TLevelsForm*>(QApplication::activeModalWidget());
+                if (!d) return;
+                seen = {d->findChild<TRealEdit*>(QStringLiteral("FromRealEdit"))->Value(),
+                        d->findChild<TRealEdit*>(QStringLiteral("ToRealEdit"))->Value()};
+                if (before) before(d);
+                if (QLatin1String(how) == QLatin1String("close"))
+                    d->close();
+                else
+                    d->findChild<QPushButton*>(QLatin1String(how))->click();
+            });
+            QVERIFY(app.Click(QStringLiteral("DefineLevelsButton")));
+        };
+        define("OKButton", [](TLevelsForm* d) { d->editor().setRange(-2, 8); });
+        QVERIFY(!contour()->contour.autoLevels);
+        QCOMPARE(contour()->contour.levels.front(), -2.0);
+        QCOMPARE(contour()->contour.levels.back(), 8.0);
+        define("close");
+        QCOMPARE(seen.from, -2.0);
+        QCOMPARE(seen.to, 8.0);
+        QVERIFY(!contour()->contour.autoLevels);  // the close box kept the levels
+        QCOMPARE(contour()->contour.levels.back(), 8.0);
+        define("CancelButton");
+        QCOMPARE(seen.from, -2.0);
+        QVERIFY(contour()->contour.autoLevels);
+        QVERIFY(app.Get<QCheckBox>(QStringLiteral("AutoLevelsCheckBox"))->isChecked());
+    }
+
+    // The interface lines belong to contour maps: ticked there, the box is unticked by the line
+    // and surface views, and a contour map shown again draws none until it is ticked.
+    void interfaceBoxBelongsToContourMaps()
+    {
+        App app;
+        QVERIFY(app.Click(QStringLiteral("TwoRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
+        QVERIFY(App::WaitForRuns());
+        auto* box = app.Get<QCheckBox>(QStringLiteral("ShowInterface"));
+        QVERIFY(box && box->isVisible());
+        QVERIFY(app.Click(QStringLiteral("ShowInterface")));
+        QVERIFY(box->isChecked());
+        for (const char* view : {"LineToolButton", "ContourToolButton"}) {
+            QVERIFY(app.Click(QLatin1String(view)));
+            QVERIFY(App::WaitForRuns());
+            QVERIFY2(!box->isChecked(), view);
+        }
+    }
+
+    // With "last used parameters" as the start option, a change of the layer count and a choice
+    // of quantity write "Last selection.TPJ" at once: the file holds the model as it is then.
+    void lastSelectionFollowsLayersAndQuantity()
+    {
+        App app;
+        const std::uint8_t start = StartParamType;
+        StartParamType = 1;
+        const QString last = DataPath + QStringLiteral("Last selection.TPJ");
+        const auto written = [&last] {
+            QFile f(last);
+            ConfigFilesUnit::ProjectImage image;
+            if (!f.open(QIODevice::ReadOnly) || !ConfigFilesUnit::ParseProject(f.readAll(), image).ok())
+                return Parameter::Model{};
+            return image.model;
+        };
+        QFile::remove(last);
+        QVERIFY(app.Click(QStringLiteral("TwoRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(int(written().schichten), 2);
+        QFile::remove(last);
+        const std::uint8_t before = stress;
+        QVERIFY(app.Click(QLatin1String(before == 3 ? "XXRadioButton" : "ZZRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        QVERIFY(stress != before);
+        const Parameter::Model model = written();
+        QCOMPARE(int(model.stress), int(stress));
+        QCOMPARE(int(model.schichten), 2);
+        StartParamType = start;
+        QFile::remove(last);
+    }
+
+    // The graph commander first shows at the top of the screen, 150 pixels short of the main
+    // window's right edge: over the menu, never over a page's controls (the optimisation's
+    // Calculation button in German, the longest words).
+    void commanderShowsAboveThePages()
+    {
+        App app(1);
+        QVERIFY(app.ShowPage(QStringLiteral("OptimizationTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("CommanderSpeedButton")));
+        auto* commander = PageDock::Find<GraphCommander::TCommanderForm>();
+        QVERIFY(commander);
+        QTRY_VERIFY(commander->isVisible());
+        const QRect free = app.main().screen()->availableGeometry();
+        QCOMPARE(commander->frameGeometry().top(), free.top() + 1);
+        QCOMPARE(commander->frameGeometry().left() + commander->width() + 150,
+                 app.main().frameGeometry().left() + app.main().width());
+        QPushButton* calculation = PageDock::Find<TOptimForm>()->Button1;
+        const QRect button(calculation->mapToGlobal(QPoint(0, 0)), calculation->size());
+        QVERIFY(!commander->frameGeometry().intersects(button));
+    }
+
+    // Ticks in the result list's grid (Show, Print, Bold) reach the row's fields and the colour
+    // cell, and the next Modify keeps them.
+    void resultListTicksSurviveModify()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("ConfigTabSheet")));
+        QVERIFY(app.ShowPage(QStringLiteral("ResultsTabSheet")));
+        auto* grid = app.Get<QTableWidget>(QStringLiteral("ResGrid"));
+        QVERIFY(grid && grid->rowCount() > 3);
+        const int row = 3;
+        const TResultHeader before = ResultHeader[std::size_t(row)];
+        grid->setCurrentCell(row, 0);
+        const struct {
+            int column;
+            const char* field;
+            bool TResultHeader::*flag;
+        } ticks[] = {{2, "ShowCheckBox", &TResultHeader::show},
+                     {3, "PrintCheckBox", &TResultHeader::print},
+                     {7, "BoldCheckBox", &TResultHeader::bold}};
+        for (const auto& t : ticks) {
+            const bool on = !(before.*t.flag);
+            grid->item(row, t.column)->setCheckState(on ? Qt::Checked : Qt::Unchecked);  // the user's tick
+            QCOMPARE(app.Get<QCheckBox>(QLatin1String(t.field))->isChecked(), on);
+        }
+        QCOMPARE(grid->item(row, 6)->font().bold(), !before.bold);
+        QVERIFY(app.Click(QStringLiteral("ModResultsButton")));
+        for (const auto& t : ticks) {
+            QCOMPARE(ResultHeader[std::size_t(row)].*t.flag, !(before.*t.flag));
+            QCOMPARE(grid->item(row, t.column)->checkState(), before.*t.flag ? Qt::Unchecked : Qt::Checked);
+        }
+        QCOMPARE(grid->item(row, 6)->font().bold(), !before.bold);
     }
 
     // None → 3 coatings: the intrinsic-stress grid, the profile's layer list and the graph window's

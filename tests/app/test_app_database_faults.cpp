@@ -5,6 +5,7 @@
 #include "AppHarness.h"
 #include "../ui-services/access_test_support.h"
 #include "DatabaseWindow.h"
+#include "FormTranslation.h"
 #include "MaterialsDB.h"
 #include "PageDock.h"
 #include "RessourceStringUnit.h"
@@ -154,7 +155,9 @@ private slots:
             int rows;               // rows the materials window shows then
             QString material;       // the first material in the database then
         } cases[] = {
-            {"hangs, stopped", kHangs, true, {}, -1, QStringLiteral("AlN")},
+            {"hangs, stopped", kHangs, true,
+             QStringLiteral("Conversion stopped - the database as it was stays in use: Materials.mdb"), -1,
+             QStringLiteral("AlN")},
             {"fails", kFailsOnRelease, false,
              QStringLiteral("Error reading Materials.mdb"), -1, QStringLiteral("AlN")},
             {"converts", kConvertsOnRelease, false, {}, 1,
@@ -201,7 +204,10 @@ private slots:
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('|'))));
 
             if (k.stop) {
+                // The progress window says that a database is being converted, its title whole.
                 QTRY_VERIFY_WITH_TIMEOUT(RunningInfo::Window() && RunningInfo::Window()->isVisible(), 30000);
+                QCOMPARE(RunningInfo::Window()->windowTitle(), R::DBModul_Converting);
+                QVERIFY(RunningInfo::Window()->width() >= RessourceStringUnit::TitleBarWidth(RunningInfo::Window()));
                 App::Shot(QStringLiteral("access-conversion.png"));
                 QTest::mouseClick(RunningInfo::Window()->CancelButton, Qt::LeftButton);
             } else {
@@ -241,7 +247,8 @@ private slots:
             QStringList languages;  // the language box then
             QString error;          // the text of "Error" then
         } cases[] = {
-            {"hangs, stopped", kHangs, true, false, {}, {QStringLiteral("English")},
+            {"hangs, stopped", kHangs, true, false,
+             QStringLiteral("Conversion stopped - the database as it was stays in use: "), {QStringLiteral("English")},
              QStringLiteral("Error")},
             {"fails", kFailsOnRelease, false, false,
              QStringLiteral("Error reading "), {QStringLiteral("English")}, QStringLiteral("Error")},

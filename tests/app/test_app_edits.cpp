@@ -14,6 +14,7 @@
 #include "RessourceStringUnit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -222,6 +223,33 @@ private slots:
     }
 
     // Escape closes a cell's editor without a value: the cell shows what the model holds.
+    // Enter moves on from every kind of control of the input page, not only from the number
+    // fields: a grid that is not editing, a list box, a check box, a spin box.
+    void enterMovesToTheNextControlFromEveryKind()
+    {
+        App app;
+        QVERIFY(app.Click(QStringLiteral("TwoRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        for (const char* name : {"MatNextGrid", "PromptCalcBox", "AccuracySpinEdit", "FnRealEdit"}) {
+            QWidget* w = app.Get(QLatin1String(name));
+            QVERIFY2(w && w->isVisible() && w->isEnabled(), name);
+            ClickInto(w);
+            QTRY_COMPARE(QApplication::focusWidget(), w);
+            QTest::keyClick(w, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget() != w, name);
+            QVERIFY2(!w->isAncestorOf(QApplication::focusWidget()), name);  // not into its own editor
+        }
+        // A combo box of the page (the tool bar's language list).
+        auto* box = app.Get<QComboBox>(QStringLiteral("LanguageComboBox"));
+        ClickInto(box);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(QApplication::focusWidget() != box);
+        QCOMPARE(int(ProgramLanguage), 0);
+    }
+
     void closingTheEditorKeepsCellAndModel()
     {
         App app;

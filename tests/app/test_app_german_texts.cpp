@@ -5,13 +5,18 @@
 
 #include "AppHarness.h"
 
+#include "FitFormular.h"
+#include "PageDock.h"
 #include "RessourceStringUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -103,6 +108,74 @@ private slots:
             QTRY_VERIFY2(b->width() >= need, qPrintable(QStringLiteral("%1: %2 < %3").arg(b->text()).arg(b->width()).arg(need)));
         }
         QVERIFY(seen > 5);
+    }
+
+    // The tool bar names the language box, and the quantity buttons of the stresses and
+    // displacements say what they show, in the language chosen.
+    void toolBarLabelAndQuantityHints()
+    {
+        const struct {
+            int language;
+            const char *label, *xx, *mises, *w;
+        } cases[] = {{0, "Language", "Normal stress X direction",
+                      "von Mises comparison stress (comparable with yield stress)", "Deformation in Z direction"},
+                     {1, "Sprache", "Normalspannung in X-Richtung",
+                      "Vergleichsspannung nach von Mises (vergleichbar mit der Streckgrenze)",
+                      "Verformung in Z-Richtung"}};
+        for (const auto& k : cases) {
+            App app(k.language);
+            auto* label = app.Get<QLabel>(QStringLiteral("LanguageLabel"));
+            QVERIFY(label && label->isVisible());
+            QCOMPARE(label->text(), QString::fromUtf8(k.label));
+            QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+            QCOMPARE(app.Get(QStringLiteral("XXRadioButton"))->toolTip(), QString::fromUtf8(k.xx));
+            QCOMPARE(app.Get(QStringLiteral("MisesRadioButton"))->toolTip(), QString::fromUtf8(k.mises));
+            QCOMPARE(app.Get(QStringLiteral("WRadioButton"))->toolTip(), QString::fromUtf8(k.w));
+            QCOMPARE(app.Get(QStringLiteral("EnergyRadioButton"))->toolTip(), QString());
+        }
+    }
+
+    // The fit window's legend names the data and the residuals in German.
+    void fitLegendInGerman()
+    {
+        App app(1);
+        QVERIFY(app.ShowPage(QStringLiteral("ToolsTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("FitRadioButton")));
+        auto* fit = PageDock::Find<TFitForm>();
+        QVERIFY(fit && fit->isVisible());
+        const Results::ChartModel& m = fit->chart()->model();
+        QCOMPARE(m.find(QStringLiteral("DataSeriesShow"))->title, QStringLiteral("Daten"));
+        QCOMPARE(m.find(QStringLiteral("ResidualsSeries"))->title, QStringLiteral("Residuen"));
+        delete fit;
+    }
+
+    // The graph window's limit filter: a group "Show" with its hint, the limit field's hint, in
+    // both languages, the group's caption shown whole.
+    void limitFilterSaysWhatItShows()
+    {
+        const struct {
+            int language;
+            const char *caption, *hint, *field;
+        } cases[] = {{0, "Show", "Show stress values above/below limit", "Stress limit for presentation"},
+                     {1, "Zeigen", "Spannungswerte ober-/unterhalb der Grenze zeigen",
+                      "Spannungsgrenze für die Darstellung"}};
+        for (const auto& k : cases) {
+            App app(k.language);
+            QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+            QVERIFY(App::WaitForRuns());
+            auto* group = app.Get<QGroupBox>(QStringLiteral("LimitGroup"));
+            QVERIFY(group);
+            QCOMPARE(group->title(), QString::fromUtf8(k.caption));
+            QCOMPARE(group->toolTip(), QString::fromUtf8(k.hint));
+            QCOMPARE(app.Get(QStringLiteral("LimitRealEdit"))->toolTip(), QString::fromUtf8(k.field));
+            QCOMPARE(group->findChildren<QRadioButton*>().size(), 3);
+            // The load-depth page's radius-function box has its row too.
+            QCOMPARE(app.Get<QCheckBox>(QStringLiteral("UseRfunction"))->text(),
+                     k.language ? QStringLiteral("Radiusfunktion verwenden") : QStringLiteral("Use radius function"));
+            if (group->isVisible())
+                QVERIFY(group->width() >= group->fontMetrics().horizontalAdvance(group->title()));
+            App::Shot(QStringLiteral("graph_window_%1.png").arg(k.language));
+        }
     }
 };
 

@@ -7,6 +7,8 @@
 #include "PageDock.h"
 
 #include "ChartModel.h"
+#include "CritForm.h"
+#include "JobManager.h"
 #include "GraphWindow.h"
 #include "FitFormular.h"
 #include "FitMath.h"
@@ -18,6 +20,9 @@
 #include "../support/CosineProfile.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -284,7 +289,164 @@ void OptimisationDuringAMapRun(App& app)
             QVERIFY2(text.trimmed() != QLatin1String(e.name), qPrintable(text));
 }
 
+// The optimisation page after a load check started from it; null when a step fails.
+TOptimForm* Optimised(App& app)
+{
+    if (!app.ShowPage(QStringLiteral("OptimizationTabSheet")) || !PageDock::Find<TOptimForm>()) return nullptr;
+    TOptimForm* optim = PageDock::Find<TOptimForm>();
+    QSignalSpy optimised(optim, &TOptimForm::finished);
+    if (!app.Click(QStringLiteral("Button1"))) return nullptr;
+    return optimised.count() == 1 || optimised.wait(30000) ? optim : nullptr;
+}
+
+// The optimisation asked for again while a critical-load search runs, from its page shown anew:
+// refused with the message, its bars and result lines stay those of its last run.
+void OptimisationRefusedKeepsItsResult(App& app)
+{
+    TOptimForm* optim = Optimised(app);
+    QVERIFY(optim);
+    const auto bars = [optim] {
+        std::vector<double> all;
+        for (const char* name : {"Series1", "Series2"})
+            for (double y : optim->chart()->model().find(QLatin1String(name))->y) all.push_back(y);
+        return all;
+    };
+    const std::vector<double> before = bars();
+    const QString lines = optim->Memo1->toPlainText();
+    QVERIFY(!before.empty() && lines != R::General_none);
+    QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
+    Rsteps = 2;
+    TensoriaTest::Adopt();  // the test sets the model up
+    App::TakeMessages();
+    QStringList refused;
+    std::vector<double> shownAgain;
+    const QMetaObject::Connection during =
+        QObject::connect(&Tensoria::JobManager::Instance(), &Tensoria::JobManager::started, optim, [&] {
+            if (!app.ShowPage(QStringLiteral("OptimizationTabSheet"))) return;
+            shownAgain = bars();
+            optim->Button1->click();
+            refused = App::TakeMessages();
+        });
+    QTest::mouseClick(PageDock::Find<TCritForm>()->Button1, Qt::LeftButton);
+    QObject::disconnect(during);
+    QVERIFY(App::WaitForRuns());
+    QCOMPARE(refused, QStringList{R::General_CalcRunning});
+    QCOMPARE(shownAgain, before);
+    QCOMPARE(bars(), before);
+    QCOMPARE(optim->Memo1->toPlainText(), lines);
+}
+
+// The capacity page's friction coefficient: from 0 to 100 it is taken; a value the search cannot
+// take (above 100, below 0) is refused and the field and the model keep the one taken before.
+void FrictionOfTheCapacityPage(App& app)
+{
+    QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
+    TCritForm* crit = PageDock::Find<TCritForm>();
+    QVERIFY(crit);
+    const struct {
+        const char* typed;
+        double taken;
+    } cases[] = {{"0.25", 0.25}, {"1e30", 0.25}, {"-0.1", 0.25}, {"100", 100}, {"100.5", 100}};
+    for (const auto& k : cases) {
+        QVERIFY(app.Type(QStringLiteral("MyEdit"), QString::fromLatin1(k.typed)));
+        QVERIFY2(myCrit == k.taken, k.typed);
+        QVERIFY2(Shown(crit->MyEdit->text(), {}) == k.taken, k.typed);
+    }
+}
+
+// A factor of 0 for X or Y is refused with a word: the factor shown before stays, the data drawn
+// stay, and the fit then goes on as before.
+void FitFactorZero(App& app)
+{
+    TFitForm* fit = FittedReciprocal(app);
+    QVERIFY(fit);
+    QVERIFY(app.Type(QStringLiteral("XFactor"), QStringLiteral("2")));
+    const Results::Series* shown = fit->chart()->model().find(QStringLiteral("DataSeriesShow"));
+    QCOMPARE(shown->x.back(), 20.0);
+    App::TakeMessages();
+    for (const char* factor : {"XFactor", "YFactor"}) {
+        QVERIFY(app.Type(QLatin1String(factor), QStringLiteral("0")));
+        QCOMPARE(App::TakeMessages(), QStringList{R::FitForm_ZeroFactor});
+        QCOMPARE(app.Get<TRealEdit>(QLatin1String(factor))->text(), QLatin1String(factor)[0] == u'X' ? "2" : "1");
+        QCOMPARE(shown->x.back(), 20.0);
+        QCOMPARE(shown->y.back(), 2 + 30 + 0.4);
+    }
+    QVERIFY(app.Click(QStringLiteral("CalcButton")));
+    QVERIFY(App::TakeMessages().isEmpty());
+    // y = 2 + 1.5 x' + 8/x' with x' = 2x: formula 20 gives the coefficients back.
+    const FitMath::TCoefficientArray& c = fit->data().c1;
+    QVERIFY(c.size() == 3 && std::abs(c[0] - 2) < 1e-9 && std::abs(c[1] - 1.5) < 1e-9 && std::abs(c[2] - 8) < 1e-9);
+}
+
+// "Read data" before the data format was ever set (no settings file in the program folder): a
+// tab-separated file is read with the default layout, without a word.
+void ReadDataBeforeTheFormatIsSet(App& app)
+{
+    QVERIFY(!QFileInfo::exists(ProgramPath + QStringLiteral("Import.ini")));
+    std::vector<double> x, y;
+    ReciprocalData(x, y);
+    const QString path = app.folder() + QStringLiteral("/data.TXT");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream out(&f);
+        out.setRealNumberPrecision(17);
+        for (std::size_t i = 0; i < x.size(); ++i) out << x[i] << '\t' << y[i] << '\t' << -y[i] << '\n';
+    }
+    TFitForm* fit = FitWindowWith(app, {1, 2}, {1, 2});
+    QVERIFY(fit);
+    App::TakeMessages();
+    // The file dialog that "Read data" opens is answered with the file.
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name || !d->isVisible()) return;
+            poll.stop();
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+            answered = true;
+        }
+    });
+    poll.start(20);
+    QVERIFY(app.Click(QStringLiteral("TXTButton")));
+    QTRY_VERIFY(answered);
+    QVERIFY(App::WaitForRuns());
+    QCOMPARE(App::TakeMessages(), QStringList());
+    QCOMPARE(fit->data().Rows(), 10);
+    QCOMPARE(fit->data().Cols(), 3);
+    QCOMPARE(fit->Edit1->text(), QStringLiteral("data.TXT"));
+    const Results::Series* shown = fit->chart()->model().find(QStringLiteral("DataSeriesShow"));
+    QCOMPARE(shown->y, y);
+}
+
+// The optimisation's result lines, written in English, are German after a switch to German and
+// English again after the switch back; the numbers stay.
+void OptimisationLinesFollowASwitch(App& app)
+{
+    TOptimForm* optim = Optimised(app);
+    QVERIFY(optim);
+    const QString english = optim->Memo1->toPlainText();
+    const bool resists = english.startsWith(QStringLiteral("Materials resist the loading conditions"));
+    QVERIFY2(resists || english.startsWith(QStringLiteral("Material strength exceeded by")), qPrintable(english));
+    const QString number = english.section(u'\n', resists ? 1 : 0, resists ? 1 : 0).section(u' ', -1);
+    QVERIFY(ChooseLanguage(app, 1));
+    const QString german = optim->Memo1->toPlainText();
+    QVERIFY2(german.startsWith(resists ? QStringLiteral("Die Materialien halten den Belastungsbedingungen stand")
+                                       : QStringLiteral("Materialfestigkeit überschritten um")),
+             qPrintable(german));
+    QVERIFY2(german.contains(number), qPrintable(german + u'|' + number));
+    QVERIFY(ChooseLanguage(app, 0));
+    QCOMPARE(optim->Memo1->toPlainText(), english);
+}
+
 const Row ToolsAndFit[] = {
+    {"optimisation lines follow a language switch", OptimisationLinesFollowASwitch},
+    {"optimisation refused while a search runs", OptimisationRefusedKeepsItsResult},
+    {"friction of the capacity page", FrictionOfTheCapacityPage},
+    {"fit factor 0", FitFactorZero},
+    {"read data before the format is set", ReadDataBeforeTheFormatIsSet},
     {"profile point in nm and N", ProfilePointInDisplayUnits},
     {"effective radius along a cosine", EffectiveRadiusAlongACosine},
     {"extrapolation of const + x + 1/x", ExtrapolationWithoutAValueAtZero},

@@ -13,8 +13,9 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 441);  // the names of the language database, three of the tools,
-                                                  // the name limit, the fit window's refused extrapolation,
+    EXPECT_EQ(R::ResStringVariablesNumber, 444);  // the names of the language database, three of the tools,
+                                                  // the name limit, the fit window's refused extrapolation
+                                                  // and factor, the two of a database's conversion,
                                                   // fifteen texts the windows write themselves, the two of
                                                   // Help and 22 kinds of file of the file dialogs
 
@@ -31,9 +32,9 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
     // Declaration order: first, last and a few group boundaries.
     EXPECT_STREQ(table.front().name, "AllResults_Type");
     EXPECT_STREQ(table[1].name, "AllResults_X");
-    EXPECT_STREQ(table.back().name, "FitForm_NoValueAtZero");
+    EXPECT_STREQ(table.back().name, "DBModul_ConversionStopped");
     EXPECT_EQ(table.front().variable, &R::AllResults_Type);
-    EXPECT_EQ(table.back().variable, &R::FitForm_NoValueAtZero);
+    EXPECT_EQ(table.back().variable, &R::DBModul_ConversionStopped);
     for (const char* spelled : {"MaxtrixCol_FileContains", "MaxtrixCol_Graphs", "Summay_XYNoAgree",
                                 "Summry_DifferentStyle", "ApplicationMode2", "Arrangement1ps"})
         EXPECT_NE(R::FindResString(QString::fromLatin1(spelled)), nullptr) << spelled;

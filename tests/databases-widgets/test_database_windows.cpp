@@ -434,6 +434,30 @@ private slots:
         QCOMPARE(messages, QStringList{R::SCrystalDB_NumError});
     }
 
+    // The class list in German stores the class by the database's own name, and a class stored
+    // by its German name is recognised.
+    void theClassIsStoredInTheDatabasesWords()
+    {
+        TSingleCrystalsForm form;
+        form.show();
+        auto* classes = Child<QComboBox>(&form, "ClassComboBox");
+        classes->setItemText(0, QStringLiteral("Kubisch"));  // as the German translation shows it
+        classes->setItemText(1, QStringLiteral("Hexagonal"));
+        Type(Child<QLineEdit>(&form, "FindTextEdit"), QStringLiteral("zinc"));
+        QCOMPARE(classes->currentIndex(), 1);
+        form.EditSpeedButtonClick(true);
+        classes->setCurrentIndex(0);
+        QCOMPARE(form.SaveChanges(false), std::uint8_t(2));
+        form.EditSpeedButtonClick(false);
+        QSqlQuery q = Sql();
+        QVERIFY(q.exec(QStringLiteral("select Class from SingleCrystals where Material = 'Zinc'")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Cubic"));
+        QVERIFY(Sql().exec(QStringLiteral("update SingleCrystals set Class = 'Kubisch' where Material = 'Zinc'")));
+        Type(Child<QLineEdit>(&form, "FindTextEdit"), QStringLiteral("copper"));
+        Type(Child<QLineEdit>(&form, "FindTextEdit"), QStringLiteral("zinc"));
+        QCOMPARE(classes->currentIndex(), 0);
+    }
+
     void missingAndEmptyTables()
     {
         // No database: nothing shown.

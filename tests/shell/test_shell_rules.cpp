@@ -147,7 +147,7 @@ private slots:
             {gePunch, 1, cmImpact, "undefined"},
             {gePunch, 2, cmContact, "kept"},
             {geCone, 0, cmPressure, "Conical indenter like pressure on uncoated substrate"},
-            {gePCrack, 1, cmPressure, "Penny shaped crack at interface under homogen tension"},
+            {gePCrack, 1, cmPressure, "Penny shaped crack at interface under homogeneous tension"},
             {gePoint, 0, cmContact, "undefined"},
             {geCantilever, 2, cmContact, "kept"},
         };

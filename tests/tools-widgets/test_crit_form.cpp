@@ -199,6 +199,18 @@ private slots:
             QVERIFY2(std::fabs(Parameter::Rmin - 5) < 1e-9, refused);
             QVERIFY2(std::fabs(f.RminRealEdit->GetWert() - 0.005) < 1e-12, refused);
         }
+        // The friction coefficient is taken from 0 to 100, the limits included; a value outside
+        // is refused and the one taken before stays in the field and the model.
+        const struct {
+            const char* typed;
+            double taken;
+        } friction[] = {{"0.3", 0.3}, {"1e30", 0.3}, {"-0.1", 0.3}, {"100.01", 0.3}, {"100", 100}, {"0", 0}};
+        for (const auto& k : friction) {
+            TypeAndLeave(f.MyEdit, QString::fromLatin1(k.typed));
+            QVERIFY2(Parameter::myCrit == k.taken, k.typed);
+            QVERIFY2(f.MyEdit->GetWert() == k.taken, k.typed);
+            QVERIFY2(f.MyEdit->text() == QString::number(k.taken), k.typed);
+        }
         // Rmin beyond Rmax: the adjusted Rmax is stored at once.
         f.RminRealEdit->SetMaxReal(1e9);
         TypeAndLeave(f.RminRealEdit, QStringLiteral("0.05"));

@@ -119,6 +119,17 @@ TEST(ProfileGeometry, EffectiveRadiusFollowsTheCurvatureWhereTheSphereTouches)
             if (std::abs(diff) > std::abs(worst)) worst = diff, at = i;
         }
         EXPECT_LT(std::abs(worst), 3e-3) << "a " << ak << " worst at x " << p.x[std::size_t(std::max(at, 0))];
+        // Away from the profile's ends, flanks included, within 0.1 % while the fitted window
+        // (2.4 a wide) stays below a tenth of the wavelength; at a = 2 the parabola over almost
+        // 5 µm of the valleys is 0.13 % off. On the flank at x = 10, where the curvature is 0, the
+        // sphere touches 0.78 µm up the slope, where the profile is curved: the effective radius
+        // there is 9.85, not R = 10.
+        for (int i = 10; i < 150 && ak <= 1.4; ++i) {
+            TPointGeometry g;
+            ASSERT_TRUE(SurfaceRadiusCalculation(p.x, p.y, i, r, ak, F, g).ok()) << i;
+            EXPECT_NEAR(g.Reff / cosine.EffectiveRadius(p.x[i], r), 1, 1e-3) << "a " << ak << ", x " << p.x[i];
+        }
+        EXPECT_NEAR(cosine.EffectiveRadius(10, r), 9.85, 0.005);
 
         // At the crest the parabola fitted over the window [-h, h] takes in the cosine's quartic
         // term A k⁴ x⁴ / 24: by the normal equations of a + b x² over the m equally spaced fit
@@ -199,11 +210,19 @@ TEST(ProfileGeometry, NarrowValleyIsTakenAsSlightlyWiderThanTheSphere)
     EXPECT_EQ(text[2], QStringLiteral("Surface radius: \t105\u00B5m"));
     EXPECT_EQ(text[3], QStringLiteral("Effective radius: \t51,22\u00B5m"));  // 100 * 1.05 / 2.05
     EXPECT_EQ(text[7], QStringLiteral("Surface radius too small. Calculation not possible!"));
-    // In nm and N: lengths times 1000, forces divided by 1000.
+    // In nm and N: lengths times 1000 with every integer digit written (four significant ones),
+    // forces divided by 1000.
     const QStringList nm = Profile::PointText(150, p.x[150], g, {1000, QStringLiteral("nm"), 0.001, QStringLiteral("N")});
-    EXPECT_EQ(nm[1], QStringLiteral("Position: \t") + NumberFormat::FormatGeneral(p.x[150] * 1000, 4, 0) + QStringLiteral("nm"));
-    EXPECT_EQ(nm[2], QStringLiteral("Surface radius: \t") + NumberFormat::FormatGeneral(105000, 4, 0) + QStringLiteral("nm"));
-    EXPECT_EQ(nm[5], QStringLiteral("Normal force:  \t") + NumberFormat::FormatGeneral(g.Fn / 1000, 4, 0) + u'N');
+    EXPECT_EQ(nm[2], QStringLiteral("Surface radius: \t105000nm"));
+    EXPECT_EQ(nm[3], QStringLiteral("Effective radius: \t51220nm"));  // 51219.5 to four digits
+    g.Reff = 40;
+    g.Rsurf = 81.4627;
+    g.Fn = 0.0125;
+    const QStringList round = Profile::PointText(150, 9.99996, g, {1000, QStringLiteral("nm"), 0.001, QStringLiteral("N")});
+    EXPECT_EQ(round[1], QStringLiteral("Position: \t10000nm"));  // 9999.96 rounds up a digit
+    EXPECT_EQ(round[2], QStringLiteral("Surface radius: \t81460nm"));
+    EXPECT_EQ(round[3], QStringLiteral("Effective radius: \t40000nm"));
+    EXPECT_EQ(round[5], QStringLiteral("Normal force:  \t1.25E-5N"));  // small numbers keep the exponent
 }
 
 TEST(ProfileGeometry, SteepSlopesZeroLoadAndFlatStretchesGiveFiniteResults)

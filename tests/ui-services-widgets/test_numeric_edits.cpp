@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -200,6 +201,9 @@ private slots:
             QCOMPARE(beeped.count(), c.accepted ? 0 : 1);
             if (c.accepted) last = QString::fromLatin1(c.typed);
             QCOMPARE(e->text(), last);
+            // A refusal says the range taken beside the field, as the beep may not be heard.
+            if (!c.accepted) QCOMPARE(QToolTip::text(), QStringLiteral("Min: 0   Max: 10"));
+            QToolTip::hideText();
         }
     }
 
@@ -303,6 +307,7 @@ private slots:
         LeaveField(&e);
         QVERIFY(e.OutOfLimit());
         QCOMPARE(e.text(), QStringLiteral("7"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("Min: 0   Max: 10"));
         e.setText(QStringLiteral(" $A"));  // hexadecimal reads as 10
         LeaveField(&e);
         QVERIFY(!e.OutOfLimit());

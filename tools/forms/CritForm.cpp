@@ -77,6 +77,7 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
         RealEdit(this, QStringLiteral("MyEdit"), QStringLiteral("Choose friction coefficient for the calculation"));
     MyEdit->SetMinReal(0);
     MyEdit->SetMaxReal(100);
+    MyEdit->SetWithLimit(true);  // the search takes coefficients from 0 to 100
     StepsSpinEdit = new QSpinBox(this);
     StepsSpinEdit->setObjectName(QStringLiteral("StepsSpinEdit"));
     StepsSpinEdit->setRange(1, 1000);

@@ -121,7 +121,12 @@ TOptimForm::TOptimForm(QWidget* parent) : QWidget(parent), chart_(new Results::C
     // The result box says "none" in the language in force until a run has shown its lines.
     new TModelSubscription(this, Parameter::Change::Language, [this](Parameter::Changes) {
         RessourceStringUnit::SetLanguageDFM(this, Parameter::ProgramLanguage);
-        if (!shownResult_) Memo1->setPlainText(RessourceStringUnit::General_none);
+        if (!shownResult_)
+            Memo1->setPlainText(RessourceStringUnit::General_none);
+        else  // the last run's lines, written anew in the language now in force
+            Memo1->setPlainText(
+                Optimization::MemoLines(shownRun_, shownArt_, shownStress_, Parameter::LocalFormat.DecimalSeparator)
+                    .join(u'\n'));
     });
 }
 
@@ -133,10 +138,14 @@ TOptimForm::~TOptimForm()
 
 void TOptimForm::showEvent(QShowEvent* e)
 {
-    if (!shownResult_) Memo1->setPlainText(RessourceStringUnit::General_none);
-    chart_->update([](Results::ChartModel& m) {
-        for (Results::Series& s : m.series) s.clear(), s.pointColors.clear(), s.labels.clear();
-    });
+    // The bars stay with the result lines of their run: a page shown again tells one run, and a
+    // run refused meanwhile leaves both as they were.
+    if (!shownResult_) {
+        Memo1->setPlainText(RessourceStringUnit::General_none);
+        chart_->update([](Results::ChartModel& m) {
+            for (Results::Series& s : m.series) s.clear(), s.pointColors.clear(), s.labels.clear();
+        });
+    }
     SetPresentation();
     QWidget::showEvent(e);
 }
@@ -195,6 +204,9 @@ void TOptimForm::Finish(const Optimization::TOptimResult& r, int art, int stress
     if (!lines.isEmpty()) {
         Memo1->setPlainText(lines.join(u'\n'));
         shownResult_ = true;
+        shownRun_ = r;
+        shownArt_ = art;
+        shownStress_ = stressItem;
     }
     if (r.status == OptimStatus::Done) {
         const auto bars = Optimization::Bars(r, stressItem);

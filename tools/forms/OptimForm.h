@@ -66,5 +66,7 @@ private:
     Tools::ChartWindowFrame* frame_;
     Optimization::TOptimResult result_;
     bool shownResult_ = false;  ///< the result box shows a run's lines (else "none")
+    Optimization::TOptimResult shownRun_;  ///< the run whose lines are shown
+    int shownArt_ = 1, shownStress_ = 0;   ///< its mode and stress choice
 };
 

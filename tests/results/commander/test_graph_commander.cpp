@@ -404,6 +404,34 @@ private slots:
         for (const auto& [name, format] : cases) QCOMPARE(PictureFormatOf(QString::fromUtf8(name)), format);
     }
 
+    // The measuring cursor draws a cross-hair where the mouse is over the chart and reads its
+    // position; pictures leave it out; switched off, it is gone.
+    void measuringCursorDrawsOnTheScreenOnly()
+    {
+        TCommanderForm c;
+        ChartWindow w(QStringLiteral("Measure"));
+        w.window->show();
+        c.AssignChart(QStringLiteral("Measure"), w.document, w.view);
+        auto* plot = qobject_cast<QCustomPlot*>(w.plot());
+        const QImage before = c.ChartImage();
+        const auto tracers = [plot] {
+            int visible = 0;
+            for (int i = 0; i < plot->itemCount(); ++i)
+                if (qobject_cast<QCPItemTracer*>(plot->item(i)) && plot->item(i)->visible()) ++visible;
+            return visible;
+        };
+        c.MeasureButtonClick();
+        QVERIFY(c.MeasureInGraph);
+        const QPoint middle = plot->axisRect()->rect().center();
+        Send(plot, QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton);
+        QCOMPARE(tracers(), 1);
+        QVERIFY(c.statusText(1).startsWith(QStringLiteral(" X: ")));
+        QCOMPARE(c.ChartImage(), before);
+        c.MeasureButtonClick();
+        QVERIFY(!c.MeasureInGraph);
+        QCOMPARE(tracers(), 0);
+    }
+
     void picturesAndClipboard()
     {
         TCommanderForm c;
