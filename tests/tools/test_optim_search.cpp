@@ -230,6 +230,15 @@ TEST(Optimization, RunsThatEndBeforeWork)
     EXPECT_TRUE(t.undefinedTensile);
     const Parameter::Model bare = HalfSpace(100, 50, 2, 1);
     EXPECT_EQ(Optimization::Calculate(Optimization::MinThickness, 0, bare).status, OptimStatus::NoCoating);
+    // Stopped before the layers are searched: the load check and the required strengths end stopped,
+    // never with the stresses of searches that did not run.
+    Tensoria::Feedback stop;
+    stop.cancel();
+    for (const int art : {Optimization::LoadCheck, Optimization::RequiredStrength}) {
+        const Optimization::TOptimResult r = Optimization::Calculate(art, 0, strong, &stop);
+        EXPECT_EQ(r.status, OptimStatus::Cancelled) << art;
+        EXPECT_TRUE(Optimization::MemoLines(r, art, 0, u'.').isEmpty()) << art;
+    }
     EXPECT_EQ(Optimization::OrderCap(3, 7), 3);
     EXPECT_EQ(Optimization::OrderCap(2, 7), 5);
     EXPECT_EQ(Optimization::OrderCap(1, 7), 7);
