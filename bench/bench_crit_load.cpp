@@ -38,21 +38,16 @@ Parameter::Model Stack(int coatings, int order)
     return m;
 }
 
-// Arguments: coatings, series order (−1 default), threads (1 serial, 0 all cores).
-void BM_CritLoadCurve(benchmark::State& state)
+// Times the run of input `in` on model m with `threads` workers (0 all cores); every radius must
+// give its point.
+void TimeCurve(benchmark::State& state, const Parameter::Model& m, const CritLoad::TCritInput& in, unsigned threads)
 {
-    const Parameter::Model m = Stack(int(state.range(0)), int(state.range(1)));
-    CritLoad::TCritInput in;
-    in.Rmin = 10;
-    in.Rmax = 200;
-    in.Rsteps = 20;
-    in.stressItem = 0;
-    Tensoria::WorkerPool pool(unsigned(state.range(2)));
+    Tensoria::WorkerPool pool(threads);
     int trials = 0;
     for (auto _ : state) {
         Multilayer::ClearSeriesCache();
         const CritLoad::TCritResult r = CritLoad::Calculate(in, m, nullptr, &pool);
-        if (r.status != CritLoad::CritStatus::Done || r.points.size() != 20) {
+        if (r.status != CritLoad::CritStatus::Done || r.points.size() != std::size_t(in.Rsteps)) {
             state.SkipWithError(("run ended with status " + std::to_string(int(r.status)) + " after " +
                                  std::to_string(r.points.size()) + " radii")
                                     .c_str());
@@ -63,6 +58,17 @@ void BM_CritLoadCurve(benchmark::State& state)
     }
     state.counters["trials"] = trials;
     state.counters["threads"] = pool.size();
+}
+
+// Arguments: coatings, series order (−1 default), threads (1 serial, 0 all cores).
+void BM_CritLoadCurve(benchmark::State& state)
+{
+    CritLoad::TCritInput in;
+    in.Rmin = 10;
+    in.Rmax = 200;
+    in.Rsteps = 20;
+    in.stressItem = 0;
+    TimeCurve(state, Stack(int(state.range(0)), int(state.range(1))), in, unsigned(state.range(2)));
 }
 
 void Args(benchmark::internal::Benchmark* b)
@@ -77,25 +83,9 @@ void Args(benchmark::internal::Benchmark* b)
 // Mises, 1 tensile), threads (1 serial, 0 all cores).
 void BM_CritLoadDefaultSweep(benchmark::State& state)
 {
-    const Parameter::Model m = Stack(int(state.range(0)), -1);
     CritLoad::TCritInput in;  // Rmin 1, Rmax 30, 30 steps
     in.stressItem = int(state.range(1));
-    Tensoria::WorkerPool pool(unsigned(state.range(2)));
-    int trials = 0;
-    for (auto _ : state) {
-        Multilayer::ClearSeriesCache();
-        const CritLoad::TCritResult r = CritLoad::Calculate(in, m, nullptr, &pool);
-        if (r.status != CritLoad::CritStatus::Done || r.points.size() != 30) {
-            state.SkipWithError(("run ended with status " + std::to_string(int(r.status)) + " after " +
-                                 std::to_string(r.points.size()) + " radii")
-                                    .c_str());
-            break;
-        }
-        trials = r.trials;
-        benchmark::DoNotOptimize(r.points.data());
-    }
-    state.counters["trials"] = trials;
-    state.counters["threads"] = pool.size();
+    TimeCurve(state, Stack(int(state.range(0)), -1), in, unsigned(state.range(2)));
 }
 
 void SweepArgs(benchmark::internal::Benchmark* b)

@@ -11,6 +11,7 @@
 #include "FieldSource.h"
 #include "OptimSearch.h"
 
+#include "support/HertzReference.h"
 #include "support/ModelBuilder.h"
 #include "support/TableRunner.h"
 
@@ -137,19 +138,6 @@ const Stack kStacks[] = {
     {"homogeneous steel, tensile", {}, {210, 0.3, 0, 2, 1}, 0, 1, 50},
 };
 
-// Largest von Mises stress on the Hertz axis per p0 (Johnson's closed form of σr and σz).
-double HertzVonMisesFactor(double nu)
-{
-    double best = 0;
-    for (int i = 1; i <= 200000; ++i) {
-        const double z = i * 1e-5;  // per a
-        const double sz = -1 / (1 + z * z);
-        const double sr = -((1 + nu) * (1 - z * std::atan(1 / z)) - 0.5 / (1 + z * z));
-        best = std::max(best, std::fabs(sr - sz));
-    }
-    return best;
-}
-
 void Report(const TensoriaTest::TableRunner& t)
 {
     if (const TensoriaTest::TableRunner::Row* w = t.worst())
@@ -164,7 +152,7 @@ TEST(StrengthTools, EachLayersMaximumIsTheFieldsOwn)
     TensoriaTest::TableRunner check("load check: each layer's largest stress (GPa)");
     TensoriaTest::TableRunner required("required strengths: each layer's largest stress (GPa)");
     TensoriaTest::TableRunner hertz("homogeneous control against Hertz", {.rel = 0.003});
-    const double kVM = HertzVonMisesFactor(0.3);
+    const double kVM = TensoriaTest::HertzVonMisesFactor(0.3);
     for (const Stack& s : kStacks) {
         SCOPED_TRACE(s.label);
         CritLoad::TCritInput in;
