@@ -1,5 +1,6 @@
 // Critical-load curve of 20 radii (10 to 200 µm), von Mises, sphere in contact mode on steel with
-// the default coatings (TiN, then CrN, then AlN, 1 µm each), serially and with the radii on all cores.
+// the default coatings (TiN, then CrN, then AlN, 1 µm each), serially and with the radii on all cores;
+// the window's default sweep of 30 radii (1 to 30 µm) and the optimisation's load check.
 
 #include "CantileverSweep.h"
 #include "CritLoadSearch.h"
@@ -37,21 +38,16 @@ Parameter::Model Stack(int coatings, int order)
     return m;
 }
 
-// Arguments: coatings, series order (−1 default), threads (1 serial, 0 all cores).
-void BM_CritLoadCurve(benchmark::State& state)
+// Times the run of input `in` on model m with `threads` workers (0 all cores); every radius must
+// give its point.
+void TimeCurve(benchmark::State& state, const Parameter::Model& m, const CritLoad::TCritInput& in, unsigned threads)
 {
-    const Parameter::Model m = Stack(int(state.range(0)), int(state.range(1)));
-    CritLoad::TCritInput in;
-    in.Rmin = 10;
-    in.Rmax = 200;
-    in.Rsteps = 20;
-    in.stressItem = 0;
-    Tensoria::WorkerPool pool(unsigned(state.range(2)));
+    Tensoria::WorkerPool pool(threads);
     int trials = 0;
     for (auto _ : state) {
         Multilayer::ClearSeriesCache();
         const CritLoad::TCritResult r = CritLoad::Calculate(in, m, nullptr, &pool);
-        if (r.status != CritLoad::CritStatus::Done || r.points.size() != 20) {
+        if (r.status != CritLoad::CritStatus::Done || r.points.size() != std::size_t(in.Rsteps)) {
             state.SkipWithError(("run ended with status " + std::to_string(int(r.status)) + " after " +
                                  std::to_string(r.points.size()) + " radii")
                                     .c_str());
@@ -64,12 +60,39 @@ void BM_CritLoadCurve(benchmark::State& state)
     state.counters["threads"] = pool.size();
 }
 
+// Arguments: coatings, series order (−1 default), threads (1 serial, 0 all cores).
+void BM_CritLoadCurve(benchmark::State& state)
+{
+    CritLoad::TCritInput in;
+    in.Rmin = 10;
+    in.Rmax = 200;
+    in.Rsteps = 20;
+    in.stressItem = 0;
+    TimeCurve(state, Stack(int(state.range(0)), int(state.range(1))), in, unsigned(state.range(2)));
+}
+
 void Args(benchmark::internal::Benchmark* b)
 {
     for (int threads : {1, 0}) {
         for (int coatings = 0; coatings <= 3; ++coatings) b->Args({coatings, -1, threads});
         b->Args({3, 7, threads});
     }
+}
+
+// The window's default sweep: 30 radii from 1 to 30 µm. Arguments: coatings, criterion (0 von
+// Mises, 1 tensile), threads (1 serial, 0 all cores).
+void BM_CritLoadDefaultSweep(benchmark::State& state)
+{
+    CritLoad::TCritInput in;  // Rmin 1, Rmax 30, 30 steps
+    in.stressItem = int(state.range(1));
+    TimeCurve(state, Stack(int(state.range(0)), -1), in, unsigned(state.range(2)));
+}
+
+void SweepArgs(benchmark::internal::Benchmark* b)
+{
+    for (int threads : {1, 0})
+        for (int coatings : {0, 1, 3})
+            for (int item : {0, 1}) b->Args({coatings, item, threads});
 }
 
 // Time from Cancel to the end of a run: three coatings at order 7 (a run of about half a second),
@@ -118,6 +141,22 @@ void BM_Optimization(benchmark::State& state)
     state.counters["trials"] = trials;
 }
 
+// The optimisation's load check at the load of BM_Optimization. Arguments: coatings, criterion
+// (0 von Mises, 1 tensile).
+void BM_OptimizationLoadCheck(benchmark::State& state)
+{
+    Parameter::Model m = Stack(int(state.range(0)), -1);
+    m.Par.radius = 20;
+    m.Par.Fn = 50;
+    for (auto _ : state) {
+        Multilayer::ClearSeriesCache();
+        const Optimization::TOptimResult r = Optimization::Calculate(Optimization::LoadCheck, int(state.range(1)), m);
+        if (r.status != Optimization::OptimStatus::Done)
+            state.SkipWithError(("status " + std::to_string(int(r.status))).c_str());
+        benchmark::DoNotOptimize(r.stress.data());
+    }
+}
+
 // Cantilever sweep: 1001 steps, three frequencies.
 void BM_CantileverSweep(benchmark::State& state)
 {
@@ -135,6 +174,12 @@ void BM_CantileverSweep(benchmark::State& state)
 
 BENCHMARK(BM_CritLoadCancel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Optimization)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_OptimizationLoadCheck)
+    ->ArgsProduct({{0, 1, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
+BENCHMARK(BM_CritLoadDefaultSweep)->Apply(SweepArgs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CantileverSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CritLoadCurve)->Apply(Args)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <vector>
 
 #include "Crack.h"
 #include "MultilayerField.h"
@@ -21,6 +23,57 @@ using Parameter::Tschnitt;
 struct Cancelled {};
 // The quantity was not finite at a point of the rectangle: no extremum can be trusted.
 struct NonFinite {};
+
+// The solver point (r, z, f) of plane point (x1, x2) of a rectangle, at the fixed third coordinate
+// b. In a plane through the depth the rectangle spans one layer: its bounds are the layer's
+// interfaces, where the stresses jump. A point on a bound is evaluated a hair inside, so that it
+// takes this layer's side and never the neighbour's. Coordinates below 1e-5 are taken at 1e-5.
+void SolverPoint(Tschnitt schnitt, const TSearchRect& rect, double b, double x1, double x2, double& r, double& z,
+                 double& f)
+{
+    if (schnitt != Parameter::XY && schnitt != Parameter::RF) {
+        const double top = rect.t + 1e-9 * std::max(1.0, std::fabs(rect.t));
+        const double bottom = rect.b - 1e-9 * std::max(1.0, std::fabs(rect.b));
+        if (top < bottom) {
+            if (x2 == rect.t) x2 = top;
+            if (x2 == rect.b) x2 = bottom;
+        }
+    }
+    if (std::fabs(x1) < 1e-5) x1 = 1e-5;
+    if (std::fabs(x2) < 1e-5) x2 = 1e-5;
+    switch (schnitt) {
+    case Parameter::YZ:
+        r = std::sqrt(b * b + x1 * x1);
+        z = x2;
+        f = fmath::ArcTan2(x1, b);
+        break;
+    case Parameter::XY:
+        r = std::sqrt(x1 * x1 + x2 * x2);
+        z = b;
+        f = fmath::ArcTan2(x2, x1);
+        break;
+    case Parameter::RZ:
+        r = x1;
+        z = x2;
+        f = b;
+        break;
+    case Parameter::FZ:
+        r = b;
+        z = x2;
+        f = x1;
+        break;
+    case Parameter::RF:
+        r = x1;
+        z = b;
+        f = x2;
+        break;
+    default:
+        r = std::sqrt(x1 * x1 + b * b);
+        z = x2;
+        f = fmath::ArcTan2(b, x1);
+        break;
+    }
+}
 
 // One search: the rectangle, the plane, the evaluation count and the best point evaluated.
 struct Search {
@@ -44,52 +97,8 @@ struct Search {
             if (x2 >= rect.b) x2 = rect.b;
         }
         const double px1 = x1, px2 = x2;
-        // In a plane through the depth the rectangle spans one layer: its bounds are the layer's
-        // interfaces, where the stresses jump. A point on a bound (as every point moved onto it) is
-        // evaluated a hair inside, so that it takes this layer's side and never the neighbour's.
-        if (schnitt != Parameter::XY && schnitt != Parameter::RF) {
-            const double top = rect.t + 1e-9 * std::max(1.0, std::fabs(rect.t));
-            const double bottom = rect.b - 1e-9 * std::max(1.0, std::fabs(rect.b));
-            if (top < bottom) {
-                if (x2 == rect.t) x2 = top;
-                if (x2 == rect.b) x2 = bottom;
-            }
-        }
-        if (std::fabs(x1) < 1e-5) x1 = 1e-5;
-        if (std::fabs(x2) < 1e-5) x2 = 1e-5;
         double r, z, f;
-        switch (schnitt) {
-        case Parameter::YZ:
-            r = std::sqrt(b * b + x1 * x1);
-            z = x2;
-            f = fmath::ArcTan2(x1, b);
-            break;
-        case Parameter::XY:
-            r = std::sqrt(x1 * x1 + x2 * x2);
-            z = b;
-            f = fmath::ArcTan2(x2, x1);
-            break;
-        case Parameter::RZ:
-            r = x1;
-            z = x2;
-            f = b;
-            break;
-        case Parameter::FZ:
-            r = b;
-            z = x2;
-            f = x1;
-            break;
-        case Parameter::RF:
-            r = x1;
-            z = b;
-            f = x2;
-            break;
-        default:
-            r = std::sqrt(x1 * x1 + b * b);
-            z = x2;
-            f = fmath::ArcTan2(b, x1);
-            break;
-        }
+        SolverPoint(schnitt, rect, b, x1, x2, r, z, f);
         const double value = eval(r, z, f);
         ++count;
         if (!std::isfinite(value) && control) throw NonFinite{};  // a search stops; the bare objective reports it
@@ -241,6 +250,152 @@ int FindMinimum(const PointEvaluator& eval, Parameter::Tschnitt cschnitt, const 
     if (std::fabs(zpos) < 5e-5) zpos = 0;
     evaluations = s.count;
     return status;
+}
+
+GlobalResult FindGlobalExtremum(const BatchEvaluator& eval, const TSearchRect& q, bool max,
+                                std::span<const std::array<double, 2>> starts, const GlobalControl& c)
+{
+    GlobalResult out;
+    out.value = std::numeric_limits<double>::quiet_NaN();
+    if (!eval || !(q.l <= q.r) || !(q.t <= q.b)) return out;
+    constexpr double b = 1e-5;  // the plane y = 0, taken at 1e-5 as FindMinimum takes it
+    constexpr double worst = -std::numeric_limits<double>::infinity();
+    const double sign = max ? 1 : -1;  // the objective sign × value is maximised
+    bool stopped = false, capped = false;
+    double bestV = worst, bestX = 0, bestZ = 0;
+    std::vector<double> R, Z, F, V;
+    // Evaluates the plane points (px, pz), each clamped onto the rectangle, into pv (the objective;
+    // -inf where the value is not finite). False, nothing evaluated, when cancelled or over budget.
+    const auto run = [&](std::vector<double>& px, std::vector<double>& pz, std::vector<double>& pv) {
+        if (c.cancelled && c.cancelled()) return stopped = true, false;
+        if (out.evaluations + int(px.size()) > c.maxEvaluations) return capped = true, false;
+        const std::size_t n = px.size();
+        R.resize(n), Z.resize(n), F.resize(n);
+        V.assign(n, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            px[i] = std::clamp(px[i], q.l, q.r);
+            pz[i] = std::clamp(pz[i], q.t, q.b);
+            SolverPoint(Parameter::XZ, q, b, px[i], pz[i], R[i], Z[i], F[i]);
+            // The surface itself: a contact edge puts a kink there that fades within a small depth.
+            if (pz[i] == q.t && q.t <= 0) Z[i] = 0;
+        }
+        eval(R, Z, F, V);
+        out.evaluations += int(n);
+        pv.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            pv[i] = std::isfinite(V[i]) ? sign * V[i] : worst;
+            if (pv[i] > bestV) bestV = pv[i], bestX = px[i], bestZ = pz[i];
+        }
+        return true;
+    };
+
+    // The coarse grid: the columns inside the rectangle; depths from top to bottom, closer towards
+    // both (where surfaces and interfaces bend the field most).
+    std::vector<double> xs;
+    for (const double x : c.columns)
+        if (x >= q.l && x <= q.r) xs.push_back(x);
+    if (xs.empty()) xs = {q.l, 0.5 * (q.l + q.r), q.r};
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    const int nz = q.b > q.t ? std::max(c.rows, 2) : 1;
+    std::vector<double> zs(std::size_t(nz), q.t);
+    for (int i = 1; i < nz; ++i)
+        zs[std::size_t(i)] =
+            i == nz - 1 ? q.b : q.t + (q.b - q.t) * 0.5 * (1 - std::cos(std::numbers::pi * i / (nz - 1)));
+    const std::size_t nx = xs.size();
+    std::vector<double> gx, gz, gv;
+    for (const double z : zs)
+        for (const double x : xs) gx.push_back(x), gz.push_back(z);
+    if (!run(gx, gz, gv)) {
+        out.status = stopped ? srCancelled : srNotConverged;
+        return out;
+    }
+
+    // Candidates: the start points, then the grid's local extrema, best first; each with the steps
+    // of the grid around it.
+    struct Candidate {
+        double x, z, v, hx, hz;
+    };
+    const auto gap = [](const std::vector<double>& v, std::size_t i) {
+        const double below = i > 0 ? v[i] - v[i - 1] : 0, above = i + 1 < v.size() ? v[i + 1] - v[i] : 0;
+        return std::max(below, above);
+    };
+    std::vector<Candidate> local;
+    for (std::size_t i = 0; i < std::size_t(nz); ++i)
+        for (std::size_t k = 0; k < nx; ++k) {
+            const double v = gv[i * nx + k];
+            if (v == worst) continue;
+            bool peak = true;
+            for (int di = -1; di <= 1 && peak; ++di)
+                for (int dk = -1; dk <= 1 && peak; ++dk) {
+                    const long ii = long(i) + di, kk = long(k) + dk;
+                    if ((di || dk) && ii >= 0 && ii < nz && kk >= 0 && kk < long(nx))
+                        peak = gv[std::size_t(ii) * nx + std::size_t(kk)] <= v;
+                }
+            if (peak) local.push_back({xs[k], zs[i], v, gap(xs, k), gap(zs, i)});
+        }
+    std::stable_sort(local.begin(), local.end(), [](const Candidate& a, const Candidate& b) { return a.v > b.v; });
+    if (local.size() > std::size_t(std::max(c.candidates, 1))) local.resize(std::size_t(std::max(c.candidates, 1)));
+    std::vector<Candidate> candidates;
+    const double hx0 = nx > 1 ? (xs.back() - xs.front()) / double(nx - 1) : q.r - q.l;
+    const double hz0 = nz > 1 ? (q.b - q.t) / double(nz - 1) : 0;
+    if (!starts.empty()) {
+        std::vector<double> sx, sz, sv;
+        for (const auto& p : starts) sx.push_back(p[0]), sz.push_back(p[1]);
+        if (!run(sx, sz, sv)) {
+            out.status = stopped ? srCancelled : srNotConverged;
+            return out.x = bestX, out.z = bestZ, out.value = sign * bestV, out;
+        }
+        for (std::size_t i = 0; i < sx.size(); ++i)
+            if (sv[i] != worst) candidates.push_back({sx[i], sz[i], sv[i], hx0, hz0});
+    }
+    candidates.insert(candidates.end(), local.begin(), local.end());
+
+    // Pattern search: the eight neighbours at the current steps; a better one moves the centre, none
+    // halves the steps, until both are within the tolerances. First every candidate to a
+    // sixty-fourth of its grid steps, then those within 1 % of the best to the tolerances.
+    bool unfinished = false;
+    std::vector<double> px, pz, pv;
+    const auto refine = [&](Candidate& cd, double minX, double minZ) {
+        for (int step = 0; step < 400; ++step) {
+            if (cd.hx <= minX && cd.hz <= minZ) return true;
+            px.clear(), pz.clear();
+            for (int i = -1; i <= 1; ++i)
+                for (int k = -1; k <= 1; ++k)
+                    if (i || k) {
+                        const double x = std::clamp(cd.x + k * cd.hx, q.l, q.r), z = std::clamp(cd.z + i * cd.hz, q.t, q.b);
+                        if (x != cd.x || z != cd.z) px.push_back(x), pz.push_back(z);
+                    }
+            if (px.empty()) return true;
+            if (!run(px, pz, pv)) return false;
+            std::size_t bestI = 0;
+            for (std::size_t i = 1; i < pv.size(); ++i)
+                if (pv[i] > pv[bestI]) bestI = i;
+            if (pv[bestI] > cd.v) {
+                cd.x = px[bestI], cd.z = pz[bestI], cd.v = pv[bestI];
+            } else {
+                if (cd.hx > minX) cd.hx *= 0.5;
+                if (cd.hz > minZ) cd.hz *= 0.5;
+            }
+        }
+        return false;
+    };
+    const double tolX = std::max(c.toleranceX, 1e-12), tolZ = std::max(c.toleranceZ, 1e-12);
+    for (Candidate& cd : candidates) {
+        if (!refine(cd, std::max(cd.hx / 64, tolX), std::max(cd.hz / 64, tolZ))) unfinished = true;
+        if (stopped || capped) break;
+    }
+    double lead = worst;
+    for (const Candidate& cd : candidates) lead = std::max(lead, cd.v);
+    for (Candidate& cd : candidates) {
+        if (stopped || capped) break;
+        if (cd.v < lead - 0.01 * std::fabs(lead)) continue;
+        if (!refine(cd, tolX, tolZ)) unfinished = true;
+    }
+    out.x = bestX, out.z = bestZ;
+    out.value = bestV == worst ? std::numeric_limits<double>::quiet_NaN() : sign * bestV;
+    out.status = stopped ? srCancelled : (unfinished || capped || bestV == worst) ? srNotConverged : srConverged;
+    return out;
 }
 
 }  // namespace FindMinMax

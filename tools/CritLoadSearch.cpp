@@ -80,6 +80,7 @@ RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int o
     const Criterion c = Criterion(std::clamp(in.stressItem, 0, 3));
     LoadCase lc(m, order, in.myCrit);
     lc.SetSearchTolerance(kPositionTol);
+    lc.SetFeedback(progress);
     const std::size_t nLayers = std::size_t(lc.layers()) + 1;
     std::vector<int> layerOrder(nLayers);
     std::vector<double> lastRatio(nLayers, -std::numeric_limits<double>::infinity());
@@ -93,8 +94,11 @@ RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int o
     };
     std::vector<Line> lines(nLayers);
     auto cancelled = [&] { return progress && progress->isCanceled(); };
+    // The end of a trial that did not solve: stopped, or failed.
+    auto unsolved = [&] { return out.status = cancelled() ? CritStatus::Cancelled : CritStatus::SolverFailed, out; };
 
-    // One trial force: whether a layer is exceeded (false when the solver failed).
+    // One trial force: whether a layer is exceeded (false when the solver or a layer's search failed,
+    // or the run was stopped).
     bool solved = true;
     double ak = 0;
     auto trial = [&](double F, bool allLayers) {
@@ -103,6 +107,9 @@ RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int o
         if (!solved) return false;
         ak = lc.ak();
         const bool exceeded = lc.TestLayers(c, RangeRules::CritLoad, layerOrder, !allLayers, &stress);
+        for (const Tools::LayerStress& s : stress)
+            if (s.failed) solved = false;
+        if (!solved) return false;
         for (const int j : layerOrder) {
             const std::size_t k = std::size_t(j);
             const double r = Ratio(stress[k], c, lc.limit1[k], lc.limit2[k]);
@@ -142,7 +149,7 @@ RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int o
     if (!(F > kForceFloor)) F = StartForce(Ra);
     if (cancelled()) return out;
     bool exceeded = trial(F, true);
-    if (!solved) return out.status = CritStatus::SolverFailed, out;
+    if (!solved) return unsolved();
 
     double lo = 0, hi = 0, akHi = 0;
     auto keep = [&] {
@@ -167,7 +174,7 @@ RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int o
         if (F < kForceFloor || !std::isfinite(F)) return out.status = CritStatus::NoLimits, out;
         if (cancelled()) return out;
         exceeded = trial(F, false);
-        if (!solved) return out.status = CritStatus::SolverFailed, out;
+        if (!solved) return unsolved();
         keep();
     }
 
@@ -193,7 +200,7 @@ RadiusOutcome SolveRadius(const Parameter::Model& m, const TCritInput& in, int o
         widthBefore[0] = w;
         F = std::exp(x);
         exceeded = trial(F, false);
-        if (!solved) return out.status = CritStatus::SolverFailed, out;
+        if (!solved) return unsolved();
         keep();
     }
     if (akHi > 0.4 * Ra) return out.status = CritStatus::ResultsOutside, out;

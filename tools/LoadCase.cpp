@@ -2,11 +2,13 @@
 
 #include "AccuracyCheck.h"
 #include "MultilayerContact.h"
+#include "MultilayerField.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <numbers>
+#include <span>
 
 namespace Tools {
 
@@ -93,69 +95,61 @@ Status LoadCase::Set(double F, double R, double start)
     }
 }
 
-FindMinMax::PointEvaluator LoadCase::Evaluator(std::uint8_t selector) const
+FindMinMax::BatchEvaluator LoadCase::Evaluator(std::uint8_t selector) const
 {
+    using Span = std::span<const double>;
     if (lay_ == 0)
-        return [s = nl_, selector](double r, double z, double f) { return s->Value(1, selector, r, z, f, false); };
-    return FindMinMax::SetupEvaluator(ml_, selector);
+        return [s = nl_, selector](Span r, Span z, Span f, std::span<double> v) {
+            for (std::size_t i = 0; i < v.size(); ++i) v[i] = s->Value(1, selector, r[i], z[i], f[i], false);
+        };
+    // The evaluator of the maps: points at one depth share its row, points at one radius its factors.
+    return [s = ml_, selector, ctx = std::make_shared<Multilayer::FieldContext>()](Span r, Span z, Span f,
+                                                                                  std::span<double> v) {
+        Multilayer::Values(*s, *ctx, selector, false, r, z, f, v);
+    };
 }
+
+namespace {
+
+// The columns of the coarse grid per contact radius: every tenth out to 1.6 (the axis and both
+// contact edges among them), then wider steps out to 3.5, where the field has long since flattened.
+std::vector<double> GridColumns(double a)
+{
+    std::vector<double> x;
+    for (int k = -16; k <= 16; ++k) x.push_back(a * k / 10.0);
+    for (const double c : {1.8, 2.0, 2.3, 2.6, 3.0, 3.5}) x.push_back(-c * a), x.push_back(c * a);
+    return x;
+}
+
+}  // namespace
 
 double LoadCase::Extremum(int j, std::uint8_t selector, std::uint8_t rangeSelector, bool max, RangeRules rules,
                           bool& failed) const
 {
+    // The layer's part of the section: across 3.5 contact radii either side of the axis (the rules'
+    // rectangle and beyond, where a stiff coating bends), the whole coating down to 3 contact radii
+    // below its top, the substrate to 3 contact radii below its top. The rules' start point is the
+    // first candidate.
     const std::vector<LayerRange> ranges = GetSearchRange(rules, rangeSelector, ak_, my_, lay_, hh_);
     const LayerRange& range = ranges[std::size_t(j)];
-    double x = range.startX, z = range.startY, value = 0;
-    int evaluations = 0;
-    FindMinMax::SearchControl control;
-    const double scale = std::min(ak_, range.rect.b - range.rect.t);
-    if (tolerance_ > 0 && scale > 0) control.tolerance = tolerance_ * scale;
-    const FindMinMax::PointEvaluator eval = Evaluator(selector);
-    const int st =
-        FindMinMax::FindMinimum(eval, Parameter::XZ, range.rect, max, 0, x, z, value, evaluations, control);
+    FindMinMax::TSearchRect rect = range.rect;
+    const double top = hh_[std::size_t(j) + 1];
+    rect.l = std::min(rect.l, -3.5 * ak_);
+    rect.r = std::max(rect.r, 3.5 * ak_);
+    rect.t = top;
+    rect.b = j > 0 ? std::min(hh_[std::size_t(j)], top + 3 * ak_) : top + 3 * ak_;
+    FindMinMax::GlobalControl control;
+    control.columns = GridColumns(ak_);
+    const double relative = tolerance_ > 0 ? tolerance_ : 1e-6;
+    control.toleranceX = relative * ak_;
+    control.toleranceZ = relative * std::min(ak_, rect.b - rect.t);
+    if (feedback_) control.cancelled = [f = feedback_] { return f->isCanceled(); };
+    const std::array<double, 2> start{range.startX, range.startY};
+    const FindMinMax::GlobalResult r = FindMinMax::FindGlobalExtremum(Evaluator(selector), rect, max, {&start, 1}, control);
     ++searches;
-    if (!std::isfinite(value) || st == FindMinMax::srCancelled) failed = true;
-    // The largest tensile stress of the top layer lies on the surface, at the edge of the contact,
-    // where it has a kink that fades within a small depth: the search of the plane, whose points
-    // keep a small distance from the surface, meets it only to a few tenths of a percent on a
-    // small contact. The surface line itself holds it exactly.
-    if (selector == 1 && max && j == lay_ && !failed) {
-        const double surface = SurfaceMaximum(eval, range.rect, x);
-        if (surface > value) value = surface;
-    }
-    return value;
-}
-
-double LoadCase::SurfaceMaximum(const FindMinMax::PointEvaluator& eval, const FindMinMax::TSearchRect& rect,
-                                double x0) const
-{
-    // The value on the surface line at x (y = 0): radius |x|, azimuth 0 ahead of the axis and π behind.
-    const auto at = [&eval](double x) { return eval(std::fabs(x), 0.0, x < 0 ? std::numbers::pi : 0.0); };
-    double best = -std::numeric_limits<double>::infinity();
-    // Candidates: the point the plane search found and the two contact edges; around each, a
-    // golden-section search over a fifth of the contact radius, on which the stress is unimodal.
-    const double half = 0.2 * ak_;
-    for (const double c : {x0, -ak_, ak_}) {
-        double lo = std::max(rect.l, c - half), hi = std::min(rect.r, c + half);
-        if (!(lo < hi)) continue;
-        constexpr double g = 0.6180339887498949;
-        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-        double f1 = at(x1), f2 = at(x2);
-        for (int n = 0; n < 80 && hi - lo > 1e-12 * ak_; ++n) {
-            if (f1 >= f2) {
-                hi = x2, x2 = x1, f2 = f1;
-                x1 = hi - g * (hi - lo);
-                f1 = at(x1);
-            } else {
-                lo = x1, x1 = x2, f1 = f2;
-                x2 = lo + g * (hi - lo);
-                f2 = at(x2);
-            }
-        }
-        for (const double v : {f1, f2})
-            if (std::isfinite(v)) best = std::max(best, v);
-    }
-    return best;
+    evaluations += r.evaluations;
+    if (!std::isfinite(r.value) || r.status == FindMinMax::srCancelled) failed = true;
+    return r.value;
 }
 
 LayerStress LoadCase::Test(int j, Criterion c, RangeRules rules) const

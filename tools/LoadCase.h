@@ -2,7 +2,9 @@
 
 // A load case of the load tools on a private stack: the solver set-up of a model snapshot, the
 // contact found for a force and a sphere radius, and the per-layer stress maxima that the strength
-// checks compare. Never reads or writes the program's model or its current set-up.
+// checks compare: each layer's extremum anywhere in its part of the XZ section, found on a coarse
+// grid of the field and refined from the grid's best points. Never reads or writes the program's
+// model or its current set-up.
 
 #include "FindMinMax.h"
 #include "MultilayerSetup.h"
@@ -24,7 +26,7 @@ enum class Criterion : std::uint8_t { VonMises = 0, Tensile = 1, Both = 2, Hydro
 struct LayerStress {
     double smax1 = 0, smax2 = 0;
     bool exceeded = false;
-    bool failed = false;  ///< an extremum search did not converge nor find a finite value
+    bool failed = false;  ///< an extremum search found no finite value or was stopped
 };
 
 /// A load case on a private copy of a model's stack.
@@ -58,18 +60,21 @@ public:
     /// better (with the square of it inside a layer, where the extremum is smooth).
     void SetSearchTolerance(double relative) { tolerance_ = relative > 0 ? relative : 0; }
 
+    /// Stops every later extremum search early (its layer then counts as failed) once `feedback`
+    /// is cancelled; null: never.
+    void SetFeedback(Tensoria::Feedback* feedback) { feedback_ = feedback; }
+
     std::vector<double> limit1, limit2;  ///< Y and T per layer, GPa
     mutable int searches = 0;            ///< extremum searches done (for benchmarks)
+    mutable int evaluations = 0;         ///< field points they evaluated (for benchmarks)
 
 private:
-    FindMinMax::PointEvaluator Evaluator(std::uint8_t selector) const;
+    FindMinMax::BatchEvaluator Evaluator(std::uint8_t selector) const;
     double Extremum(int j, std::uint8_t selector, std::uint8_t rangeSelector, bool max, RangeRules rules,
                     bool& failed) const;
-    /// Largest value of eval on the surface line of rect (y = 0) near x0 and near the contact edges.
-    double SurfaceMaximum(const FindMinMax::PointEvaluator& eval, const FindMinMax::TSearchRect& rect,
-                          double x0) const;
 
     double tolerance_ = 0;
+    Tensoria::Feedback* feedback_ = nullptr;
 
     int lay_ = 0;
     double my_ = 0;

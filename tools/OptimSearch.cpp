@@ -21,16 +21,24 @@ struct Trial {
     std::vector<LayerStress> stress;
 };
 
-// Sets up the stack of m at its load case with radius R and tests the layers.
-Trial Run(const Parameter::Model& m, double R, Criterion c, bool topDown, int& trials)
+// Sets up the stack of m at its load case with radius R and tests the layers (not ok when the set-up
+// or a layer's search failed, or the run was stopped).
+Trial Run(const Parameter::Model& m, double R, Criterion c, bool topDown, int& trials, Tensoria::Feedback* progress)
 {
     Trial t;
     ++trials;
     LoadCase lc(m, OrderCap(m.schichten, m.accuracy), m.Par.my);
+    lc.SetFeedback(progress);
     if (!lc.Set(m.Par.Fn, R, 0).ok()) return t;
-    t.ok = true;
     t.exceeded = lc.TestLayers(c, RangeRules::Optimization, topDown, false, &t.stress);
+    t.ok = std::none_of(t.stress.begin(), t.stress.end(), [](const LayerStress& s) { return s.failed; });
     return t;
+}
+
+// The end of a run whose trial was not ok: stopped, or failed.
+OptimStatus Unsolved(Tensoria::Feedback* progress)
+{
+    return progress && progress->isCanceled() ? OptimStatus::Cancelled : OptimStatus::SolverFailed;
 }
 
 }  // namespace
@@ -63,8 +71,8 @@ TOptimResult Calculate(int art, int stressItem, const Parameter::Model& m, Tenso
     Trial t;
 
     if (art == LoadCheck || art == RequiredStrength) {
-        t = Run(w, m.Par.radius, c, art == RequiredStrength, res.trials);
-        if (!t.ok) return res.status = OptimStatus::SolverFailed, res;
+        t = Run(w, m.Par.radius, c, art == RequiredStrength, res.trials, progress);
+        if (!t.ok) return res.status = Unsolved(progress), res;
         res.stress = t.stress;
         for (int i = 0; i <= top; ++i) {
             LayerStress& s = res.stress[std::size_t(i)];
@@ -90,8 +98,8 @@ TOptimResult Calculate(int art, int stressItem, const Parameter::Model& m, Tenso
         for (;;) {  // bounded by the radius cap
             if (cancelled()) return res.status = OptimStatus::Cancelled, res;
             R *= 2;
-            t = Run(w, R, c, true, res.trials);
-            if (!t.ok) return res.status = OptimStatus::SolverFailed, res;
+            t = Run(w, R, c, true, res.trials, progress);
+            if (!t.ok) return res.status = Unsolved(progress), res;
             if (!t.exceeded) break;
             // No radius up to the cap keeps the layers within their strengths: there is no answer.
             if (R > 1e9) return res.stress = t.stress, res.status = OptimStatus::NoRadius, res;
@@ -105,8 +113,8 @@ TOptimResult Calculate(int art, int stressItem, const Parameter::Model& m, Tenso
                 const double next = R + (up ? step : -step);
                 if (next <= 0) break;  // the radius never reaches 0
                 R = next;
-                t = Run(w, R, c, true, res.trials);
-                if (!t.ok) return res.status = OptimStatus::SolverFailed, res;
+                t = Run(w, R, c, true, res.trials, progress);
+                if (!t.ok) return res.status = Unsolved(progress), res;
                 if (up ? !t.exceeded : t.exceeded) break;
                 if (R > 1e9) break;
             }
@@ -126,13 +134,13 @@ TOptimResult Calculate(int art, int stressItem, const Parameter::Model& m, Tenso
         b.Mat.assign(1, mat);
         b.Dicken.assign(1, m.Dicken[0]);
         b.IntStress.resize(1);
-        return Run(b, m.Par.radius, c, true, res.trials);
+        return Run(b, m.Par.radius, c, true, res.trials, progress);
     };
     t = bare(m.Mat[0]);
-    if (!t.ok) return res.status = OptimStatus::SolverFailed, res;
+    if (!t.ok) return res.status = Unsolved(progress), res;
     if (!t.exceeded) return res.status = OptimStatus::SubstrateStrong, res;
     t = bare(m.Mat[std::size_t(top)]);
-    if (!t.ok) return res.status = OptimStatus::SolverFailed, res;
+    if (!t.ok) return res.status = Unsolved(progress), res;
     if (t.exceeded) {
         const LayerStress& s = t.stress[0];
         res.weakY = c != Criterion::Tensile && s.smax1 > res.Y[std::size_t(top)];
@@ -142,16 +150,16 @@ TOptimResult Calculate(int art, int stressItem, const Parameter::Model& m, Tenso
     double d = m.Dicken[std::size_t(top)];
     auto at = [&](double thick) {
         w.Dicken[std::size_t(top)] = thick;
-        return Run(w, m.Par.radius, c, true, res.trials);
+        return Run(w, m.Par.radius, c, true, res.trials, progress);
     };
     t = at(d);
-    if (!t.ok) return res.status = OptimStatus::SolverFailed, res;
+    if (!t.ok) return res.status = Unsolved(progress), res;
     const double f = t.exceeded ? 2 : 0.5;
     for (int n = 0; n < 60; ++n) {  // 60 doublings reach 1e18 times the start
         if (cancelled()) return res.status = OptimStatus::Cancelled, res;
         d *= f;
         t = at(d);
-        if (!t.ok) return res.status = OptimStatus::SolverFailed, res;
+        if (!t.ok) return res.status = Unsolved(progress), res;
         if ((f < 1 ? t.exceeded : !t.exceeded) || d < 0.001) break;
         if (n == 59) return res.status = OptimStatus::NoConvergence, res;
     }
@@ -161,7 +169,7 @@ TOptimResult Calculate(int art, int stressItem, const Parameter::Model& m, Tenso
         for (int n = 0; n < 100; ++n) {
             d += step;
             t = at(d);
-            if (!t.ok) return res.status = OptimStatus::SolverFailed, res;
+            if (!t.ok) return res.status = Unsolved(progress), res;
             if (step > 0 ? !t.exceeded : t.exceeded) break;
             if (d < 0.001) break;
         }

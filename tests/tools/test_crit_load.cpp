@@ -9,6 +9,7 @@
 #include "RessourceStringUnit.h"
 #include "WorkerPool.h"
 
+#include "support/HertzReference.h"
 #include "support/ModelBuilder.h"
 #include "support/TableRunner.h"
 
@@ -23,19 +24,6 @@ using CritLoad::CritStatus;
 using CritLoad::TCritInput;
 
 constexpr double kNu = 0.3, kE = 210, kY = 2.0, kT = 1.0;
-
-// Largest von Mises stress on the Hertz axis per p0 (Johnson's closed form of σr and σz).
-double HertzVonMisesFactor(double nu)
-{
-    double best = 0;
-    for (int i = 1; i <= 200000; ++i) {
-        const double z = i * 1e-5;  // per a
-        const double sz = -1 / (1 + z * z);
-        const double sr = -((1 + nu) * (1 - z * std::atan(1 / z)) - 0.5 / (1 + z * z));
-        best = std::max(best, std::fabs(sr - sz));
-    }
-    return best;
-}
 
 Parameter::Model HalfSpace()
 {
@@ -62,7 +50,7 @@ TCritInput Input(double Rmin, double Rmax, int steps, int item)
 
 TEST(CritLoad, HertzLimitsOfTheThreeCriteria)
 {
-    const double k = HertzVonMisesFactor(kNu);
+    const double k = TensoriaTest::HertzVonMisesFactor(kNu);
     EXPECT_NEAR(k, 0.620, 0.001);
     const struct {
         const char* label;

@@ -7,6 +7,7 @@
 #include "MultilayerSetup.h"
 #include "RessourceStringUnit.h"
 
+#include "support/HertzReference.h"
 #include "support/ModelBuilder.h"
 #include "support/TableRunner.h"
 
@@ -22,19 +23,6 @@ using Optimization::OptimStatus;
 
 constexpr double kNu = 0.3, kE = 210;
 
-// Largest von Mises stress on the Hertz axis per p0 (Johnson's closed form).
-double HertzVonMisesFactor(double nu)
-{
-    double best = 0;
-    for (int i = 1; i <= 200000; ++i) {
-        const double z = i * 1e-5;
-        const double sz = -1 / (1 + z * z);
-        const double sr = -((1 + nu) * (1 - z * std::atan(1 / z)) - 0.5 / (1 + z * z));
-        best = std::max(best, std::fabs(sr - sz));
-    }
-    return best;
-}
-
 Parameter::Model HalfSpace(double F, double R, double Y, double T)
 {
     Parameter::Model m = TensoriaTest::ModelBuilder().substrate(kE, kNu).sphere(R).load(F).build();
@@ -48,7 +36,7 @@ double Es(const Parameter::Model& m) { return 1 / ((1 - kNu * kNu) / kE + (1 - m
 
 TEST(Optimization, HalfSpaceAgainstHertz)
 {
-    const double F = 100, R = 50, k = HertzVonMisesFactor(kNu);
+    const double F = 100, R = 50, k = TensoriaTest::HertzVonMisesFactor(kNu);
     const Parameter::Model m = HalfSpace(F, R, 2, 1);
     const double a = std::cbrt(0.75 * F * R / Es(m)), p0 = 1.5 * F / (std::numbers::pi * a * a);
 
@@ -230,6 +218,15 @@ TEST(Optimization, RunsThatEndBeforeWork)
     EXPECT_TRUE(t.undefinedTensile);
     const Parameter::Model bare = HalfSpace(100, 50, 2, 1);
     EXPECT_EQ(Optimization::Calculate(Optimization::MinThickness, 0, bare).status, OptimStatus::NoCoating);
+    // Stopped before the layers are searched: the load check and the required strengths end stopped,
+    // never with the stresses of searches that did not run.
+    Tensoria::Feedback stop;
+    stop.cancel();
+    for (const int art : {Optimization::LoadCheck, Optimization::RequiredStrength}) {
+        const Optimization::TOptimResult r = Optimization::Calculate(art, 0, strong, &stop);
+        EXPECT_EQ(r.status, OptimStatus::Cancelled) << art;
+        EXPECT_TRUE(Optimization::MemoLines(r, art, 0, u'.').isEmpty()) << art;
+    }
     EXPECT_EQ(Optimization::OrderCap(3, 7), 3);
     EXPECT_EQ(Optimization::OrderCap(2, 7), 5);
     EXPECT_EQ(Optimization::OrderCap(1, 7), 7);
