@@ -1,7 +1,7 @@
 #pragma once
 
-// The small stay-on-top window of a long calculation: one Cancel button and the Stop flag that
-// Cancel sets; it shows while a job runs and stops that job.
+// The small stay-on-top window of a long calculation: one Cancel button; it shows while a job runs
+// and stops that job.
 
 #include <QDialog>
 
@@ -15,10 +15,8 @@ class TRunningInfoForm : public QDialog {
 public:
     explicit TRunningInfoForm(QWidget* owner = nullptr);
 
-    /// Clears Stop, shows or hides the Cancel button and shows the window (modeless).
+    /// Shows or hides the Cancel button and shows the window (modeless).
     void Present(bool withbutton);
-    /// True once the user asked to cancel since the last Present.
-    bool Stop = false;
 
     QPushButton* CancelButton = nullptr;
 
@@ -43,8 +41,4 @@ void FollowJobs(QWidget* owner, std::function<void(bool)> hold = {});
 
 /// The one progress window, kept by the jobs' follower (null while none exists).
 TRunningInfoForm* Window();
-/// Creates the progress window when missing (owned by `owner`) and presents it with Cancel.
-TRunningInfoForm* Begin(QWidget* owner);
-/// Closes the progress window when it exists.
-void End();
 }  // namespace RunningInfo
