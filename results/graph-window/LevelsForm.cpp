@@ -192,11 +192,6 @@ void TLevelsForm::rangeEdited()
     fill();
 }
 
-void TLevelsForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-}
-
 bool TLevelsForm::StringGrid1SetEditText(int row, const QString& text)
 {
     if (row < 0 || row >= editor_.texts().size()) return false;

@@ -42,10 +42,6 @@ signals:
     /// A typed text was refused (with the system's beep).
     void Beeped();
 
-protected:
-    /// Translates the dialog each time it is shown (a hidden window is not translated).
-    void showEvent(QShowEvent* event) override;
-
 private:
     void fill();
     void rangeEdited();
