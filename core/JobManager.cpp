@@ -4,8 +4,43 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 
 namespace Tensoria {
+
+namespace {
+
+std::mutex holdMutex;
+std::condition_variable holdGone;
+int holds = 0;
+
+// The start of a job's work while a hold lives: until the holds have gone or the job is stopped
+// (polled, as Stop signals nothing), at most a minute.
+void WaitWhileHeld(const Feedback& feedback)
+{
+    std::unique_lock lock(holdMutex);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (holds > 0 && !feedback.isCanceled() && std::chrono::steady_clock::now() < end)
+        holdGone.wait_for(lock, std::chrono::milliseconds(5));
+}
+
+}  // namespace
+
+JobHold::JobHold()
+{
+    const std::lock_guard lock(holdMutex);
+    ++holds;
+}
+
+JobHold::~JobHold()
+{
+    {
+        const std::lock_guard lock(holdMutex);
+        --holds;
+    }
+    holdGone.notify_all();
+}
 
 Job::Job(JobSpec spec) : spec_(std::move(spec)), receiver_(spec_.receiver) {}
 
@@ -86,6 +121,7 @@ bool JobManager::launch(const std::shared_ptr<Job>& job)
     std::weak_ptr<Job> weak = job;
     Job* j = job.get();
     j->thread_ = std::thread([this, j, weak] {
+        WaitWhileHeld(j->feedback_);
         try {
             if (j->spec_.work) j->spec_.work(j->feedback_);
         } catch (...) {

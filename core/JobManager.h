@@ -77,6 +77,18 @@ private:
     bool failed_ = false;
 };
 
+/// Holds the work of every job at its start while one lives (holds count): the job runs, its progress
+/// window shows and the inputs wait, but its work begins only once the last hold has gone, the job is
+/// stopped, or a minute has passed. For checks that must meet a run while it goes, however fast the
+/// machine; the program itself never holds a job.
+class JobHold {
+public:
+    JobHold();
+    ~JobHold();
+    JobHold(const JobHold&) = delete;
+    JobHold& operator=(const JobHold&) = delete;
+};
+
 /// Runs the program's jobs, one at a time.
 class JobManager : public QObject {
     Q_OBJECT

@@ -9,7 +9,6 @@
 #include "RessourceStringUnit.h"
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -324,25 +323,4 @@ void TMaterialsForm::OnClose()
         transferring_ = false;
         emit TransferFinished(false, Parameter::DBMaterial);
     }
-}
-
-bool ChooseFromDatabase(TMaterialsForm& form, Parameter::Materialtyp3& target)
-{
-    QEventLoop loop;
-    bool transferred = false;
-    Parameter::Materialtyp3 chosen;
-    const auto c = QObject::connect(&form, &TMaterialsForm::TransferFinished, &loop,
-                                    [&](bool ok, const Parameter::Materialtyp3& m) {
-                                        transferred = ok;
-                                        chosen = m;
-                                        loop.quit();
-                                    });
-    const auto d = QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
-    form.BeginTransfer();
-    if (!form.isVisible()) form.show();
-    loop.exec();
-    QObject::disconnect(c);
-    QObject::disconnect(d);
-    if (transferred) target = chosen;
-    return transferred;
 }

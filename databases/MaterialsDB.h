@@ -75,7 +75,3 @@ private:
     bool transferring_ = false;
 };
 
-/// The main window's "Choose from database": offers Transfer and waits (processing events) until
-/// the window transfers or closes. True with `target` := the material when it was transferred;
-/// false with `target` untouched when the window closed without Transfer.
-bool ChooseFromDatabase(TMaterialsForm& form, Parameter::Materialtyp3& target);

@@ -273,8 +273,6 @@ int IniFile::FindKey(int header, const QString& key) const
     return Names().value(Name{header, key.trimmed()}, -1);
 }
 
-bool IniFile::SectionExists(const QString& section) const { return FindSection(section.trimmed()) >= 0; }
-
 bool IniFile::ValueExists(const QString& section, const QString& key) const
 {
     return FindKey(FindSection(section.trimmed()), key) >= 0;
@@ -371,11 +369,6 @@ void IniFile::WriteInteger(const QString& section, const QString& key, int value
 void IniFile::WriteFloat(const QString& section, const QString& key, double value)
 {
     WriteString(section, key, FloatToText(value));
-}
-
-void IniFile::WriteBool(const QString& section, const QString& key, bool value)
-{
-    WriteString(section, key, value ? u"1"_qs : u"0"_qs);
 }
 
 void IniFile::DeleteKey(const QString& section, const QString& key)

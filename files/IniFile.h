@@ -40,7 +40,6 @@ public:
     /// The file existed and was read at construction or by the last Load().
     bool Loaded() const { return loaded_; }
 
-    bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
     /// Section names in file order.
     QStringList ReadSections() const;
@@ -61,7 +60,6 @@ public:
     void WriteInteger(const QString& section, const QString& key, int value);
     /// Up to 15 significant digits in DefaultFormat.
     void WriteFloat(const QString& section, const QString& key, double value);
-    void WriteBool(const QString& section, const QString& key, bool value);
 
     /// Removes the key's line; other lines stay.
     void DeleteKey(const QString& section, const QString& key);

@@ -617,12 +617,6 @@ void TConfigForm::showEvent(QShowEvent* e)
     SetFields();  // shown again: filled (its subscription translates it)
 }
 
-void TConfigForm::FormShow()
-{
-    RessourceStringUnit::SetLanguageDFM(this, ProgramLanguage);
-    SetFields();
-}
-
 void TConfigForm::SetFields()
 {
     {

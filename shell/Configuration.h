@@ -30,8 +30,6 @@ public:
     explicit TConfigForm(QWidget* parent = nullptr);
     ~TConfigForm() override;
 
-    /// Translates the page and fills it from the model.
-    void FormShow();
     /// Every control from the model; no handler runs.
     void SetFields();
     /// Writes "Last selection.TPJ" into the data folder when the program starts with the last

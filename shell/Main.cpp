@@ -1023,21 +1023,6 @@ void TMainForm::CloseFormsONWinControl(QWidget* panel)
     }
 }
 
-QList<QWidget*> TMainForm::CollectAllOpenForms()
-{
-    QList<QWidget*> list;
-    QCoreApplication::processEvents();
-    auto isForm = [](QWidget* w) { return w->isWindow() || !RessourceStringUnit::ModuleNameOf(w).isEmpty(); };
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible() || list.contains(top)) continue;
-        list.append(top);
-        for (QWidget* child : top->findChildren<QWidget*>()) {
-            if (child != top && isForm(child) && !list.contains(child)) list.append(child);
-        }
-    }
-    return list;
-}
-
 void TMainForm::FollowModel(Changes what)
 {
     if (!shown_) return;

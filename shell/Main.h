@@ -106,9 +106,6 @@ public:
 
     /// Closes every window docked in the panel; stops at a window that refuses to close.
     static void CloseFormsONWinControl(QWidget* panel);
-    /// The open windows: top-level windows of the program, the main window's own windows and
-    /// windows docked one level below them.
-    static QList<QWidget*> CollectAllOpenForms();
 
     /// Creates the graph commander and follows the chart buttons' copies into the comparison panels.
     void InstallToolPages();

@@ -22,16 +22,12 @@ TRunningInfoForm::TRunningInfoForm(QWidget* owner) : QDialog(owner)
     CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setGeometry(4, 1, 243, 31);
-    connect(CancelButton, &QPushButton::clicked, this, [this] {
-        Stop = true;
-        emit cancelRequested();
-    });
+    connect(CancelButton, &QPushButton::clicked, this, &TRunningInfoForm::cancelRequested);
     setFixedWidth(249);
 }
 
 void TRunningInfoForm::Present(bool withbutton)
 {
-    Stop = false;
     CancelButton->setVisible(withbutton);
     setFixedHeight(withbutton ? 36 : 1);
     show();
@@ -64,7 +60,6 @@ void TRunningInfoForm::FitWidth()
 
 void TRunningInfoForm::closeEvent(QCloseEvent* e)
 {
-    Stop = true;
     emit cancelRequested();
     e->accept();  // not QDialog's: its reject() would keep the window open
 }
@@ -72,7 +67,6 @@ void TRunningInfoForm::closeEvent(QCloseEvent* e)
 void TRunningInfoForm::reject()
 {
     // Escape: cancel the run, as the button does; the run's end closes the window.
-    Stop = true;
     emit cancelRequested();
 }
 
@@ -118,13 +112,13 @@ private:
         shown_ = false;
         disconnect(button_);
         disconnect(closed_);
-        End();
+        close();
         if (held_ && owner && hold) hold(false);
         held_ = false;
     }
     void present(bool holds)
     {
-        TRunningInfoForm* form = Begin(owner);
+        TRunningInfoForm* form = open();
         if (const Tensoria::Job* job = Tensoria::JobManager::Instance().running();
             job && !job->progressCaption().isEmpty())
             form->SetCaption(job->progressCaption());
@@ -141,6 +135,23 @@ private:
         if (holds && owner && hold) {
             held_ = true;
             hold(true);
+        }
+    }
+
+    // The progress window, made when missing (owned by the owner), presented with Cancel.
+    TRunningInfoForm* open()
+    {
+        if (!window) window = new TRunningInfoForm(owner);
+        window->Present(true);
+        return window;
+    }
+    // The closed window goes later (it is deleted on close): the next job gets a window of its
+    // own, so that this one's going reaches no later job.
+    void close()
+    {
+        if (TRunningInfoForm* closing = window) {
+            window = nullptr;
+            closing->close();
         }
     }
 
@@ -165,24 +176,5 @@ void FollowJobs(QWidget* owner, std::function<void(bool)> hold)
 }
 
 TRunningInfoForm* Window() { return TheFollower().window; }
-
-TRunningInfoForm* Begin(QWidget* owner)
-{
-    QPointer<TRunningInfoForm>& window = TheFollower().window;
-    if (!window) window = new TRunningInfoForm(owner);
-    window->Present(true);
-    return window;
-}
-
-void End()
-{
-    // The closed window goes later (it is deleted on close): the next job gets a window of its own,
-    // so that this one's going reaches no later job.
-    QPointer<TRunningInfoForm>& window = TheFollower().window;
-    if (TRunningInfoForm* closing = window) {
-        window = nullptr;
-        closing->close();
-    }
-}
 
 }  // namespace RunningInfo

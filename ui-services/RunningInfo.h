@@ -1,7 +1,7 @@
 #pragma once
 
-// The small stay-on-top window of a long calculation: one Cancel button and the Stop flag that
-// Cancel sets; it shows while a job runs and stops that job.
+// The small stay-on-top window of a long calculation: one Cancel button; it shows while a job runs
+// and stops that job.
 
 #include <QDialog>
 
@@ -15,12 +15,10 @@ class TRunningInfoForm : public QDialog {
 public:
     explicit TRunningInfoForm(QWidget* owner = nullptr);
 
-    /// Clears Stop, shows or hides the Cancel button and shows the window (modeless).
+    /// Shows or hides the Cancel button and shows the window (modeless).
     void Present(bool withbutton);
     /// Says what runs in the title bar instead of the calculation, the window as wide as it needs.
     void SetCaption(const QString& caption);
-    /// True once the user asked to cancel since the last Present.
-    bool Stop = false;
 
     QPushButton* CancelButton = nullptr;
 
@@ -50,8 +48,4 @@ void FollowJobs(QWidget* owner, std::function<void(bool)> hold = {});
 
 /// The one progress window, kept by the jobs' follower (null while none exists).
 TRunningInfoForm* Window();
-/// Creates the progress window when missing (owned by `owner`) and presents it with Cancel.
-TRunningInfoForm* Begin(QWidget* owner);
-/// Closes the progress window when it exists.
-void End();
 }  // namespace RunningInfo

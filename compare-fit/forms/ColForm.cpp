@@ -45,11 +45,6 @@ TColForm::TColForm(QWidget* parent) : QDialog(parent)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TColForm::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-}
-
 void TColForm::TransmitData(int no)
 {
     ano_ = no;

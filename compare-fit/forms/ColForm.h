@@ -36,9 +36,6 @@ public:
     QLabel *Label1, *Label2;
     QPushButton* Button1;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void FillList();
     int ano_ = 0;

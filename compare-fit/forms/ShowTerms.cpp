@@ -31,10 +31,6 @@ TShowTerms::TShowTerms(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 
 TShowTerms::~TShowTerms() = default;
 
-void TShowTerms::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-}
 
 void TShowTerms::ShowTermwindow(std::uint8_t formel, const FitMath::TCoefficientArray& cc, int x, int y, int xw)
 {

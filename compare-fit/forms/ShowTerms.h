@@ -18,8 +18,5 @@ public:
     /// Shows the terms of formula beside a button at (x, y) of width xw.
     void ShowTermwindow(std::uint8_t formel, const FitMath::TCoefficientArray& cc, int x, int y, int xw);
     QPlainTextEdit* Memo1;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };
 

@@ -13,6 +13,44 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = std::numbers::pi;
 constexpr std::size_t kChunk = 64;  // points per pool item
+
+// Where the point at coordinate c of a line along `axis` lies for the solver, the other coordinates
+// those of the fixed position p: radius, depth and azimuth.
+void LinePoint(int axis, const Parameter::TPosition& p, double c, double& r, double& z, double& f)
+{
+    switch (axis) {
+    case 0:
+        r = std::sqrt(c * c + p.Y * p.Y);
+        z = p.Z;
+        f = std::atan2(p.Y, c);
+        break;
+    case 1:
+        r = std::sqrt(p.X * p.X + c * c);
+        z = p.Z;
+        f = std::atan2(c, p.X);
+        break;
+    case 2:
+        r = std::sqrt(p.X * p.X + p.Y * p.Y);
+        z = c;
+        f = std::atan2(p.Y, p.X);
+        break;
+    case 3:
+        r = c;
+        z = p.Z;
+        f = p.F;
+        break;
+    case 4:
+        r = p.R;
+        z = p.Z;
+        f = c;
+        break;
+    default:
+        r = p.R;
+        z = c;
+        f = p.F;
+        break;
+    }
+}
 }  // namespace
 
 LineInput LineInput::FromModel(const Parameter::Model& m, int limitMode, double limit)
@@ -77,40 +115,7 @@ LineResult ComputeLine(const LineInput& in, const EvaluatorFactory& factory, dou
     out.values.assign(std::size_t(n), kNaN);
     out.layers.reset(in.coatings);
 
-    auto point = [&](double c, double& r, double& z, double& f) {
-        switch (in.axis) {
-        case 0:
-            r = std::sqrt(c * c + p.Y * p.Y);
-            z = p.Z;
-            f = std::atan2(p.Y, c);
-            break;
-        case 1:
-            r = std::sqrt(p.X * p.X + c * c);
-            z = p.Z;
-            f = std::atan2(c, p.X);
-            break;
-        case 2:
-            r = std::sqrt(p.X * p.X + p.Y * p.Y);
-            z = c;
-            f = std::atan2(p.Y, p.X);
-            break;
-        case 3:
-            r = c;
-            z = p.Z;
-            f = p.F;
-            break;
-        case 4:
-            r = p.R;
-            z = p.Z;
-            f = c;
-            break;
-        default:
-            r = p.R;
-            z = c;
-            f = p.F;
-            break;
-        }
-    };
+    const auto point = [&](double c, double& r, double& z, double& f) { LinePoint(in.axis, p, c, r, z, f); };
     // Contact edges at depth 0.
     {
         PointEvaluator e = factory();

@@ -235,137 +235,10 @@ void TGraphForm::buildUi()
     connect(planeGroup, &QButtonGroup::idClicked, this, &TGraphForm::planeClicked);
     col->addWidget(PlaneRadioGroup);
 
-    Panel2 = new QWidget(side);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* pos = new QGridLayout(Panel2);
-    pos->setContentsMargins(0, 0, 0, 0);
-    auto addEdit = [&](int row, const char* name, const char* label, TRealEdit*& edit, QLabel*& lab) {
-        lab = new QLabel(QLatin1String(label), Panel2);
-        lab->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(name).left(1)));
-        edit = new TRealEdit(Panel2);
-        edit->setObjectName(QLatin1String(name));
-        auto* up = new QToolButton(Panel2);
-        up->setText(QStringLiteral("+"));
-        auto* down = new QToolButton(Panel2);
-        down->setText(QStringLiteral("-"));
-        pos->addWidget(lab, row, 0);
-        pos->addWidget(edit, row, 1);
-        pos->addWidget(down, row, 2);
-        pos->addWidget(up, row, 3);
-        TRealEdit* e = edit;
-        connect(up, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, true); });
-        connect(down, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, false); });
-        connect(edit, &TRealEdit::Committed, this, [this, e] { positionExited(e); });
-        up->setObjectName(QStringLiteral("%1PosUp").arg(QLatin1String(name).left(1)));
-        down->setObjectName(QStringLiteral("%1PosDown").arg(QLatin1String(name).left(1)));
-    };
-    addEdit(0, "XPosRealEdit", "X", XPosRealEdit, XLabel);
-    addEdit(1, "YPosRealEdit", "Y", YPosRealEdit, YLabel);
-    addEdit(2, "ZPosRealEdit", "Z", ZPosRealEdit, ZLabel);
-    StepSizeRealEdit = new TRealEdit(Panel2);
-    StepSizeRealEdit->setObjectName(QStringLiteral("StepSizeRealEdit"));
-    StepSizeRealEdit->SetMinReal(0.001);
-    StepSizeRealEdit->SetMaxReal(10);
-    StepSizeRealEdit->SetWithLimit(true);
-    StepLabel = new QLabel(QStringLiteral("Step size (µm)"), Panel2);
-    StepLabel->setObjectName(QStringLiteral("StepLabel"));
-    pos->addWidget(StepLabel, 3, 0);
-    pos->addWidget(StepSizeRealEdit, 3, 1);
-    for (int d : {-1, +1}) {
-        auto* b = new QToolButton(Panel2);
-        b->setObjectName(d > 0 ? QStringLiteral("StepSizeUp") : QStringLiteral("StepSizeDown"));
-        b->setText(d > 0 ? QStringLiteral("+") : QStringLiteral("-"));
-        pos->addWidget(b, 3, d > 0 ? 3 : 2);
-        connect(b, &QToolButton::clicked, this, [this, d] { StepSizeUpClick(d > 0); });
-    }
-    col->addWidget(Panel2);
-
-    LevelsPanel = new QWidget(side);
-    LevelsPanel->setObjectName(QStringLiteral("LevelsPanel"));
-    auto* lev = new QHBoxLayout(LevelsPanel);
-    lev->setContentsMargins(0, 0, 0, 0);
-    LevelsSpinEdit = new QSpinBox(LevelsPanel);
-    LevelsSpinEdit->setObjectName(QStringLiteral("LevelsSpinEdit"));
-    LevelsSpinEdit->setRange(Results::LevelFile::kMinCount, Results::LevelFile::kMaxCount);  // as the dialog and files
-    DefineLevelsButton = new QPushButton(QStringLiteral("Define"), LevelsPanel);
-    DefineLevelsButton->setObjectName(QStringLiteral("DefineLevelsButton"));
-    AutoLevelsCheckBox = new QCheckBox(QStringLiteral("Auto"), LevelsPanel);
-    AutoLevelsCheckBox->setObjectName(QStringLiteral("AutoLevelsCheckBox"));
-    AutoLevelsCheckBox->setChecked(true);
-    AutoLevelsCheckBox->setToolTip(QStringLiteral("Show equal stress lines for rounded values (may not be equal steps)"));
-    lev->addWidget(LevelsSpinEdit);
-    lev->addWidget(DefineLevelsButton);
-    lev->addWidget(AutoLevelsCheckBox);
-    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TGraphForm::LevelsSpinEditChange);
-    connect(AutoLevelsCheckBox, &QCheckBox::clicked, this, &TGraphForm::AutoLevelsCheckBoxClick);
-    connect(DefineLevelsButton, &QPushButton::clicked, this, &TGraphForm::DefineLevelsButtonClick);
-    col->addWidget(LevelsPanel);
-
-    Panel4 = new QWidget(side);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    auto* lim = new QGridLayout(Panel4);
-    lim->setContentsMargins(0, 0, 0, 0);
-    LimitLabel = new QLabel(QStringLiteral("Limit"), Panel4);
-    LimitLabel->setObjectName(QStringLiteral("LimitLabel"));
-    LimitRealEdit = new TRealEdit(Panel4);
-    LimitRealEdit->setObjectName(QStringLiteral("LimitRealEdit"));
-    LimitRealEdit->setToolTip(QStringLiteral("Stress limit for presentation"));
-    LimitTypeLabel = new QLabel(Panel4);
-    LimitTypeLabel->setObjectName(QStringLiteral("LimitTypeLabel"));
-    lim->addWidget(LimitLabel, 0, 0);
-    lim->addWidget(LimitRealEdit, 0, 1);
-    lim->addWidget(LimitTypeLabel, 2, 0, 1, 2);
-    // The filter of the plotted values: a group "Show" with its three choices.
-    auto* limitBox = new QGroupBox(QStringLiteral("Show"), Panel4);
-    limitBox->setObjectName(QStringLiteral("LimitGroup"));
-    limitBox->setProperty("radioGroup", true);
-    limitBox->setToolTip(QStringLiteral("Show stress values above/below limit"));
-    auto* limitRow = new QHBoxLayout(limitBox);
-    limitRow->setContentsMargins(4, 2, 4, 2);
-    lim->addWidget(limitBox, 1, 0, 1, 2);
-    LimitGroup = new QButtonGroup(this);
-    const char* limitNames[] = {"LimitAll", "LimitBelow", "LimitAbove"};
-    const char* limitTexts[] = {"All", "Below", "Above"};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QRadioButton(QLatin1String(limitTexts[i]), limitBox);
-        b->setObjectName(QLatin1String(limitNames[i]));
-        LimitGroup->addButton(b, i);
-        limitRow->addWidget(b);
-    }
-    LimitGroup->button(0)->setChecked(true);
-    connect(LimitGroup, &QButtonGroup::idClicked, this, &TGraphForm::LimitGroupClick);
-    connect(LimitRealEdit, &TRealEdit::Committed, this, [this] {
-        if (limitMode() != 0) LimitGroupClick();
-    });
-    col->addWidget(Panel4);
-
-    auto* boxes = new QWidget(side);
-    boxes->setObjectName(QStringLiteral("Panel5"));
-    auto* bl = new QVBoxLayout(boxes);
-    bl->setContentsMargins(0, 0, 0, 0);
-    auto box = [&](const char* name, const char* text, bool checked) {
-        auto* b = new QCheckBox(QLatin1String(text), boxes);
-        b->setObjectName(QLatin1String(name));
-        b->setChecked(checked);
-        bl->addWidget(b);
-        return b;
-    };
-    WithTitle = box("WithTitle", "Title", true);
-    ShowContactCheckBox = box("ShowContactCheckBox", "Show contact range", false);
-    ShowInterface = box("ShowInterface", "Show interface", true);
-    FullColorCheckBox = box("FullColorCheckBox", "Full color", true);
-    ShowLimits = box("ShowLimits", "Show strength", false);
-    FooterCheckBox = box("FooterCheckBox", "Footer", true);
-    auto* legendBox = box("LegendBox", "Legend", true);
-    auto* invertBox = box("InvertBox", "Invert", false);
-    auto* pointMarks = box("PointMarksCheckBox", "Point marks", true);
-    FooterCheckBox->setToolTip(QStringLiteral("Show footer in graph"));
-    legendBox->setToolTip(QStringLiteral("Show legend"));
-    invertBox->setToolTip(QStringLiteral("Invert stress axis"));
-    FullColorCheckBox->setToolTip(QStringLiteral("Fill contours with colors"));
-    pointMarks->setToolTip(QStringLiteral("Show point marks at positions of calculation (see spacing) "));
-    connectChartOptions(legendBox, invertBox, pointMarks);
-    col->addWidget(boxes);
+    buildPositionPanel(side, col);
+    buildLevelsPanel(side, col);
+    buildLimitPanel(side, col);
+    buildOptionBoxes(side, col);
     buildControls(side, col);
 
     auto* run = new QHBoxLayout;
@@ -421,6 +294,154 @@ void TGraphForm::buildUi()
     side->installEventFilter(this);
     panel1->installEventFilter(this);
     fitSideColumn();
+}
+
+// The fixed position's edits with their steps, and the step size.
+void TGraphForm::buildPositionPanel(QWidget* side, QVBoxLayout* col)
+{
+    Panel2 = new QWidget(side);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* pos = new QGridLayout(Panel2);
+    pos->setContentsMargins(0, 0, 0, 0);
+    auto addEdit = [&](int row, const char* name, const char* label, TRealEdit*& edit, QLabel*& lab) {
+        lab = new QLabel(QLatin1String(label), Panel2);
+        lab->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(name).left(1)));
+        edit = new TRealEdit(Panel2);
+        edit->setObjectName(QLatin1String(name));
+        auto* up = new QToolButton(Panel2);
+        up->setText(QStringLiteral("+"));
+        auto* down = new QToolButton(Panel2);
+        down->setText(QStringLiteral("-"));
+        pos->addWidget(lab, row, 0);
+        pos->addWidget(edit, row, 1);
+        pos->addWidget(down, row, 2);
+        pos->addWidget(up, row, 3);
+        TRealEdit* e = edit;
+        connect(up, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, true); });
+        connect(down, &QToolButton::clicked, this, [this, e] { YPosUpClick(e, false); });
+        connect(edit, &TRealEdit::Committed, this, [this, e] { positionExited(e); });
+        up->setObjectName(QStringLiteral("%1PosUp").arg(QLatin1String(name).left(1)));
+        down->setObjectName(QStringLiteral("%1PosDown").arg(QLatin1String(name).left(1)));
+    };
+    addEdit(0, "XPosRealEdit", "X", XPosRealEdit, XLabel);
+    addEdit(1, "YPosRealEdit", "Y", YPosRealEdit, YLabel);
+    addEdit(2, "ZPosRealEdit", "Z", ZPosRealEdit, ZLabel);
+    StepSizeRealEdit = new TRealEdit(Panel2);
+    StepSizeRealEdit->setObjectName(QStringLiteral("StepSizeRealEdit"));
+    StepSizeRealEdit->SetMinReal(0.001);
+    StepSizeRealEdit->SetMaxReal(10);
+    StepSizeRealEdit->SetWithLimit(true);
+    StepLabel = new QLabel(QStringLiteral("Step size (µm)"), Panel2);
+    StepLabel->setObjectName(QStringLiteral("StepLabel"));
+    pos->addWidget(StepLabel, 3, 0);
+    pos->addWidget(StepSizeRealEdit, 3, 1);
+    for (int d : {-1, +1}) {
+        auto* b = new QToolButton(Panel2);
+        b->setObjectName(d > 0 ? QStringLiteral("StepSizeUp") : QStringLiteral("StepSizeDown"));
+        b->setText(d > 0 ? QStringLiteral("+") : QStringLiteral("-"));
+        pos->addWidget(b, 3, d > 0 ? 3 : 2);
+        connect(b, &QToolButton::clicked, this, [this, d] { StepSizeUpClick(d > 0); });
+    }
+    col->addWidget(Panel2);
+}
+
+// The count of contour levels, their own definition, or rounded values.
+void TGraphForm::buildLevelsPanel(QWidget* side, QVBoxLayout* col)
+{
+    LevelsPanel = new QWidget(side);
+    LevelsPanel->setObjectName(QStringLiteral("LevelsPanel"));
+    auto* lev = new QHBoxLayout(LevelsPanel);
+    lev->setContentsMargins(0, 0, 0, 0);
+    LevelsSpinEdit = new QSpinBox(LevelsPanel);
+    LevelsSpinEdit->setObjectName(QStringLiteral("LevelsSpinEdit"));
+    LevelsSpinEdit->setRange(Results::LevelFile::kMinCount, Results::LevelFile::kMaxCount);  // as the dialog and files
+    DefineLevelsButton = new QPushButton(QStringLiteral("Define"), LevelsPanel);
+    DefineLevelsButton->setObjectName(QStringLiteral("DefineLevelsButton"));
+    AutoLevelsCheckBox = new QCheckBox(QStringLiteral("Auto"), LevelsPanel);
+    AutoLevelsCheckBox->setObjectName(QStringLiteral("AutoLevelsCheckBox"));
+    AutoLevelsCheckBox->setChecked(true);
+    AutoLevelsCheckBox->setToolTip(QStringLiteral("Show equal stress lines for rounded values (may not be equal steps)"));
+    lev->addWidget(LevelsSpinEdit);
+    lev->addWidget(DefineLevelsButton);
+    lev->addWidget(AutoLevelsCheckBox);
+    connect(LevelsSpinEdit, &QSpinBox::valueChanged, this, &TGraphForm::LevelsSpinEditChange);
+    connect(AutoLevelsCheckBox, &QCheckBox::clicked, this, &TGraphForm::AutoLevelsCheckBoxClick);
+    connect(DefineLevelsButton, &QPushButton::clicked, this, &TGraphForm::DefineLevelsButtonClick);
+    col->addWidget(LevelsPanel);
+}
+
+// The limit of the values drawn: all, those below or those above it.
+void TGraphForm::buildLimitPanel(QWidget* side, QVBoxLayout* col)
+{
+    Panel4 = new QWidget(side);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* lim = new QGridLayout(Panel4);
+    lim->setContentsMargins(0, 0, 0, 0);
+    LimitLabel = new QLabel(QStringLiteral("Limit"), Panel4);
+    LimitLabel->setObjectName(QStringLiteral("LimitLabel"));
+    LimitRealEdit = new TRealEdit(Panel4);
+    LimitRealEdit->setObjectName(QStringLiteral("LimitRealEdit"));
+    LimitRealEdit->setToolTip(QStringLiteral("Stress limit for presentation"));
+    LimitTypeLabel = new QLabel(Panel4);
+    LimitTypeLabel->setObjectName(QStringLiteral("LimitTypeLabel"));
+    lim->addWidget(LimitLabel, 0, 0);
+    lim->addWidget(LimitRealEdit, 0, 1);
+    lim->addWidget(LimitTypeLabel, 2, 0, 1, 2);
+    // The filter of the plotted values: a group "Show" with its three choices.
+    auto* limitBox = new QGroupBox(QStringLiteral("Show"), Panel4);
+    limitBox->setObjectName(QStringLiteral("LimitGroup"));
+    limitBox->setProperty("radioGroup", true);
+    limitBox->setToolTip(QStringLiteral("Show stress values above/below limit"));
+    auto* limitRow = new QHBoxLayout(limitBox);
+    limitRow->setContentsMargins(4, 2, 4, 2);
+    lim->addWidget(limitBox, 1, 0, 1, 2);
+    LimitGroup = new QButtonGroup(this);
+    const char* limitNames[] = {"LimitAll", "LimitBelow", "LimitAbove"};
+    const char* limitTexts[] = {"All", "Below", "Above"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QRadioButton(QLatin1String(limitTexts[i]), limitBox);
+        b->setObjectName(QLatin1String(limitNames[i]));
+        LimitGroup->addButton(b, i);
+        limitRow->addWidget(b);
+    }
+    LimitGroup->button(0)->setChecked(true);
+    connect(LimitGroup, &QButtonGroup::idClicked, this, &TGraphForm::LimitGroupClick);
+    connect(LimitRealEdit, &TRealEdit::Committed, this, [this] {
+        if (limitMode() != 0) LimitGroupClick();
+    });
+    col->addWidget(Panel4);
+}
+
+// The chart's options: title, contact range, interfaces, colours, strength, footer, legend, ...
+void TGraphForm::buildOptionBoxes(QWidget* side, QVBoxLayout* col)
+{
+    auto* boxes = new QWidget(side);
+    boxes->setObjectName(QStringLiteral("Panel5"));
+    auto* bl = new QVBoxLayout(boxes);
+    bl->setContentsMargins(0, 0, 0, 0);
+    auto box = [&](const char* name, const char* text, bool checked) {
+        auto* b = new QCheckBox(QLatin1String(text), boxes);
+        b->setObjectName(QLatin1String(name));
+        b->setChecked(checked);
+        bl->addWidget(b);
+        return b;
+    };
+    WithTitle = box("WithTitle", "Title", true);
+    ShowContactCheckBox = box("ShowContactCheckBox", "Show contact range", false);
+    ShowInterface = box("ShowInterface", "Show interface", true);
+    FullColorCheckBox = box("FullColorCheckBox", "Full color", true);
+    ShowLimits = box("ShowLimits", "Show strength", false);
+    FooterCheckBox = box("FooterCheckBox", "Footer", true);
+    auto* legendBox = box("LegendBox", "Legend", true);
+    auto* invertBox = box("InvertBox", "Invert", false);
+    auto* pointMarks = box("PointMarksCheckBox", "Point marks", true);
+    FooterCheckBox->setToolTip(QStringLiteral("Show footer in graph"));
+    legendBox->setToolTip(QStringLiteral("Show legend"));
+    invertBox->setToolTip(QStringLiteral("Invert stress axis"));
+    FullColorCheckBox->setToolTip(QStringLiteral("Fill contours with colors"));
+    pointMarks->setToolTip(QStringLiteral("Show point marks at positions of calculation (see spacing) "));
+    connectChartOptions(legendBox, invertBox, pointMarks);
+    col->addWidget(boxes);
 }
 
 void TGraphForm::fitSideColumn()

@@ -304,6 +304,10 @@ signals:
 private:
     struct ExtremaSearch;
     void buildControls(QWidget* side, QVBoxLayout* col);
+    void buildPositionPanel(QWidget* side, QVBoxLayout* col);
+    void buildLevelsPanel(QWidget* side, QVBoxLayout* col);
+    void buildLimitPanel(QWidget* side, QVBoxLayout* col);
+    void buildOptionBoxes(QWidget* side, QVBoxLayout* col);
     void connectChartOptions(QCheckBox* legendBox, QCheckBox* invertBox, QCheckBox* pointMarks);
     void rememberPass(const Parameter::Model& m, const Parameter::Paramtyp& par, const std::vector<int>& orders,
                       Results::EvaluatorFactory field);

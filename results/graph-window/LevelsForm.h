@@ -45,7 +45,7 @@ signals:
     void Beeped();
 
 protected:
-    /// Translates the dialog each time it is shown (a hidden window is not translated).
+    /// Notes whether the dialog was left through its close box (which changes nothing).
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -255,10 +255,8 @@ void TSingleDataForm::BuildControls()
     auto* top = new QHBoxLayout(panel1_);
     chartView_ = new Results::PositionChartView(panel1_);
     chartView_->setDocument(chart_);
-    connect(chartView_, &Results::PositionChartView::clicked, this, [this] {
-        TChartRegistry::Register(windowTitle(), chart_, chartView_);
-        emit chartActivated(windowTitle(), chart_);
-    });
+    connect(chartView_, &Results::PositionChartView::clicked, this,
+            [this] { TChartRegistry::Register(windowTitle(), chart_, chartView_); });
     top->addWidget(chartView_, 1);
 
     auto* controls = new QGridLayout;

@@ -84,10 +84,6 @@ public:
     /// The current point (µm, rad).
     double xc = 0, yc = 0, zc = 0, rc = 0, fc = 0;
 
-signals:
-    /// The position chart was clicked (the commander takes it with the window's caption).
-    void chartActivated(const QString& caption, Results::ChartDocument* chart);
-
 public slots:
     void CalculationButtonClick();
     void UpBitBtnClick();

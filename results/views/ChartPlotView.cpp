@@ -655,11 +655,7 @@ void ChartPlotView::rebuild()
     rect->setAutoMargins(QCP::msAll);
     if (beside) fitLegendBeside(true);
 
-    const std::pair<QCPAxis*, const Axis*> axes[] = {{plot_->xAxis, &m.axis(BottomAxis)},
-                                                     {plot_->yAxis, &m.axis(LeftAxis)},
-                                                     {plot_->xAxis2, &m.axis(TopAxis)},
-                                                     {plot_->yAxis2, &m.axis(RightAxis)}};
-    for (const auto& [a, am] : axes) {
+    for (const auto& [a, am] : axesOf(m)) {
         if (am->automatic) {
             a->rescale(true);
         } else if (am->minimumFollowsData != am->maximumFollowsData) {
@@ -675,40 +671,7 @@ void ChartPlotView::rebuild()
         }
     }
 
-    // Error bars' end caps stand wholly inside the plot area: an axis end that follows the data
-    // and meets a bar's end leaves room for half a cap across and for the cap's pen along.
-    struct CapRoom {
-        QCPRange reach;  // what the bars reach on the axis
-        double pixels = 0;
-    };
-    std::multimap<QCPAxis*, CapRoom> capRoom;
-    capPadding_.clear();
-    for (int i = 0; i < plot_->plottableCount(); ++i) {
-        auto* e = qobject_cast<QCPErrorBars*>(plot_->plottable(i));
-        if (!e || e->dataCount() == 0) continue;
-        const double pen = std::max(1.0, e->pen().widthF());
-        bool found = false;
-        const QCPAbstractPlottable* plottable = e;  // the ranges are public there
-        const QCPRange keys = plottable->getKeyRange(found);
-        if (found) capRoom.insert({e->keyAxis(), {keys, e->whiskerWidth() / 2 + pen}});
-        const QCPRange values = plottable->getValueRange(found);
-        if (found) capRoom.insert({e->valueAxis(), {values, pen + 1}});
-    }
-    for (const auto& [a, am] : axes) {
-        if (a->scaleType() != QCPAxis::stLinear) continue;
-        const bool lowerFollows = am->automatic || (am->minimumFollowsData && !am->maximumFollowsData);
-        const bool upperFollows = am->automatic || (am->maximumFollowsData && !am->minimumFollowsData);
-        const QCPRange r = a->range();
-        const double near = 1e-9 * std::max(r.size(), 1e-300);
-        double below = 0, above = 0;
-        for (auto [it, last] = capRoom.equal_range(a); it != last; ++it) {
-            if (lowerFollows && std::abs(it->second.reach.lower - r.lower) <= near)
-                below = std::max(below, it->second.pixels);
-            if (upperFollows && std::abs(it->second.reach.upper - r.upper) <= near)
-                above = std::max(above, it->second.pixels);
-        }
-        if (below > 0 || above > 0) capPadding_.push_back({a, r.lower, r.upper, below, above});
-    }
+    findCapPadding(m);
     applyCapPadding();
 
     // A map's axes keep to the computed grid: lines beyond it (interfaces deeper than the map)
@@ -758,6 +721,52 @@ void ChartPlotView::rebuild()
     }
     plot_->replot();  // lays out the plot area the legend is placed over
     placeCustomLegend();
+}
+
+std::array<std::pair<QCPAxis*, const Axis*>, 4> ChartPlotView::axesOf(const ChartModel& m) const
+{
+    return {{{plot_->xAxis, &m.axis(BottomAxis)},
+             {plot_->yAxis, &m.axis(LeftAxis)},
+             {plot_->xAxis2, &m.axis(TopAxis)},
+             {plot_->yAxis2, &m.axis(RightAxis)}}};
+}
+
+void ChartPlotView::findCapPadding(const ChartModel& m)
+{
+    // Error bars' end caps stand wholly inside the plot area: an axis end that follows the data
+    // and meets a bar's end leaves room for half a cap across and for the cap's pen along.
+    struct CapRoom {
+        QCPRange reach;  // what the bars reach on the axis
+        double pixels = 0;
+    };
+    std::multimap<QCPAxis*, CapRoom> capRoom;
+    capPadding_.clear();
+    for (int i = 0; i < plot_->plottableCount(); ++i) {
+        auto* e = qobject_cast<QCPErrorBars*>(plot_->plottable(i));
+        if (!e || e->dataCount() == 0) continue;
+        const double pen = std::max(1.0, e->pen().widthF());
+        bool found = false;
+        const QCPAbstractPlottable* plottable = e;  // the ranges are public there
+        const QCPRange keys = plottable->getKeyRange(found);
+        if (found) capRoom.insert({e->keyAxis(), {keys, e->whiskerWidth() / 2 + pen}});
+        const QCPRange values = plottable->getValueRange(found);
+        if (found) capRoom.insert({e->valueAxis(), {values, pen + 1}});
+    }
+    for (const auto& [a, am] : axesOf(m)) {
+        if (a->scaleType() != QCPAxis::stLinear) continue;
+        const bool lowerFollows = am->automatic || (am->minimumFollowsData && !am->maximumFollowsData);
+        const bool upperFollows = am->automatic || (am->maximumFollowsData && !am->minimumFollowsData);
+        const QCPRange r = a->range();
+        const double near = 1e-9 * std::max(r.size(), 1e-300);
+        double below = 0, above = 0;
+        for (auto [it, last] = capRoom.equal_range(a); it != last; ++it) {
+            if (lowerFollows && std::abs(it->second.reach.lower - r.lower) <= near)
+                below = std::max(below, it->second.pixels);
+            if (upperFollows && std::abs(it->second.reach.upper - r.upper) <= near)
+                above = std::max(above, it->second.pixels);
+        }
+        if (below > 0 || above > 0) capPadding_.push_back({a, r.lower, r.upper, below, above});
+    }
 }
 
 void ChartPlotView::applyCapPadding()

@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
+#include <utility>
+
 class QCustomPlot;
 class QCPTextElement;
 class QCPAxis;
@@ -46,6 +49,11 @@ private:
     /// A legend at a custom position, laid out over the plot area after the plot's layout.
     void placeCustomLegend();
     void plotResized();
+    /// The flat axes with the model's axes: bottom, left, top, right.
+    std::array<std::pair<QCPAxis*, const Axis*>, 4> axesOf(const ChartModel& m) const;
+    /// Error bars' end caps stand wholly inside the plot area: finds the room the axes whose ends
+    /// follow the data and meet a bar's end need (half a cap across, the cap's pen along).
+    void findCapPadding(const ChartModel& m);
     /// Widens the axes whose ends meet error bars by the pixels their end caps need.
     void applyCapPadding();
     struct CapPadding {

@@ -11,6 +11,7 @@
 #include "ConfigFilesUnit.h"
 #include "Configuration.h"
 #include "CritForm.h"
+#include "DBModulX.h"
 #include "EConvertForm.h"
 #include "FieldSource.h"
 #include "FitFormular.h"
@@ -44,13 +45,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -884,7 +885,7 @@ private slots:
             connect(&Tensoria::JobManager::Instance(), &Tensoria::JobManager::started, this, [&] {
                 if (Tensoria::JobManager::Instance().running()->name() != QLatin1String("graph")) return;
                 profile->CalculationButton->click();
-                waited = !profile->CalculationDone && !profile->berechne;
+                waited = !profile->CalculationDone && !profile->running();
             });
         QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
         disconnect(during);
@@ -1367,11 +1368,14 @@ private slots:
             QVERIFY(lock.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
             QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
             QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
-            QElapsedTimer clock;
-            clock.start();
             QVERIFY(app.Click(QStringLiteral("DBMechParamRadioButton")));
-            QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
             QCOMPARE(shown.size(), 1);
+            // At once: the connection waits for a locked database a fraction of a second, not the
+            // driver's five seconds.
+            const QString options = TDataModuleX::Current()->ADOConnection_MaterialsDB.Database().connectOptions();
+            const QRegularExpressionMatch wait =
+                QRegularExpression(QStringLiteral("QSQLITE_BUSY_TIMEOUT=(\\d+)")).match(options);
+            QVERIFY2(wait.hasMatch() && wait.captured(1).toInt() <= 500, qPrintable(options));
             QVERIFY(PageDock::Find<TMaterialsForm>() && PageDock::Find<TMaterialsForm>()->Grid()->model()->rowCount() == 0);
             // Still usable: the other pages work meanwhile.
             QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));

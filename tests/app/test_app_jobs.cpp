@@ -101,10 +101,10 @@ private slots:
              [&] { PageDock::Find<TGraphForm>()->ReadMeasuredCurve(HertzCurve(app.folder(), Par.radius, 150), 2); }, graphRuns},
             {"load-depth fit", "graph", graph("FitLDButton"), graphRuns},
             {"critical load", "critical load", tool("CapacityTabSheet", PageDock::Find<TCritForm>()->Button1),
-             [] { return PageDock::Find<TCritForm>()->berechne; }},
+             [] { return PageDock::Find<TCritForm>()->running(); }},
             {"optimisation", "optimisation", tool("OptimizationTabSheet", PageDock::Find<TOptimForm>()->Button1),
              [] { return PageDock::Find<TOptimForm>()->running(); }},
-            {"profile", "profile", tool("SurfaceTabSheet", profile->CalculationButton), [&] { return profile->berechne; }},
+            {"profile", "profile", tool("SurfaceTabSheet", profile->CalculationButton), [&] { return profile->running(); }},
             {"force search", "force search",
              [&] {
                  app.main().findChild<QAction*>(QStringLiteral("Contact1"))->trigger();

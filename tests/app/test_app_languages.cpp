@@ -13,6 +13,7 @@
 #include "FileUi.h"
 #include "FormTranslation.h"
 #include "GraphWindow.h"
+#include "JobManager.h"
 #include "PageDock.h"
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
@@ -436,11 +437,23 @@ void WalkWindows(const std::function<void()>& take, const std::function<void(QWi
     take();
     for (const char* save : {"WMFButton", "SaveTButton", "OpenTButton"}) Click(save, "CommanderForm");
     take();
-    // The progress window of a run.
-    RunningInfo::Begin(Find<QWidget>("MainForm"));
-    Settle(50);
-    take();
-    RunningInfo::End();
+    // The progress window of a run, held at its start until it is stopped.
+    {
+        const Tensoria::JobHold hold;
+        Tensoria::JobSpec run;
+        run.name = QStringLiteral("probe");
+        run.work = [](Tensoria::Feedback&) {};
+        AppTest::App::WaitForRuns();
+        Tensoria::JobManager::Instance().submit(std::move(run));
+        if (QTest::qWaitFor([] { return RunningInfo::Window() && RunningInfo::Window()->isVisible(); }, 20000)) {
+            Settle(50);
+            take();
+        } else {
+            qWarning("no progress window");
+        }
+        if (Tensoria::Job* job = Tensoria::JobManager::Instance().running()) job->cancel();
+        AppTest::App::WaitForRuns();
+    }
     // The cantilever arrangement shows pages of its own.
     if (Click("CantileverButton")) {
         take();

@@ -149,6 +149,43 @@ TEST(Jobs, StopReachesOnlyTheJobOfItsWindow)
     EXPECT_EQ(calc.done, 1);
 }
 
+// A hold keeps the running job's work from beginning; Stop lets that job through (its work sees the
+// stop) and the next job is held in turn until the last of the holds has gone.
+TEST(Jobs, AHoldKeepsTheWorkWaitingUntilTheJobIsStoppedOrTheLastHoldGoes)
+{
+    EnsureApplication();
+    JobManager& jobs = JobManager::Instance();
+    // Events handed on for a while: long enough for a job let through to begin its work.
+    const auto pumpAWhile = [] {
+        for (int i = 0; i < 50; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    QObject tool, graph;
+    Probe stopped, held;
+    held.release = true;  // its work ends as soon as it begins
+    auto outer = std::make_unique<Tensoria::JobHold>();
+    auto inner = std::make_unique<Tensoria::JobHold>();
+    ASSERT_EQ(jobs.submit(stopped.spec(&tool, JobRole::Run)), Answer::Started);
+    ASSERT_EQ(jobs.submit(held.spec(&graph, JobRole::Calculation)), Answer::Waiting);
+    pumpAWhile();
+    EXPECT_FALSE(stopped.workStarted.load());
+    EXPECT_EQ(jobs.running(), jobs.running(&tool));
+    jobs.cancel(&tool);
+    ASSERT_TRUE(PumpUntil([&] { return stopped.done == 1; }));
+    EXPECT_TRUE(stopped.sawStop);
+    ASSERT_TRUE(PumpUntil([&] { return jobs.running(&graph) != nullptr; }));
+    inner.reset();
+    pumpAWhile();
+    EXPECT_FALSE(held.workStarted.load());
+    outer.reset();
+    ASSERT_TRUE(PumpUntil([&] { return !jobs.busy(); }));
+    EXPECT_TRUE(held.workStarted.load());
+    EXPECT_FALSE(held.sawStop);
+    EXPECT_EQ(held.done, 1);
+}
+
 TEST(Jobs, AWindowThatGoesTakesItsJobsWithoutTheirEnds)
 {
     EnsureApplication();

@@ -24,9 +24,35 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace R = RessourceStringUnit;
+
+namespace {
+
+// How a transfer the materials window offers ends after `act`: whether it ended, and the material
+// it handed over (none when it ended without one).
+struct TransferEnd {
+    bool ended = false;
+    std::optional<Parameter::Materialtyp3> material;
+};
+TransferEnd Offer(TMaterialsForm& form, const std::function<void()>& act)
+{
+    TransferEnd end;
+    const QMetaObject::Connection c = QObject::connect(
+        &form, &TMaterialsForm::TransferFinished, &form, [&end](bool ok, const Parameter::Materialtyp3& m) {
+            end.ended = true;
+            if (ok) end.material = m;
+        });
+    form.BeginTransfer();
+    act();
+    QObject::disconnect(c);
+    return end;
+}
+
+}  // namespace
 
 class DatabaseWindowsTest : public QObject {
     Q_OBJECT
@@ -133,24 +159,20 @@ private slots:
         QCOMPARE(form.SaveChanges(false), std::uint8_t(0));  // nothing changed since
         form.EditSpeedButtonClick(false);
 
-        // "Choose from database" into coating 1.
-        Parameter::CurrentModel().Mat.assign(2, Parameter::Materialtyp3{});
-        QTimer::singleShot(0, &form, [&] { Child<QPushButton>(&form, "TransferBitBtn")->click(); });
-        QVERIFY(ChooseFromDatabase(form, Parameter::Mat[1]));
-        QCOMPARE(QString::fromUtf16(Parameter::Mat[1].Material), QStringLiteral("über steel"));
-        QCOMPARE(Parameter::Mat[1].Y, 0.35);
-        QCOMPARE(Parameter::Mat[1].T, 0.5);
-        QCOMPARE(Parameter::Mat[1].Fat, 200.0);
-        QCOMPARE(Parameter::Mat[1].rho, 0.0);
+        // Transfer, as "Choose from database" offers it: the record in the model's units.
+        const TransferEnd transferred = Offer(form, [&] { Child<QPushButton>(&form, "TransferBitBtn")->click(); });
+        QVERIFY(transferred.ended && transferred.material);
+        QCOMPARE(QString::fromUtf16(transferred.material->Material), QStringLiteral("über steel"));
+        QCOMPARE(transferred.material->Y, 0.35);
+        QCOMPARE(transferred.material->T, 0.5);
+        QCOMPARE(transferred.material->Fat, 200.0);
+        QCOMPARE(transferred.material->rho, 0.0);
         QVERIFY(!Child<QPushButton>(&form, "TransferBitBtn")->isVisible());
 
-        // Closing without Transfer copies nothing, though DBMaterial holds the earlier one.
-        Parameter::Materialtyp3 indenter;
-        indenter.E = 1140;
-        QTimer::singleShot(0, &form, [&] { form.close(); });
-        QVERIFY(!ChooseFromDatabase(form, indenter));
-        QCOMPARE(indenter.E, 1140.0);
-        QCOMPARE(QString::fromUtf16(indenter.Material), QString());
+        // Closing without Transfer ends the offer with nothing, though DBMaterial holds the earlier one.
+        const TransferEnd closed = Offer(form, [&] { form.close(); });
+        QVERIFY(closed.ended);
+        QVERIFY(!closed.material);
     }
 
     // A material without Young's modulus is not taken into the model: it would reach the solvers as
@@ -161,15 +183,14 @@ private slots:
         form.show();
         Type(Child<QLineEdit>(&form, "FindTextEdit"), QStringLiteral("über"));
         QCOMPARE(form.MasterQuery().RecordCount(), 1);
-        Parameter::Materialtyp3 target;
-        target.E = 123;
-        QTimer::singleShot(0, &form, [&] {
+        bool stillOffered = false;
+        const TransferEnd end = Offer(form, [&] {
             Child<QPushButton>(&form, "TransferBitBtn")->click();
-            QVERIFY(Child<QPushButton>(&form, "TransferBitBtn")->isVisible());  // still waiting for a choice
+            stillOffered = Child<QPushButton>(&form, "TransferBitBtn")->isVisible();  // waits for another choice
             form.close();
         });
-        QVERIFY(!ChooseFromDatabase(form, target));
-        QCOMPARE(target.E, 123.0);
+        QVERIFY(stillOffered);
+        QVERIFY(end.ended && !end.material);
         QCOMPARE(errors, QStringList{QStringLiteral("Error|Young´s modulus of Über steel is undefined!")});
 
         Parameter::Materialtyp3 m;
@@ -555,10 +576,9 @@ private slots:
         QCOMPARE(form.SaveChanges(false), std::uint8_t(2));
         QCOMPARE(Value(QStringLiteral("select count(*) from Materials where Material = '%1'").arg(longName)), 1.0);
         form.EditSpeedButtonClick(false);
-        Parameter::Materialtyp3 target;
-        QTimer::singleShot(0, &form, [&] { Child<QPushButton>(&form, "TransferBitBtn")->click(); });
-        QVERIFY(ChooseFromDatabase(form, target));
-        QCOMPARE(QString::fromUtf16(target.Material), longName.left(50));
+        const TransferEnd end = Offer(form, [&] { Child<QPushButton>(&form, "TransferBitBtn")->click(); });
+        QVERIFY(end.material);
+        QCOMPARE(QString::fromUtf16(end.material->Material), longName.left(50));
         QCOMPARE(messages, QStringList{R::General_NameTooLong + QLatin1Char('\n') + longName.left(50)});
         // A new name is refused beyond 50 characters, and the refusal is told.
         Type(Child<QLineEdit>(&form, "FindTextEdit"), QStringLiteral("tin"));

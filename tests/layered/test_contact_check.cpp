@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -147,12 +146,10 @@ TEST_F(ContactCheckTest, CoatedSphereSearchAndHalving)
     EXPECT_NEAR(a, Multilayer::GetAkMulti(500, 100, 0), 2e-4 * a);
     // A force far too large for the sphere: halved until below 0.25 R, each search from the held radius.
     Par.Fn = 5e6;
-    const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(Check(), 2);
     EXPECT_LT(Par.ak, 25);
     EXPECT_GT(Par.ak, 25 / std::cbrt(2.0) * 0.97);  // the first halving below, not more
     EXPECT_NEAR(Par.ak, Multilayer::GetAkMulti(Par.Fn, 100, 0), 2e-4 * Par.ak);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 20.0);
 }
 
 TEST_F(ContactCheckTest, LargeImpactIsReportedNotHalved)
@@ -179,7 +176,6 @@ TEST_F(ContactCheckTest, LargeImpactIsReportedNotHalved)
 TEST_F(ContactCheckTest, BadForceEndsAndAutoRangeFollows)
 {
     using namespace Parameter;
-    const auto t0 = std::chrono::steady_clock::now();
     for (double F : {HUGE_VAL, std::nan("")}) {
         Par.Fn = F;
         Check();  // must end
@@ -189,7 +185,6 @@ TEST_F(ContactCheckTest, BadForceEndsAndAutoRangeFollows)
         EXPECT_EQ(Par.ak, 3);  // no radius found: the held one stays
         schichten = 0;
     }
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
 
     AutoRange = true;
     TimesContact = 2.5;

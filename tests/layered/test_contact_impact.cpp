@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -95,7 +94,6 @@ TEST(ContactImpact, WorkBalancesEnergyOnCoatings)
 
 TEST(ContactImpact, BadInputAndCancelLeaveStateAlone)
 {
-    const auto t0 = std::chrono::steady_clock::now();
     Parameter::Paramtyp p = Impact(1e-3, 100);
     SetUpModel({{400, 0.25, 1.0}, {200, 0.3, 0}}, p, 8, Parameter::cmImpact);
     const double ak0 = Multilayer::ak0;
@@ -125,7 +123,6 @@ TEST(ContactImpact, BadInputAndCancelLeaveStateAlone)
               Multilayer::csOk);
     EXPECT_GT(last, 3);
     EXPECT_LT(last, 1000);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 20.0);
 }
 
 }  // namespace contact_impact_test

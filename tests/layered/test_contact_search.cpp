@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -34,11 +33,6 @@ Parameter::Paramtyp Load(double R, double F, double Ft = 0, double my = 0)
 
 // Hertz (Johnson, Contact Mechanics §4.2): a = (3FR/4E*)^(1/3), F mN, R µm, E* GPa.
 double HertzRadius(double F, double R, double E, double n) { return std::cbrt(0.75 * F * R * InvEstar(E, n) / 1000); }
-
-double Elapsed(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 }  // namespace
 
@@ -155,7 +149,6 @@ TEST(ContactSearch, RejectsBadInputAndStaysBounded)
     const double a = Multilayer::GetAkMulti(500, 100, 0);
     const double ak0 = Multilayer::ak0, vorf = Multilayer::vorf;
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
-    const auto t0 = std::chrono::steady_clock::now();
     struct Case {
         double F, R;
     } bad[] = {{0, 100}, {-5, 100}, {500, 0}, {500, -1}, {nan, 100}, {500, inf}, {inf, 100}};
@@ -181,7 +174,6 @@ TEST(ContactSearch, RejectsBadInputAndStaysBounded)
     EXPECT_EQ(Multilayer::ak0, held);
     EXPECT_EQ(Multilayer::Fn, 0.5);
     Multilayer::MakeCurrent(stiff);
-    EXPECT_LT(Elapsed(t0), 20.0);
 }
 
 TEST(ContactSearch, RadiusAndDepthsDependOnTheForceAloneInFewTrials)

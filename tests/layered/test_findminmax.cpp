@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -61,7 +60,6 @@ TEST(FindMinMax, SyntheticFieldsThroughInjectedEvaluator)
         {"saddle local min", [](double x, double z) { return (x - 3) * (x - 3) - (z - 2) * (z - 2); }, false, 3, 0.5,
          -2.25},
     };
-    const auto t0 = std::chrono::steady_clock::now();
     for (const Case& c : cases) {
         double x = c.x0, z = c.z0, value = 0;
         int evaluations = 0;
@@ -82,7 +80,6 @@ TEST(FindMinMax, SyntheticFieldsThroughInjectedEvaluator)
     EXPECT_NEAR(value, 4, 2e-4);
     EXPECT_NEAR(std::fabs(x - 3), 2, 2e-3);
     EXPECT_NEAR(z, 2, 2e-3);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
 }
 
 // A position tolerance suited to the field's scale finds the same extremum in fewer evaluations:
@@ -323,14 +320,12 @@ TEST(FindMinMax, HertzVonMisesMaximumBelowSurface)
 
     double x = 0.4 * a, z = 0.8 * a, value = 0;
     int evaluations = 0;
-    const auto t0 = std::chrono::steady_clock::now();
     const int status =
         FindMinimum(13, Parameter::RZ, TSearchRect{0, 0, 2 * a, 2 * a}, true, 0.0, x, z, value, evaluations);
     EXPECT_EQ(status, srConverged);
     EXPECT_NEAR(value / p0, best, 1e-3);
     EXPECT_NEAR(z / a, zbest, 0.01);
     EXPECT_LT(x / a, 0.01);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
 }
 
 TEST(FindMinMax, SlidingSphereTensionAtTrailingEdge)

@@ -678,48 +678,38 @@ private slots:
         QCOMPARE(stress, 18);
     }
 
-    // A long graph run shows the progress window and holds the model inputs; Cancel ends it.
-    void longGraphRunHoldsInputsUntilCancelled()
+    // A graph run that goes on shows the progress window and holds the model inputs until it ends:
+    // stopped with Cancel, or let through to its end. The runs are held at their start, so that
+    // they go on as long as the test needs on any machine.
+    void graphRunHoldsInputsUntilItEnds()
     {
         TMainForm& f = Start();
         QStringList messages;
         const TensoriaTest::ShownMessages shown(messages);
         auto* inputs = Get<QTabWidget>("PageControl3");
         QVERIFY(inputs->isEnabled());
-        CF::SetFilmDimensions(2, 0);  // two coatings: some µs a point
-        schichten = 2;
-        for (int k : {1, 2}) {
-            Dicken[std::size_t(k)] = 1;
-            TensoriaTest::Adopt();
-            Mat[std::size_t(k)] = Mat[0];
-            Mat[std::size_t(k)].E = 300.0 + 150 * k;
-            TensoriaTest::Adopt();
-        }
-        CalcInterfaceDepths();
-        accuracy = 9;  // the order of two coatings
         GraphMode = 1;
         TensoriaTest::Adopt();
-        // The progress window shows runs that outlast its short delay. The largest map (4 million
-        // points, about 3 s on 8 cores) outlasts it tenfold; a 600 x 600 map ended within the
-        // delay once the pool and caches were warm, and the window then rightly never came.
-        Points = {2000, 2, 2000, 2, 2};
-        TensoriaTest::Adopt();
         PageDock::Find<TGraphForm>()->SetGraphMode();
-        f.NewCalculation();
-        QVERIFY(PageDock::Find<TGraphForm>()->CalculationRunning());
-        // Generous time-outs: a loaded machine sets the solver up slowly.
-        QTRY_VERIFY_WITH_TIMEOUT(RunningInfo::Window() && RunningInfo::Window()->isVisible(), 20000);
-        QVERIFY(PageDock::Find<TGraphForm>()->CalculationRunning());
-        QVERIFY(!inputs->isEnabled());
-        QTest::qWait(100);  // the inputs stay held while the run goes on
-        QVERIFY(!inputs->isEnabled());
-        RunningInfo::Window()->CancelButton->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!PageDock::Find<TGraphForm>()->CalculationRunning(), 20000);
-        QVERIFY(inputs->isEnabled());
-        QTRY_VERIFY(!RunningInfo::Window() || !RunningInfo::Window()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!Tensoria::JobManager::Instance().busy(), 20000);
+        for (const bool cancel : {true, false}) {
+            auto hold = std::make_unique<Tensoria::JobHold>();
+            f.NewCalculation();
+            QVERIFY(PageDock::Find<TGraphForm>()->CalculationRunning());
+            QTRY_VERIFY_WITH_TIMEOUT(RunningInfo::Window() && RunningInfo::Window()->isVisible(), 20000);
+            QVERIFY(!inputs->isEnabled());
+            QTest::qWait(100);  // events handed on while the run goes: the inputs stay held
+            QVERIFY(PageDock::Find<TGraphForm>()->CalculationRunning());
+            QVERIFY(!inputs->isEnabled());
+            if (cancel)
+                RunningInfo::Window()->CancelButton->click();
+            else
+                hold.reset();
+            QTRY_VERIFY_WITH_TIMEOUT(!PageDock::Find<TGraphForm>()->CalculationRunning(), 20000);
+            QVERIFY(inputs->isEnabled());
+            QTRY_VERIFY(!RunningInfo::Window() || !RunningInfo::Window()->isVisible());
+        }
         QVERIFY(messages.isEmpty());
-        Points = {100, 2, 100, 2, 2};
-        TensoriaTest::Adopt();
     }
 
     void cantileverProject()
@@ -746,10 +736,8 @@ private slots:
     void dockedWindows()
     {
         TMainForm& f = Start();
-        const QList<QWidget*> open = TMainForm::CollectAllOpenForms();
-        QVERIFY(open.contains(&f));
         auto* graph = f.findChild<QWidget*>(QStringLiteral("GraphForm"));
-        QVERIFY(open.contains(graph));
+        QVERIFY(graph && graph->isVisible());
         TMainForm::CloseFormsONWinControl(f.findChild<QWidget*>(QStringLiteral("GraphPanel")));
         QVERIFY(!graph->isVisible());
     }
@@ -761,20 +749,6 @@ private slots:
         fn->setFocus();
         QTest::keyClick(fn, Qt::Key_Return);
         QVERIFY(QApplication::focusWidget() != fn);
-    }
-
-    void progressWindow()
-    {
-        auto* w = RunningInfo::Begin(nullptr);
-        QVERIFY(!w->Stop);
-        w->CancelButton->click();
-        QVERIFY(w->Stop);
-        w->Present(true);
-        QVERIFY(!w->Stop);  // presented again: a new run
-        w->close();  // the window manager closes it: counts as Cancel, the window goes
-        QVERIFY(w->Stop);
-        QTRY_VERIFY(!RunningInfo::Window());
-        RunningInfo::End();  // nothing left to close
     }
 };
 

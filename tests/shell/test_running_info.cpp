@@ -66,7 +66,6 @@ private slots:
         QTRY_VERIFY(RunningInfo::Window() && RunningInfo::Window()->isVisible());
         QVERIFY(held);
         RunningInfo::Window()->CancelButton->click();
-        QVERIFY(RunningInfo::Window()->Stop);
         QTRY_VERIFY(run.done);
         QVERIFY(run.stopped);
         QVERIFY(!run.windowOpenAtEnd);  // closed, inputs back, before the result is shown
@@ -75,7 +74,6 @@ private slots:
         // The calculation that waited runs on, not stopped; it shows the window after its delay,
         // and closing the window by the window manager stops it.
         QTRY_VERIFY(RunningInfo::Window() && RunningInfo::Window()->isVisible());
-        QVERIFY(!RunningInfo::Window()->Stop);  // presented anew
         QVERIFY(!calc.done && !calc.stopped);
         RunningInfo::Window()->close();
         QTRY_VERIFY(calc.done);
@@ -114,7 +112,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         QVERIFY(jobs.busy());
-        QVERIFY(!RunningInfo::Window() || !RunningInfo::Window()->Stop);
         next.release = true;
         QTRY_VERIFY(next.done);
         QVERIFY(!next.stopped);

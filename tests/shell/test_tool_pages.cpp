@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 class ToolPagesTest : public QObject {
     Q_OBJECT
@@ -58,13 +59,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Tensoria::JobManager::Instance().busy(), 30000);
         const Parameter::Model before = Parameter::CurrentModel();
         QSignalSpy done(PageDock::Find<TCritForm>(), &TCritForm::finished);
+        // The search is held at its start until the main window's calculation has been asked for.
+        auto hold = std::make_unique<Tensoria::JobHold>();
         QVERIFY(PageDock::Find<TCritForm>()->Berechnung2());
         QTRY_VERIFY(RunningInfo::Window() && RunningInfo::Window()->isVisible());
         f.AllowUpdate = true;
         QSignalSpy drawn(PageDock::Find<TGraphForm>(), &TGraphForm::calculationFinished);
         f.NewCalculation();  // waits for the search, then follows it
         QVERIFY(PageDock::Find<TGraphForm>()->CalculationRunning());
-        QVERIFY(done.wait(30000));
+        QCOMPARE(Tensoria::JobManager::Instance().running()->name(), QStringLiteral("critical load"));
+        hold.reset();
+        QVERIFY(done.count() == 1 || done.wait(30000));
         // The search left the model as it found it.
         QCOMPARE(std::memcmp(&Parameter::CurrentModel().Par, &before.Par, sizeof before.Par), 0);
         QCOMPARE(Parameter::CurrentModel().accuracy, before.accuracy);

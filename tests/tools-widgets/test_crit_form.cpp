@@ -91,7 +91,7 @@ private slots:
         f.ParamGroup->setItemIndex(1);
         QSignalSpy done(&f, &TCritForm::finished);
         QTest::mouseClick(f.Button1, Qt::LeftButton);
-        QVERIFY(f.berechne);
+        QVERIFY(f.running());
         QVERIFY(!f.Berechnung2());  // a second start is refused
         QVERIFY(done.wait(30000));
         const Results::Series& s = Series1(f);
@@ -100,7 +100,7 @@ private slots:
             QVERIFY(std::fabs(s.x[i] - (10 + 10.0 * double(i))) < 1e-12);
             QVERIFY2(std::fabs(s.y[i] / 2 - 1.0752) < 0.003, qPrintable(QString::number(s.y[i])));
         }
-        QVERIFY(!f.berechne);
+        QVERIFY(!f.running());
         QVERIFY(messages.isEmpty());
         // A later change of the stress unit redraws the same results in it (MPa: 1000).
         Parameter::BasicUnits.iStress = 1;
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(f.Berechnung2());
         QVERIFY(done.wait(30000));
         QCOMPARE(messages, QStringList{QStringLiteral("No limit found! - Please check the internal stress!")});
-        QVERIFY(!f.berechne);
+        QVERIFY(!f.running());
         QVERIFY(Series1(f).y.empty());
     }
 

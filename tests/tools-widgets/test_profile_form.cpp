@@ -111,7 +111,7 @@ private slots:
         const QMetaObject::Connection during = QObject::connect(
             &Tensoria::JobManager::Instance(), &Tensoria::JobManager::started, &f, [&] {
             ++started;
-            QVERIFY(f.berechne);
+            QVERIFY(f.running());
             readRefused = !f.ReadProfile(WriteProfile(dir_.path(), 50, QStringLiteral("other.txt")));
             f.CalculationButtonClick();
             f.AnalysePoint(10);
@@ -123,7 +123,7 @@ private slots:
         QObject::disconnect(during);
         QCOMPARE(started, 1);
         QVERIFY(readRefused);
-        QVERIFY(!f.berechne);
+        QVERIFY(!f.running());
         QVERIFY(f.CalculationDone);
         QCOMPARE(int(f.ProfileX().size()), 401);
         QCOMPARE(int(f.ResultData.size()), 401);

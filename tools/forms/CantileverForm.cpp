@@ -195,7 +195,6 @@ TCantileverForm::TCantileverForm(QWidget* parent) : QWidget(parent), chart_(new 
     });
     Chart1->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {false, {kSeries[0], kSeries[1], kSeries[2]}});
-    frame_->busy = [this] { return berechne; };
     frame_->bindControls(controls);
     int i = 0;
     for (QCheckBox* box : {F1CheckBox, F2CheckBox, F3CheckBox}) {

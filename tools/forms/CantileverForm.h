@@ -27,8 +27,6 @@ public:
     explicit TCantileverForm(QWidget* parent = nullptr);
     ~TCantileverForm() override;
 
-    bool berechne = false;  ///< never set: the page's calculations are short
-
     void CalcLoesungButtonClick();
     void AddSpeedButtonClick();
     void ShowThicknessResponseClick();

@@ -130,7 +130,7 @@ TCritForm::TCritForm(QWidget* parent) : QWidget(parent), chart_(new Results::Cha
     });
     Chart1->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {true, {QStringLiteral("Series1")}});
-    frame_->busy = [this] { return berechne; };
+    frame_->busy = [this] { return running(); };
     frame_->bindControls(controls);
 
     // The project's values stay as they are; only a model without a range gets the usual one.
@@ -333,7 +333,6 @@ bool TCritForm::Berechnung2()
         run->snapshot = Parameter::CurrentModel();
         if (run->snapshot.geo != Parameter::geSphere) return false;
         run->in = CritLoad::TCritInput::FromModel(run->snapshot, StressGroup->itemIndex(), ParamGroup->itemIndex());
-        berechne = true;
         Button1->setEnabled(false);
         result_ = {};
         resultParam_ = run->in.paramItem;
@@ -353,10 +352,11 @@ bool TCritForm::Berechnung2()
     return Tools::SubmitRun(std::move(spec));  // refused: the chart keeps what it shows
 }
 
+bool TCritForm::running() const { return Tensoria::JobManager::Instance().running(this) != nullptr; }
+
 void TCritForm::Finish(const CritLoad::TCritResult& r)
 {
-    // The progress window has closed; the flag is cleared before a message shows.
-    berechne = false;
+    // The progress window has closed and the job has ended before a message shows.
     Button1->setEnabled(true);
     result_ = r;
     Redraw();

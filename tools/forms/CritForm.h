@@ -36,7 +36,8 @@ public:
     explicit TCritForm(QWidget* parent = nullptr);
     ~TCritForm() override;
 
-    bool berechne = false;  ///< a search runs; the window refuses to close
+    /// This window's search runs (the job manager's answer); the window then refuses to close.
+    bool running() const;
 
     /// Asks for the search, as a job on a snapshot of the model taken when it starts: false when
     /// refused (this window's search runs or waits; another run goes on: the user is told; not a

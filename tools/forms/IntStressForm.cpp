@@ -202,7 +202,6 @@ TIntStressForm::TIntStressForm(QWidget* parent) : QWidget(parent), chart_(new Re
     });
     Chart1->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {true, {kProfile}});
-    frame_->busy = [this] { return berechne; };
     frame_->bindControls(controls);
     Chart1->plot()->installEventFilter(this);
     Chart1->plot()->setCursor(Qt::PointingHandCursor);

@@ -37,8 +37,6 @@ public:
     QWidget* DirectionPanel;
     Results::ChartPlotView* Chart1;
 
-    bool berechne = false;  ///< never set: the page runs no calculation
-
     void UpdateUnits();
     /// Fills the grid from the model for the shown component.
     void SetStressGrid();

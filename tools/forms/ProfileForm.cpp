@@ -308,7 +308,7 @@ TProfileForm::TProfileForm(QWidget* parent) : QWidget(parent), chart_(new Result
     });
     Chart1->setDocument(chart_);
     frame_ = new Tools::ChartWindowFrame(this, chart_, Chart1, {true, {kProfile, kResult}});
-    frame_->busy = [this] { return berechne; };
+    frame_->busy = [this] { return running(); };
     frame_->bindControls(controls);
 
     myPos = Parameter::aPos;
@@ -434,7 +434,7 @@ void TProfileForm::SetFooter()
 
 bool TProfileForm::ReadProfile(const QString& fileName)
 {
-    if (berechne) return false;
+    if (running()) return false;
     const QString ini = Parameter::ProgramPath + QStringLiteral("ImportProfile.ini");
     if (QFileInfo(ini).isFile()) ConfigFilesUnit::ReadImportStructure(ini, aImport);
     ConfigFilesUnit::TDataMatrix data;
@@ -476,7 +476,7 @@ bool TProfileForm::ReadProfile(const QString& fileName)
 
 void TProfileForm::OpenSpeedButtonClick()
 {
-    if (berechne) return;
+    if (running()) return;
     const QString ext = aImport.FileExtension.isEmpty() ? QStringLiteral("TXT") : aImport.FileExtension;
     const QString file = QFileDialog::getOpenFileName(this, QString(), Parameter::oldDataPath,
                                                       RessourceStringUnit::ShownFilter(
@@ -514,7 +514,7 @@ void TProfileForm::SetSeriesActive(const QString& name, bool on)
 
 void TProfileForm::AnalysePoint(int iPos)
 {
-    if (berechne || !AllowUpdate || x_.size() < std::size_t(Profile::MinProfilePoints)) return;
+    if (running() || !AllowUpdate || x_.size() < std::size_t(Profile::MinProfilePoints)) return;
     const Parameter::Paramtyp& par = Parameter::Par;
     Profile::TPointGeometry g;
     const Tensoria::Status st = Profile::SurfaceRadiusCalculation(x_, y_, iPos, par.radius, par.ak, par.Fn, g);
@@ -579,9 +579,11 @@ void TProfileForm::DrawGeometry(const Profile::TPointGeometry& g, bool complete)
     });
 }
 
+bool TProfileForm::running() const { return Tensoria::JobManager::Instance().running(this) != nullptr; }
+
 void TProfileForm::CalculationButtonClick()
 {
-    if (berechne || Tensoria::JobManager::Instance().busy(this) || x_.size() < std::size_t(Profile::MinProfilePoints))
+    if (Tensoria::JobManager::Instance().busy(this) || x_.size() < std::size_t(Profile::MinProfilePoints))
         return;
     if (Parameter::geo != Parameter::geSphere) return;
     struct Run {
@@ -597,7 +599,6 @@ void TProfileForm::CalculationButtonClick()
     spec.receiver = this;
     spec.prepare = [this, run](Tensoria::Job&) {
         if (x_.size() < std::size_t(Profile::MinProfilePoints) || Parameter::geo != Parameter::geSphere) return false;
-        berechne = true;
         CalculationDone = false;
         SetSeriesActive(kSphere, false);
         // The run analyses every point in turn: the single point's text, fit, normal and circle go.
@@ -628,7 +629,6 @@ void TProfileForm::CalculationButtonClick()
         } else if (run->status.code == Tensoria::StatusCode::Cancelled) {
             DrawResults(false);
         }
-        berechne = false;
         emit finished();
     };
     Tools::SubmitRun(std::move(spec));  // refused: the chart keeps what it shows

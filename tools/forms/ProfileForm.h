@@ -53,7 +53,8 @@ public:
     QToolButton *PrintGraphButton, *CopyCompareButton, *SaveGraphButton, *SpeedButton1;
     Results::ChartPlotView* Chart1;
 
-    bool berechne = false;         ///< a run is going on
+    /// This window's run goes on (the job manager's answer).
+    bool running() const;
     bool CalculationDone = false;  ///< the last run ended normally
     double oldlfak = 1;            ///< the display length factor the chart is drawn in
     Parameter::TImportStructure aImport;

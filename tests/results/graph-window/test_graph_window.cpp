@@ -3,6 +3,7 @@
 // display units and a failed contact search that keeps the old chart.
 
 #include "GraphWindow.h"
+#include "JobManager.h"
 #include "../../support/ModelEdit.h"
 #include "LevelsForm.h"
 #include "RealEdit.h"
@@ -164,15 +165,21 @@ private slots:
     {
         auto* w = new TGraphForm;
         w->show();
-        HertzModel(600);
+        HertzModel(41);
         GraphMode = 1;
         TensoriaTest::Adopt();
         w->SetGraphMode();
-        w->NewCalculation();
-        QVERIFY(w->CalculationRunning());
-        QVERIFY(!w->close());  // refused while running
-        QVERIFY(w->isVisible());
-        delete w;          // stops the run and waits for it
+        {
+            const Tensoria::JobHold hold;  // the run goes on until the window stops it
+            w->NewCalculation();
+            QVERIFY(w->CalculationRunning());
+            QTest::qWait(50);  // events handed on while it runs
+            QVERIFY(w->CalculationRunning());
+            QVERIFY(!w->close());  // refused while running
+            QVERIFY(w->isVisible());
+            delete w;  // stops the run and waits for it
+            QVERIFY(!Tensoria::JobManager::Instance().busy());
+        }
         QTest::qWait(50);  // the run's late notice finds no window
     }
 

@@ -75,7 +75,6 @@ private slots:
         QSignalSpy done(&w, &TGraphForm::calculationFinished);
         w.NewCalculation();
         QVERIFY(Wait(done, 1));
-        QTest::qWait(200);
         QImage contour = w.grab().toImage();
         contour.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("graph_contour.png")));
         QVERIFY(Colours(contour) > 10);
@@ -87,12 +86,15 @@ private slots:
         w.SetGraphMode();
         w.NewCalculation();
         QVERIFY(Wait(done, 2));
-        QTest::qWait(500);
-        // The 3-D view is an OpenGL window of its own: grab it from the screen.
-        QImage surface = w.screen()->grabWindow(w.winId()).toImage();
-        surface.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("graph_surface.png")));
         QVERIFY(w.document()->model().find(QStringLiteral("SurfaceSeries"))->active);
-        QVERIFY(Colours(surface.copy(0, 0, surface.width() * 2 / 3, surface.height())) > 10);
+        // The 3-D view is an OpenGL window of its own: grabbed from the screen once it has drawn.
+        QImage surface;
+        const auto drawn = [&] {
+            surface = w.screen()->grabWindow(w.winId()).toImage();
+            return Colours(surface.copy(0, 0, surface.width() * 2 / 3, surface.height())) > 10;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(), 20000);
+        surface.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("graph_surface.png")));
     }
 
     void surfaceShowsTheStrengthOverlayAndTheExtremaMarks()
