@@ -4,6 +4,10 @@
 #include "AutoRange.h"
 #include "ConfigFilesUnit.h"
 #include "DBModulX.h"
+#include "MaterialRecord.h"
+#include "MaterialsDB.h"
+#include "ReferencesDB.h"
+#include "SingleCrystalsDB.h"
 #include "DatabaseDialogs.h"
 #include "ForceSearch.h"
 #include "FormTranslation.h"
@@ -13,18 +17,14 @@
 #include "Language_ResString_LoadStrings.h"
 #include "MainGeometry.h"
 #include "MainInput.h"
-#include "MainLoad.h"
-#include "MaterialRecord.h"
-#include "MaterialsDB.h"
 #include "ModelWindow.h"
+#include "MainLoad.h"
 #include "MultilayerContact.h"
-#include "NumberFormat.h"
 #include "PageDock.h"
+#include "NumberFormat.h"
 #include "RealEdit.h"
-#include "ReferencesDB.h"
 #include "RessourceStringUnit.h"
 #include "RunningInfo.h"
-#include "SingleCrystalsDB.h"
 #include "SingleData.h"
 #include "SolverServices.h"
 
@@ -76,8 +76,8 @@ namespace R = RessourceStringUnit;
 // ---- Creation ----
 
 TMainForm::TMainForm(QWidget* parent, const QString& programDir)
-    : QMainWindow(parent), programDir_(ConfigFilesUnit::DeliveredFolder(
-                               programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir))
+    : QMainWindow(parent), programDir_(ConfigFilesUnit::DeliveredFolder(programDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                         : programDir))
 {
     setObjectName(QStringLiteral("MainForm"));
     SetProgramVersion();
@@ -124,8 +124,8 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1500, 900);
     const QSize first(std::min(1500, free.width() - 2 * FrameRoom), std::min(900, free.height() - TitleRoom));
     resize(first);
-    move(free.topLeft() +
-         QPoint((free.width() - first.width() - 2 * FrameRoom) / 2, (free.height() - first.height() - TitleRoom) / 2));
+    move(free.topLeft() + QPoint((free.width() - first.width() - 2 * FrameRoom) / 2,
+                                 (free.height() - first.height() - TitleRoom) / 2));
 }
 
 void TMainForm::FitCalculationSplit()
@@ -330,15 +330,16 @@ protected:
         QSize size = QHeaderView::sectionSizeFromContents(logical);
         const QString text = model() ? model()->headerData(logical, orientation()).toString() : QString();
         const QFontMetrics fm(font());
+        const auto width = [&fm](const QString& line) { return fm.size(Qt::TextSingleLine, line).width(); };
         QFont bold = font();
         bold.setBold(true);
-        const int margins = std::max(size.width() - QFontMetrics(bold).horizontalAdvance(text),
-                                     2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this));
-        const int whole = fm.horizontalAdvance(text);
+        const int margins =
+            std::max(size.width() - QFontMetrics(bold).size(Qt::TextSingleLine, text).width(),
+                     2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 2);
+        const int whole = width(text);
         int best = whole;
         for (qsizetype i = text.indexOf(u' '); i > 0; i = text.indexOf(u' ', i + 1))
-            best = std::min(best, std::max(fm.horizontalAdvance(text.left(i).trimmed()),
-                                           fm.horizontalAdvance(text.mid(i + 1).trimmed())));
+            best = std::min(best, std::max(width(text.left(i).trimmed()), width(text.mid(i + 1).trimmed())));
         size.setWidth(margins + best);
         size.setHeight(std::max(size.height(), 2 * fm.lineSpacing() + 6));
         return size;
@@ -407,8 +408,8 @@ void TMainForm::BuildForm()
     tools->addWidget(open);
     connect(open, &QToolButton::clicked, this, [this] {
         ReadBackGrids();
-        const QString name = QFileDialog::getOpenFileName(
-            this, QString(), oldDataPath, R::ShownFilter(QStringLiteral("Tensoria Project File (*.TPJ)")));
+        const QString name =
+            QFileDialog::getOpenFileName(this, QString(), oldDataPath, R::ShownFilter(QStringLiteral("Tensoria Project File (*.TPJ)")));
         if (!name.isEmpty()) OpenProject(name);
     });
     auto* save = Named(new QToolButton(this), "SaveSpeedButton");
@@ -1055,9 +1056,8 @@ void TMainForm::Recalculate(Changes what)
     // preparation is part of its snapshot), not without the graph, never for the cantilever.
     if (!shown_ || recalculating_ || !AllowUpdate || !graphForm_ || geo == geCantilever) return;
     // The intrinsic stresses are calculated when their page is left.
-    const Changes shown =
-        (SolverInputs() | Change::Units | Change::Coordinates | Change::Quantity | Change::PlotRange) &
-        ~Changes(Change::IntStresses);
+    const Changes shown = (SolverInputs() | Change::Units | Change::Coordinates | Change::Quantity | Change::PlotRange) &
+                          ~Changes(Change::IntStresses);
     const Changes always = Changes(Change::SeriesOrder) | Change::Deviatoric;
     if (!(what & always) && !(PromptCalc && (what & shown))) return;
     const QScopedValueRollback<bool> starting(recalculating_, true);

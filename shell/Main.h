@@ -225,9 +225,9 @@ private:
     void WarnContactSize(std::uint8_t code);
     // Brings the model's contact radius up to date from a snapshot; the size code of the check.
     std::uint8_t UpdateContactRadius();
-    /// After a new modulus, ratio or thickness: the contact radius and the automatic range anew;
-    /// the size code of the contact check (0 in pressure mode).
-    std::uint8_t ContactFollowsMaterials();
+    /// After a new modulus, ratio or thickness: the contact radius and the automatic range anew,
+    /// and the warning of the contact check's size code.
+    void ContactFollowsMaterials();
     void Warn(const QString& text);
     void ShowLimits(double min, double max);
 

@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -159,35 +160,35 @@ void TMainForm::IndNextGridAfterEdit()
     // A name, strength or density is announced as such; only a new modulus or ratio is an input
     // of the solvers (and starts a calculation).
     ModelDocument& document = ModelDocument::Instance();
-    std::uint8_t size = 0;
-    {
-        const ModelDocument::Edit edit(Change::Strengths);
-        if (Edited(IndNextGrid, 0, 1)) SetWideChars(Ind.Material, CellText(IndNextGrid, 0, 1));
-        bool elastic = false;
-        auto take = [&](int c, double& field, double div, bool isElastic) {
-            if (!Edited(IndNextGrid, 0, c)) return;
-            if (isElastic) document.declare(Change::Materials);
-            elastic = elastic || isElastic;
-            field = CellValue(IndNextGrid, 0, c) / div;
-            IndNextGrid->item(0, c)->setData(EditedRole, false);
-        };
-        take(3, Ind.E, 1, true);
-        take(4, Ind.n, 1, true);
-        take(5, Ind.Y, 1000, false);
-        take(6, Ind.T, 1000, false);
-        take(7, Ind.rho, 1, false);
-        if (elastic) size = ContactFollowsMaterials();
-    }
-    WarnContactSize(size);
+    const ModelDocument::Edit edit(Change::Strengths);
+    if (Edited(IndNextGrid, 0, 1)) SetWideChars(Ind.Material, CellText(IndNextGrid, 0, 1));
+    bool solverInput = false;
+    auto take = [&](int c, double& field, double div, bool elastic) {
+        if (!Edited(IndNextGrid, 0, c)) return;
+        if (elastic) document.declare(Change::Materials);
+        solverInput = solverInput || elastic;
+        field = CellValue(IndNextGrid, 0, c) / div;
+        IndNextGrid->item(0, c)->setData(EditedRole, false);
+    };
+    take(3, Ind.E, 1, true);
+    take(4, Ind.n, 1, true);
+    take(5, Ind.Y, 1000, false);
+    take(6, Ind.T, 1000, false);
+    take(7, Ind.rho, 1, false);
+    if (solverInput) ContactFollowsMaterials();
 }
 
-std::uint8_t TMainForm::ContactFollowsMaterials()
+void TMainForm::ContactFollowsMaterials()
 {
     // New moduli or thicknesses give another contact radius under the same load, and the
-    // automatic range is made from it (and from the top coating's thickness).
-    if (ContactMode != cmPressure) return UpdateContactRadius();
-    if (AutoRange) EditModel(Change::PlotRange, [] { Calculations::SetAutoRange(); });
-    return 0;
+    // automatic range is made from it (and from the top coating's thickness). A warning about the
+    // contact's size comes once every window shows the new state.
+    if (ContactMode == cmPressure) {
+        if (AutoRange) EditModel(Change::PlotRange, [] { Calculations::SetAutoRange(); });
+        return;
+    }
+    if (const std::uint8_t size = UpdateContactRadius())
+        QTimer::singleShot(0, this, [this, size] { WarnContactSize(size); });
 }
 
 void TMainForm::MatNextGridExit()
@@ -196,36 +197,32 @@ void TMainForm::MatNextGridExit()
     // As the indenter's: a thickness, modulus or ratio is an input of the solvers, the rest not.
     ModelDocument& document = ModelDocument::Instance();
     EditModel(LayoutChanges(), [] { ResizeLayerArrays(schichten); });  // the arrays follow the coatings
-    std::uint8_t size = 0;
-    {
-        const ModelDocument::Edit edit(Change::Strengths);
-        const double lf = MainLoad::LengthFactor(CurrentModel());
-        bool elastic = false;
-        for (int i = 0; i <= schichten; ++i) {
-            if (Edited(MatNextGrid, i, 1)) {
-                SetWideChars(Mat[i].Material, CellText(MatNextGrid, i, 1));
-                SetWideChars(LastMat[i].Material, CellText(MatNextGrid, i, 1));
-            }
-            auto take = [&](int c, double& field, double& last, double div, Changes kind) {
-                if (!Edited(MatNextGrid, i, c)) return;
-                document.declare(kind);
-                elastic = elastic || kind != Changes(Change::Strengths);
-                field = last = CellValue(MatNextGrid, i, c) / div;
-                MatNextGrid->item(i, c)->setData(EditedRole, false);
-            };
-            take(2, Dicken[i], Lastdi[i], lf, Change::Layers);
-            take(3, Mat[i].E, LastMat[i].E, 1, Change::Materials);
-            take(4, Mat[i].n, LastMat[i].n, 1, Change::Materials);
-            take(5, Mat[i].Y, LastMat[i].Y, 1000, Change::Strengths);
-            take(6, Mat[i].T, LastMat[i].T, 1000, Change::Strengths);
-            take(7, Mat[i].rho, LastMat[i].rho, 1, Change::Strengths);
+    const ModelDocument::Edit edit(Change::Strengths);
+    const double lf = MainLoad::LengthFactor(CurrentModel());
+    bool solverInput = false;
+    for (int i = 0; i <= schichten; ++i) {
+        if (Edited(MatNextGrid, i, 1)) {
+            SetWideChars(Mat[i].Material, CellText(MatNextGrid, i, 1));
+            SetWideChars(LastMat[i].Material, CellText(MatNextGrid, i, 1));
         }
-        const auto depths = MainInput::InterfaceDepths(Dicken, schichten, false, CantDicke);
-        if (depths != hh) document.declare(Change::Layers);  // the depths follow the thicknesses
-        hh = depths;
-        if (elastic) size = ContactFollowsMaterials();
+        auto take = [&](int c, double& field, double& last, double div, Changes kind) {
+            if (!Edited(MatNextGrid, i, c)) return;
+            document.declare(kind);
+            solverInput = solverInput || kind != Changes(Change::Strengths);
+            field = last = CellValue(MatNextGrid, i, c) / div;
+            MatNextGrid->item(i, c)->setData(EditedRole, false);
+        };
+        take(2, Dicken[i], Lastdi[i], lf, Change::Layers);
+        take(3, Mat[i].E, LastMat[i].E, 1, Change::Materials);
+        take(4, Mat[i].n, LastMat[i].n, 1, Change::Materials);
+        take(5, Mat[i].Y, LastMat[i].Y, 1000, Change::Strengths);
+        take(6, Mat[i].T, LastMat[i].T, 1000, Change::Strengths);
+        take(7, Mat[i].rho, LastMat[i].rho, 1, Change::Strengths);
     }
-    WarnContactSize(size);
+    const auto depths = MainInput::InterfaceDepths(Dicken, schichten, false, CantDicke);
+    if (depths != hh) document.declare(Change::Layers);  // the depths follow the thicknesses
+    hh = depths;
+    if (solverInput) ContactFollowsMaterials();
 }
 
 void TMainForm::CantNextGridExit()

@@ -8,9 +8,9 @@
 #include "Configuration.h"
 #include "DatabaseWindow.h"
 #include "EConvertForm.h"
+#include "FitFormular.h"
 #include "FieldSource.h"
 #include "FileUi.h"
-#include "FitFormular.h"
 #include "FormTranslation.h"
 #include "GraphCommander.h"
 #include "GraphWindow.h"
@@ -188,6 +188,7 @@ void TMainForm::BuildPages(QToolBar* tools)
         grid->addAction(a);
         connect(a, &QAction::triggered, this, handler);
     }
+
 
     // Status bar: six panels.
     const int widths[] = {420, 70, 150, 170, 200, 50};
@@ -418,6 +419,7 @@ void TMainForm::MenuItem1Click()
     const ModelDocument::Edit edit(MaterialChanges());
     Ind = m;
     SetCells();
+    ContactFollowsMaterials();
 }
 
 void TMainForm::ChooseFromDatabaseClick()
@@ -433,6 +435,7 @@ void TMainForm::ChooseFromDatabaseClick()
     const ModelDocument::Edit edit(MaterialChanges());
     Mat[std::size_t(row)] = m;
     SetCells();
+    ContactFollowsMaterials();
 }
 
 void TMainForm::MenuItem2Click()

@@ -31,6 +31,7 @@
 
 using namespace Parameter;
 
+
 void TGraphForm::buildControls(QWidget* side, QVBoxLayout* col)
 {
     auto* boxes = side->findChild<QWidget*>(QStringLiteral("Panel5"));

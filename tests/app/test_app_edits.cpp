@@ -355,6 +355,8 @@ private slots:
         };
         using C = Change;
         const Changes contact = Changes(C::LoadCase) | C::SolverResult | C::PlotRange;  // the radius and its range follow
+        // A new modulus or thickness: the contact radius under the same load and its range follow.
+        const Changes stack = Changes(C::SolverResult) | C::PlotRange;
         const Changes layout = Changes(C::Layers) | C::Materials | C::Strengths | C::LoadCase | C::SolverResult |
                                C::PlotRange | C::IntStresses;
         struct Row {
@@ -364,9 +366,9 @@ private slots:
             int runs;
         };
         const Row rows[] = {
-            {"indenter modulus", cell("IndNextGrid", 0, 3, "800"), C::Materials, 1},
+            {"indenter modulus", cell("IndNextGrid", 0, 3, "800"), Changes(C::Materials) | stack, 1},
             {"indenter yield strength", cell("IndNextGrid", 0, 5, "60000"), C::Strengths, 0},
-            {"substrate modulus", cell("MatNextGrid", 0, 3, "150"), C::Materials, 1},
+            {"substrate modulus", cell("MatNextGrid", 0, 3, "150"), Changes(C::Materials) | stack, 1},
             {"substrate density", cell("MatNextGrid", 0, 7, "7"), C::Strengths, 0},
             {"normal force", field("FnRealEdit", "30"), contact, 1},
             {"lateral force", field("FtRealEdit", "3"), C::LoadCase, 1},
@@ -380,7 +382,7 @@ private slots:
             {"Cartesian coordinates", click("CartesianRadioButton"),
              Changes(C::Coordinates) | C::PlotRange | C::ResultList, 1},
             {"one coating", click("OneRadioButton"), layout, 1},
-            {"coating thickness", cell("MatNextGrid", 1, 2, "2"), C::Layers, 1},
+            {"coating thickness", cell("MatNextGrid", 1, 2, "2"), Changes(C::Layers) | stack, 1},
             {"immediate calculation off", immediate(false), C::Immediate, 0},
             {"force, immediate calculation off", field("FnRealEdit", "25"), contact, 0},
             {"series order", [&app] {

@@ -13,7 +13,7 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 444);  // the names of the language database, three of the tools,
+    EXPECT_EQ(R::ResStringVariablesNumber, 446);  // the names of the language database, five of the tools,
                                                   // the name limit, the fit window's refused extrapolation
                                                   // and factor, the two of a database's conversion,
                                                   // fifteen texts the windows write themselves, the two of

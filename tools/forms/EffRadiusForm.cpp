@@ -6,8 +6,8 @@
 #include "Parameter.h"
 #include "ParameterUnits.h"
 #include "RealEdit.h"
-#include "RessourceStringUnit.h"
 #include "ToolWidgets.h"
+#include "RessourceStringUnit.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -43,5 +43,6 @@ private:
     void Refuse(TRealEdit* typed);
 
     EffRadius::TEffRadiusCalc calc;
+
     bool recalc = true;
 };

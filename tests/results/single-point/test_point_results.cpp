@@ -99,7 +99,8 @@ TEST_F(PointResultsTest, NormalizedDividesStressesByPmAndLengthsByA)
         EXPECT_EQ(norm.value[id], plain.value[id]) << id;
 }
 
-// Coating columns follow the coating count; geometries without a depth routine give depth 0.
+// Every coating of the stack fills its own columns (1 on the substrate), the others hold 0;
+// geometries without a depth routine give depth 0.
 TEST_F(PointResultsTest, CoatingColumnsAndDepthsByGeometry)
 {
     struct Case {
@@ -124,7 +125,7 @@ TEST_F(PointResultsTest, CoatingColumnsAndDepthsByGeometry)
         m.ww0 = m.wwi0 = m.wwa = 7;
         const Results::PointRow row = ComputePointRow(m, 0.5, 0.5, 0);
         for (int k = 1; k <= 3; ++k) {
-            const bool filled = k == c.coatings;
+            const bool filled = k <= c.coatings;
             EXPECT_EQ(row.value[51 + k], filled ? 1.5 * k : 0.0) << c.geo << " coating " << k;
             EXPECT_EQ(row.value[55 + k], filled ? 100.0 * k : 0.0) << c.geo << " coating " << k;
             EXPECT_EQ(row.value[59 + k], filled ? 0.2 + 0.01 * k : 0.0) << c.geo << " coating " << k;
