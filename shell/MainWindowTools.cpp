@@ -73,6 +73,8 @@ void TMainForm::InstallToolPages()
 
 void TMainForm::ShowCommander()
 {
+    commander_->show();  // translated when shown: its width is known from then on
+    commander_->raise();
     if (!commanderPlaced_) {
         // First shown at the top of the screen, towards the right of this window and 150 pixels
         // short of its right edge: over the title and menu bar, clear of the pages' controls.
@@ -84,8 +86,6 @@ void TMainForm::ShowCommander()
         commander_->move(std::clamp(left, free.left(), std::max(free.left(), free.right() - commander_->width())),
                          free.top() + 1);
     }
-    commander_->show();
-    commander_->raise();
 }
 
 QWidget* TMainForm::ShowToolPage(int tab)

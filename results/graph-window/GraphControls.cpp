@@ -132,8 +132,11 @@ void TGraphForm::followModeBoxes(int mode)
     FrameCheckBox->setChecked(false);  // every surface starts shaded
     ShowLimits->setVisible(line || surface);
     if (surface) ShowLimits->setChecked(false);
-    // The interfaces are drawn on contour maps only: any other mode starts with them off.
-    if (!contour && ShowInterface->isChecked()) {
+    // The interfaces are drawn on contour maps only: leaving a contour map turns them off, and
+    // the next contour map starts without them until the box is ticked again.
+    const bool leavesContour = ShowInterface->property("contourShown").toBool() && !contour;
+    ShowInterface->setProperty("contourShown", contour);
+    if (leavesContour && ShowInterface->isChecked()) {
         ShowInterface->setChecked(false);
         ShowInterfaceClick();
     }

@@ -295,8 +295,8 @@ private slots:
         QVERIFY(app.Get<QCheckBox>(QStringLiteral("AutoLevelsCheckBox"))->isChecked());
     }
 
-    // The interface lines belong to contour maps: ticked there, the box is unticked by the line
-    // and surface views, and a contour map shown again draws none until it is ticked.
+    // The interface lines belong to contour maps: ticked there, the box is unticked by leaving for
+    // the line view, and a contour map shown again draws none until it is ticked.
     void interfaceBoxBelongsToContourMaps()
     {
         App app;
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(App::WaitForRuns());
         auto* box = app.Get<QCheckBox>(QStringLiteral("ShowInterface"));
         QVERIFY(box && box->isVisible());
-        QVERIFY(app.Click(QStringLiteral("ShowInterface")));
+        if (!box->isChecked()) QVERIFY(app.Click(QStringLiteral("ShowInterface")));
         QVERIFY(box->isChecked());
         for (const char* view : {"LineToolButton", "ContourToolButton"}) {
             QVERIFY(app.Click(QLatin1String(view)));
@@ -360,8 +360,9 @@ private slots:
         QTRY_VERIFY(commander->isVisible());
         const QRect free = app.main().screen()->availableGeometry();
         QCOMPARE(commander->frameGeometry().top(), free.top() + 1);
-        QCOMPARE(commander->frameGeometry().left() + commander->width() + 150,
-                 app.main().frameGeometry().left() + app.main().width());
+        // 150 pixels short of the main window's right edge, unless that leaves the screen.
+        const int wanted = app.main().frameGeometry().left() + app.main().width() - commander->width() - 150;
+        QCOMPARE(commander->frameGeometry().left(), std::max(free.left(), std::min(wanted, free.right() - commander->width())));
         QPushButton* calculation = PageDock::Find<TOptimForm>()->Button1;
         const QRect button(calculation->mapToGlobal(QPoint(0, 0)), calculation->size());
         QVERIFY(!commander->frameGeometry().intersects(button));
