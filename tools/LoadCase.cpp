@@ -147,7 +147,6 @@ double LoadCase::Extremum(int j, std::uint8_t selector, std::uint8_t rangeSelect
     const std::array<double, 2> start{range.startX, range.startY};
     const FindMinMax::GlobalResult r = FindMinMax::FindGlobalExtremum(Evaluator(selector), rect, max, {&start, 1}, control);
     ++searches;
-    evaluations += r.evaluations;
     if (!std::isfinite(r.value) || r.status == FindMinMax::srCancelled) failed = true;
     return r.value;
 }

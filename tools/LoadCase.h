@@ -66,7 +66,6 @@ public:
 
     std::vector<double> limit1, limit2;  ///< Y and T per layer, GPa
     mutable int searches = 0;            ///< extremum searches done (for benchmarks)
-    mutable int evaluations = 0;         ///< field points they evaluated (for benchmarks)
 
 private:
     FindMinMax::BatchEvaluator Evaluator(std::uint8_t selector) const;
