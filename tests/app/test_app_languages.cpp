@@ -446,7 +446,7 @@ void WalkWindows(const std::function<void()>& take, const std::function<void(QWi
         AppTest::App::WaitForRuns();
         Tensoria::JobManager::Instance().submit(std::move(run));
         if (QTest::qWaitFor([] { return RunningInfo::Window() && RunningInfo::Window()->isVisible(); }, 20000)) {
-            Settle(50);
+            QTest::qWait(50);  // not Settle: that waits for the runs to end
             take();
         } else {
             qWarning("no progress window");
