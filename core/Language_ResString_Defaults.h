@@ -450,5 +450,6 @@
     X(Arrangement2c, u"Conical indenter on uncoated substrate") \
     X(ArrangementCrack, u"Penny shaped crack at interface under homogen tension") \
     X(ArrangementPoint, u"Concentrated force on uncoated substrate") \
+    X(Arrangement_CoatedTip, u"Cone and concentrated force act on an uncoated substrate only: coatings are calculated under a sphere or a flat punch!") \
     X(FitForm_NoValueAtZero, u"The fit formula has no value at X = 0!")
 // clang-format on

@@ -13,8 +13,9 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 441);  // the names of the language database, three of the tools,
+    EXPECT_EQ(R::ResStringVariablesNumber, 442);  // the names of the language database, three of the tools,
                                                   // the name limit, the fit window's refused extrapolation,
+                                                  // the refused coatings under a cone or point force,
                                                   // fifteen texts the windows write themselves, the two of
                                                   // Help and 22 kinds of file of the file dialogs
 
