@@ -2,10 +2,25 @@
 
 #include "NumberFormat.h"
 #include "RessourceStringUnit.h"
+#include "Selectors.h"
 
 #include <cmath>
 
 namespace InputRanges {
+
+bool CoatedTipRefused(const Parameter::Model& m)
+{
+    using namespace Parameter;
+    if (m.schichten < 1 || m.geo == gePCrack || m.geo == geCantilever) return false;
+    const bool tip = m.spitze == Tensoria::Sphere || m.spitze == Tensoria::Punch;
+    const bool geometry = m.geo == geSphere || m.geo == gePunch;
+    return !(tip && geometry);
+}
+
+QString ArrangementProblem(const Parameter::Model& m)
+{
+    return CoatedTipRefused(m) ? RessourceStringUnit::Arrangement_CoatedTip : QString();
+}
 
 QString OutsideText(const QString& what, double value, const Range& range)
 {

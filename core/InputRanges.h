@@ -49,6 +49,14 @@ inline bool StackWithin(const Parameter::Model& m)
     return !m.Mat.empty();
 }
 
+/// True when model m carries coatings under an indenter other than a sphere or a flat punch (a cone
+/// or a point force), which no solver takes; false without coatings, and for the crack and the
+/// cantilever, which carry their coatings themselves.
+bool CoatedTipRefused(const Parameter::Model& m);
+/// Why the solvers cannot take model m's arrangement (Arrangement_CoatedTip where CoatedTipRefused);
+/// empty otherwise.
+QString ArrangementProblem(const Parameter::Model& m);
+
 /// "what: value" and, on a second line, "Min: lo   Max: hi" (general format, the user's
 /// decimal separator): a value refused, named with the range it left.
 QString OutsideText(const QString& what, double value, const Range& range);

@@ -452,6 +452,7 @@
     X(Arrangement2c, u"Conical indenter on uncoated substrate") \
     X(ArrangementCrack, u"Penny shaped crack at interface under homogeneous tension") \
     X(ArrangementPoint, u"Concentrated force on uncoated substrate") \
+    X(Arrangement_CoatedTip, u"Cone and concentrated force act on an uncoated substrate only: coatings are calculated under a sphere or a flat punch!") \
     X(FitForm_NoValueAtZero, u"The fit formula has no value at X = 0!") \
     X(FitForm_ZeroFactor, u"A factor of 0 puts every value at 0 - please enter another factor!") \
     X(DBModul_Converting, u"Database is being converted - please wait!") \

@@ -108,6 +108,7 @@ QString ValueOutside(const Model& m)
 {
     namespace R = RessourceStringUnit;
     using namespace InputRanges;
+    if (QString e = ArrangementProblem(m); !e.isEmpty()) return e;
     if (QString e = ElasticOutside(m.Ind, false); !e.isEmpty()) return e;
     for (const Materialtyp3& mat : m.Mat)
         if (QString e = ElasticOutside(mat, true); !e.isEmpty()) return e;

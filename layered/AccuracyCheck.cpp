@@ -1,5 +1,6 @@
 #include "AccuracyCheck.h"
 
+#include "FieldLimits.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
@@ -124,7 +125,10 @@ CheckedSetup SelfChecked(const Setup& s)
             exact.transform = std::move(T);
             auto sp = std::make_shared<const Setup>(std::move(exact));
             const double e = MeasureResiduals(*sp).estimate();
-            if (!(e > kSelfCheckFrom)) return {sp, std::max(e, ContactRadiusEstimate(*sp))};
+            // A coating at an edge of the thicknesses the evaluator takes: the field of its limit,
+            // with what the limit leaves out.
+            if (!(e > kSelfCheckFrom))
+                return {sp, std::max({e, ContactRadiusEstimate(*sp), EvaluatedStackOf(*sp).limitError})};
         }
     CheckedSetup best{std::make_shared<const Setup>(s), MeasureResiduals(s).estimate()};
     if (!(best.estimate > kSelfCheckFrom) || !s.valid()) return best;

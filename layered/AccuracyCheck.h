@@ -61,8 +61,9 @@ struct CheckedSetup {
 
 /// At every series order, a sphere's or a flat punch's field on one to three coatings is summed in
 /// the transform domain (Setup::transform, see TransformField.h) and no other series are built: the
-/// estimate is that field's. Where the evaluator refuses the stack (a Poisson's ratio outside
-/// (1e-7, 0.4999999), a coating thinner than a millionth of the contact radius) or its field were
+/// estimate is that field's; a coating thinner than the evaluator takes, or thick enough to act as a
+/// half-space, is taken at its limit (FieldLimits.h), whose omission joins the estimate. Where the
+/// evaluator refuses the stack (a transfer system that cannot be solved) or its field were
 /// estimated above kSelfCheckFrom, the series are checked as follows.
 /// The field of a coated stack is the limit of a vanishing raise of A11 (the material model's
 /// perturbation) from series built at two raises; too small a raise leaves the series fewer passes

@@ -1,6 +1,7 @@
 #include "AutoRange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "InputRanges.h"
@@ -18,56 +19,78 @@ double Step(double lo, double hi, std::int32_t n) { return (hi - lo) / ((n < 2 ?
 
 }  // namespace
 
-void SetAutoRange()
+void SetAutoRange(Parameter::Model& m)
 {
     using namespace Parameter;
     // Never beyond what the range's fields take.
-    const double A = std::min(TimesContact * Par.ak, InputRanges::PlotBound.hi);
-    if (KoordinateType == koZyl) {
-        Pmin.R = 0;
-        Pmax.R = A;
-        Pmin.F = -1.5707963267948966;
-        Pmax.F = 1.5707963267948966;
-        Delta.R = Step(Pmin.R, Pmax.R, Points.nR);
-        Delta.F = Step(Pmin.F, Pmax.F, Points.nF);
+    const double A = std::min(m.TimesContact * m.Par.ak, InputRanges::PlotBound.hi);
+    TPosition &lo = m.Pmin, &hi = m.Pmax, &step = m.Delta;
+    if (m.KoordinateType == koZyl) {
+        lo.R = 0;
+        hi.R = A;
+        lo.F = -1.5707963267948966;
+        hi.F = 1.5707963267948966;
+        step.R = Step(lo.R, hi.R, m.Points.nR);
+        step.F = Step(lo.F, hi.F, m.Points.nF);
     } else {
-        Pmin.X = -A;
-        Pmax.X = A;
-        Pmin.Y = -A;
-        Pmax.Y = A;
-        Delta.X = Step(Pmin.X, Pmax.X, Points.nX);
-        Delta.Y = Step(Pmin.Y, Pmax.Y, Points.nY);
+        lo.X = -A;
+        hi.X = A;
+        lo.Y = -A;
+        hi.Y = A;
+        step.X = Step(lo.X, hi.X, m.Points.nX);
+        step.Y = Step(lo.Y, hi.Y, m.Points.nY);
     }
-    if (geo == gePCrack) {
-        Pmin.Z = -A;
-        Pmax.Z = A;
+    if (m.geo == gePCrack) {
+        lo.Z = -A;
+        hi.Z = A;
     } else {
-        Pmin.Z = 0;
-        Pmax.Z = A;
-        if (schichten > 0 && schichten < Dicken.size() && 1.2 * Dicken[schichten] > Pmax.Z)
-            Pmax.Z = std::min(1.2 * Dicken[schichten], InputRanges::PlotBound.hi);
+        lo.Z = 0;
+        hi.Z = A;
+        if (m.schichten > 0 && m.schichten < m.Dicken.size() && 1.2 * m.Dicken[m.schichten] > hi.Z)
+            hi.Z = std::min(1.2 * m.Dicken[m.schichten], InputRanges::PlotBound.hi);
     }
 }
 
-int AutoRangeCalculation()
+void SetAutoRange() { SetAutoRange(Parameter::CurrentModel()); }
+
+int AutoRangeCalculation(Parameter::Model& m)
 {
     using namespace Parameter;
+    Paramtyp& p = m.Par;
     // Constants outside the ranges the fields take are refused, the model left as it is.
-    if (!InputRanges::StackWithin(CurrentModel())) return Multilayer::csBadInput;
+    if (!InputRanges::StackWithin(m)) return Multilayer::csBadInput;
+    if (m.schichten == 0) {
+        if (m.ContactMode != cmPressure && !m.Mat.empty()) {
+            const NoLayer::Setup s(p, m.Mat[0].E, m.Ind.E, m.Mat[0].n, m.Ind.n);
+            const double a = s.WithContact(m.spitze, p.Fn, p.radius).ak;
+            if (std::isfinite(a)) p.ak = a;
+        }
+        SetAutoRange(m);
+        return Multilayer::csOk;
+    }
     int status = Multilayer::csOk;
-    if (schichten == 0) {
-        NoLayer::SetConstantsNL(Par, Mat[0].E, Ind.E, Mat[0].n, Ind.n);
-        if (ContactMode != cmPressure) Par.ak = NoLayer::GetAkNL(spitze, Par.Fn, Par.radius);
-    } else if (geo == geSphere || geo == gePunch) {
-        Multilayer::SetConstantsMulti(Par, schichten, Mat, Ind, Dicken, IntStress, accuracy);
-        if (ContactMode == cmImpact) status = Multilayer::GetAkImpact(Par);
-        if (ContactMode == cmContact) {
-            const double a = Multilayer::GetAkMulti(Par.Fn, Par.radius, 0, &status);
-            if (status == Multilayer::csOk) Par.ak = a;
+    if ((m.geo == geSphere || m.geo == gePunch) && m.ContactMode != cmPressure) {
+        const Multilayer::Setup s = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
+        const auto code = [](const Tensoria::Status& st) {
+            return st.ok()                                      ? Multilayer::csOk
+                   : st.code == Tensoria::StatusCode::Cancelled ? Multilayer::csCancelled
+                   : st.code == Tensoria::StatusCode::BadInput  ? Multilayer::csBadInput
+                                                                : Multilayer::csNoConvergence;
+        };
+        if (m.ContactMode == cmImpact) {
+            const Multilayer::ImpactResult r = Multilayer::SearchImpact(s, p.Ui);
+            status = code(r.status);
+            if (r.status.ok()) p.ak = r.ak, p.Fn = r.Fn, p.pm = r.pm, p.pmax = r.pmax;
+        } else {
+            const Multilayer::ContactResult r = Multilayer::SearchContact(s, p.Fn, p.radius, 0);
+            status = code(r.status);
+            if (r.status.ok()) p.ak = r.ak;
         }
     }
-    SetAutoRange();
+    SetAutoRange(m);
     return status;
 }
+
+int AutoRangeCalculation() { return AutoRangeCalculation(Parameter::CurrentModel()); }
 
 }  // namespace Calculations

@@ -2,6 +2,7 @@
 
 #include "MultilayerField.h"
 
+#include "FieldLimits.h"
 #include "FieldQuantity.h"
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
@@ -156,7 +157,10 @@ bool TransformPoint(const Setup& s, const TransformField& T, FieldContext& c, do
     c.layer = LayerOf(s, z);
     const double p0 = NormalAmplitude(s, T), pt = TangentialAmplitude(s, T, withTangential);
     TransformField::Point p;
-    if (!T.At(r / s.ak0, z / s.ak0, f, c.layer - 1, p, pt != 0.0, &c.transform)) return false;
+    double zz;
+    int layer;
+    MapDepth(EvaluatedStackOf(s), c.layer - 1, z / s.ak0, zz, layer);
+    if (!T.At(r / s.ak0, zz, f, layer, p, pt != 0.0, &c.transform)) return false;
     sum = Scaled(s, p, p0, pt);
     return true;
 }
@@ -312,9 +316,10 @@ void SurfaceUzAlong(const Setup& s, FieldContext& c, std::span<const double> r, 
     z = z < 1e-5 ? 1e-5 : z;
     // As SurfaceUz takes each point: the radii (in contact radii) the evaluator takes, the others alone.
     const TransformField* T = UsableTransform(s);
-    const int layer = LayerOf(s, z);
-    const double zz = z / s.ak0;
-    const bool held = T && std::isfinite(zz) && T->Holds(zz, layer - 1);
+    double zz = z / s.ak0;
+    int layer = LayerOf(s, z) - 1;  // of the evaluator
+    if (T) MapDepth(EvaluatedStackOf(s), layer, z / s.ak0, zz, layer);
+    const bool held = T && std::isfinite(zz) && T->Holds(zz, layer);
     std::vector<double> radii;
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < n; ++i) {
@@ -328,7 +333,7 @@ void SurfaceUzAlong(const Setup& s, FieldContext& c, std::span<const double> r, 
     const double p0 = NormalAmplitude(s, *T), pt = TangentialAmplitude(s, *T, tangential);
     const bool withTangential = pt != 0.0 && T->LoadOf() != TransformField::Load::Punch;
     TransformField::DepthRow& row = c.radii.row;
-    T->MakeRow(zz, layer - 1, withTangential, TransformField::ReadsAll, row);
+    T->MakeRow(zz, layer, withTangential, TransformField::ReadsAll, row);
     for (std::size_t from = 0; from < radii.size(); from += TransformField::kLanes) {
         const std::size_t count = std::min<std::size_t>(TransformField::kLanes, radii.size() - from);
         TransformField::Radii block;
@@ -337,7 +342,7 @@ void SurfaceUzAlong(const Setup& s, FieldContext& c, std::span<const double> r, 
         T->SumsAt(row, block, sums);
         for (std::size_t l = 0; l < count; ++l) {
             TransformField::Point p;
-            T->Combine(radii[from + l], zz, 0, layer - 1, withTangential, sums[l], p);
+            T->Combine(radii[from + l], zz, 0, layer, withTangential, sums[l], p);
             out[at[from + l]] = Scaled(s, p, p0, pt).uz;
         }
     }
@@ -349,8 +354,9 @@ namespace {
 // radii, layer (1 top coating ..), index.
 struct SharedPoint {
     double r, z;
-    int layer;
+    int layer;  ///< of the evaluator
     std::size_t i;
+    int own;  ///< the set-up's layer
 };
 struct PointSums {
     double v[15];
@@ -369,14 +375,18 @@ void Values(const Setup& s, FieldContext& c, std::uint8_t stress, bool subtract,
     const TransformField* T = stress >= 1 && stress <= 25 && s.valid() ? UsableTransform(s) : nullptr;
     std::vector<SharedPoint> points;
     points.reserve(T ? n : 0);
+    const EvaluatedStack stack = T ? EvaluatedStackOf(s) : EvaluatedStack{};
     for (std::size_t i = 0; i < n; ++i) {
         if (T) {
             // As TransformValue takes the point.
             const double r = TransformRadius(s, *T, std::max(cr[i], 0.0)), z = std::max(cz[i], 0.0) / s.ifak;
-            const int layer = LayerOf(s, z);
-            const double rr = r / s.ak0, zz = z / s.ak0;
-            if (rr >= 0 && std::isfinite(rr) && std::isfinite(zz) && T->Holds(zz, layer - 1)) {
-                points.push_back({rr, zz, layer, i});
+            double zz;
+            int layer;
+            const int own = LayerOf(s, z);
+            MapDepth(stack, own - 1, z / s.ak0, zz, layer);
+            const double rr = r / s.ak0;
+            if (rr >= 0 && std::isfinite(rr) && std::isfinite(zz) && T->Holds(zz, layer)) {
+                points.push_back({rr, zz, layer + 1, i, own});
                 continue;
             }
         }
@@ -477,7 +487,7 @@ void Values(const Setup& s, FieldContext& c, std::uint8_t stress, bool subtract,
             T->Combine(p.r, p.z, cf[p.i], p.layer - 1, tangential, sums[slot * TransformField::kLanes + std::size_t(lane)].v,
                        f, reads);
             c.setup = &s;
-            c.layer = p.layer;
+            c.layer = p.own;
             c.shyd = 0.0;
             out[p.i] = TransformQuantity(s, c, stress, std::max(cz[p.i], 0.0), subtract, Scaled(s, f, p0, pt));
         }

@@ -19,6 +19,7 @@
 // (Legendre's expansion of each, j_j the spherical Bessel functions).
 
 #include "TransformField.h"
+#include "FieldLimits.h"
 
 #include "MultilayerSetup.h"
 #include "TransformBessel.h"
@@ -1355,15 +1356,52 @@ void TransformField::Combine(double r, double z, double phi, int layer, bool tan
     out = p;
 }
 
+static_assert(kThinnestCoating == TransformField::kMinThickness);
+
+EvaluatedStack EvaluatedStackOf(const Setup& s)
+{
+    EvaluatedStack e;
+    if (!s.valid() || !(s.ak0 > 0)) return e;
+    const SeriesData& d = s.S();
+    if (d.E.size() <= std::size_t(s.lay) || d.ny.size() <= std::size_t(s.lay)) return e;
+    e.count = s.lay + 1;
+    double top = 0;
+    for (int j = 0; j <= s.lay; ++j) {
+        const std::size_t i = std::size_t(j);
+        e.setupTop[i] = s.h[i] / s.ak0;
+        e.top[i] = top;
+        const double t = j < s.lay ? (s.h[i + 1] - s.h[i]) / s.ak0 : 0.0;
+        if (e.cut < 0 && j < s.lay && t > kHalfSpaceThickness) {
+            e.cut = j;
+            e.changed = true;
+            e.limitError = std::max(e.limitError, 1 / t);
+        }
+        const std::size_t from = e.cut >= 0 ? std::size_t(e.cut) : i;
+        double taken = t;
+        if (j < s.lay) {
+            if (e.cut >= 0) {
+                taken = 1;  // any: every layer from the cut on has the same constants
+            } else if (t < kThinnestCoating) {
+                e.limitError = std::max(e.limitError, kThinnestCoating - t);
+                taken = kThinnestCoating;
+                e.changed = true;
+            }
+        }
+        e.layers[i] = {d.E[from], d.ny[from], taken};
+        top += taken;
+    }
+    return e;
+}
+
 std::shared_ptr<const TransformField> TransformFieldOf(const Setup& s)
 {
     if (!s.valid() || (s.spitze != 1 && s.spitze != 2) || !(s.ak0 > 0)) return nullptr;
-    const SeriesData& d = s.S();
+    const EvaluatedStack e = EvaluatedStackOf(s);
+    if (e.count != s.lay + 1) return nullptr;
     std::vector<TransformField::Layer> layers;
-    for (int j = 0; j <= s.lay; ++j) {
-        if (std::size_t(j) >= d.E.size() || std::size_t(j) >= d.ny.size()) return nullptr;
-        const double t = j < s.lay ? (s.h[std::size_t(j + 1)] - s.h[std::size_t(j)]) / s.ak0 : 0.0;
-        layers.push_back({d.E[std::size_t(j)], d.ny[std::size_t(j)], t});
+    for (int j = 0; j < e.count; ++j) {
+        const EvaluatedStack::Layer& l = e.layers[std::size_t(j)];
+        layers.push_back({l.E, l.nu, l.thickness});
     }
     return TransformField::Build(layers, s.spitze == 2 ? TransformField::Load::Punch : TransformField::Load::Hertz);
 }
@@ -1374,8 +1412,9 @@ const TransformField* UsableTransform(const Setup& s)
     if (!t || !s.valid() || !(s.ak0 > 0) || t->Layers() != s.lay + 1) return nullptr;
     if (t->LoadOf() != (s.spitze == 2 ? TransformField::Load::Punch : TransformField::Load::Hertz) || (s.spitze != 1 && s.spitze != 2))
         return nullptr;
+    const EvaluatedStack e = EvaluatedStackOf(s);
     for (int j = 0; j < s.lay; ++j) {
-        const double want = (s.h[std::size_t(j + 1)] - s.h[std::size_t(j)]) / s.ak0;
+        const double want = e.layers[std::size_t(j)].thickness;
         if (!(std::fabs(t->LayerData(j).thickness - want) <= 1e-12 * want)) return nullptr;
     }
     return t;

@@ -13,6 +13,7 @@
 #include "FormTranslation.h"
 #include "GraphCommander.h"
 #include "GraphWindow.h"
+#include "InputRanges.h"
 #include "JobManager.h"
 #include "Language_ResString_LoadStrings.h"
 #include "MainGeometry.h"
@@ -1068,7 +1069,10 @@ void TMainForm::NewCalculation()
 {
     if (!AllowUpdate) return;
     // A modulus or ratio that no grid shows is refused with a word rather than computed as another.
-    if (const QString problem = MainInput::ElasticProblem(CurrentModel()); !problem.isEmpty()) {
+    // Nor is an arrangement the solvers do not take (coatings under a cone or a point force).
+    QString problem = InputRanges::ArrangementProblem(CurrentModel());
+    if (problem.isEmpty()) problem = MainInput::ElasticProblem(CurrentModel());
+    if (!problem.isEmpty()) {
         ConfigFilesUnit::CurrentFileUi().ShowMessage(problem, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
         return;
     }

@@ -80,14 +80,9 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         BindQuantity(out, m.stress, m.SubtractHyd);
         return out;
     }
-    if (m.geo != Parameter::geSphere && m.geo != Parameter::gePunch) {
-        out.quantities = [] {
-            return QuantityEvaluator([](std::uint8_t, double, double, double, bool) { return 0.0; });
-        };
-        out.depths = [](Parameter::Model&) { return false; };
-        BindQuantity(out, m.stress, m.SubtractHyd);
-        return out;
-    }
+    // Coatings are calculated under a sphere or a flat punch alone: any other arrangement is
+    // refused (InputRanges::ArrangementProblem says why), never given a field of zeros.
+    if (InputRanges::CoatedTipRefused(m)) return Failed(m, Tensoria::StatusCode::BadInput);
     Multilayer::Setup s = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
     if (m.ContactMode == Parameter::cmImpact) {
         Multilayer::ImpactResult r = Multilayer::SearchImpact(s, m.Par.Ui, feedback);

@@ -209,12 +209,9 @@ void TGraphForm::finishRun(Outcome& outcome)
                                     : o->kind == RunKind::Map ? o->map.status
                                                               : Tensoria::Status::Success();
     if (field && !status.ok()) {
-        // No contact: the old chart stays.
+        // No contact, or an arrangement refused: the old chart stays.
         drawn = false;
-        if (status.code != Tensoria::StatusCode::Cancelled)
-            Message(R::AllResults_a + QStringLiteral(": ") +
-                        QString::fromLatin1(Tensoria::ToString(status.code).data()),
-                    true);
+        if (status.code != Tensoria::StatusCode::Cancelled) FailureMessage(o->model, status.code);
     } else if (field) {
         const bool line = o->kind == RunKind::Line;
         // Write back what the solver found, unless the model changed meanwhile: the queued

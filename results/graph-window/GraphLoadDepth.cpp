@@ -287,9 +287,8 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::
 {
     const Tensoria::StatusCode code = c.status.code;
     if (code != Tensoria::StatusCode::Ok && code != Tensoria::StatusCode::Cancelled) {
-        // No contact at some force: the old chart stays.
-        Message(R::AllResults_a + QStringLiteral(": ") + QString::fromLatin1(Tensoria::ToString(code).data()),
-                true);
+        // No contact at some force, or an arrangement refused: the old chart stays.
+        FailureMessage(m, code);
         return false;
     }
     const bool finished = c.status.ok();

@@ -4,6 +4,7 @@
 #include "ChartPlotView.h"
 #include "ChartRegistry.h"
 #include "FormTranslation.h"
+#include "InputRanges.h"
 #include "GraphChart.h"
 #include "GraphExportFrame.h"
 #include "GraphTexts.h"
@@ -56,6 +57,14 @@ void TGraphForm::Message(const QString& text, bool error)
     using ConfigFilesUnit::MessageIcon;
     ConfigFilesUnit::CurrentFileUi().ShowMessage(text, error ? R::General_Error : R::General_Information,
                                                  error ? MessageIcon::Error : MessageIcon::Warning);
+}
+
+void TGraphForm::FailureMessage(const Parameter::Model& m, Tensoria::StatusCode code)
+{
+    if (const QString problem = InputRanges::ArrangementProblem(m); !problem.isEmpty())
+        Message(problem, true);
+    else
+        Message(R::AllResults_a + QStringLiteral(": ") + QString::fromLatin1(Tensoria::ToString(code).data()), true);
 }
 
 namespace {

@@ -86,6 +86,9 @@ public:
     static bool AllowUpdate();
     /// Shows a warning or an error through the program's message service.
     static void Message(const QString& text, bool error);
+    /// Shows why a calculation of model m ended with `code`: an arrangement the solvers do not take,
+    /// else the contact radius that was not found.
+    static void FailureMessage(const Parameter::Model& m, Tensoria::StatusCode code);
 
     // Window values read by the extrema text and the tables.
     double smin = 0, smax = 0, average = 0, nfak = 1, bfak = 1, bfak2 = 1;

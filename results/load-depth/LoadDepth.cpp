@@ -37,6 +37,22 @@ struct ForceSweep::Impl {
     bool pressure = false;
     Multilayer::SetupInput input;
     Multilayer::Setup base;
+    /// A punch's field, the one its depths come from: its contact radius is the punch's whatever
+    /// the force, so that one evaluator serves every point.
+    mutable std::mutex made;
+    mutable std::shared_ptr<const Multilayer::TransformField> punch;
+
+    /// Set-up s with the field a punch's depths come from (the same as its field's, the graph's).
+    void WithPunchField(Multilayer::Setup& s) const
+    {
+        if (s.spitze != Tensoria::Punch) return;
+        const std::lock_guard lock(made);
+        s.transform = punch;
+        if (!Multilayer::UsableTransform(s)) {
+            punch = Multilayer::TransformFieldOf(s);
+            s.transform = punch;
+        }
+    }
 };
 
 ForceSweep::ForceSweep(const Parameter::Model& m, int order)
@@ -104,6 +120,11 @@ DepthPoint ForceSweep::At(double F, double R, double start) const
         s = c.setup;
         p.a = c.ak;
     }
+    d_->WithPunchField(s);
+    if (s.spitze == Tensoria::Punch && !s.transform) {
+        p.status = Status::Failure(StatusCode::NoConvergence);
+        return p;
+    }
     Multilayer::Depths dd;
     p.status = Multilayer::SurfaceDepths(s, dd);
     p.ww0 = dd.ww0;
@@ -126,6 +147,8 @@ double ForceSweep::EstimatedError(double F, double R) const
         s = c.setup;
     }
     if (!s.valid()) return 0;
+    // A punch's depths are those of its field: that field's estimate, as the graph's.
+    if (s.spitze == Tensoria::Punch) return Multilayer::SelfChecked(s).estimate;
     if (!Multilayer::ExactSurface(s, s.ak0 * s.ifak)) return Multilayer::MeasureResiduals(s).estimate();
     // The depths from the stack's surface compliance: against those of the field summed in the
     // transform domain at that contact (the same transfer solution, summed apart), its residuals and
@@ -219,8 +242,9 @@ Curve SweepForces(const Parameter::Model& m, const PointAt& at, Tensoria::Feedba
 
 Curve ModelCurve(const Parameter::Model& m, Tensoria::Feedback* feedback, Tensoria::WorkerPool* pool)
 {
-    // No curve of a crack, nor of a material outside the range (never of another material).
-    if (m.geo == Parameter::gePCrack || !InputRanges::StackWithin(m)) {
+    // No curve of a crack, nor of a material outside the range (never of another material), nor of
+    // coatings under a cone or a point force (never of the substrate alone).
+    if (m.geo == Parameter::gePCrack || !InputRanges::StackWithin(m) || InputRanges::CoatedTipRefused(m)) {
         Curve c;
         c.status = Status::Failure(StatusCode::BadInput);
         return c;

@@ -13,9 +13,10 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 446);  // the names of the language database, five of the tools,
+    EXPECT_EQ(R::ResStringVariablesNumber, 447);  // the names of the language database, five of the tools,
                                                   // the name limit, the fit window's refused extrapolation
                                                   // and factor, the two of a database's conversion,
+                                                  // the refused coatings under a cone or point force,
                                                   // fifteen texts the windows write themselves, the two of
                                                   // Help and 22 kinds of file of the file dialogs
 

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 using namespace Parameter;
 using namespace ConfigFilesUnit;
@@ -432,7 +434,25 @@ TEST_F(ProjectFileTest, ValuesOutsideTheirRangeAreRefusedAndTheModelKept)
          }()),
          "Young´s modulus of Mat 1: "},
     };
-    for (const Case& c : cases) {
+    // Coatings under a cone or a point force, or under an indenter code the layered solver does not
+    // take: refused with the reason, never computed as another arrangement (or as zeros).
+    const auto coated = [](int geo, int spitze) {
+        Spec s;
+        s.n = 1;
+        s.geo = geo;
+        QByteArray b = TpjImage(s);
+        b[546] = char(spitze);
+        return b;
+    };
+    const char* tip = "Cone and concentrated force act on an uncoated substrate only";
+    const Case arrangements[] = {
+        {"a cone on one coating", coated(2, 3), tip},
+        {"a point force on one coating", coated(4, 4), tip},
+        {"a sphere on one coating with the cone's code", coated(0, 3), tip},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(arrangements), std::end(arrangements));
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         ui().Clear();
         TensoriaTest::Edit([] {

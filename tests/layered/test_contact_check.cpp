@@ -195,7 +195,8 @@ TEST_F(ContactCheckTest, BadForceEndsAndAutoRangeFollows)
     Coat(1);
     Par.ak = 1;
     EXPECT_EQ(Calculations::AutoRangeCalculation(), Multilayer::csOk);
-    EXPECT_NEAR(Par.ak, Multilayer::GetAkMulti(500, 100, 0), 2e-4 * Par.ak);
+    const Multilayer::Setup coated = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(CurrentModel()));
+    EXPECT_NEAR(Par.ak, Multilayer::SearchContact(coated, 500, 100).ak, 2e-4 * Par.ak);
     EXPECT_DOUBLE_EQ(Pmax.X, 2.5 * Par.ak);
     ContactMode = cmPressure;
     Par.ak = 4;

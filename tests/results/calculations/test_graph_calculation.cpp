@@ -961,9 +961,9 @@ TEST(MapCalculation, ScatterFiguresAreThoseOfOneSweepInPointOrder)
 // the surface) by more than its warning limit says so. Under a sphere or a flat punch such a field is
 // summed in the transform domain instead, at every order, estimated exact: a stiff middle coating
 // between softer ones at the contrast limit (15 % off in uz in the series at its default order) and
-// a mild stack at an order below its default (three coatings at order 4: 3 % off). A stack the
-// transform-domain evaluator refuses (a coating thinner than 1e-6 of the contact radius) keeps the
-// series and their warning.
+// a mild stack at an order below its default (three coatings at order 4: 3 % off). A coating thinner
+// than the evaluator takes (1e-6 of the contact radius) is taken at that thickness, the thin-film
+// limit, unwarned (the series showed it with a warning).
 TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
 {
     struct Case {
@@ -979,7 +979,7 @@ TEST(MapCalculation, WarnsOfAFieldEstimatedOffByMoreThanOnePercent)
         {"150/1000 on 200, flat punch", {{150, 0.3, 3}, {1000, 0.25, 3}, {200, 0.3, 0}}, 9, false, 1e-4, true},
         {"380/300/400 on 200, order 4", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 4, false, 1e-4},
         {"380/300/400 on 200, order 7", {{380, 0.25, 5}, {300, 0.25, 5}, {400, 0.25, 5}, {200, 0.3, 0}}, 7, false, 1e-4},
-        {"150/1000 (1e-7 µm) on 200, series", {{150, 0.3, 3}, {1000, 0.25, 1e-7}, {200, 0.3, 0}}, 9, true},
+        {"150/1000 (1e-7 µm) on 200, thin limit", {{150, 0.3, 3}, {1000, 0.25, 1e-7}, {200, 0.3, 0}}, 9, false, 1e-5},
     };
     Tensoria::WorkerPool pool(0);
     for (const Case& c : cases) {

@@ -1,0 +1,181 @@
+// The coated field at the edges of what a user can enter, through the program's calculation context
+// and load-depth curve, against closed forms and the independent transform solution of the layered
+// tests: the flat punch's curve on several coatings, a top coating thinner than the evaluator takes
+// (the thin-film limit), a top coating so thick that it acts as a half-space (Huber's field), and
+// coatings under a cone or a point force (refused, never a field of zeros).
+
+#include "FieldSource.h"
+#include "InputRanges.h"
+#include "LoadDepth.h"
+#include "Selectors.h"
+#include "layered/reference/LayeredReference.h"
+#include "support/ModelBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace edge_fields_test {
+namespace {
+
+using Results::FieldSource;
+using Results::MakeFieldSource;
+
+constexpr double Pi = std::numbers::pi;
+
+struct Coat {
+    double E, nu, t;  // GPa, -, µm
+};
+
+/// Coatings (top first) on a substrate, pressure mode with contact radius a (µm) and p0 (the punch:
+/// its mean pressure) of 1 GPa, or contact mode at force F (mN).
+Parameter::Model Stack(const std::vector<Coat>& coats, Coat substrate, Parameter::TGeometrie geo, double a)
+{
+    TensoriaTest::ModelBuilder b;
+    for (const Coat& c : coats) b.coating(c.E, c.nu, c.t);
+    b.substrate(substrate.E, substrate.nu).indenter(1141, 0.07).geometry(geo).radius(a).contactRadius(a);
+    // 1 GPa = 1 mN/µm²: p0 = 3F/(2πa²) under a sphere, pm = F/(πa²) under a punch.
+    const double F = geo == Parameter::gePunch ? Pi * a * a : 2 * Pi * a * a / 3;
+    return b.load(F).mode(Parameter::cmPressure).build();
+}
+
+double ValueAt(const FieldSource& src, std::uint8_t q, double r, double z, double f = 0)
+{
+    return src.quantities()(q, r, z, f, false);
+}
+
+// The flat punch's load-depth curve takes its depths from the field the graph shows: at full load
+// the depth of contact mode (ww0 + the punch's flattening), and both that of the independent solution
+// under the punch's pressure. On one coating the image series agreed; on two and three they were
+// some 1e7 times too deep.
+TEST(EdgeFields, PunchCurveEndsAtContactModesDepthOnEveryStack)
+{
+    struct Case {
+        const char* what;
+        std::vector<Coat> coats;
+    };
+    const Case cases[] = {
+        {"400/1 on 200", {{400, 0.25, 1}}},
+        {"400/1, 100/2 on 200", {{400, 0.25, 1}, {100, 0.3, 2}}},
+        {"600/0.5, 300/1, 150/2 on 200", {{600, 0.22, 0.5}, {300, 0.25, 1}, {150, 0.3, 2}}},
+    };
+    const Coat substrate{200, 0.3, 0};
+    constexpr double R = 10, F = 500;  // µm, mN
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parameter::Model m = Stack(c.coats, substrate, Parameter::gePunch, R);
+        m.Par.Fn = F;
+        m.ContactMode = Parameter::cmContact;
+        m.LinePoints = 10;
+        const LoadDepth::Curve curve = LoadDepth::ModelCurve(m);
+        ASSERT_TRUE(curve.status.ok());
+        EXPECT_FALSE(curve.accuracyWarning()) << curve.estimatedError;
+
+        const FieldSource src = MakeFieldSource(m);
+        ASSERT_TRUE(src.status.ok());
+        Parameter::Model depths = m;
+        ASSERT_TRUE(src.depths(depths));
+        const double contact = depths.ww0 + depths.wwi0;
+        EXPECT_NEAR(curve.h.back(), contact, 1e-9 * contact);
+
+        std::vector<LayeredReference::Layer> layers;
+        for (const Coat& k : c.coats) layers.push_back({k.E, k.nu, k.t});
+        layers.push_back({substrate.E, substrate.nu, 0});
+        const LayeredReference::Solution ref(layers, LayeredReference::Load::FlatPunch, R, F);
+        const double flattening = F / (2 * R) * (1 - 0.07 * 0.07) / 1141;
+        EXPECT_NEAR(curve.h.back(), ref.at(0, 0).uz + flattening, 2e-5 * contact);
+        // Linear in the force: half the force, half the depth.
+        EXPECT_NEAR(curve.h[5], curve.h.back() / 2, 1e-9 * contact);
+    }
+}
+
+// A top coating thinner than the evaluator's millionth of the contact radius takes the field of the
+// thin-film limit, as the coating of exactly that thickness: in the film at the centre σzz = −p0 and
+// the in-plane strain that of the stack beneath's surface, so that σxx = E/(1 − ν)·ε + ν/(1 − ν)·σzz.
+// The image series showed −0.936 p0 for 600 GPa over 300/3 and 150/5 µm on 200, without a warning.
+TEST(EdgeFields, ATopCoatingThinnerThanTheEvaluatorTakesHasTheThinFilmLimit)
+{
+    constexpr double a = 10;  // µm
+    const Coat film{600, 0.25, 0};
+    const std::vector<Coat> beneath = {{300, 0.25, 3}, {150, 0.3, 5}};
+    const Coat substrate{200, 0.3, 0};
+    // The stack beneath alone under the same Hertz pressure: the surface strain on the axis.
+    const LayeredReference::Solution below({{300, 0.25, 3}, {150, 0.3, 5}, {200, 0.3, 0}},
+                                           LayeredReference::Load::Hertz, a, 1.0);
+    const LayeredReference::Field s = below.at(0, 0);
+    const double strain = (s.srr - 0.25 * (s.stt + s.szz)) / 300;
+    const double limit = film.E / (1 - film.nu) * strain - film.nu / (1 - film.nu);
+
+    for (const double t : {1e-6, 0.99e-6, 0.5e-6, 1e-9}) {  // contact radii
+        SCOPED_TRACE(t);
+        std::vector<Coat> coats{{film.E, film.nu, t * a}};
+        coats.insert(coats.end(), beneath.begin(), beneath.end());
+        const FieldSource src = MakeFieldSource(Stack(coats, substrate, Parameter::geSphere, a));
+        ASSERT_TRUE(src.status.ok());
+        EXPECT_NEAR(ValueAt(src, Tensoria::SigmaXX, 0, 0), limit, 2e-5);
+        EXPECT_NEAR(ValueAt(src, Tensoria::SigmaZZ, 0, 0), -1, 1e-6);
+        EXPECT_LT(src.estimatedError(), 0.01);  // no warning
+    }
+}
+
+// A top coating thicker than the evaluator resolves acts as a half-space of its own material: at its
+// surface beside the contact Huber's σrr = (1 − 2ν)/3 · p0 · a²/r², and the centre's depth that of the
+// Hertz pressure on that half-space, π/2 · p0·a·(1 − ν²)/E, to some a/t.
+TEST(EdgeFields, ATopCoatingThickAsAHalfSpaceHasHubersField)
+{
+    constexpr double a = 10, E = 600, nu = 0.25;
+    const double huber = (1 - 2 * nu) / 3 / (1.01 * 1.01);  // 0.16338
+    const double uz = Pi / 2 * a * (1 - nu * nu) / E;
+    for (const double t : {1e4, 3e4, 1e5, 1e6, 1e7}) {  // µm: 1e3 to 1e6 contact radii
+        SCOPED_TRACE(t);
+        const FieldSource src = MakeFieldSource(Stack({{E, nu, t}}, {200, 0.3, 0}, Parameter::geSphere, a));
+        ASSERT_TRUE(src.status.ok());
+        EXPECT_NEAR(ValueAt(src, Tensoria::SigmaXX, 1.01 * a, 0), huber, 1e-5);
+        EXPECT_NEAR(ValueAt(src, Tensoria::SigmaYY, 1.01 * a, 0), -huber, 1e-5);
+        EXPECT_NEAR(ValueAt(src, Tensoria::Uz, 0, 0), uz, 2 * a / t * uz);
+        EXPECT_LT(src.estimatedError(), 0.01);  // no warning
+    }
+}
+
+// Coatings reach no solver under a cone or a point force, nor under an indenter code other than the
+// sphere's or the punch's: the calculation context and the load-depth curve refuse them (the windows
+// then show InputRanges::ArrangementProblem), where the field was zeros with status ok.
+TEST(EdgeFields, CoatingsUnderAConeOrAPointForceAreRefused)
+{
+    struct Case {
+        const char* what;
+        Parameter::TGeometrie geo;
+        int spitze;
+    };
+    const Case cases[] = {
+        {"cone", Parameter::geCone, Tensoria::Cone},
+        {"point force", Parameter::gePoint, Tensoria::PointForce},
+        {"sphere with the cone's code", Parameter::geSphere, Tensoria::Cone},
+        {"punch with the point force's code", Parameter::gePunch, Tensoria::PointForce},
+    };
+    for (const Parameter::TContactmode mode : {Parameter::cmPressure, Parameter::cmContact}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Parameter::Model m = Stack({{400, 0.25, 1}, {300, 0.25, 1}}, {200, 0.3, 0}, Parameter::geSphere, 10);
+            m.geo = c.geo;
+            m.spitze = std::uint8_t(c.spitze);
+            m.Par.winkel = 70;
+            m.ContactMode = mode;
+            m.LinePoints = 10;
+            EXPECT_TRUE(InputRanges::CoatedTipRefused(m));
+            const FieldSource src = MakeFieldSource(m);
+            EXPECT_EQ(src.status.code, Tensoria::StatusCode::BadInput);
+            EXPECT_FALSE(src.quantities);
+            EXPECT_EQ(LoadDepth::ModelCurve(m).status.code, Tensoria::StatusCode::BadInput);
+            // Without the coatings the same indenter is the half-space's.
+            m.schichten = 0;
+            m.spitze = std::uint8_t(Parameter::SpitzeOf(c.geo));
+            EXPECT_FALSE(InputRanges::CoatedTipRefused(m));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace edge_fields_test
