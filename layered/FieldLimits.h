@@ -18,10 +18,11 @@ struct Setup;
 
 /// Thinnest coating the evaluator takes, in contact radii (TransformField::kMinThickness).
 inline constexpr double kThinnestCoating = 1e-6;
-/// Thickness, in contact radii, from which a coating acts as a half-space of its own material.
-/// Up to it the evaluator's field matches Huber's closed form at a thick coating's surface to 1e-6
-/// of p0 and the layers beneath change the surface displacement by some a/t.
-inline constexpr double kHalfSpaceThickness = 1e4;
+/// Thickness, in contact radii, from which a coating acts as a half-space of its own material: just
+/// below the thickest the evaluator takes (1e6). Up to it the evaluator takes the stack as it is (a
+/// coating of 1e3 to 1e5 contact radii matched Huber's closed form at its surface to 1e-6 of p0);
+/// beyond, the layers beneath change the surface displacement by some 1e-6 relative.
+inline constexpr double kHalfSpaceThickness = 9.99e5;
 
 struct EvaluatedStack {
     /// One layer as the evaluator takes it: modulus (the set-up's unit), Poisson's ratio, thickness

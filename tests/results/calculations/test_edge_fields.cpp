@@ -120,21 +120,26 @@ TEST(EdgeFields, ATopCoatingThinnerThanTheEvaluatorTakesHasTheThinFilmLimit)
     }
 }
 
-// A top coating thicker than the evaluator resolves acts as a half-space of its own material: at its
-// surface beside the contact Huber's σrr = (1 − 2ν)/3 · p0 · a²/r², and the centre's depth that of the
-// Hertz pressure on that half-space, π/2 · p0·a·(1 − ν²)/E, to some a/t.
+// A top coating thick against the contact: at its surface beside the contact Huber's
+// σrr = (1 − 2ν)/3 · p0 · a²/r², and the centre's depth that of the Hertz pressure on the coating's
+// half-space, π/2 · p0·a·(1 − ν²)/E, to some a/t. From a million contact radii, which the evaluator
+// does not take (the image series showed 0.1609 p0 there without a warning), the stack is cut below
+// the coating and its half-space's field shown.
 TEST(EdgeFields, ATopCoatingThickAsAHalfSpaceHasHubersField)
 {
-    constexpr double a = 10, E = 600, nu = 0.25;
+    constexpr double E = 600, nu = 0.25;
     const double huber = (1 - 2 * nu) / 3 / (1.01 * 1.01);  // 0.16338
-    const double uz = Pi / 2 * a * (1 - nu * nu) / E;
-    for (const double t : {1e4, 3e4, 1e5, 1e6, 1e7}) {  // µm: 1e3 to 1e6 contact radii
-        SCOPED_TRACE(t);
-        const FieldSource src = MakeFieldSource(Stack({{E, nu, t}}, {200, 0.3, 0}, Parameter::geSphere, a));
+    struct Case {
+        double t, a;  // µm
+    };
+    for (const Case c : {Case{1e4, 10}, Case{1e5, 10}, Case{1e6, 1}, Case{1e6, 0.1}}) {  // 1e3 to 1e7 radii
+        SCOPED_TRACE(c.t / c.a);
+        const FieldSource src = MakeFieldSource(Stack({{E, nu, c.t}}, {200, 0.3, 0}, Parameter::geSphere, c.a));
         ASSERT_TRUE(src.status.ok());
-        EXPECT_NEAR(ValueAt(src, Tensoria::SigmaXX, 1.01 * a, 0), huber, 1e-5);
-        EXPECT_NEAR(ValueAt(src, Tensoria::SigmaYY, 1.01 * a, 0), -huber, 1e-5);
-        EXPECT_NEAR(ValueAt(src, Tensoria::Uz, 0, 0), uz, 2 * a / t * uz);
+        EXPECT_NEAR(ValueAt(src, Tensoria::SigmaXX, 1.01 * c.a, 0), huber, 1e-5);
+        EXPECT_NEAR(ValueAt(src, Tensoria::SigmaYY, 1.01 * c.a, 0), -huber, 1e-5);
+        const double uz = Pi / 2 * c.a * (1 - nu * nu) / E;
+        EXPECT_NEAR(ValueAt(src, Tensoria::Uz, 0, 0), uz, 2 * c.a / c.t * uz);
         EXPECT_LT(src.estimatedError(), 0.01);  // no warning
     }
 }
