@@ -866,6 +866,9 @@ bool TMainForm::eventFilter(QObject* o, QEvent* e)
             for (QTableWidget* grid : {IndNextGrid, MatNextGrid})
                 if (grid) grid->setMaximumWidth(width);
         }
+        // A page that became higher or lower than its view gains or loses its vertical scroll bar,
+        // which changes the width the input needs.
+        QueueCalculationSplit();
     }
     if (o == calcSplit_ && e->type() == QEvent::Resize) FitCalculationSplit();
     // New texts (another language, units) or fields shown for another geometry change what the

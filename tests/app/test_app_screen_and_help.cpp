@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QTemporaryDir>
 
+#include <utility>
+
 using AppTest::App;
 namespace R = RessourceStringUnit;
 
@@ -101,7 +103,18 @@ QStringList InputFaults(QMainWindow& main, const QString& when)
 void Settle(QMainWindow& main, const QSize& size)
 {
     for (int i = 0; i < 500 && !size.isEmpty() && main.frameGeometry().size() != size; ++i) QTest::qWait(10);
-    QTest::qWait(200);
+    // Then until the divide and the input's view have kept their sizes for a while: the layout has
+    // taken the new size and texts, however slowly the machine handles the events.
+    auto* split = qobject_cast<QSplitter*>(main.findChild<QWidget*>(QStringLiteral("PageControl3"))->parentWidget());
+    auto* scroll = main.findChild<QScrollArea*>(QStringLiteral("InputScrollArea"));
+    const auto state = [&] { return std::make_pair(split->sizes(), scroll->viewport()->size()); };
+    auto last = state();
+    for (int still = 0, i = 0; still < 4 && i < 200; ++i) {
+        QTest::qWait(50);
+        const auto now = state();
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
     App::WaitForRuns();
 }
 
