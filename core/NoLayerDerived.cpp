@@ -38,6 +38,11 @@ constexpr Routine kTangential[9] = {xxt, yyt, zzt, tau_xyt, taut_r, taut_i, uut_
 double Component(const State& s, Ctx& c, int selector)
 {
     if (selector < Tensoria::SigmaXX || selector > Tensoria::Uz || s.Unloaded(c.spitze)) return 0.0;
+    if (FarFromContact(s, c)) {
+        double normal, tangential;
+        FarComponentParts(s, c, selector, normal, tangential);
+        return normal + tangential;
+    }
     const int i = selector - Tensoria::SigmaXX;
     return Pair(s, c, s.Tangential(), kNormal[i], kTangential[i]);
 }
@@ -46,6 +51,7 @@ void ComponentParts(const State& s, Ctx& c, int selector, double& normal, double
 {
     normal = tangential = 0.0;
     if (selector < Tensoria::SigmaXX || selector > Tensoria::Uz || s.Unloaded(c.spitze)) return;
+    if (FarFromContact(s, c)) return FarComponentParts(s, c, selector, normal, tangential);
     const int i = selector - Tensoria::SigmaXX;
     const double r = c.r, z = c.z;  // as Pair: each routine from the same point
     normal = kNormal[i](s, c);

@@ -89,6 +89,17 @@ double xxt(const State& s, Ctx& c);
 double yyt(const State& s, Ctx& c);
 double tau_xyt(const State& s, Ctx& c);
 
+/// Distance from the contact's centre, in contact radii, beyond which the sphere's, the punch's and
+/// the cone's fields are taken from the multipole expansion of their traction (the closed forms
+/// lose digits to cancellation out there; the point force's form stays exact).
+constexpr double kFarRadius = 10.0;
+/// The point lies beyond kFarRadius contact radii of a sphere, punch or cone.
+bool FarFromContact(const State& s, const Ctx& c);
+/// Normal-load and tangential-load parts of component SigmaXX..Uz at a point far from the contact
+/// (stresses in GPa, displacements in µm), with the routines' cut-offs; the tangential part is 0
+/// unless switched on.
+void FarComponentParts(const State& s, const Ctx& c, int selector, double& normal, double& tangential);
+
 /// Field component SigmaXX..Uz (σxx σyy σzz τxy τxz τyz ux uy uz): normal load plus the tangential
 /// part when switched on, without intrinsic stress; 0 without load. Leaves the point as it was.
 double Component(const State& s, Ctx& c, int selector);

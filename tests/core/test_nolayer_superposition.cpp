@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -164,4 +167,80 @@ TEST(NoLayerSuperposition, SlidingSphereAddsCerrutiOfFrictionTraction)
         return f;
     };
     ExpectField(1, ref, p0, kF / (kE * kA));
+}
+
+// Far from the contact the closed forms' terms cancel (the field was 1e-4 of itself off at 1e4 a,
+// the axis uz 4e9 times its size at 1e5 a); there the field is the traction's multipole expansion.
+// Every component against the point-force solutions superposed over the traction (24-point Gauss
+// in the radius, 256 azimuths: 1e-14 of the field), within 1e-10 of the field's size at the point
+// (its largest stress, its largest displacement), and against the point force of the load's total
+// within (a/R)² of it: on the axis (r = a/10, which every tip's guards leave in place), at r = z and
+// on the surface, for the sphere's pressure, its sliding traction, the punch and the cone. A contact
+// of 1 nm under 100 N keeps the field above the routines' cut-offs (1e-12 GPa; 1e-9 µm times the
+// floor unit for ux, uy) out to 1e9 a; a component the cut-off takes is 0 within it.
+TEST(NoLayerSuperposition, FarFromTheContactEveryComponentKeepsItsDigits)
+{
+    const double a = 1e-3, F = 1e5, mu = 0.4;  // µm, mN
+    struct Load {
+        const char* name;
+        std::uint8_t tip;
+        double my;
+    };
+    const Load loads[] = {{"sphere", 1, 0}, {"sliding sphere", 1, mu}, {"punch", 2, 0}, {"cone", 3, 0}};
+    for (const Load& load : loads) {
+        Parameter::IntStress.clear();
+        Parameter::MaxIntStressDepth = 0;
+        Parameter::Paramtyp p;
+        p.radius = 10.0;
+        p.winkel = kWinkel;
+        p.Fn = F;
+        p.Ft = load.my * F;
+        p.my = load.my;
+        p.ak = a;
+        const NoLayer::Setup s(p, kE, 1e9, kNu, 0.07);
+        // The traction over the disc, ρ = a·sin t: its share of the force per dt (mN), and its total.
+        const double K = kE * std::tan(s.Constants().al) / (2 * (1 - kNu * kNu));  // cone: K·arcosh(a/ρ)
+        const double total = load.tip == 3 ? pi * K * a * a : F;
+        auto dF = [&](double t) {
+            const double st = std::sin(t), ct = std::cos(t);
+            if (load.tip == 1) return 3 * F / (2 * pi) * st * ct * ct;
+            if (load.tip == 2) return F / (2 * pi) * st;
+            return K * a * a * std::acosh(1 / st) * st * ct;
+        };
+        auto rho = [&](double t) { return a * std::sin(t); };
+        std::vector<double> panels{0};
+        if (load.tip == 3)  // arcosh(1/sin t) grows as −ln t at the centre
+            for (double b = 1e-12; b < 0.5; b *= 4) panels.push_back(b);
+        for (double b : {pi / 8, pi / 4, 3 * pi / 8, pi / 2}) panels.push_back(b);
+        for (double d : {300.0, 1e3, 1e4, 1e5, 1e9}) {
+            double worst = 0;
+            for (double angle : {0.0, pi / 4, pi / 2}) {
+                const double R = d * a, r = std::max(R * std::sin(angle), a / 10), z = angle == pi / 2 ? 0 : R * std::cos(angle);
+                const double f = 0.7, x = r * std::cos(f), y = r * std::sin(f);
+                Field ref = HalfSpaceReference::Superpose(x, y, z, rho, dF, panels, BoussinesqKernel);
+                Field pf;
+                pf.Add(BoussinesqKernel(x, y, z), total);
+                if (load.my > 0) {
+                    ref.Add(HalfSpaceReference::Superpose(x, y, z, rho, dF, panels, CerrutiKernel), load.my);
+                    pf.Add(CerrutiKernel(x, y, z), load.my * total);
+                }
+                double size[2] = {0, 0};
+                for (int sel = 1; sel <= 9; ++sel) size[sel > 6] = std::max(size[sel > 6], std::fabs(ref[sel]));
+                for (int sel = 1; sel <= 9; ++sel) {
+                    const double v = s.Value(load.tip, static_cast<std::uint8_t>(sel), r, z, f, false);
+                    const double cut = sel <= 6 ? 1e-12 : sel <= 8 ? 1e-9 * s.Constants().unit : 1e-15;
+                    const double e = std::fabs(v - ref[sel]);
+                    if (std::fabs(ref[sel]) < cut && v == 0) continue;
+                    worst = std::max(worst, e / size[sel > 6]);
+                    EXPECT_LE(e, 1e-10 * size[sel > 6])
+                        << load.name << " at " << d << "a, angle " << angle << ", selector " << sel << ": " << v
+                        << " against " << ref[sel];
+                    EXPECT_LE(std::fabs(v - pf[sel]), (2 / (d * d) + 1e-10) * size[sel > 6])
+                        << load.name << " at " << d << "a, angle " << angle << ", selector " << sel
+                        << ": point force " << pf[sel];
+                }
+            }
+            std::printf("%-15s %6.0e a: worst %.2e of the field's size\n", load.name, d, worst);
+        }
+    }
 }
