@@ -18,15 +18,14 @@ namespace far_field {  // named apart: the sources of a batch share their file-l
 
 namespace {
 
-constexpr int kTerms = 8;                  // moment corrections n = 1..kTerms
-constexpr int kDegree = 2 * kTerms + 2;    // highest Legendre degree they reach
-constexpr double kCut = 1e-15, kCutU = 1e-9;
+constexpr int kTerms = 8;                // moment corrections n = 1..kTerms
+constexpr int kDegree = 2 * kTerms + 2;  // highest Legendre degree they reach
 
 /// The point in the expansion's variables and the traction's normalised moments.
 struct Far {
-    double R = 0, x = 0, s = 0;         ///< distance, z/R, r/R
-    double h[kTerms + 1] = {};          ///< h_n (a/R)^(2n) / h₀
-    double h0 = 0;                      ///< F/2π (the cone: its pressure's own), N
+    double R = 0, x = 0, s = 0;  ///< distance, z/R, r/R
+    double h[kTerms + 1] = {};   ///< h_n (a/R)^(2n) / h₀
+    double h0 = 0;               ///< F/2π (the cone: its pressure's own), N
 };
 
 /// (μ − ν)!·P_μ^ν(x) for μ = ν..kDegree (the Legendre functions without the Condon–Shortley phase),
@@ -58,8 +57,8 @@ double Correction(const Far& p, int m, int nu, double alpha, double beta)
 double MomentRatio(std::uint8_t tip, int n)
 {
     switch (tip) {
-    case Tensoria::Sphere: return n / (n + 1.5);                // √(1 − ρ²/a²)
-    case Tensoria::Punch: return n / (n + 0.5);                 // 1/√(1 − ρ²/a²)
+    case Tensoria::Sphere: return n / (n + 1.5);                          // √(1 − ρ²/a²)
+    case Tensoria::Punch: return n / (n + 0.5);                           // 1/√(1 − ρ²/a²)
     case Tensoria::Cone: return double(n) * n / ((n + 1.0) * (n + 0.5));  // arcosh(a/ρ)
     default: return 0.0;
     }
@@ -72,7 +71,8 @@ Far FarPoint(const State& s, const Ctx& c)
     p.x = c.z / p.R;
     p.s = c.r / p.R;
     // The cone's closed form takes its pressure from the flank, K·arcosh(a/ρ), of force πKa².
-    p.h0 = c.spitze == Tensoria::Cone ? std::tan(s.al) * s.Es / (2.0 * (1.0 - s.ns * s.ns)) * s.ak2 / 2 : s.Fn / (2 * pi);
+    p.h0 =
+        c.spitze == Tensoria::Cone ? std::tan(s.al) * s.Es / (2.0 * (1.0 - s.ns * s.ns)) * s.ak2 / 2 : s.Fn / (2 * pi);
     const double t = s.ak2 / (p.R * p.R);
     double h = 1;
     for (int n = 1; n <= kTerms; ++n) {
@@ -143,13 +143,10 @@ double Tangential(const State& s, const Far& p, double f, int i)
     }
 }
 
-/// The routines' cut-offs: horizontal displacements below 1e-9 µm (times the floor unit), all else
-/// below 1e-15 (stresses in TPa, before the scaling to GPa).
-double CutAndScale(const State& s, double v, int i)
-{
-    if (i == 6 || i == 7) return Cut(v, kCutU * s.unit);
-    return i == 8 ? Cut(v, kCut) : Cut(v, kCut) * 1000.0;
-}
+/// Stresses in GPa, displacements in µm. No cut-off: the expansion has no rounding residue to
+/// clear, and the coated field reads these per p0 = 1 TPa, where a cut-off of 1e-15 would take the
+/// field beyond some 3e7 contact radii and its small components from 1e5 on.
+double Scaled(double v, int i) { return i < 6 ? v * 1000.0 : v; }
 
 }  // namespace
 
@@ -166,8 +163,8 @@ void FarComponentParts(const State& s, const Ctx& c, int selector, double& norma
     using namespace far_field;
     const int i = selector - Tensoria::SigmaXX;
     const Far p = FarPoint(s, c);
-    normal = CutAndScale(s, Normal(s, p, c.f, i), i);
-    tangential = c.spitze == Tensoria::Sphere && s.Tangential() ? CutAndScale(s, Tangential(s, p, c.f, i), i) : 0.0;
+    normal = Scaled(Normal(s, p, c.f, i), i);
+    tangential = c.spitze == Tensoria::Sphere && s.Tangential() ? Scaled(Tangential(s, p, c.f, i), i) : 0.0;
 }
 
 }  // namespace NoLayer

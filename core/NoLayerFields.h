@@ -96,8 +96,8 @@ constexpr double kFarRadius = 10.0;
 /// The point lies beyond kFarRadius contact radii of a sphere, punch or cone.
 bool FarFromContact(const State& s, const Ctx& c);
 /// Normal-load and tangential-load parts of component SigmaXX..Uz at a point far from the contact
-/// (stresses in GPa, displacements in µm), with the routines' cut-offs; the tangential part is 0
-/// unless switched on.
+/// (stresses in GPa, displacements in µm), to full relative precision (no cut-off: nothing there is
+/// rounding residue); the tangential part is 0 unless switched on.
 void FarComponentParts(const State& s, const Ctx& c, int selector, double& normal, double& tangential);
 
 /// Field component SigmaXX..Uz (σxx σyy σzz τxy τxz τyz ux uy uz): normal load plus the tangential

@@ -175,9 +175,8 @@ TEST(NoLayerSuperposition, SlidingSphereAddsCerrutiOfFrictionTraction)
 // in the radius, 256 azimuths: 1e-14 of the field), within 1e-10 of the field's size at the point
 // (its largest stress, its largest displacement), and against the point force of the load's total
 // within (a/R)² of it: on the axis (r = a/10, which every tip's guards leave in place), at r = z and
-// on the surface, for the sphere's pressure, its sliding traction, the punch and the cone. A contact
-// of 1 nm under 100 N keeps the field above the routines' cut-offs (1e-12 GPa; 1e-9 µm times the
-// floor unit for ux, uy) out to 1e9 a; a component the cut-off takes is 0 within it.
+// on the surface, for the sphere's pressure, its sliding traction, the punch and the cone; no
+// cut-off takes a small component there (a contact of 1 nm under 100 N).
 TEST(NoLayerSuperposition, FarFromTheContactEveryComponentKeepsItsDigits)
 {
     const double a = 1e-3, F = 1e5, mu = 0.4;  // µm, mN
@@ -215,7 +214,8 @@ TEST(NoLayerSuperposition, FarFromTheContactEveryComponentKeepsItsDigits)
         for (double d : {300.0, 1e3, 1e4, 1e5, 1e9}) {
             double worst = 0;
             for (double angle : {0.0, pi / 4, pi / 2}) {
-                const double R = d * a, r = std::max(R * std::sin(angle), a / 10), z = angle == pi / 2 ? 0 : R * std::cos(angle);
+                const double R = d * a, r = std::max(R * std::sin(angle), a / 10),
+                             z = angle == pi / 2 ? 0 : R * std::cos(angle);
                 const double f = 0.7, x = r * std::cos(f), y = r * std::sin(f);
                 Field ref = HalfSpaceReference::Superpose(x, y, z, rho, dF, panels, BoussinesqKernel);
                 Field pf;
@@ -228,16 +228,13 @@ TEST(NoLayerSuperposition, FarFromTheContactEveryComponentKeepsItsDigits)
                 for (int sel = 1; sel <= 9; ++sel) size[sel > 6] = std::max(size[sel > 6], std::fabs(ref[sel]));
                 for (int sel = 1; sel <= 9; ++sel) {
                     const double v = s.Value(load.tip, static_cast<std::uint8_t>(sel), r, z, f, false);
-                    const double cut = sel <= 6 ? 1e-12 : sel <= 8 ? 1e-9 * s.Constants().unit : 1e-15;
                     const double e = std::fabs(v - ref[sel]);
-                    if (std::fabs(ref[sel]) < cut && v == 0) continue;
                     worst = std::max(worst, e / size[sel > 6]);
-                    EXPECT_LE(e, 1e-10 * size[sel > 6])
-                        << load.name << " at " << d << "a, angle " << angle << ", selector " << sel << ": " << v
-                        << " against " << ref[sel];
+                    EXPECT_LE(e, 1e-10 * size[sel > 6]) << load.name << " at " << d << "a, angle " << angle
+                                                        << ", selector " << sel << ": " << v << " against " << ref[sel];
                     EXPECT_LE(std::fabs(v - pf[sel]), (2 / (d * d) + 1e-10) * size[sel > 6])
-                        << load.name << " at " << d << "a, angle " << angle << ", selector " << sel
-                        << ": point force " << pf[sel];
+                        << load.name << " at " << d << "a, angle " << angle << ", selector " << sel << ": point force "
+                        << pf[sel];
                 }
             }
             std::printf("%-15s %6.0e a: worst %.2e of the field's size\n", load.name, d, worst);
