@@ -22,18 +22,20 @@ constexpr double kE = 210.0, kNu = 0.3;  // half-space, GPa
 constexpr double kF = 100.0, kA = 2.0;   // mN, µm (pressure mode: contact radius given)
 constexpr double kWinkel = 70.0;         // cone half-angle, degrees
 
-void LoadCase(double Ft, double my)
+/// The load case (normal force F, mN, on a contact of radius a, µm) as the program-wide set-up.
+const NoLayer::Setup& LoadCase(double Ft, double my, double F = kF, double a = kA)
 {
     Parameter::IntStress.clear();
     Parameter::MaxIntStressDepth = 0;
     Parameter::Paramtyp p;
     p.radius = 10.0;
     p.winkel = kWinkel;
-    p.Fn = kF;
+    p.Fn = F;
     p.Ft = Ft;
     p.my = my;
-    p.ak = kA;
+    p.ak = a;
     NoLayer::SetConstantsNL(p, kE, 1e9, kNu, 0.07);
+    return NoLayer::CurrentSetupNL();
 }
 
 struct Point {
@@ -187,16 +189,7 @@ TEST(NoLayerSuperposition, FarFromTheContactEveryComponentKeepsItsDigits)
     };
     const Load loads[] = {{"sphere", 1, 0}, {"sliding sphere", 1, mu}, {"punch", 2, 0}, {"cone", 3, 0}};
     for (const Load& load : loads) {
-        Parameter::IntStress.clear();
-        Parameter::MaxIntStressDepth = 0;
-        Parameter::Paramtyp p;
-        p.radius = 10.0;
-        p.winkel = kWinkel;
-        p.Fn = F;
-        p.Ft = load.my * F;
-        p.my = load.my;
-        p.ak = a;
-        const NoLayer::Setup s(p, kE, 1e9, kNu, 0.07);
+        const NoLayer::Setup s = LoadCase(load.my * F, load.my, F, a);
         // The traction over the disc, ρ = a·sin t: its share of the force per dt (mN), and its total.
         const double K = kE * std::tan(s.Constants().al) / (2 * (1 - kNu * kNu));  // cone: K·arcosh(a/ρ)
         const double total = load.tip == 3 ? pi * K * a * a : F;
