@@ -54,7 +54,7 @@ double Correction(const Far& p, int m, int nu, double alpha, double beta)
 }
 
 /// Ratio of the radial moments ∫ t ρ^(2n+1) dρ / (a² ∫ t ρ^(2n−1) dρ) of the tip's traction.
-double MomentRatio(std::uint8_t tip, int n)
+constexpr double MomentRatio(std::uint8_t tip, int n)
 {
     switch (tip) {
     case Tensoria::Sphere: return n / (n + 1.5);                          // √(1 − ρ²/a²)
@@ -63,6 +63,22 @@ double MomentRatio(std::uint8_t tip, int n)
     default: return 0.0;
     }
 }
+
+/// h_n / (h₀ a^(2n)) of sphere, punch and cone (rows 0..2).
+struct MomentTable {
+    double h[3][kTerms + 1] = {};
+    constexpr MomentTable()
+    {
+        for (int tip = 0; tip < 3; ++tip) {
+            double v = 1;
+            for (int n = 1; n <= kTerms; ++n) {
+                v *= -MomentRatio(std::uint8_t(Tensoria::Sphere + tip), n) / (4.0 * n * n);
+                h[tip][n] = v;
+            }
+        }
+    }
+};
+constexpr MomentTable kMoments;
 
 Far FarPoint(const State& s, const Ctx& c)
 {
@@ -74,10 +90,11 @@ Far FarPoint(const State& s, const Ctx& c)
     p.h0 =
         c.spitze == Tensoria::Cone ? std::tan(s.al) * s.Es / (2.0 * (1.0 - s.ns * s.ns)) * s.ak2 / 2 : s.Fn / (2 * pi);
     const double t = s.ak2 / (p.R * p.R);
-    double h = 1;
+    const double(&h)[kTerms + 1] = kMoments.h[c.spitze - Tensoria::Sphere];
+    double tn = 1;
     for (int n = 1; n <= kTerms; ++n) {
-        h *= -MomentRatio(c.spitze, n) * t / (4.0 * n * n);
-        p.h[n] = h;
+        tn *= t;
+        p.h[n] = h[n] * tn;
     }
     return p;
 }

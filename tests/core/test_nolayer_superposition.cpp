@@ -172,7 +172,8 @@ TEST(NoLayerSuperposition, SlidingSphereAddsCerrutiOfFrictionTraction)
 }
 
 // Far from the contact the closed forms' terms cancel (the field was 1e-4 of itself off at 1e4 a,
-// the axis uz 4e9 times its size at 1e5 a); there the field is the traction's multipole expansion.
+// the axis uz 4e9 times its size at 1e5 a); from 10a on the field is the traction's multipole
+// expansion, checked just past that switch (10.5a) and at 300a … 1e9 a.
 // Every component against the point-force solutions superposed over the traction (24-point Gauss
 // in the radius, 256 azimuths: 1e-14 of the field), within 1e-10 of the field's size at the point
 // (its largest stress, its largest displacement), and against the point force of the load's total
@@ -204,7 +205,7 @@ TEST(NoLayerSuperposition, FarFromTheContactEveryComponentKeepsItsDigits)
         if (load.tip == 3)  // arcosh(1/sin t) grows as −ln t at the centre
             for (double b = 1e-12; b < 0.5; b *= 4) panels.push_back(b);
         for (double b : {pi / 8, pi / 4, 3 * pi / 8, pi / 2}) panels.push_back(b);
-        for (double d : {300.0, 1e3, 1e4, 1e5, 1e9}) {
+        for (double d : {10.5, 300.0, 1e3, 1e4, 1e5, 1e9}) {
             double worst = 0;
             for (double angle : {0.0, pi / 4, pi / 2}) {
                 const double R = d * a, r = std::max(R * std::sin(angle), a / 10),
