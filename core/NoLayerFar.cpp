@@ -12,6 +12,8 @@
 
 #include "NoLayerFields.h"
 
+#include <algorithm>
+
 namespace NoLayer {
 
 namespace far_field {  // named apart: the sources of a batch share their file-local names
@@ -83,8 +85,9 @@ constexpr MomentTable kMoments;
 Far FarPoint(const State& s, const Ctx& c)
 {
     Far p;
-    p.R = std::sqrt(c.r * c.r + c.z * c.z);
-    p.x = c.z / p.R;
+    const double z = std::max(c.z, 0.0);  // above the surface: on it, as the closed forms take it
+    p.R = std::sqrt(c.r * c.r + z * z);
+    p.x = z / p.R;
     p.s = c.r / p.R;
     // The cone's closed form takes its pressure from the flank, K·arcosh(a/ρ), of force πKa².
     p.h0 =
@@ -172,7 +175,8 @@ double Scaled(double v, int i) { return i < 6 ? v * 1000.0 : v; }
 bool FarFromContact(const State& s, const Ctx& c)
 {
     if (c.spitze < Tensoria::Sphere || c.spitze > Tensoria::Cone) return false;
-    return c.r * c.r + c.z * c.z > kFarRadius * kFarRadius * s.ak2;
+    const double z = std::max(c.z, 0.0);
+    return c.r * c.r + z * z > kFarRadius * kFarRadius * s.ak2;
 }
 
 void FarComponentParts(const State& s, const Ctx& c, int selector, double& normal, double& tangential)
