@@ -53,6 +53,11 @@ constexpr double kPiecesAtLeast = 16; // and at most this part of the panel
 constexpr int kMaxUnknowns = 14;     // 4 per coating and 2 for the substrate
 constexpr double kDeepStep = 1.5;    // a level's panel [e_m, e_{m−1}] over e_m (as the grid's panels)
 constexpr double kDeepSpan = 4.0;    // most k·depth over the grid's first panel, or a level's last
+// Depth in the top coating (contact radii) from which its half-space is summed in the transform
+// domain with the rest: beyond some 1e4 contact radii the terms of the closed forms cancel (at 1e5 a
+// the displacements are off by more than their size), while the transform's sums at a depth z take
+// wavenumbers up to kDecay/z only.
+constexpr double kWholeDepth = 1e3;
 
 using Complex = std::complex<double>;
 
@@ -432,8 +437,12 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
     // then panels each kRatio of their lower edge wide, up to the slowest decay, e^{−k·t} of the top
     // coating. On each the amplitudes (rational in e^{−k·t} of the layers, whose poles lie off the
     // real axis by some part of their distance from 0) and the exponentials of a depth that still
-    // count there (e^{−k·d} above e^{−40}) are polynomials of degree 15 to some 1e-12.
-    const double t0 = topDown[0].thickness, end = kDecay / t0;
+    // count there (e^{−k·d} above e^{−40}) are polynomials of degree 15 to some 1e-12. A top coating
+    // thicker than kWholeDepth takes its half-space in the transform domain from that depth on, and
+    // the grid reaches the decay e^{−k·kWholeDepth} of its exponentials there.
+    const double t0 = topDown[0].thickness;
+    if (t0 > kWholeDepth) f->wholeFrom_ = kWholeDepth;
+    const double end = kDecay / std::min(t0, kWholeDepth);
     std::vector<double> edges{0.0, 0.5 / std::max(4.0, 2 * depth)};
     while (edges.back() < end) {
         edges.push_back(edges.back() * (1 + kRatio));
@@ -507,6 +516,17 @@ bool TransformField::SetStack(std::span<const Layer> topDown)
         m.bottom = j + 1 < L ? depth : HUGE_VAL;
         mat_.push_back(m);
     }
+    // The top coating's half-space: its Tz = −a + (1 − 2ν)·b = S and Tr = a − (1 + κ)/2·b = T at s = 0,
+    // under the pressure (S, T) = (−1, 0) and the traction (0, −1).
+    const Material& m = mat_[0];
+    const auto half = [&](double S, double T, double (&ab)[2]) {
+        // [−1, 1 − 2ν; 1, −(1 + κ)/2]·(a, b) = (S, T)
+        const double c = 1 - 2 * m.nu, d = -(1 + m.kappa) / 2, det = -d - c;
+        ab[0] = (S * d - c * T) / det;
+        ab[1] = (-T - S) / det;
+    };
+    half(-1.0, 0.0, halfN_);
+    half(0.0, -1.0, halfT_);
     return true;
 }
 
@@ -574,21 +594,9 @@ bool TransformField::Solve(double k, double* normal, double* tangential, double*
             normal[4 * j + i] = present ? b[4 * j + i][0] : 0.0;
             tangential[4 * j + i] = present ? b[4 * j + i][1] : 0.0;
         }
-    // The top coating's half-space: its Tz = −a + (1 − 2ν)·b = S and Tr = a − (1 + κ)/2·b = T at s = 0.
-    {
-        const Material& m = mat_[0];
-        auto half = [&](double S, double T, double& a, double& bb) {
-            // [−1, 1 − 2ν; 1, −(1 + κ)/2]·(a, b) = (S, T)
-            const double c = 1 - 2 * m.nu, d = -(1 + m.kappa) / 2, det = -d - c;
-            a = (S * d - c * T) / det;
-            bb = (-T - S) / det;
-        };
-        double a, bb;
-        half(-1.0, 0.0, a, bb);
-        normal[0] -= a, normal[1] -= bb;
-        half(0.0, -1.0, a, bb);
-        tangential[0] -= a, tangential[1] -= bb;
-    }
+    // The top coating's half-space taken out (SetStack).
+    normal[0] -= halfN_[0], normal[1] -= halfN_[1];
+    tangential[0] -= halfT_[0], tangential[1] -= halfT_[1];
     // Torsion: W = (c e^{−s} + d e^{−s'})/μ, Tθ = −c e^{−s} + d e^{−s'}.
     {
         const int nt = 2 * (L - 1) + 1;
@@ -877,6 +885,15 @@ void TransformField::NodeCoefficients(int layer, double z, double k, const doubl
     const int L = int(mat_.size());
     const Material& m = mat_[std::size_t(layer)];
     const bool substrate = layer == L - 1;
+    double whole[3][4];
+    if (layer == 0 && z >= wholeFrom_) {
+        // Deep in a thick top coating: its half-space's amplitudes added back.
+        std::copy_n(an, 4, whole[0]), std::copy_n(at, 4, whole[1]), std::copy_n(as, 2, whole[2]);
+        whole[0][0] += halfN_[0], whole[0][1] += halfN_[1];
+        whole[1][0] += halfT_[0], whole[1][1] += halfT_[1];
+        whole[2][0] += 1.0;
+        an = whole[0], at = whole[1], as = whole[2];
+    }
     const double zt = z - m.top, zb = substrate ? 0.0 : m.bottom - z;
     const double h = 0.5 / m.mu, l2 = m.lambda + 2 * m.mu, ik = m.kappa, lm = m.lambda + m.mu;
     const double s = k * zt, e = std::exp(-s);
@@ -922,8 +939,9 @@ void TransformField::NodeCoefficients(int layer, double z, double k, const doubl
 std::size_t TransformField::NodesAt(double z, int layer) const
 {
     const Material& m = mat_[std::size_t(layer)];
-    // The slowest decay of the remainder at this depth: in the top coating e^{−k(2t − z)}, below it e^{−kz}.
-    const double d = layer == 0 ? 2 * m.bottom - z : z;
+    // The slowest decay of the remainder at this depth: in the top coating e^{−k(2t − z)}, below it
+    // e^{−kz}, as of the top coating's half-space where the sums take it (from wholeFrom_ on).
+    const double d = layer == 0 ? (z >= wholeFrom_ ? std::min(z, 2 * m.bottom - z) : 2 * m.bottom - z) : z;
     return std::size_t(std::upper_bound(k_.begin(), k_.end(), kDecay / d) - k_.begin());
 }
 
@@ -1325,7 +1343,7 @@ void TransformField::Combine(double r, double z, double phi, int layer, bool tan
     t.szz = c1 * tZ1, t.sxz = tB0 - c2 * tB2, t.syz = -s2 * tB2;
     const double re = -c1 * tD1 + c3 * tD3, im = -s1 * tD1 + s3 * tD3;
     t.sxx = 0.5 * (c1 * tC1 + re), t.syy = 0.5 * (c1 * tC1 - re), t.sxy = 0.5 * im;
-    if (layer == 0) {
+    if (layer == 0 && !(z >= wholeFrom_)) {
         // The top coating's half-space in closed form (lengths of closedLength_ µm per contact
         // radius, displacements per p0·a over the moduli's unit: its solver takes the top modulus as
         // 1 TPa under p0 = 1 TPa). Near the axis, where it takes the field a little off it, the

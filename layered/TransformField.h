@@ -5,7 +5,8 @@
 // along +x, or under a flat punch's pressure p(r) = pm/(2·sqrt(1 − r²/a²)), summed exactly in the
 // transform domain instead of as an image series: per wavenumber k the layer amplitudes of the
 // transfer solution (decaying exponentials only), the top coating's half-space solution taken out
-// and added back in closed form, and the inverse Hankel transforms on a grid of wavenumbers fixed
+// and added back in closed form (more than 1e3 contact radii deep in a thick top coating, where the
+// closed forms' terms cancel, in the transform domain), and the inverse Hankel transforms on a grid of wavenumbers fixed
 // per stack, whose amplitudes are held from the construction on. A point's sums are a product of
 // two rows over the nodes: the coefficients of its depth (exponentials and mode functions) and the
 // factors of its radius that weight the nodes (see Radii); points that share a depth share
@@ -36,6 +37,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -350,6 +352,12 @@ private:
     std::vector<double> ampN_, ampT_, ampS_;  ///< [node][layer][4], [node][layer][4], [node][layer][2]
     /// The top coating's material as a half-space, without and with the traction (closed forms).
     NoLayer::Setup halfNormal_, halfSliding_;
+    /// Depth (contact radii) in the top coating from which its half-space is summed with the rest
+    /// in the transform domain instead of added in closed form (HUGE_VAL: a coating no thicker);
+    /// the half-space's spheroidal amplitudes (a, b) of the pressure and of the traction, which
+    /// do not depend on the wavenumber (the torsional one is c = 1).
+    double wholeFrom_ = HUGE_VAL;
+    double halfN_[2] = {}, halfT_[2] = {};
     std::uint8_t tip_ = 1;  ///< the closed forms' indenter code (Tensoria::Sphere or Punch)
     double closedScale_ = 1;   ///< their stresses (GPa) per p0
     double closedLength_ = 1;  ///< their lengths (µm) per contact radius

@@ -109,19 +109,13 @@ FindMinMax::BatchEvaluator LoadCase::Evaluator(std::uint8_t selector) const
     };
 }
 
-namespace {
-
-// The columns of the coarse grid per contact radius: every tenth out to 1.6 (the axis and both
-// contact edges among them), then wider steps out to 3.5, where the field has long since flattened.
-std::vector<double> GridColumns(double a)
+std::vector<double> LayerGridColumns(double a)
 {
     std::vector<double> x;
     for (int k = -16; k <= 16; ++k) x.push_back(a * k / 10.0);
     for (const double c : {1.8, 2.0, 2.3, 2.6, 3.0, 3.5}) x.push_back(-c * a), x.push_back(c * a);
     return x;
 }
-
-}  // namespace
 
 double LoadCase::Extremum(int j, std::uint8_t selector, std::uint8_t rangeSelector, bool max, RangeRules rules,
                           bool& failed) const
@@ -139,7 +133,7 @@ double LoadCase::Extremum(int j, std::uint8_t selector, std::uint8_t rangeSelect
     rect.t = top;
     rect.b = j > 0 ? std::min(hh_[std::size_t(j)], top + 3 * ak_) : top + 3 * ak_;
     FindMinMax::GlobalControl control;
-    control.columns = GridColumns(ak_);
+    control.columns = LayerGridColumns(ak_);
     const double relative = tolerance_ > 0 ? tolerance_ : 1e-6;
     control.toleranceX = relative * ak_;
     control.toleranceZ = relative * std::min(ak_, rect.b - rect.t);

@@ -29,6 +29,11 @@ struct LayerStress {
     bool failed = false;  ///< an extremum search found no finite value or was stopped
 };
 
+/// The columns (µm) of the coarse grid of a layer's extremum search under a contact of radius a:
+/// every tenth of a out to 1.6a (the axis and both contact edges among them), then wider steps out
+/// to 3.5a, where the field has long since flattened.
+std::vector<double> LayerGridColumns(double a);
+
 /// A load case on a private copy of a model's stack.
 class LoadCase {
 public:

@@ -3,15 +3,19 @@
 #include "AccuracyCheck.h"
 #include "FindMinMax.h"
 #include "InputRanges.h"
+#include "LoadCase.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
 #include "NoLayer.h"
 #include "WorkerPool.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
 
 namespace Profile {
 
@@ -84,9 +88,23 @@ struct Only {
     bool minimum = true;
 };
 
+// The columns of a layer's coarse grid within [xmin, xmax]: those of the strength tools' searches
+// near the contact, then steps growing by half out to both ends of the range.
+std::vector<double> Columns(double a, double xmin, double xmax)
+{
+    std::vector<double> x = Tools::LayerGridColumns(a);
+    const double last = 3.5 * a;
+    for (double c = 1.5 * last; c < std::max(-xmin, xmax); c *= 1.5) x.push_back(-c), x.push_back(c);
+    x.push_back(xmin), x.push_back(xmax);
+    return x;
+}
+
 // Both extrema of every layer for the evaluator of one load case with contact radius a (or only
-// the one asked for: each search is independent of the others, so its value is the same).
-Status ExtremaOf(const FindMinMax::PointEvaluator& eval, const Parameter::Model& m, double a, double xmin, double xmax,
+// the one asked for: each search is independent of the others, so its value is the same). Each
+// layer is sampled on a coarse grid of the field and the grid's best points refined, the start
+// points of the table among them, so that a maximum at a coating's bottom or at the contact edge is
+// found wherever a local climb from one start would stop.
+Status ExtremaOf(const FindMinMax::BatchEvaluator& eval, const Parameter::Model& m, double a, double xmin, double xmax,
                  std::vector<double>& vmin, std::vector<double>& vmax, Tensoria::Feedback* feedback, Only only = {})
 {
     const int n = m.schichten;
@@ -94,13 +112,18 @@ Status ExtremaOf(const FindMinMax::PointEvaluator& eval, const Parameter::Model&
     const StartPoints sp = StartsFor(m.stress, a);
     vmin.assign(std::size_t(n) + 1, 0.0);
     vmax.assign(std::size_t(n) + 1, 0.0);
-    FindMinMax::SearchControl control;
-    if (feedback) control.progress = [feedback](int) { return !feedback->isCanceled(); };
+    FindMinMax::GlobalControl control;
+    control.columns = Columns(a, xmin, xmax);
+    control.toleranceX = 1e-6 * a;
+    if (feedback) control.cancelled = [feedback] { return feedback->isCanceled(); };
     const double dX = (xmax - xmin) / 100;
     for (int k = n; k >= 0; --k) {
         if (only.layer >= 0 && k != only.layer) continue;
-        const double top = hh[k + 1], bottom = k > 0 ? hh[k] : hh[1] + a;
+        // The substrate down to 3 contact radii below its top, as the strength tools take it: under
+        // a stiff coating its largest stresses lie deeper than one.
+        const double top = hh[k + 1], bottom = k > 0 ? hh[k] : hh[1] + 3 * a;
         const FindMinMax::TSearchRect rect{xmin, top, xmax, bottom};
+        control.toleranceZ = 1e-6 * std::min(a, bottom - top);
         for (const bool max : {false, true}) {
             if (only.layer >= 0 && max == only.minimum) continue;
             const double x0 = max ? sp.maxX : sp.minX, z0 = max ? sp.maxZ : sp.minZ;
@@ -110,13 +133,11 @@ Status ExtremaOf(const FindMinMax::PointEvaluator& eval, const Parameter::Model&
                 const double dY = (hh[k] - hh[k + 1]) / 100;
                 sz = z0 + dY < hh[k] ? z0 + dY : z0 - dY;
             }
-            double value = 0;
-            int evaluations = 0;
-            const int r =
-                FindMinMax::FindMinimum(eval, Parameter::XZ, rect, max, 0, sx, sz, value, evaluations, control);
-            if (r == FindMinMax::srCancelled) return Status::Failure(StatusCode::Cancelled);
-            if (!std::isfinite(value)) return Status::Failure(StatusCode::NoConvergence);
-            (max ? vmax : vmin)[std::size_t(k)] = value;
+            const std::array<double, 2> start{sx, sz};
+            const FindMinMax::GlobalResult r = FindMinMax::FindGlobalExtremum(eval, rect, max, {&start, 1}, control);
+            if (r.status == FindMinMax::srCancelled) return Status::Failure(StatusCode::Cancelled);
+            if (!std::isfinite(r.value)) return Status::Failure(StatusCode::NoConvergence);
+            (max ? vmax : vmin)[std::size_t(k)] = r.value;
         }
     }
     return Status::Success();
@@ -127,7 +148,7 @@ Status ExtremaOf(const FindMinMax::PointEvaluator& eval, const Parameter::Model&
 struct LocalCase {
     Status status;
     double ak = 0;
-    FindMinMax::PointEvaluator plain;                          // hydrostatic part kept
+    FindMinMax::BatchEvaluator plain;                          // hydrostatic part kept
     std::function<double(double, double, double)> withOption;  // the model's SubtractHyd applied
 };
 
@@ -163,7 +184,10 @@ LocalCase ContactOf(const Parameter::Model& m, const Parameter::Paramtyp& par, b
         }
         const std::uint8_t stress = m.stress;
         const bool subtract = m.SubtractHyd;
-        out.plain = [s, stress](double r, double z, double f) { return s->Value(1, stress, r, z, f, false); };
+        out.plain = [s, stress](std::span<const double> r, std::span<const double> z, std::span<const double> f,
+                                std::span<double> v) {
+            for (std::size_t i = 0; i < v.size(); ++i) v[i] = s->Value(1, stress, r[i], z[i], f[i], false);
+        };
         out.withOption = [s, stress, subtract](double r, double z, double f) {
             return s->Value(1, stress, r, z, f, subtract);
         };
@@ -189,7 +213,11 @@ LocalCase ContactOf(const Parameter::Model& m, const Parameter::Paramtyp& par, b
     s = Multilayer::SelfChecked(*s).setup;
     const std::uint8_t stress = m.stress;
     const bool subtract = m.SubtractHyd;
-    out.plain = FindMinMax::SetupEvaluator(s, stress);
+    // Points at one depth share its row, points at one radius its factors (as in the maps).
+    out.plain = [s, stress, ctx = std::make_shared<Multilayer::FieldContext>()](
+                    std::span<const double> r, std::span<const double> z, std::span<const double> f, std::span<double> v) {
+        Multilayer::Values(*s, *ctx, stress, false, r, z, f, v);
+    };
     out.withOption = [s, stress, subtract](double r, double z, double f) {
         thread_local Multilayer::FieldContext ctx;
         return s->Value(ctx, stress, r, z, f, subtract);

@@ -18,6 +18,7 @@
 #include "ProfileForm.h"
 #include "RessourceStringUnit.h"
 #include "../support/CosineProfile.h"
+#include "../support/HertzReference.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -204,6 +205,41 @@ void EffectiveRadiusAlongACosine(App& app)
         }
     }
     QVERIFY2(std::abs(worst) < 3e-3, qPrintable(QStringLiteral("worst %1 at %2").arg(worst).arg(worstRow)));
+}
+
+// The run along the cosine with "Search in layer" and "Max" on the uncoated half-space, von Mises
+// chosen in the main window: on the crest and in the valleys (Ft/Fn below 1e-3, which moves the
+// maximum some 1e-4) each point's value is Hertz's 0.620 p0 of its effective radius and normal
+// force, found by the layer search and drawn as the chosen parameter.
+void ProfileLayerMaximumIsHertz(App& app)
+{
+    SmallSphere(app);
+    QCOMPARE(int(schichten), 0);
+    QCOMPARE(Par.my, 0.0);
+    TensoriaTest::Edit([] { stress = 13; });
+    TProfileForm* f = ProfileWithCosine(app);
+    QVERIFY(f);
+    f->ExtremaCheckBox->setChecked(true);
+    f->CalcMaxButton->setChecked(true);
+    QTest::mouseClick(f->CalculationButton, Qt::LeftButton);
+    QVERIFY(App::WaitForRuns());
+    QVERIFY(f->CalculationDone);
+    QVERIFY(app.Choose(QStringLiteral("ResultComboBox"), QStringLiteral("Chosen stress/strain parameter")));
+    const Results::Series* s = f->chart()->model().find(QStringLiteral("ResultSeries"));
+    QCOMPARE(int(s->x.size()), ProfilePoints - 2);
+    const double Es = 1 / ((1 - Mat[0].n * Mat[0].n) / Mat[0].E + (1 - Ind.n * Ind.n) / Ind.E);
+    const double factor = TensoriaTest::HertzVonMisesFactor(Mat[0].n);
+    int symmetric = 0;
+    for (std::size_t i = 1; i + 1 < f->ResultData.size(); ++i) {
+        const Profile::TResultRow& row = f->ResultData[i];
+        if (!(std::abs(row[4]) < 1e-3)) continue;
+        ++symmetric;
+        const double p0 = std::cbrt(6 * row[2] * Es * Es / (std::pow(std::numbers::pi, 3) * row[1] * row[1]));
+        QVERIFY2(std::abs(row[6] / (factor * p0) - 1) < 2e-3,
+                 qPrintable(QStringLiteral("x %1: %2 against %3").arg(row[0]).arg(row[6]).arg(factor * p0)));
+        QCOMPARE(s->y[i - 1] / row[6], s->y[1] / f->ResultData[2][6]);  // drawn in one display unit
+    }
+    QVERIFY2(symmetric >= 3, qPrintable(QString::number(symmetric)));
 }
 
 // Formula 20 (const + x + 1/x) has no value at X = 0: the extrapolation says so, draws nothing
@@ -449,6 +485,7 @@ const Row ToolsAndFit[] = {
     {"read data before the format is set", ReadDataBeforeTheFormatIsSet},
     {"profile point in nm and N", ProfilePointInDisplayUnits},
     {"effective radius along a cosine", EffectiveRadiusAlongACosine},
+    {"layer maximum along a cosine", ProfileLayerMaximumIsHertz},
     {"extrapolation of const + x + 1/x", ExtrapolationWithoutAValueAtZero},
     {"language switch with a fit shown", LanguageSwitchWithAFitShown},
     {"optimisation during a map run", OptimisationDuringAMapRun},

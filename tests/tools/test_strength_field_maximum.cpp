@@ -10,6 +10,7 @@
 #include "CritLoadSearch.h"
 #include "FieldSource.h"
 #include "OptimSearch.h"
+#include "ProfileStress.h"
 
 #include "support/HertzReference.h"
 #include "support/ModelBuilder.h"
@@ -208,6 +209,48 @@ TEST(StrengthTools, EachLayersMaximumIsTheFieldsOwn)
     EXPECT_TRUE(crit.result());
     EXPECT_TRUE(check.result());
     EXPECT_TRUE(required.result());
+    EXPECT_TRUE(hertz.result());
+}
+
+// The profile tool's layer searches (a point's largest value of the chosen quantity in each layer)
+// against the same dense grid of the field: at the bottom of a stiff coating on a soft substrate
+// (σxx on the axis, von Mises at the interface) and, for uncoated steel, Hertz's 0.620 p0.
+TEST(StrengthTools, TheProfileToolsLayerMaximaAreTheFieldsOwn)
+{
+    struct Case {
+        const Stack* stack;
+        std::uint8_t selector;
+        double F;  // mN
+    };
+    const Case cases[] = {{&kStacks[1], 1, 2}, {&kStacks[0], 1, 5}, {&kStacks[3], 13, 2.5}, {&kStacks[9], 13, 50}};
+    TensoriaTest::TableRunner grid("profile tool: each layer's largest value against the grid's (GPa)");
+    TensoriaTest::TableRunner hertz("profile tool, uncoated: von Mises against Hertz", {.rel = 0.002});
+    const double kVM = TensoriaTest::HertzVonMisesFactor(0.3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stack->label);
+        Parameter::Model m = Build(*c.stack, c.F);
+        m.stress = c.selector;
+        m.AutoRange = true;
+        m.TimesContact = 4;
+        Profile::TPointGeometry g;
+        g.Reff = kR, g.Fn = c.F;
+        Profile::TStressChoice choice;
+        choice.searchInLayer = true;
+        choice.minimum = false;
+        Profile::TPointStress point;
+        ASSERT_TRUE(Profile::PointStress(m, g, choice, point).ok());
+        const Field field(m);
+        ASSERT_TRUE(field.source.status.ok());
+        ASSERT_NEAR(point.ak, field.a, 1e-6 * field.a);
+        const double p0 = 1.5 * c.F / (std::numbers::pi * field.a * field.a);
+        ASSERT_EQ(point.vmax.size(), std::size_t(m.schichten) + 1);
+        for (int k = 0; k <= m.schichten; ++k)
+            grid.row(std::string(c.stack->label) + ", layer " + std::to_string(k), GridMaximum(field, m, k, c.selector, 1),
+                     point.vmax[std::size_t(k)], {.abs = 1e-3 * p0, .rel = 0});
+        if (m.schichten == 0) hertz.row(c.stack->label, kVM * p0, point.vmax[0]);
+    }
+    Report(grid);
+    EXPECT_TRUE(grid.result());
     EXPECT_TRUE(hertz.result());
 }
 

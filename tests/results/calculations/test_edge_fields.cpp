@@ -120,26 +120,57 @@ TEST(EdgeFields, ATopCoatingThinnerThanTheEvaluatorTakesHasTheThinFilmLimit)
     }
 }
 
-// A top coating thick against the contact: at its surface beside the contact Huber's
-// σrr = (1 − 2ν)/3 · p0 · a²/r², and the centre's depth that of the Hertz pressure on the coating's
-// half-space, π/2 · p0·a·(1 − ν²)/E, to some a/t. From a million contact radii, which the evaluator
-// does not take (the image series showed 0.1609 p0 there without a warning), the stack is cut below
-// the coating and its half-space's field shown.
+// A top coating thick against the contact has the field of its half-space, to the substrate's
+// share, some (a/t)² of p0 in the stresses and a/t of the depth: at its surface beside the contact
+// Huber's σrr = (1 − 2ν)/3 · p0 · a²/r² = −σθθ and ur = −(1 − 2ν)(1 + ν)/(3E) · p0 · a²/r, on the
+// axis σzz = −p0/(1 + ζ²) and σrr = −p0·((1 + ν)(1 − ζ·atan(1/ζ)) − 1/(2(1 + ζ²))), and uz Hertz's
+// but for a shift of some a/t. From 1e5 contact radii the field deep in the coating had been so far
+// off (its half-space's closed forms cancel there) that the self-check took the image series: 2.5e-3
+// p0 off at 1.01a without a warning. From a million contact radii, which the evaluator does not take,
+// the stack is cut below the coating and its half-space's field shown.
 TEST(EdgeFields, ATopCoatingThickAsAHalfSpaceHasHubersField)
 {
     constexpr double E = 600, nu = 0.25;
-    const double huber = (1 - 2 * nu) / 3 / (1.01 * 1.01);  // 0.16338
     struct Case {
         double t, a;  // µm
     };
-    for (const Case c : {Case{1e4, 10}, Case{1e5, 10}, Case{1e6, 1}, Case{1e6, 0.1}}) {  // 1e3 to 1e7 radii
+    const Case cases[] = {{1e4, 10}, {1e5, 10}, {3e5, 10}, {1e6, 10}, {3e5, 1}, {1e6, 1}, {1e6, 0.1}};  // 1e3 to 1e7 radii
+    for (const Case c : cases) {
         SCOPED_TRACE(c.t / c.a);
         const FieldSource src = MakeFieldSource(Stack({{E, nu, c.t}}, {200, 0.3, 0}, Parameter::geSphere, c.a));
         ASSERT_TRUE(src.status.ok());
-        EXPECT_NEAR(ValueAt(src, Tensoria::SigmaXX, 1.01 * c.a, 0), huber, 1e-5);
-        EXPECT_NEAR(ValueAt(src, Tensoria::SigmaYY, 1.01 * c.a, 0), -huber, 1e-5);
-        const double uz = Pi / 2 * c.a * (1 - nu * nu) / E;
-        EXPECT_NEAR(ValueAt(src, Tensoria::Uz, 0, 0), uz, 2 * c.a / c.t * uz);
+        const double stress = 1e-7 + 0.5 * (c.a / c.t) * (c.a / c.t);  // p0
+        const double unit = c.a / E;                                    // p0·a/E, µm
+        const double r = 1.01 * c.a, rho = 1.01;
+        const double srr = (1 - 2 * nu) / 3 / (rho * rho);  // 0.16338
+        const double at[] = {ValueAt(src, Tensoria::SigmaXX, r, 0), ValueAt(src, Tensoria::SigmaYY, r, 0),
+                             ValueAt(src, Tensoria::SigmaZZ, r, 0), ValueAt(src, Tensoria::TauXY, r, 0),
+                             ValueAt(src, Tensoria::TauXZ, r, 0),   ValueAt(src, Tensoria::TauYZ, r, 0)};
+        const double want[] = {srr, -srr, 0, 0, 0, 0};
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(at[i], want[i], stress) << "stress " << i << " at 1.01a";
+        EXPECT_NEAR(ValueAt(src, Tensoria::Ux, r, 0), -(1 - 2 * nu) * (1 + nu) / 3 / rho * unit, stress * unit);
+        EXPECT_NEAR(ValueAt(src, Tensoria::Uy, r, 0), 0, stress * unit);
+        // uz: the centre's π/2 · p0·a·(1 − ν²)/E to the shift, what it sinks beyond the edge exactly.
+        const double uz0 = Pi / 2 * (1 - nu * nu) * unit;
+        const double uzEdge =
+            (1 - nu * nu) / 2 * ((2 - rho * rho) * std::asin(1 / rho) + rho * std::sqrt(1 - 1 / (rho * rho))) * unit;
+        const double centre = ValueAt(src, Tensoria::Uz, 0, 0);
+        EXPECT_NEAR(centre, uz0, 2 * c.a / c.t * uz0);
+        EXPECT_NEAR(centre - ValueAt(src, Tensoria::Uz, r, 0), uz0 - uzEdge, 1e-7 * uz0);
+        for (const double zeta : {0.0, 0.48, 1.0}) {
+            SCOPED_TRACE(zeta);
+            const double z = zeta * c.a;
+            const double szz = -1 / (1 + zeta * zeta);
+            const double sr = zeta == 0 ? -(0.5 + nu)
+                                        : -((1 + nu) * (1 - zeta * std::atan(1 / zeta)) - 0.5 / (1 + zeta * zeta));
+            EXPECT_NEAR(ValueAt(src, Tensoria::SigmaXX, 0, z), sr, stress);
+            EXPECT_NEAR(ValueAt(src, Tensoria::SigmaYY, 0, z), sr, stress);
+            EXPECT_NEAR(ValueAt(src, Tensoria::SigmaZZ, 0, z), szz, stress);
+            for (const std::uint8_t q : {Tensoria::TauXY, Tensoria::TauXZ, Tensoria::TauYZ})
+                EXPECT_NEAR(ValueAt(src, q, 0, z), 0, stress) << int(q);
+            EXPECT_NEAR(ValueAt(src, Tensoria::Ux, 0, z), 0, stress * unit);
+            EXPECT_NEAR(ValueAt(src, Tensoria::Uy, 0, z), 0, stress * unit);
+        }
         EXPECT_LT(src.estimatedError(), 0.01);  // no warning
     }
 }
