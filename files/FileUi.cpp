@@ -47,6 +47,15 @@ bool RecordingFileUi::Ask(const QString& text, const QString& caption)
     return answer;
 }
 
+Answer RecordingFileUi::AskYesNoCancel(const QString& text, const QString& caption)
+{
+    questions.push_back({text, caption, MessageIcon::Question});
+    if (choiceAnswers.empty()) return Answer::Cancel;
+    const Answer answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+}
+
 void RecordingFileUi::ShowMessage(const QString& text, const QString& caption, MessageIcon icon)
 {
     messages.push_back({text, caption, icon});
@@ -59,6 +68,7 @@ void RecordingFileUi::Clear()
     fileAnswers.clear();
     filterAnswers.clear();
     questionAnswers.clear();
+    choiceAnswers.clear();
     dialogs.clear();
     questions.clear();
     messages.clear();
@@ -132,11 +142,22 @@ FileUi& CurrentFileUi() { return installed ? *installed : DefaultFileUi(); }
 
 void SetFileUi(FileUi* ui) { installed = ui; }
 
-bool AskOverwrite(const QString& fileName)
+namespace {
+QString OverwriteQuestion(const QString& fileName)
 {
     QString text = RessourceStringUnit::General_OverwriteFile;
-    text.replace(u"%s"_qs, fileName);
-    return CurrentFileUi().Ask(text, RessourceStringUnit::General_Overwrite);
+    return text.replace(u"%s"_qs, fileName);
+}
+}  // namespace
+
+bool AskOverwrite(const QString& fileName)
+{
+    return CurrentFileUi().Ask(OverwriteQuestion(fileName), RessourceStringUnit::General_Overwrite);
+}
+
+Answer AskOverwriteOrCancel(const QString& fileName)
+{
+    return CurrentFileUi().AskYesNoCancel(OverwriteQuestion(fileName), RessourceStringUnit::General_Overwrite);
 }
 
 void ShowFileError(const QString& prefix, const QString& fileName)

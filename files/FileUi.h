@@ -15,6 +15,9 @@ namespace ConfigFilesUnit {
 
 enum class MessageIcon { Information, Warning, Error, Question };
 
+/// The answer to a question with the buttons Yes, No and Cancel.
+enum class Answer { Yes, No, Cancel };
+
 /// What a file dialog is asked for.
 struct FileDialogRequest {
     bool save = false;         ///< save dialog (else an open dialog for existing files)
@@ -54,6 +57,8 @@ public:
     }
     /// Yes/No question with No as default; true only for Yes.
     virtual bool Ask(const QString& text, const QString& caption) = 0;
+    /// Yes/No/Cancel question with Cancel as default; the close box and Escape answer Cancel.
+    virtual Answer AskYesNoCancel(const QString& text, const QString& caption) = 0;
     /// A message box with caption and icon (an empty caption: a plain box centred on the screen).
     virtual void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) = 0;
     /// The system's sound of a refused action; silent where there is no screen.
@@ -67,6 +72,7 @@ public:
     std::optional<ChosenFile> ChooseFileAndFilter(const FileDialogRequest& request) override;
     std::optional<QString> ChooseFolder(const QString& start) override;
     bool Ask(const QString& text, const QString& caption) override;
+    Answer AskYesNoCancel(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) override;
     void Beep() override { ++beeps; }
 
@@ -75,6 +81,7 @@ public:
     std::deque<QString> fileAnswers;         ///< next dialog results (an empty name cancels); none left: cancel
     std::deque<int> filterAnswers;           ///< filters chosen with the next names; none left: by extension
     std::deque<bool> questionAnswers;        ///< next question results; empty: No
+    std::deque<Answer> choiceAnswers;        ///< next Yes/No/Cancel results; empty: Cancel
     std::vector<FileDialogRequest> dialogs;  ///< dialogs asked for
     std::vector<ShownMessage> questions;     ///< questions asked
     std::vector<ShownMessage> messages;      ///< messages shown
@@ -97,6 +104,8 @@ QString WithFilterExtension(const QString& fileName, const QString& filter, int 
 
 /// The overwrite question for a file: General_OverwriteFile with the name, caption General_Overwrite.
 bool AskOverwrite(const QString& fileName);
+/// The same question with the buttons Yes, No and Cancel.
+Answer AskOverwriteOrCancel(const QString& fileName);
 /// The plain message "<prefix><file name>" (General_ErrorWriting, General_ErrorReading, …).
 void ShowFileError(const QString& prefix, const QString& fileName);
 

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace ConfigFilesUnit {
 
 using namespace Parameter;
@@ -96,6 +98,22 @@ bool WriteParamsToIniFile()
     ini.WriteInteger(u"Settings"_qs, u"StartParamType"_qs, StartParamType);
     ini.WriteString(u"Directories"_qs, u"Datapath"_qs, DataPath);
     ini.WriteString(u"Directories"_qs, u"DBpath"_qs, DatabasePath);
+    if (ini.Save()) return true;
+    ShowFileError(RessourceStringUnit::General_ErrorWriting, ini.FileName());
+    return false;
+}
+
+int ReadInputWidth()
+{
+    const Tensoria::IniFile ini(DatabasePath + IniName);
+    const int width = ini.ReadInteger(u"Window"_qs, u"InputWidth"_qs, 0);
+    return width > 0 && width <= 100000 ? width : 0;
+}
+
+bool WriteInputWidth(int width)
+{
+    Tensoria::IniFile ini(DatabasePath + IniName);
+    ini.WriteInteger(u"Window"_qs, u"InputWidth"_qs, std::max(0, width));
     if (ini.Save()) return true;
     ShowFileError(RessourceStringUnit::General_ErrorWriting, ini.FileName());
     return false;

@@ -15,6 +15,13 @@ bool ReadParamsFromIniFile(QString* errorText = nullptr);
 /// message) when it cannot be written.
 bool WriteParamsToIniFile();
 
+/// The width in pixels of the calculation page's input where the user last put the divide beside
+/// the results (0: never moved, or no sensible number in the ini).
+int ReadInputWidth();
+/// Keeps that width in the settings ini, every other line kept; false (and the writing error
+/// message) when it cannot be written.
+bool WriteInputWidth(int width);
+
 /// The folder that holds the delivered Database/, Data/ and help/: executableDir itself when it
 /// holds a Database/ folder (the build tree, a program copied as one folder), else the data folder
 /// of an install (../share/tensoria beside bin/) when that holds one, else executableDir.

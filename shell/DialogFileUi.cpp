@@ -69,6 +69,20 @@ bool DialogFileUi::Ask(const QString& text, const QString& caption)
     return box.exec() == QMessageBox::Yes;
 }
 
+Answer DialogFileUi::AskYesNoCancel(const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);  // the close box too
+    KeepAbove(box);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
 void DialogFileUi::ShowMessage(const QString& text, const QString& caption, MessageIcon icon)
 {
     QMessageBox box(QApplication::activeWindow());

@@ -11,6 +11,7 @@ public:
     ChooseFileAndFilter(const ConfigFilesUnit::FileDialogRequest& request) override;
     std::optional<QString> ChooseFolder(const QString& start) override;
     bool Ask(const QString& text, const QString& caption) override;
+    ConfigFilesUnit::Answer AskYesNoCancel(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption, ConfigFilesUnit::MessageIcon icon) override;
     void Beep() override;
 };

@@ -105,6 +105,7 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
     if (!ConfigFilesUnit::ReadParamsFromIniFile(&error))  // reported; start-up goes on
         ConfigFilesUnit::CurrentFileUi().ShowMessage(error, R::General_Error, ConfigFilesUnit::MessageIcon::Error);
     languageOfSettings_ = ProgramLanguage;
+    storedInput_ = ConfigFilesUnit::ReadInputWidth();
     FillLanguages();
     // The result lists' built-in texts in the language loaded, to be shown in another after a switch.
     ConfigFilesUnit::RememberResultTexts(ProgramLanguage);
@@ -132,12 +133,17 @@ TMainForm::TMainForm(QWidget* parent, const QString& programDir)
 void TMainForm::FitCalculationSplit()
 {
     // Every control of the input shows whole: it gets the width it needs, or the width the user
-    // gave it by moving the divide; the chart beside it takes the rest. Only where the page is too
-    // narrow for both does the input scroll, the results keeping a third of the page.
+    // gave it by moving the divide (in this session, or in the last one while every control still
+    // shows beside it); the chart beside it takes the rest. Only where the page is too narrow for
+    // both does the input scroll, the results keeping a third of the page.
     if (!calcSplit_ || calcSplit_->count() < 2) return;
     const int total = calcSplit_->width() - calcSplit_->handleWidth() * (calcSplit_->count() - 1);
     if (total <= 0) return;
-    const int wanted = chosenInput_ > 0 ? chosenInput_ : InputNeed();
+    int wanted = chosenInput_;
+    if (wanted <= 0) {
+        const int need = InputNeed();
+        wanted = storedInput_ >= need ? storedInput_ : need;
+    }
     const int input = std::clamp(wanted, 0, std::max(0, total - total / 3));
     if (std::abs(calcSplit_->sizes().value(0) - input) > 1) calcSplit_->setSizes({input, total - input});
 }
@@ -506,6 +512,7 @@ void TMainForm::BuildForm()
     }
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    if (QSplitterHandle* divide = split->handle(1)) divide->installEventFilter(this);
     // The input keeps the width it needs; the results beside it take the rest.
     const int input = PageControl3->widget(0)->findChild<QScrollArea*>()->widget()->sizeHint().width() + 8;
     split->setSizes({input, std::max(660, 1500 - input)});
@@ -871,6 +878,12 @@ bool TMainForm::eventFilter(QObject* o, QEvent* e)
         QueueCalculationSplit();
     }
     if (o == calcSplit_ && e->type() == QEvent::Resize) FitCalculationSplit();
+    // The divide where the user let go of it is kept for the next start.
+    if (e->type() == QEvent::MouseButtonRelease && calcSplit_ && o == calcSplit_->handle(1) && chosenInput_ > 0 &&
+        chosenInput_ != storedInput_) {
+        storedInput_ = chosenInput_;
+        ConfigFilesUnit::WriteInputWidth(chosenInput_);
+    }
     // New texts (another language, units) or fields shown for another geometry change what the
     // input needs.
     if (e->type() == QEvent::LayoutRequest && o->parent() && o->parent()->parent() &&

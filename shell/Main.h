@@ -239,6 +239,7 @@ private:
     bool forceReduced_ = false;
     QSplitter* calcSplit_ = nullptr;  // the input beside the results
     int chosenInput_ = 0;             // the input's width where the user moved the divide; 0: its need
+    int storedInput_ = 0;             // the width kept from the last session, taken while the input fits
     bool fitQueued_ = false;
     /// Room left on the screen for a window manager's frame and title bar.
     static constexpr int FrameRoom = 8, TitleRoom = 40;

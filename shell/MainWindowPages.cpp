@@ -27,7 +27,6 @@
 #include <qcustomplot.h>
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
@@ -41,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -68,6 +68,17 @@ QWidget* Panel(const char* name, QWidget* parent)
     l->setContentsMargins(0, 0, 0, 0);
     PageDock::RegisterPanel(p);  // the windows reach their pages by the panel's name
     return p;
+}
+
+// A tool window that goes (closed or freed) unticks its box, once per window.
+void FollowToolWindow(QWidget* window, QCheckBox* box)
+{
+    if (!window || window->property("followedBox").toBool()) return;
+    window->setProperty("followedBox", true);
+    QObject::connect(window, &QObject::destroyed, box, [box] {
+        const QSignalBlocker block(box);
+        box->setChecked(false);
+    });
 }
 
 const char* const ToolPanels[] = {"GraphPanel",      "DataPanel",    "CapacityPanel", "OptimizationPanel",
@@ -136,38 +147,40 @@ void TMainForm::BuildPages(QToolBar* tools)
     tf->addStretch(1);
     tf->addWidget(Named(new QPushButton(QStringLiteral("Close"), toolsBox), "CloseToolsButton"));
     tl->addWidget(toolsBox);
-    QWidget* toolsPanel = Panel("ToolsPanel", toolsPage);
+    // Both tools may be shown at once, side by side, each at its own place (the estimation at the
+    // left); the user moves the divide between them.
+    auto* toolsPanel = Named(new QSplitter(Qt::Horizontal, toolsPage), "ToolsPanel");
+    toolsPanel->setChildrenCollapsible(false);
+    PageDock::RegisterPanel(toolsPanel);
     tl->addWidget(toolsPanel, 1);
     auto* estimation = toolsBox->findChild<QCheckBox*>(QStringLiteral("EstimationRadioButton"));
     auto* fit = toolsBox->findChild<QCheckBox*>(QStringLiteral("FitRadioButton"));
-    // One tool at a time: choosing one shows its window and hides the other's.
-    auto* toolChoice = new QButtonGroup(toolsBox);
-    toolChoice->addButton(estimation);
-    toolChoice->addButton(fit);
-    connect(estimation, &QCheckBox::toggled, this, [this, toolsPanel](bool on) {
-        if (on)
-            MainPages::ShowDocked(eConvertForm_, toolsPanel);
-        else if (eConvertForm_)
-            eConvertForm_->hide();
+    // A ticked box shows its tool, an unticked one hides it (its contents kept until "Close").
+    connect(estimation, &QCheckBox::toggled, this, [this, toolsPanel, estimation](bool on) {
+        if (!on) {
+            if (eConvertForm_) eConvertForm_->hide();
+            return;
+        }
+        FollowToolWindow(MainPages::ShowDocked(eConvertForm_, toolsPanel), estimation);
+        toolsPanel->insertWidget(0, eConvertForm_);
     });
-    connect(fit, &QCheckBox::toggled, this, [this, toolsPanel](bool on) {
-        if (on)
-            MainPages::ShowDocked(fitForm_, toolsPanel);
-        else if (fitForm_)
-            fitForm_->hide();
+    connect(fit, &QCheckBox::toggled, this, [this, toolsPanel, fit](bool on) {
+        if (!on) {
+            if (fitForm_) fitForm_->hide();
+            return;
+        }
+        FollowToolWindow(MainPages::ShowDocked(fitForm_, toolsPanel), fit);
     });
     connect(toolsBox->findChild<QPushButton*>(QStringLiteral("CloseToolsButton")), &QPushButton::clicked, this,
-            [toolsPanel, toolChoice] {
+            [toolsPanel, estimation, fit] {
                 CloseFormsONWinControl(toolsPanel);
-                // The tool not chosen last waits hidden: it closes too.
+                // A tool unticked before waits hidden: it closes too.
                 for (QWidget* w : toolsPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                     if (w->isHidden()) w->close();
-                toolChoice->setExclusive(false);  // an exclusive group keeps one box checked
-                for (QAbstractButton* b : toolChoice->buttons()) {
+                for (QCheckBox* b : {estimation, fit}) {
                     const QSignalBlocker block(b);
                     b->setChecked(false);
                 }
-                toolChoice->setExclusive(true);
             });
     PageControl1->addTab(toolsPage, QStringLiteral("Tools"));
 
@@ -285,6 +298,11 @@ QWidget* TMainForm::ToolPanel(int tab) const
 
 QWidget* TMainForm::DockedWindow(QWidget* panel)
 {
+    if (auto* splitter = qobject_cast<QSplitter*>(panel)) {
+        for (int i = splitter->count() - 1; i >= 0; --i)
+            if (QWidget* w = splitter->widget(i); w && !w->isHidden()) return w;
+        return nullptr;
+    }
     if (!panel || !panel->layout()) return nullptr;
     for (int i = panel->layout()->count() - 1; i >= 0; --i)
         if (QWidget* w = panel->layout()->itemAt(i)->widget(); w && !w->isHidden()) return w;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace PageDock {
@@ -20,6 +21,15 @@ QHash<QString, QPointer<QWidget>>& Panels()
 void DockInto(QWidget* window, QWidget* panel)
 {
     if (!window || !panel) return;
+    // A panel that holds windows side by side takes each at the end, to be moved by its owner.
+    if (auto* splitter = qobject_cast<QSplitter*>(panel)) {
+        if (window->parentWidget() != panel) {
+            window->setParent(panel, Qt::Widget);
+            splitter->addWidget(window);
+        }
+        window->show();
+        return;
+    }
     if (!panel->layout()) {
         auto* layout = new QVBoxLayout(panel);
         layout->setContentsMargins(0, 0, 0, 0);

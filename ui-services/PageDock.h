@@ -18,7 +18,8 @@
 
 namespace PageDock {
 
-/// Places a window into a panel: no frame, the panel's only stretch child, shown.
+/// Places a window into a panel: no frame, the panel's only stretch child, shown (a splitter panel
+/// holds its windows side by side).
 void DockInto(QWidget* window, QWidget* panel);
 
 /// Makes a panel known by its objectName; it is forgotten when it goes.

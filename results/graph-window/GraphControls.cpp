@@ -127,6 +127,8 @@ void TGraphForm::followModeBoxes(int mode)
     auto* pointMarks = findChild<QCheckBox*>(QStringLiteral("PointMarksCheckBox"));
     const bool line = mode == 0, contour = mode == 1, surface = mode == 2, depth = mode == 3;
     pointMarks->setVisible(line || depth);
+    // The extrema box comes with marks to show or hide: a search shows it, a new mode hides it.
+    ShowExtremaBox->setVisible(false);
     FullColorCheckBox->setVisible(contour);
     FrameCheckBox->setVisible(surface);
     FrameCheckBox->setChecked(false);  // every surface starts shaded

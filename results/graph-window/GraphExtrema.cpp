@@ -141,6 +141,7 @@ void TGraphForm::markExtrema()
         maxima->active = minima->active = mode < 2;
         marks3D->active = mode == 2;
     });
+    ShowExtremaBox->setVisible(true);
     ShowExtremaBox->setEnabled(true);
     ShowExtremaBox->setChecked(true);
     TableButton->setEnabled(true);

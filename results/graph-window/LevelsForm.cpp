@@ -246,9 +246,22 @@ void TLevelsForm::OpenSpeedButtonClick()
 
 void TLevelsForm::SaveSpeedButtonClick()
 {
-    const auto chosen =
-        ConfigFilesUnit::ChooseFileAndFilter(true, kLevelFilter, QStringLiteral("LEV"), ProgramFolder(), QString());
-    if (!chosen) return;
-    if (QFileInfo::exists(chosen->name) && !ConfigFilesUnit::AskOverwrite(chosen->name)) return;
-    save(chosen->name);
+    // A file that exists: Yes overwrites it, No goes back to the dialog for another name, Cancel
+    // (or the question's close box) ends the save. The user ends the rounds; a cap keeps them finite.
+    constexpr int kRounds = 100;
+    QString proposed;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto chosen =
+            ConfigFilesUnit::ChooseFileAndFilter(true, kLevelFilter, QStringLiteral("LEV"), ProgramFolder(), proposed);
+        if (!chosen) return;
+        if (!QFileInfo::exists(chosen->name)) {
+            save(chosen->name);
+            return;
+        }
+        switch (ConfigFilesUnit::AskOverwriteOrCancel(chosen->name)) {
+        case ConfigFilesUnit::Answer::Yes: save(chosen->name); return;
+        case ConfigFilesUnit::Answer::No: proposed = chosen->name; break;
+        case ConfigFilesUnit::Answer::Cancel: return;
+        }
+    }
 }

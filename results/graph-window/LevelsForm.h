@@ -29,8 +29,8 @@ public:
     /// Reads or saves a level file; false (after the warning) when it failed.
     bool load(const QString& fileName);
     bool save(const QString& fileName);
-    /// The buttons' actions: the file dialog in the program folder, then load or save (a file that
-    /// exists is overwritten only after Yes to the question).
+    /// The buttons' actions: the file dialog in the program folder, then load or save. A file that
+    /// exists is overwritten only after Yes to the question; No chooses another name, Cancel stops.
     void OpenSpeedButtonClick();
     void SaveSpeedButtonClick();
     /// A text typed into row `row` (0-based) of the value column, checked at every change: accepted

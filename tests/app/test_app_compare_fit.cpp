@@ -7,6 +7,7 @@
 
 #include "ChartPlotView.h"
 #include "Compare2D.h"
+#include "EConvertForm.h"
 #include "FitFormular.h"
 #include "GraphCommander.h"
 #include "GraphExportFrame.h"
@@ -314,7 +315,11 @@ private slots:
             QVERIFY2(PageDock::Find<TFitForm>() && PageDock::Find<TFitForm>()->isVisible() && PageDock::Find<TFitForm>()->parentWidget() == panel, when);
             QVERIFY2(pages->currentWidget() == app.Get(QStringLiteral("ToolsTabSheet")), when);
             QVERIFY2(app.Get<QCheckBox>(QStringLiteral("FitRadioButton"))->isChecked(), when);
-            QVERIFY2(!app.Get<QCheckBox>(QStringLiteral("EstimationRadioButton"))->isChecked(), when);
+            // The estimation shown stays beside the fit window.
+            const bool estimationShown = QLatin1String(when) == QLatin1String("estimation shown");
+            QVERIFY2(app.Get<QCheckBox>(QStringLiteral("EstimationRadioButton"))->isChecked() == estimationShown, when);
+            const TEConvertForm* estimation = PageDock::Find<TEConvertForm>();
+            QVERIFY2(estimationShown ? estimation && estimation->isVisible() : !estimation, when);
             QVERIFY2(PageDock::Find<TFitForm>()->data().Rows() == 5, when);  // a fresh window holds the one curve
             QVERIFY(app.Click(QStringLiteral("CloseToolsButton")));
             QTest::qWait(0);

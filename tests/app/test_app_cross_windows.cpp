@@ -12,6 +12,7 @@
 #include "Configuration.h"
 #include "CritForm.h"
 #include "DBModulX.h"
+#include "DialogFileUi.h"
 #include "EConvertForm.h"
 #include "FieldSource.h"
 #include "FitFormular.h"
@@ -47,9 +48,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -295,6 +298,85 @@ private slots:
         QVERIFY(app.Get<QCheckBox>(QStringLiteral("AutoLevelsCheckBox"))->isChecked());
     }
 
+    // Saving levels over a file that exists asks Yes, No or Cancel: Cancel (also the question's
+    // close box) stops the save, No goes back to the file dialog for another name, and only Yes
+    // overwrites. The question is the program's own box; the file dialogs are scripted.
+    void levelsSaveAsksBeforeOverwriting()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("ContourToolButton")));
+        QVERIFY(App::WaitForRuns());
+        const QString file = app.folder() + QStringLiteral("/mine.LEV");
+        const QByteArray before = "5\r\n1\r\n2\r\n3\r\n4\r\n5\r\n";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        const auto content = [&file] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        // The files are chosen by script; the question is answered on the real box.
+        struct Ui : ConfigFilesUnit::RecordingFileUi {
+            DialogFileUi boxes;
+            std::function<void(QMessageBox*)> answer;
+            ConfigFilesUnit::Answer AskYesNoCancel(const QString& text, const QString& caption) override
+            {
+                questions.push_back({text, caption, ConfigFilesUnit::MessageIcon::Question});
+                QTimer::singleShot(0, [this] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!box) return;
+                    App::Shot(QStringLiteral("levels-overwrite-question.png"));
+                    answer(box);
+                });
+                return boxes.AskYesNoCancel(text, caption);
+            }
+        } ui;
+        ConfigFilesUnit::SetFileUi(&ui);
+        const auto restore = qScopeGuard([] { ConfigFilesUnit::SetFileUi(nullptr); });
+        const auto click = [](QMessageBox::StandardButton b) {
+            return [b](QMessageBox* box) { box->button(b)->click(); };
+        };
+        const struct {
+            const char* how;
+            QStringList names;  // the file dialogs' answers (an empty one cancels)
+            std::function<void(QMessageBox*)> answer;
+            int dialogs;
+            bool written;
+        } cases[] = {
+            {"Cancel", {file}, click(QMessageBox::Cancel), 1, false},
+            {"close box", {file}, [](QMessageBox* box) { box->close(); }, 1, false},
+            {"No, then the dialog cancelled", {file, QString()}, click(QMessageBox::No), 2, false},
+            {"Yes", {file}, click(QMessageBox::Yes), 1, true},
+        };
+        for (const auto& c : cases) {
+            ui.Clear();
+            ui.fileAnswers.assign(c.names.begin(), c.names.end());
+            ui.answer = c.answer;
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<TLevelsForm*>(QApplication::activeModalWidget());
+                if (!d) return;
+                d->editor().setRange(-2, 8);
+                d->findChild<QToolButton*>(QStringLiteral("SaveSpeedButton"))->click();
+                d->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+            });
+            QVERIFY(app.Click(QStringLiteral("DefineLevelsButton")));
+            QVERIFY2(!qobject_cast<TLevelsForm*>(QApplication::activeModalWidget()), c.how);
+            QCOMPARE(int(ui.questions.size()), 1);
+            QVERIFY2(ui.questions.front().text.contains(file), c.how);
+            QCOMPARE(int(ui.dialogs.size()), c.dialogs);
+            if (c.dialogs > 1) QCOMPARE(ui.dialogs.back().fileName, file);  // No proposes the name again
+            if (c.written) {
+                QVERIFY2(content().startsWith("30\r\n-2\r\n"), content().constData());
+                QVERIFY2(content().endsWith("\r\n8\r\n"), content().constData());
+            } else {
+                QVERIFY2(content() == before, c.how);
+            }
+        }
+    }
+
     // The interface lines belong to contour maps: ticked there, the box is unticked by leaving for
     // the line view, and a contour map shown again draws none until it is ticked.
     void interfaceBoxBelongsToContourMaps()
@@ -313,6 +395,41 @@ private slots:
             QVERIFY(app.Click(QLatin1String(view)));
             QVERIFY(App::WaitForRuns());
             QVERIFY2(!box->isChecked(), view);
+        }
+    }
+
+    // What each view shows beside its chart: the legend and its box in the maps only, the box of
+    // the extrema marks once a search has made marks (it hides and shows them), gone at the next view.
+    void eachViewShowsItsOwnBoxes()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        TGraphForm* graph = PageDock::Find<TGraphForm>();
+        auto* extrema = app.Get<QCheckBox>(QStringLiteral("ShowExtremaBox"));
+        auto* legend = app.Get<QCheckBox>(QStringLiteral("LegendBox"));
+        const auto series = [graph](const char* name) { return graph->document()->model().find(QLatin1String(name)); };
+        const struct {
+            const char* view;
+            bool legend;
+            const char* marks;
+        } views[] = {{"ContourToolButton", true, "MaximaSeries"},
+                     {"LineToolButton", false, "MaximaSeries"},
+                     {"DepthToolButton", false, nullptr}};
+        for (const auto& v : views) {
+            QVERIFY2(app.Click(QLatin1String(v.view)), v.view);
+            QVERIFY(App::WaitForRuns());
+            QVERIFY2(!extrema->isVisible(), v.view);
+            QVERIFY2(legend->isChecked() == v.legend, v.view);
+            QVERIFY2(graph->document()->model().legend.visible == v.legend, v.view);
+            if (!v.marks) continue;
+            QVERIFY2(app.Click(QStringLiteral("ExtremaButton")), v.view);
+            QVERIFY(App::WaitForRuns());
+            QTRY_VERIFY2(extrema->isVisible() && extrema->isEnabled() && extrema->isChecked(), v.view);
+            QVERIFY2(series(v.marks)->active && !series(v.marks)->x.empty(), v.view);
+            QVERIFY(app.Click(QStringLiteral("ShowExtremaBox")));  // hides the marks, keeps them
+            QVERIFY2(!series(v.marks)->active && !series(v.marks)->x.empty(), v.view);
+            QVERIFY(app.Click(QStringLiteral("ShowExtremaBox")));
+            QVERIFY2(series(v.marks)->active, v.view);
         }
     }
 
@@ -822,6 +939,49 @@ private slots:
         QTRY_VERIFY(!PageDock::Find<TCritForm>());
         QVERIFY(!commander->MyChart());
         QVERIFY(!TChartRegistry::Instance().chart());
+    }
+
+    // Both tools are shown at once, side by side, each at its own place whatever the order they
+    // were chosen in; one unticked or closed leaves the other where it is.
+    void bothToolsDockedAtOnce()
+    {
+        App app;
+        QVERIFY(app.ShowPage(QStringLiteral("ToolsTabSheet")));
+        QWidget* panel = app.Get(QStringLiteral("ToolsPanel"));
+        QVERIFY(app.Click(QStringLiteral("FitRadioButton")));
+        QVERIFY(app.Click(QStringLiteral("EstimationRadioButton")));
+        QPointer<TFitForm> fit = PageDock::Find<TFitForm>();
+        QPointer<TEConvertForm> estimation = PageDock::Find<TEConvertForm>();
+        const auto sideBySide = [&] {
+            return fit && estimation && fit->isVisible() && estimation->isVisible() && fit->parentWidget() == panel &&
+                   estimation->parentWidget() == panel && !fit->isWindow() && !estimation->isWindow() &&
+                   estimation->width() > 50 && fit->width() > 50 &&
+                   estimation->geometry().right() < fit->geometry().left();  // the estimation at the left
+        };
+        QTRY_VERIFY(sideBySide());
+        App::Shot(QStringLiteral("tools-both.png"));
+
+        QVERIFY(app.Click(QStringLiteral("EstimationRadioButton")));  // unticked: hidden, kept
+        QVERIFY(estimation && estimation->isHidden());
+        QVERIFY(fit->isVisible());
+        QTRY_COMPARE(fit->geometry().left(), 0);  // the fit window takes the panel
+        QVERIFY(app.Click(QStringLiteral("EstimationRadioButton")));  // the same window, at its place
+        QCOMPARE(PageDock::Find<TEConvertForm>(), estimation.data());
+        QTRY_VERIFY(sideBySide());
+
+        QVERIFY(fit->close());  // a tool that goes unticks its box; the other stays
+        QTRY_VERIFY(!fit);
+        QVERIFY(!app.Get<QCheckBox>(QStringLiteral("FitRadioButton"))->isChecked());
+        QVERIFY(app.Get<QCheckBox>(QStringLiteral("EstimationRadioButton"))->isChecked());
+        QVERIFY(estimation && estimation->isVisible() && estimation->parentWidget() == panel);
+        QVERIFY(app.Click(QStringLiteral("FitRadioButton")));  // a new fit window, at the right
+        fit = PageDock::Find<TFitForm>();
+        QTRY_VERIFY(sideBySide());
+
+        QVERIFY(app.Click(QStringLiteral("CloseToolsButton")));
+        QTRY_VERIFY(!fit && !estimation);
+        QVERIFY(!app.Get<QCheckBox>(QStringLiteral("FitRadioButton"))->isChecked());
+        QVERIFY(!app.Get<QCheckBox>(QStringLiteral("EstimationRadioButton"))->isChecked());
     }
 
     // While the main window fills its inputs from the model the graph window starts nothing: each

@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <utility>
 
 using AppTest::App;
@@ -215,6 +216,57 @@ int CheckScreen(int language)
     return faults.isEmpty() ? 0 : 1;
 }
 
+// Moves the divide by `by` pixels as the user drags it and lets go.
+void DragDivide(QMainWindow& main, int by)
+{
+    QSplitterHandle* handle = InputSplit(main)->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(by, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(by, 0));
+    QTest::qWait(50);
+}
+
+// Starts the program, moves the divide and starts it again on the same folder: the input comes
+// back as wide as the user left it, unless that would hide some of its controls (then as wide as
+// they need). Exit code 0 when it does; otherwise each fault on stderr.
+int CheckKeptDivide(int language)
+{
+    QTemporaryDir folder;
+    QStringList faults;
+    int need = 0, chosen = 0;
+    bool first = true;  // the language is chosen before the first start; the settings keep it
+    const auto start = [&](const char* when, const std::function<void(QMainWindow&)>& act) {
+        App app(std::exchange(first, false) ? language : 0, {}, true, folder.path());
+        Settle(app.main(), {});
+        faults << InputFaults(app.main(), QLatin1String(when));
+        act(app.main());
+    };
+    start("first start", [&](QMainWindow& main) {
+        need = InputWidth(main);
+        DragDivide(main, 80);
+        chosen = InputWidth(main);
+        if (std::abs(chosen - need - 80) > 2)
+            faults << QStringLiteral("the divide moved from %1 to %2").arg(need).arg(chosen);
+    });
+    start("second start", [&](QMainWindow& main) {
+        if (std::abs(InputWidth(main) - chosen) > 2)
+            faults << QStringLiteral("started again, the input is %1 px, left at %2").arg(InputWidth(main)).arg(chosen);
+        DragDivide(main, need - chosen - 120);  // narrower than the controls need: the page scrolls
+        if (InputWidth(main) > need - 100)
+            faults << QStringLiteral("the divide did not move to %1: %2").arg(need - 120).arg(InputWidth(main));
+    });
+    start("third start", [&](QMainWindow& main) {
+        if (std::abs(InputWidth(main) - need) > 2)
+            faults << QStringLiteral("a divide that hides controls came back: %1 px for a need of %2")
+                          .arg(InputWidth(main))
+                          .arg(need);
+        AppTest::App::Shot(QStringLiteral("divide-%1-third-start.png").arg(language));
+    });
+    for (const QString& f : faults) qWarning("%s", qPrintable(f));
+    return faults.isEmpty() ? 0 : 1;
+}
+
 }  // namespace
 
 class TestAppScreenAndHelp : public QObject {
@@ -240,6 +292,27 @@ private slots:
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::ForwardedChannels);
         run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--screen"), QString::number(language)});
+        QVERIFY(run.waitForFinished(120000));
+        QCOMPARE(run.exitCode(), 0);
+    }
+
+    // The divide the user moved is there again at the next start, while the input's controls fit.
+    void keepsTheDivideForTheNextStart_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("German") << 1;
+    }
+    void keepsTheDivideForTheNextStart()
+    {
+        QFETCH(int, language);
+        QTemporaryDir dir;
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), AppTest::ScreenPlatform(dir, 1280, 800));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--divide"), QString::number(language)});
         QVERIFY(run.waitForFinished(120000));
         QCOMPARE(run.exitCode(), 0);
     }
@@ -292,6 +365,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--screen") return CheckScreen(QByteArray(argv[2]).toInt());
+    if (argc == 3 && QByteArray(argv[1]) == "--divide") return CheckKeptDivide(QByteArray(argv[2]).toInt());
     TestAppScreenAndHelp test;
     return QTest::qExec(&test, argc, argv);
 }

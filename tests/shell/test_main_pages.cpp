@@ -348,7 +348,7 @@ private slots:
 
     // The copy button of any chart reaches the comparison window through the graph commander, which
     // exists hidden from the start; a comparison curve handed on lands in the fit window, docked
-    // into the tools page with "Fit window" chosen. One tool at a time; "Close" closes both.
+    // into the tools page with "Fit window" chosen. Both tools may be shown; "Close" closes both.
     void chartCopyReachesComparisonAndFit()
     {
         Start();
@@ -382,12 +382,11 @@ private slots:
 
         auto* estimation = Get<QCheckBox>("EstimationRadioButton");
         estimation->click();
-        QVERIFY(!fitBox->isChecked());
-        QVERIFY(PageDock::Find<TEConvertForm>() && PageDock::Find<TEConvertForm>()->isVisible() && !fit->isVisible());
-        QCOMPARE(TMainForm::DockedWindow(Get<QWidget>("ToolsPanel")), PageDock::Find<TEConvertForm>());
+        QVERIFY(fitBox->isChecked());
+        QVERIFY(PageDock::Find<TEConvertForm>() && PageDock::Find<TEConvertForm>()->isVisible() && fit->isVisible());
         fitBox->click();
-        QVERIFY(fit->isVisible() && !PageDock::Find<TEConvertForm>()->isVisible());
-        QCOMPARE(TMainForm::DockedWindow(Get<QWidget>("ToolsPanel")), fit);
+        QVERIFY(!fit->isVisible() && PageDock::Find<TEConvertForm>()->isVisible());
+        QCOMPARE(TMainForm::DockedWindow(Get<QWidget>("ToolsPanel")), PageDock::Find<TEConvertForm>());
         Get<QPushButton>("CloseToolsButton")->click();
         QTRY_VERIFY(!PageDock::Find<TFitForm>() && !PageDock::Find<TEConvertForm>());
         QVERIFY(!fitBox->isChecked() && !estimation->isChecked());

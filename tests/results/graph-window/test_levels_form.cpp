@@ -131,14 +131,15 @@ private slots:
         QVERIFY(first.startsWith("6\r\n0\r\n10\r\n"));
         saved.close();
 
-        // Another count; No keeps the old file, Yes replaces it.
+        // Another count; Cancel (and No, then no other name) keeps the old file, Yes replaces it.
         f.findChild<QSpinBox*>(QStringLiteral("LevelsSpinEdit"))->setValue(11);
-        for (bool yes : {false, true}) {
+        using ConfigFilesUnit::Answer;
+        for (Answer answer : {Answer::Cancel, Answer::Yes}) {
             ui.fileAnswers = {name + QStringLiteral(".LEV")};
-            ui.questionAnswers = {yes};
+            ui.choiceAnswers = {answer};
             f.findChild<QToolButton*>(QStringLiteral("SaveSpeedButton"))->click();
             QVERIFY(saved.open(QIODevice::ReadOnly));
-            QCOMPARE(saved.readAll().startsWith("11\r\n"), yes);
+            QCOMPARE(saved.readAll().startsWith("11\r\n"), answer == Answer::Yes);
             saved.close();
         }
         QCOMPARE(ui.questions.size(), std::size_t(2));
