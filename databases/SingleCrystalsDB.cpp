@@ -183,6 +183,11 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
         columns.push_back({QStringLiteral("%1DBNumberColumn").arg(QLatin1String(ConstantNames[n])), Column(n + 1),
                            QString::fromLatin1(ConstantNames[n]) + QStringLiteral("\n(GPa)"), true, -1});
     Model->SetColumns(columns);
+    // The class column names each class as the class list shows it, in the language shown.
+    Model->SetShownText(1, [this](const QString& stored) {
+        const int k = CrystalAverage::ClassIndex(stored.toStdU16String());
+        return k >= 0 && k < ClassComboBox->count() ? ClassComboBox->itemText(k) : stored;
+    });
     Model->HeaderHint = R::MatDB_HeaderSort;
     TTextRegistry* reg = TextRegistryOf(this);
     for (std::size_t i = 0; i < columns.size(); ++i)
