@@ -456,5 +456,12 @@
     X(FitForm_NoValueAtZero, u"The fit formula has no value at X = 0!") \
     X(FitForm_ZeroFactor, u"A factor of 0 puts every value at 0 - please enter another factor!") \
     X(DBModul_Converting, u"Database is being converted - please wait!") \
-    X(DBModul_ConversionStopped, u"Conversion stopped - the database as it was stays in use: ")
+    X(DBModul_ConversionStopped, u"Conversion stopped - the database as it was stays in use: ") \
+    X(GeoShort_Sphere, u"Sphere on flat") \
+    X(GeoShort_Punch, u"Punch on flat") \
+    X(GeoShort_Cone, u"Cone on flat") \
+    X(GeoShort_PCrack, u"Penny shaped crack") \
+    X(GeoShort_Point, u"Point force") \
+    X(GeoShort_Cantilever, u"Cantilever") \
+    X(Main_Chart, u"Chart")
 // clang-format on

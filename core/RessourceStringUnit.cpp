@@ -1,7 +1,11 @@
 #include "RessourceStringUnit.h"
 
+#include "ParameterUnits.h"
+
 #include <QHash>
 #include <QRegularExpression>
+
+#include <iterator>
 
 namespace RessourceStringUnit {
 
@@ -50,6 +54,14 @@ QString ShownFilter(const QString& filter)
         at = m.capturedEnd();
     }
     return shown + filter.mid(at);
+}
+
+QString ShownGeoShort(long geo)
+{
+    const QString* const names[] = {&GeoShort_Sphere, &GeoShort_Punch, &GeoShort_Cone,
+                                    &GeoShort_PCrack, &GeoShort_Point, &GeoShort_Cantilever};
+    if (geo < 0 || geo >= long(Parameter::SGeoShort.size())) return {};
+    return geo < long(std::size(names)) ? *names[geo] : Parameter::SGeoShort[std::size_t(geo)];
 }
 
 }  // namespace RessourceStringUnit

@@ -46,4 +46,8 @@ bool SetResString(QStringView name, const QString& text);
 /// case) takes that message's text; patterns and other descriptions stay as they are.
 QString ShownFilter(const QString& filter);
 
+/// The short name of geometry `geo` (a table's type cell) in the language in force; Parameter's
+/// SGeoShort holds the English ones. Empty outside 0..8.
+QString ShownGeoShort(long geo);
+
 }  // namespace RessourceStringUnit

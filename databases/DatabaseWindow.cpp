@@ -80,6 +80,12 @@ void TDBQueryModel::SetHeader(std::size_t column, QString text)
     emit headerDataChanged(Qt::Horizontal, static_cast<int>(column), static_cast<int>(column));
 }
 
+void TDBQueryModel::SetShownText(std::size_t column, std::function<QString(const QString&)> shown)
+{
+    if (shown_.size() <= column) shown_.resize(column + 1);
+    shown_[column] = std::move(shown);
+}
+
 int TDBQueryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !q_ || !q_->Active() ? 0 : q_->RecordCount();
@@ -101,7 +107,8 @@ QVariant TDBQueryModel::data(const QModelIndex& index, int role) const
     const QVariant v = q_->ValueAt(index.row() + 1, c.index);
     if (v.isNull()) return QString();
     if (c.numeric) return NumberFormat::FormatGeneral(v.toDouble(), 6, 4, Parameter::LocalFormat.DecimalSeparator);
-    return v.toString();
+    const std::size_t k = std::size_t(index.column());
+    return k < shown_.size() && shown_[k] ? shown_[k](v.toString()) : v.toString();
 }
 
 QVariant TDBQueryModel::headerData(int section, Qt::Orientation o, int role) const

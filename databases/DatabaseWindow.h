@@ -52,6 +52,9 @@ public:
     std::vector<Column>& Columns() { return columns_; }
     /// A translated header: trimmed, line breaks of any kind as '\n' with no blank after them.
     void SetHeader(std::size_t column, QString text);
+    /// A text column shows a stored text as `shown` gives it (a name in the language shown); the
+    /// query, the sort and the record keep the stored text.
+    void SetShownText(std::size_t column, std::function<QString(const QString& stored)> shown);
     /// Shows the records of q (null: none); call after every opening of the query.
     void Reset(const TDBQuery* q);
     QString HeaderHint;
@@ -64,6 +67,7 @@ public:
 private:
     const TDBQuery* q_ = nullptr;
     std::vector<Column> columns_;
+    std::vector<std::function<QString(const QString&)>> shown_;  ///< by column; empty: as stored
 };
 
 /// The database window pattern.

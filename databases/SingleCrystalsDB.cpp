@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -129,6 +131,7 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     ReferencesMemo->setObjectName(QStringLiteral("ReferencesMemo"));
     ReferencesMemo->setReadOnly(true);
     ReferencesMemo->setMaximumHeight(80);
+    ReferencesMemo->setMinimumHeight(2 * ReferencesMemo->fontMetrics().lineSpacing() + 12);  // gives way to the list
     e->addWidget(ReferencesMemo, 3, 2, 1, 12);
     connect(ReferenceButton, &QPushButton::clicked, this, [this] { ReferenceButtonClick(); });
 
@@ -138,13 +141,17 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
     p->setContentsMargins(0, 0, 0, 0);
     SpeedButton1 = new QPushButton(QStringLiteral("Calculation"), Panel3);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    p->addWidget(label(Panel3, QStringLiteral("AverageLabel"), QStringLiteral("Elastic average")), 0, 0);
-    p->addWidget(label(Panel3, QStringLiteral("ForLabel"), QStringLiteral("for")), 0, 1);
+    // The averages' grid, and beside it what is averaged and the button: the list above keeps
+    // the height for several crystals on a small screen.
+    p->addWidget(label(Panel3, QStringLiteral("AverageLabel"), QStringLiteral("Elastic average")), 0, 1);
+    p->addWidget(label(Panel3, QStringLiteral("ForLabel"), QStringLiteral("for")), 0, 2);
     CalcMaterialEdit = new QLineEdit(Panel3);
     CalcMaterialEdit->setObjectName(QStringLiteral("CalcMaterialEdit"));
     CalcMaterialEdit->setReadOnly(true);
-    p->addWidget(CalcMaterialEdit, 0, 2);
-    p->addWidget(SpeedButton1, 0, 3);
+    p->addWidget(CalcMaterialEdit, 1, 1, 1, 2);
+    p->addWidget(SpeedButton1, 2, 1, 1, 2, Qt::AlignLeft);
+    p->setRowStretch(3, 1);
+    p->setColumnStretch(2, 1);
     Grid1 = new QTableWidget(4, 8, Panel3);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -168,8 +175,16 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
         Grid1->item(r, 0)->setText(QString::fromLatin1(rowTexts[r][0]));
         Grid1->item(r, 4)->setText(QString::fromLatin1(rowTexts[r][1]));
     }
-    p->addWidget(Grid1, 1, 0, 1, 4);
+    // As wide as its columns (they widen for longer words).
+    Grid1->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid1->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    p->addWidget(Grid1, 0, 0, 4, 1);
     MainLayout->insertWidget(MainLayout->indexOf(ButtonPanel), Panel3);
+    // The list shows at least three crystals whole; the references' memo gives way first.
+    NextDBGrid61->setMinimumHeight(NextDBGrid61->horizontalHeader()->minimumHeight() +
+                                   3 * NextDBGrid61->verticalHeader()->defaultSectionSize() +
+                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * NextDBGrid61->frameWidth() + 2);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
 
     std::vector<TDBQueryModel::Column> columns;
@@ -183,6 +198,11 @@ TSingleCrystalsForm::TSingleCrystalsForm(QWidget* parent) : TDatabaseWindow(pare
         columns.push_back({QStringLiteral("%1DBNumberColumn").arg(QLatin1String(ConstantNames[n])), Column(n + 1),
                            QString::fromLatin1(ConstantNames[n]) + QStringLiteral("\n(GPa)"), true, -1});
     Model->SetColumns(columns);
+    // The class column names each class as the class list shows it, in the language shown.
+    Model->SetShownText(1, [this](const QString& stored) {
+        const int k = CrystalAverage::ClassIndex(stored.toStdU16String());
+        return k >= 0 && k < ClassComboBox->count() ? ClassComboBox->itemText(k) : stored;
+    });
     Model->HeaderHint = R::MatDB_HeaderSort;
     TTextRegistry* reg = TextRegistryOf(this);
     for (std::size_t i = 0; i < columns.size(); ++i)

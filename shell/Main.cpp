@@ -950,6 +950,7 @@ void TMainForm::RunFormShow()
     // What the start sets is announced once, as a replaced model, before the first calculation.
     std::optional<ModelDocument::Edit> start(std::in_place, Change::Replaced);
     R::SetLanguageDFM(this, ProgramLanguage);
+    FollowChartCaption();
     std::optional<UpdateBlock> filling(std::in_place, *this);
     SetStressNameAndSybol(KoordinateType);
     if (StartParamType == 0 && !changingLanguage_) ConfigFilesUnit::SetStandardParameter();

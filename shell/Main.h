@@ -172,6 +172,10 @@ private:
     void BuildPages(QToolBar* tools);
     QWidget* BuildComparisonPage();
     void PlaceCharts();
+    /// The caption of comparison chart k (1..4) in the language shown, "Chart k" in English.
+    static QString ChartCaption(int chart);
+    /// The active comparison chart's label, and its name in the graph commander, in the language shown.
+    void FollowChartCaption();
     /// The language switched: the window translates itself and writes its own texts again.
     void Retranslate();
     /// The window follows a change of the model (made by it or by another window).

@@ -263,7 +263,7 @@ QWidget* TMainForm::BuildComparisonPage()
     auto* side = Named(new QWidget(page), "Panel6");
     auto* sl = new QVBoxLayout(side);
     sl->addWidget(Named(new QLabel(QStringLiteral("Active"), side), "Label8"));
-    ActiveLabel = Named(new QLabel(QStringLiteral("Chart 1"), side), "ActiveLabel");
+    ActiveLabel = Named(new QLabel(ChartCaption(1), side), "ActiveLabel");
     sl->addWidget(ActiveLabel);
     HorizontalTrackBar = Named(new QSlider(Qt::Horizontal, side), "HorizontalTrackBar");
     VerticalTrackBar = Named(new QSlider(Qt::Vertical, side), "VerticalTrackBar");
@@ -503,10 +503,24 @@ void TMainForm::CopyGraphToPanel(const Results::ChartModel& source)
 void TMainForm::ChartClick(int chart)
 {
     if (chart < 1 || chart > 4) return;
-    const QString caption = QStringLiteral("Chart %1").arg(chart);
+    const QString caption = ChartCaption(chart);
     TChartRegistry::Register(caption, chartDocs_[std::size_t(chart - 1)], charts_[std::size_t(chart - 1)]);
     comparison_.Activate(chart);
     ActiveLabel->setText(caption);
+}
+
+QString TMainForm::ChartCaption(int chart) { return R::Main_Chart + u' ' + QString::number(chart); }
+
+void TMainForm::FollowChartCaption()
+{
+    const int chart = comparison_.ActiveChart();
+    // Before a chart is clicked the label names the first.
+    ActiveLabel->setText(ChartCaption(std::clamp(chart, 1, 4)));
+    if (chart < 1 || chart > 4) return;
+    // The graph commander names the comparison chart it acts on in the language shown.
+    const auto k = std::size_t(chart - 1);
+    if (TChartRegistry::Instance().chart() == chartDocs_[k])
+        TChartRegistry::Register(ChartCaption(chart), chartDocs_[k], charts_[k]);
 }
 
 void TMainForm::DeleteChart1Click()
@@ -587,6 +601,7 @@ void TMainForm::Retranslate()
     SetStressDefButtons();
     SetArrangementString();
     SetStatusBar();
+    FollowChartCaption();
 }
 
 void TMainForm::HelpSpeedButtonClick()

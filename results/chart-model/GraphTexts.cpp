@@ -47,7 +47,7 @@ QStringList GraphFooterLines(const Model& m)
         layers += G(m.Dicken[1] * lf, 6, sep) + QStringLiteral(" ") + lu + QStringLiteral(" ");
     if (n == 3) layers += Name(m, 3) + QStringLiteral("/");
     if (n >= 2) layers += Name(m, 2) + QStringLiteral("/");
-    if (n >= 1) layers += Name(m, 1) + QStringLiteral(" on ");
+    if (n >= 1) layers += Name(m, 1) + u' ' + R::Cantilever_on + u' ';
     layers += Name(m, 0);
 
     const Paramtyp& p = m.Par;

@@ -470,8 +470,7 @@ QString TSingleDataForm::CellText(int def, int row) const
     const TResultHeader& h = ResultHeader[def];
     const double raw = row >= 0 && row < static_cast<int>(ResultArray[def].size()) ? ResultArray[def][row] : 0.0;
     if (h.ID == 1 && AppNo == 0) {
-        const long idx = std::lround(raw);
-        return idx >= 0 && idx < static_cast<long>(SGeoShort.size()) ? SGeoShort[idx] : QString();
+        return RessourceStringUnit::ShownGeoShort(std::lround(raw));
     }
     const double v = raw * h.ufak;
     const QChar sep = LocalFormat.DecimalSeparator;

@@ -1,13 +1,18 @@
 // Texts of the program in German, as a user meets them from the main window: the configuration's
 // result list and the material grids' menu take the language database's rows, the result list's
-// built-in texts follow a language switch, and the graph commander's buttons are as wide as their
-// German words.
+// built-in texts follow a language switch, the names the windows write from the model (footer,
+// table type, comparison chart, crystal class) are German, and the graph commander's buttons are
+// as wide as their German words.
 
 #include "AppHarness.h"
 
+#include "ChartPlotView.h"
+#include "ChartRegistry.h"
 #include "FitFormular.h"
 #include "PageDock.h"
 #include "RessourceStringUnit.h"
+#include "SingleCrystalsDB.h"
+#include "SingleData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -93,6 +99,96 @@ private slots:
         QCOMPARE(grid->item(1, 9)->text(), QStringLiteral("Lage quer"));
     }
 
+    // The names the windows write from the model follow a switch to German and back: the graph's
+    // footer joins coating and substrate ("0.5 µm TiN on Steel"), the single-point table's type
+    // cell names the geometry, the comparison page and the graph commander name the active chart,
+    // and the single-crystal list names each class while the database keeps its English name.
+    void namesTheWindowsWriteFollowASwitch()
+    {
+        App app;
+        QVERIFY(app.Click(QStringLiteral("OneRadioButton")));
+        QVERIFY(App::WaitForRuns());
+        // A row of the single-point table.
+        QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
+        auto* table = PageDock::Find<TSingleDataForm>();
+        QVERIFY(table);
+        const int rows = Parameter::ResLines;
+        QTest::mouseClick(table->findChild<QPushButton*>(QStringLiteral("CalculationButton")), Qt::LeftButton);
+        QTRY_COMPARE(Parameter::ResLines, rows + 1);
+        QVERIFY(App::WaitForRuns());
+        auto* grid = table->findChild<QTableView*>(QStringLiteral("NextGrid1"));
+        const auto typeCell = [&] {
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (table->ColumnId(c) == 1) return grid->model()->index(Parameter::ResLines, c).data().toString();
+            return QString();
+        };
+        // The graph's chart copied into comparison chart 1.
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QVERIFY(App::WaitForRuns());
+        const Results::ChartModel& graph = PageDock::Find<TGraphForm>()->document()->model();
+        QVERIFY(app.Click(QStringLiteral("CopyChartCompareButton")));
+        auto* chart1 = app.Get(QStringLiteral("ChartPanel1"))->findChild<Results::ChartPlotView*>(QStringLiteral("Chart1"));
+        QVERIFY(chart1);
+        // The single-crystal list.
+        QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
+        QVERIFY(app.Click(QStringLiteral("DBSingleCrystalConstRadioButton")));
+        auto* crystals = PageDock::Find<TSingleCrystalsForm>();
+        QVERIFY(crystals);
+        QTRY_VERIFY(crystals->Grid()->model()->rowCount() >= 3);
+        const auto classes = [&] {
+            QStringList shown, stored;
+            TDBQuery& q = crystals->MasterQuery();
+            int field = -1;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                if (q.FieldName(i).compare(QStringLiteral("Class"), Qt::CaseInsensitive) == 0) field = i;
+            for (int r = 0; r < crystals->Grid()->model()->rowCount(); ++r) {
+                shown << crystals->Grid()->model()->index(r, 1).data().toString();
+                stored << q.ValueAt(r + 1, field).toString();
+            }
+            return std::make_pair(shown, stored);
+        };
+        QVERIFY(classes().second.contains(QStringLiteral("Cubic")));
+        QCOMPARE(classes().first, classes().second);  // English: as stored
+
+        const struct {
+            const char *language, *on, *type, *chart, *cubic;
+        } cases[] = {{"Deutsch", "auf", "Kugel auf Ebene", "Diagramm 1", "Kubisch"},
+                     {"English", "on", "Sphere on flat", "Chart 1", "Cubic"}};
+        for (const auto& k : cases) {
+            // The user clicks comparison chart 1 (the graph commander acts on it), then switches.
+            QVERIFY(app.ShowPage(QStringLiteral("ComparisonTabSheet")));
+            QVERIFY(chart1->isVisible());
+            QTest::mouseClick(chart1->plot(), Qt::LeftButton, {}, QPoint(5, 5));
+            QVERIFY(app.Choose(QStringLiteral("LanguageComboBox"), QLatin1String(k.language)));
+            QVERIFY(App::WaitForRuns());
+            const QString language = QLatin1String(k.language);
+            // The crystal list, shown.
+            QVERIFY(app.ShowPage(QStringLiteral("DatabaseTabSheet")));
+            QTRY_VERIFY2(classes().first.contains(QLatin1String(k.cubic)), qPrintable(language));
+            const auto [shown, stored] = classes();
+            for (int r = 0; r < shown.size(); ++r) {
+                QCOMPARE(shown[r] == QLatin1String(k.cubic), stored[r] == QStringLiteral("Cubic"));
+                if (stored[r] == QStringLiteral("Hexagonal")) QCOMPARE(shown[r], QStringLiteral("Hexagonal"));
+            }
+            App::Shot(QStringLiteral("crystals-%1.png").arg(language));
+            // The comparison page and the commander's name for its chart.
+            QVERIFY(app.ShowPage(QStringLiteral("ComparisonTabSheet")));
+            QCOMPARE(app.Get<QLabel>(QStringLiteral("ActiveLabel"))->text(), QLatin1String(k.chart));
+            QCOMPARE(TChartRegistry::Instance().caption(), QLatin1String(k.chart));
+            // The footer: "<thickness> <unit> <coating> on <substrate>" in the language shown.
+            QVERIFY(app.ShowPage(QStringLiteral("CalculationTabSheet")));
+            QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+            const QString on = u' ' + QLatin1String(k.on) + u' ' + Parameter::WideCharsToString(Parameter::Mat[0].Material);
+            QTRY_VERIFY2(graph.foot.lines.value(0).endsWith(on), qPrintable(graph.foot.lines.value(0)));
+            QVERIFY(graph.foot.lines.value(0).contains(Parameter::WideCharsToString(Parameter::Mat[1].Material) + on));
+            App::Shot(QStringLiteral("footer-%1.png").arg(language));
+            // The table's type cell.
+            QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
+            QTRY_COMPARE(typeCell(), QLatin1String(k.type));
+            App::Shot(QStringLiteral("table-%1.png").arg(language));
+        }
+    }
+
     void commanderButtonsShowTheirWordsWhole()
     {
         App app(1);
@@ -110,18 +206,19 @@ private slots:
         QVERIFY(seen > 5);
     }
 
-    // The tool bar names the language box, and the quantity buttons of the stresses and
-    // displacements say what they show, in the language chosen.
+    // The tool bar names the language box and the geometries of pressure mode, and the quantity
+    // buttons of the stresses and displacements say what they show, in the language chosen.
     void toolBarLabelAndQuantityHints()
     {
         const struct {
             int language;
-            const char *label, *xx, *mises, *w;
+            const char *label, *xx, *mises, *w, *point, *crack;
         } cases[] = {{0, "Language", "Normal stress X direction",
-                      "von Mises comparison stress (comparable with yield stress)", "Deformation in Z direction"},
+                      "von Mises comparison stress (comparable with yield stress)", "Deformation in Z direction",
+                      "Point force", "Penny crack"},
                      {1, "Sprache", "Normalspannung in X-Richtung",
                       "Vergleichsspannung nach von Mises (vergleichbar mit der Streckgrenze)",
-                      "Verformung in Z-Richtung"}};
+                      "Verformung in Z-Richtung", "Punktkraft", "Pfennigriss"}};
         for (const auto& k : cases) {
             App app(k.language);
             auto* label = app.Get<QLabel>(QStringLiteral("LanguageLabel"));
@@ -132,6 +229,8 @@ private slots:
             QCOMPARE(app.Get(QStringLiteral("MisesRadioButton"))->toolTip(), QString::fromUtf8(k.mises));
             QCOMPARE(app.Get(QStringLiteral("WRadioButton"))->toolTip(), QString::fromUtf8(k.w));
             QCOMPARE(app.Get(QStringLiteral("EnergyRadioButton"))->toolTip(), QString());
+            QCOMPARE(app.Get<QToolButton>(QStringLiteral("PointButton"))->text(), QString::fromUtf8(k.point));
+            QCOMPARE(app.Get<QToolButton>(QStringLiteral("CrackButton"))->text(), QString::fromUtf8(k.crack));
         }
     }
 

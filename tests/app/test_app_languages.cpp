@@ -672,8 +672,6 @@ bool SymbolicPart(const QString& t)
         "Tensoria", "Korvan GmbH", "English", "Deutsch", "Diamond", "Steel", "TiN", "CrN", "AlN", "Excel", "EXCEL",
         "Gwyddion", "Gwyddion SPIP ASCII", "ASCII", "XLSX", "PNG", "JPG", "BMP", "PDF", "SVG", "Voigt", "Reuss",
         "Hill", "Rayleigh",
-        // The names of the comparison charts, by which the graph commander knows them.
-        "Chart 1", "Chart 2", "Chart 3", "Chart 4",
         // Symbols of quantities.
         "Tmax", "pmax", "Eimp", "exy", "exz", "eyz", "erf", "erz", "efz", "nys", "nyi", "rho"};
     const QString x = t.trimmed();

@@ -4,6 +4,7 @@
 //   input page is in view (no sideways scrolling, no text wider than its control, every grid column
 //   whole) and the graph window's chart takes the rest with its buttons in view; a divide the user
 //   moved stays where it was put. In English and in German.
+// - The single-crystal window lists several crystals above its constants.
 // - Help on a machine that cannot show the manual names the manual's file, in the language chosen.
 
 #include "AppHarness.h"
@@ -11,6 +12,7 @@
 
 #include "MainPages.h"
 #include "RessourceStringUnit.h"
+#include "SingleCrystalsDB.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -212,6 +215,19 @@ int CheckScreen(int language)
     Settle(main, normal);
     if (std::abs(InputWidth(main) - chosen) > 2)
         fault(QStringLiteral("back from maximised the divide moved from %1 to %2").arg(chosen).arg(InputWidth(main)));
+    // The single-crystal window lists several crystals above its constants (in the language now shown).
+    if (!app.ShowPage(QStringLiteral("DatabaseTabSheet")) || !app.Click(QStringLiteral("DBSingleCrystalConstRadioButton")))
+        return 2;
+    auto* crystals = PageDock::Find<TSingleCrystalsForm>();
+    if (!crystals) return 2;
+    for (int i = 0; i < 1000 && crystals->Grid()->model()->rowCount() < 3; ++i) QTest::qWait(10);
+    Settle(main, {});
+    QTableView* list = crystals->Grid();
+    int whole = 0;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        whole += list->viewport()->rect().contains(list->visualRect(list->model()->index(r, 0)));
+    if (whole < 3) fault(QStringLiteral("the single-crystal list shows %1 whole rows").arg(whole));
+    AppTest::App::Shot(QStringLiteral("screen-%1-%2-crystals.png").arg(screen.width()).arg(language));
     for (const QString& f : faults) qWarning("%s", qPrintable(f));
     return faults.isEmpty() ? 0 : 1;
 }

@@ -13,12 +13,14 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
 {
     const auto table = R::ResStringTable();
     ASSERT_EQ(int(table.size()), R::ResStringVariablesNumber);
-    EXPECT_EQ(R::ResStringVariablesNumber, 447);  // the names of the language database, five of the tools,
+    EXPECT_EQ(R::ResStringVariablesNumber, 454);  // the names of the language database, five of the tools,
                                                   // the name limit, the fit window's refused extrapolation
                                                   // and factor, the two of a database's conversion,
                                                   // the refused coatings under a cone or point force,
                                                   // fifteen texts the windows write themselves, the two of
-                                                  // Help and 22 kinds of file of the file dialogs
+                                                  // Help, 22 kinds of file of the file dialogs, the six
+                                                  // geometries of a table's type cell and the comparison
+                                                  // charts' name
 
     QSet<QString> names;
     QSet<const QString*> variables;
@@ -33,9 +35,9 @@ TEST(Messages, TableCoversEveryVariableOnceInDeclarationOrder)
     // Declaration order: first, last and a few group boundaries.
     EXPECT_STREQ(table.front().name, "AllResults_Type");
     EXPECT_STREQ(table[1].name, "AllResults_X");
-    EXPECT_STREQ(table.back().name, "DBModul_ConversionStopped");
+    EXPECT_STREQ(table.back().name, "Main_Chart");
     EXPECT_EQ(table.front().variable, &R::AllResults_Type);
-    EXPECT_EQ(table.back().variable, &R::DBModul_ConversionStopped);
+    EXPECT_EQ(table.back().variable, &R::Main_Chart);
     for (const char* spelled : {"MaxtrixCol_FileContains", "MaxtrixCol_Graphs", "Summay_XYNoAgree",
                                 "Summry_DifferentStyle", "ApplicationMode2", "Arrangement1ps"})
         EXPECT_NE(R::FindResString(QString::fromLatin1(spelled)), nullptr) << spelled;
@@ -72,6 +74,21 @@ TEST(Messages, FileKindsOfADialogFilterFollowTheLanguage)
     // The filters of Qt's dialogs, joined by ";;".
     EXPECT_EQ(R::ShownFilter(QStringLiteral("Vandrix 5 data file (*.AVR);;All files (*.*)")),
               QStringLiteral("Vandrix 5 data file (*.AVR);;Alle Dateien (*.*)"));
+    R::SetDefaultResourceStrings(false);
+}
+
+// A table's type cell names the geometry in the language in force: in English the short names
+// by geometry number, in another language its texts.
+TEST(Messages, GeometryNamesOfATypeCellFollowTheLanguage)
+{
+    R::SetDefaultResourceStrings(false);
+    for (long geo = 0; geo < long(Parameter::SGeoShort.size()); ++geo)
+        EXPECT_EQ(R::ShownGeoShort(geo), Parameter::SGeoShort[std::size_t(geo)]) << geo;
+    EXPECT_EQ(R::ShownGeoShort(-1), QString());
+    EXPECT_EQ(R::ShownGeoShort(9), QString());
+    ASSERT_TRUE(R::SetResString(u"GeoShort_Point", QStringLiteral("Punktkraft")));
+    EXPECT_EQ(R::ShownGeoShort(Parameter::gePoint), QStringLiteral("Punktkraft"));
+    EXPECT_EQ(R::ShownGeoShort(Parameter::geSphere), QStringLiteral("Sphere on flat"));
     R::SetDefaultResourceStrings(false);
 }
 

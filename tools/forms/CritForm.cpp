@@ -260,7 +260,7 @@ void TCritForm::SetFooter()
     }
     if (n >= 3) line += name(3) + u'/';
     if (n >= 2) line += name(2) + u'/';
-    if (n >= 1) line += name(1) + QStringLiteral(" on ");
+    if (n >= 1) line += name(1) + u' ' + RessourceStringUnit::Cantilever_on + u' ';
     line += name(0);
     const bool visible = WithFoot->isChecked();
     chart_->update([&](Results::ChartModel& cm) {
