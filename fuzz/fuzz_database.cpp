@@ -1,7 +1,9 @@
 // Database files: any bytes as the materials and the language database either connect and give
 // their tables, rows and message strings, or are refused; the program neither crashes nor hangs.
-// One database module serves the process: each input becomes the whole content of its two
-// connections' in-memory databases, which the module then checks and reads as it does a file.
+// One database module serves the process, its connections kept open across inputs: each input
+// becomes the whole content of the materials connection's in-memory database and, where the
+// module's check takes it, of the language connection's too, which the module then reads as it
+// does a file.
 
 #include "FuzzFolder.h"
 #include "FuzzSqlite.h"
@@ -57,13 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Never destroyed: at exit Qt's list of connections may have gone before it.
     static Session* session = new Session;
     TDataModuleX& dm = session->dm;
+    // The module's check of a database does not depend on the connection: bytes it refuses as the
+    // materials database are marked refused for both, as a refused file is (not tried again), and
+    // only bytes it takes are loaded and checked as the language database too.
+    bool taken = true;
     for (TDBConnection* c : {&dm.ADOConnection_MaterialsDB, &dm.ADOConnection_LanguageDB}) {
+        if (!taken) {
+            c->Tag = -999;
+            continue;
+        }
         if (!LoadBytes(*c, data, size)) std::abort();
         const QString file = Parameter::DatabasePath + (c == &dm.ADOConnection_MaterialsDB
                                                             ? TDataModuleX::MaterialsFileName()
                                                             : TDataModuleX::LanguageFileName(5002));
-        // A database that is refused is marked, as a refused file is: not tried again.
-        c->Tag = dm.UseOpenDatabase(*c, file) ? 0 : -999;
+        taken = dm.UseOpenDatabase(*c, file);
+        c->Tag = taken ? 0 : -999;
     }
     bool translated = false;
     try {

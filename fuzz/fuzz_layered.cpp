@@ -1,17 +1,23 @@
 // Layered solver (one to three coatings under a sphere or flat punch), driven as the program's
 // calculations drive it: a set-up built from the model snapshot, its contact or impact found on
-// that value, the self-check's choice of field, then the depths and every quantity at points
-// around the contact through the same evaluator as the lines, maps and single points.
+// that value, the field every calculation evaluates, then quantities at points around the contact
+// through the same evaluator as the lines, maps and single points. The self-check that chooses the
+// field and the surface depths each take about as much work as all the rest of an input (some forty
+// points, the searches of the depths): an input runs them where its last byte asks for them, and
+// otherwise takes the field the self-check tries first, summed in the transform domain where the
+// stack allows it (the set-up's own field elsewhere).
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "AccuracyCheck.h"
 #include "FuzzModel.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
+#include "TransformField.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -47,20 +53,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::ExpectFinite(in, a, "contact radius");
     if (in.inside() && !(a > 0)) Fuzz::Fail("contact radius not positive", a);
 
-    // The field the self-check chooses is the one every calculation evaluates.
-    const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(s);
-    const Multilayer::Setup& field = *checked.setup;
+    // Up to two points, the quantities taken at them, and what else the input asks for.
+    const Fuzz::Points points = Fuzz::DecodePoints(in, a, 2);
+    const Fuzz::Quantities quantities = Fuzz::DecodeQuantities(in);
+    const std::uint8_t asks = in.Byte();
+    const bool selfCheck = asks & 1, depths = asks & 2;
+
+    std::shared_ptr<const Multilayer::Setup> chosen;
+    if (selfCheck) {
+        chosen = Multilayer::SelfChecked(s).setup;
+    } else {
+        Multilayer::Setup first = s;
+        first.transform = Multilayer::TransformFieldOf(s);
+        chosen = std::make_shared<const Multilayer::Setup>(std::move(first));
+    }
+    const Multilayer::Setup& field = *chosen;
 
     Multilayer::Depths d;
-    if (Multilayer::SurfaceDepths(field, d).ok()) {
+    if (depths && Multilayer::SurfaceDepths(field, d).ok()) {
         if (d.indenter) Fuzz::ExpectFinite(in, d.wwi0, "indenter deflection");
         Fuzz::ExpectFinite(in, d.ww0, "largest surface displacement");
         Fuzz::ExpectFinite(in, d.wwa, "edge displacement");
     }
 
-    // Up to two points, then the quantities taken at them.
-    const Fuzz::Points points = Fuzz::DecodePoints(in, a, 2);
-    const Fuzz::Quantities quantities = Fuzz::DecodeQuantities(in);
     Multilayer::FieldContext ctx;
     Fuzz::ForEachQuantity(points, quantities, [&](const Fuzz::Point& p, bool subtract, std::uint8_t sel) {
         Fuzz::ExpectFinite(in, Multilayer::Value(field, ctx, sel, p.r, p.z, p.f, subtract), "layered quantity");

@@ -105,24 +105,28 @@ for name, p, pt in [('tension', 1.0, 0.0), ('shear', 0.0, 0.5)]:
     write('crack', name, e.b)
 
 # Layered: one coating under a sphere (contact, sliding) and a punch; two coatings under pressure.
-cases = [('sphere1', 0, 1, 1, [(210, 0.3, 0), (400, 0.25, 1)], 5, True),
-         ('punch1', 1, None, 0, [(210, 0.3, 0), (100, 0.3, 2)], 4, False),
-         ('sphere2', 0, 2, 0, [(210, 0.3, 0), (100, 0.3, 0.5), (400, 0.25, 0.5)], 3, False)]
-for name, geo, coat_sel, mode, layers, order, sliding in cases:
+# Every quantity at two points (the two bytes 0, 0), then the byte of what else the input asks for:
+# the self-check (1) and the surface depths (2), which only a few seeds ask for, since the inputs
+# grown from a seed keep its byte.
+cases = [('sphere1', 0, 1, 1, [(210, 0.3, 0), (400, 0.25, 1)], 5, True, 0),
+         ('punch1', 1, None, 0, [(210, 0.3, 0), (100, 0.3, 2)], 4, False, 2),
+         ('sphere2', 0, 2, 0, [(210, 0.3, 0), (100, 0.3, 0.5), (400, 0.25, 0.5)], 3, False, 1)]
+for name, geo, coat_sel, mode, layers, order, sliding, asks in cases:
     e = Enc().byte(geo)
     if coat_sel is not None:
         e.byte(len(layers) - 2)
     model(e, len(layers) - 1, mode, layers, DIAMOND, order, 100, 500, 0.2, sliding, ak=5)
     point(e, 4, 0.3, 0.4, 0.5)
     point(e, 3, 0, 0, 0)
+    e.byte(0).byte(0).byte(asks)
     write('layered', name, e.b)
 # One coating under a sphere in contact mode, with six quantities from the sixth on at each point (the
-# two bytes after the points; without them every quantity is taken).
+# two bytes after the points; without them every quantity is taken), self-checked, with its depths.
 e = Enc().byte(0).byte(0)
 model(e, 1, 1, [(210, 0.3, 0), (70, 0.33, 0.2)], DIAMOND, 6, 100, 500, ak=5)
 point(e, 4, 0.3, 0.4, 0.5)
 point(e, 5, 1.2, 0.9, 1.0)
-e.byte(5).byte(6)
+e.byte(5).byte(6).byte(3)
 write('layered', 'sphere1-six-quantities', e.b)
 # A point some 1e12 contact radii from the axis (raw bits: past the points' limits), where the first
 # panel of the transform-domain field once took its parts from the radius, past what an int holds.

@@ -946,7 +946,7 @@ void TMainForm::ConnectGraphWindow()
 void TMainForm::RunFormShow()
 {
     const QScopedValueRollback<bool> showing(inFormShow_, true);
-    forceReduced_ = false;
+    std::optional<ForceNotice> notice(std::in_place, *this);
     // What the start sets is announced once, as a replaced model, before the first calculation.
     std::optional<ModelDocument::Edit> start(std::in_place, Change::Replaced);
     R::SetLanguageDFM(this, ProgramLanguage);
@@ -992,7 +992,7 @@ void TMainForm::RunFormShow()
     PromptCalcBox->setChecked(PromptCalc);
     filling.reset();
     start.reset();
-    if (std::exchange(forceReduced_, false)) WarnContactSize(2);
+    notice.reset();
     AllowUpdate = true;
     notReady_.reset();
     if (PromptCalc && !cantilever) NewCalculation();
@@ -1100,7 +1100,8 @@ void TMainForm::NewCalculation()
 void TMainForm::BeginProject()
 {
     if (!graphForm_) return;
-    forceReduced_ = false;
+    // A force the project held that its sphere cannot take is never changed in silence.
+    const ForceNotice notice(*this);
     {
         // What the window corrects in the project read (layer stack, bounds of the load case) is
         // announced with it; the graph window sets its plane and mode itself, and the calculation
@@ -1128,13 +1129,13 @@ void TMainForm::BeginProject()
         }
     }
     CalculationButton->setVisible(!PromptCalc);
-    // A force the project held that its sphere cannot take is never changed in silence.
-    if (std::exchange(forceReduced_, false)) WarnContactSize(2);
 }
 
 bool TMainForm::OpenProject(const QString& fileName)
 {
-    // What the grids still held and the project read are announced together, as a new model.
+    // What the grids still held and the project read are announced together, as a new model; a
+    // force the window then halves is warned of once, after it.
+    const ForceNotice notice(*this);
     const ModelDocument::Edit edit(Change::Replaced);
     ReadBackGrids();
     bool kept = false;

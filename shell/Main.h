@@ -168,6 +168,7 @@ private:
     std::optional<Parameter::ApplicationState::Filling> notReady_{std::in_place};
 
     friend class UpdateBlock;
+    friend class ForceNotice;
     void BuildForm();
     void BuildPages(QToolBar* tools);
     QWidget* BuildComparisonPage();
@@ -238,9 +239,10 @@ private:
     int calculations_ = 0;
     bool shown_ = false;
     bool inFormShow_ = false;
-    /// Set where the geometry's contact check halved the force: a project shown (or the start) warns of
-    /// it as a typed force does.
+    /// Set where the geometry's contact check halved the force; the outermost ForceNotice of the
+    /// action warns of it once, as a typed force is warned of.
     bool forceReduced_ = false;
+    int forceNotices_ = 0;
     QSplitter* calcSplit_ = nullptr;  // the input beside the results
     int chosenInput_ = 0;             // the input's width where the user moved the divide; 0: its need
     int storedInput_ = 0;             // the width kept from the last session, taken while the input fits

@@ -56,6 +56,7 @@ void LoadResultList(int app)
 void TMainForm::SphereButtonClick(int tag)
 {
     ReadBackGrids();
+    const ForceNotice notice(*this);
     const ModelDocument::Edit edit(LayoutChanges() | Change::ResultList);
     const bool sphere = tag == 0;
     PageControl2->setTabVisible(0, true);
@@ -107,7 +108,9 @@ void TMainForm::CantileverButtonClick()
 
 void TMainForm::GeometrySettings()
 {
-    // The geometry bounds the load case (and may drop coatings): what it corrects is announced.
+    // The geometry bounds the load case (and may drop coatings): what it corrects is announced, and a
+    // force it halves is warned of.
+    const ForceNotice notice(*this);
     const ModelDocument::Edit edit(LayoutChanges());
     const Model& mdl = CurrentModel();
     const double ff = MainLoad::LoadFactor(mdl), lf = MainLoad::LengthFactor(mdl), mf = MainLoad::MassFactor(mdl);

@@ -275,6 +275,7 @@ void TMainForm::NoneRadioButtonClick(int count)
     if (!AllowUpdate) return;
     ReadBackGrids();
     if (count == 1 && geo != geSphere && geo != gePunch) return;
+    const ForceNotice notice(*this);
     const ModelDocument::Edit edit(LayoutChanges());  // the indenter code of a coated sphere or punch too
     if (count == 1) spitze = geo == gePunch ? 2 : 1;
     if (count >= 2) spitze = 1;

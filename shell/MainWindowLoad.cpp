@@ -302,13 +302,10 @@ void TMainForm::ForceUpClick(const QString& name)
 void TMainForm::ContactModeClick(int tag)
 {
     ReadBackGrids();
-    forceReduced_ = false;
-    {
-        const ModelDocument::Edit edit(LayoutChanges() | Change::ContactMode | Change::ResultList);
-        ContactMode = TContactmode(tag);
-        SetContactMode();
-    }
-    if (std::exchange(forceReduced_, false)) WarnContactSize(2);
+    const ForceNotice notice(*this);
+    const ModelDocument::Edit edit(LayoutChanges() | Change::ContactMode | Change::ResultList);
+    ContactMode = TContactmode(tag);
+    SetContactMode();
 }
 
 void TMainForm::SetContactMode()

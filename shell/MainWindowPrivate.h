@@ -22,6 +22,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <utility>
 
 // ---- The main window fills its controls: its handlers and the other windows wait ----
 
@@ -32,6 +33,26 @@ public:
 private:
     UpdateGate::Hold hold_;                       ///< the main window's own handlers
     Parameter::ApplicationState::Filling filling_;  ///< the windows that start work on an edit
+};
+
+/// Held by every action whose geometry check may halve the force (a geometry, layer or contact mode
+/// click, a project shown, the start): when the outermost ends, after the action's edit has been
+/// announced, a halved force is warned of once, as a typed force is. Declared before the edit.
+class ForceNotice {
+public:
+    explicit ForceNotice(TMainForm& f) : form_(f)
+    {
+        if (form_.forceNotices_++ == 0) form_.forceReduced_ = false;
+    }
+    ForceNotice(const ForceNotice&) = delete;
+    ForceNotice& operator=(const ForceNotice&) = delete;
+    ~ForceNotice()
+    {
+        if (--form_.forceNotices_ == 0 && std::exchange(form_.forceReduced_, false)) form_.WarnContactSize(2);
+    }
+
+private:
+    TMainForm& form_;
 };
 
 /// What a change of the layer stack or of the geometry may touch besides: the materials shown,

@@ -282,6 +282,62 @@ private slots:
         const double shown = app.Get<TRealEdit>(QStringLiteral("FnRealEdit"))->Value();
         QVERIFY2(std::abs(shown / (Par.Fn * ForceFak[BasicUnits.iForce]) - 1) < 1e-6, qPrintable(QString::number(shown)));
     }
+
+    // A geometry or contact mode chosen for a sphere too small for the force halves the force as a
+    // typed force is halved, with the same warning, once: the sphere button after a punch of 1 µm
+    // under 50 mN, and the contact mode after a point force of 50 mN in pressure mode (the point
+    // falls back to the sphere of 1 µm). Both run the geometry's contact check more than once.
+    void geometryChoiceHalvesTheForceWithOneWarning_data()
+    {
+        QTest::addColumn<bool>("fromPointForce");
+        QTest::newRow("sphere button after a punch") << false;
+        QTest::newRow("contact mode after a point force") << true;
+    }
+    void geometryChoiceHalvesTheForceWithOneWarning()
+    {
+        QFETCH(bool, fromPointForce);
+        App app;
+        const auto trigger = [&](const char* name) {
+            auto* a = app.main().findChild<QAction*>(QLatin1String(name));
+            if (a) a->trigger();
+            return a && App::WaitForRuns();
+        };
+        const auto type = [&](const char* field, double value) {
+            const double factor = QByteArray(field) == "FnRealEdit" ? ForceFak[BasicUnits.iForce]
+                                                                    : LengthFak[BasicUnits.iLength];
+            return app.Type(QLatin1String(field), QString::number(value * factor)) && App::WaitForRuns();
+        };
+        QCOMPARE(int(ContactMode), int(cmContact));
+        if (fromPointForce) {
+            QVERIFY(type("FnRealEdit", 0.001));
+            QVERIFY(type("RadiusRealEdit", 1));
+            QVERIFY(trigger("Pressure1"));
+            QVERIFY(app.Click(QStringLiteral("PointButton")));
+            QVERIFY(App::WaitForRuns());
+            QVERIFY(type("FnRealEdit", 50));
+        } else {
+            QVERIFY(app.Click(QStringLiteral("PunchButton")));
+            QVERIFY(App::WaitForRuns());
+            QVERIFY(type("RadiusRealEdit", 1));
+            QVERIFY(type("FnRealEdit", 50));
+        }
+        QCOMPARE(Par.radius, 1.0);
+        QCOMPARE(Par.Fn, 50.0);
+        App::TakeMessages();
+
+        if (fromPointForce)
+            QVERIFY(trigger("Contact1"));
+        else
+            QVERIFY(app.Click(QStringLiteral("SphereButton")));
+        QVERIFY(App::WaitForRuns());
+        QCOMPARE(int(geo), int(geSphere));
+        QCOMPARE(App::TakeMessages(), QStringList{RessourceStringUnit::Main_Warning2});
+        const double halvings = std::log2(50 / Par.Fn);
+        QVERIFY2(halvings >= 1 && halvings == std::round(halvings), qPrintable(QString::number(Par.Fn)));
+        QVERIFY2(Par.ak < 0.25 * Par.radius, qPrintable(QString::number(Par.ak / Par.radius)));
+        const double shown = app.Get<TRealEdit>(QStringLiteral("FnRealEdit"))->Value();
+        QVERIFY2(std::abs(shown / (Par.Fn * ForceFak[BasicUnits.iForce]) - 1) < 1e-6, qPrintable(QString::number(shown)));
+    }
 };
 
 QTEST_MAIN(Ranges)
