@@ -6,11 +6,11 @@
 // transform domain instead of as an image series: per wavenumber k the layer amplitudes of the
 // transfer solution (decaying exponentials only), the top coating's half-space solution taken out
 // and added back in closed form (more than 1e3 contact radii deep in a thick top coating, where the
-// closed forms' terms cancel, in the transform domain), and the inverse Hankel transforms on a grid of wavenumbers fixed
-// per stack, whose amplitudes are held from the construction on. A point's sums are a product of
-// two rows over the nodes: the coefficients of its depth (exponentials and mode functions) and the
-// factors of its radius that weight the nodes (see Radii); points that share a depth share
-// the first, points that share a radius the second (MakeRow, SetRadii, SumsAt).
+// closed forms' terms cancel, in the transform domain), and the inverse Hankel transforms on a grid
+// of wavenumbers fixed per stack, whose amplitudes are held from the construction on. A point's
+// sums are a product of two rows over the nodes: the coefficients of its depth (exponentials and
+// mode functions) and the factors of its radius that weight the nodes (see Radii); points that
+// share a depth share the first, points that share a radius the second (MakeRow, SetRadii, SumsAt).
 //
 // The grid's panels widen with the wavenumber (each half as wide as its lower edge), so that the
 // amplitudes are smooth polynomials on every panel whatever the coatings' thicknesses; what

@@ -370,66 +370,74 @@ TEST(TransformField, FlatPunchAgreesWithTheReference)
 // (which grades its wavenumbers by the point's own distance) within 1e-7 of the field's size at the
 // point (its largest stress, uz); on the axis σzz and σrr against Huber's closed form, and the far
 // field against the point force's (Boussinesq's σzz and uz) within the (a/R)² by which the Hertz
-// pressure differs from it.
+// pressure differs from it. The same where the coating is 1e5 contact radii thick and holds the deep
+// points itself: there its half-space's closed forms cancel (uz on the axis at 1e5 a had been
+// some 1e4 times its size), so that its field is summed in the transform domain.
 TEST(TransformField, DeepAndFarPointsTakeTheHalfSpaceField)
 {
     const double a = 10, E = 200, nu = 0.3;  // µm, GPa; p0 = 1 GPa
-    const std::vector<LayeredReference::Layer> ref = {{E, nu, 1.0}, {E, nu, 0}};
-    const auto f = Make(InContactRadii(ref, a));
-    const LayeredReference::Solution s(ref, LayeredReference::Load::Hertz, a, 1.0);
     struct Case {
         double r, z;  // contact radii
     };
-    const Case cases[] = {{0, 300}, {0, 1000}, {0, 1e4}, {0, 1e5}, {300, 300}, {1e5, 0}, {30, 3e4}, {2e3, 50}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "r " << c.r << "a, z " << c.z << "a");
-        const double phi = 0.4;
-        const int layer = f->LayerAt(c.z);
-        TransformField::Point p;
-        ASSERT_TRUE(f->At(c.r, c.z, phi, layer, p));
-        // On the surface outside the contact the Hertz pressure's stresses are σrr = −σθθ =
-        // (1 − 2ν)/3·p0·a²/r² exactly (the reference's transforms converge too slowly there).
-        const double srr = (1 - 2 * nu) / (3 * c.r * c.r);
-        const auto n = c.z > 0 ? LayeredReference::toCartesian(s.atInLayer(std::max(c.r, 1e-7) * a, c.z * a, layer), phi)
-                               : LayeredReference::toCartesian({srr, -srr, 0, 0, 0, p.normal.uz * a}, phi);
-        LayeredReference::CartesianField t{};
-        if (c.z > 0) t = s.tangentialAt(c.r * a, c.z * a, layer, phi);
-        const double want[2][9] = {{n.sxx, n.syy, n.szz, n.sxy, n.sxz, n.syz, n.ux / a, n.uy / a, n.uz / a},
-                                   {t.sxx, t.syy, t.szz, t.sxy, t.sxz, t.syz, t.ux / a, t.uy / a, t.uz / a}};
-        double size = 0, worst = 0;
-        for (int q = 0; q < 6; ++q) size = std::max({size, std::fabs(want[0][q]), std::fabs(want[1][q])});
-        for (int q = 0; q < 9; ++q) {
-            if (c.z == 0 && q >= 6) continue;  // the surface's displacements: the point force's below
-            const double scale = q < 6 ? size : std::fabs(want[0][8]);
-            const double e = std::max(std::fabs(Comp(p.normal, q) - want[0][q]),
-                                      c.z > 0 ? std::fabs(Comp(p.tangential, q) - want[1][q]) : 0.0) / scale;
-            worst = std::max(worst, e);
-            EXPECT_LT(e, 1e-7) << "component " << q << ": " << Comp(p.normal, q) << " " << want[0][q] << ", "
-                               << Comp(p.tangential, q) << " " << want[1][q];
+    const Case cases[] = {{0, 300},   {0, 1000}, {0, 1e4},  {0, 0.99e5}, {0, 1e5},
+                          {300, 300}, {1e5, 0},  {30, 3e4}, {2e3, 50}};
+    for (const double thickness : {1.0, 1e6}) {  // µm
+        const std::vector<LayeredReference::Layer> ref = {{E, nu, thickness}, {E, nu, 0}};
+        const auto f = Make(InContactRadii(ref, a));
+        const LayeredReference::Solution s(ref, LayeredReference::Load::Hertz, a, 1.0);
+        for (const Case& c : cases) {
+            // (Less than 1e3 a deep the thick coating takes its half-space in closed form, whose sliding
+            // displacements on the axis hold to some 1e-6 of themselves at 300a.)
+            if (thickness > 1 && c.r == 0 && c.z > 0 && c.z < 1e3) continue;
+            SCOPED_TRACE(testing::Message() << "coating " << thickness << " um, r " << c.r << "a, z " << c.z << "a");
+            const double phi = 0.4;
+            const int layer = f->LayerAt(c.z);
+            TransformField::Point p;
+            ASSERT_TRUE(f->At(c.r, c.z, phi, layer, p));
+            // On the surface outside the contact the Hertz pressure's stresses are σrr = −σθθ =
+            // (1 − 2ν)/3·p0·a²/r² exactly (the reference's transforms converge too slowly there).
+            const double srr = (1 - 2 * nu) / (3 * c.r * c.r);
+            const auto n = c.z > 0 ? LayeredReference::toCartesian(s.atInLayer(std::max(c.r, 1e-7) * a, c.z * a, layer), phi)
+                                   : LayeredReference::toCartesian({srr, -srr, 0, 0, 0, p.normal.uz * a}, phi);
+            LayeredReference::CartesianField t{};
+            if (c.z > 0) t = s.tangentialAt(c.r * a, c.z * a, layer, phi);
+            const double want[2][9] = {{n.sxx, n.syy, n.szz, n.sxy, n.sxz, n.syz, n.ux / a, n.uy / a, n.uz / a},
+                                       {t.sxx, t.syy, t.szz, t.sxy, t.sxz, t.syz, t.ux / a, t.uy / a, t.uz / a}};
+            double size = 0, worst = 0;
+            for (int q = 0; q < 6; ++q) size = std::max({size, std::fabs(want[0][q]), std::fabs(want[1][q])});
+            for (int q = 0; q < 9; ++q) {
+                if (c.z == 0 && q >= 6) continue;  // the surface's displacements: the point force's below
+                const double scale = q < 6 ? size : std::fabs(want[0][8]);
+                const double e = std::max(std::fabs(Comp(p.normal, q) - want[0][q]),
+                                          c.z > 0 ? std::fabs(Comp(p.tangential, q) - want[1][q]) : 0.0) / scale;
+                worst = std::max(worst, e);
+                EXPECT_LT(e, 1e-7) << "component " << q << ": " << Comp(p.normal, q) << " " << want[0][q] << ", "
+                                   << Comp(p.tangential, q) << " " << want[1][q];
+            }
+            if (c.r == 0) {
+                // Huber: σzz = −p0/(1 + ζ²), σrr = −p0·((1 + ν)(1 − ζ·atan(1/ζ)) − 1/(2(1 + ζ²))), the
+                // bracket by its series in 1/ζ² (ζ ≥ 300).
+                const double x2 = 1 / (c.z * c.z);
+                double bracket = 0, term = x2;
+                for (int m = 1; m < 12; ++m, term *= -x2) bracket += term / (2 * m + 1);
+                EXPECT_NEAR(p.normal.szz / (-1 / (1 + c.z * c.z)), 1, 1e-9);
+                EXPECT_NEAR(p.normal.sxx / -((1 + nu) * bracket - 0.5 / (1 + c.z * c.z)), 1, 1e-9);
+            }
+            // Boussinesq's point force F = 2πp0a²/3: σzz = −(3F/2π)·z³/R⁵, uz = F(1 + ν)/(2πER)·(2(1 − ν) + z²/R²).
+            const double R = std::hypot(c.r, c.z), F = 2 * std::numbers::pi / 3;
+            const double szz = -1.5 * F / std::numbers::pi * std::pow(c.z / R, 3) / (R * R);
+            const double uz = F * (1 + nu) / (2 * std::numbers::pi * E * R) * (2 * (1 - nu) + c.z * c.z / (R * R));
+            if (c.z >= c.r) {  // below the contact, where σzz leads
+                EXPECT_NEAR(p.normal.szz / szz, 1, 2 / (R * R));
+            }
+            // (On the surface uz is the top coating's closed form, whose terms cancel there to (a/r)² of
+            // themselves.)
+            if (c.z > 0) {
+                EXPECT_NEAR(p.normal.uz / uz, 1, 2 / (R * R));
+            }
+            std::printf("r %6.0fa z %6.0fa: σzz %.7e p0 (reference %.7e, point force %.7e), worst %.1e of the field's size\n",
+                        c.r, c.z, p.normal.szz, n.szz, szz, worst);
         }
-        if (c.r == 0) {
-            // Huber: σzz = −p0/(1 + ζ²), σrr = −p0·((1 + ν)(1 − ζ·atan(1/ζ)) − 1/(2(1 + ζ²))), the
-            // bracket by its series in 1/ζ² (ζ ≥ 300).
-            const double x2 = 1 / (c.z * c.z);
-            double bracket = 0, term = x2;
-            for (int m = 1; m < 12; ++m, term *= -x2) bracket += term / (2 * m + 1);
-            EXPECT_NEAR(p.normal.szz / (-1 / (1 + c.z * c.z)), 1, 1e-9);
-            EXPECT_NEAR(p.normal.sxx / -((1 + nu) * bracket - 0.5 / (1 + c.z * c.z)), 1, 1e-9);
-        }
-        // Boussinesq's point force F = 2πp0a²/3: σzz = −(3F/2π)·z³/R⁵, uz = F(1 + ν)/(2πER)·(2(1 − ν) + z²/R²).
-        const double R = std::hypot(c.r, c.z), F = 2 * std::numbers::pi / 3;
-        const double szz = -1.5 * F / std::numbers::pi * std::pow(c.z / R, 3) / (R * R);
-        const double uz = F * (1 + nu) / (2 * std::numbers::pi * E * R) * (2 * (1 - nu) + c.z * c.z / (R * R));
-        if (c.z >= c.r) {  // below the contact, where σzz leads
-            EXPECT_NEAR(p.normal.szz / szz, 1, 2 / (R * R));
-        }
-        // (On the surface uz is the top coating's closed form, whose terms cancel there to (a/r)² of
-        // themselves.)
-        if (c.z > 0) {
-            EXPECT_NEAR(p.normal.uz / uz, 1, 2 / (R * R));
-        }
-        std::printf("r %6.0fa z %6.0fa: σzz %.7e p0 (reference %.7e, point force %.7e), worst %.1e of the field's size\n",
-                    c.r, c.z, p.normal.szz, n.szz, szz, worst);
     }
 }
 
