@@ -8,6 +8,7 @@
 
 #include "ChartPlotView.h"
 #include "ChartRegistry.h"
+#include "CritForm.h"
 #include "FitFormular.h"
 #include "PageDock.h"
 #include "RessourceStringUnit.h"
@@ -99,8 +100,8 @@ private slots:
         QCOMPARE(grid->item(1, 9)->text(), QStringLiteral("Lage quer"));
     }
 
-    // The names the windows write from the model follow a switch to German and back: the graph's
-    // footer joins coating and substrate ("0.5 µm TiN on Steel"), the single-point table's type
+    // The names the windows write from the model follow a switch to German and back: the charts'
+    // footers join coating and substrate ("0.5 µm TiN on Steel"), the single-point table's type
     // cell names the geometry, the comparison page and the graph commander name the active chart,
     // and the single-crystal list names each class while the database keeps its English name.
     void namesTheWindowsWriteFollowASwitch()
@@ -182,6 +183,12 @@ private slots:
             QTRY_VERIFY2(graph.foot.lines.value(0).endsWith(on), qPrintable(graph.foot.lines.value(0)));
             QVERIFY(graph.foot.lines.value(0).contains(Parameter::WideCharsToString(Parameter::Mat[1].Material) + on));
             App::Shot(QStringLiteral("footer-%1.png").arg(language));
+            // So does the critical-load page's.
+            QVERIFY(app.ShowPage(QStringLiteral("CapacityTabSheet")));
+            auto* crit = PageDock::Find<TCritForm>();
+            QVERIFY(crit);
+            QTRY_VERIFY2(crit->chart()->model().foot.lines.value(0).endsWith(on),
+                         qPrintable(crit->chart()->model().foot.lines.value(0)));
             // The table's type cell.
             QVERIFY(app.ShowPage(QStringLiteral("DataTabSheet")));
             QTRY_COMPARE(typeCell(), QLatin1String(k.type));

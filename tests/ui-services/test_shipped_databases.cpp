@@ -112,7 +112,8 @@ TEST_F(ShippedDatabasesTest, GermanLoadsAndEnglishComesBack)
                               QStringLiteral("Info"),       QStringLiteral("Minimum"),     QStringLiteral("Maximum"),
                               QStringLiteral("Position: "), QStringLiteral("Amplitude"),   QStringLiteral("Rate"),
                               QStringLiteral("transversal"), QStringLiteral("longitudinal"), QStringLiteral("Rayleigh"),
-                              QStringLiteral("Sigma"),      QStringLiteral("Min"),         QStringLiteral("Max")};
+                              QStringLiteral("Sigma"),      QStringLiteral("Min"),         QStringLiteral("Max"),
+                              QStringLiteral("Cantilever")};
     for (const R::ResStringEntry& e : R::ResStringTable()) {
         if (*e.variable == QString::fromUtf16(e.defaultText)) {
             EXPECT_TRUE(alike.contains(*e.variable)) << e.name << ": " << e.variable->toStdString();
