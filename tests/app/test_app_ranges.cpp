@@ -335,8 +335,12 @@ private slots:
         const double halvings = std::log2(50 / Par.Fn);
         QVERIFY2(halvings >= 1 && halvings == std::round(halvings), qPrintable(QString::number(Par.Fn)));
         QVERIFY2(Par.ak < 0.25 * Par.radius, qPrintable(QString::number(Par.ak / Par.radius)));
+        // The last halving was needed: Hertz's contact radius grows as the force's cube root, so that
+        // twice the force found reaches a quarter of the radius.
+        QVERIFY2(Par.ak * std::cbrt(2.0) >= 0.25 * Par.radius, qPrintable(QString::number(Par.ak / Par.radius)));
         const double shown = app.Get<TRealEdit>(QStringLiteral("FnRealEdit"))->Value();
         QVERIFY2(std::abs(shown / (Par.Fn * ForceFak[BasicUnits.iForce]) - 1) < 1e-6, qPrintable(QString::number(shown)));
+        App::Shot(QStringLiteral("ranges_geometry_halves_force_%1.png").arg(int(fromPointForce)));
     }
 };
 
