@@ -73,7 +73,6 @@ public:
 
     /// The offset edit's value: curve k moves by 2(k-1) times the change since the last value.
     void SetOffset(double offset);
-    double LastOffset() const { return lastOffset_; }
 
     /// Moves every curve between the left (0) and the right (1) axis; other axes stay.
     void SwapSides();

@@ -225,10 +225,6 @@ Tensoria::Status Setup::status() const
     return valid_ ? Tensoria::Status::Success() : Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
 }
 
-const Setup& CurrentSetupPCrack() { return gCurrent; }
-
-void SetCurrentSetupPCrack(const Setup& s) { gCurrent = s; }
-
 bool SetConstantsPCrack(double cp, double cpt, double cEf, double cEs, double cEi, double cnf, double cns, double cni,
                         double cradius)
 {

@@ -59,11 +59,6 @@ private:
     SideConstants side_[2];        // 0 film (z < 0), 1 substrate (z ≥ 0)
 };
 
-/// The program-wide set-up that the named routines read and write.
-const Setup& CurrentSetupPCrack();
-/// Replaces the program-wide set-up (not while points are evaluated).
-void SetCurrentSetupPCrack(const Setup& s);
-
 /// Loads the remote normal and shear stress (GPa), the moduli of film, substrate and indenter
 /// (GPa), their Poisson ratios and the crack radius (µm) into the current set-up. The indenter's
 /// constants are not used. Returns false (and every later value is NaN) unless E > 0,

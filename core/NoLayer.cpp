@@ -310,14 +310,10 @@ void Setup::Parts(std::uint8_t tip, double cr, double cz, double cf, bool displa
 
 const Setup& CurrentSetupNL() { return gCurrent; }
 
-void SetCurrentSetupNL(const Setup& s) { gCurrent = s; }
-
 void SetConstantsNL(const Parameter::Paramtyp& cPar, double cEs, double cEi, double cns, double cni)
 {
     gCurrent = Setup(cPar, cEs, cEi, cns, cni, IntStressProfile::FromModel(Parameter::CurrentModel()));
 }
-
-double EffectiveModulusNL() { return gCurrent.EffectiveModulus(); }
 
 double GetAkNL(std::uint8_t Indenter, double cFn, double cradius)
 {

@@ -113,8 +113,6 @@ struct ImpactResult {
 
 /// The program-wide set-up that the named routines read and write.
 const Setup& CurrentSetupNL();
-/// Replaces the program-wide set-up (not while points are evaluated).
-void SetCurrentSetupNL(const Setup& s);
 
 /// Loads the load case and the elastic constants (GPa) of half-space (cEs, cns) and indenter
 /// (cEi, cni) into the current set-up, with the substrate's intrinsic stress of the current model.
@@ -143,8 +141,5 @@ double GetValueNL(std::uint8_t Indenter, std::uint8_t stress, double cr, double 
 /// Intrinsic stress of the half-space at depth cz (µm) from the current model's substrate record
 /// and MaxIntStressDepth.
 Parameter::TIntStress GetIntStressValueNL(double cz);
-
-/// Effective modulus E* of half-space and indenter of the current set-up, GPa.
-double EffectiveModulusNL();
 
 }  // namespace NoLayer

@@ -108,7 +108,6 @@ public:
     /// The record footer, "Record n of m".
     QString FooterText() const;
     QString WherePart() const { return sqlMWherePart; }
-    QString OrderPart() const { return sqlMOrderPart; }
 
 signals:
     /// The window was closed (queries closed).

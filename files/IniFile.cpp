@@ -215,12 +215,6 @@ IniFile::Span IniFile::Append(const QString& line)
     return s;
 }
 
-void IniFile::Drop(qsizetype first, qsizetype count)
-{
-    for (qsizetype i = first; i < first + count; ++i) dropped_ += lines_[i].size;
-    lines_.remove(first, count);
-}
-
 QString IniFile::Decode(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -369,22 +363,6 @@ void IniFile::WriteInteger(const QString& section, const QString& key, int value
 void IniFile::WriteFloat(const QString& section, const QString& key, double value)
 {
     WriteString(section, key, FloatToText(value));
-}
-
-void IniFile::DeleteKey(const QString& section, const QString& key)
-{
-    const int i = FindKey(FindSection(section.trimmed()), key);
-    if (i < 0) return;
-    Drop(i, 1);
-    Reindex();
-}
-
-void IniFile::EraseSection(const QString& section)
-{
-    const int header = FindSection(section.trimmed());
-    if (header < 0) return;
-    Drop(header, SectionEnd(header) - header);
-    Reindex();
 }
 
 }  // namespace Tensoria

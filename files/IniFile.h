@@ -61,11 +61,6 @@ public:
     /// Up to 15 significant digits in DefaultFormat.
     void WriteFloat(const QString& section, const QString& key, double value);
 
-    /// Removes the key's line; other lines stay.
-    void DeleteKey(const QString& section, const QString& key);
-    /// Removes the section header and its lines.
-    void EraseSection(const QString& section);
-
     /// Decodes file bytes: UTF-8 when marked or valid, else Windows-1252.
     static QString Decode(const QByteArray& bytes);
     /// Encodes text: Windows-1252 when every character fits, else UTF-8 with byte-order mark.
@@ -92,7 +87,6 @@ private:
     };
     QStringView Line(qsizetype i) const { return QStringView(text_).sliced(lines_[i].start, lines_[i].size); }
     Span Append(const QString& line);
-    void Drop(qsizetype first, qsizetype count);  // removes lines
     QString fileName_;
     QString text_;
     QList<Span> lines_;

@@ -17,7 +17,6 @@ public:
     TFrameCompliance(const TInstrumentType5& instrument, bool lateral);
     /// C(F); the single value C0 wherever a fit or spline cannot give a usable value.
     double operator()(double F) const;
-    double singleValue() const { return c0_; }
 
 private:
     double FitValue(double F) const;

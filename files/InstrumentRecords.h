@@ -160,7 +160,6 @@ struct TTestInformation5 : TRawRecord<18112> {
     TInstrumentType5 instrument() const { return Nested<TInstrumentType5>(InstrumentOffset); }
     void Setinstrument(const TInstrumentType5& r) { SetNested(InstrumentOffset, r); }
     TIndenterType5 indenter() const { return Nested<TIndenterType5>(IndenterOffset); }
-    void Setindenter(const TIndenterType5& r) { SetNested(IndenterOffset, r); }
     TENSORIA_RAW_FIELD(std::uint8_t, indenter_typ, IndenterOffset + 0)
     TENSORIA_RAW_FIELD(double, indenter_IstRadius, IndenterOffset + 4168)
     TENSORIA_RAW_FIELD(bool, indenter_WithMartensCal, IndenterOffset + 4192)

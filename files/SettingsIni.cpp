@@ -1,6 +1,5 @@
 #include "SettingsIni.h"
 
-#include "DefaultParameters.h"
 #include "FileUi.h"
 #include "IniFile.h"
 #include "Parameter.h"
@@ -145,14 +144,6 @@ void SetProgramPaths(const QString& executableDir, const QString& installedDir, 
     DatabasePath = ProgramPath + u"Database/"_qs;
     DataPath = ProgramPath + u"Data/"_qs;
     oldDataPath = DataPath;
-}
-
-bool RunStartSteps(const QString& executableDir, QString* errorText)
-{
-    SetProgramPaths(executableDir);
-    if (!ReadParamsFromIniFile(errorText)) return false;
-    SetStandardParameter();
-    return true;
 }
 
 }  // namespace ConfigFilesUnit

@@ -32,8 +32,5 @@ QString DeliveredFolder(const QString& executableDir);
 /// Database/ (never over an existing file). DatabasePath := ProgramPath + "Database/".
 void SetProgramPaths(const QString& executableDir, const QString& installedDir = {}, const QString& fallbackDir = {});
 
-/// The start steps: program paths, settings ini, standard parameters. False with the error text
-/// when a folder cannot be created.
-bool RunStartSteps(const QString& executableDir, QString* errorText = nullptr);
 
 }  // namespace ConfigFilesUnit

@@ -70,7 +70,6 @@ void SwitchCoordinates(TPosition& p, TKoordinateType to)
 }
 
 bool HydSubtractAllowed(int stress) { return (stress >= 1 && stress <= 6) || (stress >= 10 && stress <= 12); }
-bool UntickLimits(int stress) { return stress == 7 || stress == 8 || stress == 9 || stress > 17; }
 
 namespace {
 const std::array<const char*, 26> ButtonNames{"",
@@ -122,13 +121,6 @@ TGeometrie GeometryOfButton(int button)
     case 4: return gePCrack;
     default: return TGeometrie(std::clamp(button, 0, int(geCantilever)));
     }
-}
-
-int QuantityOfButton(const QString& name)
-{
-    for (int i = 1; i <= 25; ++i)
-        if (name == QLatin1String(ButtonNames[std::size_t(i)])) return i;
-    return 0;
 }
 
 }  // namespace MainGeometry

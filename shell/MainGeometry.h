@@ -35,8 +35,6 @@ void SwitchCoordinates(Parameter::TPosition& p, Parameter::TKoordinateType to);
 
 /// The subtraction of the hydrostatic stress applies to quantities 1..6 and 10..12.
 bool HydSubtractAllowed(int stress);
-/// Quantities whose selection unticks the graph window's limit box (7, 8, 9 and above 17).
-bool UntickLimits(int stress);
 
 /// The geometry tool bar's button of a geometry (sphere 0, flat punch 1, cone 2, point force 3,
 /// penny crack 4, cantilever 5): the bar's order, not the geometry's number.
@@ -46,7 +44,5 @@ Parameter::TGeometrie GeometryOfButton(int button);
 
 /// Name of the quantity button of a selector 1..25; empty otherwise.
 QString QuantityButtonName(int stress);
-/// Selector of a quantity button's name; 0 for another name.
-int QuantityOfButton(const QString& name);
 
 }  // namespace MainGeometry

@@ -152,36 +152,30 @@ struct LocalCase {
     std::function<double(double, double, double)> withOption;  // the model's SubtractHyd applied
 };
 
-LocalCase ContactOf(const Parameter::Model& m, const Parameter::Paramtyp& par, bool contactSearch)
+LocalCase ContactOf(const Parameter::Model& m, const Parameter::Paramtyp& par)
 {
     LocalCase out;
     if (m.schichten == 0) {
         const NoLayer::Setup base(par, m.Mat[0].E, m.Ind.E, m.Mat[0].n, m.Ind.n,
                                   NoLayer::IntStressProfile::FromModel(m));
-        std::shared_ptr<const NoLayer::Setup> s;
-        if (contactSearch) {
-            NoLayer::ContactResult r = base.WithContact(1, par.Fn, par.radius);
-            out.status = r.status;
-            if (!r.status.ok()) return out;
-            const double R = par.radius;
-            if (r.ak > 0.49 * R) {
-                double F = par.Fn;
-                for (int k = 0; k < kMaxHalvings; ++k) {
-                    F /= 2;
-                    NoLayer::ContactResult h = base.WithContact(1, F, R);
-                    if (!h.status.ok()) break;
-                    if (h.ak < 0.25 * R) {
-                        r = std::move(h);
-                        break;
-                    }
+        NoLayer::ContactResult r = base.WithContact(1, par.Fn, par.radius);
+        out.status = r.status;
+        if (!r.status.ok()) return out;
+        const double R = par.radius;
+        if (r.ak > 0.49 * R) {
+            double F = par.Fn;
+            for (int k = 0; k < kMaxHalvings; ++k) {
+                F /= 2;
+                NoLayer::ContactResult h = base.WithContact(1, F, R);
+                if (!h.status.ok()) break;
+                if (h.ak < 0.25 * R) {
+                    r = std::move(h);
+                    break;
                 }
             }
-            out.ak = r.ak;
-            s = std::make_shared<const NoLayer::Setup>(std::move(r.setup));
-        } else {
-            out.ak = par.ak;
-            s = std::make_shared<const NoLayer::Setup>(base);
         }
+        out.ak = r.ak;
+        const auto s = std::make_shared<const NoLayer::Setup>(std::move(r.setup));
         const std::uint8_t stress = m.stress;
         const bool subtract = m.SubtractHyd;
         out.plain = [s, stress](std::span<const double> r, std::span<const double> z, std::span<const double> f,
@@ -196,19 +190,13 @@ LocalCase ContactOf(const Parameter::Model& m, const Parameter::Paramtyp& par, b
     Multilayer::SetupInput in = Multilayer::SetupInput::FromModel(m);
     in.par = par;
     in.spitze = 1;
-    in.mode = contactSearch ? Parameter::cmContact : Parameter::cmPressure;
+    in.mode = Parameter::cmContact;
     const Multilayer::Setup built = Multilayer::BuildSetup(in);
-    std::shared_ptr<const Multilayer::Setup> s;
-    if (contactSearch) {
-        Multilayer::ContactCheckResult r = Multilayer::CheckContact(built, par, Parameter::cmContact);
-        out.status = r.status;
-        if (!r.status.ok()) return out;
-        out.ak = r.par.ak;
-        s = std::move(r.setup);
-    } else {
-        out.ak = par.ak;
-        s = std::make_shared<const Multilayer::Setup>(built);
-    }
+    Multilayer::ContactCheckResult r = Multilayer::CheckContact(built, par, Parameter::cmContact);
+    out.status = r.status;
+    if (!r.status.ok()) return out;
+    out.ak = r.par.ak;
+    std::shared_ptr<const Multilayer::Setup> s = std::move(r.setup);
     // The field the graph and the table show for the same stack and load: the self-check's.
     s = Multilayer::SelfChecked(*s).setup;
     const std::uint8_t stress = m.stress;
@@ -249,7 +237,7 @@ Status StressOfPoint(const Parameter::Model& m, const TPointGeometry& g, const T
     par.Fn = g.Fn;
     par.Ft = g.Ft;
     par.my = choice.friction + g.Ft / g.Fn;
-    const LocalCase c = ContactOf(m, par, true);
+    const LocalCase c = ContactOf(m, par);
     if (!c.status.ok()) return c.status;
     if (!std::isfinite(c.ak) || !(c.ak > 0)) return Status::Failure(StatusCode::NoConvergence);
     out.ak = c.ak;
@@ -271,14 +259,6 @@ Status StressOfPoint(const Parameter::Model& m, const TPointGeometry& g, const T
 }
 
 }  // namespace
-
-Status FindExtrema(const Parameter::Model& m, double xmin, double xmax, std::vector<double>& vmin,
-                   std::vector<double>& vmax)
-{
-    if (!UsableModel(m) || !(m.Par.ak > 0) || !(xmax > xmin)) return Status::Failure(StatusCode::BadInput);
-    const LocalCase c = ContactOf(m, m.Par, false);
-    return ExtremaOf(c.plain, m, m.Par.ak, xmin, xmax, vmin, vmax, nullptr);
-}
 
 Status PointStress(const Parameter::Model& m, const TPointGeometry& g, const TStressChoice& choice, TPointStress& out)
 {

@@ -38,12 +38,6 @@ struct TPointStress {
     std::vector<double> vmin, vmax;  ///< per layer (0 = substrate) with a layer search
 };
 
-/// Minimum and maximum of quantity m.stress in every layer of m's stack (section plane XZ), for
-/// m's load case with contact radius m.Par.ak, searched within [xmin, xmax] horizontally.
-/// vmin, vmax get schichten + 1 entries. Only sphere models with coatings or the half-space.
-Tensoria::Status FindExtrema(const Parameter::Model& m, double xmin, double xmax, std::vector<double>& vmin,
-                             std::vector<double>& vmax);
-
 /// The stress part of a point with geometry g on model m (the model's sphere and load case):
 /// contact radius of radius g.Reff under g.Fn, g.Ft and friction + Ft / Fn, then the chosen value.
 /// BadInput for a geometry other than the sphere or a non-positive Reff or Fn.

@@ -12,7 +12,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -589,63 +588,4 @@ QString TDataModuleX::GetDBFieldsToTable(TDBConnection& c, const QString& table)
     QStringList names;
     for (int i = 0; i < r.count(); ++i) names << r.fieldName(i).trimmed();
     return ListText(names);
-}
-
-QString TDataModuleX::GetTempPathFileName()
-{
-    QTemporaryFile f(QDir::tempPath() + QStringLiteral("/~SMXXXXXX.tmp"));
-    f.setAutoRemove(true);
-    if (!f.open()) return {};
-    return f.fileName();  // removed when f goes out of scope
-}
-
-bool TDataModuleX::CreateDatabase(const QString& fileName, const QString& /*password*/, TDBConnection& c)
-{
-    if (!QFileInfo::exists(fileName)) {
-        const QString name = QStringLiteral("tensoria_create_%1").arg(reinterpret_cast<quintptr>(&c));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(fileName);
-            if (db.open()) {
-                QSqlQuery q(db);
-                q.exec(QStringLiteral("PRAGMA user_version = 1"));
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    c.Tag = 0;
-    c.Close();
-    c.ConnectionString = fileName;
-    return ConnectToDB(c);
-}
-
-void TDataModuleX::CompactDatabase(TDBConnection& c, const QString& fileName)
-{
-    const QFileInfo fi(fileName);
-    const QString backup =
-        fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("_Back.") + fi.suffix();
-    QFile::remove(backup);
-    QFile::copy(fileName, backup);
-    if (!ConnectToDB(c)) return;
-    QSqlQuery q(c.Database());
-    q.exec(QStringLiteral("VACUUM"));
-}
-
-bool TDataModuleX::DropDBTable(TDBConnection& c, const QString& table)
-{
-    const auto listed = [&] { return GetDBTableList(c).contains(QLatin1Char(',') + table + QLatin1Char(',')); };
-    if (listed()) {
-        QSqlQuery q(c.Database());
-        if (!q.exec(QStringLiteral("DROP TABLE ") + table)) throw TDatabaseError(q.lastError().text());
-    }
-    return !listed();
-}
-
-void TDataModuleX::DropColumnFromTable(TDBConnection& c, const QString& table, const QString& column)
-{
-    if (!GetDBFieldsToTable(c, table).contains(QLatin1Char(',') + column + QLatin1Char(','))) return;
-    QSqlQuery q(c.Database());
-    if (!q.exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN ") + column))
-        throw TDatabaseError(q.lastError().text());
 }

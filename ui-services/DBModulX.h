@@ -151,19 +151,8 @@ public:
     QString GetDBTableList(TDBConnection& connection);
     /// ",a,b," for the columns of the table in table order; empty when the table is missing.
     QString GetDBFieldsToTable(TDBConnection& connection, const QString& table);
-    /// A unique file name in the temporary folder beginning with "~SM"; the file does not exist.
-    static QString GetTempPathFileName();
     /// The provider: "QSQLITE" when that driver is available, else empty.
     static QString GetDBMSAccessProvider();
-
-    /// Creates an empty database file (when missing) and connects the connection to it.
-    bool CreateDatabase(const QString& fileName, const QString& password, TDBConnection& connection);
-    /// Keeps a copy "<name>_Back.<ext>" and compacts the file (VACUUM); errors are ignored.
-    void CompactDatabase(TDBConnection& connection, const QString& fileName);
-    /// Drops a listed table; true when it is gone afterwards.
-    bool DropDBTable(TDBConnection& connection, const QString& table);
-    /// Drops a column of a table when both exist.
-    void DropColumnFromTable(TDBConnection& connection, const QString& table, const QString& column);
 
     /// The program's database module in use: the one the main window made, or one put in place with
     /// MakeCurrent; null when none is. A module that goes stops being the one in use.

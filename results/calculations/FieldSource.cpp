@@ -269,14 +269,6 @@ Parameter::Paramtyp ContactLoadCase(const Parameter::Model& m)
     return par;
 }
 
-void ForgetSharedFieldSource()
-{
-    SharedSource& shared = Shared();
-    const std::lock_guard lock(shared.mutex);
-    shared.valid = false;
-    shared.source = {};
-}
-
 namespace {
 
 // Halvings of the force at most: each shrinks the contact by 2^(1/3), so 200 cover any contact.

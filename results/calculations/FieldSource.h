@@ -77,8 +77,6 @@ FieldSource SharedFieldSource(const Parameter::Model& m, Tensoria::Feedback* fee
 /// crack) with its pressures; the contact radius and pressures of the shared set-up when it is built
 /// or cheap to build (no coatings); otherwise the model's contact radius with its pressures.
 Parameter::Paramtyp ContactLoadCase(const Parameter::Model& m);
-/// Forgets the shared set-up (tests; a model read from a file).
-void ForgetSharedFieldSource();
 
 /// The contact check of model m, computed on values and writing no program-wide state: its load
 /// case with the contact radius brought up to date for geometry and contact mode (a coated sphere's

@@ -42,7 +42,6 @@ struct TGraphForm::Outcome {
     LoadDepth::MeasuredCurve measured;
     LoadDepth::FitOptions options;
     LoadDepth::Curve curve;
-    LoadDepth::FitCurve fitCurve;
     LoadDepth::FitResult fit;
 
     void compute(Tensoria::Feedback* fb)
@@ -51,9 +50,6 @@ struct TGraphForm::Outcome {
         case RunKind::Line: line = Results::RunLine(model, lineIn, Tensoria::WorkerPool::Shared(), fb); break;
         case RunKind::Map: map = Results::RunMap(model, mapIn, Tensoria::WorkerPool::Shared(), fb); break;
         case RunKind::Curve: curve = LoadDepth::ModelCurve(model, fb); break;
-        case RunKind::FitCurve:
-            fitCurve = LoadDepth::FitDepths(model, measured, options.range, options.radiusFunction, fb);
-            break;
         case RunKind::Fit: fit = LoadDepth::FitLdGraph(model, measured, options, fb); break;
         }
     }
@@ -241,9 +237,6 @@ void TGraphForm::finishRun(Outcome& outcome)
         if (line ? o->line.accuracyWarning() : o->map.accuracyWarning()) Message(R::Main_HighRatio, false);
     } else if (o->kind == RunKind::Curve) {
         drawn = showDepthCurve(o->model, o->curve, o->revision);
-    } else if (o->kind == RunKind::FitCurve) {
-        xf = o->fitCurve.xf;
-        drawDepthCurve(o->model, o->fitCurve.curve, false);
     } else {
         showFit(o->model, o->fit, o->options);
     }

@@ -222,7 +222,7 @@ void TGraphForm::writeDepthText(const QStringList& lines)
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 
-void TGraphForm::drawDepthCurve(const Model& m, const LoadDepth::Curve& c, bool evaluate)
+void TGraphForm::drawDepthCurve(const Model& m, const LoadDepth::Curve& c)
 {
     shownCurve_ = c;
     shownModel_ = m;
@@ -241,7 +241,7 @@ void TGraphForm::drawDepthCurve(const Model& m, const LoadDepth::Curve& c, bool 
         chart.axis(Results::LeftAxis).automatic = true;
         chart.axis(Results::LeftAxis).inverted = false;
     });
-    if (evaluate) FitLoadDepthCurve();
+    FitLoadDepthCurve();
 }
 
 void TGraphForm::writeDepthTexts(Results::ChartModel& c) const
@@ -302,7 +302,7 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::
         });
     }
     const Results::ChartDocument::Batch batch(*document_);  // curve, titles and axes: one redraw
-    drawDepthCurve(m, c, true);
+    drawDepthCurve(m, c);
     // A cancelled curve keeps the work of the last finished one.
     if (finished) We = LoadDepth::ElasticWork(c.h, c.F);
     LoadDepth::Evaluation e;
@@ -321,26 +321,6 @@ bool TGraphForm::showDepthCurve(const Model& m, const LoadDepth::Curve& c, std::
     // A curve estimated to be more than 1 % off is not shown without a word, as a line or a map.
     if (finished && c.accuracyWarning()) Message(R::Main_HighRatio, false);
     return true;
-}
-
-bool TGraphForm::BerechneLDGraph(bool forFit)
-{
-    using Tensoria::JobManager;
-    if (CalculationRunning() || CurrentModel().geo == gePCrack) return false;
-    if (!forFit) {
-        return submitJob(Tensoria::JobRole::Calculation, [this](Outcome& out) {
-                   return CurrentModel().geo != gePCrack && prepareDepthRun(out, RunKind::Curve, CurrentModel(), {});
-               }) != JobManager::Answer::Nothing;
-    }
-    if (!fitOptions().range.Valid(int(measured_.h.size()))) return false;
-    const auto answer = submitJob(Tensoria::JobRole::Run, [this](Outcome& out) {
-        const LoadDepth::FitOptions o = fitOptions();
-        if (!o.range.Valid(int(measured_.h.size()))) return false;
-        xw = measured_.h;
-        yw = measured_.F;
-        return prepareDepthRun(out, RunKind::FitCurve, CurrentModel(), o);
-    });
-    return answer == JobManager::Answer::Started || answer == JobManager::Answer::Waiting;
 }
 
 bool TGraphForm::ReadMeasuredCurve(const QString& fileName, int filterIndex)
@@ -499,7 +479,7 @@ void TGraphForm::showFit(const Model& m, const LoadDepth::FitResult& r, const Lo
     lastFitOptions_ = o;
     lastFitModel_ = m;
     xf = r.best.xf;
-    if (r.best.curve.h.size() > 1) drawDepthCurve(m, r.best.curve, true);
+    if (r.best.curve.h.size() > 1) drawDepthCurve(m, r.best.curve);
     boxText_ = BoxText::Fit;
     writeDepthText(LoadDepth::FitTextLines(r, o, m));
     // Both curves whole, from the origin.

@@ -185,10 +185,6 @@ private:
     // Load-depth mode: the model's force-depth curve, a measured curve and the fit of the model to
     // it, with the steps that end every calculation request (title, table range, status bar).
 public:
-    /// Starts, on a snapshot, the model curve (forFit false) or the model depths at the measured
-    /// forces of the fit range (forFit true). False when refused: a calculation runs, the crack
-    /// geometry, or (forFit) no valid measured range.
-    bool BerechneLDGraph(bool forFit);
     /// Power-law evaluation of the curve LineSeries shows: St, mm, Ec, hr and the tangent.
     void FitLoadDepthCurve();
     /// Reads a measured curve: filterIndex 1 the instrument's test-data file, 2 a delimited text
@@ -222,7 +218,7 @@ public:
     Parameter::TImportStructure aImport;
 
 private:
-    enum class RunKind { Line, Map, Curve, FitCurve, Fit };
+    enum class RunKind { Line, Map, Curve, Fit };
     /// A job of this window: its progress shows after the delay, and the inputs wait meanwhile.
     Tensoria::JobSpec jobSpec(const QString& name, Tensoria::JobRole role);
     /// Asks the job manager for a job of this window; `prepare` fills the outcome's input from the
@@ -242,7 +238,7 @@ private:
     void showMeasurement();
     void readImportDescription();
     LoadDepth::FitOptions fitOptions() const;
-    void drawDepthCurve(const Parameter::Model& m, const LoadDepth::Curve& c, bool evaluate);
+    void drawDepthCurve(const Parameter::Model& m, const LoadDepth::Curve& c);
     void writeDepthText(const QStringList& lines);
     /// Draws a finished or stopped model curve; a finished one writes its contact radius back
     /// unless the solver's inputs changed since `revision` (inputsRevision() when it started).

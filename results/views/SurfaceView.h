@@ -41,7 +41,6 @@ public:
     /// The chart's title, subtitle and footer (objectNames "SurfaceTitle", "SurfaceSubTitle",
     /// "SurfaceFoot"); hidden when the chart's text is hidden or empty.
     QLabel* titleLabel() const { return texts_[0]; }
-    QLabel* subTitleLabel() const { return texts_[1]; }
     QLabel* footLabel() const { return texts_[2]; }
     /// Rebuilds the surface from the document's model.
     void rebuild();

@@ -86,18 +86,6 @@ TEST(IniFile, LineEndsAreWrittenAsCrLf)
     EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\nx=3\r\nb=2\r\n"));
 }
 
-TEST(IniFile, DeleteKeyAndEraseSection)
-{
-    IniFile ini = FromBytes(Sample);
-    ini.DeleteKey("other", "LIST");
-    ini.EraseSection("settings");
-    EXPECT_EQ(ini.ToBytes(), QByteArray("; settings of the program\r\n"
-                                        "[Other]\r\n"
-                                        "; a comment with = sign\r\n"
-                                        "Path=C:\\data\\x;y,z\r\n"
-                                        "\r\n"));
-}
-
 TEST(IniFile, EncodingsAreDetectedAndChosen)
 {
     struct Case {
@@ -223,11 +211,7 @@ TEST(IniFile, EveryKeyOfALargeFileIsFoundAndLookupsFollowTheChanges)
          [](IniFile& f) { f.WriteString("Big", "New", "n"); }, "Big", "new", "n"},
         {"a key below the inserted one", [](IniFile&) {}, "STRAßE", "Ärger", "1"},
         {"a section appended", [](IniFile& f) { f.WriteString("Tail", "Last", "t"); }, "TAIL", "last", "t"},
-        {"a key deleted: the next of its name is not taken", [](IniFile& f) { f.DeleteKey("big", "key0"); }, "Big",
-         "key0", nullptr},
-        {"the first section erased: the repeated one is found",
-         [](IniFile& f) { f.EraseSection("BIG"); }, "Big", "key0", "second section"},
-        {"keys after the erased section", [](IniFile&) {}, "tail", "LAST", "t"},
+        {"a repeated section: the first one's key is found", [](IniFile&) {}, "BIG", "key0", "0"},
         {"new bytes replace everything", [](IniFile& f) { f.SetBytes("[a]\r\nb=c\r\n"); }, "Tail", "Last", nullptr},
     };
     for (const Step& s : steps) {

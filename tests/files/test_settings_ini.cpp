@@ -126,8 +126,11 @@ TEST_F(SettingsIniTest, ProgramPlaceAndSeeding)
     SetProgramPaths(path("missing"), installed, fallback);
     EXPECT_EQ(ReadAll(DatabasePath + "Materials.db"), "mine");
 
+    // The start's steps, as the main window takes them: paths, settings, standard parameters.
+    SetProgramPaths(installed);
     QString error;
-    EXPECT_TRUE(RunStartSteps(installed, &error));
+    EXPECT_TRUE(ReadParamsFromIniFile(&error)) << error.toStdString();
+    SetStandardParameter();
     EXPECT_EQ(WideCharsToString(ProgramOwner), "Shipped");
     EXPECT_EQ(Par.Fn, 50);
     EXPECT_TRUE(QDir(installed + "Data").exists());

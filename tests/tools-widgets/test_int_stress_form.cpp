@@ -37,6 +37,24 @@ void SetModel(int coatings, Parameter::TGeometrie geo = Parameter::geSphere)
     TensoriaTest::Adopt();
 }
 
+// Presses the left button on point i of the profile, moves sideways to stress x and lets go.
+// Returns the stress the pointer's pixel stands for.
+double DragWithMouse(TIntStressForm& f, std::size_t i, double x)
+{
+    QCustomPlot* plot = f.Chart1->plot();
+    plot->replot();
+    const Results::Series* p = f.chart()->model().find(QStringLiteral("ProfileSeries"));
+    const QPoint from(int(plot->xAxis->coordToPixel(p->x[i])), int(plot->yAxis->coordToPixel(p->y[i])));
+    const QPoint to(int(plot->xAxis->coordToPixel(x)), from.y());
+    const double shown = plot->xAxis->pixelToCoord(to.x());
+    QTest::mousePress(plot, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), plot->mapToGlobal(QPointF(to)), Qt::LeftButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(plot, &move);
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
+    return shown;
+}
+
 }  // namespace
 
 class IntStressFormTest : public QObject {
@@ -95,26 +113,31 @@ private slots:
         f.resize(900, 600);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        // Typed below the coating, so that the substrate's bottom stands apart from the interface.
+        f.MaxStressDepthRealEdit->setFocus();
+        f.MaxStressDepthRealEdit->selectAll();
+        QTest::keyClicks(f.MaxStressDepthRealEdit, QStringLiteral("3"));
+        QTest::keyClick(f.MaxStressDepthRealEdit, Qt::Key_Return);
+        QCOMPARE(Parameter::MaxIntStressDepth, 3.0);
         // Points: top coating top, its bottom, substrate top, substrate bottom (fixed at 0).
-        f.DragProfilePoint(1, 200);
-        QCOMPARE(Parameter::IntStress[1].XX[1], 0.2);
-        QCOMPARE(f.StressNextGrid->item(1, 2)->data(Qt::EditRole).toDouble(), 200.0);
-        f.DragProfilePoint(3, 500);
-        QCOMPARE(Parameter::IntStress[0].XX[1], 0.0);
-        QCOMPARE(f.chart()->model().find(QStringLiteral("ProfileSeries"))->x.back(), 0.0);
+        const auto profile = [&f] { return f.chart()->model().find(QStringLiteral("ProfileSeries")); };
+        QCOMPARE(profile()->y.back(), 3.0);
 
-        // A drag with the mouse: the first point (the top coating's top value) moves sideways.
-        QCustomPlot* plot = f.Chart1->plot();
-        plot->replot();
-        const Results::Series* p = f.chart()->model().find(QStringLiteral("ProfileSeries"));
-        const QPoint from(int(plot->xAxis->coordToPixel(p->x[0])), int(plot->yAxis->coordToPixel(p->y[0])));
-        const QPoint to(from.x() + 60, from.y());
-        const double expected = plot->xAxis->pixelToCoord(to.x());
-        QTest::mousePress(plot, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), plot->mapToGlobal(QPointF(to)), Qt::LeftButton, Qt::LeftButton,
-                         {});
-        QApplication::sendEvent(plot, &move);
-        QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
+        // The coating's bottom value (the first of the two points at the interface) moves sideways.
+        double expected = DragWithMouse(f, 1, 200);
+        QVERIFY(std::fabs(expected - 200) < 5);
+        QVERIFY(std::fabs(Parameter::IntStress[1].XX[1] * 1000 - expected) < 1e-9 * std::fabs(expected));
+        QVERIFY(std::fabs(f.StressNextGrid->item(1, 2)->data(Qt::EditRole).toDouble() - expected) <
+                1e-9 * std::fabs(expected));
+        QCOMPARE(Parameter::IntStress[1].XX[0], 0.0);
+
+        // The deepest point is not taken by the mouse: the substrate's bottom stays 0.
+        DragWithMouse(f, 3, 500);
+        QCOMPARE(Parameter::IntStress[0].XX[1], 0.0);
+        QCOMPARE(profile()->x.back(), 0.0);
+
+        // The first point, the top coating's top value.
+        expected = DragWithMouse(f, 0, profile()->x[0] + 40);
         QVERIFY(std::fabs(Parameter::IntStress[1].XX[0] * 1000 - expected) < 1e-6 * std::fabs(expected) + 1e-9);
         QVERIFY(Parameter::IntStress[1].XX[0] > 0);
         f.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -77,10 +77,14 @@ TEST(SolverEntries, RefuseConstantsOutsideTheirRanges)
              Profile::TPointStress s;
              return Profile::PointStress(m, g, {}, s).code == Tensoria::StatusCode::BadInput;
          }},
-        {"profile extrema",
+        {"profile point, extremum in its layer",
          [](const Parameter::Model& m) {
-             std::vector<double> lo, hi;
-             return Profile::FindExtrema(m, -10, 10, lo, hi).code == Tensoria::StatusCode::BadInput;
+             Profile::TPointGeometry g;
+             g.Reff = 100, g.Fn = 200;
+             Profile::TStressChoice layer;
+             layer.searchInLayer = true;
+             Profile::TPointStress s;
+             return Profile::PointStress(m, g, layer, s).code == Tensoria::StatusCode::BadInput;
          }},
         {"automatic range",
          [](const Parameter::Model& m) {

@@ -47,6 +47,13 @@ protected:
         ASSERT_TRUE(ShippedDatabases::BuildDatabaseFromScript(Path(name), script, error)) << error.toStdString();
     }
 
+    /// Connects the connection to an existing database file.
+    bool Open(TDBConnection& connection, const QString& file) const
+    {
+        connection.ConnectionString = file;
+        return module->ConnectToDB(connection);
+    }
+
     static QByteArray Hash(const QString& file)
     {
         QFile f(file);

@@ -85,7 +85,7 @@ TEST_F(AccessImportTest, RealToolsConvertTheJet4FileWithPassword)
     const AccessImport::Result r = AccessImport::ImportAccessFile(mdb, target, AccessImport::Tools{});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     TDBConnection c(QStringLiteral("jet4"));
-    ASSERT_TRUE(module->CreateDatabase(target, {}, c));
+    ASSERT_TRUE(Open(c, target));
     EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Table1,"));
     EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("Table1")), QStringLiteral(",ID,Data,"));
     const auto rows = Rows(*module, c, QStringLiteral("select * from Table1 order by ID"));
@@ -104,7 +104,7 @@ TEST_F(AccessImportTest, RealToolsKeepAccessColumnOrderAndTypes)
         AccessImport::ImportAccessFile(Samples + QStringLiteral("jet3-sample.mdb"), target, AccessImport::Tools{});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     TDBConnection c(QStringLiteral("jet3"));
-    ASSERT_TRUE(module->CreateDatabase(target, {}, c));
+    ASSERT_TRUE(Open(c, target));
     EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Table1,Table2,Table3,Table4,"));
     EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("Table1")), QStringLiteral(",A,B,C,D,E,F,G,H,I,"));
     EXPECT_TRUE(
@@ -170,7 +170,7 @@ TEST_F(AccessImportTest, NewerAccessFileReplacesTheDatabaseAndKeepsTheOldOne)
     EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",Materials,Referencesdb,SingleCrystals,"))
         << module->LastImportDetail.toStdString();
     TDBConnection back(QStringLiteral("back"));
-    ASSERT_TRUE(module->CreateDatabase(Path(QStringLiteral("Materials_Back.sqlite")), {}, back));
+    ASSERT_TRUE(Open(back, Path(QStringLiteral("Materials_Back.sqlite"))));
     EXPECT_EQ(module->GetDBTableList(back), QStringLiteral(",Old,"));
     // The database is newer now: the next run does not convert again.
     WriteStandInTools(tools.path(), kMaterialsSchema,

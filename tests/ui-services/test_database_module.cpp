@@ -328,29 +328,4 @@ TEST_F(DatabaseModule, AnOpenDatabaseIsTakenOnlyWhenSound)
     }
 }
 
-TEST_F(DatabaseModule, MaintenanceRoutines)
-{
-    const QString temp = TDataModuleX::GetTempPathFileName();
-    EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral("~SM")));
-    EXPECT_FALSE(QFileInfo::exists(temp));
-    EXPECT_NE(temp, TDataModuleX::GetTempPathFileName());
-
-    TDBConnection c(QStringLiteral("maintenance"));
-    const QString file = Path(QStringLiteral("Made.sqlite"));
-    ASSERT_TRUE(module->CreateDatabase(file, QStringLiteral("password10"), c));
-    EXPECT_TRUE(QFileInfo::exists(file));
-    QSqlQuery q(c.Database());
-    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE T (a, b, c)")));
-    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE U (a)")));
-    module->DropColumnFromTable(c, QStringLiteral("T"), QStringLiteral("b"));
-    module->DropColumnFromTable(c, QStringLiteral("T"), QStringLiteral("nothing"));
-    EXPECT_EQ(module->GetDBFieldsToTable(c, QStringLiteral("T")), QStringLiteral(",a,c,"));
-    EXPECT_TRUE(module->DropDBTable(c, QStringLiteral("U")));
-    EXPECT_TRUE(module->DropDBTable(c, QStringLiteral("Never")));
-    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",T,"));
-    module->CompactDatabase(c, file);
-    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("Made_Back.sqlite"))));
-    EXPECT_EQ(module->GetDBTableList(c), QStringLiteral(",T,"));
-}
-
 }  // namespace

@@ -420,15 +420,6 @@ void TIntStressForm::ShowStressDirection()
     DownSpeedButton->move(46, yy >= 0 ? 84 : 4);
 }
 
-void TIntStressForm::DragProfilePoint(int i, double x)
-{
-    const int n = int(chart_->model().find(kProfile)->x.size());
-    // The deepest point is the substrate's bottom, fixed at 0.
-    if (i < 0 || i >= n - 1 || !std::isfinite(x)) return;
-    chart_->update([&](Results::ChartModel& m) { m.find(kProfile)->x[std::size_t(i)] = x; });
-    StoreDraggedProfile();
-}
-
 void TIntStressForm::StoreDraggedProfile()
 {
     const Results::Series* p = chart_->model().find(kProfile);

@@ -48,8 +48,6 @@ public:
     void ShowStressDirection();
     /// Takes the grid's values into the model (what leaving the grid does).
     void StressNextGridExit();
-    /// Moves profile point i to stress x (in the chart's unit) and stores it, as a drag does.
-    void DragProfilePoint(int i, double x);
     Results::ChartDocument* chart() const { return chart_; }
 
 protected:

@@ -80,7 +80,6 @@ public:
     void Chart1Zoom();
 
     const std::vector<double>& ProfileX() const { return x_; }
-    const std::vector<double>& ProfileY() const { return y_; }
     const Profile::TPointGeometry& Geometry() const { return g_; }
     Results::ChartDocument* chart() const { return chart_; }
 

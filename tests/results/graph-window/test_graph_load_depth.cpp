@@ -393,13 +393,6 @@ private slots:
             QCOMPARE(w.findChild<QSpinBox*>(QStringLiteral("Period"))->value(), 3);
             QVERIFY(series(w, "MeasurementSeries")->active);
             QCOMPARE(series(w, "MeasurementSeries")->x.size(), std::size_t(100));
-            // The model depths at the measured forces of the range: indices 0, 1, 4, 7, .., 97, 99.
-            QVERIFY(w.BerechneLDGraph(true));
-            QVERIFY(Wait(done, 2));
-            QCOMPARE(series(w, "LineSeries")->x.size(), std::size_t(1 + 35));
-            for (const int i : {0, 1, 4, 99})
-                QVERIFY(std::fabs(w.xf[std::size_t(i)] - HertzDepth(w.yw[std::size_t(i)])) < 1e-9);
-            QVERIFY(std::isnan(w.xf[2]));
             w.findChild<QSpinBox*>(QStringLiteral("Period"))->setValue(10);
             w.findChild<QAbstractButton*>(c.parameter ? QStringLiteral("LDFitRadius") : QStringLiteral("LDFitModulus"))
                 ->setChecked(true);
@@ -421,7 +414,7 @@ private slots:
             fit->click();
             QVERIFY(w.CalculationRunning());
             QVERIFY(!w.FitLdGraph());  // one run at a time
-            QVERIFY(Wait(done, 3));
+            QVERIFY(Wait(done, 2));
             disconnect(watch);
             const QString progressHead = c.parameter ? QStringLiteral("Radius:\t   ")
                                                      : RessourceStringUnit::AllResults_Es_D + QStringLiteral(":\t   ");
@@ -437,13 +430,18 @@ private slots:
             QVERIFY2(std::fabs(value / c.expected - 1) < c.tolerance, qPrintable(t));
             QCOMPARE(w.xw.size(), std::size_t(100));
             QCOMPARE(w.yw.back(), 100.0);
-            QVERIFY(std::fabs(w.xf[99] - w.xw[99]) < 1e-3);  // the model at the fitted value
+            // The model at the fitted value, at the measured forces of the range: indices 0, 1, 11,
+            // .., 91, 99.
+            QCOMPARE(series(w, "LineSeries")->x.size(), std::size_t(1 + 12));
+            for (const int i : {0, 1, 11, 91, 99})
+                QVERIFY(std::fabs(w.xf[std::size_t(i)] - w.xw[std::size_t(i)]) < 1e-3);
+            for (const int i : {2, 10, 98}) QVERIFY(std::isnan(w.xf[std::size_t(i)]));
             same();
 
             // Cancelled at once: the model is the same again and the window is free.
             fit->click();
             w.Stop();
-            QVERIFY(Wait(done, 4));
+            QVERIFY(Wait(done, 3));
             QVERIFY(!w.CalculationRunning());
             same();
             QVERIFY(messages_.isEmpty());
