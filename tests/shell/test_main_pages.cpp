@@ -581,16 +581,18 @@ private slots:
         // The tools page prints each tool ticked on a page of its own.
         Get<QTabWidget>("PageControl1")->setCurrentIndex(4);
         const auto pages = [&](const char* name) {
-            printer.setOutputFileName(out.filePath(QLatin1String(name)));
-            if (!form_->PrintActivePage(printer)) return -1;
+            QPrinter tools(QPrinter::HighResolution);  // a printer a print, as the Print button makes it
+            tools.setOutputFormat(QPrinter::PdfFormat);
+            tools.setOutputFileName(out.filePath(QLatin1String(name)));
+            if (!form_->PrintActivePage(tools)) return -1;
             QFile pdf(out.filePath(QLatin1String(name)));
             return pdf.open(QIODevice::ReadOnly) ? int(QString::fromLatin1(pdf.readAll()).count(page)) : -1;
         };
         QCOMPARE(pages("none.pdf"), -1);
         Get<QCheckBox>("FitRadioButton")->click();
-        QCOMPARE(pages("fit.pdf"), 1);
+        QTRY_COMPARE(pages("fit.pdf"), 1);  // once laid out
         Get<QCheckBox>("EstimationRadioButton")->click();
-        QCOMPARE(pages("both.pdf"), 2);
+        QTRY_COMPARE(pages("both.pdf"), 2);
     }
 };
 
