@@ -145,17 +145,22 @@ QString HelpFailureMessage(const QString& programDir, int language)
     return QString(text).replace(QStringLiteral("%s"), file);
 }
 
-bool PrintWindow(QWidget* window, QPrinter& printer)
+bool PrintWindows(const QList<QWidget*>& windows, QPrinter& printer)
 {
-    if (!window) return false;
-    const QPixmap image = window->grab();
-    if (image.isNull()) return false;
+    QList<QPixmap> images;
+    for (QWidget* window : windows)
+        if (window) images << window->grab();
+    images.removeIf([](const QPixmap& image) { return image.isNull(); });
+    if (images.isEmpty()) return false;
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    const QRect page = painter.viewport();
-    QSize size = image.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(page.topLeft(), size), image);
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        if (i > 0 && !printer.newPage()) return false;
+        const QRect page = painter.viewport();
+        QSize size = images[i].size();
+        size.scale(page.size(), Qt::KeepAspectRatio);
+        painter.drawPixmap(QRect(page.topLeft(), size), images[i]);
+    }
     return painter.end();
 }
 

@@ -8,6 +8,7 @@
 #include "Parameter.h"
 
 #include <QObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -88,7 +89,8 @@ bool OpenHelp(const QString& programDir, int language = 0);
 /// Why the help document did not open, naming its file: missing, or no viewer to show it.
 QString HelpFailureMessage(const QString& programDir, int language = 0);
 
-/// Prints a window on one page, scaled to fit; false when there is no window or printing fails.
-bool PrintWindow(QWidget* window, QPrinter& printer);
+/// Prints the windows (null ones left out) one to a page, each scaled to fit; false when there is
+/// no window or printing fails.
+bool PrintWindows(const QList<QWidget*>& windows, QPrinter& printer);
 
 }  // namespace MainPages

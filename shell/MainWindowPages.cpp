@@ -624,15 +624,16 @@ bool TMainForm::PrintActivePage(QPrinter& printer)
         break;
     }
     case ConfigPage: window = configForm_; break;
-    case ToolsPage:
-        if (findChild<QCheckBox*>(QStringLiteral("EstimationRadioButton"))->isChecked() && eConvertForm_)
-            window = eConvertForm_;
-        else
-            window = DockedWindow(findChild<QWidget*>(QStringLiteral("ToolsPanel")));
-        break;
+    case ToolsPage: {
+        // The estimation when it is ticked, then the fit window when it is ticked, a page each.
+        QList<QWidget*> tools;
+        if (findChild<QCheckBox*>(QStringLiteral("EstimationRadioButton"))->isChecked()) tools << eConvertForm_;
+        if (findChild<QCheckBox*>(QStringLiteral("FitRadioButton"))->isChecked()) tools << fitForm_;
+        return MainPages::PrintWindows(tools, printer);
+    }
     default: break;
     }
-    return MainPages::PrintWindow(window, printer);
+    return MainPages::PrintWindows({window}, printer);
 }
 
 void TMainForm::PrintSpeedButtonClick()

@@ -268,6 +268,7 @@ int CheckKeptDivide(int language)
     start("second start", [&](QMainWindow& main) {
         if (std::abs(InputWidth(main) - chosen) > 2)
             faults << QStringLiteral("started again, the input is %1 px, left at %2").arg(InputWidth(main)).arg(chosen);
+        AppTest::App::Shot(QStringLiteral("divide-%1-second-start.png").arg(language));
         DragDivide(main, need - chosen - 120);  // narrower than the controls need: the page scrolls
         if (InputWidth(main) > need - 100)
             faults << QStringLiteral("the divide did not move to %1: %2").arg(need - 120).arg(InputWidth(main));

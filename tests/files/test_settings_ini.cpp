@@ -94,6 +94,24 @@ TEST_F(SettingsIniTest, WritingKeepsTheRestOfTheFile)
     EXPECT_EQ(DatabasePath, programDb);
 }
 
+TEST_F(SettingsIniTest, InputWidthIsKeptBesideTheOtherSettings)
+{
+    const QByteArray before = "[Settings]\r\nProgramLanguage=1\r\n";
+    WriteIni(before);
+    EXPECT_EQ(ReadInputWidth(), 0);  // never moved
+    ASSERT_TRUE(WriteInputWidth(612));
+    EXPECT_EQ(ReadAll(IniPath()), before + "[Window]\r\nInputWidth=612\r\n");
+    EXPECT_EQ(ReadInputWidth(), 612);
+    ASSERT_TRUE(ReadParamsFromIniFile());
+    EXPECT_EQ(ProgramLanguage, 1);
+    // What is no width at all counts as never moved.
+    for (const char* bad : {"-5", "0", "wide", "2000000"}) {
+        SCOPED_TRACE(bad);
+        WriteIni(before + "[Window]\r\nInputWidth=" + bad + "\r\n");
+        EXPECT_EQ(ReadInputWidth(), 0);
+    }
+}
+
 TEST_F(SettingsIniTest, FolderThatCannotBeCreated)
 {
     // A plain file where the program folder should be: no folder can be made below it.

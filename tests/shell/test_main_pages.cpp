@@ -559,7 +559,8 @@ private slots:
         QVERIFY(ModelBytes() == before);
     }
 
-    // The settings page prints on one PDF page; the comparison page prints nothing.
+    // The settings page prints on one PDF page; the comparison page prints nothing; the tools page
+    // a page for each tool shown.
     void printActivePage()
     {
         Start();
@@ -577,6 +578,21 @@ private slots:
         QCOMPARE(QString::fromLatin1(pdf).count(page), 1);
         Get<QTabWidget>("PageControl1")->setCurrentIndex(1);
         QVERIFY(!form_->PrintActivePage(printer));
+        // The tools page prints each tool ticked on a page of its own.
+        Get<QTabWidget>("PageControl1")->setCurrentIndex(4);
+        const auto pages = [&](const char* name) {
+            QPrinter tools(QPrinter::HighResolution);  // a printer a print, as the Print button makes it
+            tools.setOutputFormat(QPrinter::PdfFormat);
+            tools.setOutputFileName(out.filePath(QLatin1String(name)));
+            if (!form_->PrintActivePage(tools)) return -1;
+            QFile pdf(out.filePath(QLatin1String(name)));
+            return pdf.open(QIODevice::ReadOnly) ? int(QString::fromLatin1(pdf.readAll()).count(page)) : -1;
+        };
+        QCOMPARE(pages("none.pdf"), -1);
+        Get<QCheckBox>("FitRadioButton")->click();
+        QTRY_COMPARE(pages("fit.pdf"), 1);  // once laid out
+        Get<QCheckBox>("EstimationRadioButton")->click();
+        QTRY_COMPARE(pages("both.pdf"), 2);
     }
 };
 

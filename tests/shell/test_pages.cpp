@@ -577,11 +577,11 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
-        QVERIFY(!MainPages::PrintWindow(nullptr, printer));
+        QVERIFY(!MainPages::PrintWindows({nullptr}, printer));
         QWidget w;
         w.resize(1600, 400);  // wider than the page: scaled to fit
         w.setStyleSheet("background: red");
-        QVERIFY(MainPages::PrintWindow(&w, printer));
+        QVERIFY(MainPages::PrintWindows({&w}, printer));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray pdf = f.readAll();
