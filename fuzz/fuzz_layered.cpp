@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (status.ok()) s = std::move(r.setup), a = r.ak;
     }
     if (!status.ok()) {
-        if (status.code != Tensoria::StatusCode::BadInput && status.code != Tensoria::StatusCode::NoConvergence)
+        if (status.code != Tensoria::StatusCode::BadInput && status.code != Tensoria::StatusCode::NoConvergence &&
+            status.code != Tensoria::StatusCode::Singular)
             Fuzz::Fail("contact search failed with an unexpected status", double(status.code));
         return 0;
     }
@@ -49,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The field the self-check chooses is the one every calculation evaluates.
     const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(s);
+    if (!checked.status.ok()) {
+        if (checked.status.code != Tensoria::StatusCode::Singular && checked.status.code != Tensoria::StatusCode::BadInput)
+            Fuzz::Fail("self-check failed with an unexpected status", double(checked.status.code));
+        return 0;
+    }
     const Multilayer::Setup& field = *checked.setup;
 
     Multilayer::Depths d;

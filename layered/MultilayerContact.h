@@ -104,8 +104,8 @@ struct ContactResult {
 };
 /// Contact radius of the sphere (or punch) of set-up s for force F (mN) and indenter radius R (µm).
 /// The contact condition takes the surface displacements of the stack's surface compliance in the
-/// transform domain where s carries one (a sphere's stack at any order, see ExactSurface),
-/// else those of the series. From the Hertz estimate of the force, secant steps on the contact
+/// transform domain (see ExactSurface); a stack whose transfer system it cannot solve is refused
+/// (singular). From the Hertz estimate of the force, secant steps on the contact
 /// condition; where they do not converge, its root bracketed on a fixed grid and refined (Brent).
 /// The residual is checked relative to the surface displacements. The radius found depends on s, F
 /// and R alone: start (µm) is taken only where the force gives no estimate. Failure is a status.
@@ -113,8 +113,11 @@ ContactResult SearchContact(const Setup& s, double F, double R, double start = 0
                             Tensoria::Feedback* feedback = nullptr);
 
 /// Whether the contact search and the depths of a sphere's contact of radius a (µm) on set-up s take
-/// the stack's surface compliance in the transform domain (SeriesData::compliance), exact whatever
-/// the series order, rather than the series.
+/// the stack's surface compliance in the transform domain (SeriesData::compliance): up to
+/// StackCompliance::kMaxRadiusOverTop top-coating thicknesses the stack's own, beyond it that of the
+/// thin-film limit the field takes (the top coating at kThinnestCoating contact radii). False for
+/// other tips and where the transform domain cannot solve the stack: no depth is given then, unless
+/// the set-up carries its transform-domain field.
 bool ExactSurface(const Setup& s, double a);
 
 /// Indentation depths of a set-up, µm: indenter flattening at the centre (NaN for tips other than
@@ -123,9 +126,12 @@ struct Depths {
     double wwi0 = 0, ww0 = 0, wwa = 0;
     bool indenter = false;  ///< wwi0 holds a value
 };
+/// From the stack's surface compliance where ExactSurface, else from the set-up's transform-domain
+/// field; a set-up with neither is refused (singular, or bad input).
 Tensoria::Status SurfaceDepths(const Setup& s, Depths& out);
 /// The depths of the normal load alone, from the field set-up s shows (its transform-domain field
-/// where it carries one, else its series): the displacements that the contact condition balances.
+/// where it carries one, else the surface compliance): the displacements that the contact condition
+/// balances.
 Tensoria::Status FieldNormalDepths(const Setup& s, Depths& out);
 
 /// An impact: the set-up at the peak, and ak, Fn, pm, pmax of the load case.

@@ -186,7 +186,12 @@ LocalCase ContactOf(const Parameter::Model& m, const Parameter::Paramtyp& par, b
         s = std::make_shared<const Multilayer::Setup>(built);
     }
     // The field the graph and the table show for the same stack and load: the self-check's.
-    s = Multilayer::SelfChecked(*s).setup;
+    const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(*s);
+    if (!checked.status.ok()) {
+        out.status = checked.status;
+        return out;
+    }
+    s = checked.setup;
     const std::uint8_t stress = m.stress;
     const bool subtract = m.SubtractHyd;
     out.plain = FindMinMax::SetupEvaluator(s, stress);
