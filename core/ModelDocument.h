@@ -40,7 +40,7 @@ enum class Change : std::uint32_t {
     Replaced = 1u << 12,       ///< the whole model (project read, standard parameters)
     Language = 1u << 13,       ///< the program's language: announced by the application, no model part
     SolverResult = 1u << 14,   ///< contact radius, pressures, depths and order written back by a calculation
-    SeriesOrder = 1u << 15,    ///< the series order the user chose
+    SeriesOrder = 1u << 15,    ///< the "Accuracy" value the user chose, stored in files; no solver reads it
     Deviatoric = 1u << 16,     ///< the switch that subtracts the hydrostatic stress
     Tools = 1u << 17,          ///< parameters of the tools (critical-load radius range, steps, friction)
     Immediate = 1u << 18,      ///< the immediate-calculation switch
@@ -67,7 +67,7 @@ inline constexpr Changes MaterialChanges() { return Changes(Change::Materials) |
 inline constexpr Changes SolverInputs()
 {
     return Changes(Change::Layers) | Change::Materials | Change::Geometry | Change::ContactMode | Change::LoadCase |
-           Change::IntStresses | Change::Replaced | Change::SeriesOrder;
+           Change::IntStresses | Change::Replaced;
 }
 
 /// The program's one model document.

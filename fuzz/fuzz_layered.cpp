@@ -4,8 +4,7 @@
 // through the same evaluator as the lines, maps and single points. The self-check that chooses the
 // field and the surface depths each take about as much work as all the rest of an input (some forty
 // points, the searches of the depths): an input runs them where its last byte asks for them, and
-// otherwise takes the field the self-check tries first, summed in the transform domain where the
-// stack allows it (the set-up's own field elsewhere).
+// otherwise takes the field the self-check tries first, summed in the transform domain.
 
 #include <cmath>
 #include <cstddef>
@@ -46,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (status.ok()) s = std::move(r.setup), a = r.ak;
     }
     if (!status.ok()) {
-        if (status.code != Tensoria::StatusCode::BadInput && status.code != Tensoria::StatusCode::NoConvergence)
+        if (status.code != Tensoria::StatusCode::BadInput && status.code != Tensoria::StatusCode::NoConvergence &&
+            status.code != Tensoria::StatusCode::Singular)
             Fuzz::Fail("contact search failed with an unexpected status", double(status.code));
         return 0;
     }
@@ -59,12 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t asks = in.Byte();
     const bool selfCheck = asks & 1, depths = asks & 2;
 
+    // The field every calculation evaluates: the one the self-check chooses, or the transform-domain
+    // field it tries first; a stack either refuses ends the input, as it ends a calculation.
     std::shared_ptr<const Multilayer::Setup> chosen;
     if (selfCheck) {
-        chosen = Multilayer::SelfChecked(s).setup;
+        const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(s);
+        if (!checked.status.ok()) {
+            if (checked.status.code != Tensoria::StatusCode::Singular && checked.status.code != Tensoria::StatusCode::BadInput)
+                Fuzz::Fail("self-check failed with an unexpected status", double(checked.status.code));
+            return 0;
+        }
+        chosen = checked.setup;
     } else {
         Multilayer::Setup first = s;
         first.transform = Multilayer::TransformFieldOf(s);
+        if (!first.transform) return 0;
         chosen = std::make_shared<const Multilayer::Setup>(std::move(first));
     }
     const Multilayer::Setup& field = *chosen;

@@ -4,7 +4,6 @@
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
-#include "SeriesOrder.h"
 #include "TransformField.h"
 #include "Selectors.h"
 
@@ -115,48 +114,24 @@ double ContactRadiusEstimate(const Setup& s)
 
 CheckedSetup SelfChecked(const Setup& s)
 {
-    // At every order, a sphere's or a flat punch's field is summed in the transform domain: exact to
-    // some 1e-8 of p0 at every point and faster per point than the series, so that no order shows a
-    // field less accurate than another. Its estimate is measured all the same; where it were above
-    // kSelfCheckFrom, the series are checked below.
-    if (s.valid())
-        if (auto T = TransformFieldOf(s)) {
-            Setup exact = s;
-            exact.transform = std::move(T);
-            auto sp = std::make_shared<const Setup>(std::move(exact));
-            const double e = MeasureResiduals(*sp).estimate();
-            // A coating at an edge of the thicknesses the evaluator takes: the field of its limit,
-            // with what the limit leaves out.
-            if (!(e > kSelfCheckFrom))
-                return {sp, std::max({e, ContactRadiusEstimate(*sp), EvaluatedStackOf(*sp).limitError})};
-        }
-    CheckedSetup best{std::make_shared<const Setup>(s), MeasureResiduals(s).estimate()};
-    if (!(best.estimate > kSelfCheckFrom) || !s.valid()) return best;
-    // Another raise is taken only where its estimate is below three quarters of the other's: closer
-    // estimates do not rank their fields (200/400/100 on 300 GPa, 0.5a each: 0.82 % at half the
-    // raise against 0.93 %, but uz 0.71 % off against 0.44 %).
-    const auto tryOther = [&best](const Setup& o) {
-        auto other = std::make_shared<const Setup>(o);
-        const double e = MeasureResiduals(*other).estimate();
-        if (e < 0.75 * best.estimate) best = {std::move(other), e};
-    };
-    for (double scale : {0.5, 2.0}) tryOther(WithRaiseScale(s, scale));
-    // From the default order on, where no raise leaves the estimate within kSelfCheckFrom, the order
-    // one higher (up to the highest) at the three raises: its round trips resolve what the passes
-    // of the order miss under a thin coating on contrasting ones (30/210 on 200 GPa, 0.2a and 0.5a
-    // thick: 0.58 % of p0 at order 9, 0.13 % at 10).
-    const int order = s.S().key.order, higher = std::min(order + 1, HighestSeriesOrder(s.lay));
-    if (best.estimate > kSelfCheckFrom && order >= DefaultSeriesOrder(s.lay) && higher > order)
-        for (double scale : {1.0, 0.5, 2.0}) tryOther(WithSeries(s, higher, scale));
-    // Where the series stay estimated off, the field summed in the transform domain.
-    if (best.estimate > kSelfCheckFrom)
-        if (auto T = TransformFieldOf(*best.setup)) {
-            Setup exact = *best.setup;
-            exact.transform = std::move(T);
-            auto sp = std::make_shared<const Setup>(std::move(exact));
-            best = {sp, std::max(MeasureResiduals(*sp).estimate(), ContactRadiusEstimate(*sp))};
-        }
-    return best;
+    CheckedSetup out{std::make_shared<const Setup>(s), 0, Tensoria::Status::Success()};
+    if (!s.valid() || (s.spitze != 1 && s.spitze != 2) || !(s.ak0 > 0)) {
+        out.status = Tensoria::Status::Failure(Tensoria::StatusCode::BadInput);
+        return out;
+    }
+    auto T = TransformFieldOf(s);
+    if (!T) {
+        out.status = Tensoria::Status::Failure(Tensoria::StatusCode::Singular);
+        return out;
+    }
+    Setup exact = s;
+    exact.transform = std::move(T);
+    out.setup = std::make_shared<const Setup>(std::move(exact));
+    // A coating at an edge of the thicknesses the evaluator takes: the field of its limit, with what
+    // the limit leaves out.
+    out.estimate = std::max({MeasureResiduals(*out.setup).estimate(), ContactRadiusEstimate(*out.setup),
+                             EvaluatedStackOf(*out.setup).limitError});
+    return out;
 }
 
 }  // namespace Multilayer

@@ -7,6 +7,8 @@
 // coating misses the pressure at the surface (and under a thin stiff coating on a soft one leaves
 // σzz some 0.25 % of p0 off zero beside the contact, where the stresses are 0.6 to 0.8 % off).
 
+#include "Status.h"
+
 #include <memory>
 
 namespace Multilayer {
@@ -50,32 +52,22 @@ double ContactRadiusEstimate(const Setup& s);
 /// Estimated error above which a field is not shown without a warning.
 inline constexpr double kAccuracyWarningLimit = 0.01;
 
-/// Estimated error from which SelfChecked tries the other raises of A11.
-inline constexpr double kSelfCheckFrom = 0.005;
-
 /// A set-up with the estimated error of its field.
 struct CheckedSetup {
     std::shared_ptr<const Setup> setup;
     double estimate = 0;
+    /// Bad input where the set-up is not a sphere's or a flat punch's on one to three coatings,
+    /// singular where the transform domain cannot solve its stack: no field is given then (the set-up
+    /// is the one checked, for its contact state only).
+    Tensoria::Status status;
 };
 
-/// At every series order, a sphere's or a flat punch's field on one to three coatings is summed in
-/// the transform domain (Setup::transform, see TransformField.h) and no other series are built: the
-/// estimate is that field's; a coating thinner than the evaluator takes, or thick enough to act as a
-/// half-space, is taken at its limit (FieldLimits.h), whose omission joins the estimate. Where the
-/// evaluator refuses the stack (a transfer system that cannot be solved) or its field were
-/// estimated above kSelfCheckFrom, the series are checked as follows.
-/// The field of a coated stack is the limit of a vanishing raise of A11 (the material model's
-/// perturbation) from series built at two raises; too small a raise leaves the series fewer passes
-/// that they resolve, too large a one a bias of the limit: which wins depends on the stack. Where
-/// the estimated error of s is above kSelfCheckFrom, the same set-up with every raise halved and
-/// doubled is measured too, and the one of a clearly smaller estimate is taken (at most two more
-/// series, from the series cache where built before, and 236 more point evaluations); where that
-/// still leaves the estimate above kSelfCheckFrom, from the default order on, the order one higher at
-/// the three raises likewise (at most three more series and 354 more points); else s itself.
-/// Where the best of these is still estimated above kSelfCheckFrom, a sphere's field on one to three
-/// coatings is summed in the transform domain instead (Setup::transform, see TransformField.h), and
-/// the estimate is that field's; where the evaluator refuses the stack, the series stay with theirs.
+/// A sphere's or a flat punch's field on one to three coatings, summed in the transform domain
+/// (Setup::transform, see TransformField.h), with its estimated error: what it misses of the
+/// conditions it obeys (MeasureResiduals), of the contact condition (ContactRadiusEstimate), and what
+/// the limit of a coating thinner than the evaluator takes, or thick enough to act as a half-space,
+/// leaves out (FieldLimits.h). Where the transform domain cannot solve the stack, the status says so
+/// and no other field stands in.
 CheckedSetup SelfChecked(const Setup& s);
 
 }  // namespace Multilayer

@@ -8,7 +8,9 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <vector>
 
+#include "FieldLimits.h"
 #include "GaussLegendre.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
@@ -150,48 +152,36 @@ struct UnitDisplacements {
 };
 
 // The stack's surface compliance in the transform domain that a search or the depths of a sphere's
-// contact of radius a (µm) on `base` take (nullptr: the series).
-const StackCompliance* ExactAt(const Setup& base, double a)
+// contact of radius a (µm) on `base` take: the stack's own up to StackCompliance::kMaxRadiusOverTop
+// top-coating thicknesses; beyond, that of the stack with its top coating at kThinnestCoating contact
+// radii, the thin-film limit its field takes (FieldLimits.h), from which the stack's own differs by
+// less than a millionth relative. nullptr for other tips and where the transform domain cannot solve
+// the stack's transfer system: such a contact is refused.
+std::shared_ptr<const StackCompliance> ComplianceAt(const Setup& base, double a)
 {
-    const StackCompliance* c = base.S().compliance.get();
-    return c && base.spitze == 1 && c->Takes(a) ? c : nullptr;
-}
-
-// `exact`: from the stack's surface compliance (see ExactAt), else from the series.
-UnitDisplacements Unit(const Setup& base, double a, bool exact)
-{
-    // A sphere's stack with its surface compliance in the transform domain: exact, and no series.
-    if (const StackCompliance* c = base.S().compliance.get(); exact && c && base.spitze == 1) {
-        const StackCompliance::Hertz u = c->At(a);
-        return {u.centre, u.edge};
-    }
-    // The interface depths from the series' own, so that every set-up of the stack (whatever the
-    // length unit it went through) gives the same values: the sums of the images cancel, and
-    // magnify a change of a depth in its last digit.
+    std::shared_ptr<const StackCompliance> own = base.S().compliance;
+    if (base.spitze != 1 || !own || !Positive(a) || own->Takes(a)) return base.spitze == 1 ? own : nullptr;
     const SeriesData& d = base.S();
-    Setup s = Rescaled(base, UnitFor(a, d.h[std::size_t(base.lay)] * d.ifak));
-    for (std::size_t n = 1; n + 1 < s.h.size() && n + 1 < d.h.size(); ++n) s.h[n] = d.h[n] * (d.ifak / s.ifak);
-    s.ak0 = a / s.ifak;
-    s.ak2 = s.ak0 * s.ak0;
-    s.ak3 = s.ak2 * s.ak0;
-    // Evaluated for the load whose displacements are of the order of the contact radius (the
-    // approach of the substrate as the estimate), so that no small displacement is flushed to zero
-    // and the flush of the sums stays at the same fraction of them for every force.
-    const double Esub = s.S().E[s.lay] / (1 - s.S().ny[s.lay] * s.S().ny[s.lay]);
-    const double load = s.ifak2 * s.ak0 * s.ak0 * Esub;  // N
-    s.Fn = std::isfinite(load) && load > 0 ? load : 1.0;
-    s.Ft = 0;
-    s.vorf = s.spitze == 2 ? s.PunchAmplitude(s.Fn) : s.SphereAmplitude(s.Fn);
-    const double unit = s.ifak / s.Fn;  // µm/N per displacement evaluated
-    FieldContext c;
-    const double centre = W(s, c, 1e-5, 1e-5, false);
-    return {centre * unit, W(s, c, s.ak0, 1e-5, false) * unit};
+    std::vector<TransformField::Layer> layers;
+    for (int j = 0; j <= base.lay; ++j) {
+        const std::size_t u = std::size_t(j);
+        const double t = j == 0 ? kThinnestCoating * a : j < base.lay ? (d.h[u + 1] - d.h[u]) * d.ifak : 0.0;
+        layers.push_back({d.E[u], d.ny[u], t});
+    }
+    return StackCompliance::Build(layers);
 }
 
-// The unit displacements of the last radii evaluated on this thread, by series, tip and radius: the
+// Why a sphere's contact on `base` is refused: singular where the stack has no surface compliance
+// (a transfer system the transform domain cannot solve), else bad input.
+Status Refused(const Setup& base)
+{
+    return Status::Failure(base.S().compliance ? StatusCode::BadInput : StatusCode::Singular);
+}
+
+// The unit displacements of compliance c at the last radii evaluated on this thread: the
 // neighbouring forces of a sweep, and the steps of a force search, try the same radii of the
-// search's grid, and the depths of a contact found are those of its last trial. The series is held
-// weakly: one freed is never taken for a new one at the same address.
+// search's grid, and the depths of a contact found are those of its last trial. The compliance is
+// held weakly: one freed is never taken for a new one at the same address.
 class UnitCache {
 public:
     static UnitCache& Mine()
@@ -199,44 +189,52 @@ public:
         thread_local UnitCache mine;
         return mine;
     }
-    UnitDisplacements Get(const Setup& base, double a, bool exact)
+    UnitDisplacements Get(const std::shared_ptr<const StackCompliance>& c, double a)
     {
-        const Key key = KeyOf(base, a, exact);
         for (const Entry& e : entries_)
-            if (e.key == key && !e.series.expired() && e.series.lock() == base.series) return e.value;
-        const UnitDisplacements v = Unit(base, a, exact);
-        Entry& e = entries_[next_];
+            if (e.a == a && e.of == c.get() && e.compliance.lock() == c) return e.value;
+        const StackCompliance::Hertz u = c->At(a);
+        const UnitDisplacements v{u.centre, u.edge};
+        entries_[next_] = {c.get(), c, a, v};
         next_ = (next_ + 1) % kEntries;
-        e = {key, base.series, v};
         return v;
     }
 
 private:
-    struct Key {
-        const SeriesData* series = nullptr;
-        int lay = 0;
-        std::uint8_t spitze = 0;
-        double a = 0;
-        bool exact = false;
-        bool operator==(const Key&) const = default;
-    };
     struct Entry {
-        Key key;
-        std::weak_ptr<const SeriesData> series;
+        const StackCompliance* of = nullptr;
+        std::weak_ptr<const StackCompliance> compliance;
+        double a = 0;
         UnitDisplacements value;
     };
-    static Key KeyOf(const Setup& s, double a, bool exact) { return {s.series.get(), s.lay, s.spitze, a, exact}; }
     static constexpr std::size_t kEntries = 32;
     std::array<Entry, kEntries> entries_;
     std::size_t next_ = 0;
 };
 
+// The compliances (µm/N) of a sphere's contact of radius a (µm) with the indenter's, at the centre and
+// at the edge, from the stack's surface compliance, which set-up st may hold in lengths λ times
+// smaller than its series (an impact is solved so): compliances λ times larger.
+struct HertzCompliances {
+    double wg0, wga;
+};
+HertzCompliances WithIndenter(const Setup& st, double a)
+{
+    const SeriesData& d = st.S();
+    const double lambda = (d.h[1] * d.ifak) / (st.h[1] * st.ifak);
+    const StackCompliance::Hertz u = d.compliance->At(lambda * a, true);
+    const double ci = (1 - st.ni * st.ni) / st.Ei;
+    return {lambda * u.centre + 0.75 / a * ci, lambda * u.edge + 0.375 / a * ci};
+}
+
 // Residual of the sphere's contact condition at contact radius a (µm), relative to the height of
 // the sphere's profile at the edge (which the approaches balance at the root): positive below the
-// contact radius, negative above it. `base` carries force, indenter radius and the stack.
-double Residual(const Setup& base, double a, bool exact)
+// contact radius, negative above it. `base` carries force, indenter radius and the stack, c its
+// surface compliance (NaN at a radius c does not take).
+double Residual(const Setup& base, const std::shared_ptr<const StackCompliance>& c, double a)
 {
-    const UnitDisplacements u = UnitCache::Mine().Get(base, a, exact);
+    if (!c->Takes(a)) return NaN;
+    const UnitDisplacements u = UnitCache::Mine().Get(c, a);
     const double F = base.Fn;  // N
     const double profile = a * a / (2 * base.radius);
     const double wi0 = 0.75 * F / a * (1 - base.ni * base.ni) / base.Ei;
@@ -500,10 +498,13 @@ ContactResult SearchContact(const Setup& s, double F, double R, double start, Te
             out.status = Status::Failure(StatusCode::NoConvergence);
             return out;
         }
-        // The stack's surface compliance where it takes the estimated contact (one source for the
-        // whole search, so that its residual is smooth), else the series.
-        const bool exact = ExactAt(t, a0) != nullptr;
-        const auto residual = [&t, exact](double a) { return Residual(t, a, exact); };
+        // The stack's surface compliance (one for the whole search, so that its residual is smooth).
+        const std::shared_ptr<const StackCompliance> compliance = ComplianceAt(t, a0);
+        if (!compliance) {
+            out.status = Refused(t);
+            return out;
+        }
+        const auto residual = [&t, &compliance](double a) { return Residual(t, compliance, a); };
         const SecantOutcome quick = SecantRoot(residual, a0, feedback);
         double root = quick.x;
         int trials = quick.trials;
@@ -559,12 +560,15 @@ Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool ow
     int evaluations = 1;
     // The stack's surface compliance gives what the transform-domain field gives, exactly and at
     // less cost; the series' own are those of their field.
-    const bool exact = ExactAt(in, in.ak0 * in.ifak) != nullptr;
-    const bool searched = own ? !in.transform && !exact : !in.transform || exact;
-    if (!tangential && (s.spitze == 1 || s.spitze == 2) && searched) {
+    const std::shared_ptr<const StackCompliance> compliance = ComplianceAt(in, in.ak0 * in.ifak);
+    const bool searched = !tangential && compliance && (!own || !in.transform);
+    // Every depth comes from the stack's surface compliance or the transform-domain field: a set-up
+    // with neither is refused.
+    if (!searched && !in.transform) return Refused(in);
+    if (searched) {
         // Those the contact search evaluates (the same values where it tried this radius); a field
         // summed in the transform domain gives its own below.
-        const UnitDisplacements u = UnitCache::Mine().Get(in, in.ak0 * in.ifak, exact);
+        const UnitDisplacements u = UnitCache::Mine().Get(compliance, in.ak0 * in.ifak);
         out.ww0 = in.Fn * u.u0;
         out.wwa = in.Fn * u.ua;
         ++evaluations;
@@ -641,7 +645,7 @@ Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool ow
 
 Tensoria::Status SurfaceDepths(const Setup& s, Depths& out) { return DepthsOf(s, out, s.tangential(), false); }
 
-bool ExactSurface(const Setup& s, double a) { return s.valid() && ExactAt(s, a) != nullptr; }
+bool ExactSurface(const Setup& s, double a) { return s.valid() && ComplianceAt(s, a) != nullptr; }
 
 Tensoria::Status FieldNormalDepths(const Setup& s, Depths& out) { return DepthsOf(s, out, false, true); }
 
@@ -667,14 +671,16 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
     // depth floors sit at the same fraction of the contact for every energy: lengths scale by 1/L,
     // compliances by L, forces by 1/L², the work by 1/L³.
     const double L = a0;
-    // The stack's surface compliance where it takes the estimated contact, else the series.
-    const Setup src = ExactAt(s, a0) ? s : WithImages(s);
-    Setup u = src;
+    // The stack's surface compliance; a contact beyond what it takes is refused.
+    if (const StackCompliance* c = s.S().compliance.get(); !c || s.spitze != 1 || !c->Takes(a0)) {
+        out.status = Refused(s);
+        return out;
+    }
+    Setup u = s;
     u.ifak = s.ifak / L;
     u.ifak2 = u.ifak * u.ifak;
     u.radius = s.radius / L;
     const double Uu = U / (L * L * L);
-    const SurfaceTerms terms = PrepareSurfaceTerms(u);
     // The work ∫F dδ of the contact force F(x) = x²/(2R·(wg0 − wga)) over the approach δ = F·wg0,
     // with dδ/dx from the polynomial through δ at the quadrature nodes: the compliances themselves
     // are smooth where their derivative series lose their digits (deep images under a contact small
@@ -689,7 +695,7 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
         });
         double w[kNodes];
         for (int i = 0; i < kNodes; ++i) {
-            const SurfaceCompliance c = Compliances(u, x[i], terms);
+            const HertzCompliances c = WithIndenter(u, x[i]);
             F[i] = x[i] * x[i] * (0.5 / u.radius) / (c.wg0 - c.wga);
             d[i] = F[i] * c.wg0;
             w[i] = 1;
@@ -723,7 +729,7 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
     }
     const double aa = r.x * L;
     // The peak force from the compliances of the stack itself: the profile a²/2R over the approach difference.
-    const SurfaceCompliance c = Compliances(src, aa, PrepareSurfaceTerms(src));
+    const HertzCompliances c = WithIndenter(s, aa);
     const double p = aa * aa * (0.5 / s.radius) / (c.wg0 - c.wga);  // N
     if (!Positive(aa) || !Positive(p)) {
         out.status = Status::Failure(StatusCode::NoConvergence, r.status.iterations);
@@ -764,7 +770,7 @@ double GetAkMulti(double cFn, double cradius, double start, int* status)
 void GetDepthMulti(double& wwi0, double& ww0, double& wwa)
 {
     Depths d;
-    if (!SurfaceDepths(Current(), d).ok()) return;
+    if (!SurfaceDepths(*CurrentShared(), d).ok()) return;
     ww0 = d.ww0;
     wwa = d.wwa;
     if (d.indenter) wwi0 = d.wwi0;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Contact half of the layered solver: contact radius from the force, indentation depths,
-// surface compliance series, impact, and the contact-radius check of the model.
+// Contact half of the layered solver: contact radius from the force, indentation depths, impact,
+// and the contact-radius check of the model, from the stack's exact surface compliance.
 // Lengths at the boundary in µm, forces in mN; inside, the solver's units (Multilayer set-up).
 
 #include <cstdint>
@@ -26,56 +26,6 @@ enum ContactStatus : int {
 /// Called with the trial count of a long search; returning false cancels it.
 using ContactProgress = std::function<bool(int trials)>;
 
-// ---- Surface compliance of the layer system (contact radius a and depths in µm) ----
-
-/// Newtonian potential of a Hertz pressure of unit force and radius a at radius r, depth z.
-double phidzhelp0(double z, double a, double r);
-/// d/da of phidzhelp0 on the axis (r = 0); depths below 1e-6 taken as 1e-6.
-double wg0dahelp(double z, double a);
-/// d/da of phidzhelp0 at the moving contact edge (r = a); depths below 1e-6 taken as 1e-6.
-double wgadahelp(double z, double a);
-/// Image series of the surface displacement per unit force at radius r (µm/N).
-double w0L(double a, double r);
-/// Image series of the derivative by a at the centre and at the moving edge (µm/N/µm).
-double w0daL(double a);
-double wadaL(double a);
-/// Compliance at the centre and at the edge including the indenter, and their derivatives by a.
-double wg0(double a);
-double wga(double a);
-double wg0da(double a);
-double wgada(double a);
-/// The same series and compliances of set-up st (the functions above read the current set-up).
-double w0L(const Setup& st, double a, double r);
-double w0daL(const Setup& st, double a);
-double wadaL(const Setup& st, double a);
-double wg0(const Setup& st, double a);
-double wga(const Setup& st, double a);
-double wg0da(const Setup& st, double a);
-double wgada(const Setup& st, double a);
-
-/// The four compliances of one contact radius from a single pass over the image series.
-struct SurfaceCompliance {
-    double wg0, wga, wg0da, wgada;
-};
-/// The surface image terms of a set-up: weight, effective depth (µm), direct term, the pass level or
-/// round trip the sums group it in, and the series of the field it belongs to; terms at equal depths
-/// merged. Prepared once for a search that evaluates many radii.
-struct SurfaceTerms {
-    std::vector<double> w;
-    std::vector<long double> zw;  ///< effective depths, extended where the sums are
-    std::vector<std::uint8_t> direct, level;
-    std::vector<std::uint8_t> part;  ///< the series of the field the term belongs to (SeriesData::parts)
-};
-SurfaceTerms PrepareSurfaceTerms(const Setup& st);
-SurfaceTerms PrepareSurfaceTerms();
-SurfaceCompliance Compliances(const Setup& st, double a, const SurfaceTerms& terms);
-SurfaceCompliance Compliances(double a, const SurfaceTerms& terms);
-SurfaceCompliance Compliances(double a);
-/// Integrand of the impact work at contact radius x (µm): force times growth of the approach, N.
-double Fktn(const Setup& st, double x, const SurfaceTerms& terms);
-double Fktn(double x, const SurfaceTerms& terms);
-double Fktn(double x);
-
 // ---- Contact radius, depths, impact ----
 
 /// Contact radius (µm) of the sphere for force cFn (mN) and indenter radius cradius (µm) on the
@@ -86,10 +36,6 @@ double GetAkMulti(double cFn, double cradius, double start, int* status = nullpt
 /// Indenter flattening at the centre, largest surface displacement and edge displacement, µm, of
 /// the current set-up (SurfaceDepths).
 void GetDepthMulti(double& wwi0, double& ww0, double& wwa);
-/// Work done while the contact grows (µJ) up to contact radius a (µm): integral of Fktn from a/100.
-double ImpactWork(const Setup& st, double a, const SurfaceTerms& terms);
-double ImpactWork(double a, const SurfaceTerms& terms);
-double ImpactWork(double a);
 /// Impact of the sphere with energy cPar.Ui (mJ): writes ak, Fn, pm, pmax and the contact state.
 /// Returns a ContactStatus; on failure cPar and the contact state are unchanged.
 int GetAkImpact(Parameter::Paramtyp& cPar, const ContactProgress& progress = {});
@@ -104,8 +50,8 @@ struct ContactResult {
 };
 /// Contact radius of the sphere (or punch) of set-up s for force F (mN) and indenter radius R (µm).
 /// The contact condition takes the surface displacements of the stack's surface compliance in the
-/// transform domain where s carries one (a sphere's stack at any order, see ExactSurface),
-/// else those of the series. From the Hertz estimate of the force, secant steps on the contact
+/// transform domain (see ExactSurface); a stack whose transfer system it cannot solve is refused
+/// (singular). From the Hertz estimate of the force, secant steps on the contact
 /// condition; where they do not converge, its root bracketed on a fixed grid and refined (Brent).
 /// The residual is checked relative to the surface displacements. The radius found depends on s, F
 /// and R alone: start (µm) is taken only where the force gives no estimate. Failure is a status.
@@ -113,8 +59,11 @@ ContactResult SearchContact(const Setup& s, double F, double R, double start = 0
                             Tensoria::Feedback* feedback = nullptr);
 
 /// Whether the contact search and the depths of a sphere's contact of radius a (µm) on set-up s take
-/// the stack's surface compliance in the transform domain (SeriesData::compliance), exact whatever
-/// the series order, rather than the series.
+/// the stack's surface compliance in the transform domain (SeriesData::compliance): up to
+/// StackCompliance::kMaxRadiusOverTop top-coating thicknesses the stack's own, beyond it that of the
+/// thin-film limit the field takes (the top coating at kThinnestCoating contact radii). False for
+/// other tips and where the transform domain cannot solve the stack: no depth is given then, unless
+/// the set-up carries its transform-domain field.
 bool ExactSurface(const Setup& s, double a);
 
 /// Indentation depths of a set-up, µm: indenter flattening at the centre (NaN for tips other than
@@ -123,9 +72,12 @@ struct Depths {
     double wwi0 = 0, ww0 = 0, wwa = 0;
     bool indenter = false;  ///< wwi0 holds a value
 };
+/// From the stack's surface compliance where ExactSurface, else from the set-up's transform-domain
+/// field; a set-up with neither is refused (singular, or bad input).
 Tensoria::Status SurfaceDepths(const Setup& s, Depths& out);
 /// The depths of the normal load alone, from the field set-up s shows (its transform-domain field
-/// where it carries one, else its series): the displacements that the contact condition balances.
+/// where it carries one, else the surface compliance): the displacements that the contact condition
+/// balances.
 Tensoria::Status FieldNormalDepths(const Setup& s, Depths& out);
 
 /// An impact: the set-up at the peak, and ak, Fn, pm, pmax of the load case.

@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -20,6 +21,7 @@ namespace Multilayer {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 StressTensor::Tensor Total(FieldContext& c)
 {
@@ -179,7 +181,7 @@ double TransformQuantity(const Setup& s, FieldContext& c, std::uint8_t stress, d
 }
 
 // Quantity `stress` from the transform-domain field, with the intrinsic stress; false where the
-// evaluator cannot take the point (the series then give it).
+// evaluator cannot take the point.
 bool TransformValue(const Setup& s, const TransformField& T, FieldContext& c, std::uint8_t stress, double cr, double cz,
                     double cf, bool subtract, double& value)
 {
@@ -225,8 +227,11 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     double value = 0.0;
     c.shyd = 0.0;
     if (stress < 1 || stress > 25 || !s.valid()) return value;
+    // A point the transform-domain field cannot take is left out (NaN), never given another field's
+    // value; so is every point of a stack whose transfer system it cannot solve.
     if (const TransformField* T = UsableTransform(s))
-        if (TransformValue(s, *T, c, stress, cr, cz, cf, subtract, value)) return value;
+        return TransformValue(s, *T, c, stress, cr, cz, cf, subtract, value) ? value : kNaN;
+    if (s.refused) return kNaN;
     const double ifak = s.ifak, ak0 = s.ak0;
     const auto& h = s.h;
     const bool BadRatio = s.S().BadRatio;
@@ -303,8 +308,9 @@ double SurfaceUz(const Setup& s, FieldContext& c, double r, double z, double f, 
     z = z < 1e-5 ? 1e-5 : z;
     if (const TransformField* T = UsableTransform(s)) {
         TransformField::Part u;
-        if (TransformPoint(s, *T, c, r, z, f, tangential, u)) return u.uz;
+        return TransformPoint(s, *T, c, r, z, f, tangential, u) ? u.uz : kNaN;
     }
+    if (s.refused) return kNaN;
     SetPoint(s, c, r, z, f);
     return SurfaceUz(c, tangential);
 }
@@ -502,7 +508,7 @@ double Setup::Value(FieldContext& c, std::uint8_t stress, double cr, double cz, 
 
 void GetValueMulti(FieldContext& c, std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value)
 {
-    value = Value(Current(), c, stress, cr, cz, cf, subtract);
+    value = Value(*CurrentShared(), c, stress, cr, cz, cf, subtract);
 }
 
 void GetValueMulti(std::uint8_t stress, double cr, double cz, double cf, bool subtract, double& value)

@@ -102,12 +102,12 @@ double LengthScale(double R, Parameter::TContactmode mode)
 }
 
 // Whether only the constants and the surface compliance of series key k are built (SeriesKey::images):
-// a sphere's stack of one to three coatings, at any order, whose constants the transform domain
+// a sphere's or a flat punch's stack of one to three coatings, at any order, whose constants the transform domain
 // takes (positive moduli and thicknesses, Poisson's ratios inside (0, 0.5)). The order then governs
 // only what the series sum where a field asks for them.
 bool ImagesDeferred(const SeriesKey& k)
 {
-    if (k.spitze != 1 || k.lay < 1 || k.lay > 3 || k.raiseScale != 1 || k.deeperPasses != 0)
+    if ((k.spitze != 1 && k.spitze != 2) || k.lay < 1 || k.lay > 3 || k.deeperPasses != 0)
         return false;
     for (int i = 0; i <= k.lay; ++i) {
         const std::size_t u = std::size_t(i);
@@ -172,7 +172,7 @@ Pending StartSeries(const SeriesKey& k, double raise, int levels = -1)
     const double allowed = nl == 1 ? 5 : 3;
     for (std::size_t i = 0; i + 1 < nMat; ++i)
         if (E[i + 1] / E[i] > allowed || E[i] / E[i + 1] > allowed) BadRatio = true;
-    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i, raise * k.raiseScale);
+    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i, raise);
     p.in = RecursionInput::FromGlobals();
 
     d->lay = nl;
@@ -656,34 +656,33 @@ void ClearSeriesCache()
     c.items.clear();
 }
 
-Setup WithRaiseScale(const Setup& s, double scale)
-{
-    return s.series ? WithSeries(s, s.series->key.order, scale) : s;
-}
-
-Setup WithSeries(const Setup& s, int order, double scale)
-{
-    Setup other = s;
-    if (!s.series) return other;
-    SeriesKey k = s.series->key;
-    k.order = SeriesOrder(order, k.lay);
-    k.raiseScale = scale;
-    k.images = !ImagesDeferred(k);
-    if (k == s.series->key) return other;
-    other.series = CachedSeries(k);
-    return other;
-}
-
 const Setup& Current() { return *CurrentSlot(); }
-std::shared_ptr<const Setup> CurrentShared() { return CurrentSlot(); }
+std::shared_ptr<const Setup> CurrentShared()
+{
+    std::shared_ptr<const Setup> plain = CurrentSlot();
+    if (plain->transform || !plain->valid() || (plain->spitze != 1 && plain->spitze != 2) || !(plain->ak0 > 0))
+        return plain;
+    static std::mutex m;
+    static std::shared_ptr<const Setup> of, withField;
+    const std::lock_guard lock(m);
+    if (of != plain) {
+        Setup s = *plain;
+        s.transform = TransformFieldOf(s);
+        s.refused = !s.transform;
+        withField = std::make_shared<const Setup>(std::move(s));
+        of = plain;
+    }
+    return withField;
+}
 
 void MakeCurrent(Setup s)
 {
     auto p = std::make_shared<const Setup>(std::move(s));
     const Setup& c = *p;
     CurrentSlot() = p;
-    // The globals mirror the series that sum the field (built here where only the constants were).
-    const SeriesData* summed = c.series ? &c.series->Summed() : nullptr;
+    // The globals mirror the set-up's series: its constants, and its image arrays where they were built
+    // (never for a sphere's or a flat punch's stack, whose field is summed in the transform domain).
+    const SeriesData* summed = c.series.get();
     const std::lock_guard lock(BuildMutex());
     lay = c.lay;
     Fn = c.Fn, Ft = c.Ft, my = c.my, radius = c.radius;

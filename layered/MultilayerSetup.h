@@ -113,13 +113,11 @@ struct SeriesKey {
     std::uint8_t spitze = 1;
     double maxIntStressDepth = 0;
     std::array<double, 4> E{}, n{}, thickness{};
-    /// Factor on every raise of A11 the series are built with (see SeriesData::parts): 1 by default;
-    /// the self-check (SelfChecked) may take another where that leaves a smaller estimated error.
-    double raiseScale = 1;
-    /// The image series are built with the constants. Not for a sphere's stack at any order
+    /// The image series are built with the constants. Not for a sphere's or a flat punch's stack
     /// (ImagesDeferred): its contact search, depths and impact take the stack's surface compliance and
     /// its field is summed in the transform domain, so only the constants and that compliance are
-    /// built; the series follow where they are first summed (SeriesData::Summed).
+    /// built; the series follow where they are first summed (SeriesData::Summed), which the program
+    /// never does.
     bool images = true;
     bool operator==(const SeriesKey&) const = default;
 };
@@ -213,6 +211,9 @@ struct Setup {
     /// the field of this stack summed in the transform domain, which then gives every point instead
     /// of the series (see Multilayer::Value).
     std::shared_ptr<const TransformField> transform;
+    /// The transform domain cannot solve the stack's transfer system: the set-up has no field (every
+    /// value NaN), and no other field stands in.
+    bool refused = false;
 
     const SeriesData& S() const { return *series; }
     /// One to three coatings with their series: points may be evaluated.
@@ -231,12 +232,6 @@ struct Setup {
 Setup BuildSetup(const SetupInput& in);
 /// The series built from scratch, bypassing the cache (for checks).
 Setup BuildSetupUncached(const SetupInput& in);
-/// Set-up s with the series of the same stack built with every raise of A11 times `scale` (from the
-/// cache where built before).
-Setup WithRaiseScale(const Setup& s, double scale);
-/// Set-up s with the series of the same stack at series order `order` (lowered to the highest the
-/// stack's coatings take) and every raise of A11 times `scale` (from the cache where built before).
-Setup WithSeries(const Setup& s, int order, double scale);
 /// Set-up s with the series that sum its field (SeriesData::Summed) in place of its own.
 Setup WithImages(const Setup& s);
 /// Empties the series cache.
@@ -245,6 +240,8 @@ void ClearSeriesCache();
 /// The program's current set-up, which the routines on the globals read and write (on one thread, as
 /// their protocol says); work on other threads takes a CurrentShared() snapshot or its own set-up.
 const Setup& Current();
+/// The current set-up with its field: a sphere's or a flat punch's summed in the transform domain
+/// (built once per current set-up), or refused (Setup::refused) where that cannot solve the stack.
 std::shared_ptr<const Setup> CurrentShared();
 /// Makes s the current set-up and mirrors it into the globals above.
 void MakeCurrent(Setup s);

@@ -589,6 +589,8 @@ QWidget* TMainForm::BuildInputPage()
     ol->setContentsMargins(0, 0, 0, 0);
     AccuracySpinEdit = Named(new QSpinBox(options), "AccuracySpinEdit");
     AccuracySpinEdit->setRange(MainGeometry::MinOrder, MainGeometry::MaxOrder);
+    AccuracySpinEdit->setToolTip(
+        QStringLiteral("Kept for projects and files: no effect on results (coatings are calculated exactly)"));
     ol->addWidget(Label("AccuracyLabel", QStringLiteral("Accuracy"), options), 0, 0);
     ol->addWidget(AccuracySpinEdit, 0, 1);
     PromptCalcBox = Named(new QCheckBox(QStringLiteral("Prompt calculation"), options), "PromptCalcBox");
@@ -1076,7 +1078,7 @@ void TMainForm::Recalculate(Changes what)
     // The intrinsic stresses are calculated when their page is left.
     const Changes shown = (SolverInputs() | Change::Units | Change::Coordinates | Change::Quantity | Change::PlotRange) &
                           ~Changes(Change::IntStresses);
-    const Changes always = Changes(Change::SeriesOrder) | Change::Deviatoric;
+    const Changes always = Changes(Change::Deviatoric);
     if (!(what & always) && !(PromptCalc && (what & shown))) return;
     const QScopedValueRollback<bool> starting(recalculating_, true);
     NewCalculation();

@@ -293,7 +293,7 @@ void TMainForm::NoneRadioButtonClick(int count)
 void TMainForm::AccuracySpinEditChange(int value)
 {
     if (!AllowUpdate) return;
-    // The series order recalculates whatever immediate calculation says.
+    // Stored with the model and its files; no solver reads it, so nothing is calculated again.
     EditModel(Change::SeriesOrder, [value] { accuracy = std::uint8_t(value); });
 }
 

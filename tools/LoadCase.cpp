@@ -47,8 +47,8 @@ LoadCase::LoadCase(const Parameter::Model& m, int order, double my)
     if (mode_ == Parameter::cmImpact) {
         const Multilayer::ImpactResult r = Multilayer::SearchImpact(*base_, par_.Ui);
         if (r.status.ok()) {
-            ml_ = Multilayer::SelfChecked(r.setup).setup;
-            ak_ = r.ak;
+            const Multilayer::CheckedSetup c = Multilayer::SelfChecked(r.setup);
+            if (c.status.ok()) ml_ = c.setup, ak_ = r.ak;
         }
     }
 }
@@ -75,7 +75,9 @@ Status LoadCase::Set(double F, double R, double start)
         t.Ft = F * my_ / 1000;
         Multilayer::ContactResult r = Multilayer::SearchContact(t, F, R, start);
         if (!r.status.ok()) return r.status;
-        ml_ = Multilayer::SelfChecked(r.setup).setup;
+        const Multilayer::CheckedSetup c = Multilayer::SelfChecked(r.setup);
+        if (!c.status.ok()) return c.status;
+        ml_ = c.setup;
         ak_ = r.ak;
         return r.status;
     }
@@ -87,8 +89,10 @@ Status LoadCase::Set(double F, double R, double start)
         t.radius = R;
         t.vorf = t.SphereAmplitude(t.Fn);
         // Every field of a load case is the one the graph and the table show for the same stack and
-        // load: that of the self-check (which may sum it in the transform domain).
-        ml_ = Multilayer::SelfChecked(t).setup;
+        // load: that of the self-check (summed in the transform domain).
+        const Multilayer::CheckedSetup c = Multilayer::SelfChecked(t);
+        if (!c.status.ok()) return c.status;
+        ml_ = c.setup;
         ak_ = par_.ak;
         return Status::Success();
     }

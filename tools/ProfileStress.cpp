@@ -198,7 +198,12 @@ LocalCase ContactOf(const Parameter::Model& m, const Parameter::Paramtyp& par)
     out.ak = r.par.ak;
     std::shared_ptr<const Multilayer::Setup> s = std::move(r.setup);
     // The field the graph and the table show for the same stack and load: the self-check's.
-    s = Multilayer::SelfChecked(*s).setup;
+    const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(*s);
+    if (!checked.status.ok()) {
+        out.status = checked.status;
+        return out;
+    }
+    s = checked.setup;
     const std::uint8_t stress = m.stress;
     const bool subtract = m.SubtractHyd;
     // Points at one depth share its row, points at one radius its factors (as in the maps).

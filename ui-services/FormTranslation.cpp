@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -308,6 +309,10 @@ const ClassRule ClassTable[] = {
      }},
     {"TTrackBar",
      [](const QObject* o, const QWidget*) { return Exactly(o, QSlider::staticMetaObject); },
+     {"hint"},
+     SetCaption},
+    {"TSpinEdit",
+     [](const QObject* o, const QWidget*) { return Exactly(o, QSpinBox::staticMetaObject); },
      {"hint"},
      SetCaption},
     {"TMenuItem",

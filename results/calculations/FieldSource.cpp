@@ -99,8 +99,8 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
         s = std::move(r.setup);
         out.par.ak = r.ak;
     }
-    // The self-check chooses the raise of the material model whose field it estimates best: once,
-    // when the field, its depths or its estimate are first asked for.
+    // The self-check gives the field summed in the transform domain and its estimate: once, for the
+    // field, its depths and its estimate.
     struct Checked {
         Multilayer::Setup built;
         std::once_flag once;
@@ -115,8 +115,11 @@ FieldSource MakeFieldSource(const Parameter::Model& m, Tensoria::Feedback* feedb
     };
     auto chk = std::make_shared<Checked>();
     chk->built = std::move(s);
+    // A stack whose transfer system the transform domain cannot solve has no field: refused, as a
+    // failed solver, rather than given another.
+    if (!chk->get().status) return Failed(m, chk->get().status.code);
     out.estimatedError = [chk] { return chk->get().estimate; };
-    out.orderIndependent = [chk] { return chk->get().setup->transform != nullptr; };
+    out.orderIndependent = [] { return true; };
     out.quantities = [chk] {
         auto sp = chk->get().setup;
         auto ctx = std::make_shared<Multilayer::FieldContext>();
@@ -203,7 +206,7 @@ SharedSource& Shared()
 bool SameSolverInputs(const Parameter::Model& a, const Parameter::Model& b)
 {
     if (a.geo != b.geo || a.spitze != b.spitze || a.ContactMode != b.ContactMode || a.schichten != b.schichten ||
-        a.accuracy != b.accuracy || a.MaxIntStressDepth != b.MaxIntStressDepth)
+        a.MaxIntStressDepth != b.MaxIntStressDepth)
         return false;
     if (!SameMaterial(a.Ind, b.Ind)) return false;
     const std::size_t n = std::size_t(a.schichten) + 1;

@@ -65,7 +65,7 @@ struct FieldSource {
 void BindQuantity(FieldSource& source, std::uint8_t selector, bool subtract);
 
 /// True when models a and b give the same solver set-up: materials, layers, geometry, contact
-/// mode, series order, intrinsic stresses and the load case the contact mode reads (the contact
+/// mode, intrinsic stresses and the load case the contact mode reads (the contact
 /// radius and pressures that a search writes back do not count outside pressure mode).
 bool SameSolverInputs(const Parameter::Model& a, const Parameter::Model& b);
 

@@ -149,7 +149,8 @@ double ForceSweep::EstimatedError(double F, double R) const
     if (!s.valid()) return 0;
     // A punch's depths are those of its field: that field's estimate, as the graph's.
     if (s.spitze == Tensoria::Punch) return Multilayer::SelfChecked(s).estimate;
-    if (!Multilayer::ExactSurface(s, s.ak0 * s.ifak)) return Multilayer::MeasureResiduals(s).estimate();
+    // A contact the stack's surface compliance does not take has no depths (SurfaceDepths refuses it).
+    if (!Multilayer::ExactSurface(s, s.ak0 * s.ifak)) return 1;
     // The depths from the stack's surface compliance: against those of the field summed in the
     // transform domain at that contact (the same transfer solution, summed apart), its residuals and
     // the contact condition with its displacements. Where the evaluator refuses the contact, the

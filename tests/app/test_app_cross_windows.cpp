@@ -700,12 +700,14 @@ private slots:
         const double sxx = row(0, 0.3 * a, 0.7, 1), syy = TableValue(IdOfQuantity(2)), txy = TableValue(IdOfQuantity(4));
         QVERIFY2(std::abs(sxx - syy) < 1e-9 * pm && std::abs(txy) < 1e-9 * pm, qPrintable(QString::number(sxx - syy)));
         QVERIFY(std::abs(row(80 * a, 0, 0.3, 3)) < 1e-9 * pm);
-        // The highest order shows the same field.
+        // The highest "Accuracy" is stored and calculates nothing again: the field stays.
         auto* order = app.Get<QSpinBox>(QStringLiteral("AccuracySpinEdit"));
         QVERIFY(order);
+        const int calculations = app.main().CalculationCount();
         order->setValue(order->maximum());
         QVERIFY(App::WaitForRuns());
         QCOMPARE(int(accuracy), order->maximum());
+        QCOMPARE(app.main().CalculationCount(), calculations);
         QCOMPARE(row(0, 0.3 * a, 0.7, 1), sxx);
         TableAgreesWithGraph("flat punch, highest order");
     }

@@ -385,13 +385,16 @@ private slots:
             {"coating thickness", cell("MatNextGrid", 1, 2, "2"), Changes(C::Layers) | stack, 1},
             {"immediate calculation off", immediate(false), C::Immediate, 0},
             {"force, immediate calculation off", field("FnRealEdit", "25"), contact, 0},
+            // The "Accuracy" value is stored, and no solver reads it: nothing is calculated.
             {"series order", [&app] {
                  auto* spin = app.Get<QSpinBox>(QStringLiteral("AccuracySpinEdit"));
                  QVERIFY(spin->isVisible());
+                 const int before = accuracy;
                  ClickInto(spin);
                  QTest::keyClick(spin, Qt::Key_Down);
+                 QCOMPARE(int(accuracy), before - 1);
              },
-             C::SeriesOrder, 1},
+             C::SeriesOrder, 0},
             {"hydrostatic subtraction", click("HydSubtractBox"), Changes(C::Quantity) | C::Deviatoric, 1},
             {"immediate calculation on", immediate(true), C::Immediate, 0},
             // The contact radius at the order set above is the default order's (every order takes

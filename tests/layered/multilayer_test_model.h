@@ -33,6 +33,8 @@ inline void SetUpModel(const std::vector<Layer>& topFirst, int accur, double Fn 
                                    .mode(mode)
                                    .order(accur)
                                    .intrinsicStresses(is));
+    // With its image series, whose arrays the checks of the series read from the globals.
+    Multilayer::MakeCurrent(Multilayer::WithImages(Multilayer::Current()));
 }
 
 /// Value of a cell of a sparse image array (0 when not listed).

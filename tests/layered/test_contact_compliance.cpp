@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MultilayerContact.h"
+#include "SurfaceSeries.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
 #include "contact_test_util.h"

@@ -176,16 +176,16 @@ TEST(ContactForceTable, ImpactSucceedsAndGrowsWithTheEnergy)
 
 TEST(ContactForceTable, ImpactWithoutRootIsReportedAsFailure)
 {
-    // Two soft coatings, 1e-3 mJ, on the series of order 3 (the top coating's Poisson's ratio of 0
-    // keeps the stack from the transform domain): the contact would reach half the sphere's radius,
-    // where the series' compliance difference of centre and edge changes sign; the energy residual
-    // changes sign only across that pole, which is no root. The exact compliance has no such pole:
-    // with a Poisson's ratio it takes, the impact has its root (a contact of 0.44 R).
+    // Two soft coatings, 1e-3 mJ; the top coating's Poisson's ratio of 0 keeps the stack from the
+    // transform domain: the impact is refused as singular, not taken from the image series (whose
+    // compliance difference of centre and edge changed sign at half the sphere's radius, a pole the
+    // energy residual crossed with no root). With a Poisson's ratio it takes, the impact has its root
+    // (a contact of 0.44 R).
     std::vector<Layer> layers = TopCoatings(Stacks()[2].layers, 2);
     layers[0].nu = 0;
     SetUpModel(layers, Load(10, 50), 3, Parameter::cmImpact);
     const Multilayer::ImpactResult r = Multilayer::SearchImpact(Multilayer::Current(), 1e-3);
-    EXPECT_EQ(r.status.code, Tensoria::StatusCode::NoConvergence);
+    EXPECT_EQ(r.status.code, Tensoria::StatusCode::Singular);
     SetUpModel(TopCoatings(Stacks()[2].layers, 2), Load(10, 50), 3, Parameter::cmImpact);
     const Multilayer::ImpactResult exact = Multilayer::SearchImpact(Multilayer::Current(), 1e-3);
     EXPECT_TRUE(exact.status.ok());

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "MultilayerContact.h"
+#include "SurfaceSeries.h"
 
 namespace contact_kernels_test {
 

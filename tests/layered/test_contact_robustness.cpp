@@ -119,7 +119,9 @@ TEST(ContactRobustness, DepthWalkUnderFrictionStaysInsideTheContact)
         SetUpModel({{100, 0.3, 0.5}, {150, 0.3, 0.5}, {300, 0.25, 0}}, Load(100, 50, 0.3 * 50, my), 6,
                    Parameter::cmContact);
         ASSERT_TRUE(std::isfinite(Multilayer::GetAkMulti(50, 100, 0)));
-        const Multilayer::Setup& s = Multilayer::Current();
+        // With its field, from which a sliding sphere's depths come.
+        const auto current = Multilayer::CurrentShared();
+        const Multilayer::Setup& s = *current;
         Multilayer::Depths d;
         const Tensoria::Status st = Multilayer::SurfaceDepths(s, d);
         ASSERT_TRUE(st.ok());
@@ -128,8 +130,7 @@ TEST(ContactRobustness, DepthWalkUnderFrictionStaysInsideTheContact)
         double best = -1e300;
         for (int k = 0; k <= 400; ++k) {
             Multilayer::FieldContext c;
-            Multilayer::SetPoint(s, c, std::fmax(1e-5, s.ak0 * k / 400), 1e-5, 0);
-            best = std::fmax(best, Multilayer::SurfaceUz(c, true) * s.ifak);
+            best = std::fmax(best, Multilayer::SurfaceUz(s, c, std::fmax(1e-5, s.ak0 * k / 400), 1e-5, 0, true) * s.ifak);
         }
         EXPECT_GT(best, 0);
         EXPECT_NEAR(d.ww0, best, 1e-4 * best) << my;

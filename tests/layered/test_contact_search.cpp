@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "AccuracyCheck.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
@@ -174,6 +175,50 @@ TEST(ContactSearch, RejectsBadInputAndStaysBounded)
     EXPECT_EQ(Multilayer::ak0, held);
     EXPECT_EQ(Multilayer::Fn, 0.5);
     Multilayer::MakeCurrent(stiff);
+}
+
+// Where the stack's exact surface compliance stops: a top coating thinner than a hundred-millionth of
+// the contact radius is taken at the thin-film limit the field takes (a millionth of the contact
+// radius), so that the contact is that of the stack beneath it (one coating: Hertz on the substrate,
+// Johnson §4.2); a stack whose transfer system the transform domain cannot solve (a Poisson's ratio
+// of 0.5) is refused, its field too: nothing else stands in.
+TEST(ContactSearch, PastTheExactSurfaceTheThinFilmLimitOrARefusal)
+{
+    const double R = 100, F = 500;
+    const double aSub = HertzRadius(F, R, 200, 0.3);
+    // The stack beneath the top coating: one coating on the substrate (exact compliance), and the
+    // substrate alone (Hertz: approach a²/R).
+    SetUpModel({{300, 0.25, 1}, {200, 0.3, 0}}, Load(R, F), 8, Parameter::cmContact);
+    const double aBeneath = Multilayer::GetAkMulti(F, R, 0);
+    double wwi0 = 0, ww0 = 0, wwa = 0;
+    Multilayer::GetDepthMulti(wwi0, ww0, wwa);
+    const double hBeneath = ww0 + wwi0;
+    struct Row {
+        std::vector<Layer> stack;
+        double a, h;  // the contact and approach of the stack without its top coating
+    };
+    for (const double t : {1e-9 * aSub, 1e-13 * aSub}) {
+        const Row rows[] = {{{{600, 0.25, t}, {200, 0.3, 0}}, aSub, aSub * aSub / R},
+                            {{{600, 0.25, t}, {300, 0.25, 1}, {200, 0.3, 0}}, aBeneath, hBeneath}};
+        for (const Row& row : rows) {
+            SetUpModel(row.stack, Load(R, F), 8, Parameter::cmContact);
+            int status = -1;
+            const double a = Multilayer::GetAkMulti(F, R, 0, &status);
+            EXPECT_EQ(status, Multilayer::csOk) << t << ' ' << row.stack.size();
+            EXPECT_NEAR(a, row.a, 2e-5 * row.a) << t << ' ' << row.stack.size();
+            Multilayer::GetDepthMulti(wwi0, ww0, wwa);
+            EXPECT_NEAR(ww0 + wwi0, row.h, 2e-5 * row.h) << t << ' ' << row.stack.size();
+        }
+    }
+    SetUpModel({{400, 0.25, 2}, {200, 0.5, 0}}, Load(R, F), 8, Parameter::cmContact);
+    const Multilayer::Setup incompressible = Multilayer::Current();
+    EXPECT_EQ(Multilayer::SearchContact(incompressible, F, R).status.code, Tensoria::StatusCode::Singular);
+    Multilayer::Depths d;
+    EXPECT_EQ(Multilayer::SurfaceDepths(incompressible, d).code, Tensoria::StatusCode::Singular);
+    EXPECT_EQ(Multilayer::SelfChecked(incompressible).status.code, Tensoria::StatusCode::Singular);
+    double v = 0;
+    Multilayer::GetValueMulti(Tensoria::SigmaXX, 1, 1, 0, false, v);
+    EXPECT_TRUE(std::isnan(v));
 }
 
 TEST(ContactSearch, RadiusAndDepthsDependOnTheForceAloneInFewTrials)

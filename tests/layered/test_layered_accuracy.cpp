@@ -6,6 +6,7 @@
 // (z < 0.3a, where the raise of A11 in the material model biases them most) and below. The worst row
 // of each table is printed with expected, actual and difference.
 #include "MultilayerContact.h"
+#include "SurfaceSeries.h"
 #include "test_multilayer_field_fixture.h"
 
 #include <gtest/gtest.h>

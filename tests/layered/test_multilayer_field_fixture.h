@@ -57,13 +57,12 @@ struct Model {
     }
 };
 
-/// Value of one selector at (r, z, phi), µm and rad.
+/// Value of one selector at (r, z, phi), µm and rad, from the image series of the current set-up
+/// (the routine on the globals gives its field summed in the transform domain).
 inline double Value(std::uint8_t sel, double r, double z, double phi = 0.0, bool subtract = false)
 {
     Multilayer::FieldContext c;
-    double v = 0;
-    Multilayer::GetValueMulti(c, sel, r, z, phi, subtract, v);
-    return v;
+    return Multilayer::Value(Multilayer::Current(), c, sel, r, z, phi, subtract);
 }
 
 }  // namespace fieldtest

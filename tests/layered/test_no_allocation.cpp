@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -187,21 +189,27 @@ TEST(PointEvaluation, CrackAllocatesNothing)
 
 TEST(PointEvaluation, LayeredAllocatesNothing)
 {
-    // Three coatings with friction, the most demanding case; then one coating at a high order.
+    // The image series: three coatings with friction, the most demanding case; then one coating at a
+    // high order.
     MultilayerTest::SetUpModel({{400, 0.25, 1}, {300, 0.22, 1}, {250, 0.28, 2}, {200, 0.3, 0}}, 4, 1000, 200);
     Multilayer::FieldContext ctx;
     double v = 0;
     long n = AllocationsDuring([&] {
-        Sweep(
-            [&](std::uint8_t s, double r, double z, double f) { Multilayer::GetValueMulti(ctx, s, r, z, f, true, v); });
+        Sweep([&](std::uint8_t s, double r, double z, double f) {
+            v = Multilayer::Value(Multilayer::Current(), ctx, s, r, z, f, true);
+        });
     });
     EXPECT_EQ(n, 0);
 
     MultilayerTest::SetUpModel({{400, 0.25, 5}, {200, 0.3, 0}}, 12, 1000, 100);
+    Multilayer::FieldContext fresh;
     n = AllocationsDuring([&] {
-        Sweep([&](std::uint8_t s, double r, double z, double f) { Multilayer::GetValueMulti(s, r, z, f, false, v); });
+        Sweep([&](std::uint8_t s, double r, double z, double f) {
+            v = Multilayer::Value(Multilayer::Current(), fresh, s, r, z, f, false);
+        });
     });
     EXPECT_EQ(n, 0);
+    EXPECT_TRUE(std::isfinite(v));
 }
 
 // The field summed in the transform domain (what a sphere's and a flat punch's coated field is): once

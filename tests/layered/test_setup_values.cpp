@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "AccuracyCheck.h"
 #include "FindMinMax.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
@@ -148,9 +149,10 @@ TEST(SetupValues, SearchesReturnANewSetUpAndLeaveTheirInput)
     EXPECT_EQ(status, Multilayer::csBadInput);
     EXPECT_EQ(Multilayer::CurrentShared(), before);
 
-    // Depths of a set-up: the same numbers as the routine on the current one.
+    // Depths of a set-up with its field (a sliding sphere's come from it): the same numbers as the
+    // routine on the current one.
     Multilayer::Depths d;
-    ASSERT_TRUE(Multilayer::SurfaceDepths(r.setup, d).ok());
+    ASSERT_TRUE(Multilayer::SurfaceDepths(*Multilayer::SelfChecked(r.setup).setup, d).ok());
     double wwi0 = 0, ww0 = 0, wwa = 0;
     Multilayer::GetDepthMulti(wwi0, ww0, wwa);
     EXPECT_EQ(d.wwi0, wwi0);

@@ -402,7 +402,8 @@ private slots:
         QTest::newRow("coating yield strength") << 0 << true << 0;
         QTest::newRow("coating Poisson ratio") << 1 << true << 1;
         QTest::newRow("coating Poisson ratio, no prompt") << 1 << false << 0;
-        QTest::newRow("series order, no prompt") << 2 << false << 1;
+        QTest::newRow("series order") << 2 << true << 0;  // stored; no solver reads it
+        QTest::newRow("series order, no prompt") << 2 << false << 0;
         QTest::newRow("subtraction box, no prompt") << 3 << false << 1;
         QTest::newRow("layer button") << 4 << true << 1;
         QTest::newRow("layer button, no prompt") << 4 << false << 0;

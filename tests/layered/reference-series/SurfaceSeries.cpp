@@ -1,4 +1,4 @@
-// Surface compliance of the layer system under a Hertz pressure of unit force.
+// Surface compliance of the layer system under a Hertz pressure of unit force, summed as image series.
 
 #include <algorithm>
 #include <array>
@@ -8,11 +8,11 @@
 
 #include "GaussLegendre.h"
 
-#include "MultilayerContact.h"
-#include "StackCompliance.h"
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 #include "SeriesAcceleration.h"
+#include "StackCompliance.h"
+#include "SurfaceSeries.h"
 
 namespace Multilayer {
 
