@@ -3,6 +3,8 @@
 
 #include "NoLayerFields.h"
 
+#include <algorithm>
+
 namespace NoLayer {
 
 namespace {
@@ -46,8 +48,11 @@ double H23(const State& s, const Ctx& c)
     const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12);
     if (NearAxis(s, c)) {
         // With w = √(l2² − a²): S3/l1 = w/a, and −4a³z/3 + 8a⁴·S3/(6l1) = 4a³(w − z)/3, where
-        // w − z = (r² − l1²)/(w + z) = r²w²/(l2²(w + z)).
-        const double a = s.ak, w = Sqrt0(c.l22 - s.ak2);
+        // w − z = (r² − l1²)/(w + z) = r²w²/(l2²(w + z)). l2 − a, small near the surface, from
+        // the two distances to the contact's edge less their values on the surface.
+        const double a = s.ak, A = std::sqrt((c.r + a) * (c.r + a) + c.z2), B = std::sqrt((c.r - a) * (c.r - a) + c.z2);
+        const double l2a = (c.z2 / (A + c.r + a) + c.z2 / (B + std::fabs(c.r - a)) + 2 * std::max(c.r - a, 0.0)) / 2;
+        const double w = std::sqrt(l2a * (c.l2 + a));
         const double lead = 8 * s.ak2 * s.ak2 * w * w / (c.l22 * (w + c.z)) +
                             (s.ak2 * c.r2 - (c.z2 + 2.5 * c.r2 + 5 * s.ak2) * c.l12) * w / c.r2;
         return nu * c.r2 * th / 4 + c.z * Q(s, c) / (3 * c.r2) + nu * lead / (6 * a);

@@ -249,8 +249,9 @@ TEST(NoLayerSuperposition, SlidingSphereNearTheAxisKeepsItsDigits)
     const double p0 = 3 * kF / (2 * pi * kA * kA);
     auto rho = [](double t) { return kA * std::sin(t); };
     auto dF = [&](double t) { return p0 * kA * kA * std::sin(t) * std::cos(t) * std::cos(t); };
-    const std::vector<double> panels{0, pi / 8, pi / 4, 3 * pi / 8, pi / 2};
-    for (double d : {0.5, 1.0, 2.0, 5.0, 9.0, 10.5}) {
+    // Panels down to ρ = a/80 for the shallow points.
+    const std::vector<double> panels{0, 0.0125, 0.025, 0.05, 0.1, 0.2, pi / 8, pi / 4, 3 * pi / 8, pi / 2};
+    for (double d : {0.05, 0.2, 0.5, 1.0, 2.0, 5.0, 9.0, 10.5}) {
         double worst[2] = {0, 0};  // normal, tangential
         for (double r : {0.0, kA / 100, kA / 10}) {
             const double z = d * kA, f = 0.7, at = std::max(r, kA / 2000);  // the program's axis floor
@@ -274,7 +275,7 @@ TEST(NoLayerSuperposition, SlidingSphereNearTheAxisKeepsItsDigits)
                 }
             }
         }
-        std::printf("depth %4.1fa: worst %.2e (normal), %.2e (tangential) of the part's size\n", d, worst[0],
+        std::printf("depth %5.2fa: worst %.2e (normal), %.2e (tangential) of the part's size\n", d, worst[0],
                     worst[1]);
     }
 }
