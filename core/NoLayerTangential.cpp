@@ -3,6 +3,8 @@
 
 #include "NoLayerFields.h"
 
+#include <algorithm>
+
 namespace NoLayer {
 
 namespace {
@@ -28,11 +30,33 @@ void MinRInterior(const State& s, Ctx& c)
     }
 }
 
+/// Near the axis (r below a tenth of √(a² + z²)) the closed forms' differences of terms of size 1,
+/// divided by r² or r³, are taken in forms free of cancellation; farther out they stay as they are.
+bool NearAxis(const State& s, const Ctx& c) { return 100 * c.r2 < s.ak2 + c.z2; }
+
+/// 2a³ − (2a² + l1²)·√(a² − l1²), which is 3l1⁴/(4a) near the axis, without cancellation.
+double Q(const State& s, const Ctx& c)
+{
+    const double x = c.l12;
+    return x * x * (3 * s.ak2 + x) / ((2 * s.ak2 + x) * Sqrt0(s.ak2 - x) + 2 * s.ak3);
+}
+
 /// Bracket H2 + H3 of the cos 2φ / sin 2φ part of the horizontal displacement (after LWerte and cap).
 double H23(const State& s, const Ctx& c)
 {
     const double nu = s.ns;
     const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12);
+    if (NearAxis(s, c)) {
+        // With w = √(l2² − a²): S3/l1 = w/a, and −4a³z/3 + 8a⁴·S3/(6l1) = 4a³(w − z)/3, where
+        // w − z = (r² − l1²)/(w + z) = r²w²/(l2²(w + z)). l2 − a, small near the surface, from
+        // the two distances to the contact's edge less their values on the surface.
+        const double a = s.ak, A = std::sqrt((c.r + a) * (c.r + a) + c.z2), B = std::sqrt((c.r - a) * (c.r - a) + c.z2);
+        const double l2a = (c.z2 / (A + c.r + a) + c.z2 / (B + std::fabs(c.r - a)) + 2 * std::max(c.r - a, 0.0)) / 2;
+        const double w = std::sqrt(l2a * (c.l2 + a));
+        const double lead = 8 * s.ak2 * s.ak2 * w * w / (c.l22 * (w + c.z)) +
+                            (s.ak2 * c.r2 - (c.z2 + 2.5 * c.r2 + 5 * s.ak2) * c.l12) * w / c.r2;
+        return nu * c.r2 * th / 4 + c.z * Q(s, c) / (3 * c.r2) + nu * lead / (6 * a);
+    }
     const double H2 = nu * c.r2 * th / 4 - 4 * nu * s.ak3 * c.z / (3 * c.r2) +
                       c.z * (2 * s.ak3 - (c.l12 + 2 * s.ak2) * S1) / (3 * c.r2);
     const double a4 = s.ak2 * s.ak2;
@@ -62,6 +86,13 @@ double Sigma2t(const State& s, Ctx& c, double h1, double h3, bool imaginary)
     CapL1(c);
     const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S3 = Sqrt0(c.r2 - c.l12), D = c.l22 - c.l12;
     const double r3 = c.r2 * c.r, z = c.z;
+    if (NearAxis(s, c)) {
+        // The cos 3φ bracket with 2a³ − (2a² + l1²)S1 = Q: each term is of the order of r.
+        const double q = Q(s, c) / r3;
+        return C * (h1 * (-(2 - nu) * (c.r / 2) * th + (2 - nu) * c.l1 * S3 / (2 * c.r) + z * c.l12 * S1 / (2 * c.r * D)) -
+                    h3 * (-4 * nu * z * q / 3 + nu * c.l1 * c.l1 * c.l1 * S3 / r3 + 2 * z * q / 3 -
+                          z * S1 * c.l12 / (2 * c.r * D)));
+    }
     return C *
            (h1 * (-(2 - nu) * (c.r / 2) * th + (2 - nu) * c.l1 * S3 / (2 * c.r) + z * c.l12 * S1 / (2 * c.r * D)) -
             h3 * (4 * nu * z * ((c.l12 + 2 * s.ak2) * S1 - 2 * s.ak3) / (3 * r3) + nu * c.l1 * c.l1 * c.l1 * S3 / r3 +
@@ -124,9 +155,11 @@ double wwt(const State& s, Ctx& c)
         LWerte(s, c);
         CapL1(c);
         const double th = Asin1(c.l1 / c.r), S1 = Sqrt0(s.ak2 - c.l12), S2 = Sqrt0(c.l22 - s.ak2);
+        // Near the axis 2a³ − (2a² + l1²)S1 is Q, of the order of r⁴.
+        const double last = NearAxis(s, c) ? (1 - 2 * nu) * (Q(s, c) + 3 * c.r2 * S1) / (3 * c.r2)
+                                           : (1 - 2 * nu) * (2 * s.ak3 + (3 * c.r2 - 2 * s.ak2 - c.l12) * S1) / (3 * c.r2);
         w = 3 * F * (1 + nu) * mu / (4 * pi * E * s.ak3) * c.r * std::cos(c.f) *
-            (2 * nu * c.z * th - c.z * a * S2 / c.l22 +
-             (1 - 2 * nu) * (2 * s.ak3 + (3 * c.r2 - 2 * s.ak2 - c.l12) * S1) / (3 * c.r2));
+            (2 * nu * c.z * th - c.z * a * S2 / c.l22 + last);
     }
     return Cut(w, kCut);
 }

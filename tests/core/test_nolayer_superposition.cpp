@@ -235,3 +235,47 @@ TEST(NoLayerSuperposition, FarFromTheContactEveryComponentKeepsItsDigits)
         }
     }
 }
+
+// On and near the axis the sliding traction's closed forms divide differences of size 1 by r³;
+// the program takes axis points at r = a/2000, where they lost up to 1e-4 of the field's size.
+// Normal and tangential parts separately against the point-force solutions superposed over the
+// traction, within 1e-9 of each part's size at the point (its largest stress, its largest
+// displacement; the pressure's part within 1e-8, 5e-9 off at 9a on the axis): on the axis, at r = a/100 and a/10, from half a contact radius to just past the
+// far field's switch at ten.
+TEST(NoLayerSuperposition, SlidingSphereNearTheAxisKeepsItsDigits)
+{
+    const double mu = 0.4;
+    const NoLayer::Setup s = LoadCase(mu * kF, mu);
+    const double p0 = 3 * kF / (2 * pi * kA * kA);
+    auto rho = [](double t) { return kA * std::sin(t); };
+    auto dF = [&](double t) { return p0 * kA * kA * std::sin(t) * std::cos(t) * std::cos(t); };
+    // Panels down to ρ = a/80 for the shallow points.
+    const std::vector<double> panels{0, 0.0125, 0.025, 0.05, 0.1, 0.2, pi / 8, pi / 4, 3 * pi / 8, pi / 2};
+    for (double d : {0.05, 0.2, 0.5, 1.0, 2.0, 5.0, 9.0, 10.5}) {
+        double worst[2] = {0, 0};  // normal, tangential
+        for (double r : {0.0, kA / 100, kA / 10}) {
+            const double z = d * kA, f = 0.7, at = std::max(r, kA / 2000);  // the program's axis floor
+            const double x = at * std::cos(f), y = at * std::sin(f);
+            Field ref[2] = {HalfSpaceReference::Superpose(x, y, z, rho, dF, panels, BoussinesqKernel), {}};
+            ref[1].Add(HalfSpaceReference::Superpose(x, y, z, rho, dF, panels, CerrutiKernel), mu);
+            double v[2][9];
+            s.Parts(1, r, z, f, true, v[0], v[1]);
+            for (int part = 0; part < 2; ++part) {
+                double size[2] = {0, 0};
+                for (int sel = 1; sel <= 9; ++sel)
+                    size[sel > 6] = std::max(size[sel > 6], std::fabs(ref[part][sel]));
+                for (int sel = 1; sel <= 9; ++sel) {
+                    // The displacement routines show less than 1e-9 µm as 0.
+                    const bool cut = sel > 6 && v[part][sel - 1] == 0 && std::fabs(ref[part][sel]) < 1e-9;
+                    const double e = cut ? 0.0 : std::fabs(v[part][sel - 1] - ref[part][sel]) / size[sel > 6];
+                    worst[part] = std::max(worst[part], e);
+                    EXPECT_LE(e, part ? 1e-9 : 1e-8) << (part ? "tangential" : "normal") << " part at r=" << r << " z=" << z
+                                       << ", selector " << sel << ": " << v[part][sel - 1] << " against "
+                                       << ref[part][sel];
+                }
+            }
+        }
+        std::printf("depth %5.2fa: worst %.2e (normal), %.2e (tangential) of the part's size\n", d, worst[0],
+                    worst[1]);
+    }
+}
