@@ -236,6 +236,13 @@ Setup BuildSetupUncached(const SetupInput& in);
 Setup WithImages(const Setup& s);
 /// Empties the series cache.
 void ClearSeriesCache();
+/// The constants of the series of key k for the material model whose A11 is raised by `raise`
+/// (SeriesData without its image series), also written into the globals above, which the
+/// coefficient functions read while a series is built: builds take turns.
+std::shared_ptr<SeriesData> StartConstants(const SeriesKey& k, double raise);
+/// The series of key k with their image series and the prepared terms of the fields they sum (see
+/// SeriesData::parts); called by the set-up's build, one at a time.
+std::shared_ptr<const SeriesData> BuildImageSeries(const SeriesKey& k);
 
 /// The program's current set-up, which the routines on the globals read and write (on one thread, as
 /// their protocol says); work on other threads takes a CurrentShared() snapshot or its own set-up.
