@@ -99,22 +99,6 @@ double LengthScale(double R, Parameter::TContactmode mode)
     return f;
 }
 
-// Whether only the constants and the surface compliance of series key k are built (SeriesKey::images):
-// a sphere's or a flat punch's stack of one to three coatings, at any order, whose constants the transform domain
-// takes (positive moduli and thicknesses, Poisson's ratios inside (0, 0.5)). The order then governs
-// only what the series sum where a field asks for them.
-bool ImagesDeferred(const SeriesKey& k)
-{
-    if ((k.spitze != 1 && k.spitze != 2) || k.lay < 1 || k.lay > 3 || k.deeperPasses != 0)
-        return false;
-    for (int i = 0; i <= k.lay; ++i) {
-        const std::size_t u = std::size_t(i);
-        if (!(k.E[u] > 0) || !std::isfinite(k.E[u]) || !(k.n[u] > 1e-7 && k.n[u] < 0.4999999)) return false;
-        if (i > 0 && !(k.thickness[u] > 0 && std::isfinite(k.thickness[u]))) return false;
-    }
-    return true;
-}
-
 SeriesKey KeyOf(const SetupInput& in)
 {
     SeriesKey k;
@@ -130,34 +114,26 @@ SeriesKey KeyOf(const SetupInput& in)
         k.n[u] = u < in.mat.size() ? in.mat[u].n : 0;
         k.thickness[u] = u < in.thickness.size() ? in.thickness[u] : 0;
     }
-    k.images = !ImagesDeferred(k);
     return k;
 }
 
-// The series of key k: for a sphere's or a flat punch's stack (SeriesKey::images) its constants and
-// its surface compliance, else the image series too.
+// The series of key k: its constants and, where it can be had, the stack's surface compliance, which
+// the contact search, the depths and the impact take; its image series only where the key asks for
+// them (SeriesData::Summed).
 std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
 {
-    if (!k.images) {
-        // The constants and the stack's surface compliance; where that cannot be had, the images too.
-        std::shared_ptr<SeriesData> constants = StartConstants(k, kRaise);
-        SeriesData& d = *constants;
-        d.key = k;
-        std::vector<TransformField::Layer> layers;
-        for (int j = 0; j <= k.lay; ++j) {
-            const std::size_t u = std::size_t(j);
-            layers.push_back({d.E[u], d.ny[u], j < k.lay ? (d.h[u + 1] - d.h[u]) * d.ifak : 0.0});
-        }
-        d.compliance = StackCompliance::Build(layers);
-        if (d.compliance) {
-            d.imagesBuilt = false;
-            return constants;
-        }
-        SeriesKey full = k;
-        full.images = true;
-        return BuildImageSeries(full);
+    if (k.images) return BuildImageSeries(k);
+    std::shared_ptr<SeriesData> constants = StartConstants(k, kRaise);
+    SeriesData& d = *constants;
+    d.key = k;
+    std::vector<TransformField::Layer> layers;
+    for (int j = 0; j <= k.lay; ++j) {
+        const std::size_t u = std::size_t(j);
+        layers.push_back({d.E[u], d.ny[u], j < k.lay ? (d.h[u + 1] - d.h[u]) * d.ifak : 0.0});
     }
-    return BuildImageSeries(k);
+    d.compliance = StackCompliance::Build(layers);
+    d.imagesBuilt = false;
+    return constants;
 }
 
 std::mutex& BuildMutex()

@@ -113,12 +113,11 @@ struct SeriesKey {
     std::uint8_t spitze = 1;
     double maxIntStressDepth = 0;
     std::array<double, 4> E{}, n{}, thickness{};
-    /// The image series are built with the constants. Not for a sphere's or a flat punch's stack
-    /// (ImagesDeferred): its contact search, depths and impact take the stack's surface compliance and
-    /// its field is summed in the transform domain, so only the constants and that compliance are
-    /// built; the series follow where they are first summed (SeriesData::Summed), which the program
-    /// never does.
-    bool images = true;
+    /// The image series are built with the constants. Never for a set-up: its contact search, depths
+    /// and impact take the stack's surface compliance and its field is summed in the transform domain
+    /// (or refused), so only the constants and that compliance are built; the series follow where
+    /// they are first summed (SeriesData::Summed), which the program never does.
+    bool images = false;
     bool operator==(const SeriesKey&) const = default;
 };
 
