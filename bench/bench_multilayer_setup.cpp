@@ -56,15 +56,15 @@ void SetUpCoatings(benchmark::State& state)
     const int coatings = static_cast<int>(state.range(0));
     const Multilayer::SetupInput in = Input(coatings, static_cast<double>(state.range(1)));
     Parameter::spitze = in.spitze;  // SetConstantsMulti reads the indenter from the model state
+    Multilayer::RecursionCounters counters;
     for (auto _ : state) {
         Multilayer::ClearSeriesCache();
         Multilayer::SetConstantsMulti(in.par, coatings, in.mat, in.ind, in.thickness, in.intStress, in.accuracy);
-        benchmark::DoNotOptimize(Multilayer::cp1.data());
+        counters = Multilayer::WithImages(Multilayer::Current()).S().counters;
+        benchmark::DoNotOptimize(counters);
     }
-    state.counters["cells"] =
-        static_cast<double>(Multilayer::Counters.normalCells + Multilayer::Counters.tangentialCells);
-    state.counters["calls"] =
-        static_cast<double>(Multilayer::Counters.normalCalls + Multilayer::Counters.tangentialCalls);
+    state.counters["cells"] = static_cast<double>(counters.normalCells + counters.tangentialCells);
+    state.counters["calls"] = static_cast<double>(counters.normalCalls + counters.tangentialCalls);
 }
 BENCHMARK(SetUpCoatings)->ArgsProduct({{1, 2, 3}, {0, 100}})->Unit(benchmark::kMillisecond);
 

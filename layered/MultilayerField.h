@@ -144,7 +144,6 @@ double xx(const FieldContext& ctx);      ///< σxx with tangential part and intr
 double yy(const FieldContext& ctx);      ///< σyy likewise
 double tau_xy(const FieldContext& ctx);  ///< τxy likewise
 double hyd(const FieldContext& ctx);     ///< hydrostatic stress likewise
-double AbsDef(const FieldContext& ctx);  ///< magnitude of the displacement, solver length units
 /// ux, uy, uz (solver length units) from one pass over the terms.
 std::array<double, 3> Displacements(const FieldContext& ctx);
 /// Length of a displacement vector.

@@ -1498,8 +1498,6 @@ std::array<double, 3> Displacements(const FieldContext& c)
 
 double Magnitude(const std::array<double, 3>& u) { return std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]); }
 
-double AbsDef(const FieldContext& c) { return Magnitude(Displacements(c)); }
-
 // ---- Fused six-component evaluations ----
 
 namespace {

@@ -113,12 +113,11 @@ struct SeriesKey {
     std::uint8_t spitze = 1;
     double maxIntStressDepth = 0;
     std::array<double, 4> E{}, n{}, thickness{};
-    /// The image series are built with the constants. Not for a sphere's or a flat punch's stack
-    /// (ImagesDeferred): its contact search, depths and impact take the stack's surface compliance and
-    /// its field is summed in the transform domain, so only the constants and that compliance are
-    /// built; the series follow where they are first summed (SeriesData::Summed), which the program
-    /// never does.
-    bool images = true;
+    /// The image series are built with the constants. Never for a set-up: its contact search, depths
+    /// and impact take the stack's surface compliance and its field is summed in the transform domain
+    /// (or refused), so only the constants and that compliance are built; the series follow where
+    /// they are first summed (SeriesData::Summed), which the program never does.
+    bool images = false;
     bool operator==(const SeriesKey&) const = default;
 };
 
@@ -236,6 +235,13 @@ Setup BuildSetupUncached(const SetupInput& in);
 Setup WithImages(const Setup& s);
 /// Empties the series cache.
 void ClearSeriesCache();
+/// The constants of the series of key k for the material model whose A11 is raised by `raise`
+/// (SeriesData without its image series), also written into the globals above, which the
+/// coefficient functions read while a series is built: builds take turns.
+std::shared_ptr<SeriesData> StartConstants(const SeriesKey& k, double raise);
+/// The series of key k with their image series and the prepared terms of the fields they sum (see
+/// SeriesData::parts); called by the set-up's build, one at a time.
+std::shared_ptr<const SeriesData> BuildImageSeries(const SeriesKey& k);
 
 /// The program's current set-up, which the routines on the globals read and write (on one thread, as
 /// their protocol says); work on other threads takes a CurrentShared() snapshot or its own set-up.
