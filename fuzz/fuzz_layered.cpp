@@ -3,8 +3,9 @@
 // that value, the field every calculation evaluates, then quantities at points around the contact
 // through the same evaluator as the lines, maps and single points. The self-check that chooses the
 // field and the surface depths each take about as much work as all the rest of an input (some forty
-// points, the searches of the depths): an input runs them where its last byte asks for them, and
-// otherwise takes the field the self-check tries first, summed in the transform domain.
+// points, the searches of the depths): an input runs them where its last byte asks for them (the
+// self-check with two of its bits, so that one input in four takes it), and otherwise takes the
+// field the self-check tries first, summed in the transform domain.
 
 #include <cmath>
 #include <cstddef>
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Fuzz::Points points = Fuzz::DecodePoints(in, a, 2);
     const Fuzz::Quantities quantities = Fuzz::DecodeQuantities(in);
     const std::uint8_t asks = in.Byte();
-    const bool selfCheck = asks & 1, depths = asks & 2;
+    const bool selfCheck = (asks & 5) == 5, depths = asks & 2;
 
     // The field every calculation evaluates: the one the self-check chooses, or the transform-domain
     // field it tries first; a stack either refuses ends the input, as it ends a calculation.
