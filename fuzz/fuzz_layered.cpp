@@ -6,6 +6,13 @@
 // points, the searches of the depths): an input runs them where its last byte asks for them (the
 // self-check with two of its bits, so that one input in four takes it), and otherwise takes the
 // field the self-check tries first, summed in the transform domain.
+//
+// A cap on the work of an input: a stack whose elastic constants or thicknesses lie outside the
+// field limits (raw bits: moduli of 1e-77 GPa, coatings of 1e-306 µm) ends the input before its
+// set-up. Its set-up builds the image series in place of the exact compliance, and the contact
+// searches on it took from seconds to minutes, a run of a few inputs a second; within the limits the
+// work of a stack is bounded by their ratios (thickness 1e9, modulus 1e7). The load, the contact
+// radius and the points may still leave their limits.
 
 #include <cmath>
 #include <cstddef>
@@ -19,6 +26,26 @@
 #include "MultilayerSetup.h"
 #include "TransformField.h"
 
+namespace {
+
+bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+/// Whether every layer's and the indenter's constants, and every coating's thickness, lie within
+/// the field limits.
+bool StackWithinLimits(const Parameter::Model& m)
+{
+    using Fuzz::Limits;
+    if (!Within(m.Ind.E, Limits::EMin, Limits::EIndMax) || !Within(m.Ind.n, Limits::NuMin, Limits::NuMax)) return false;
+    for (std::size_t k = 0; k < m.Mat.size(); ++k) {
+        if (!Within(m.Mat[k].E, Limits::EMin, Limits::EMax) || !Within(m.Mat[k].n, Limits::NuMin, Limits::NuMax))
+            return false;
+        if (k > 0 && !(k < m.Dicken.size() && Within(m.Dicken[k], Limits::DMin, Limits::DMax))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Parameter;
@@ -26,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TGeometrie geo = (in.Byte() & 1) ? gePunch : geSphere;
     const int coatings = geo == gePunch ? 1 : 1 + in.Byte() % 3;
     const Model& m = Fuzz::DecodeModel(in, coatings, geo);
+    if (!StackWithinLimits(m)) return 0;
 
     // Set-up and contact (or impact) search on values; without feedback a search is never cancelled.
     Multilayer::Setup s = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
