@@ -11,8 +11,11 @@
 // field limits (raw bits: moduli of 1e-77 GPa, coatings of 1e-306 µm) ends the input before its
 // set-up. Its set-up builds the image series in place of the exact compliance, and the contact
 // searches on it took from seconds to minutes, a run of a few inputs a second; within the limits the
-// work of a stack is bounded by their ratios (thickness 1e9, modulus 1e7). The load, the contact
-// radius and the points may still leave their limits.
+// work of a stack is bounded by their ratios (thickness 1e9, modulus 1e7). So does a finite load
+// outside them (the sphere's radius, the force, the impact's mass and speed): a force of 1e176 mN
+// on a coating of 0.001 µm took 23 s to search. A load that is no number (NaN, infinite) still goes
+// to the searches, which refuse it at their entry; the contact radius and the points may still
+// leave their limits.
 
 #include <cmath>
 #include <cstddef>
@@ -44,6 +47,15 @@ bool StackWithinLimits(const Parameter::Model& m)
     return true;
 }
 
+/// Whether no finite value of the load lies outside its field limits.
+bool LoadWithinLimits(const Parameter::Model& m)
+{
+    using Fuzz::Limits;
+    const auto within = [](double v, double lo, double hi) { return !std::isfinite(v) || Within(v, lo, hi); };
+    return within(m.Par.radius, Limits::LoadMin, Limits::LoadMax) && within(m.Par.Fn, Limits::LoadMin, Limits::LoadMax) &&
+           within(m.Par.m, Limits::LoadMin, Limits::LoadMax) && within(m.Par.v, 1e-3, 1e3);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -53,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TGeometrie geo = (in.Byte() & 1) ? gePunch : geSphere;
     const int coatings = geo == gePunch ? 1 : 1 + in.Byte() % 3;
     const Model& m = Fuzz::DecodeModel(in, coatings, geo);
-    if (!StackWithinLimits(m)) return 0;
+    if (!StackWithinLimits(m) || !LoadWithinLimits(m)) return 0;
 
     // Set-up and contact (or impact) search on values; without feedback a search is never cancelled.
     Multilayer::Setup s = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
