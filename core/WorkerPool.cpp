@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <sched.h>
+
 namespace Tensoria {
 
 namespace {
@@ -10,9 +12,20 @@ thread_local const WorkerPool* tInside = nullptr;  // the pool whose body this t
 thread_local unsigned tWorker = 0;                  // this thread's number in its pool (0: not a worker)
 }
 
+unsigned WorkerPool::Cores()
+{
+    // The cores the calling thread may run on (a program pinned to a few by its caller, or a
+    // container's share), not every core of the machine: threads beyond them would only take
+    // turns on the same cores, each watching for work while the others wait.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 WorkerPool::WorkerPool(unsigned threads)
 {
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    if (threads == 0) threads = Cores();
     for (unsigned t = 1; t < threads; ++t)
         workers_.emplace_back([this, t] {
             tWorker = t;

@@ -22,7 +22,8 @@ namespace Tensoria {
 
 class WorkerPool {
 public:
-    /// A pool of `threads` threads in all, the caller's included (0: one per core). With one
+    /// A pool of `threads` threads in all, the caller's included (0: one per core the calling thread
+    /// may run on, Cores()). With one
     /// thread, or on a machine with one core, every Run is a serial loop on the caller.
     explicit WorkerPool(unsigned threads = 0);
     ~WorkerPool();
@@ -58,8 +59,12 @@ public:
         }
     }
 
-    /// The program's shared pool (one thread per core).
+    /// The program's shared pool (one thread per core), made on its first use.
     static WorkerPool& Shared();
+
+    /// The cores the calling thread may run on: the machine's, or fewer where the program was
+    /// pinned to some (taskset, a container's cpuset). At least 1.
+    static unsigned Cores();
 
     /// The number of the calling thread among its pool's threads, the same from Run to Run: 1 to
     /// size() − 1 for a pool's own thread, 0 for any other (the caller of a Run). A body may use it

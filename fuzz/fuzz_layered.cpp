@@ -3,8 +3,19 @@
 // that value, the field every calculation evaluates, then quantities at points around the contact
 // through the same evaluator as the lines, maps and single points. The self-check that chooses the
 // field and the surface depths each take about as much work as all the rest of an input (some forty
-// points, the searches of the depths): an input runs them where its last byte asks for them, and
-// otherwise takes the field the self-check tries first, summed in the transform domain.
+// points, the searches of the depths): an input runs them where its last byte asks for them (the
+// self-check with two of its bits, so that one input in four takes it), and otherwise takes the
+// field the self-check tries first, summed in the transform domain.
+//
+// A cap on the work of an input: a stack whose elastic constants or thicknesses lie outside the
+// field limits (raw bits: moduli of 1e-77 GPa, coatings of 1e-306 µm) ends the input before its
+// set-up. Its set-up builds the image series in place of the exact compliance, and the contact
+// searches on it took from seconds to minutes, a run of a few inputs a second; within the limits the
+// work of a stack is bounded by their ratios (thickness 1e9, modulus 1e7). So does a finite load
+// outside them (the sphere's radius, the force, the impact's mass and speed): a force of 1e176 mN
+// on a coating of 0.001 µm took 23 s to search. A load that is no number (NaN, infinite) still goes
+// to the searches, which refuse it at their entry; the contact radius and the points may still
+// leave their limits.
 
 #include <cmath>
 #include <cstddef>
@@ -18,6 +29,35 @@
 #include "MultilayerSetup.h"
 #include "TransformField.h"
 
+namespace {
+
+bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+/// Whether every layer's and the indenter's constants, and every coating's thickness, lie within
+/// the field limits.
+bool StackWithinLimits(const Parameter::Model& m)
+{
+    using Fuzz::Limits;
+    if (!Within(m.Ind.E, Limits::EMin, Limits::EIndMax) || !Within(m.Ind.n, Limits::NuMin, Limits::NuMax)) return false;
+    for (std::size_t k = 0; k < m.Mat.size(); ++k) {
+        if (!Within(m.Mat[k].E, Limits::EMin, Limits::EMax) || !Within(m.Mat[k].n, Limits::NuMin, Limits::NuMax))
+            return false;
+        if (k > 0 && !(k < m.Dicken.size() && Within(m.Dicken[k], Limits::DMin, Limits::DMax))) return false;
+    }
+    return true;
+}
+
+/// Whether no finite value of the load lies outside its field limits.
+bool LoadWithinLimits(const Parameter::Model& m)
+{
+    using Fuzz::Limits;
+    const auto within = [](double v, double lo, double hi) { return !std::isfinite(v) || Within(v, lo, hi); };
+    return within(m.Par.radius, Limits::LoadMin, Limits::LoadMax) && within(m.Par.Fn, Limits::LoadMin, Limits::LoadMax) &&
+           within(m.Par.m, Limits::LoadMin, Limits::LoadMax) && within(m.Par.v, 1e-3, 1e3);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Parameter;
@@ -25,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TGeometrie geo = (in.Byte() & 1) ? gePunch : geSphere;
     const int coatings = geo == gePunch ? 1 : 1 + in.Byte() % 3;
     const Model& m = Fuzz::DecodeModel(in, coatings, geo);
+    if (!StackWithinLimits(m) || !LoadWithinLimits(m)) return 0;
 
     // Set-up and contact (or impact) search on values; without feedback a search is never cancelled.
     Multilayer::Setup s = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
@@ -57,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Fuzz::Points points = Fuzz::DecodePoints(in, a, 2);
     const Fuzz::Quantities quantities = Fuzz::DecodeQuantities(in);
     const std::uint8_t asks = in.Byte();
-    const bool selfCheck = asks & 1, depths = asks & 2;
+    const bool selfCheck = (asks & 5) == 5, depths = asks & 2;
 
     // The field every calculation evaluates: the one the self-check chooses, or the transform-domain
     // field it tries first; a stack either refuses ends the input, as it ends a calculation.

@@ -106,11 +106,11 @@ for name, p, pt in [('tension', 1.0, 0.0), ('shear', 0.0, 0.5)]:
 
 # Layered: one coating under a sphere (contact, sliding) and a punch; two coatings under pressure.
 # Every quantity at two points (the two bytes 0, 0), then the byte of what else the input asks for:
-# the self-check (1) and the surface depths (2), which only a few seeds ask for, since the inputs
-# grown from a seed keep its byte.
+# the self-check (1 and 4) and the surface depths (2), which only a few seeds ask for, since the
+# inputs grown from a seed keep its byte.
 cases = [('sphere1', 0, 1, 1, [(210, 0.3, 0), (400, 0.25, 1)], 5, True, 0),
          ('punch1', 1, None, 0, [(210, 0.3, 0), (100, 0.3, 2)], 4, False, 2),
-         ('sphere2', 0, 2, 0, [(210, 0.3, 0), (100, 0.3, 0.5), (400, 0.25, 0.5)], 3, False, 1)]
+         ('sphere2', 0, 2, 0, [(210, 0.3, 0), (100, 0.3, 0.5), (400, 0.25, 0.5)], 3, False, 5)]
 for name, geo, coat_sel, mode, layers, order, sliding, asks in cases:
     e = Enc().byte(geo)
     if coat_sel is not None:
@@ -126,14 +126,14 @@ e = Enc().byte(0).byte(0)
 model(e, 1, 1, [(210, 0.3, 0), (70, 0.33, 0.2)], DIAMOND, 6, 100, 500, ak=5)
 point(e, 4, 0.3, 0.4, 0.5)
 point(e, 5, 1.2, 0.9, 1.0)
-e.byte(5).byte(6).byte(3)
+e.byte(5).byte(6).byte(7)
 write('layered', 'sphere1-six-quantities', e.b)
 # A point some 1e12 contact radii from the axis (raw bits: past the points' limits), where the first
 # panel of the transform-domain field once took its parts from the radius, past what an int holds.
 e = Enc().byte(0).byte(0)
 model(e, 1, 1, [(210, 0.3, 0), (400, 0.25, 1)], DIAMOND, 4, 100, 500, ak=5)
 e.byte(4).raw(1e12).value(0.4, 0, 20).value(0.5, 0, 2 * math.pi).byte(0)
-e.byte(0).byte(3)
+e.byte(0).byte(7)
 write('layered', 'far-radius', e.b)
 # A contact search that must fail on a NaN force and leave the model as it was.
 e = Enc().byte(0).byte(0)

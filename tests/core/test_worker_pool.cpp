@@ -9,6 +9,8 @@
 
 #include "WorkerPool.h"
 
+#include <sched.h>
+
 using Tensoria::Feedback;
 using Tensoria::StatusCode;
 using Tensoria::WorkerPool;
@@ -31,7 +33,7 @@ TEST(WorkerPool, EveryIndexOnceAndBitIdenticalToSerial)
     for (std::size_t i = 0; i < serial.size(); ++i) serial[i] = Row(i);
     for (unsigned threads : {1u, 2u, 5u, 0u}) {
         WorkerPool pool(threads);
-        EXPECT_EQ(pool.size(), threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads);
+        EXPECT_EQ(pool.size(), threads == 0 ? WorkerPool::Cores() : threads);
         for (int round = 0; round < 3; ++round) {  // the same threads serve run after run
             std::vector<double> out(serial.size(), -1);
             std::vector<std::atomic<int>> visits(serial.size());
@@ -46,6 +48,26 @@ TEST(WorkerPool, EveryIndexOnceAndBitIdenticalToSerial)
             }
         }
     }
+}
+
+// A program pinned to one core (taskset -c N, as a fuzzer or a benchmark is run) gets a pool of one
+// thread, which runs every item on the caller instead of seven threads taking turns on that core.
+TEST(WorkerPool, CoresAreThoseTheThreadMayRunOn)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(WorkerPool::Cores(), unsigned(CPU_COUNT(&all)));
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned pinned = WorkerPool::Cores();
+    const unsigned size = WorkerPool(0).size();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(pinned, 1u);
+    EXPECT_EQ(size, 1u);
 }
 
 TEST(WorkerPool, OneThreadRunsOnTheCaller)
