@@ -8,6 +8,7 @@
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
+#include "SeriesField.h"
 #include "TransformField.h"
 #include "WorkerPool.h"
 #include "support/LayeredSetUp.h"
@@ -40,17 +41,14 @@ std::vector<Parameter::TPosition> Points()
     return p;
 }
 
-// Selector `sel` of the current set-up at the 48 points, per point.
+// Selector `sel` of the current set-up's image series at the 48 points, per point.
 void TimePoints(benchmark::State& state, std::uint8_t sel)
 {
     const auto pts = Points();
-    Multilayer::FieldContext ctx;
+    const Multilayer::Setup s = Multilayer::WithImages(Multilayer::Current());
+    Multilayer::SeriesContext ctx;
     for (auto _ : state)
-        for (const auto& p : pts) {
-            double v;
-            Multilayer::GetValueMulti(ctx, sel, p.R, p.Z, p.F, false, v);
-            benchmark::DoNotOptimize(v);
-        }
+        for (const auto& p : pts) benchmark::DoNotOptimize(Multilayer::SeriesValue(s, ctx, sel, p.R, p.Z, p.F));
     // Seconds per point (shown with an SI prefix: "u" = µs).
     state.counters["per_point"] = benchmark::Counter(double(state.iterations()) * double(pts.size()),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -78,17 +76,17 @@ void TimePerTerm(benchmark::State& state, std::uint8_t sel)
     const auto pts = Points();
     // The terms the selector sums: those of the set-up's series, or of every part of a field that
     // sums several with a weight in the selector's kind of quantity.
-    const Multilayer::SeriesData& S = Multilayer::Current().S();
+    const Multilayer::Setup s = Multilayer::WithImages(Multilayer::Current());
+    const Multilayer::ImageSeries& S = *Multilayer::ImagesOf(s);
     const bool displacement = sel >= 7 && sel <= 9;
     std::vector<const Multilayer::series::FieldSetup*> fields;
     if (S.parts.empty()) fields.push_back(&S.field);
     for (const auto& part : S.parts)
         if ((displacement ? part.displacementWeight : part.weight) != 0.0) fields.push_back(part.field);
-    Multilayer::FieldContext ctx;
+    Multilayer::SeriesContext ctx;
     double terms = 0;
     for (const auto& p : pts) {
-        double v;
-        Multilayer::GetValueMulti(ctx, 9, p.R, p.Z, p.F, false, v);
+        Multilayer::SeriesValue(s, ctx, 9, p.R, p.Z, p.F);
         // A field over the terms of a base field sums those too.
         for (const auto* field : fields)
             for (const auto* f = field; f; f = f->base) {
@@ -97,11 +95,7 @@ void TimePerTerm(benchmark::State& state, std::uint8_t sel)
             }
     }
     for (auto _ : state)
-        for (const auto& p : pts) {
-            double v;
-            Multilayer::GetValueMulti(ctx, sel, p.R, p.Z, p.F, false, v);
-            benchmark::DoNotOptimize(v);
-        }
+        for (const auto& p : pts) benchmark::DoNotOptimize(Multilayer::SeriesValue(s, ctx, sel, p.R, p.Z, p.F));
     state.counters["per_term"] = benchmark::Counter(double(state.iterations()) * terms,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["terms_per_point"] = terms / double(pts.size());
@@ -171,17 +165,14 @@ void BM_Contrast(benchmark::State& state)
 }
 BENCHMARK(BM_Contrast)->ArgsProduct({{0, 1, 2}, {9, 3}})->Unit(benchmark::kMicrosecond);
 
-// The worst point: three coatings at order 7, von Mises with friction, inside the layer with the
-// most image terms (the third coating).
+// The worst point of the image series: three coatings at order 7, von Mises with friction, inside the
+// layer with the most image terms (the third coating).
 void BM_WorstPoint(benchmark::State& state)
 {
     SetUp(3, 7, true);
-    Multilayer::FieldContext ctx;
-    for (auto _ : state) {
-        double v;
-        Multilayer::GetValueMulti(ctx, 13, 5.0, 8.5, 0.6, false, v);
-        benchmark::DoNotOptimize(v);
-    }
+    const Multilayer::Setup s = Multilayer::WithImages(Multilayer::Current());
+    Multilayer::SeriesContext ctx;
+    for (auto _ : state) benchmark::DoNotOptimize(Multilayer::SeriesValue(s, ctx, 13, 5.0, 8.5, 0.6));
 }
 BENCHMARK(BM_WorstPoint)->Unit(benchmark::kMicrosecond);
 

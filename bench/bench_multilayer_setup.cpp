@@ -3,6 +3,7 @@
 // process, a full set-up, and a change of force that reuses the image series.
 
 #include "AccuracyCheck.h"
+#include "ImageSeries.h"
 #include "MultilayerContact.h"
 #include "MultilayerSetup.h"
 #include "SeriesOrder.h"
@@ -59,8 +60,9 @@ void SetUpCoatings(benchmark::State& state)
     Multilayer::RecursionCounters counters;
     for (auto _ : state) {
         Multilayer::ClearSeriesCache();
+        Multilayer::ClearImageCache();
         Multilayer::SetConstantsMulti(in.par, coatings, in.mat, in.ind, in.thickness, in.intStress, in.accuracy);
-        counters = Multilayer::WithImages(Multilayer::Current()).S().counters;
+        counters = Multilayer::ImagesOf(Multilayer::Current())->counters;
         benchmark::DoNotOptimize(counters);
     }
     state.counters["cells"] = static_cast<double>(counters.normalCells + counters.tangentialCells);

@@ -66,7 +66,7 @@ double W(const Setup& s, FieldContext& c, double r, double z, bool tangential)
 // otherwise the thickness-weighted means of the coatings.
 void StartModulus(const Setup& s, double& E1, double& ny1)
 {
-    const SeriesData& d = s.S();
+    const StackData& d = s.S();
     const int lay = s.lay;
     if (s.radius / s.ifak > 100 * s.h[lay]) {
         E1 = d.E[lay];
@@ -89,7 +89,7 @@ void StartModulus(const Setup& s, double& E1, double& ny1)
 // homogeneous stack.
 double HertzEstimate(const Setup& s)
 {
-    const SeriesData& d = s.S();
+    const StackData& d = s.S();
     double E1, ny1;
     StartModulus(s, E1, ny1);
     const double indenter = (1 - s.ni * s.ni) / s.Ei;
@@ -161,7 +161,7 @@ std::shared_ptr<const StackCompliance> ComplianceAt(const Setup& base, double a)
 {
     std::shared_ptr<const StackCompliance> own = base.S().compliance;
     if (base.spitze != 1 || !own || !Positive(a) || own->Takes(a)) return base.spitze == 1 ? own : nullptr;
-    const SeriesData& d = base.S();
+    const StackData& d = base.S();
     std::vector<TransformField::Layer> layers;
     for (int j = 0; j <= base.lay; ++j) {
         const std::size_t u = std::size_t(j);
@@ -220,7 +220,7 @@ struct HertzCompliances {
 };
 HertzCompliances WithIndenter(const Setup& st, double a)
 {
-    const SeriesData& d = st.S();
+    const StackData& d = st.S();
     const double lambda = (d.h[1] * d.ifak) / (st.h[1] * st.ifak);
     const StackCompliance::Hertz u = d.compliance->At(lambda * a, true);
     const double ci = (1 - st.ni * st.ni) / st.Ei;

@@ -59,7 +59,7 @@ ContactResult SearchContact(const Setup& s, double F, double R, double start = 0
                             Tensoria::Feedback* feedback = nullptr);
 
 /// Whether the contact search and the depths of a sphere's contact of radius a (µm) on set-up s take
-/// the stack's surface compliance in the transform domain (SeriesData::compliance): up to
+/// the stack's surface compliance in the transform domain (StackData::compliance): up to
 /// StackCompliance::kMaxRadiusOverTop top-coating thicknesses the stack's own, beyond it that of the
 /// thin-film limit the field takes (the top coating at kThinnestCoating contact radii). False for
 /// other tips and where the transform domain cannot solve the stack: no depth is given then, unless

@@ -4,7 +4,6 @@
 
 #include "FieldLimits.h"
 #include "FieldQuantity.h"
-#include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 #include "TransformField.h"
 
@@ -14,55 +13,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <numbers>
 
 namespace Multilayer {
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-StressTensor::Tensor Total(FieldContext& c)
-{
-    double t[6];
-    TotalStress(c, t[0], t[1], t[2], t[3], t[4], t[5]);
-    return {t[0], t[1], t[2], t[3], t[4], t[5]};
-}
-
-// acc += w·v for a value, the stress tensor and the displacement vector.
-void AddWeighted(double& acc, double w, double v) { acc += w * v; }
-void AddWeighted(StressTensor::Tensor& acc, double w, const StressTensor::Tensor& v)
-{
-    acc.xx += w * v.xx, acc.yy += w * v.yy, acc.zz += w * v.zz;
-    acc.xy += w * v.xy, acc.xz += w * v.xz, acc.yz += w * v.yz;
-}
-void AddWeighted(std::array<double, 3>& acc, double w, const std::array<double, 3>& v)
-{
-    for (int k = 0; k < 3; ++k) acc[k] += w * v[k];
-}
-
-// The quantity f (a value, the stress tensor or the displacement vector) at the point of c: where
-// the set-up's field sums several series (SeriesData::parts), their weighted sum, which
-// extrapolates to a zero raise of A11. The weights add up to one, so the parts that do not depend
-// on the raise (intrinsic stress) stay. Each part's sums run in a copy of the context.
-template <class F> auto Combined(FieldContext& c, bool stress, F&& f)
-{
-    const SeriesData& S = c.setup->S().Summed();
-    if (S.parts.empty()) return f(c);
-    decltype(f(c)) v{};
-    for (const SeriesPart& part : S.parts) {
-        const double w = stress ? part.weight : part.displacementWeight;
-        if (w == 0.0) continue;
-        FieldContext t = c;
-        SelectSeries(t, *part.series, *part.field);
-        AddWeighted(v, w, f(t));
-    }
-    return v;
-}
-
-template <class F> auto StressOf(FieldContext& c, F&& f) { return Combined(c, true, f); }
-template <class F> auto DisplacementOf(FieldContext& c, F&& f) { return Combined(c, false, f); }
 
 // Linear profile of one intrinsic-stress component (top value T, bottom value B) at depth cz, µm.
 double IntComponent(const double v[5], bool substrate, double cz, double Htop, double Hbot, double maxDepth)
@@ -74,29 +30,6 @@ double IntComponent(const double v[5], bool substrate, double cz, double Htop, d
         return T * (maxDepth - cz) / (maxDepth - Htop);
     }
     return B + (T - B) * (Hbot - cz) / (Hbot - Htop);
-}
-
-// The quantity on the axis, where the kernels divide by the radius, as the limit r → 0 of the field
-// off it: the mean of the stress tensor and of the displacement at two points opposite each other at
-// ρ from the axis keeps the terms even in ρ alone (some (ρ/a)² = 1e-6 of the field at ρ = a/1000,
-// below the series' own changes from point to point, which a step of Richardson's would amplify).
-// What is odd in the distance from the axis (τrz and ur of a normal load) cancels to rounding.
-double AxisValue(const Setup& s, FieldContext& c, std::uint8_t stress, double rho, double z, double cz, double f,
-                 bool subtract)
-{
-    StressTensor::Tensor t{};
-    std::array<double, 3> u{};
-    const bool tensor = StressTensor::ReadsTensor(stress), displacement = StressTensor::ReadsDisplacement(stress);
-    const double opposite = f > 0 ? f - Pi : f + Pi;
-    for (const double phi : {f, opposite}) {
-        SetPoint(s, c, rho, z, phi);
-        GetIntStressValue(c, cz);
-        if (tensor) AddWeighted(t, 0.5, StressOf(c, Total));
-        if (displacement) AddWeighted(u, 0.5, DisplacementOf(c, [](FieldContext& x) { return Displacements(x); }));
-    }
-    const StressTensor::Displacement d{u[0] * s.ifak, u[1] * s.ifak, u[2] * s.ifak};
-    c.shyd = subtract && Tensoria::TakesDeviator(stress) ? StressTensor::Hydrostatic(t) : 0.0;
-    return StressTensor::Quantity(stress, t, d, Emod(c) * 1000.0, nmod(c), subtract);
 }
 
 // The layer (1 top coating .. lay + 1 substrate) holding depth z (solver length units) of set-up s.
@@ -228,72 +161,11 @@ double Value(const Setup& s, FieldContext& c, std::uint8_t stress, double cr, do
     c.shyd = 0.0;
     if (stress < 1 || stress > 25 || !s.valid()) return value;
     // A point the transform-domain field cannot take is left out (NaN), never given another field's
-    // value; so is every point of a stack whose transfer system it cannot solve.
+    // value; so is every point of a set-up without that field (a stack whose transfer system it
+    // cannot solve).
     if (const TransformField* T = UsableTransform(s))
         return TransformValue(s, *T, c, stress, cr, cz, cf, subtract, value) ? value : kNaN;
-    if (s.refused) return kNaN;
-    const double ifak = s.ifak, ak0 = s.ak0;
-    const auto& h = s.h;
-    const bool BadRatio = s.S().BadRatio;
-    // Keep the point off the surface and the punch edge; pin angles near 0 and ±π. A point within
-    // rmin of the axis takes the axis value, whatever the size of the contact: a floor on the radius
-    // in µm would put a contact of a few nm radius (a thousandth of it near 1e-5 µm) off the axis,
-    // on one side, where τrz is some 4e-4 of p0.
-    if (cr < 0) cr = 0;
-    if (cz < 1e-5) cz = 1e-5;
-    double r = cr / ifak, z = cz / ifak, f = cf;
-    if (s.S().key.spitze == 2 && std::fabs(r - ak0) < 0.01) r = ak0 > r ? ak0 - 0.01 : ak0 + 0.01;
-    const bool ftOn = s.tangential();
-    const double rmin = BadRatio ? (ftOn ? ak0 / 200 : ak0 / 500) : (ftOn ? ak0 / 250 : ak0 / 1000);
-    if (z < ak0 / 5000) z = h[1] / 4 > ak0 / 5000 ? ak0 / 5000 : h[1] / 8;
-    if (std::fabs(f) < 1e-5) f = 0.0;
-    if (std::fabs(f - Pi) < 1e-5) f = Pi;
-    if (std::fabs(f + Pi) < 1e-5) f = -Pi;
-    if (r < rmin) return AxisValue(s, c, stress, rmin, z, cz, f, subtract);
-    SetPoint(s, c, r, z, f);
-    // The intrinsic stress takes the layer the field uses, at the caller's depth.
-    GetIntStressValue(c, cz);
-    const Parameter::TIntStress& a = c.aIntStress;
-
-    switch (stress) {
-    case Tensoria::SigmaXX: value = StressOf(c, [](FieldContext& x) { return xx(x); }); break;
-    case Tensoria::SigmaYY: value = StressOf(c, [](FieldContext& x) { return yy(x); }); break;
-    case Tensoria::SigmaZZ: value = StressOf(c, [](FieldContext& x) { return zzAll(x); }) + a.ZZ; break;
-    case Tensoria::TauXY: value = StressOf(c, [](FieldContext& x) { return tau_xy(x); }); break;
-    case Tensoria::TauXZ: value = StressOf(c, [](FieldContext& x) { return tauAll(x, 1); }) + a.XZ; break;
-    case Tensoria::TauYZ: value = StressOf(c, [](FieldContext& x) { return tauAll(x, 2); }) + a.YZ; break;
-    case Tensoria::Ux: value = DisplacementOf(c, [](FieldContext& x) { return uuAll(x, 1); }) * ifak; break;
-    case Tensoria::Uy: value = DisplacementOf(c, [](FieldContext& x) { return uuAll(x, 2); }) * ifak; break;
-    case Tensoria::Uz: value = DisplacementOf(c, [](FieldContext& x) { return wwAll(x); }) * ifak; break;
-    default: {
-        // Derived quantities from the fused stress tensor; the series give the displacement's
-        // magnitude in one pass, which enters as a vector along x.
-        const StressTensor::Tensor t = StressTensor::ReadsTensor(stress) ? StressOf(c, Total) : StressTensor::Tensor{};
-        StressTensor::Displacement u;
-        if (StressTensor::ReadsDisplacement(stress))
-            u.ux = Magnitude(DisplacementOf(c, [](FieldContext& x) { return Displacements(x); })) * ifak;
-        value = StressTensor::Quantity(stress, t, u, Emod(c) * 1000.0, nmod(c), subtract);
-        if (subtract && Tensoria::TakesDeviator(stress)) c.shyd = StressTensor::Hydrostatic(t);
-        return value;
-    }
-    }
-    // Deviatoric option on the normal stresses: the hydrostatic stress of the single sums.
-    if (subtract && Tensoria::TakesDeviator(stress)) {
-        c.shyd = StressOf(c, [](FieldContext& x) { return hyd(x); });
-        value -= c.shyd;
-    }
-    return value;
-}
-
-double SurfaceUz(FieldContext& c, bool tangential)
-{
-    if (const TransformField* T = c.setup ? UsableTransform(*c.setup) : nullptr) {
-        const Setup& s = *c.setup;
-        FieldContext t = c;
-        TransformField::Part u;
-        if (TransformPoint(s, *T, t, c.r, c.z, c.f, tangential, u)) return u.uz;
-    }
-    return DisplacementOf(c, [tangential](FieldContext& x) { return tangential ? wwAll(x) : ww(x); });
+    return kNaN;
 }
 
 double SurfaceUz(const Setup& s, double r, double z, double f, bool tangential)
@@ -310,9 +182,7 @@ double SurfaceUz(const Setup& s, FieldContext& c, double r, double z, double f, 
         TransformField::Part u;
         return TransformPoint(s, *T, c, r, z, f, tangential, u) ? u.uz : kNaN;
     }
-    if (s.refused) return kNaN;
-    SetPoint(s, c, r, z, f);
-    return SurfaceUz(c, tangential);
+    return kNaN;
 }
 
 void SurfaceUzAlong(const Setup& s, FieldContext& c, std::span<const double> r, double z, bool tangential,

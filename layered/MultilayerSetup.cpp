@@ -1,6 +1,5 @@
 #include "MultilayerSetup.h"
 
-#include "MultilayerPotentials.h"
 #include "SeriesOrder.h"
 #include "StackCompliance.h"
 #include "TransformField.h"
@@ -20,13 +19,9 @@ double Fn = 0, Ft = 0, my = 0, radius = 0;
 double ifak = 1, ifak2 = 1;
 double ak0 = 0, ak2 = 0, ak3 = 0, vorf = 0;
 double Ei = 0, ni = 0;
-std::vector<double> h, di, E, ny, A11, A13, A44, A66, m1, m2, G1, G2, G3, Ha;
+std::vector<double> h, di, E, ny;
 bool BadRatio = false;
 std::vector<Parameter::TIntStresses> mIntStress;
-int l1max = 0, l2max = 0, l3max = 0;
-int l1dim = 1, l2dim = 1, l3dim = 1;
-ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
-RecursionCounters Counters;
 
 namespace {
 
@@ -55,27 +50,6 @@ const bool kHeapKept = [] {
     return true;
 }();
 
-/// The material constants of material index i from E[i] and ny[i] (into the globals, which the
-/// coefficient functions and the recursion read while a series is built).
-void SetMaterial(std::size_t i, double raise)
-{
-    const double e = E[i];
-    const double v = ny[i];
-    const PotentialConstants p = Potentials(e, v, raise);
-    A11[i] = p.A11;
-    A13[i] = p.A13;
-    A44[i] = p.A44;
-    A66[i] = A44[i];
-    m1[i] = p.m1;
-    m2[i] = p.m2;
-    G1[i] = p.G1;
-    G2[i] = p.G2;
-    G3[i] = std::sqrt(A44[i] / A66[i]);
-    Ha[i] = (1 - v * v) / (std::numbers::pi * e);
-}
-
-const SeriesData* gMirrored = nullptr;  // the series whose arrays the globals hold
-
 int SeriesOrder(int accur, int nCoatings)
 {
     int p = std::clamp(accur, kMinOrder, kMaxOrder);
@@ -99,41 +73,19 @@ double LengthScale(double R, Parameter::TContactmode mode)
     return f;
 }
 
-SeriesKey KeyOf(const SetupInput& in)
+// The stack data of key k: materials, stack and length scale, and where it can be had the stack's
+// surface compliance, which the contact search, the depths and the impact take.
+std::shared_ptr<const StackData> BuildStack(const StackKey& k)
 {
-    SeriesKey k;
-    k.lay = in.lay;
-    k.order = SeriesOrder(in.accuracy, in.lay);
-    k.ifak = LengthScale(in.par.radius, in.mode);
-    k.tangRows = k.tangFill = Tensoria::HasTangentialPart(in.par.Ft, in.par.Fn);
-    k.spitze = in.spitze;
-    k.maxIntStressDepth = in.maxIntStressDepth;
-    for (int i = 0; i <= std::clamp(in.lay, 0, 3); ++i) {
-        const std::size_t u = std::size_t(i);
-        k.E[u] = u < in.mat.size() ? in.mat[u].E : 0;
-        k.n[u] = u < in.mat.size() ? in.mat[u].n : 0;
-        k.thickness[u] = u < in.thickness.size() ? in.thickness[u] : 0;
-    }
-    return k;
-}
-
-// The series of key k: its constants and, where it can be had, the stack's surface compliance, which
-// the contact search, the depths and the impact take; its image series only where the key asks for
-// them (SeriesData::Summed).
-std::shared_ptr<const SeriesData> BuildSeries(const SeriesKey& k)
-{
-    if (k.images) return BuildImageSeries(k);
-    std::shared_ptr<SeriesData> constants = StartConstants(k, kRaise);
-    SeriesData& d = *constants;
-    d.key = k;
+    auto d = std::make_shared<StackData>();
+    FillStack(k, *d);
     std::vector<TransformField::Layer> layers;
     for (int j = 0; j <= k.lay; ++j) {
         const std::size_t u = std::size_t(j);
-        layers.push_back({d.E[u], d.ny[u], j < k.lay ? (d.h[u + 1] - d.h[u]) * d.ifak : 0.0});
+        layers.push_back({d->E[u], d->ny[u], j < k.lay ? (d->h[u + 1] - d->h[u]) * d->ifak : 0.0});
     }
-    d.compliance = StackCompliance::Build(layers);
-    d.imagesBuilt = false;
-    return constants;
+    d->compliance = StackCompliance::Build(layers);
+    return d;
 }
 
 std::mutex& BuildMutex()
@@ -144,7 +96,7 @@ std::mutex& BuildMutex()
 
 struct Cache {
     std::mutex m;
-    std::list<std::pair<SeriesKey, std::shared_ptr<const SeriesData>>> items;  // most recent first
+    std::list<std::pair<StackKey, std::shared_ptr<const StackData>>> items;  // most recent first
 };
 Cache& TheCache()
 {
@@ -152,7 +104,7 @@ Cache& TheCache()
     return c;
 }
 
-std::shared_ptr<const SeriesData> Lookup(Cache& c, const SeriesKey& k)
+std::shared_ptr<const StackData> Lookup(Cache& c, const StackKey& k)
 {
     const std::lock_guard lock(c.m);
     for (auto it = c.items.begin(); it != c.items.end(); ++it)
@@ -163,26 +115,26 @@ std::shared_ptr<const SeriesData> Lookup(Cache& c, const SeriesKey& k)
     return nullptr;
 }
 
-std::shared_ptr<const SeriesData> CachedSeries(const SeriesKey& k)
+std::shared_ptr<const StackData> CachedStack(const StackKey& k)
 {
     Cache& c = TheCache();
     if (auto s = Lookup(c, k)) return s;
-    // One build at a time; set-ups that asked for the same series meanwhile take the one built.
+    // One build at a time; set-ups that asked for the same stack meanwhile take the one built.
     const std::lock_guard build(BuildMutex());
     if (auto s = Lookup(c, k)) return s;
-    auto s = BuildSeries(k);
+    auto s = BuildStack(k);
     const std::lock_guard lock(c.m);
     c.items.emplace_front(k, s);
     if (c.items.size() > kCacheSize) c.items.pop_back();
     return s;
 }
 
-// The load and contact part of a set-up on top of its series.
-Setup Assemble(const SetupInput& in, std::shared_ptr<const SeriesData> series)
+// The load and contact part of a set-up on top of its stack data.
+Setup Assemble(const SetupInput& in, std::shared_ptr<const StackData> series)
 {
     Setup s;
     s.series = std::move(series);
-    const SeriesData& d = *s.series;
+    const StackData& d = *s.series;
     s.lay = in.lay;
     s.mode = in.mode;
     s.spitze = in.spitze;
@@ -234,69 +186,48 @@ std::shared_ptr<const Setup>& CurrentSlot()
 
 }  // namespace
 
-std::shared_ptr<SeriesData> StartConstants(const SeriesKey& k, double raise)
+StackKey KeyOf(const SetupInput& in)
 {
-    auto p = std::make_shared<SeriesData>();
-    SeriesData* d = p.get();
+    StackKey k;
+    k.lay = in.lay;
+    k.order = SeriesOrder(in.accuracy, in.lay);
+    k.ifak = LengthScale(in.par.radius, in.mode);
+    k.tangRows = k.tangFill = Tensoria::HasTangentialPart(in.par.Ft, in.par.Fn);
+    k.spitze = in.spitze;
+    k.maxIntStressDepth = in.maxIntStressDepth;
+    for (int i = 0; i <= std::clamp(in.lay, 0, 3); ++i) {
+        const std::size_t u = std::size_t(i);
+        k.E[u] = u < in.mat.size() ? in.mat[u].E : 0;
+        k.n[u] = u < in.mat.size() ? in.mat[u].n : 0;
+        k.thickness[u] = u < in.thickness.size() ? in.thickness[u] : 0;
+    }
+    return k;
+}
+
+void FillStack(const StackKey& k, StackData& d)
+{
     const int nl = k.lay;
     const std::size_t nMat = static_cast<std::size_t>(std::max(nl, 0)) + 1;
-    lay = nl;
-    Ft = k.tangFill ? 1.0 : (k.tangRows ? 1e-8 : 0.0);  // the recursion reads only the two thresholds
-    const int order = k.order;
-    l1max = order;
-    l1dim = order + 1;
-    l2max = nl >= 2 ? order + k.deeperPasses : 0;
-    l2dim = l2max + 1;
-    l3max = nl >= 3 ? order + k.deeperPasses : 0;
-    l3dim = l3max + 1;
-    for (std::vector<double>* v : {&E, &ny, &A11, &A13, &A44, &A66, &m1, &m2, &G1, &G2, &G3, &Ha}) v->assign(nMat, 0);
+    d.key = k;
+    d.lay = nl;
+    d.E.assign(nMat, 0);
+    d.ny.assign(nMat, 0);
     for (std::size_t i = 0; i < nMat && nMat <= 4; ++i) {
-        E[i] = k.E[nMat - 1 - i] / 1000;
-        ny[i] = k.n[nMat - 1 - i];
+        d.E[i] = k.E[nMat - 1 - i] / 1000;
+        d.ny[i] = k.n[nMat - 1 - i];
     }
-    BadRatio = false;
+    d.BadRatio = false;
     const double allowed = nl == 1 ? 5 : 3;
     for (std::size_t i = 0; i + 1 < nMat; ++i)
-        if (E[i + 1] / E[i] > allowed || E[i] / E[i + 1] > allowed) BadRatio = true;
-    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(i, raise);
-
-    d->lay = nl;
-    d->l1max = l1max, d->l2max = l2max, d->l3max = l3max;
-    d->l1dim = l1dim, d->l2dim = l2dim, d->l3dim = l3dim;
-    d->E = E, d->ny = ny, d->A11 = A11, d->A13 = A13, d->A44 = A44, d->A66 = A66;
-    d->m1 = m1, d->m2 = m2, d->G1 = G1, d->G2 = G2, d->G3 = G3, d->Ha = Ha;
-    d->BadRatio = BadRatio;
-    d->ifak = k.ifak;
-    d->h.assign(nMat + 1, 0);
+        if (d.E[i + 1] / d.E[i] > allowed || d.E[i] / d.E[i + 1] > allowed) d.BadRatio = true;
+    d.ifak = k.ifak;
+    d.h.assign(nMat + 1, 0);
     double depth = 0;
     for (std::size_t n = 1; n < nMat && nMat <= 4; ++n) {
         depth += k.thickness[nMat - n];
-        d->h[n] = depth / k.ifak;
+        d.h[n] = depth / k.ifak;
     }
-    d->h[nMat] = 1e12;
-    gMirrored = nullptr;  // the globals get the current set-up's constants back when it becomes current
-    return p;
-}
-
-const SeriesData& SeriesData::Summed() const
-{
-    if (imagesBuilt) return *this;
-    std::call_once(summedOnce_, [this] {
-        SeriesKey k = key;
-        k.images = true;
-        summed_ = CachedSeries(k);
-    });
-    return *summed_;
-}
-
-Setup WithImages(const Setup& s)
-{
-    Setup o = s;
-    if (s.series && !s.series->imagesBuilt) {
-        s.series->Summed();
-        o.series = s.series->summed_;
-    }
-    return o;
+    d.h[nMat] = 1e12;
 }
 
 double Setup::SphereAmplitude(double F) const { return 1.5 * F / (ifak2 * std::numbers::pi * ak0 * ak0 * ak0); }
@@ -325,15 +256,15 @@ Setup BuildSetup(const SetupInput& in)
         in.lay >= 1 && in.lay <= 3 && in.mat.size() > std::size_t(in.lay) && in.thickness.size() > std::size_t(in.lay);
     SetupInput safe;
     const SetupInput& use = usable ? in : safe;
-    Setup s = Assemble(use, CachedSeries(KeyOf(use)));
-    if (!usable) s.lay = in.lay;  // no series: every value is 0
+    Setup s = Assemble(use, CachedStack(KeyOf(use)));
+    if (!usable) s.lay = in.lay;  // no stack: every value is 0
     return s;
 }
 
 Setup BuildSetupUncached(const SetupInput& in)
 {
     const std::lock_guard build(BuildMutex());
-    return Assemble(in, BuildSeries(KeyOf(in)));
+    return Assemble(in, BuildStack(KeyOf(in)));
 }
 
 void ClearSeriesCache()
@@ -367,10 +298,7 @@ void MakeCurrent(Setup s)
     auto p = std::make_shared<const Setup>(std::move(s));
     const Setup& c = *p;
     CurrentSlot() = p;
-    // The globals mirror the set-up's series: its constants, and its image arrays where they were built
-    // (never for a sphere's or a flat punch's stack, whose field is summed in the transform domain).
-    const SeriesData* summed = c.series.get();
-    const std::lock_guard lock(BuildMutex());
+    // The globals mirror the set-up: its load, contact and stack.
     lay = c.lay;
     Fn = c.Fn, Ft = c.Ft, my = c.my, radius = c.radius;
     ifak = c.ifak, ifak2 = c.ifak2;
@@ -378,17 +306,7 @@ void MakeCurrent(Setup s)
     Ei = c.Ei, ni = c.ni;
     h = c.h, di = c.di;
     mIntStress = c.mIntStress;
-    if (!summed || summed == gMirrored) return;
-    const SeriesData& d = *summed;
-    l1max = d.l1max, l2max = d.l2max, l3max = d.l3max;
-    l1dim = d.l1dim, l2dim = d.l2dim, l3dim = d.l3dim;
-    E = d.E, ny = d.ny, A11 = d.A11, A13 = d.A13, A44 = d.A44, A66 = d.A66;
-    m1 = d.m1, m2 = d.m2, G1 = d.G1, G2 = d.G2, G3 = d.G3, Ha = d.Ha;
-    BadRatio = d.BadRatio;
-    cp1 = d.cp1, cp2 = d.cp2, cm1 = d.cm1, cm2 = d.cm2;
-    sp1 = d.sp1, sp2 = d.sp2, sm1 = d.sm1, sm2 = d.sm2, sp3 = d.sp3, sm3 = d.sm3;
-    Counters = d.counters;
-    gMirrored = &d;
+    if (c.series) E = c.S().E, ny = c.S().ny, BadRatio = c.S().BadRatio;
 }
 
 double SphereAmplitude(double F) { return Current().SphereAmplitude(F); }

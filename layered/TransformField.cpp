@@ -1380,7 +1380,7 @@ EvaluatedStack EvaluatedStackOf(const Setup& s)
 {
     EvaluatedStack e;
     if (!s.valid() || !(s.ak0 > 0)) return e;
-    const SeriesData& d = s.S();
+    const StackData& d = s.S();
     if (d.E.size() <= std::size_t(s.lay) || d.ny.size() <= std::size_t(s.lay)) return e;
     e.count = s.lay + 1;
     double top = 0;

@@ -2,6 +2,7 @@
 
 // Small helpers that build a layer system and run the layered set-up for the tests.
 
+#include "ImageSeries.h"
 #include "MultilayerSetup.h"
 #include "Parameter.h"
 #include "support/LayeredSetUp.h"
@@ -34,7 +35,7 @@ inline void SetUpModel(const std::vector<Layer>& topFirst, int accur, double Fn 
                                    .order(accur)
                                    .intrinsicStresses(is));
     // With its image series, whose arrays the checks of the series read from the globals.
-    Multilayer::MakeCurrent(Multilayer::WithImages(Multilayer::Current()));
+    Multilayer::MakeCurrentWithImages(Multilayer::Current());
 }
 
 /// Value of a cell of a sparse image array (0 when not listed).

@@ -6,6 +6,7 @@
 // awkward points: the axis, the surface, the contact edge ± 1 ulp, each interface ± 1 ulp and deep
 // down; and a search that fails must leave the current model as it was.
 
+#include "AccuracyCheck.h"
 #include "Crack.h"
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
@@ -336,13 +337,18 @@ TEST(FieldLimits, EveryValueIsFiniteWhenTheStatusIsOk)
         ++ok;
         ASSERT_TRUE(s.valid()) << c.label;
         const double a = s.ak0 * s.ifak;
-        Multilayer::FieldContext ctx;
-        const int bad = CountNonFinite(
-            a, interfaces,
-            [&](std::uint8_t sel, double r, double z, double f, bool dev) { return s.Value(ctx, sel, r, z, f, dev); },
-            first, nonzero);
-        values.row(c.label + first, 0, bad);
-        loaded.row(c.label, 1, nonzero > 0);
+        // The field the program shows: where the self-check refuses the stack, none.
+        const Multilayer::CheckedSetup checked = Multilayer::SelfChecked(s);
+        if (checked.status.ok()) {
+            Multilayer::FieldContext ctx;
+            const Multilayer::Setup& field = *checked.setup;
+            const int bad = CountNonFinite(
+                a, interfaces,
+                [&](std::uint8_t sel, double r, double z, double f, bool dev) { return field.Value(ctx, sel, r, z, f, dev); },
+                first, nonzero);
+            values.row(c.label + first, 0, bad);
+            loaded.row(c.label, 1, nonzero > 0);
+        }
         Multilayer::Depths d;
         if (Multilayer::SurfaceDepths(s, d).ok())
             depths.row(c.label, 0,

@@ -124,8 +124,8 @@ Row Errors(const Stack& s, int order, const std::vector<RefPoint>& ref)
     // for a truncation that they would not share): three coatings at every order, two where their
     // field is extrapolated over the round trips (from order 7 on here).
     if (m.coatings() == 3 || (m.coatings() == 2 && order >= 7)) {
-        EXPECT_FALSE(Multilayer::Current().S().Summed().parts.empty()) << s.name << " order " << order;
-        EXPECT_LE(Multilayer::Current().S().Summed().parts.size(), Multilayer::SeriesData::kMaxParts) << s.name;
+        EXPECT_FALSE(Multilayer::ImagesOf(Multilayer::Current())->parts.empty()) << s.name << " order " << order;
+        EXPECT_LE(Multilayer::ImagesOf(Multilayer::Current())->parts.size(), Multilayer::ImageSeries::kMaxParts) << s.name;
     }
     const double p0 = m.p0();
     double umax = 0;

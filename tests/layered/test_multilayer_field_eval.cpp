@@ -105,7 +105,7 @@ TEST(MultilayerFieldEval, FusedPassesEqualSingleSums)
         m.setUp();
         for (const auto& p : kPoints) {
             SCOPED_TRACE(testing::Message() << m.coatings() << " tip " << int(m.spitze) << " z " << p[1]);
-            FieldContext c;
+            SeriesContext c;
             SetPoint(c, p[0], p[1], p[2]);
             GetAllStresses(c);
             GetAllStresses_t(c);
@@ -156,7 +156,7 @@ TEST(MultilayerFieldEval, EightWideSumsAreTheFourWideBitForBit)
         m.setUp();
         for (const auto& p : kPoints) {
             SCOPED_TRACE(testing::Message() << m.coatings() << " coatings at r " << p[0] << " z " << p[1]);
-            FieldContext c;
+            SeriesContext c;
             SetPoint(c, p[0], p[1], p[2]);
             std::array<double, 9> v[2];
             for (int wide = 0; wide < 2; ++wide) {
@@ -190,7 +190,7 @@ TEST(MultilayerFieldEval, ContactDisplacementIsTheField)
             sliding.setUp();
             const double uz = Value(9, p[0], p[1], p[2]);
             const double f = Current().ifak;
-            FieldContext c;
+            SeriesContext c;
             SetPoint(c, p[0] / f, p[1] / f, p[2]);
             EXPECT_NEAR(SurfaceUz(c, true) * f, uz, 1e-12 * std::fabs(uz));
             EXPECT_NEAR(SurfaceUz(c, false) * f, uzNormal, 1e-12 * std::fabs(uzNormal));
@@ -271,7 +271,7 @@ TEST(MultilayerFieldEval, DerivedQuantities)
         EXPECT_NEAR(Value(13, p[0], p[1], p[2]),
                     std::sqrt(((s1 - s2) * (s1 - s2) + (s2 - s3) * (s2 - s3) + (s1 - s3) * (s1 - s3)) / 2), tol);
         EXPECT_NEAR(Value(14, p[0], p[1], p[2]), (sxx + syy + szz) / 3, tol);
-        FieldContext c;
+        SeriesContext c;
         SetPoint(c, p[0], p[1], p[2]);
         const double E = Emod(c) * 1000, nu = nmod(c);
         EXPECT_NEAR(Value(18, p[0], p[1], p[2]), (sxx - nu * (syy + szz)) / E, 1e-9);
@@ -317,7 +317,7 @@ TEST(MultilayerFieldEval, IntrinsicStressFollowsTheFieldLayer)
         EXPECT_NEAR(Value(1, 3, cs[0], 0.4), cs[1], 1e-12);
         EXPECT_EQ(0.0, Value(6, 3, cs[0], 0.4));
     }
-    FieldContext c;
+    SeriesContext c;
     double v;
     GetValueMulti(c, 18, 3, 2.0, 0.4, false, v);
     EXPECT_EQ(2, c.layer);
@@ -440,7 +440,7 @@ TEST(MultilayerFieldEval, DeepDisplacementLevelsAgreeAcrossPrecisions)
                               {2.0, 8.0},
                               {11.0, 12.0},
                               {0.5, 20.0}}) {
-            FieldContext c;
+            SeriesContext c;
             SetPoint(c, p[0], p[1], 0.4);
             series::AllowAvx2 = false;
             const double wide[2] = {wwAll(c), uuAll(c, 1)};
@@ -475,7 +475,7 @@ TEST(MultilayerFieldEval, OneCoatingWideLevelsAgreeAcrossPrecisions)
         m.layers = {k.coating, {200, 0.3, 0}};
         m.Ft = k.Ft;
         m.setUp();
-        FieldContext probe;
+        SeriesContext probe;
         SetPoint(probe, 0, 0, 0);
         ASSERT_TRUE(probe.wide) << k.coating.E;
         EXPECT_GE(probe.doubleLevels, 1);

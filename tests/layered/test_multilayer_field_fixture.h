@@ -4,6 +4,7 @@
 
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
+#include "SeriesField.h"
 #include "Parameter.h"
 #include "layered/reference/LayeredReference.h"
 #include "support/LayeredSetUp.h"
@@ -57,12 +58,18 @@ struct Model {
     }
 };
 
-/// Value of one selector at (r, z, phi), µm and rad, from the image series of the current set-up
-/// (the routine on the globals gives its field summed in the transform domain).
+/// Value of one selector at (r, z, phi), µm and rad, of the current set-up: from its field summed in
+/// the transform domain where it carries one (or is refused), else from its image series (the routine
+/// on the globals gives the former).
 inline double Value(std::uint8_t sel, double r, double z, double phi = 0.0, bool subtract = false)
 {
-    Multilayer::FieldContext c;
-    return Multilayer::Value(Multilayer::Current(), c, sel, r, z, phi, subtract);
+    const Multilayer::Setup& s = Multilayer::Current();
+    if (s.transform || s.refused) {
+        Multilayer::FieldContext c;
+        return Multilayer::Value(s, c, sel, r, z, phi, subtract);
+    }
+    Multilayer::SeriesContext c;
+    return Multilayer::SeriesValue(s, c, sel, r, z, phi, subtract);
 }
 
 }  // namespace fieldtest

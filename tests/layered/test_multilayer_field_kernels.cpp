@@ -20,7 +20,7 @@ namespace {
 
 double Kernel(Slot s, double r, double z, double a = 10.0)
 {
-    FieldContext c;
+    SeriesContext c;
     c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
     double out[NSlots] = {};
     Radial<(1u << NSlots) - 1, false, double>(Geo(c), z, out);
@@ -149,7 +149,7 @@ TEST(MultilayerFieldKernels, EightWideKernelsAreTheFourWideBitForBit)
                              {4.0, 30.0, 0.5, 250.0},    {0.0, 1e-6, 3.0, 0.2},    {3e-4, 1e-5, 2e-5, 0.02}};
     for (const double a : {10.0, 2.5, 49.0, 19.2126})
         for (const double r : {1e-5, 1e-3, 3.0, 10.0, 10.00005, 27.0}) {
-            FieldContext c;
+            SeriesContext c;
             c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
             const Geo g(c);
             for (int i = 0; i < 6; ++i)
@@ -184,7 +184,7 @@ TEST(MultilayerFieldKernels, EightWideDoubleDoubleKernelsAreTheFourWideBitForBit
                              {3.0, 5.0, 7.0, 12.0}};
     for (const double a : {10.0, 2.5, 19.2126})
         for (const double r : {1e-5, 3.0, 10.0, 27.0}) {
-            FieldContext c;
+            SeriesContext c;
             c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
             const Geo g(c);
             for (int i = 0; i < 5; ++i)
@@ -239,7 +239,7 @@ TEST(MultilayerFieldKernels, DoubleDoubleKernelsMatchExtendedPrecision)
         for (const double r : {1e-5, 3.0, 10.0, 27.0})
             for (int row = 0; row < 5; ++row) {
                 const auto& zrow = zs[row];
-                FieldContext c;
+                SeriesContext c;
                 c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
                 const Geo g(c);
                 long double dd[NSlots][4];
@@ -290,7 +290,7 @@ TEST(MultilayerFieldKernels, FourWideKernelsMatchExtendedPrecision)
     // Contact radii whose reciprocal, multiplied back, falls short of 1 (49, 19.2126) and others.
     for (const double a : {10.0, 2.5, 49.0, 19.2126})
         for (const double r : {1e-3, 3.0, 10.0, 27.0}) {
-            FieldContext c;
+            SeriesContext c;
             c.r = r, c.r2 = r * r, c.ak0 = a, c.ak2 = a * a, c.ak3 = a * a * a;
             const Geo g(c);
             for (const auto& zrow : zs) {

@@ -12,6 +12,7 @@
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
+#include "SeriesField.h"
 #include "WorkerPool.h"
 
 namespace setup_values_test {
@@ -71,7 +72,7 @@ TEST(SetupValues, ReuseAcrossForcesEqualsFullSetUp)
 {
     for (int coatings = 1; coatings <= 3; ++coatings)
         for (double friction : {0.0, 0.4}) {
-            std::shared_ptr<const Multilayer::SeriesData> series;
+            std::shared_ptr<const Multilayer::StackData> series;
             for (double F : {20.0, 150.0, 600.0, 2500.0}) {
                 // Given contact radius (pressure) and searched one (contact).
                 for (auto mode : {Parameter::cmPressure, Parameter::cmContact}) {
@@ -82,8 +83,8 @@ TEST(SetupValues, ReuseAcrossForcesEqualsFullSetUp)
                     EXPECT_EQ(reused.series, series) << coatings << ' ' << F;
                     // Two coatings sum deep levels in extended precision; every stack sums the
                     // series of other raises of A11 too.
-                    EXPECT_EQ(coatings == 2, reused.S().Summed().field.shallowLevels > 0);
-                    EXPECT_FALSE(reused.S().Summed().parts.empty());
+                    EXPECT_EQ(coatings == 2, Multilayer::ImagesOf(reused)->field.shallowLevels > 0);
+                    EXPECT_FALSE(Multilayer::ImagesOf(reused)->parts.empty());
                     EXPECT_NE(full.series, series);
                     if (mode == Parameter::cmContact) {
                         auto a = Multilayer::SearchContact(reused, F, 100);
@@ -92,11 +93,11 @@ TEST(SetupValues, ReuseAcrossForcesEqualsFullSetUp)
                         EXPECT_NEAR(a.ak, b.ak, 1e-12 * b.ak);
                         reused = a.setup, full = b.setup;
                     }
-                    Multilayer::FieldContext c1, c2;
+                    Multilayer::SeriesContext c1, c2;
                     for (const Point& p : kPoints)
                         for (std::uint8_t sel : kSelectors) {
-                            const double v1 = Multilayer::Value(reused, c1, sel, p.r, p.z, p.f);
-                            const double v2 = Multilayer::Value(full, c2, sel, p.r, p.z, p.f);
+                            const double v1 = Multilayer::SeriesValue(reused, c1, sel, p.r, p.z, p.f);
+                            const double v2 = Multilayer::SeriesValue(full, c2, sel, p.r, p.z, p.f);
                             EXPECT_NEAR(v1, v2, 1e-12 * Scale(full, sel, v2))
                                 << coatings << ' ' << friction << ' ' << F << ' ' << int(sel) << ' ' << p.r;
                         }
@@ -107,8 +108,8 @@ TEST(SetupValues, ReuseAcrossForcesEqualsFullSetUp)
 
 TEST(SetupValues, TwoModelsOnManyThreadsMatchTheirSerialPass)
 {
-    const Solver A = Multilayer::BuildSetup(Stack(2, 300, 0, Parameter::cmPressure, 3));
-    const Solver B = Multilayer::BuildSetup(Stack(3, 800, 0.3, Parameter::cmPressure, 5));
+    const Solver A = *Multilayer::SelfChecked(Multilayer::BuildSetup(Stack(2, 300, 0, Parameter::cmPressure, 3))).setup;
+    const Solver B = *Multilayer::SelfChecked(Multilayer::BuildSetup(Stack(3, 800, 0.3, Parameter::cmPressure, 5))).setup;
     const int n = 64;
     std::vector<double> serial(2 * n), parallel(2 * n, -1);
     const auto point = [&](int i, Multilayer::FieldContext& c) {
@@ -182,7 +183,7 @@ TEST(SetupValues, ContactCheckAndExtremumSearchTakeASetUp)
     using namespace Parameter;
     schichten = 1;
     geo = geSphere;
-    auto A = std::make_shared<const Solver>(*r.setup);
+    auto A = Multilayer::SelfChecked(*r.setup).setup;
     Multilayer::MakeCurrent(*A);
     const FindMinMax::PointEvaluator model = FindMinMax::ModelEvaluator(13), own = FindMinMax::SetupEvaluator(A, 13);
     Multilayer::MakeCurrent(Multilayer::BuildSetup(Stack(3, 800, 0.3, Parameter::cmPressure, 5)));
@@ -229,10 +230,11 @@ TEST(SetupValues, ModelSnapshotGivesTheProgramsSetUp)
     Multilayer::SetConstantsMulti(Par, schichten, Mat, Ind, Dicken, IntStress, accuracy);
     const Solver fromModel = Multilayer::BuildSetup(SetupInput::FromModel(snapshot));
     Mat[1].E = 50;  // an edit after the snapshot
+    const Solver checked = *Multilayer::SelfChecked(fromModel).setup;
     Multilayer::FieldContext c;
     for (const Point& p : kPoints)
-        EXPECT_EQ(fromModel.Value(c, 13, p.r, p.z, p.f),
-                  Multilayer::Value(Multilayer::Current(), c, 13, p.r, p.z, p.f));
+        EXPECT_EQ(checked.Value(c, 13, p.r, p.z, p.f),
+                  Multilayer::Value(*Multilayer::CurrentShared(), c, 13, p.r, p.z, p.f));
     CurrentModel() = saved;
 }
 

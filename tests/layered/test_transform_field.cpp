@@ -679,17 +679,17 @@ TEST(TransformField, ResidualsLeaveTheIntrinsicStressOut)
 
 // The surface displacements of a walk along the surface through one context (which keeps the row of
 // the depth and the factors of the last radius), and those of its radii taken together (eight to a
-// sum, a NaN and a negative radius among them), are those of each point alone, with the transform-
-// domain field and with the series, under a sliding sphere.
+// sum, a NaN and a negative radius among them), are those of each point alone, under a sliding
+// sphere; a set-up without the transform-domain field gives NaN at every point.
 TEST(TransformField, SurfaceWalkThroughOneContextGivesEachPointItsValue)
 {
     MultilayerTest::SetUpModel({{600, 0.25, 1}, {400, 0.28, 1}, {200, 0.3, 0}}, Multilayer::DefaultSeriesOrder(2), 1000,
                                300, 100, 5);
     const Multilayer::Setup exact = *Multilayer::SelfChecked(Multilayer::Current()).setup;
     ASSERT_TRUE(Multilayer::UsableTransform(exact));
-    Multilayer::Setup series = Multilayer::WithImages(exact);
-    series.transform = nullptr;
-    for (const Multilayer::Setup* s : std::initializer_list<const Multilayer::Setup*>{&exact, &series}) {
+    Multilayer::Setup without = exact;
+    without.transform = nullptr;
+    for (const Multilayer::Setup* s : std::initializer_list<const Multilayer::Setup*>{&exact, &without}) {
         Multilayer::FieldContext walk, together;
         const std::vector<double> radii{5.0, 1.3, 1.31, 1.3, 0.0, 1e-5, 4.99, 7.0, 2.5, std::nan(""), -1.0, 0.7};
         for (const bool tangential : {true, false}) {
@@ -701,7 +701,7 @@ TEST(TransformField, SurfaceWalkThroughOneContextGivesEachPointItsValue)
                 const double alone = Multilayer::SurfaceUz(*s, r, 1e-5, 0, tangential);
                 EXPECT_EQ(std::memcmp(&shared, &alone, sizeof alone), 0) << r << " " << tangential << " " << shared << " " << alone;
                 EXPECT_EQ(std::memcmp(&along[i], &alone, sizeof alone), 0) << r << " " << tangential << " " << along[i] << " " << alone;
-                EXPECT_EQ(std::isfinite(alone), !std::isnan(r));
+                EXPECT_EQ(std::isfinite(alone), s == &exact && !std::isnan(r));
             }
         }
     }

@@ -117,7 +117,7 @@ TEST(ModelBuilder, LayeredSetUpSeesTheStackTopFirstInSolverUnits)
     EXPECT_DOUBLE_EQ(Multilayer::Ft, 0.1);
     EXPECT_DOUBLE_EQ(Multilayer::my, 0.1);
     EXPECT_DOUBLE_EQ(Multilayer::ak0 * Multilayer::ifak, 5.0);
-    EXPECT_EQ(Multilayer::l1max, 6);
+    EXPECT_EQ(Multilayer::Current().S().key.order, 6);
     // The model became the current one.
     EXPECT_EQ(Parameter::schichten, 2);
     EXPECT_EQ(Parameter::Par.Fn, 1000);

@@ -6,6 +6,7 @@
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
+#include "SeriesField.h"
 #include "RessourceStringUnit.h"
 #include "WorkerPool.h"
 
@@ -173,7 +174,7 @@ TEST(CritLoad, CriticalForceLiesAtTheFirstExceededStrength)
 // A TiN coating (400 GPa, 0.25, Y 12 GPa) 1.90 µm thick on steel (200 GPa, 0.3, Y 2 GPa): the von
 // Mises stress jumps at the interface, and near R = 13..14 µm the substrate's own side just below it
 // decides. The critical load at 13 and 14 µm against an independent reference: bisection on the
-// force, each layer's largest stress taken on a grid of its own side of the solver's field.
+// force, each layer's largest stress taken on a grid of its own side of the field summed as image series.
 TEST(CritLoad, CoatedCurveFollowsEachLayersOwnSide)
 {
     constexpr double d = 1.90, Ycoat = 12, Ysub = 2;
@@ -194,13 +195,13 @@ TEST(CritLoad, CoatedCurveFollowsEachLayersOwnSide)
         const Multilayer::ContactResult c = Multilayer::SearchContact(base, F, R, 0);
         EXPECT_TRUE(c.status.ok());
         const double a = c.setup.ak0 * c.setup.ifak;
-        Multilayer::FieldContext ctx;
+        Multilayer::SeriesContext ctx;
         double coat = 0, sub = 0;
         for (int i = 0; i <= 20; ++i) {
             const double r = 1.6 * a * i / 20;
             for (int k = 0; k <= 24; ++k) {
-                coat = std::max(coat, Multilayer::Value(c.setup, ctx, 13, r, d * (1e-9 + (1 - 2e-9) * k / 24), 0));
-                sub = std::max(sub, Multilayer::Value(c.setup, ctx, 13, r, d * (1 + 1e-9) + 1.2 * a * k / 24, 0));
+                coat = std::max(coat, Multilayer::SeriesValue(c.setup, ctx, 13, r, d * (1e-9 + (1 - 2e-9) * k / 24), 0));
+                sub = std::max(sub, Multilayer::SeriesValue(c.setup, ctx, 13, r, d * (1 + 1e-9) + 1.2 * a * k / 24, 0));
             }
         }
         return coat > Ycoat || sub > Ysub;

@@ -5,6 +5,7 @@
 #include "MultilayerContact.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
+#include "SeriesField.h"
 #include "RessourceStringUnit.h"
 
 #include "support/HertzReference.h"
@@ -125,14 +126,14 @@ protected:
     {
         const Multilayer::Setup s = Field(d);
         const double a = s.ak0 * s.ifak;
-        Multilayer::FieldContext ctx;
+        Multilayer::SeriesContext ctx;
         double sub = 0, coat = 0;
         for (int i = 0; i <= 40; ++i) {
             const double x = -a + 2 * a * i / 40;
             const double f = x < 0 ? std::numbers::pi : 0;
-            coat = std::max(coat, Multilayer::Value(s, ctx, 13, std::fabs(x), d * (1 - 1e-9), f));
+            coat = std::max(coat, Multilayer::SeriesValue(s, ctx, 13, std::fabs(x), d * (1 - 1e-9), f));
             for (int k = 0; k <= 20; ++k)
-                sub = std::max(sub, Multilayer::Value(s, ctx, 13, std::fabs(x), d * (1 + 1e-9) + 0.4 * a * k / 20, f));
+                sub = std::max(sub, Multilayer::SeriesValue(s, ctx, 13, std::fabs(x), d * (1 + 1e-9) + 0.4 * a * k / 20, f));
         }
         return {sub, coat};
     }
@@ -158,12 +159,12 @@ TEST_F(TiNOnSteel, SubstrateIsJudgedByItsOwnSide)
 }
 
 // The minimum thickness is where the substrate's own-side stress below the interface reaches its
-// yield strength (found here by bisection on the solver's field on the axis).
+// yield strength (found here by bisection on the field summed as image series, on the axis).
 TEST_F(TiNOnSteel, MinimumThicknessWhereTheSubstrateReachesItsStrength)
 {
     const auto own = [](double d) {
-        Multilayer::FieldContext ctx;
-        return Multilayer::Value(Field(d), ctx, 13, 0, d * (1 + 1e-9), 0);
+        Multilayer::SeriesContext ctx;
+        return Multilayer::SeriesValue(Field(d), ctx, 13, 0, d * (1 + 1e-9), 0);
     };
     double lo = 1.5, hi = 2.5;
     ASSERT_GT(own(lo), 2);

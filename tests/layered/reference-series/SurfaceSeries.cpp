@@ -8,6 +8,7 @@
 
 #include "GaussLegendre.h"
 
+#include "ImageSeries.h"
 #include "MultilayerFieldSeries.h"
 #include "MultilayerSetup.h"
 #include "SeriesAcceleration.h"
@@ -117,14 +118,16 @@ template <class R> R WgaDaHelp(R z, R a)
     return (3 * sqrt(R(2)) * B - 12 * a * s * (a2 + 6 * z2) * asin(2 * a / (z + s))) / (16 * a2 * a2 * a * s);
 }
 
-constexpr std::size_t kMaxParts = SeriesData::kMaxParts;
+constexpr std::size_t kMaxParts = ImageSeries::kMaxParts;
 
 // The series and terms the surface series sum, with their weights: the levels of the field (with two
 // coatings those its extended precision resolves) of the set-up's series, or where its displacements
-// sum several series (see SeriesData::parts), of those (at most kMaxParts).
+// sum several series (see ImageSeries::parts), of those (at most kMaxParts).
 template <class Visit> void ForEachPart(const Setup& st, Visit&& visit)
 {
-    const SeriesData& S = st.S().Summed();
+    const std::shared_ptr<const ImageSeries> held = ImagesOf(st);
+    if (!held) return;
+    const ImageSeries& S = *held;
     if (S.parts.empty()) return visit(0, S, S.field, 1.0);
     for (std::size_t k = 0; k < S.parts.size() && k < kMaxParts; ++k)
         if (S.parts[k].displacementWeight != 0.0)
@@ -143,7 +146,7 @@ bool Extrapolated(const series::FieldSetup& F) { return F.lay > 1 && F.accelerat
 bool WideSurface(const Setup& st)
 {
     bool deep = false;
-    ForEachPart(st, [&deep](int, const SeriesData&, const series::FieldSetup& F, double) {
+    ForEachPart(st, [&deep](int, const ImageSeries&, const series::FieldSetup& F, double) {
         deep = deep || F.shallowLevels > 0;
     });
     return st.lay == 1 || deep;
@@ -156,7 +159,7 @@ bool WideSurfaceAt(const Setup& st, double a)
     if (st.lay != 1 || st.h.size() < 2) return WideSurface(st);
     const double d = (st.h[1] - st.h[0]) * st.ifak;
     bool wide = false;
-    ForEachPart(st, [&](int, const SeriesData&, const series::FieldSetup& F, double) {
+    ForEachPart(st, [&](int, const ImageSeries&, const series::FieldSetup& F, double) {
         wide = wide || F.wide || series::OneCoatingWide(F, d, a);
     });
     return wide;
@@ -167,7 +170,7 @@ bool WideSurfaceAt(const Setup& st, double a)
 // pass level (the levels the field sums, see PrepareField); `direct` marks the terms that cross no
 // interface.
 template <class Visit>
-void ForEachSurfaceTermOf(const Setup& st, const SeriesData& S, const series::FieldSetup& F, double scale,
+void ForEachSurfaceTermOf(const Setup& st, const ImageSeries& S, const series::FieldSetup& F, double scale,
                           Visit&& visit)
 {
     const int lay = st.lay, l1max = S.l1max;
@@ -219,7 +222,7 @@ void ForEachSurfaceTermOf(const Setup& st, const SeriesData& S, const series::Fi
 template <class Visit> void ForEachSurfaceTerm(const Setup& st, Visit&& visit)
 {
     if (!st.series) return;
-    ForEachPart(st, [&](int part, const SeriesData& S, const series::FieldSetup& F, double weight) {
+    ForEachPart(st, [&](int part, const ImageSeries& S, const series::FieldSetup& F, double weight) {
         ForEachSurfaceTermOf(st, S, F, weight,
                              [&](double w, long double zw, bool d, int level) { visit(w, zw, d, level, part); });
     });
@@ -256,12 +259,12 @@ double Limit(const series::FieldSetup& F, const double* perLevel, const double* 
 // Indenter compliance (1 − ν²)/E, µm²/N.
 double IndenterCompliance(const Setup& st) { return (1 - st.ni * st.ni) / st.Ei; }
 
-// The stack's surface compliance in the transform domain, where its series carry one (see
-// SeriesData::compliance): in the set-up's lengths, which may be those of a similar stack scaled by
+// The stack's surface compliance in the transform domain, where its stack data carry one (see
+// StackData::compliance): in the set-up's lengths, which may be those of a similar stack scaled by
 // 1/λ (an impact is solved so): there lengths are λ times smaller and compliances λ times larger.
 const StackCompliance* TransformCompliance(const Setup& st, double& lambda)
 {
-    const SeriesData& d = st.S();
+    const StackData& d = st.S();
     const StackCompliance* c = d.compliance.get();
     if (!c || st.spitze != 1 || st.lay < 1 || st.h.size() < 2 || d.h.size() < 2) return nullptr;
     lambda = (d.h[1] * d.ifak) / (st.h[1] * st.ifak);
@@ -287,7 +290,7 @@ double SurfaceSeriesIn(const Setup& st, bool derivative, Kernel&& kernel, Weight
         if (d) direct += term;
     });
     double sum = 0;
-    ForEachPart(st, [&](int part, const SeriesData&, const series::FieldSetup& F, double) {
+    ForEachPart(st, [&](int part, const ImageSeries&, const series::FieldSetup& F, double) {
         double u[series::MaxLevels], v[series::MaxLevels];
         for (int m = 0; m < series::MaxLevels; ++m) u[m] = double(uf[part][m]), v[m] = double(wf[part][m]);
         sum += Limit(F, u, derivative ? v : u);
@@ -409,7 +412,7 @@ template <class R> SurfaceCompliance CompliancesIn(const Setup& st, double a, co
     }
     const double ci = IndenterCompliance(st);
     double f[4] = {};
-    ForEachPart(st, [&](int part, const SeriesData&, const series::FieldSetup& F, double) {
+    ForEachPart(st, [&](int part, const ImageSeries&, const series::FieldSetup& F, double) {
         double sd[4][series::MaxLevels];
         for (int k = 0; k < 4; ++k)
             for (int m = 0; m < series::MaxLevels; ++m) sd[k][m] = double(s[part][k][m]);

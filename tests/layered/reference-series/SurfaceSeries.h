@@ -48,7 +48,7 @@ struct SurfaceTerms {
     std::vector<double> w;
     std::vector<long double> zw;  ///< effective depths, extended where the sums are
     std::vector<std::uint8_t> direct, level;
-    std::vector<std::uint8_t> part;  ///< the series of the field the term belongs to (SeriesData::parts)
+    std::vector<std::uint8_t> part;  ///< the series of the field the term belongs to (ImageSeries::parts)
 };
 SurfaceTerms PrepareSurfaceTerms(const Setup& st);
 SurfaceTerms PrepareSurfaceTerms();

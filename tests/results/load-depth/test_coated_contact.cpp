@@ -147,8 +147,8 @@ TEST(CoatedContact, RadiusDepthsAndCurveAreTheExactContact)
 // The order set by hand governs only the stacks the exact evaluator refuses: at every order the
 // radius, the depth and the curve's depth at full load are the exact contact's, equal to the default
 // order's (at any other order they once came from the series: 1000 on 50 GPa was 9.4 % off at order
-// 10 as at 8), the impact's radius and force too, and the set-up builds no image series for them. Nor
-// for a stack the evaluator refuses (a Poisson's ratio of 0): it has no surface compliance either.
+// 10 as at 8), the impact's radius and force too. A stack the evaluator refuses (a Poisson's ratio of
+// 0) has no surface compliance either.
 TEST(CoatedContact, EveryOrderGivesTheExactContact)
 {
     const std::vector<Stack>& all = Stacks();
@@ -162,7 +162,6 @@ TEST(CoatedContact, EveryOrderGivesTheExactContact)
             SCOPED_TRACE(std::string(s->name) + ", order " + std::to_string(order));
             const Parameter::Model m = ModelOf(*s, 0, order);
             const Multilayer::Setup base = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(m));
-            EXPECT_FALSE(base.S().imagesBuilt);
             const Results::FieldSource src = Results::MakeFieldSource(m);
             ASSERT_TRUE(src.status.ok() && src.depths && src.estimatedError);
             Parameter::Model depths = m;
@@ -196,7 +195,6 @@ TEST(CoatedContact, EveryOrderGivesTheExactContact)
     refused.layers[0].nu = 0;
     for (int order : {Multilayer::DefaultSeriesOrder(1), 10}) {
         const Multilayer::Setup base = Multilayer::BuildSetup(Multilayer::SetupInput::FromModel(ModelOf(refused, 0, order)));
-        EXPECT_FALSE(base.S().imagesBuilt) << order;
         EXPECT_EQ(base.S().compliance, nullptr) << order;
     }
 }

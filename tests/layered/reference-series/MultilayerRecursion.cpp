@@ -1,7 +1,7 @@
 #include "MultilayerRecursion.h"
 
 #include "MultilayerCoefficients.h"
-#include "MultilayerSetup.h"
+#include "ImageSeries.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // split into a radial part and the angular factor cos(nf)/sin(nf), which the sums apply once per
 // point. Internal to the layered field.
 
-#include "MultilayerField.h"
+#include "SeriesField.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,7 +30,7 @@ constexpr unsigned Bit(Slot s) { return 1u << s; }
 /// Point and contact values the kernels share, fixed per point.
 struct Geo {
     double r, r2, a, a2, a3, rpa2, rma2;
-    explicit Geo(const FieldContext& c)
+    explicit Geo(const SeriesContext& c)
         : r(c.r), r2(c.r2), a(c.ak0), a2(c.ak2), a3(c.ak3), rpa2((c.r + c.ak0) * (c.r + c.ak0)),
           rma2((c.r - c.ak0) * (c.r - c.ak0))
     {}
@@ -127,7 +127,7 @@ template <unsigned Need, bool Punch, class Real = double> inline void Radial(con
 }
 
 /// Angular factor cos(n f) (w = 1) or sin(n f) (w = 2) of the point; 0 for any other w.
-inline double Angular(const FieldContext& c, int n, std::int16_t w)
+inline double Angular(const SeriesContext& c, int n, std::int16_t w)
 {
     return w == 1 ? c.tc[n] : (w == 2 ? c.ts[n] : 0.0);
 }

@@ -1,6 +1,6 @@
 #include "MultilayerCoefficients.h"
 
-#include "MultilayerSetup.h"
+#include "ImageSeries.h"
 
 namespace Multilayer {
 

@@ -3,13 +3,13 @@
 
 #include "MultilayerFieldSeries.h"
 
-#include "MultilayerField.h"
 #include "MultilayerFieldKernels.h"
 #include "MultilayerFieldKernelsAvx.h"
 #include "MultilayerFieldKernelsAvx512.h"
 #include "MultilayerSetup.h"
 
 #include "SeriesAcceleration.h"
+#include "SeriesField.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
@@ -49,7 +49,7 @@ constexpr double kExtendedFactor = 100;
 constexpr double kOneCoatingDoubleLimit = 1e8;
 
 // Whether a one-coating term of pass count l1 belongs to the series of layer i.
-bool OneCoatingPass(const SeriesData& S, int i, bool up, int l1)
+bool OneCoatingPass(const ImageSeries& S, int i, bool up, int l1)
 {
     if (up) return (l1 % 2 == 1) && l1 < S.l1max;
     if (i == 1) return (l1 % 2 == 0) && l1 < S.l1max - 1;
@@ -57,12 +57,12 @@ bool OneCoatingPass(const SeriesData& S, int i, bool up, int l1)
 }
 
 // Most passes of the series through coating n (0 = top), and through any coating.
-int PassCap(const SeriesData& S, int n) { return n == 0 ? S.l1max : (n == 1 ? S.l2max : S.l3max); }
-int MostPasses(const SeriesData& S) { return std::max({S.l1max, S.l2max, S.l3max}); }
+int PassCap(const ImageSeries& S, int n) { return n == 0 ? S.l1max : (n == 1 ? S.l2max : S.l3max); }
+int MostPasses(const ImageSeries& S) { return std::max({S.l1max, S.l2max, S.l3max}); }
 
 // Pass level of a term: with one coating the round trip (l1 = 2m and 2m + 1 belong to order 2m + 2),
 // else the largest pass count (the terms a series order adds).
-int LevelOf(const SeriesData& S, const ImageTerm& t)
+int LevelOf(const ImageSeries& S, const ImageTerm& t)
 {
     return S.lay == 1 ? t.l1 / 2 : std::max({int(t.l1), int(t.l2), int(t.l3)});
 }
@@ -77,7 +77,7 @@ int GroupOf(const FieldSetup& F, const ImageTerm& t) { return F.lay == 1 ? t.l1 
 
 // Largest amplitude of each level relative to the first: the amplitudes grow by one to two decades
 // per pass and cancel in the sums, so the growth says how many digits the sums lose.
-void LevelGrowth(const SeriesData& S, const double (&peak)[ImagePeaks::N][ImagePeaks::N], int levels,
+void LevelGrowth(const ImageSeries& S, const double (&peak)[ImagePeaks::N][ImagePeaks::N], int levels,
                  double growth[MaxLevels])
 {
     double largest[MaxLevels] = {};
@@ -91,7 +91,7 @@ void LevelGrowth(const SeriesData& S, const double (&peak)[ImagePeaks::N][ImageP
 
 // Whether a stored cell takes part in the sums for layer i: above the skip threshold, inside the
 // series orders and, with one coating, of the pass parity of its direction.
-bool Accepted(const SeriesData& S, const FieldSetup& Field, const ImageTerm& t, int i, bool up)
+bool Accepted(const ImageSeries& S, const FieldSetup& Field, const ImageTerm& t, int i, bool up)
 {
     if (!(std::fabs(t.value) > 1e-14)) return false;
     if (S.lay == 1 && !OneCoatingPass(S, i, up, t.l1)) return false;
@@ -129,7 +129,7 @@ bool ExtendedLevel(const FieldSetup& F, int m)
 /// point's layer, in extended precision, for the depth weights of the deep levels' terms.
 struct WideInverse {
     long double g[3][3] = {}, layer = 0;
-    WideInverse(const SeriesData& S, double gLayer)
+    WideInverse(const ImageSeries& S, double gLayer)
     {
         using W = long double;
         for (int n = 0; n < S.lay && n < 3; ++n)
@@ -144,7 +144,7 @@ struct WideInverse {
 struct DepthWeights {
     static constexpr int N = ImagePeaks::N;
     double q[3][N][N] = {};
-    DepthWeights(const SeriesData& S, int i, bool up, int pot, double g)
+    DepthWeights(const ImageSeries& S, int i, bool up, int pot, double g)
     {
         const int passes = std::min(MostPasses(S), N - 1);
         for (int n = 0; n < S.lay && n < 3; ++n)
@@ -158,7 +158,7 @@ struct DepthWeights {
     }
 };
 
-void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const ImageTerm& t, double cn, double ct,
+void Append(const ImageSeries& S, const FieldSetup& Field, TermClass& out, const ImageTerm& t, double cn, double ct,
             int i, bool up, int pot, const DepthWeights& weights, const WideInverse& inv)
 {
     const int k[3] = {t.k1, t.k2, t.k3}, l[3] = {t.l1, t.l2, t.l3};
@@ -192,7 +192,7 @@ void Append(const SeriesData& S, const FieldSetup& Field, TermClass& out, const 
 
 // Builds one class from the normal row `nrm` and the tangential row `tan` (either may be null),
 // merging the two by their pass indices; both are in ascending key order.
-void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, const ImageTerms* nrm,
+void BuildClass(const ImageSeries& S, const FieldSetup& Field, TermClass& out, const ImageTerms* nrm,
                 const ImageTerms* tan, int i, bool up, int pot)
 {
     const auto& Gp = pot == 1 ? S.G1 : (pot == 2 ? S.G2 : S.G3);
@@ -259,13 +259,13 @@ void BuildClass(const SeriesData& S, const FieldSetup& Field, TermClass& out, co
 const ImageTerms* RowOf(const ImageArray& a, int i, bool use) { return use && i < int(a.size()) ? &a[i] : nullptr; }
 
 // The prepared terms of the set-up a context evaluates.
-const FieldSetup& FieldOf(const FieldContext& c) { return *c.field; }
+const FieldSetup& FieldOf(const SeriesContext& c) { return *c.field; }
 
 }  // namespace
 }  // namespace series
 
 // Precomputes the per-term data of the field from the series of a set-up.
-series::FieldSetup PrepareField(const SeriesData& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
+series::FieldSetup PrepareField(const ImageSeries& S, std::uint8_t spitze, bool tangential, double maxIntStressDepth,
                                 int levels)
 {
     using namespace series;
@@ -376,7 +376,7 @@ void PrepareTerms(std::span<const FieldOfSeries> fields)
             for (int cls = 0; cls < NClasses; ++cls) items.push_back({int(f), i, cls});
     Tensoria::WorkerPool::Shared().Run(items.size(), [&](std::size_t k) {
         const auto [f, i, cls] = items[k];
-        const SeriesData& S = *fields[std::size_t(f)].series;
+        const ImageSeries& S = *fields[std::size_t(f)].series;
         FieldSetup& Field = *fields[std::size_t(f)].field;
         const bool N = Field.normalOn, T = Field.tangOn, coating = i <= Field.lay;
         TermClass& out = Field.rows[std::size_t(i)].cls[cls];
@@ -437,7 +437,7 @@ using Wide = long double;
 /// The extended-precision terms of group m of a class (two coatings' deep levels, one coating's
 /// levels beyond double's at the contact), added to an and at.
 template <unsigned NeedN, unsigned NeedT, bool Punch, class Real>
-void DeepTerms(const FieldContext& c, const kernel::Geo& g, const TermClass& tc, int m, Real* an, Real* at)
+void DeepTerms(const SeriesContext& c, const kernel::Geo& g, const TermClass& tc, int m, Real* an, Real* at)
 {
     constexpr unsigned Need = NeedN | NeedT;
     const Wide az = Wide(tc.dz) * Wide(c.z), sb = c.depthScale;
@@ -462,7 +462,7 @@ void DeepTerms(const FieldContext& c, const kernel::Geo& g, const TermClass& tc,
 
 // Where the terms of group m of a class end that are summed in the precision of the pass (one
 // coating: all of its levels below those the contact sums from their extended depths).
-std::size_t ShallowEnd(const FieldContext& c, const TermClass& tc, int m)
+std::size_t ShallowEnd(const SeriesContext& c, const TermClass& tc, int m)
 {
     return tc.deepStart.empty() || m < c.doubleLevels ? tc.levelStart[m + 1] : tc.deepStart[m];
 }
@@ -471,7 +471,7 @@ std::size_t ShallowEnd(const FieldContext& c, const TermClass& tc, int m)
 /// (count ≤ 4; lanes past count: the last term) from the extended kernels, which cover the branches
 /// the double-double form leaves out.
 template <unsigned Need>
-TENSORIA_FMA_INLINE inline void ExtendedLanes(const FieldContext& c, const kernel::Geo& g, const TermClass& tc,
+TENSORIA_FMA_INLINE inline void ExtendedLanes(const SeriesContext& c, const kernel::Geo& g, const TermClass& tc,
                                               std::size_t j, std::size_t count, int wide, kernel::dd::D* K)
 {
     double kh[NSlots][4], kl[NSlots][4];
@@ -493,7 +493,7 @@ TENSORIA_FMA_INLINE inline void ExtendedLanes(const FieldContext& c, const kerne
 /// in double-double, with their amplitudes (lanes past count: the last term's kernels, amplitude 0);
 /// the lanes the double-double kernels do not cover take the extended ones.
 template <unsigned Need>
-TENSORIA_FMA_INLINE inline void BlockDd(const FieldContext& c, const kernel::Geo& g, const kernel::dd::Point& pc,
+TENSORIA_FMA_INLINE inline void BlockDd(const SeriesContext& c, const kernel::Geo& g, const kernel::dd::Point& pc,
                                         kernel::dd::D az, const TermClass& tc, std::size_t j, std::size_t count,
                                         kernel::dd::D* K, kernel::dd::V& wn, kernel::dd::V& wt)
 {
@@ -520,7 +520,7 @@ TENSORIA_FMA_INLINE inline void BlockDd(const FieldContext& c, const kernel::Geo
 /// and DeepTermsDd adds them: the sums are those of the four-wide form bit for bit. Returns the first
 /// term left.
 template <unsigned NeedN, unsigned NeedT>
-TENSORIA_AVX512 std::size_t BlocksDd8(const FieldContext& c, const kernel::Geo& g, const kernel::dd::Point& pc,
+TENSORIA_AVX512 std::size_t BlocksDd8(const SeriesContext& c, const kernel::Geo& g, const kernel::dd::Point& pc,
                                       const TermClass& tc, std::size_t j, std::size_t end, kernel::dd::D* sn,
                                       kernel::dd::D* st)
 {
@@ -553,7 +553,7 @@ TENSORIA_AVX512 std::size_t BlocksDd8(const FieldContext& c, const kernel::Geo& 
 /// in double-double (kernel::dd), which carries more digits than extended precision at a fraction of
 /// its cost.
 template <unsigned NeedN, unsigned NeedT>
-TENSORIA_FMA void DeepTermsDd(const FieldContext& c, const kernel::Geo& g, const TermClass& tc, int m, double* an,
+TENSORIA_FMA void DeepTermsDd(const SeriesContext& c, const kernel::Geo& g, const TermClass& tc, int m, double* an,
                               double* at)
 {
     using namespace kernel::dd;
@@ -617,7 +617,7 @@ TENSORIA_AVX2 inline double LaneSum(kernel::avx::V v)
 /// extended depths (one coating): their few terms stream through the lanes whatever their level,
 /// and each lane's products go to the sum of its level (added to an[l] and at[l]).
 template <unsigned NeedN, unsigned NeedT>
-TENSORIA_FMA void DeepLevelsDd(const FieldContext& c, const kernel::Geo& g, const TermClass& tc, int first, int last,
+TENSORIA_FMA void DeepLevelsDd(const SeriesContext& c, const kernel::Geo& g, const TermClass& tc, int first, int last,
                                double (*an)[NSlots], double (*at)[NSlots])
 {
     using namespace kernel::dd;
@@ -660,7 +660,7 @@ TENSORIA_FMA void DeepLevelsDd(const FieldContext& c, const kernel::Geo& g, cons
 /// the sums of normal amplitude × kernel for the slots NeedN into sn and of tangential amplitude ×
 /// kernel for the slots NeedT into st, one kernel evaluation per term.
 template <unsigned NeedN, unsigned NeedT, bool Punch, class Real>
-void SumRow(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn, LevelSums& st)
+void SumRow(const SeriesContext& c, const Row& row, int first, int last, LevelSums& sn, LevelSums& st)
 {
     constexpr unsigned Need = NeedN | NeedT;
     const kernel::Geo g(c);
@@ -750,7 +750,7 @@ TENSORIA_AVX512 std::size_t Blocks8(const kernel::Geo& g, const TermClass& tc, s
 /// the four lanes whatever their level, and each lane's products go to the sum of its level. One
 /// coating streams the levels it sums in double; those beyond are summed in double-double.
 template <unsigned NeedN, unsigned NeedT>
-TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn,
+TENSORIA_AVX2 void SumRowAvxLevels(const SeriesContext& c, const Row& row, int first, int last, LevelSums& sn,
                                    LevelSums& st)
 {
     using namespace kernel::avx;
@@ -801,7 +801,7 @@ TENSORIA_AVX2 void SumRowAvxLevels(const FieldContext& c, const Row& row, int fi
 
 /// The driver of SumRow, four terms at a time with AVX2 (sphere kernels, double precision).
 template <unsigned NeedN, unsigned NeedT>
-TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, int last, LevelSums& sn, LevelSums& st)
+TENSORIA_AVX2 void SumRowAvx(const SeriesContext& c, const Row& row, int first, int last, LevelSums& sn, LevelSums& st)
 {
     using namespace kernel::avx;
     const kernel::Geo g(c);
@@ -839,12 +839,12 @@ TENSORIA_AVX2 void SumRowAvx(const FieldContext& c, const Row& row, int first, i
 }
 
 template <unsigned NeedN, unsigned NeedT>
-void RowSumsOf(const FieldContext& c, const FieldSetup& Field, bool torsion, LevelSums& sn, LevelSums& st);
+void RowSumsOf(const SeriesContext& c, const FieldSetup& Field, bool torsion, LevelSums& sn, LevelSums& st);
 
 /// Sums of the point's row: normal-load slots NeedN over the potential classes, tangential-load
 /// slots NeedT over the potential classes and, with `torsion`, the torsion classes.
 template <unsigned NeedN, unsigned NeedT>
-void RowSums(const FieldContext& c, const FieldSetup& Field, bool torsion, LevelSums& sn, LevelSums& st)
+void RowSums(const SeriesContext& c, const FieldSetup& Field, bool torsion, LevelSums& sn, LevelSums& st)
 {
     if (Field.base) {
         // The sums of the base's levels, then those of the levels beyond added to them.
@@ -862,7 +862,7 @@ void RowSums(const FieldContext& c, const FieldSetup& Field, bool torsion, Level
 
 /// RowSums of the field's own rows.
 template <unsigned NeedN, unsigned NeedT>
-void RowSumsOf(const FieldContext& c, const FieldSetup& Field, bool torsion, LevelSums& sn, LevelSums& st)
+void RowSumsOf(const SeriesContext& c, const FieldSetup& Field, bool torsion, LevelSums& sn, LevelSums& st)
 {
     constexpr unsigned N = NeedN, T = NeedT;
     if (c.layer < 1 || c.layer >= int(Field.rows.size())) return;
@@ -905,10 +905,10 @@ void RowSumsOf(const FieldContext& c, const FieldSetup& Field, bool torsion, Lev
 /// Material constants of the point's layer and the in-plane weights of the two potentials.
 struct LayerMat {
     double m[2], G[2], G3, A11, A13, A44, A66, vf[2], vs[2];
-    explicit LayerMat(const FieldContext& c)
+    explicit LayerMat(const SeriesContext& c)
     {
         const int i = c.layer - 1;
-        const SeriesData& S = *c.series;
+        const ImageSeries& S = *c.series;
         m[0] = S.m1[i], m[1] = S.m2[i], G[0] = S.G1[i], G[1] = S.G2[i], G3 = S.G3[i];
         A11 = S.A11[i], A13 = S.A13[i], A44 = S.A44[i], A66 = S.A66[i];
         for (int n = 0; n < 2; ++n) {
@@ -938,11 +938,13 @@ double Pot(const Sums& s, int sl, const double w[2], double upSign)
 
 using namespace series;
 
-void SetPoint(FieldContext& c, double r, double z, double f) { SetPoint(Current(), c, r, z, f); }
+void SetPoint(SeriesContext& c, double r, double z, double f) { SetPoint(Current(), c, r, z, f); }
 
-void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
+void SetPoint(const Setup& s, SeriesContext& c, double r, double z, double f)
 {
-    const SeriesData& S = s.S().Summed();
+    // The context holds the series it sums while it evaluates points of their stack.
+    if (!c.held || !s.series || !(c.held->key == s.S().key)) c.held = ImagesOf(s);
+    const ImageSeries& S = *c.held;
     const FieldSetup& Field = S.field;
     const int lay = s.lay;
     const auto& h = s.h;
@@ -982,7 +984,7 @@ void SetPoint(const Setup& s, FieldContext& c, double r, double z, double f)
     for (int n = 0; n < 3; ++n)
         c.depthUniform = c.depthUniform && std::fabs(c.d[n] - c.depthScale * Field.d[n]) <= 1e-12 * c.d[n];
     c.tangential = Field.tangOn && s.tangential();
-    // Where the field sums several series, the first (see SeriesData::parts) is what the context
+    // Where the field sums several series, the first (see ImageSeries::parts) is what the context
     // evaluates unless Value selects the others.
     if (S.parts.empty())
         SelectSeries(c, S, Field);
@@ -1004,7 +1006,7 @@ bool series::OneCoatingWide(const FieldSetup& F, double d, double a)
     return F.wideGrowth * std::max(1.0, deepest * deepest) > kOneCoatingDoubleLimit;
 }
 
-void SelectSeries(FieldContext& c, const SeriesData& S, const FieldSetup& Field)
+void SelectSeries(SeriesContext& c, const ImageSeries& S, const FieldSetup& Field)
 {
     c.series = &S;
     c.field = &Field;
@@ -1045,42 +1047,42 @@ constexpr unsigned WwT = Bit(K::L1), UuT = Bit(K::Z0) | Bit(K::U2), ZzT = Bit(K:
                    Sig2T = Bit(K::ZL) | Bit(K::K3), Sig1T = Bit(K::ZL);
 
 // Normal load: weights and signs of the down- and up-travelling images, final factors.
-double WwRawN(const FieldContext& c, const Sums& s, const LayerMat& M)
+double WwRawN(const SeriesContext& c, const Sums& s, const LayerMat& M)
 {
     const double w[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
     return Pot(s, K::Z0, w, -1.0) * c.vorf;
 }
-double UuRawN(const FieldContext& c, const Sums& s, std::int16_t w)
+double UuRawN(const SeriesContext& c, const Sums& s, std::int16_t w)
 {
     return SumPot(s, K::L1) * K::Angular(c, 1, w) * c.vorf;
 }
-double ZzRawN(const FieldContext& c, const Sums& s, const LayerMat& M)
+double ZzRawN(const SeriesContext& c, const Sums& s, const LayerMat& M)
 {
     const double w[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
     return Pot(s, K::ZZ, w, 1.0) * M.A44 * c.vorf * 1000.0;
 }
-double TauRawN(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+double TauRawN(const SeriesContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
 {
     const double wt[2] = {(M.m[0] + 1.0) / M.G[0], (M.m[1] + 1.0) / M.G[1]};
     return Pot(s, K::ZL, wt, -1.0) * K::Angular(c, 1, w) * M.A44 * c.vorf * 1000.0;
 }
-double Sig2RawN(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+double Sig2RawN(const SeriesContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
 {
     return SumPot(s, K::L2) * K::Angular(c, 2, w) * 2.0 * M.A66 * c.vorf * 1000.0;
 }
-double Sig1RawN(const FieldContext& c, const Sums& s, const LayerMat& M)
+double Sig1RawN(const SeriesContext& c, const Sums& s, const LayerMat& M)
 {
     return InPlaneSum(s, M, K::ZZ) * c.vorf * 1000.0;
 }
 
 // Tangential load: the tangential factors as combinations of the radial kernels; torsion classes
 // enter uut, taut and Sigma2t only.
-double WwRawT(const FieldContext& c, const Sums& s, const LayerMat& M)
+double WwRawT(const SeriesContext& c, const Sums& s, const LayerMat& M)
 {
     const double w[2] = {M.m[0] / M.G[0], M.m[1] / M.G[1]};
     return Pot(s, K::L1, w, -1.0) * 2.0 * c.tc[1] * c.vorft;
 }
-double UuRawT(const FieldContext& c, const Sums& s, std::int16_t w)
+double UuRawT(const SeriesContext& c, const Sums& s, std::int16_t w)
 {
     if (w != 1 && w != 2) return 0.0;
     // Potentials: lambdau = −Z0 + t2·U2 (x) or t2·U2 (y); torsion subtracts lambdau3 = −Z0 − t2·U2.
@@ -1088,12 +1090,12 @@ double UuRawT(const FieldContext& c, const Sums& s, std::int16_t w)
     if (w == 1) v += SumTor(s, K::Z0) - SumPot(s, K::Z0);
     return v * c.vorft;
 }
-double ZzRawT(const FieldContext& c, const Sums& s, const LayerMat& M)
+double ZzRawT(const SeriesContext& c, const Sums& s, const LayerMat& M)
 {
     const double w[2] = {M.m[0] + 1.0, M.m[1] + 1.0};
     return Pot(s, K::ZL, w, 1.0) * 2.0 * c.tc[1] * M.A44 * c.vorft * 1000.0;
 }
-double TauRawT(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+double TauRawT(const SeriesContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
 {
     if (w != 1 && w != 2) return 0.0;
     const double wt[2] = {(M.m[0] + 1.0) / M.G[0], (M.m[1] + 1.0) / M.G[1]};
@@ -1104,14 +1106,14 @@ double TauRawT(const FieldContext& c, const Sums& s, const LayerMat& M, std::int
     if (w == 1) v -= Pot(s, K::ZZ, wt, -1.0) + (s.v[K::ZZ][TorUp] - s.v[K::ZZ][TorDown]) / M.G3;
     return v * M.A44 * c.vorft * 1000.0;
 }
-double Sig2RawT(const FieldContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
+double Sig2RawT(const SeriesContext& c, const Sums& s, const LayerMat& M, std::int16_t w)
 {
     // lambdaudl = −t1·ZL + t3·K3 (potentials, added); lambdaudl3 = −t1·ZL − t3·K3 (torsion, subtracted).
     const double v = K::Angular(c, 1, w) * (SumTor(s, K::ZL) - SumPot(s, K::ZL)) +
                      K::Angular(c, 3, w) * (SumPot(s, K::K3) + SumTor(s, K::K3));
     return v * 2.0 * M.A66 * c.vorft * 1000.0;
 }
-double Sig1RawT(const FieldContext& c, const Sums& s, const LayerMat& M)
+double Sig1RawT(const SeriesContext& c, const Sums& s, const LayerMat& M)
 {
     return InPlaneSum(s, M, K::ZL) * 2.0 * c.tc[1] * c.vorft * 1000.0;
 }
@@ -1126,7 +1128,7 @@ constexpr std::size_t kCachedTerms = 2048;
 /// the contact and the thicknesses, how the terms are summed and which slots.
 struct SumKey {
     std::uint64_t field = 0;
-    const SeriesData* series = nullptr;
+    const ImageSeries* series = nullptr;
     unsigned need[2] = {};
     int layer = 0, doubleLevels = 0;
     bool subst = false, depthUniform = false, wide = false, tangential = false, torsion = false, avx = false,
@@ -1134,7 +1136,7 @@ struct SumKey {
     double v[10] = {};  // r, r², z, a, a², a³, depth scale, thicknesses
 
     SumKey() = default;
-    SumKey(const FieldContext& c, const FieldSetup& F, unsigned N, unsigned T, bool tor)
+    SumKey(const SeriesContext& c, const FieldSetup& F, unsigned N, unsigned T, bool tor)
         : field(F.id), series(c.series), need{N, T}, layer(c.layer), doubleLevels(c.doubleLevels), subst(c.subst),
           depthUniform(c.depthUniform), wide(c.wide), tangential(c.tangential), torsion(tor), avx(AllowAvx2), avx512(AllowAvx512),
           v{c.r, c.r2, c.z, c.ak0, c.ak2, c.ak3, c.depthScale, c.d[0], c.d[1], c.d[2]}
@@ -1198,7 +1200,7 @@ template <unsigned N, unsigned T> struct Pass {
     const FieldSetup& field;
     LevelSums n, t;
     double w[MaxLevels];
-    explicit Pass(const FieldContext& c, bool torsion) : field(FieldOf(c)), n(field), t(field)
+    explicit Pass(const SeriesContext& c, bool torsion) : field(FieldOf(c)), n(field), t(field)
     {
         if (!Cached(c)) {
             Sum(c, torsion);
@@ -1221,7 +1223,7 @@ template <unsigned N, unsigned T> struct Pass {
 private:
     // Whether the sums are worth keeping: the rows of two and three coatings with many terms, beside
     // which the copy costs next to nothing.
-    bool Cached(const FieldContext& c) const
+    bool Cached(const SeriesContext& c) const
     {
         if (field.lay < 2 || field.id == 0 || c.layer < 1 || c.layer >= int(field.rows.size())) return false;
         std::size_t terms = 0;
@@ -1230,7 +1232,7 @@ private:
                 for (const TermClass& k : f->rows[std::size_t(c.layer)].cls) terms += k.size();
         return terms >= kCachedTerms;
     }
-    void Sum(const FieldContext& c, bool torsion)
+    void Sum(const SeriesContext& c, bool torsion)
     {
         if (((N | T) & kStressSlots) == 0 || !n.accelerate || n.trips < 4) {
             RowSums<N, T>(c, field, torsion, n, t);
@@ -1308,7 +1310,7 @@ template <class F> double Lim(const LevelSums& L, F&& f, bool displacement = fal
 // scale of the point when that is below 1 GPa), and for displacements only where they are also below
 // 1e-6 of the load's own displacement scale, so that the small stresses and displacements of a
 // tiny force are kept.
-double Zr(double x, const FieldContext& c, bool displacement = false)
+double Zr(double x, const SeriesContext& c, bool displacement = false)
 {
     return ZeroRel(x, displacement && c.uScale > 0 ? std::min(c.ak0, c.uScale) : c.ak0 * c.sScale);
 }
@@ -1317,7 +1319,7 @@ double Zr(double x, const FieldContext& c, bool displacement = false)
 
 // ---- Single sums: one load part each ----
 
-double ww(const FieldContext& c)
+double ww(const SeriesContext& c)
 {
     if (!FieldOf(c).normalOn) return 0.0;
     const LayerMat M(c);
@@ -1325,32 +1327,32 @@ double ww(const FieldContext& c)
                   Pass<WwN, 0>(c, false).n, [&](const Sums& s) { return WwRawN(c, s, M); }, true),
               c, true);
 }
-double uu(const FieldContext& c, std::int16_t w)
+double uu(const SeriesContext& c, std::int16_t w)
 {
     if (K::Angular(c, 1, w) == 0.0) return 0.0;
     return Zr(Lim(
                   Pass<UuN, 0>(c, false).n, [&](const Sums& s) { return UuRawN(c, s, w); }, true),
               c, true);
 }
-double zz(const FieldContext& c)
+double zz(const SeriesContext& c)
 {
     if (!FieldOf(c).normalOn) return 0.0;
     const LayerMat M(c);
     return Zr(Lim(Pass<ZzN, 0>(c, false).n, [&](const Sums& s) { return ZzRawN(c, s, M); }), c);
 }
-double tau(const FieldContext& c, std::int16_t w)
+double tau(const SeriesContext& c, std::int16_t w)
 {
     if (K::Angular(c, 1, w) == 0.0) return 0.0;
     const LayerMat M(c);
     return Zr(Lim(Pass<TauN, 0>(c, false).n, [&](const Sums& s) { return TauRawN(c, s, M, w); }), c);
 }
-double Sigma2(const FieldContext& c, std::int16_t w)
+double Sigma2(const SeriesContext& c, std::int16_t w)
 {
     if (K::Angular(c, 2, w) == 0.0) return 0.0;
     const LayerMat M(c);
     return Zr(Lim(Pass<Sig2N, 0>(c, false).n, [&](const Sums& s) { return Sig2RawN(c, s, M, w); }), c);
 }
-double Sigma1(const FieldContext& c)
+double Sigma1(const SeriesContext& c)
 {
     if (!FieldOf(c).normalOn) return 0.0;
     const LayerMat M(c);
@@ -1358,7 +1360,7 @@ double Sigma1(const FieldContext& c)
 }
 
 // Tangential load (sphere only; see PrepareField): 0 without it.
-double wwt(const FieldContext& c)
+double wwt(const SeriesContext& c)
 {
     if (!c.tangential) return 0.0;
     const LayerMat M(c);
@@ -1366,32 +1368,32 @@ double wwt(const FieldContext& c)
                   Pass<0, WwT>(c, false).t, [&](const Sums& s) { return WwRawT(c, s, M); }, true),
               c, true);
 }
-double uut(const FieldContext& c, std::int16_t w)
+double uut(const SeriesContext& c, std::int16_t w)
 {
     if (!c.tangential || (w != 1 && w != 2)) return 0.0;
     return Zr(Lim(
                   Pass<0, UuT>(c, true).t, [&](const Sums& s) { return UuRawT(c, s, w); }, true),
               c, true);
 }
-double zzt(const FieldContext& c)
+double zzt(const SeriesContext& c)
 {
     if (!c.tangential) return 0.0;
     const LayerMat M(c);
     return Zr(Lim(Pass<0, ZzT>(c, false).t, [&](const Sums& s) { return ZzRawT(c, s, M); }), c);
 }
-double taut(const FieldContext& c, std::int16_t w)
+double taut(const SeriesContext& c, std::int16_t w)
 {
     if (!c.tangential || (w != 1 && w != 2)) return 0.0;
     const LayerMat M(c);
     return Zr(Lim(Pass<0, TauT>(c, true).t, [&](const Sums& s) { return TauRawT(c, s, M, w); }), c);
 }
-double Sigma2t(const FieldContext& c, std::int16_t w)
+double Sigma2t(const SeriesContext& c, std::int16_t w)
 {
     if (!c.tangential || (w != 1 && w != 2)) return 0.0;
     const LayerMat M(c);
     return Zr(Lim(Pass<0, Sig2T>(c, true).t, [&](const Sums& s) { return Sig2RawT(c, s, M, w); }), c);
 }
-double Sigma1t(const FieldContext& c)
+double Sigma1t(const SeriesContext& c)
 {
     if (!c.tangential) return 0.0;
     const LayerMat M(c);
@@ -1403,14 +1405,14 @@ double Sigma1t(const FieldContext& c)
 namespace {
 // Normal part + tangential part of one component from one pass, each zeroed like its single sum.
 template <unsigned N, unsigned T, class FN, class FT>
-double Both(const FieldContext& c, const Pass<N, T>& p, FN&& normal, FT&& tangential, bool displacement = false)
+double Both(const SeriesContext& c, const Pass<N, T>& p, FN&& normal, FT&& tangential, bool displacement = false)
 {
     return (FieldOf(c).normalOn ? Zr(Lim(p.n, normal, displacement), c, displacement) : 0.0) +
            (c.tangential ? Zr(Lim(p.t, tangential, displacement), c, displacement) : 0.0);
 }
 }  // namespace
 
-double wwAll(const FieldContext& c)
+double wwAll(const SeriesContext& c)
 {
     const Pass<WwN, WwT> p(c, false);
     const LayerMat M(c);
@@ -1418,14 +1420,14 @@ double wwAll(const FieldContext& c)
         c, p, [&](const Sums& s) { return WwRawN(c, s, M); }, [&](const Sums& s) { return WwRawT(c, s, M); }, true);
 }
 
-double uuAll(const FieldContext& c, std::int16_t w)
+double uuAll(const SeriesContext& c, std::int16_t w)
 {
     const Pass<UuN, UuT> p(c, true);
     return Both(
         c, p, [&](const Sums& s) { return UuRawN(c, s, w); }, [&](const Sums& s) { return UuRawT(c, s, w); }, true);
 }
 
-double zzAll(const FieldContext& c)
+double zzAll(const SeriesContext& c)
 {
     const Pass<ZzN, ZzT> p(c, false);
     const LayerMat M(c);
@@ -1433,7 +1435,7 @@ double zzAll(const FieldContext& c)
         c, p, [&](const Sums& s) { return ZzRawN(c, s, M); }, [&](const Sums& s) { return ZzRawT(c, s, M); });
 }
 
-double tauAll(const FieldContext& c, std::int16_t w)
+double tauAll(const SeriesContext& c, std::int16_t w)
 {
     const Pass<TauN, TauT> p(c, true);
     const LayerMat M(c);
@@ -1443,7 +1445,7 @@ double tauAll(const FieldContext& c, std::int16_t w)
 
 namespace {
 // σxx (sign +1) or σyy (sign −1) without intrinsic stress.
-double InPlane(const FieldContext& c, double sign)
+double InPlane(const SeriesContext& c, double sign)
 {
     const Pass<Sig1N | Sig2N, Sig1T | Sig2T> p(c, true);
     const LayerMat M(c);
@@ -1457,10 +1459,10 @@ double InPlane(const FieldContext& c, double sign)
 }
 }  // namespace
 
-double xx(const FieldContext& c) { return InPlane(c, 1.0) + c.aIntStress.XX; }
-double yy(const FieldContext& c) { return InPlane(c, -1.0) + c.aIntStress.YY; }
+double xx(const SeriesContext& c) { return InPlane(c, 1.0) + c.aIntStress.XX; }
+double yy(const SeriesContext& c) { return InPlane(c, -1.0) + c.aIntStress.YY; }
 
-double tau_xy(const FieldContext& c)
+double tau_xy(const SeriesContext& c)
 {
     const Pass<Sig2N, Sig2T> p(c, true);
     const LayerMat M(c);
@@ -1471,7 +1473,7 @@ double tau_xy(const FieldContext& c)
            c.aIntStress.XY;
 }
 
-double hyd(const FieldContext& c)
+double hyd(const SeriesContext& c)
 {
     const Pass<ZzN | Sig1N, ZzT | Sig1T> p(c, false);
     const LayerMat M(c);
@@ -1483,7 +1485,7 @@ double hyd(const FieldContext& c)
     return (s1 + a.XX + a.YY + sz + a.ZZ) / 3.0;
 }
 
-std::array<double, 3> Displacements(const FieldContext& c)
+std::array<double, 3> Displacements(const SeriesContext& c)
 {
     std::array<double, 3> u;
     const Pass<WwN | UuN, WwT | UuT> p(c, true);
@@ -1505,7 +1507,7 @@ constexpr unsigned FusedN = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL);
 constexpr unsigned FusedT = Bit(K::ZZ) | Bit(K::L2) | Bit(K::ZL) | Bit(K::K3);
 
 // The six normal-load components (τxy zeroed as itself).
-void FusedNormal(FieldContext& c, const LevelSums& L)
+void FusedNormal(SeriesContext& c, const LevelSums& L)
 {
     c.ss1r = c.ss2r = c.ssz = c.hxz = c.hyz = c.hxy = 0.0;
     if (!FieldOf(c).normalOn) return;
@@ -1523,7 +1525,7 @@ void FusedNormal(FieldContext& c, const LevelSums& L)
 }
 
 // The six tangential-load components, zeroed below 1e-6 GPa (times the point's stress scale below 1 GPa).
-void FusedTang(FieldContext& c, const LevelSums& L)
+void FusedTang(SeriesContext& c, const LevelSums& L)
 {
     c.ss1rt = c.ss2rt = c.sszt = c.hxzt = c.hyzt = c.hxyt = 0.0;
     if (!c.tangential) return;
@@ -1541,10 +1543,10 @@ void FusedTang(FieldContext& c, const LevelSums& L)
 }
 }  // namespace
 
-void GetAllStresses(FieldContext& c) { FusedNormal(c, Pass<FusedN, 0>(c, false).n); }
-void GetAllStresses_t(FieldContext& c) { FusedTang(c, Pass<0, FusedT>(c, true).t); }
+void GetAllStresses(SeriesContext& c) { FusedNormal(c, Pass<FusedN, 0>(c, false).n); }
+void GetAllStresses_t(SeriesContext& c) { FusedTang(c, Pass<0, FusedT>(c, true).t); }
 
-void TotalStress(FieldContext& c, double& sxx, double& syy, double& szz, double& txy, double& txz, double& tyz)
+void TotalStress(SeriesContext& c, double& sxx, double& syy, double& szz, double& txy, double& txz, double& tyz)
 {
     // One pass over the merged terms serves both load parts.
     const Pass<FusedN, FusedT> p(c, true);

@@ -5,7 +5,7 @@
 // the free surface it reaches; the amplitudes are gathered per layer, direction, potential and
 // pass counts into cp1 .. cm2 (normal load) and sp1 .. sm3 (tangential load).
 
-#include "MultilayerSetup.h"
+#include "ImageSeries.h"
 
 namespace Multilayer {
 

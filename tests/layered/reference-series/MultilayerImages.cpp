@@ -1,4 +1,4 @@
-#include "MultilayerSetup.h"
+#include "ImageSeries.h"
 
 #include "MultilayerFieldSeries.h"
 #include "MultilayerPotentials.h"
@@ -7,30 +7,96 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#include <cmath>
+#include <list>
 #include <memory>
+#include <numbers>
 #include <span>
 #include <vector>
 
-// The image series of a set-up: the recursions of the series its field sums and the prepared terms of
-// those fields, on top of the constants the set-up takes (StartConstants).
+// The image series of a stack: the recursions of the series its field sums and the prepared terms of
+// those fields, on top of the constants of their material models (StartConstants).
 
 namespace Multilayer {
 
+std::vector<double> A11, A13, A44, A66, m1, m2, G1, G2, G3, Ha;
+int l1max = 0, l2max = 0, l3max = 0;
+int l1dim = 1, l2dim = 1, l3dim = 1;
+ImageArray cp1, cp2, cm1, cm2, sp1, sp2, sm1, sm2, sp3, sm3;
+RecursionCounters Counters;
+
 namespace {
+
+// Image series kept for reuse: a sweep alternates between few stacks.
+constexpr std::size_t kCacheSize = 8;
+
+// The material constants of material index i of d (into the globals, which the coefficient functions
+// and the recursion read while a series is built).
+void SetMaterial(ImageSeries& d, std::size_t i, double raise)
+{
+    const double e = d.E[i];
+    const double v = d.ny[i];
+    const PotentialConstants p = Potentials(e, v, raise);
+    d.A11[i] = p.A11;
+    d.A13[i] = p.A13;
+    d.A44[i] = p.A44;
+    d.A66[i] = d.A44[i];
+    d.m1[i] = p.m1;
+    d.m2[i] = p.m2;
+    d.G1[i] = p.G1;
+    d.G2[i] = p.G2;
+    d.G3[i] = std::sqrt(d.A44[i] / d.A66[i]);
+    d.Ha[i] = (1 - v * v) / (std::numbers::pi * e);
+}
+
+struct Cache {
+    std::mutex m;
+    std::list<std::pair<StackKey, std::shared_ptr<const ImageSeries>>> items;  // most recent first
+};
+Cache& TheCache()
+{
+    static Cache c;
+    return c;
+}
+
+std::shared_ptr<const ImageSeries> Lookup(Cache& c, const StackKey& k)
+{
+    const std::lock_guard lock(c.m);
+    for (auto it = c.items.begin(); it != c.items.end(); ++it)
+        if (it->first == k) {
+            c.items.splice(c.items.begin(), c.items, it);
+            return it->second;
+        }
+    return nullptr;
+}
+
+std::shared_ptr<const ImageSeries> CachedImages(const StackKey& k)
+{
+    Cache& c = TheCache();
+    if (auto s = Lookup(c, k)) return s;
+    // One build at a time; callers that asked for the same series meanwhile take the one built.
+    const std::lock_guard build(BuildLock());
+    if (auto s = Lookup(c, k)) return s;
+    auto s = BuildImageSeries(k);
+    const std::lock_guard lock(c.m);
+    c.items.emplace_front(k, s);
+    if (c.items.size() > kCacheSize) c.items.pop_back();
+    return s;
+}
 
 // A series whose constants are taken and whose image recursion is still to run; where `levels` is
 // given, what its field sums is decided with it (see Decide).
 struct Pending {
-    std::shared_ptr<SeriesData> d;
+    std::shared_ptr<ImageSeries> d;
     RecursionInput in;
-    SeriesKey key;
+    StackKey key;
     int levels = -1;
 };
 
 // The constants of the series of key k for the material model whose A11 is raised by `raise`, and
 // the input of its recursion: through the globals, which the coefficient functions read, so builds
 // take turns (the caller holds the set-up's build lock).
-Pending StartSeries(const SeriesKey& k, double raise, int levels = -1)
+Pending StartSeries(const StackKey& k, double raise, int levels = -1)
 {
     Pending p{StartConstants(k, raise), {}, k, levels};
     p.in = RecursionInput::FromGlobals();
@@ -39,7 +105,7 @@ Pending StartSeries(const SeriesKey& k, double raise, int levels = -1)
 
 // Decides what the field of a built series of key k sums, at most `levels` pass levels (its terms
 // are prepared by PrepareTerms).
-void Decide(SeriesData& d, const SeriesKey& k, int levels)
+void Decide(ImageSeries& d, const StackKey& k, int levels)
 {
     d.field = PrepareField(d, k.spitze, k.tangRows, k.maxIntStressDepth, levels);
 }
@@ -72,7 +138,7 @@ void RunRecursions(std::initializer_list<Pending*> pending)
     const auto recur = [&](std::size_t j) { RunImageSeries(all[runs[j].series]->in, runs[j].out, runs[j].cases); };
     const auto finish = [&](std::size_t i) {
         Pending& p = *all[i];
-        SeriesData& d = *p.d;
+        ImageSeries& d = *p.d;
         RecursionOutput out;
         RecursionOutput* tangential = nullptr;
         for (Run& r : runs)
@@ -148,25 +214,99 @@ constexpr int kExtraRoundTrips = 1;
 // at four and eight times the raise (f(0) = f(8r) − 2·(f(8r) − f(4r)), the difference from the
 // first orders alone, which resolve it). From the default order of three coatings on, the displacements
 // sum kDeeperDisplacementPasses more passes through the deeper coatings of the series of eight
-// times the raise, its bias taken off so. See SeriesData::parts.
+// times the raise, its bias taken off so. See ImageSeries::parts.
 }  // namespace
 
-std::shared_ptr<const SeriesData> BuildImageSeries(const SeriesKey& k)
+std::mutex& BuildLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::shared_ptr<ImageSeries> StartConstants(const StackKey& k, double raise)
+{
+    auto p = std::make_shared<ImageSeries>();
+    ImageSeries& d = *p;
+    FillStack(k, d);
+    const int nl = k.lay;
+    const std::size_t nMat = d.E.size();
+    const int order = k.order;
+    d.l1max = order;
+    d.l1dim = order + 1;
+    d.l2max = nl >= 2 ? order + k.deeperPasses : 0;
+    d.l2dim = d.l2max + 1;
+    d.l3max = nl >= 3 ? order + k.deeperPasses : 0;
+    d.l3dim = d.l3max + 1;
+    for (std::vector<double>* v : {&d.A11, &d.A13, &d.A44, &d.A66, &d.m1, &d.m2, &d.G1, &d.G2, &d.G3, &d.Ha})
+        v->assign(nMat, 0);
+    for (std::size_t i = 0; i < nMat; ++i) SetMaterial(d, i, raise);
+    // The globals the coefficient functions and the recursion read.
+    lay = nl;
+    Ft = k.tangFill ? 1.0 : (k.tangRows ? 1e-8 : 0.0);  // the recursion reads only the two thresholds
+    l1max = d.l1max, l2max = d.l2max, l3max = d.l3max;
+    l1dim = d.l1dim, l2dim = d.l2dim, l3dim = d.l3dim;
+    A11 = d.A11, A13 = d.A13, A44 = d.A44, A66 = d.A66;
+    m1 = d.m1, m2 = d.m2, G1 = d.G1, G2 = d.G2, G3 = d.G3, Ha = d.Ha;
+    return p;
+}
+
+std::shared_ptr<const ImageSeries> ImagesOf(const Setup& s)
+{
+    if (auto own = std::dynamic_pointer_cast<const ImageSeries>(s.series)) return own;
+    if (!s.series) return nullptr;
+    return CachedImages(s.S().key);
+}
+
+Setup WithImages(const Setup& s)
+{
+    Setup o = s;
+    if (auto images = ImagesOf(s)) o.series = std::move(images);
+    return o;
+}
+
+void ClearImageCache()
+{
+    Cache& c = TheCache();
+    const std::lock_guard lock(c.m);
+    c.items.clear();
+}
+
+void MirrorSeries(const ImageSeries& d)
+{
+    const std::lock_guard build(BuildLock());
+    l1max = d.l1max, l2max = d.l2max, l3max = d.l3max;
+    l1dim = d.l1dim, l2dim = d.l2dim, l3dim = d.l3dim;
+    A11 = d.A11, A13 = d.A13, A44 = d.A44, A66 = d.A66;
+    m1 = d.m1, m2 = d.m2, G1 = d.G1, G2 = d.G2, G3 = d.G3, Ha = d.Ha;
+    cp1 = d.cp1, cp2 = d.cp2, cm1 = d.cm1, cm2 = d.cm2;
+    sp1 = d.sp1, sp2 = d.sp2, sm1 = d.sm1, sm2 = d.sm2, sp3 = d.sp3, sm3 = d.sm3;
+    Counters = d.counters;
+}
+
+void MakeCurrentWithImages(const Setup& s)
+{
+    Setup w = WithImages(s);
+    const auto images = std::dynamic_pointer_cast<const ImageSeries>(w.series);
+    MakeCurrent(std::move(w));
+    if (images) MirrorSeries(*images);
+}
+
+std::shared_ptr<const ImageSeries> BuildImageSeries(const StackKey& k)
 {
     const bool oneCoating = k.lay == 1 && (k.spitze == 1 || k.spitze == 2);  // a normal-load field
-    SeriesKey deeper = k;
+    StackKey deeper = k;
     deeper.order = std::min(k.order + 2 * kExtraRoundTrips, HighestSeriesOrder(1));
     // The series are built without their terms, which are prepared at the end in one run, for the
     // fields summed: the series of the model's raise at the order has its own only where it is
     // summed (the globals mirror its arrays and constants either way). The recursions of the series
     // a stack may sum run at once.
     Pending model = StartSeries(k, kRaise, series::MaxLevels);
-    const std::shared_ptr<SeriesData> d = model.d;
+    const std::shared_ptr<ImageSeries> d = model.d;
     d->key = k;
     // The field as the weighted sum of the fields F of series S (stress and displacement weights).
     struct Part {
         double weight, displacementWeight;
-        SeriesData* S;
+        ImageSeries* S;
         series::FieldSetup* F;
     };
     std::vector<FieldOfSeries> fields;
@@ -195,7 +335,7 @@ std::shared_ptr<const SeriesData> BuildImageSeries(const SeriesKey& k)
         else
             RunRecursions({&model, &doubled});
         auto main = deep.d;
-        SeriesData& m = main ? *main : *d;
+        ImageSeries& m = main ? *main : *d;
         auto twin = doubled.d;
         Decide(*twin, deeper, m.field.levels);
         if (SameTruncation(twin->field, m.field)) {
@@ -220,7 +360,7 @@ std::shared_ptr<const SeriesData> BuildImageSeries(const SeriesKey& k)
             // stiff coating between soft ones): every quantity from the pair of four and eight times
             // the raise, whose amplitudes grow less, with the passes of a series order higher by
             // kDeeperPasses.
-            SeriesKey morePasses = k;
+            StackKey morePasses = k;
             morePasses.order = k.order + kDeeperPasses;
             Pending four = StartSeries(morePasses, 4 * kRaise, series::MaxLevels);
             RunRecursions({&four});
@@ -243,7 +383,7 @@ std::shared_ptr<const SeriesData> BuildImageSeries(const SeriesKey& k)
         // box of the order (its first levels), from the series of four times the raise only where the
         // pair of five and eight times the raise does not extrapolate.
         const bool deepDisplacements = k.order >= DefaultSeriesOrder(3);
-        SeriesKey eightKey = k, first = k;
+        StackKey eightKey = k, first = k;
         if (deepDisplacements) eightKey.deeperPasses = kDeeperDisplacementPasses;
         first.order = std::min(k.order, kFirstOrders);
         Pending eight = StartSeries(eightKey, 8 * kRaise, k.order + 1), five = StartSeries(k, 5 * kRaise), four;
@@ -254,7 +394,7 @@ std::shared_ptr<const SeriesData> BuildImageSeries(const SeriesKey& k)
             RunRecursions({&model, &eight, &five});
         }
         const auto wide = eight.d, pair = five.d;
-        std::shared_ptr<SeriesData> half;
+        std::shared_ptr<ImageSeries> half;
         bool firstOrders = false;
         // The first orders of eight times the raise and the series of four times the raise at them.
         const auto takeFirstOrders = [&] {
