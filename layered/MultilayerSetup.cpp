@@ -1,8 +1,6 @@
 #include "MultilayerSetup.h"
 
 #include "SeriesOrder.h"
-#include "StackCompliance.h"
-#include "TransformField.h"
 
 #include <algorithm>
 #include <array>
@@ -35,15 +33,14 @@ constexpr int kMaxOrderThree = HighestSeriesOrder(3);
 // decades per pass pair and cancel: above 14 the field loses its digits (order 18 is off by tens of
 // per cent, order 20 by orders of magnitude), so a larger order from a project file is lowered to it.
 constexpr int kMaxOrder = HighestSeriesOrder(1);
-// Series kept for reuse: a sweep alternates between few stacks.
+// Stack data kept for reuse: a sweep alternates between few stacks.
 constexpr std::size_t kCacheSize = 8;
 
-// A set-up of three coatings writes some ten megabytes of image terms and prepared terms into fresh
-// arrays, and frees those of the series the cache drops. By default the allocator maps every block
-// above 128 kB afresh, faulted in page by page, and unmaps it when freed, which flushes the mapping
-// on every core the process runs on: that took more than half of a set-up's time on a busy machine.
-// Blocks up to 32 MB come from the heap instead, and up to 256 MB of freed heap is kept for the
-// next set-up. Set once, before anything is allocated.
+// Set-ups and their fields write blocks of up to megabytes into fresh arrays (the transform-domain
+// field's tables) and free those the caches drop. By default the allocator maps every block above
+// 128 kB afresh, faulted in page by page, and unmaps it when freed, which flushes the mapping on every
+// core the process runs on. Blocks up to 32 MB come from the heap instead, and up to 256 MB of freed
+// heap is kept for the next set-up. Set once, before anything is allocated.
 const bool kHeapKept = [] {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
@@ -71,21 +68,6 @@ double LengthScale(double R, Parameter::TContactmode mode)
         if (R >= 1e15) f = 1e15;
     }
     return f;
-}
-
-// The stack data of key k: materials, stack and length scale, and where it can be had the stack's
-// surface compliance, which the contact search, the depths and the impact take.
-std::shared_ptr<const StackData> BuildStack(const StackKey& k)
-{
-    auto d = std::make_shared<StackData>();
-    FillStack(k, *d);
-    std::vector<TransformField::Layer> layers;
-    for (int j = 0; j <= k.lay; ++j) {
-        const std::size_t u = std::size_t(j);
-        layers.push_back({d->E[u], d->ny[u], j < k.lay ? (d->h[u + 1] - d->h[u]) * d->ifak : 0.0});
-    }
-    d->compliance = StackCompliance::Build(layers);
-    return d;
 }
 
 std::mutex& BuildMutex()
@@ -284,10 +266,7 @@ std::shared_ptr<const Setup> CurrentShared()
     static std::shared_ptr<const Setup> of, withField;
     const std::lock_guard lock(m);
     if (of != plain) {
-        Setup s = *plain;
-        s.transform = TransformFieldOf(s);
-        s.refused = !s.transform;
-        withField = std::make_shared<const Setup>(std::move(s));
+        withField = std::make_shared<const Setup>(WithTransformField(*plain));
         of = plain;
     }
     return withField;

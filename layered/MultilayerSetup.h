@@ -81,6 +81,9 @@ struct StackData {
 
 /// The materials, stack and length scale of key k (without the surface compliance), in d.
 void FillStack(const StackKey& k, StackData& d);
+/// The stack data of key k, built afresh: FillStack's, and where the transform domain can solve the
+/// stack, its surface compliance.
+std::shared_ptr<const StackData> BuildStack(const StackKey& k);
 
 /// Everything a set-up is built from, gathered from one model snapshot.
 struct SetupInput {
@@ -143,6 +146,10 @@ Setup BuildSetupUncached(const SetupInput& in);
 void ClearSeriesCache();
 /// The key of the stack data of a set-up built from `in`.
 StackKey KeyOf(const SetupInput& in);
+
+/// Set-up s (a sphere's or a flat punch's) with its field summed in the transform domain
+/// (Setup::transform), or refused (Setup::refused) where that cannot solve the stack.
+Setup WithTransformField(Setup s);
 
 /// The program's current set-up, which the routines on the globals read and write (on one thread, as
 /// their protocol says); work on other threads takes a CurrentShared() snapshot or its own set-up.

@@ -18,6 +18,7 @@
 #include "Crack.h"
 #include "FitMath.h"
 #include "MultilayerField.h"
+#include "SeriesField.h"
 #include "NoLayer.h"
 #include "Parameter.h"
 #include "layered/multilayer_test_model.h"
@@ -192,20 +193,20 @@ TEST(PointEvaluation, LayeredAllocatesNothing)
     // The image series: three coatings with friction, the most demanding case; then one coating at a
     // high order.
     MultilayerTest::SetUpModel({{400, 0.25, 1}, {300, 0.22, 1}, {250, 0.28, 2}, {200, 0.3, 0}}, 4, 1000, 200);
-    Multilayer::FieldContext ctx;
+    Multilayer::SeriesContext ctx;
     double v = 0;
     long n = AllocationsDuring([&] {
         Sweep([&](std::uint8_t s, double r, double z, double f) {
-            v = Multilayer::Value(Multilayer::Current(), ctx, s, r, z, f, true);
+            v = Multilayer::SeriesValue(Multilayer::Current(), ctx, s, r, z, f, true);
         });
     });
     EXPECT_EQ(n, 0);
 
     MultilayerTest::SetUpModel({{400, 0.25, 5}, {200, 0.3, 0}}, 12, 1000, 100);
-    Multilayer::FieldContext fresh;
+    Multilayer::SeriesContext fresh;
     n = AllocationsDuring([&] {
         Sweep([&](std::uint8_t s, double r, double z, double f) {
-            v = Multilayer::Value(Multilayer::Current(), fresh, s, r, z, f, false);
+            v = Multilayer::SeriesValue(Multilayer::Current(), fresh, s, r, z, f, false);
         });
     });
     EXPECT_EQ(n, 0);
