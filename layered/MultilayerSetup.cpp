@@ -1,11 +1,11 @@
 #include "MultilayerSetup.h"
 
+#include "RecentCache.h"
 #include "SeriesOrder.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <list>
 #include <malloc.h>
 #include <mutex>
 #include <numbers>
@@ -76,40 +76,14 @@ std::mutex& BuildMutex()
     return m;
 }
 
-struct Cache {
-    std::mutex m;
-    std::list<std::pair<StackKey, std::shared_ptr<const StackData>>> items;  // most recent first
-};
-Cache& TheCache()
+RecentCache<StackKey, StackData, kCacheSize>& TheCache()
 {
-    static Cache c;
+    static RecentCache<StackKey, StackData, kCacheSize> c;
     return c;
 }
 
-std::shared_ptr<const StackData> Lookup(Cache& c, const StackKey& k)
-{
-    const std::lock_guard lock(c.m);
-    for (auto it = c.items.begin(); it != c.items.end(); ++it)
-        if (it->first == k) {
-            c.items.splice(c.items.begin(), c.items, it);
-            return it->second;
-        }
-    return nullptr;
-}
-
-std::shared_ptr<const StackData> CachedStack(const StackKey& k)
-{
-    Cache& c = TheCache();
-    if (auto s = Lookup(c, k)) return s;
-    // One build at a time; set-ups that asked for the same stack meanwhile take the one built.
-    const std::lock_guard build(BuildMutex());
-    if (auto s = Lookup(c, k)) return s;
-    auto s = BuildStack(k);
-    const std::lock_guard lock(c.m);
-    c.items.emplace_front(k, s);
-    if (c.items.size() > kCacheSize) c.items.pop_back();
-    return s;
-}
+// The stack data of key k, from the cache.
+std::shared_ptr<const StackData> CachedStack(const StackKey& k) { return TheCache().Get(k, BuildMutex(), BuildStack); }
 
 // The load and contact part of a set-up on top of its stack data.
 Setup Assemble(const SetupInput& in, std::shared_ptr<const StackData> series)
@@ -249,12 +223,7 @@ Setup BuildSetupUncached(const SetupInput& in)
     return Assemble(in, BuildStack(KeyOf(in)));
 }
 
-void ClearSeriesCache()
-{
-    Cache& c = TheCache();
-    const std::lock_guard lock(c.m);
-    c.items.clear();
-}
+void ClearSeriesCache() { TheCache().Clear(); }
 
 const Setup& Current() { return *CurrentSlot(); }
 std::shared_ptr<const Setup> CurrentShared()

@@ -3,12 +3,12 @@
 #include "MultilayerFieldSeries.h"
 #include "MultilayerPotentials.h"
 #include "MultilayerRecursion.h"
+#include "RecentCache.h"
 #include "SeriesOrder.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <memory>
 #include <numbers>
 #include <span>
@@ -30,8 +30,8 @@ namespace {
 // Image series kept for reuse: a sweep alternates between few stacks.
 constexpr std::size_t kCacheSize = 8;
 
-// The material constants of material index i of d (into the globals, which the coefficient functions
-// and the recursion read while a series is built).
+// The material constants of material index i of d for the material model whose A11 is raised by
+// `raise`.
 void SetMaterial(ImageSeries& d, std::size_t i, double raise)
 {
     const double e = d.E[i];
@@ -49,39 +49,10 @@ void SetMaterial(ImageSeries& d, std::size_t i, double raise)
     d.Ha[i] = (1 - v * v) / (std::numbers::pi * e);
 }
 
-struct Cache {
-    std::mutex m;
-    std::list<std::pair<StackKey, std::shared_ptr<const ImageSeries>>> items;  // most recent first
-};
-Cache& TheCache()
+RecentCache<StackKey, ImageSeries, kCacheSize>& TheCache()
 {
-    static Cache c;
+    static RecentCache<StackKey, ImageSeries, kCacheSize> c;
     return c;
-}
-
-std::shared_ptr<const ImageSeries> Lookup(Cache& c, const StackKey& k)
-{
-    const std::lock_guard lock(c.m);
-    for (auto it = c.items.begin(); it != c.items.end(); ++it)
-        if (it->first == k) {
-            c.items.splice(c.items.begin(), c.items, it);
-            return it->second;
-        }
-    return nullptr;
-}
-
-std::shared_ptr<const ImageSeries> CachedImages(const StackKey& k)
-{
-    Cache& c = TheCache();
-    if (auto s = Lookup(c, k)) return s;
-    // One build at a time; callers that asked for the same series meanwhile take the one built.
-    const std::lock_guard build(BuildLock());
-    if (auto s = Lookup(c, k)) return s;
-    auto s = BuildImageSeries(k);
-    const std::lock_guard lock(c.m);
-    c.items.emplace_front(k, s);
-    if (c.items.size() > kCacheSize) c.items.pop_back();
-    return s;
 }
 
 // A series whose constants are taken and whose image recursion is still to run; where `levels` is
@@ -95,7 +66,7 @@ struct Pending {
 
 // The constants of the series of key k for the material model whose A11 is raised by `raise`, and
 // the input of its recursion: through the globals, which the coefficient functions read, so builds
-// take turns (the caller holds the set-up's build lock).
+// take turns (the caller holds BuildLock).
 Pending StartSeries(const StackKey& k, double raise, int levels = -1)
 {
     Pending p{StartConstants(k, raise), {}, k, levels};
@@ -254,7 +225,7 @@ std::shared_ptr<const ImageSeries> ImagesOf(const Setup& s)
 {
     if (auto own = std::dynamic_pointer_cast<const ImageSeries>(s.series)) return own;
     if (!s.series) return nullptr;
-    return CachedImages(s.S().key);
+    return TheCache().Get(s.S().key, BuildLock(), [](const StackKey& k) { return BuildImageSeries(k); });
 }
 
 Setup WithImages(const Setup& s)
@@ -264,12 +235,7 @@ Setup WithImages(const Setup& s)
     return o;
 }
 
-void ClearImageCache()
-{
-    Cache& c = TheCache();
-    const std::lock_guard lock(c.m);
-    c.items.clear();
-}
+void ClearImageCache() { TheCache().Clear(); }
 
 void MirrorSeries(const ImageSeries& d)
 {
