@@ -49,7 +49,6 @@ extern std::vector<Parameter::TIntStresses> mIntStress;  ///< copy of the intrin
 /// What the load-independent part of a set-up depends on.
 struct StackKey {
     int lay = 0, order = 0;
-    int deeperPasses = 0;  ///< passes through the second and third coating beyond the order
     double ifak = 1;
     bool tangRows = false, tangFill = false;
     std::uint8_t spitze = 1;

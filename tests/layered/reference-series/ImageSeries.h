@@ -104,10 +104,16 @@ struct ImageSeries : StackData {
     std::vector<std::shared_ptr<const ImageSeries>> companions;  ///< the other series the parts sum
 };
 
+/// What a series depends on: its stack's key, and the passes through the second and third coating it
+/// takes beyond the order.
+struct SeriesKey : StackKey {
+    int deeperPasses = 0;
+};
+
 /// The constants of the series of key k for the material model whose A11 is raised by `raise`
 /// (without its image series), also written into the globals above, which the coefficient
 /// functions read while a series is built: builds take turns (BuildLock).
-std::shared_ptr<ImageSeries> StartConstants(const StackKey& k, double raise);
+std::shared_ptr<ImageSeries> StartConstants(const SeriesKey& k, double raise);
 /// The series of key k with their image series and the prepared terms of the fields they sum (see
 /// ImageSeries::parts), built from scratch; the caller holds BuildLock.
 std::shared_ptr<const ImageSeries> BuildImageSeries(const StackKey& k);

@@ -60,14 +60,14 @@ RecentCache<StackKey, ImageSeries, kCacheSize>& TheCache()
 struct Pending {
     std::shared_ptr<ImageSeries> d;
     RecursionInput in;
-    StackKey key;
+    SeriesKey key;
     int levels = -1;
 };
 
 // The constants of the series of key k for the material model whose A11 is raised by `raise`, and
 // the input of its recursion: through the globals, which the coefficient functions read, so builds
 // take turns (the caller holds BuildLock).
-Pending StartSeries(const StackKey& k, double raise, int levels = -1)
+Pending StartSeries(const SeriesKey& k, double raise, int levels = -1)
 {
     Pending p{StartConstants(k, raise), {}, k, levels};
     p.in = RecursionInput::FromGlobals();
@@ -76,7 +76,7 @@ Pending StartSeries(const StackKey& k, double raise, int levels = -1)
 
 // Decides what the field of a built series of key k sums, at most `levels` pass levels (its terms
 // are prepared by PrepareTerms).
-void Decide(ImageSeries& d, const StackKey& k, int levels)
+void Decide(ImageSeries& d, const SeriesKey& k, int levels)
 {
     d.field = PrepareField(d, k.spitze, k.tangRows, k.maxIntStressDepth, levels);
 }
@@ -194,7 +194,7 @@ std::mutex& BuildLock()
     return m;
 }
 
-std::shared_ptr<ImageSeries> StartConstants(const StackKey& k, double raise)
+std::shared_ptr<ImageSeries> StartConstants(const SeriesKey& k, double raise)
 {
     auto p = std::make_shared<ImageSeries>();
     ImageSeries& d = *p;
@@ -260,13 +260,14 @@ void MakeCurrentWithImages(const Setup& s)
 std::shared_ptr<const ImageSeries> BuildImageSeries(const StackKey& k)
 {
     const bool oneCoating = k.lay == 1 && (k.spitze == 1 || k.spitze == 2);  // a normal-load field
-    StackKey deeper = k;
+    const SeriesKey base{k};
+    SeriesKey deeper = base;
     deeper.order = std::min(k.order + 2 * kExtraRoundTrips, HighestSeriesOrder(1));
     // The series are built without their terms, which are prepared at the end in one run, for the
     // fields summed: the series of the model's raise at the order has its own only where it is
     // summed (the globals mirror its arrays and constants either way). The recursions of the series
     // a stack may sum run at once.
-    Pending model = StartSeries(k, kRaise, series::MaxLevels);
+    Pending model = StartSeries(base, kRaise, series::MaxLevels);
     const std::shared_ptr<ImageSeries> d = model.d;
     d->key = k;
     // The field as the weighted sum of the fields F of series S (stress and displacement weights).
@@ -314,10 +315,10 @@ std::shared_ptr<const ImageSeries> BuildImageSeries(const StackKey& k)
     } else if (k.lay == 2) {
         // Where its field is extrapolated over the round trips, the stresses from the pair of the
         // model's raise and twice it.
-        Pending doubled = StartSeries(k, 2 * kRaise);
+        Pending doubled = StartSeries(base, 2 * kRaise);
         RunRecursions({&model, &doubled});
         auto twin = doubled.d;
-        Decide(*twin, k, d->field.levels);
+        Decide(*twin, base, d->field.levels);
         if (d->field.accelerate && SameTruncation(twin->field, d->field)) {
             sum({{2.0, 2.0, d.get(), &d->field}, {-1.0, -1.0, twin.get(), &twin->field}});
             d->companions = {std::move(twin)};
@@ -326,7 +327,7 @@ std::shared_ptr<const ImageSeries> BuildImageSeries(const StackKey& k)
             // stiff coating between soft ones): every quantity from the pair of four and eight times
             // the raise, whose amplitudes grow less, with the passes of a series order higher by
             // kDeeperPasses.
-            StackKey morePasses = k;
+            SeriesKey morePasses = base;
             morePasses.order = k.order + kDeeperPasses;
             Pending four = StartSeries(morePasses, 4 * kRaise, series::MaxLevels);
             RunRecursions({&four});
@@ -349,10 +350,10 @@ std::shared_ptr<const ImageSeries> BuildImageSeries(const StackKey& k)
         // box of the order (its first levels), from the series of four times the raise only where the
         // pair of five and eight times the raise does not extrapolate.
         const bool deepDisplacements = k.order >= DefaultSeriesOrder(3);
-        StackKey eightKey = k, first = k;
+        SeriesKey eightKey = base, first = base;
         if (deepDisplacements) eightKey.deeperPasses = kDeeperDisplacementPasses;
         first.order = std::min(k.order, kFirstOrders);
-        Pending eight = StartSeries(eightKey, 8 * kRaise, k.order + 1), five = StartSeries(k, 5 * kRaise), four;
+        Pending eight = StartSeries(eightKey, 8 * kRaise, k.order + 1), five = StartSeries(base, 5 * kRaise), four;
         if (deepDisplacements) {
             four = StartSeries(first, 4 * kRaise, series::MaxLevels);
             RunRecursions({&model, &eight, &five, &four});
@@ -378,7 +379,7 @@ std::shared_ptr<const ImageSeries> BuildImageSeries(const StackKey& k)
         // and eight times the raise (f(0) = (8·f(5r) − 5·f(8r))/3); else the bias taken off to first
         // order by the first orders at four and eight times the raise.
         if (wide->field.accelerate) {
-            Decide(*pair, k, wide->field.levels);
+            Decide(*pair, base, wide->field.levels);
             if (SameTruncation(pair->field, wide->field))
                 parts = {{8.0 / 3, 8.0 / 3, pair.get(), &pair->field}, {-5.0 / 3, -5.0 / 3, wide.get(), &wide->field}};
         }
