@@ -2,10 +2,10 @@
 
 // An estimate of the error of a layered field from what the exact field obeys: σzz, τxz, τyz and uz
 // are continuous across a bonded interface, σzz equals the contact pressure at the surface and the
-// surface outside the contact is free of traction. A truncated image series leaves each side of an
-// interface its own remainder; a series that does not resolve the passes through a thin stiff top
-// coating misses the pressure at the surface (and under a thin stiff coating on a soft one leaves
-// σzz some 0.25 % of p0 off zero beside the contact, where the stresses are 0.6 to 0.8 % off).
+// surface outside the contact is free of traction. An approximate field leaves each side of an
+// interface its own remainder and misses the pressure at the surface: a truncated image series, for
+// one, under a thin stiff coating on a soft one leaves σzz some 0.25 % of p0 off zero beside the
+// contact, where the stresses are 0.6 to 0.8 % off.
 
 #include "Status.h"
 
@@ -39,14 +39,12 @@ struct FieldResiduals {
 FieldResiduals MeasureResiduals(const Setup& s);
 
 /// The field summed in the transform domain is exact for the contact radius it is given; a contact
-/// radius found from the series' surface displacements (contact and impact modes on a stack the
-/// transform domain refuses) carries their error, one found from the stack's surface compliance in
-/// the transform domain (at every order) that of the search alone. This estimates what that leaves in the
-/// field: the contact condition of a sphere under the normal load (a tangential force leaves the
-/// contact radius as it is), taken with the set-up's own surface displacements (those of the
-/// transform-domain field where it has one), misses by m relative to the profile's height at the
-/// edge; the radius is then off by about m/3 and the pressure by 2m/3, the estimate. 0 in pressure
-/// mode and for other tips.
+/// radius found from the stack's surface compliance in the transform domain (at every order) carries
+/// the error of the search alone. This estimates what that leaves in the field: the contact condition
+/// of a sphere under the normal load (a tangential force leaves the contact radius as it is), taken
+/// with the surface displacements of the set-up's transform-domain field, misses by m relative to the
+/// profile's height at the edge; the radius is then off by about m/3 and the pressure by 2m/3, the
+/// estimate. 0 in pressure mode and for other tips.
 double ContactRadiusEstimate(const Setup& s);
 
 /// Estimated error above which a field is not shown without a warning.
