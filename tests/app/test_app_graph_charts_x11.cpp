@@ -12,6 +12,7 @@
 #include "OptimForm.h"
 #include "ParameterUnits.h"
 #include "ProfileForm.h"
+#include "ProjectFile.h"
 #include "RessourceStringUnit.h"
 #include "SurfaceView.h"
 #include "../support/ProfileFile.h"
@@ -60,6 +61,14 @@ void Drag(Target* w, QPoint from, std::initializer_list<QPoint> to)
     send(QEvent::MouseButtonRelease, last, Qt::LeftButton, Qt::NoButton);
 }
 
+// Object names as a list.
+QStringList Names(std::initializer_list<const char*> names)
+{
+    QStringList list;
+    for (const char* n : names) list << QLatin1String(n);
+    return list;
+}
+
 // The graph window in surface mode, its run ended and the 3-D view shown.
 Results::SurfaceView* ShowSurface(App& app)
 {
@@ -102,6 +111,77 @@ private slots:
         case 6: profileRightAxisAndEqualScale(app); break;
         default: QFAIL("no such row");
         }
+    }
+
+    // The graph window opens in the line view of the standard parameters, or in the view of the last
+    // used parameters: at its first showing it shows the controls of that view, the same that a change
+    // to that view shows, and no extrema box before a search has made marks.
+    void firstShowingShowsTheControlsOfItsView_data()
+    {
+        QTest::addColumn<bool>("lastUsed");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList always =
+            Names({"WithTitle", "ShowContactCheckBox", "WhiteCheckBox", "FooterCheckBox", "LegendBox", "InvertBox"});
+        const QStringList plane = Names({"PlaneRadioGroup", "Panel2", "Panel3", "ExtremaButton", "Panel4"});
+        const QStringList line = always + plane + Names({"PointMarksCheckBox", "ShowLimits", "CopyCompareButton"});
+        QTest::newRow("standard parameters") << false << 0 << line;
+        QTest::newRow("line") << true << 0 << line;
+        QTest::newRow("contour") << true << 1
+                                 << always + plane + Names({"FullColorCheckBox", "ShowInterface", "LevelsPanel"});
+        QTest::newRow("surface") << true << 2 << always + plane + Names({"ShowLimits", "FrameCheckBox"});
+        QTest::newRow("load-depth") << true << 3
+                                    << always + Names({"PointMarksCheckBox", "LDPanel", "CopyCompareButton"});
+    }
+
+    void firstShowingShowsTheControlsOfItsView()
+    {
+        QFETCH(bool, lastUsed);
+        QFETCH(int, mode);
+        QFETCH(QStringList, shown);
+        // Last used: the standard sphere in contact with one coating (its interface line belongs to
+        // the contour map of the XZ plane) in the view of the row; the program is started again on
+        // the same folder.
+        QTemporaryDir folder;
+        Model last;
+        if (lastUsed) {
+            App first(0, {}, true, folder.path());
+            QVERIFY(first.Click(QStringLiteral("OneRadioButton")));
+            QVERIFY(App::WaitForRuns());
+            last = CurrentModel();
+            last.GraphMode = std::uint8_t(mode);
+        }
+        const auto startOnLastUsed = [&](const QString& database) {
+            if (!lastUsed) return;
+            QFile ini(database + QStringLiteral("/Tensoria.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly) && ini.write("[Settings]\r\nStartParamType=1\r\n") > 0);
+            QFile project(folder.filePath(QStringLiteral("Data/Last selection.TPJ")));
+            QVERIFY(project.open(QIODevice::WriteOnly));
+            QVERIFY(project.write(ConfigFilesUnit::ProjectBytes(last, ProgramOwner, IntVersion)) > 0);
+        };
+        App app(0, startOnLastUsed, true, folder.path());
+        QVERIFY(app.ShowPage(QStringLiteral("ProfileTabSheet")));
+        QCOMPARE(App::TakeMessages(), QStringList());
+        QCOMPARE(int(GraphMode), mode);
+        QCOMPARE(int(schichten), lastUsed ? 1 : 0);
+        TGraphForm* graph = PageDock::Find<TGraphForm>();
+        QVERIFY(QTest::qWaitForWindowExposed(graph->window()));
+        App::Shot(QStringLiteral("graph_first_showing_%1.png").arg(QLatin1String(QTest::currentDataTag())));
+        const QStringList controls =
+            Names({"PointMarksCheckBox", "WithTitle", "ShowExtremaBox", "ShowLimits", "ShowContactCheckBox",
+                   "ShowInterface", "FullColorCheckBox", "WhiteCheckBox", "FooterCheckBox", "LegendBox", "InvertBox",
+                   "FrameCheckBox", "PlaneRadioGroup", "Panel2", "LevelsPanel", "Panel3", "ExtremaButton", "Panel4",
+                   "LDPanel", "CopyCompareButton"});
+        QStringList wrong;
+        for (const QString& name : controls) {
+            auto* w = graph->findChild<QWidget*>(name);
+            QVERIFY2(w, qPrintable(name));
+            if (w->isVisible() != shown.contains(name))
+                wrong << name + (w->isVisible() ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        // The legend's box says whether the view has a legend: the maps have one.
+        QCOMPARE(app.Get<QCheckBox>(QStringLiteral("LegendBox"))->isChecked(), mode == 1 || mode == 2);
     }
 
 private:
