@@ -242,7 +242,7 @@ HertzCompliances WithIndenter(const Setup& st, double a)
 {
     const SeriesData& d = st.S();
     const double lambda = (d.h[1] * d.ifak) / (st.h[1] * st.ifak);
-    const StackCompliance::Hertz u = d.compliance->At(lambda * a, true);
+    const StackCompliance::Hertz u = d.compliance->At(lambda * a);  // no derivatives: the work takes the approaches alone
     const double ci = (1 - st.ni * st.ni) / st.Ei;
     return {lambda * u.centre + 0.75 / a * ci, lambda * u.edge + 0.375 / a * ci};
 }
