@@ -142,7 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    Multilayer::FieldContext ctx;
+    // One context for every input, as a worker keeps its own across set-ups: its buffers are sized
+    // for the largest stack met and then reused.
+    static Multilayer::FieldContext ctx;
     Fuzz::ForEachQuantity(points, quantities, [&](const Fuzz::Point& p, bool subtract, std::uint8_t sel) {
         Fuzz::ExpectFinite(in, Multilayer::Value(field, ctx, sel, p.r, p.z, p.f, subtract), "layered quantity");
     });
