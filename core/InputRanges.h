@@ -36,8 +36,10 @@ inline constexpr Range Speed{0.001, 5000};
 /// The bounds of the calculation range, x, y, z and r (µm): what its fields take in any unit.
 inline constexpr Range PlotBound{-100000, 100000};
 
+/// True when Young's modulus E (GPa) and Poisson's ratio n lie in their ranges.
+inline bool ElasticWithin(double E, double n) { return Modulus.contains(E) && Ratio.contains(n); }
 /// True when both elastic constants of m lie in their ranges.
-inline bool ElasticWithin(const Parameter::Materialtyp3& m) { return Modulus.contains(m.E) && Ratio.contains(m.n); }
+inline bool ElasticWithin(const Parameter::Materialtyp3& m) { return ElasticWithin(m.E, m.n); }
 
 /// True when the indenter and every material of the calculated stack (substrate and coatings)
 /// have their elastic constants in range.

@@ -105,10 +105,11 @@ for name, p, pt in [('tension', 1.0, 0.0), ('shear', 0.0, 0.5)]:
     write('crack', name, e.b)
 
 # Layered: one coating under a sphere (contact, sliding) and a punch; two coatings under pressure.
-# Every quantity at two points (the two bytes 0, 0), then the byte of what else the input asks for:
-# the self-check (1 and 4) and the surface depths (2), which only a few seeds ask for, since the
-# inputs grown from a seed keep its byte.
+# Every quantity at two points (the two bytes 0, 0), then the byte of which of the expensive parts the
+# input takes: the self-check (1 and 4), or else the surface depths (2), or else the values at the
+# points; only a few seeds ask for the first two, since the inputs grown from a seed keep its byte.
 cases = [('sphere1', 0, 1, 1, [(210, 0.3, 0), (400, 0.25, 1)], 5, True, 0),
+         ('sphere1-depths', 0, 1, 1, [(210, 0.3, 0), (400, 0.25, 1)], 5, True, 2),
          ('punch1', 1, None, 0, [(210, 0.3, 0), (100, 0.3, 2)], 4, False, 2),
          ('sphere2', 0, 2, 0, [(210, 0.3, 0), (100, 0.3, 0.5), (400, 0.25, 0.5)], 3, False, 5)]
 for name, geo, coat_sel, mode, layers, order, sliding, asks in cases:
@@ -121,7 +122,7 @@ for name, geo, coat_sel, mode, layers, order, sliding, asks in cases:
     e.byte(0).byte(0).byte(asks)
     write('layered', name, e.b)
 # One coating under a sphere in contact mode, with six quantities from the sixth on at each point (the
-# two bytes after the points; without them every quantity is taken), self-checked, with its depths.
+# two bytes after the points; without them every quantity is taken), self-checked.
 e = Enc().byte(0).byte(0)
 model(e, 1, 1, [(210, 0.3, 0), (70, 0.33, 0.2)], DIAMOND, 6, 100, 500, ak=5)
 point(e, 4, 0.3, 0.4, 0.5)

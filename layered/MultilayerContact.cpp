@@ -12,6 +12,7 @@
 
 #include "FieldLimits.h"
 #include "GaussLegendre.h"
+#include "InputRanges.h"
 #include "MultilayerField.h"
 #include "MultilayerSetup.h"
 #include "RootFind.h"
@@ -54,6 +55,25 @@ constexpr double kRadiusTolerance = 1e-7;
 constexpr double kEnergyTolerance = 1e-5;
 
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
+
+// A valid set-up whose elastic constants, of every layer and of the indenter, lie within the ranges
+// the program takes them in (InputRanges), as a calculation refuses its model before it sets the
+// solver up. The searches and the depths refuse any other as bad input: outside those ranges
+// neither their accuracy nor their work is bounded. (Any thickness is taken: the stack the
+// compliance is built for takes a coating thinner or thicker than its limits at them, FieldLimits.h.)
+bool ConstantsTaken(const Setup& s)
+{
+    if (!s.valid() || !InputRanges::ElasticWithin(1000 * s.Ei, s.ni)) return false;
+    const SeriesKey& k = s.S().key;
+    for (std::size_t i = 0; i <= std::size_t(s.lay); ++i)
+        if (!InputRanges::ElasticWithin(k.E[i], k.n[i])) return false;
+    return true;
+}
+
+// A load (force F, mN, or indenter radius R, µm) the searches take: positive and finite, and no
+// larger than its input field takes. Smaller ones than the fields take are searched: the load-depth
+// curve and the contact check take fractions of the force entered.
+bool LoadTaken(double v, const InputRanges::Range& range) { return Positive(v) && v <= range.hi; }
 
 // Vertical surface displacement (solver length) of set-up s at radius r, depth z, azimuth 0, with the
 // context c of the points of s evaluated before (which share its row at one depth).
@@ -222,7 +242,7 @@ HertzCompliances WithIndenter(const Setup& st, double a)
 {
     const StackData& d = st.S();
     const double lambda = (d.h[1] * d.ifak) / (st.h[1] * st.ifak);
-    const StackCompliance::Hertz u = d.compliance->At(lambda * a, true);
+    const StackCompliance::Hertz u = d.compliance->At(lambda * a);  // no derivatives: the work takes the approaches alone
     const double ci = (1 - st.ni * st.ni) / st.Ei;
     return {lambda * u.centre + 0.75 / a * ci, lambda * u.edge + 0.375 / a * ci};
 }
@@ -482,7 +502,8 @@ ContactResult SearchContact(const Setup& s, double F, double R, double start, Te
     out.setup = s;
     out.ak = NaN;
     const std::uint8_t tip = s.spitze;
-    if (!s.valid() || ((tip == 1 || tip == 2) && (!Positive(F) || !Positive(R)))) {
+    if (!ConstantsTaken(s) || ((tip == 1 || tip == 2) &&
+                      (!LoadTaken(F, InputRanges::NormalForce) || !LoadTaken(R, InputRanges::Radius)))) {
         out.status = Status::Failure(StatusCode::BadInput);
         return out;
     }
@@ -543,7 +564,7 @@ namespace {
 // the surface compliance of the contact search where the stack has one.
 Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool own)
 {
-    if (!in.valid() || !Positive(in.ak0)) return Status::Failure(StatusCode::BadInput);
+    if (!ConstantsTaken(in) || !Positive(in.ak0)) return Status::Failure(StatusCode::BadInput);
     // The field is linear in the load: evaluated for a load that makes the displacements of the
     // order of the contact radius (the Hertz approach on the substrate as the estimate), so that
     // no small displacement of a large indenter is flushed to zero; scaled back below.
@@ -653,7 +674,9 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
 {
     ImpactResult out;
     out.setup = s;
-    if (!s.valid() || !Positive(Ui) || !Positive(s.radius)) {
+    // The energy of the heaviest mass at the highest speed the fields take.
+    const double maxEnergy = Parameter::ImpactEnergy(InputRanges::Mass.hi, InputRanges::Speed.hi);
+    if (!ConstantsTaken(s) || !(Positive(Ui) && Ui <= maxEnergy) || !LoadTaken(s.radius, InputRanges::Radius)) {
         out.status = Status::Failure(StatusCode::BadInput);
         return out;
     }

@@ -43,6 +43,8 @@ constexpr int kNodes = 15;
 // A contact large against the top coating (c decays over more than kTailWorth/2 oscillations of the
 // kernels) is summed directly up to ka = kTailFrom only, and beyond it from the kernels' far forms.
 constexpr double kTailFrom = 120.0, kTailWorth = 1200.0;
+// Farthest ka summed directly where the far forms do not converge: some 2·10^4 quadrature panels.
+constexpr double kMaxDirect = 1000 * kTailFrom;
 // Taylor coefficients of the far tail's expansion, Hankel's terms of the Bessel functions there.
 constexpr int kJet = 20, kHankel = 8;
 // A far tail is taken where its expansion's last term is below this fraction of the integrals' scale.
@@ -502,7 +504,18 @@ StackCompliance::Hertz StackCompliance::At(double a, bool derivatives) const
         k.nodes.moments.assign(made.moments.begin(), made.moments.end());
         shard.where[key] = slot;
     }
-    if (split < end && !FarTail(a, split, derivatives, s)) Direct(a, split, end, derivatives, s);
+    // Beyond the split from the far forms. Where their expansion does not converge at the split, c
+    // is summed directly up to twice the split and the far forms are tried from there, and so on
+    // (they converge one doubling on where they fail at the split, for the stacks seen): the direct
+    // sums' work grows with a·k, and a contact whose far forms converge nowhere up to
+    // ka = kMaxDirect is refused (NaN) rather than summed over all of c, up to 1e9 kernel values.
+    for (double from = split; from < end;) {
+        if (FarTail(a, from, derivatives, s)) break;
+        const double next = std::min(2 * from, end);
+        if (a * next > kMaxDirect) return {NaN, NaN, NaN, NaN};
+        Direct(a, from, next, derivatives, s);
+        from = next;
+    }
     const double f = 3 / (2 * Pi), E = top_;
     Hertz out;
     out.centre = 3 * E / (8 * a) + f * s[0];  // 3/(4aE*) with E = 2/E*

@@ -1174,7 +1174,7 @@ bool TransformField::Sums(double r, double z, int layer, bool tangential, double
             row.reads_ != ReadsAll)
             MakeRow(z, layer, tangential, ReadsAll, row);
         Radii& radius = cache->radius_;
-        if (radius.J_.size() < N * 4 * kLanes) radius.J_.resize(N * 4 * kLanes);
+        if (radius.J_.capacity() < N * 4 * kLanes) radius.J_.reserve(N * 4 * kLanes);
         if (radius.field_ != id_ || radius.count_ != 1 || radius.r_[0] != r) SetRadii({&r, 1}, radius);
         double s[kLanes][15];
         SumsAt(row, radius, s);
@@ -1235,6 +1235,9 @@ void TransformField::FillFactors(std::size_t from, std::size_t to, const double*
             double k[kGauss], w[kGauss];
             PanelNodes(p, k, w);
             FillBessel(k, w, 0, kGauss, plain, count, Jp);
+        } else {
+            // The lanes past count, which the sums carry along unread, hold 0.
+            for (int i = 0; i < kGauss * 4; ++i) std::fill(Jp + i * kLanes + count, Jp + (i + 1) * kLanes, 0.0);
         }
         for (int l = 0; l < count; ++l) {
             if (!(others >> l & 1u)) continue;

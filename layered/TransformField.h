@@ -43,6 +43,7 @@
 #include <mutex>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Multilayer {
@@ -84,6 +85,19 @@ public:
     /// take, or all of them. A sum read is the same to the bit whatever else is read.
     enum Reads : unsigned { ReadsStresses = 1, ReadsDisplacements = 2, ReadsAll = 3 };
 
+    /// Storage of doubles that a resize leaves unset: a row's coefficients and a block's factors are
+    /// written in full before they are read, and large ones would be cleared first for nothing.
+    template <class T> struct Unset : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = Unset<U>;
+        };
+        Unset() = default;
+        template <class U> Unset(const Unset<U>&) noexcept {}
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... A> void construct(U* p, A&&... a) { ::new (static_cast<void*>(p)) U(std::forward<A>(a)...); }
+    };
+    using Doubles = std::vector<double, Unset<double>>;
+
     /// What the points at one depth share: per node of the grid, the layer's modes at that depth,
     /// one coefficient per sum read (see MakeRow). Read by any thread.
     class DepthRow {
@@ -111,7 +125,7 @@ public:
         std::size_t used_ = 0;      ///< nodes summed at this depth
         int segments_ = 0;
         Segment segment_[kMaxSegments];
-        std::vector<double> coef_;  ///< [node][sum read]
+        Doubles coef_;  ///< [node][sum read]
     };
 
     /// Lanes of a block of radii.
@@ -142,7 +156,7 @@ public:
         double r_[kLanes] = {};
         int count_ = 0;
         std::size_t filled_ = 0;  ///< nodes whose factors J_ holds (whole panels)
-        std::vector<double> J_;   ///< [node][order 0..3][lane]
+        Doubles J_;               ///< [node][order 0..3][lane]
     };
 
     /// Depth rows shared by the workers of one set-up up to a budget of bytes: a row asked for

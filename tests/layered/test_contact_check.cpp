@@ -145,7 +145,7 @@ TEST_F(ContactCheckTest, CoatedSphereSearchAndHalving)
     const double a = Par.ak;
     EXPECT_NEAR(a, Multilayer::GetAkMulti(500, 100, 0), 2e-4 * a);
     // A force far too large for the sphere: halved until below 0.25 R, each search from the held radius.
-    Par.Fn = 5e6;
+    Par.Fn = 1e6;
     EXPECT_EQ(Check(), 2);
     EXPECT_LT(Par.ak, 25);
     EXPECT_GT(Par.ak, 25 / std::cbrt(2.0) * 0.97);  // the first halving below, not more

@@ -176,16 +176,16 @@ TEST(ContactForceTable, ImpactSucceedsAndGrowsWithTheEnergy)
 
 TEST(ContactForceTable, ImpactWithoutRootIsReportedAsFailure)
 {
-    // Two soft coatings, 1e-3 mJ; the top coating's Poisson's ratio of 0 keeps the stack from the
-    // transform domain: the impact is refused as singular, not taken from the image series (whose
-    // compliance difference of centre and edge changed sign at half the sphere's radius, a pole the
-    // energy residual crossed with no root). With a Poisson's ratio it takes, the impact has its root
+    // Two soft coatings, 1e-3 mJ; the top coating's Poisson's ratio of 0, outside the range the
+    // program takes, is refused as bad input, not taken from the image series (whose compliance
+    // difference of centre and edge changed sign at half the sphere's radius, a pole the energy
+    // residual crossed with no root). With a Poisson's ratio it takes, the impact has its root
     // (a contact of 0.44 R).
     std::vector<Layer> layers = TopCoatings(Stacks()[2].layers, 2);
     layers[0].nu = 0;
     SetUpModel(layers, Load(10, 50), 3, Parameter::cmImpact);
     const Multilayer::ImpactResult r = Multilayer::SearchImpact(Multilayer::Current(), 1e-3);
-    EXPECT_EQ(r.status.code, Tensoria::StatusCode::Singular);
+    EXPECT_EQ(r.status.code, Tensoria::StatusCode::BadInput);
     SetUpModel(TopCoatings(Stacks()[2].layers, 2), Load(10, 50), 3, Parameter::cmImpact);
     const Multilayer::ImpactResult exact = Multilayer::SearchImpact(Multilayer::Current(), 1e-3);
     EXPECT_TRUE(exact.status.ok());

@@ -165,13 +165,13 @@ TEST(ContactSearch, RejectsBadInputAndStaysBounded)
     EXPECT_NEAR(Multilayer::GetAkMulti(500, 100, 1e-4 * a, &status), a, 2e-4 * a);
     EXPECT_EQ(status, Multilayer::csOk);
     EXPECT_NEAR(Multilayer::GetAkMulti(500, 100, nan, &status), a, 2e-4 * a);
-    // An indenter without stiffness gives no finite residual: a status and NaN, not a radius.
+    // An indenter without stiffness is refused: a status and NaN, not a radius.
     Multilayer::Setup stiff = Multilayer::Current(), soft = stiff;
     const double held = Multilayer::ak0;
     soft.Ei = 0;
     Multilayer::MakeCurrent(soft);
     EXPECT_TRUE(std::isnan(Multilayer::GetAkMulti(500, 100, 0, &status)));
-    EXPECT_EQ(status, Multilayer::csNoConvergence);
+    EXPECT_EQ(status, Multilayer::csBadInput);
     EXPECT_EQ(Multilayer::ak0, held);
     EXPECT_EQ(Multilayer::Fn, 0.5);
     Multilayer::MakeCurrent(stiff);
@@ -212,9 +212,10 @@ TEST(ContactSearch, PastTheExactSurfaceTheThinFilmLimitOrARefusal)
     }
     SetUpModel({{400, 0.25, 2}, {200, 0.5, 0}}, Load(R, F), 8, Parameter::cmContact);
     const Multilayer::Setup incompressible = Multilayer::Current();
-    EXPECT_EQ(Multilayer::SearchContact(incompressible, F, R).status.code, Tensoria::StatusCode::Singular);
+    // The searches refuse the ratio, outside the range the program takes, before its stack.
+    EXPECT_EQ(Multilayer::SearchContact(incompressible, F, R).status.code, Tensoria::StatusCode::BadInput);
     Multilayer::Depths d;
-    EXPECT_EQ(Multilayer::SurfaceDepths(incompressible, d).code, Tensoria::StatusCode::Singular);
+    EXPECT_EQ(Multilayer::SurfaceDepths(incompressible, d).code, Tensoria::StatusCode::BadInput);
     EXPECT_EQ(Multilayer::SelfChecked(incompressible).status.code, Tensoria::StatusCode::Singular);
     double v = 0;
     Multilayer::GetValueMulti(Tensoria::SigmaXX, 1, 1, 0, false, v);

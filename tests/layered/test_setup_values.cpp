@@ -165,15 +165,15 @@ TEST(SetupValues, ContactCheckAndExtremumSearchTakeASetUp)
 {
     // A force whose contact exceeds 0.49 R: the check on a set-up halves it until the contact is
     // below 0.25 R, and the set-up it returns holds that contact; its input is left as it was.
-    const Solver s = Multilayer::BuildSetup(Stack(1, 5e6, 0, Parameter::cmContact));
-    Parameter::Paramtyp par = Stack(1, 5e6, 0, Parameter::cmContact).par;
+    const Solver s = Multilayer::BuildSetup(Stack(1, 1e6, 0, Parameter::cmContact));
+    Parameter::Paramtyp par = Stack(1, 1e6, 0, Parameter::cmContact).par;
     const double ak0 = s.ak0;
     const Multilayer::ContactCheckResult r = Multilayer::CheckContact(s, par, Parameter::cmContact);
     ASSERT_TRUE(r.status.ok());
     EXPECT_EQ(r.code, 2);
     EXPECT_LT(r.par.ak, 25);
     EXPECT_EQ(s.ak0, ak0);
-    const double halvings = std::log2(5e6 / r.par.Fn);
+    const double halvings = std::log2(1e6 / r.par.Fn);
     EXPECT_NEAR(halvings, std::round(halvings), 1e-12);
     EXPECT_NEAR(Multilayer::SearchContact(s, r.par.Fn, 100).ak, r.par.ak, 1e-9 * r.par.ak);
     EXPECT_NEAR(r.setup->ak0 * r.setup->ifak, r.par.ak, 1e-12 * r.par.ak);
