@@ -64,7 +64,7 @@ bool Positive(double v) { return std::isfinite(v) && v > 0; }
 bool ConstantsTaken(const Setup& s)
 {
     if (!s.valid() || !InputRanges::ElasticWithin(1000 * s.Ei, s.ni)) return false;
-    const SeriesKey& k = s.S().key;
+    const StackKey& k = s.S().key;
     for (std::size_t i = 0; i <= std::size_t(s.lay); ++i)
         if (!InputRanges::ElasticWithin(k.E[i], k.n[i])) return false;
     return true;
