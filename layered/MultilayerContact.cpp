@@ -709,6 +709,11 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
     // are smooth where their derivative series lose their digits (deep images under a contact small
     // against the coatings), and δ is smooth on [a/100, a].
     constexpr int kNodes = 15;
+    // The work at radius a and its logarithmic slope a·W'(a)/W(a): W' = F(a)·δ'(a) − F(a/100)·δ'(a/100)/100,
+    // F and δ' taken at the ends from the same polynomials through the nodes.
+    struct Work {
+        double w = NaN, slope = NaN;
+    };
     const auto work = [&](double a) {
         double x[kNodes], F[kNodes], d[kNodes], dd[kNodes];
         int n = 0;
@@ -731,24 +736,86 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
                 if (j != i) dd[i] += (w[j] / w[i]) * (d[j] - d[i]) / (x[i] - x[j]);
         }
         n = 0;
-        return GaussLegendre::GaussLegendreQuadrature(a / 100, a, kNodes, [&](double) {
+        Work out;
+        out.w = GaussLegendre::GaussLegendreQuadrature(a / 100, a, kNodes, [&](double) {
             const int i = n++;
             return F[i] * dd[i];
         });
+        // F·δ' at an end t of the interval (no node), from the barycentric form.
+        const auto atEnd = [&](double t) {
+            double num = 0, dnum = 0, den = 0;
+            for (int i = 0; i < kNodes; ++i) {
+                const double q = w[i] / (t - x[i]);
+                num += q * F[i], dnum += q * dd[i], den += q;
+            }
+            return (num / den) * (dnum / den);
+        };
+        out.slope = a * (atEnd(a) - atEnd(a / 100) / 100) / out.w;
+        return out;
     };
-    // Energy residual relative to the energy: positive while the work falls short.
+    // One trial radius: its work, reported as a step of the search.
     int trials = 0;
-    const auto D = [&](double a) {
+    const auto trial = [&](double a) {
         if (feedback) {
             feedback->addEvaluations(1);
             feedback->setProgress(100.0 * (1 - 1.0 / ++trials));  // no end known: approaches 100
         }
-        return 1 - work(a) / Uu;
+        return work(a);
     };
-    const Tensoria::RootResult r = PositiveRoot(D, 1.0, kEnergyTolerance, feedback);
-    if (!r.status.ok()) {
-        out.status = r.status;
-        return out;
+    const auto canceled = [&] { return feedback && feedback->isCanceled(); };
+    // Newton's steps on g = ln(W/U) against y = ln a, nearly a line of slope 5 (W ∝ a⁵ on a
+    // half-space), from the Hertz estimate: once trials lie on both sides of the root, a step that
+    // leaves their bracket halves it instead. Converged where the step from a trial within the energy
+    // tolerance is within the radius tolerance, or no longer shrinks (the rounding of the series):
+    // that trial is the root.
+    double root = NaN;
+    int newtonTrials = 0;
+    {
+        constexpr int kMaxNewtonTrials = 12;
+        const double kMaxStep = std::log(8.0);
+        double y = 0, lo = -HUGE_VAL, hi = HUGE_VAL, lastStep = HUGE_VAL;
+        for (; newtonTrials < kMaxNewtonTrials; ++newtonTrials) {
+            const Work t = trial(std::exp(y));
+            if (canceled()) {
+                out.status = Status::Failure(StatusCode::Cancelled, newtonTrials + 1);
+                return out;
+            }
+            if (!Positive(t.w) || !Positive(t.slope)) break;
+            const double g = std::log(t.w / Uu);
+            if (g == 0) {
+                root = std::exp(y);
+                break;
+            }
+            (g < 0 ? lo : hi) = y;
+            const double step = -g / t.slope;
+            if (std::fabs(1 - t.w / Uu) <= kEnergyTolerance &&
+                (std::fabs(step) <= kRadiusTolerance || std::fabs(step) >= 0.5 * lastStep)) {
+                root = std::exp(y);
+                break;
+            }
+            lastStep = std::fabs(step);
+            double next = y + std::clamp(step, -kMaxStep, kMaxStep);
+            if (!(next > lo && next < hi)) {
+                if (!std::isfinite(lo) || !std::isfinite(hi)) break;  // the work does not grow with the radius
+                next = 0.5 * (lo + hi);
+            }
+            if (!(next != y)) break;
+            y = next;
+        }
+        if (!std::isnan(root)) ++newtonTrials;
+    }
+    Tensoria::RootResult r;
+    if (!std::isnan(root)) {
+        r.x = root;
+        r.status = Status::Success(newtonTrials);
+    } else {
+        // Where the steps do not settle: the residual's root bracketed on the grid and refined.
+        const auto D = [&](double a) { return 1 - trial(a).w / Uu; };
+        r = PositiveRoot(D, 1.0, kEnergyTolerance, feedback);
+        if (!r.status.ok()) {
+            out.status = r.status;
+            return out;
+        }
     }
     const double aa = r.x * L;
     // The peak force from the compliances of the stack itself: the profile a²/2R over the approach difference.

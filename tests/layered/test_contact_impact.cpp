@@ -108,13 +108,13 @@ TEST(ContactImpact, BadInputAndCancelLeaveStateAlone)
     EXPECT_EQ(Multilayer::GetAkImpact(p,
                                       [&trials](int n) {
                                           trials = n;
-                                          return n < 3;
+                                          return n < 2;
                                       }),
               Multilayer::csCancelled);
-    EXPECT_EQ(trials, 3);
+    EXPECT_EQ(trials, 2);
     EXPECT_EQ(p.Fn, 123);
     EXPECT_EQ(Multilayer::ak0, ak0);
-    // Every trial reports progress; the search ends.
+    // Every trial reports progress; the search ends, after the trial it was cancelled at above.
     int last = 0;
     EXPECT_EQ(Multilayer::GetAkImpact(p,
                                       [&last](int n) {
@@ -122,7 +122,7 @@ TEST(ContactImpact, BadInputAndCancelLeaveStateAlone)
                                           return true;
                                       }),
               Multilayer::csOk);
-    EXPECT_GT(last, 3);
+    EXPECT_GT(last, 2);
     EXPECT_LT(last, 1000);
 }
 
