@@ -37,6 +37,10 @@ constexpr double kDecay = 15.0;
 // e^{−4} at most; beyond, panels of that width. Against the reference the displacements are within
 // 1e-11 (with the first panel four times wider, 1.4e-8 under 1000 GPa on 50 GPa).
 constexpr double kFirst = 0.0625, kWidest = 2.0;
+// Under a coating R times stiffer in shear than a layer below, the first panel ends at kMembrane/R
+// of the inverse depth instead: against the reference, within 1e-11 from R = 20 to 10^4 (with the
+// first panel at kFirst, 1e-2 under 442 GPa on 1 GPa).
+constexpr double kMembrane = 0.25;
 // Phase of the integrands (frequency 2a in k: H(ka)·J0(ka)) over one quadrature panel of 15 nodes.
 constexpr double kPhase = 12.0;
 constexpr int kNodes = 15;
@@ -300,9 +304,18 @@ std::shared_ptr<const StackCompliance> StackCompliance::Build(std::span<const Tr
     const TransformField::Layer& top = topDown[0];
     c->top_ = 2 * (1 - top.nu * top.nu) / top.E;
     c->top_thickness_ = t;
-    // The panels, and the Chebyshev nodes of each.
+    // The panels, and the Chebyshev nodes of each. Under a coating stiffer than a layer below it by
+    // the ratio R of their shear moduli, c falls from the softer layer's compliance over wavenumbers
+    // from 1/(R·t) (the coating stretching as a membrane over its shear) up to its bending's: the
+    // panels start that far below 1/t and double from there.
+    double contrast = 1;
+    for (std::size_t j = 0; j < L; ++j)
+        for (std::size_t i = 0; i < j; ++i)
+            contrast = std::max(contrast, (topDown[i].E / (1 + topDown[i].nu)) / (topDown[j].E / (1 + topDown[j].nu)));
     const double end = kDecay / t, widest = kWidest / t;
-    c->edges_ = {0.0, std::min(kFirst / depth, widest)};
+    const double first = std::min(std::min(kFirst, kMembrane / contrast) / depth, widest);
+    if (!(first > 0)) return nullptr;  // a modulus out of range
+    c->edges_ = {0.0, first};
     while (c->edges_.back() < end) {
         const double last = c->edges_.back();
         c->edges_.push_back(last + std::min(last, widest));

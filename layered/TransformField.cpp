@@ -443,7 +443,14 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
     const double t0 = topDown[0].thickness;
     if (t0 > kWholeDepth) f->wholeFrom_ = kWholeDepth;
     const double end = kDecay / std::min(t0, kWholeDepth);
+    // Under a layer stiffer in shear than one below it by more than 4 times (the ratio R), the
+    // amplitudes change from the inverse of its membrane length on, some 1/(R·depth): the first
+    // panel ends at a quarter of that.
+    double contrast = 1;
+    for (std::size_t j = 0; j < f->mat_.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i) contrast = std::max(contrast, f->mat_[i].mu / f->mat_[j].mu);
     std::vector<double> edges{0.0, 0.5 / std::max(4.0, 2 * depth)};
+    if (contrast > 4) edges[1] = std::min(edges[1], 0.25 / (contrast * depth));
     while (edges.back() < end) {
         edges.push_back(edges.back() * (1 + kRatio));
         if (int(edges.size() - 1) * kGauss > kMaxNodes) return nullptr;

@@ -115,6 +115,45 @@ TEST(StackCompliance, ThinTopCoatingsMatchTheReference)
     EXPECT_LT(worstD, 1e-7);
 }
 
+// A stiff coating on a soft substrate, up to a contrast of 10^4: the transfer function falls from
+// the substrate's compliance over wavenumbers from the inverse of the coating's membrane length,
+// t·E1/E2, to that of its bending length, t·(E1/E2)^(1/3), far below 1/t. Centre and edge against
+// the reference over contact radii from a tenth to some ten thousand coating thicknesses, and the
+// derivatives at some of them; a soft coating on a stiff substrate alongside.
+TEST(StackCompliance, StiffCoatingsOnSoftSubstratesMatchTheReference)
+{
+    const std::vector<Stack> stacks = {
+        {"10000 on 1", {{10000, 0.3, 1.0}, {1, 0.3, 0}}},
+        {"442 (0.01) on 1 (0.01)", {{442, 0.01, 1.0}, {1, 0.01, 0}}},
+        {"442 on 1", {{442, 0.3, 1.0}, {1, 0.3, 0}}},
+        {"100 on 1", {{100, 0.3, 1.0}, {1, 0.3, 0}}},
+        {"44.2 (0.01) on 1 (0.01)", {{44.2, 0.01, 1.0}, {1, 0.01, 0}}},
+        {"20 (0.2) on 1", {{20, 0.2, 1.0}, {1, 0.3, 0}}},
+        {"1 on 442", {{1, 0.3, 1.0}, {442, 0.3, 0}}},
+    };
+    double worst = 0, worstD = 0;
+    for (const Stack& s : stacks) {
+        const auto c = StackCompliance::Build(InTPa(s.layers));
+        ASSERT_TRUE(c) << s.name;
+        for (double a : {0.1, 0.5, 5.0, 50.0, 200.0, 1000.0, 2200.0, 10000.0}) {
+            const bool derivatives = a == 0.5 || a == 200.0;
+            const StackCompliance::Hertz h = c->At(a, derivatives);
+            const double u0 = Reference(s.layers, a, 0), ua = Reference(s.layers, a, a);
+            const double e = std::max(std::fabs(h.centre - u0), std::fabs(h.edge - ua)) / u0;
+            worst = std::max(worst, e);
+            EXPECT_LT(e, 1e-9) << s.name << " a " << a;
+            if (!derivatives) continue;
+            const double d = 1e-4 * a;
+            const double d0 = (Reference(s.layers, a + d, 0) - Reference(s.layers, a - d, 0)) / (2 * d);
+            const double da = (Reference(s.layers, a + d, a + d) - Reference(s.layers, a - d, a - d)) / (2 * d);
+            const double eD = std::max(std::fabs(h.dCentre - d0), std::fabs(h.dEdge - da)) * a / u0;
+            worstD = std::max(worstD, eD);
+            EXPECT_LT(eD, 1e-7) << s.name << " a " << a;
+        }
+    }
+    std::printf("worst %.3g, derivatives %.3g\n", worst, worstD);
+}
+
 // Every layer of one material: no transfer function, and Hertz's 3/(4aE*) at the centre, half of it
 // at the edge, with the derivatives of both.
 TEST(StackCompliance, HomogeneousStackIsHertz)

@@ -233,6 +233,10 @@ TEST(TransformField, AgreesWithTheReference)
         {"150/1000 0.3a each on 200", {{150, 0.3, 0.3}, {1000, 0.25, 0.3}, {200, 0.3, 0}}},
         {"70/210/500 0.2a/0.5a/0.5a on 200", {{70, 0.3, 0.2}, {210, 0.3, 0.5}, {500, 0.22, 0.5}, {200, 0.3, 0}}},
         {"1000/500/200 0.2a each on 100", {{1000, 0.25, 0.2}, {500, 0.25, 0.2}, {200, 0.3, 0.2}, {100, 0.3, 0}}},
+        // A stiff coating on a soft substrate: the amplitudes change from a wavenumber some 1/(R·depth)
+        // on, R the ratio of the shear moduli.
+        {"442 2a on 1", {{442, 0.3, 2.0}, {1, 0.3, 0}}},
+        {"10000 0.2a on 1", {{10000, 0.3, 0.2}, {1, 0.3, 0}}},
     };
     const double a = 10, p0 = 2;  // µm, GPa
     for (const Case& c : cases) {
