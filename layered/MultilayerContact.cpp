@@ -33,15 +33,15 @@ constexpr double kGridPerOctave = 4;
 constexpr int kMaxBracketSteps = 800;
 // Iterations of the refinement; Brent needs a dozen on a smooth residual.
 constexpr int kMaxRefineSteps = 200;
-// Accepted residual of the contact condition, relative to the displacements it balances, where
-// the series resolve it (their rounding leaves ~1e-9 of them at low orders); beyond it, a residual
-// within the rounding noise of the series around the root (see WithinNoise).
+// Accepted residual of the contact condition, relative to the displacements it balances (the
+// stack's surface compliance holds them to some 1e-11); beyond it, a residual within the rounding
+// noise measured around the root (see WithinNoise).
 constexpr double kResidualTolerance = 1e-6;
-// Precision of the series' sums at the higher orders (their noise stays below 1e-4 of the field,
-// see the series' growth limits): a residual within it at a sign change is a root. A scatter of
-// the residual ten times larger is a field that jumps with the radius: no convergence.
-constexpr double kSeriesNoise = 1e-4;
-constexpr double kMaxNoise = 10 * kSeriesNoise;
+// The largest scatter of the residual taken for rounding, relative to the field: a residual within
+// it at a sign change is a root. A scatter ten times larger is a compliance that jumps with the
+// radius: no convergence.
+constexpr double kNoise = 1e-4;
+constexpr double kMaxNoise = 10 * kNoise;
 // Neighbours of a root that measure the noise: at relative distances ±1, ±2, ±3 times this step,
 // where the residual's own curvature stays far below the noise.
 constexpr double kNoiseStep = 1e-4;
@@ -50,8 +50,8 @@ constexpr double kNoiseFactor = 4;
 // Accepted distance to the root, relative to the radius: the step the secant predicts from the
 // last trial, or the width of the final bracket of the grid search.
 constexpr double kRadiusTolerance = 1e-7;
-// Accepted energy residual, relative to the impact energy: the rounding of the series leaves
-// ~1e-6 of it under small contacts (2e-7 of the radius, as the work grows with its fifth power).
+// Accepted energy residual, relative to the impact energy (2e-6 of the radius, as the work grows
+// with its fifth power).
 constexpr double kEnergyTolerance = 1e-5;
 
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
@@ -234,7 +234,7 @@ private:
 
 // The compliances (µm/N) of a sphere's contact of radius a (µm) with the indenter's, at the centre and
 // at the edge, from the stack's surface compliance, which set-up st may hold in lengths λ times
-// smaller than its series (an impact is solved so): compliances λ times larger.
+// smaller than its stack data (an impact is solved so): compliances λ times larger.
 struct HertzCompliances {
     double wg0, wga;
 };
@@ -291,7 +291,7 @@ void RefineOnce(Setup& s, bool punch)
 // Whether x, where f changes sign within a bracket too narrow for f to resolve, is a root of the
 // residual f (decreasing through it) although |f(x)| = |fx| exceeds tol: the straight line through
 // f at six neighbours decreases, they scatter about it by at most kMaxNoise, and both the line and
-// f at x are within the noise of zero there (the larger of kSeriesNoise and kNoiseFactor times the
+// f at x are within the noise of zero there (the larger of kNoise and kNoiseFactor times the
 // scatter). A jump, a pole or a residual that does not fall through x is no root.
 bool WithinNoise(const std::function<double(double)>& f, double x, double fx, double tol)
 {
@@ -314,7 +314,7 @@ bool WithinNoise(const std::function<double(double)>& f, double x, double fx, do
     }
     const double noise = std::sqrt(ss / (n - 2));
     const double atX = vm - slope * tm;
-    const double within = std::max({tol, kSeriesNoise, kNoiseFactor * noise});
+    const double within = std::max({tol, kNoise, kNoiseFactor * noise});
     return slope < 0 && noise <= kMaxNoise && std::fabs(fx) <= within && std::fabs(atX) <= within;
 }
 
@@ -560,8 +560,8 @@ ContactResult SearchContact(const Setup& s, double F, double R, double start, Te
 namespace {
 
 // The depths of set-up `in`, with the tangential load's part where `tangential`; `own`: from the field
-// the set-up shows (its transform-domain field where it carries one, else its series), rather than
-// the surface compliance of the contact search where the stack has one.
+// the set-up carries (its transform-domain field), rather than the surface compliance of the
+// contact search where the stack has one.
 Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool own)
 {
     if (!ConstantsTaken(in) || !Positive(in.ak0)) return Status::Failure(StatusCode::BadInput);
@@ -580,7 +580,7 @@ Tensoria::Status DepthsOf(const Setup& in, Depths& out, bool tangential, bool ow
     const double ak0 = s.ak0, ifak = s.ifak, unit = s.ifak / k;  // unit: µm per displacement evaluated
     int evaluations = 1;
     // The stack's surface compliance gives what the transform-domain field gives, exactly and at
-    // less cost; the series' own are those of their field.
+    // less cost.
     const std::shared_ptr<const StackCompliance> compliance = ComplianceAt(in, in.ak0 * in.ifak);
     const bool searched = !tangential && compliance && (!own || !in.transform);
     // Every depth comes from the stack's surface compliance or the transform-domain field: a set-up
@@ -705,9 +705,8 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
     u.radius = s.radius / L;
     const double Uu = U / (L * L * L);
     // The work ∫F dδ of the contact force F(x) = x²/(2R·(wg0 − wga)) over the approach δ = F·wg0,
-    // with dδ/dx from the polynomial through δ at the quadrature nodes: the compliances themselves
-    // are smooth where their derivative series lose their digits (deep images under a contact small
-    // against the coatings), and δ is smooth on [a/100, a].
+    // with dδ/dx from the polynomial through δ at the quadrature nodes (δ is smooth on [a/100, a]), so
+    // that the compliances are taken without their derivatives.
     constexpr int kNodes = 15;
     // The work at radius a and its logarithmic slope a·W'(a)/W(a): W' = F(a)·δ'(a) − F(a/100)·δ'(a/100)/100,
     // F and δ' taken at the ends from the same polynomials through the nodes.
@@ -766,7 +765,7 @@ ImpactResult SearchImpact(const Setup& s, double Ui, Tensoria::Feedback* feedbac
     // Newton's steps on g = ln(W/U) against y = ln a, nearly a line of slope 5 (W ∝ a⁵ on a
     // half-space), from the Hertz estimate: once trials lie on both sides of the root, a step that
     // leaves their bracket halves it instead. Converged where the step from a trial within the energy
-    // tolerance is within the radius tolerance, or no longer shrinks (the rounding of the series):
+    // tolerance is within the radius tolerance, or no longer shrinks (the compliances' rounding):
     // that trial is the root.
     double root = NaN;
     int newtonTrials = 0;

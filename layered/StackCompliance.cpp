@@ -308,10 +308,7 @@ std::shared_ptr<const StackCompliance> StackCompliance::Build(std::span<const Tr
     // the ratio R of their shear moduli, c falls from the softer layer's compliance over wavenumbers
     // from 1/(R·t) (the coating stretching as a membrane over its shear) up to its bending's: the
     // panels start that far below 1/t and double from there.
-    double contrast = 1;
-    for (std::size_t j = 0; j < L; ++j)
-        for (std::size_t i = 0; i < j; ++i)
-            contrast = std::max(contrast, (topDown[i].E / (1 + topDown[i].nu)) / (topDown[j].E / (1 + topDown[j].nu)));
+    const double contrast = TransformField::ShearContrast(topDown);
     const double end = kDecay / t, widest = kWidest / t;
     const double first = std::min(std::min(kFirst, kMembrane / contrast) / depth, widest);
     if (!(first > 0)) return nullptr;  // a modulus out of range

@@ -421,6 +421,15 @@ __attribute__((always_inline)) inline void BesselLanes(const double* xs, double*
 
 }  // namespace
 
+double TransformField::ShearContrast(std::span<const Layer> topDown)
+{
+    const auto mu = [](const Layer& l) { return l.E / (2 * (1 + l.nu)); };
+    double contrast = 1;
+    for (std::size_t j = 0; j < topDown.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i) contrast = std::max(contrast, mu(topDown[i]) / mu(topDown[j]));
+    return contrast;
+}
+
 std::shared_ptr<const TransformField> TransformField::Build(std::span<const Layer> topDown, Load load)
 {
     const int L = int(topDown.size());
@@ -446,9 +455,7 @@ std::shared_ptr<const TransformField> TransformField::Build(std::span<const Laye
     // Under a layer stiffer in shear than one below it by more than 4 times (the ratio R), the
     // amplitudes change from the inverse of its membrane length on, some 1/(R·depth): the first
     // panel ends at a quarter of that.
-    double contrast = 1;
-    for (std::size_t j = 0; j < f->mat_.size(); ++j)
-        for (std::size_t i = 0; i < j; ++i) contrast = std::max(contrast, f->mat_[i].mu / f->mat_[j].mu);
+    const double contrast = ShearContrast(topDown);
     std::vector<double> edges{0.0, 0.5 / std::max(4.0, 2 * depth)};
     if (contrast > 4) edges[1] = std::min(edges[1], 0.25 / (contrast * depth));
     while (edges.back() < end) {

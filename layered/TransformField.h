@@ -80,6 +80,10 @@ public:
     /// of range (modulus not positive, Poisson's ratio outside (0, 0.5), a coating thinner than
     /// kMinThickness or thicker than 1e6 contact radii) or an amplitude cannot be solved.
     static std::shared_ptr<const TransformField> Build(std::span<const Layer> topDown, Load load = Load::Hertz);
+    /// The largest ratio of a layer's shear modulus to that of a layer below it (1 where none is
+    /// stiffer than a layer below): under a stiff layer on a softer one the transfer functions change
+    /// from about 1/(ratio·depth) on, the inverse of its membrane length, where their grids start.
+    static double ShearContrast(std::span<const Layer> topDown);
 
     /// Which of a point's sums a caller reads: those the stresses take, those the displacements
     /// take, or all of them. A sum read is the same to the bit whatever else is read.
